@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# ./build.sh test   install what is missing, build with sanitizers, run every test and fuzzer
+# ./build.sh run    build and start Quilma
+# ./build.sh build  build the release tree only
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+PACKAGES=(cmake ninja-build g++ ccache pkg-config
+          qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev
+          libclang-14-dev clang-14 libclang-rt-14-dev
+          libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev
+          fonts-liberation xauth xvfb)
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Run:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}
+
+jobs() { nproc; }
+
+configure() { # folder, extra cmake args...
+    local dir=$1; shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
+}
+
+run_fuzzers() {
+    local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20}
+    configure "$dir" -DQLM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+    cmake --build "$dir" -j "$(jobs)"
+    local line name corpus
+    while IFS= read -r line; do
+        [ -z "$line" ] && continue
+        name=${line%%|*}; corpus=${line#*|}
+        local work="$dir/corpus/$name"; mkdir -p "$work"
+        echo "fuzzing $name for ${seconds}s"
+        "$dir/$(cd "$dir" && find . -name "$name" -type f -perm -u+x | head -n1)" \
+            -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+            "$work" ${corpus:+"$corpus"} >"$dir/$name.log" 2>&1 \
+            || { tail -n 40 "$dir/$name.log"; echo "fuzzer $name found a fault"; exit 1; }
+    done < "$dir/fuzzers.txt"
+}
+
+case "${1:-}" in
+test)
+    install_packages
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON
+    cmake --build build/test -j "$(jobs)"
+    (cd build/test && ctest --output-on-failure -j "$(jobs)")
+    run_fuzzers
+    ;;
+build)
+    install_packages
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLM_TESTS=OFF
+    cmake --build build/release -j "$(jobs)"
+    ;;
+run)
+    install_packages
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLM_TESTS=OFF
+    cmake --build build/release -j "$(jobs)"
+    if [ ! -x build/release/quilma/Quilma ]; then
+        echo "Quilma cannot start yet: its application shell is not built."
+        exit 1
+    fi
+    exec build/release/quilma/Quilma "${@:2}"
+    ;;
+*)
+    echo "usage: ./build.sh test|run|build"; exit 2 ;;
+esac

@@ -1,0 +1,103 @@
+# Helpers shared by every folder of the tree.
+#
+#   qlm_library(NAME [STATIC|SHARED|MODULE] SOURCES ... [DEPS ...] [QT ...])
+#   qlm_test(NAME SOURCES ... [DEPS ...] [QT ...])       GoogleTest program run by ctest
+#   qlm_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir])  libFuzzer target (QLM_FUZZ builds)
+#
+# Includes are written from the tree's root: #include "framework/core/CString.h".
+
+set(QLM_WARNINGS -Wall -Wextra -Werror)
+set(QLM_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+if(QLM_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g -O1)
+    add_link_options(-fsanitize=address,undefined)
+elseif(QLM_SANITIZE)
+    add_compile_options(${QLM_SANITIZERS})
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Qt components are found once, on first use.
+macro(qlm_find_qt)
+    if(NOT Qt6_FOUND)
+        find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg SvgWidgets PrintSupport Test)
+    endif()
+endmacro()
+
+function(_qlm_link target)
+    cmake_parse_arguments(L "" "" "DEPS;QT" ${ARGN})
+    if(L_QT)
+        qlm_find_qt()
+        foreach(component IN LISTS L_QT)
+            target_link_libraries(${target} PUBLIC Qt6::${component})
+        endforeach()
+    endif()
+    if(L_DEPS)
+        target_link_libraries(${target} PUBLIC ${L_DEPS})
+    endif()
+endfunction()
+
+function(qlm_library name)
+    cmake_parse_arguments(A "STATIC;SHARED;MODULE" "" "SOURCES;DEPS;QT" ${ARGN})
+    set(kind STATIC)
+    if(A_SHARED)
+        set(kind SHARED)
+    elseif(A_MODULE)
+        set(kind MODULE)
+    endif()
+    add_library(${name} ${kind} ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
+    _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})
+endfunction()
+
+function(qlm_executable name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
+    _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})
+endfunction()
+
+function(qlm_test name)
+    if(QLM_FUZZ OR NOT QLM_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                               ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
+    target_compile_definitions(${name} PRIVATE
+        QLM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        QLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        QLM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    if(A_QT)
+        qlm_find_qt()
+        foreach(component IN LISTS A_QT)
+            target_link_libraries(${name} PRIVATE Qt6::${component})
+        endforeach()
+    endif()
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVENT_STORE_DIR=${CMAKE_BINARY_DIR}/teststore/${name};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        TIMEOUT 600)
+endfunction()
+
+function(qlm_fuzzer name)
+    if(NOT QLM_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+    set(corpus "")
+    if(A_CORPUS)
+        set(corpus ${A_CORPUS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QLM_FUZZERS "${name}|${corpus}")
+endfunction()

@@ -10,7 +10,7 @@ PACKAGES=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev
           libclang-14-dev clang-14 libclang-rt-14-dev
           libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev
-          fonts-liberation xauth xvfb)
+          fonts-liberation)
 
 install_packages() {
     local missing=()

@@ -1,0 +1,496 @@
+// Reading and writing browse files: header, packed and plain records, payloads.
+#include "browsefile/vxlpriv.h"
+#include "browsefile/vxlseams.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include <zlib.h>
+
+const unsigned char VxlFileHeader[VXL_HEADER_SIZE] = {
+    'V', 'e', 'x', 'a', 'l', 'o', 'r', ' ', 'R', 'e', 'v', 'e', 'r', 's', 'e', ' ',
+    'E', 'n', 'g', 'i', 'n', 'e', 'e', 'r', 'i', 'n', 'g', ' ', 'B', 'r', 'o', 'w',
+    's', 'e', ' ', 'F', 'i', 'l', 'e', '\n', 0x00, 0x1A, 0x01, 0x00, 0xF9, 0x64, 0xD5, 0x25};
+
+uint32_t VxlCrc32(const void* data, size_t size)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*>(data);
+    while (size > 0) {
+        uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        size -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+namespace {
+
+// Little-endian integers; a short read leaves the stream failed and gives 0.
+uint32_t ReadU32(std::istream& in)
+{
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (!in.read(reinterpret_cast<char*>(b), 4))
+        return 0;
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+uint16_t ReadU16(std::istream& in)
+{
+    unsigned char b[2] = {0, 0};
+    if (!in.read(reinterpret_cast<char*>(b), 2))
+        return 0;
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+
+uint8_t ReadU8(std::istream& in)
+{
+    char c = 0;
+    if (!in.get(c))
+        return 0;
+    return static_cast<uint8_t>(c);
+}
+
+void WriteU32(std::ostream& out, uint32_t v)
+{
+    const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+    out.write(b, 4);
+}
+
+void WriteU16(std::ostream& out, uint16_t v)
+{
+    const char b[2] = {char(v & 0xFF), char(v >> 8 & 0xFF)};
+    out.write(b, 2);
+}
+
+void WriteU8(std::ostream& out, uint8_t v)
+{
+    out.put(static_cast<char>(v));
+}
+
+void Drop(char*& field)
+{
+    delete[] field;
+    field = nullptr;
+}
+
+// Runs a file operation and turns memory exhaustion into its error code.
+template <class F>
+void Guarded(F&& operation)
+{
+    try {
+        operation();
+    } catch (const std::bad_alloc&) {
+        OnOutOfMemory();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Strings
+
+void VxlNode::ReadString(std::istream& in, char*& field)
+{
+    Drop(field);
+    if (m_flags & VXL_F_PACKED) {
+        uint16_t length = ReadU16(in);
+        if (!in || length == 0)
+            return;   // an empty packed string reads back as absent
+        VxlCheckAllocation();
+        std::unique_ptr<char[]> text(new char[length + 1u]);
+        if (!in.read(text.get(), length))
+            return;
+        text[length] = 0;
+        field = text.release();
+        return;
+    }
+    // Plain form: bytes up to a NUL, collected in a buffer that doubles as needed.
+    VxlCheckAllocation();
+    std::string text;
+    text.reserve(32);
+    char c = 0;
+    while (in.get(c) && c != 0) {
+        if (text.size() == text.capacity())
+            VxlCheckAllocation();
+        text.push_back(c);
+    }
+    if (!in)
+        return;
+    VxlCheckAllocation();
+    field = new char[text.size() + 1];
+    std::memcpy(field, text.c_str(), text.size() + 1);
+}
+
+void VxlNode::WriteString(std::ostream& out, const char* text)
+{
+    size_t length = text ? std::strlen(text) : 0;
+    if (m_flags & VXL_F_PACKED) {
+        // A longer string makes the record exceed its limit; WriteRecord refuses it whole.
+        WriteU16(out, static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length));
+        out.write(text ? text : "", static_cast<std::streamsize>(length));
+    } else {
+        out.write(text ? text : "", static_cast<std::streamsize>(length));
+        out.put(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Payloads
+
+void VxlNode::BeginRead()
+{
+    if (m_flags & VXL_F_CONTENT)
+        throw VXL_E_RECORD;
+    m_flags |= VXL_F_CONTENT;
+}
+
+void VxlNode::ReadBase(std::istream& in)
+{
+    ReadString(in, m_name);
+    if (m_kind & VXL_KIND_SECONDNAME)
+        ReadString(in, m_secondName);
+    if (m_kind & VXL_KIND_POSITION) {
+        m_line = ReadU32(in);
+        ReadString(in, m_file);
+        if (m_flags & VXL_F_RELPATH)
+            ReadString(in, m_relativePath);
+    }
+    if (m_flags & VXL_F_COMMENT)
+        ReadString(in, m_comment);
+    if (m_kind & VXL_KIND_FIRSTTEXT)
+        ReadString(in, m_firstText);
+    if (m_kind & VXL_KIND_SECONDTEXT)
+        ReadString(in, m_secondText);
+    if ((m_kind & VXL_KIND_POSITION) && (m_flags & VXL_F_INPROJECT))
+        m_inProject = ReadU8(in);
+
+    if (m_kind & VXL_KIND_POSITION) {
+        if (VxlOptions & VXL_O_NOPOSITIONS) {
+            m_line = 0;
+            Drop(m_file);
+            Drop(m_relativePath);
+        } else {
+            NormalizePath(m_file);
+            NormalizePath(m_relativePath);
+        }
+    }
+    if (VxlOptions & VXL_O_NOCOMMENTS)
+        Drop(m_comment);
+    if (VxlOptions & VXL_O_NOTEXTS) {
+        Drop(m_firstText);
+        Drop(m_secondText);
+    }
+    if (m_kind & VXL_KIND_POSITION) {
+        if (!FileExists(m_file)) {
+            Drop(m_relativePath);
+            m_flags &= ~VXL_F_RELPATH;
+        }
+    }
+}
+
+void VxlNode::Read(std::istream& in)
+{
+    BeginRead();
+    ReadBase(in);
+}
+
+void VxlNode::WriteBase(std::ostream& out)
+{
+    m_flags |= VXL_F_PACKED;
+    if (m_comment != nullptr && m_comment[0] == 0)
+        Drop(m_comment);
+    if (m_comment != nullptr)
+        m_flags |= VXL_F_COMMENT;
+    else
+        m_flags &= ~VXL_F_COMMENT;
+    if (VxlOptions & VXL_O_NOEXTENDED)
+        m_flags &= ~VXL_F_EXTENDED;
+    m_flags &= 0xFF;
+    WriteU32(out, m_flags);
+    m_flags |= VXL_F_CONTENT;
+    WriteU16(out, 0);   // length, filled in by WriteRecord
+
+    WriteString(out, m_name);
+    if (m_kind & VXL_KIND_SECONDNAME)
+        WriteString(out, m_secondName);
+    if (m_kind & VXL_KIND_POSITION) {
+        WriteU32(out, m_line);
+        WriteString(out, m_file);
+        if (m_flags & VXL_F_RELPATH)
+            WriteString(out, m_relativePath);
+    }
+    if (m_comment != nullptr)
+        WriteString(out, m_comment);
+    if (m_kind & VXL_KIND_FIRSTTEXT)
+        WriteString(out, m_firstText);
+    if (m_kind & VXL_KIND_SECONDTEXT)
+        WriteString(out, m_secondText);
+    if ((m_kind & VXL_KIND_POSITION) && (m_flags & VXL_F_INPROJECT))
+        WriteU8(out, static_cast<uint8_t>(m_inProject));
+}
+
+void VxlNode::Write(std::ostream& out)
+{
+    WriteBase(out);
+}
+
+void VxlAttribute::Read(std::istream& in)
+{
+    VxlNode::Read(in);
+    m_attribute = ReadU8(in);
+}
+
+void VxlAttribute::Write(std::ostream& out)
+{
+    VxlNode::Write(out);
+    WriteU8(out, m_attribute);
+}
+
+void VxlDirectory::Read(std::istream& in)
+{
+    VxlNode::Read(in);
+    SetPath(m_name);
+}
+
+void VxlProject::Read(std::istream& in)
+{
+    VxlNode::Read(in);
+    ReadString(in, m_secondName);
+    NormalizePath(m_secondName);
+    uint16_t count = ReadU16(in);
+    RemoveAllDirectories();
+    for (unsigned i = 0; i < count && in; ++i) {
+        char* directory = nullptr;
+        ReadString(in, directory);
+        if (m_directoryCount < MAX_DIRECTORIES) {
+            NormalizePath(directory);
+            m_directories[m_directoryCount++] = directory;
+        } else {
+            delete[] directory;   // beyond the list's room: read and dropped
+        }
+    }
+}
+
+void VxlProject::Write(std::ostream& out)
+{
+    VxlNode::Write(out);
+    WriteString(out, m_secondName);
+    WriteU16(out, static_cast<uint16_t>(m_directoryCount));
+    for (int i = 0; i < m_directoryCount; ++i)
+        WriteString(out, m_directories[i]);
+}
+
+void VxlText::Read(std::istream& in)
+{
+    VxlNode::Read(in);
+    ReadString(in, m_text);
+}
+
+void VxlText::Write(std::ostream& out)
+{
+    VxlNode::Write(out);
+    WriteString(out, m_text);
+}
+
+void VxlUnknown::Read(std::istream& in)
+{
+    BeginRead();
+    ReadString(in, m_name);
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+VxlNode* VxlNode::ReadRecord(std::istream& in)
+{
+    return ReadRecordAt(in, 0);
+}
+
+VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
+{
+    char tag[4] = {0, 0, 0, 0};
+    in.read(tag, 4);
+    std::streamsize got = in.gcount();
+    if (got == 0 || tag[0] == 0)
+        return nullptr;
+    if (got < 4)
+        throw VXL_E_RECORD;   // the file ends inside a tag
+    if (depth > VXL_MAX_DEPTH)
+        throw VXL_E_RECORD;
+
+    std::unique_ptr<VxlNode> node(CreateNodeForTag(tag));
+    node->m_flags = ReadU32(in);
+    if (!in)
+        throw VXL_E_RECORD;
+
+    if (node->m_flags & VXL_F_PACKED) {
+        uint16_t length = ReadU16(in);
+        // The payload holds at least the name's 2-byte length.
+        if (!in || length < 8)
+            throw VXL_E_RECORD;
+        VxlCheckAllocation();
+        std::string record(size_t(length) + 4, '\0');
+        const uint32_t flags = node->m_flags;
+        for (int i = 0; i < 4; ++i)
+            record[i] = char(flags >> (8 * i) & 0xFF);
+        record[4] = char(length & 0xFF);
+        record[5] = char(length >> 8);
+        if (!in.read(&record[6], length - 2))
+            throw VXL_E_RECORD;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
+        uint32_t stored = uint32_t(bytes[length]) | uint32_t(bytes[length + 1]) << 8 |
+                          uint32_t(bytes[length + 2]) << 16 | uint32_t(bytes[length + 3]) << 24;
+        if (VxlCrc32(bytes, length) != stored)
+            throw VXL_E_CHECKSUM;
+        if (VxlOptions & VXL_O_NOEXTENDED)
+            node->m_flags &= ~VXL_F_EXTENDED;
+        std::istringstream payload(record.substr(6, length - 6));
+        node->Read(payload);
+        // A payload shorter than its flags and kind announce is a bad record.
+        if (payload.fail())
+            throw VXL_E_RECORD;
+    } else {
+        if (dynamic_cast<VxlUnknown*>(node.get()) != nullptr || (node->m_flags & VXL_F_EXTENDED))
+            return nullptr;   // a plain payload of unknown size cannot be skipped
+        node->Read(in);
+    }
+    if (in.fail())
+        throw VXL_E_RECORD;
+
+    if (node->m_flags & VXL_F_CHILDREN) {
+        while (VxlNode* child = ReadRecordAt(in, depth + 1))
+            node->AppendChild(child);
+    }
+    return node.release();
+}
+
+void VxlNode::WriteRecord(std::ostream& out)
+{
+    VxlCheckAllocation();
+    std::ostringstream buffer;
+    buffer.write(m_tag, 3);
+    buffer.put(0);
+    Write(buffer);
+    std::string record = std::move(buffer).str();
+    const size_t size = record.size();
+    if (size < 5 || size > VXL_MAX_RECORD)
+        throw VXL_E_WRITE;
+    const size_t length = size - 4;
+    record[8] = char(length & 0xFF);
+    record[9] = char(length >> 8 & 0xFF);
+    uint32_t crc = VxlCrc32(record.data() + 4, length);
+    out.write(record.data(), static_cast<std::streamsize>(size));
+    WriteU32(out, crc);
+    if (!out)
+        throw VXL_E_WRITE;
+    if (m_flags & VXL_F_CHILDREN) {
+        WriteChildren(out);
+        WriteU32(out, 0);
+        if (!out)
+            throw VXL_E_WRITE;
+    }
+}
+
+void VxlNode::WriteChildren(std::ostream& out)
+{
+    for (VxlNode* child = m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (!(VxlOptions & VXL_O_ALLCHILDREN) && !child->IsMarked())
+            continue;
+        child->ClearMark();
+        child->WriteRecord(out);
+        if (!out)
+            throw VXL_E_WRITE;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void VxlNode::ReadStream(std::istream& in)
+{
+    Guarded([&] {
+        unsigned char header[VXL_HEADER_SIZE];
+        in.read(reinterpret_cast<char*>(header), VXL_HEADER_SIZE);
+        if (!in.good() || std::memcmp(header, VxlFileHeader, VXL_HEADER_SIZE) != 0)
+            throw VXL_E_SIGNATURE;
+        while (in.good()) {
+            VxlNode* node = ReadRecord(in);
+            if (node == nullptr)
+                break;
+            AppendChild(node);
+        }
+    });
+}
+
+void VxlNode::WriteMarkedStream(std::ostream& out)
+{
+    Guarded([&] {
+        out.write(reinterpret_cast<const char*>(VxlFileHeader), VXL_HEADER_SIZE);
+        if (!out)
+            throw VXL_E_WRITE;
+        WriteChildren(out);
+        if (!out.flush())
+            throw VXL_E_WRITE;
+    });
+}
+
+void VxlNode::WriteStream(std::ostream& out)
+{
+    Guarded([&] {
+        out.write(reinterpret_cast<const char*>(VxlFileHeader), VXL_HEADER_SIZE);
+        if (!out)
+            throw VXL_E_WRITE;
+        WriteRecord(out);
+        if (!out.flush())
+            throw VXL_E_WRITE;
+    });
+}
+
+void VxlNode::ReadFile(const char* path)
+{
+    std::ifstream in;
+    Guarded([&] {
+        if (path != nullptr)
+            in.open(path, std::ios::in | std::ios::binary);
+    });
+    if (!in.is_open())
+        throw VXL_E_SIGNATURE;
+    ReadStream(in);
+}
+
+namespace {
+
+// Writes through `body`, then closes the file; a failed close (a full disk) is a write failure.
+template <class F>
+void WriteToFile(const char* path, F&& body)
+{
+    std::ofstream out;
+    Guarded([&] {
+        if (path != nullptr)
+            out.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    });
+    if (!out.is_open())
+        throw VXL_E_WRITE;
+    body(out);
+    out.close();
+    if (out.fail())
+        throw VXL_E_WRITE;
+}
+
+} // namespace
+
+void VxlNode::WriteMarkedFile(const char* path)
+{
+    WriteToFile(path, [this](std::ostream& out) { WriteMarkedStream(out); });
+}
+
+void VxlNode::WriteFile(const char* path)
+{
+    WriteToFile(path, [this](std::ostream& out) { WriteStream(out); });
+}

@@ -1,0 +1,12 @@
+// Allocation seam of the browse-file library.
+//
+// Every allocation the library makes (node, string, record buffer) first asks
+// VxlCheckAllocation, so tests can make a chosen one fail with std::bad_alloc and
+// see the file operations turn it into EVexalorException 0x4000. The seam is
+// per thread, so a test never disturbs an analysis running elsewhere.
+#pragma once
+
+// From now on, let `count` allocations succeed and fail the next one; -1 turns it off.
+void VxlFailAllocationAfter(long count);
+// Throws std::bad_alloc when the seam says this allocation fails.
+void VxlCheckAllocation();

@@ -1,0 +1,118 @@
+#include "framework/core/PathUtil.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Normal(LPCTSTR path)
+{
+    std::string p = path ? path : "";
+    for (char& c : p) {
+        if (c == '\\')
+            c = '/';
+    }
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+std::string NamePart(const std::string& normal)
+{
+    const std::size_t slash = normal.rfind('/');
+    return slash == std::string::npos ? normal : normal.substr(slash + 1);
+}
+
+// Index of the extension's dot in a file name, or npos. "." and ".." have none,
+// and neither has a name whose only dot is its first character.
+std::size_t ExtDot(const std::string& name)
+{
+    if (name == "." || name == "..")
+        return std::string::npos;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return std::string::npos;
+    return dot;
+}
+
+UINT CopyOut(const CString& text, LPTSTR buffer, UINT nMax)
+{
+    const UINT needed = UINT(text.GetLength()) + 1;
+    if (buffer == nullptr || nMax < needed)
+        return needed;
+    std::memcpy(buffer, text.GetString(), needed);
+    return 0;
+}
+
+} // namespace
+
+CString AfxNormalizePath(LPCTSTR path)
+{
+    return CString(Normal(path));
+}
+
+BOOL AfxIsAbsolutePath(LPCTSTR path)
+{
+    const std::string p = Normal(path);
+    return !p.empty() && p[0] == '/';
+}
+
+CString AfxPathJoin(LPCTSTR folder, LPCTSTR name)
+{
+    const std::string f = Normal(folder);
+    const std::string n = Normal(name);
+    if (f.empty())
+        return CString(n);
+    if (n.empty())
+        return CString(f);
+    return CString(Normal((std::filesystem::path(f) / n).string().c_str()));
+}
+
+BOOL AfxComparePath(LPCTSTR path1, LPCTSTR path2)
+{
+    return Normal(path1) == Normal(path2);
+}
+
+CString AfxGetFolder(LPCTSTR path)
+{
+    const std::string p = Normal(path);
+    const std::size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return CString();
+    if (slash == 0)
+        return CString("/");
+    return CString(p.substr(0, slash));
+}
+
+CString AfxGetFileName(LPCTSTR path)
+{
+    const std::string p = Normal(path);
+    if (p == "/")
+        return CString();
+    return CString(NamePart(p));
+}
+
+CString AfxGetFileTitle(LPCTSTR path)
+{
+    const std::string name = AfxGetFileName(path).str();
+    const std::size_t dot = ExtDot(name);
+    return CString(dot == std::string::npos ? name : name.substr(0, dot));
+}
+
+CString AfxGetFileExt(LPCTSTR path)
+{
+    const std::string name = AfxGetFileName(path).str();
+    const std::size_t dot = ExtDot(name);
+    return CString(dot == std::string::npos ? std::string() : name.substr(dot));
+}
+
+UINT AfxGetFileName(LPCTSTR path, LPTSTR title, UINT nMax)
+{
+    return CopyOut(AfxGetFileName(path), title, nMax);
+}
+
+UINT AfxGetFileTitle(LPCTSTR path, LPTSTR title, UINT nMax)
+{
+    return CopyOut(AfxGetFileTitle(path), title, nMax);
+}

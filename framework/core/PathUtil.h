@@ -1,0 +1,33 @@
+#pragma once
+// Paths on this platform: "/" separates, absolute paths start with "/".
+// Path texts that come from files or other programs may carry "\" separators:
+// AfxNormalizePath turns them into "/" where they enter. A drive prefix such
+// as "C:" is kept as it is (such a path simply does not exist here). A folder
+// has no trailing "/" except the root "/". Names compare exactly (Linux names
+// are case-sensitive).
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+// "\" becomes "/"; trailing separators go, except for the root.
+CString AfxNormalizePath(LPCTSTR path);
+BOOL AfxIsAbsolutePath(LPCTSTR path);
+// The folder joined with the name (std::filesystem rules: an absolute name
+// stands for itself), normalised. An empty folder gives the name.
+CString AfxPathJoin(LPCTSTR folder, LPCTSTR name);
+// Whole paths, after normalising, compared byte for byte.
+BOOL AfxComparePath(LPCTSTR path1, LPCTSTR path2);
+
+// Parts of a path ("/a/b/name.ext"): the folder "/a/b" ("/" for a file in the
+// root, "" without a folder), the file name "name.ext", the title "name" (the
+// name without its last extension; a name that starts with its only dot has no
+// extension), the extension ".ext" ("" when none).
+CString AfxGetFolder(LPCTSTR path);
+CString AfxGetFileName(LPCTSTR path);
+CString AfxGetFileTitle(LPCTSTR path);
+CString AfxGetFileExt(LPCTSTR path);
+
+// The platform's buffer forms: copy at most nMax-1 bytes and a terminating 0.
+// Answer 0 on success, otherwise the buffer size needed (nothing is copied).
+UINT AfxGetFileName(LPCTSTR path, LPTSTR title, UINT nMax);
+UINT AfxGetFileTitle(LPCTSTR path, LPTSTR title, UINT nMax);

@@ -1,0 +1,75 @@
+#include "framework/core/PathUtil.h"
+
+#include <gtest/gtest.h>
+
+TEST(PathUtil, NormaliseWhereAPathEnters)
+{
+    struct Case { const char* in; const char* want; };
+    const Case cases[] = {
+        {"C:\\Projects\\Demo\\", "C:/Projects/Demo"},
+        {"dir\\sub\\file.prj", "dir/sub/file.prj"},
+        {"/home/u/", "/home/u"},
+        {"/", "/"},
+        {"//", "/"},
+        {"\\", "/"},
+        {"", ""},
+        {"name", "name"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxNormalizePath(c.in), c.want) << c.in;
+    EXPECT_EQ(AfxNormalizePath(nullptr), "");
+}
+
+TEST(PathUtil, AbsoluteJoinAndCompare)
+{
+    EXPECT_TRUE(AfxIsAbsolutePath("/tmp"));
+    EXPECT_TRUE(AfxIsAbsolutePath("\\tmp"));
+    EXPECT_FALSE(AfxIsAbsolutePath("C:\\tmp")) << "a drive prefix is not a path here";
+    EXPECT_FALSE(AfxIsAbsolutePath("tmp"));
+    EXPECT_FALSE(AfxIsAbsolutePath(""));
+
+    EXPECT_EQ(AfxPathJoin("/proj", "CodeGen"), "/proj/CodeGen");
+    EXPECT_EQ(AfxPathJoin("/proj/", "a\\b.h"), "/proj/a/b.h");
+    EXPECT_EQ(AfxPathJoin("/", "x"), "/x");
+    EXPECT_EQ(AfxPathJoin("", "x"), "x");
+    EXPECT_EQ(AfxPathJoin("/proj", ""), "/proj");
+    EXPECT_EQ(AfxPathJoin("/proj", "/etc/x"), "/etc/x") << "an absolute name stands for itself";
+
+    EXPECT_TRUE(AfxComparePath("/a/B.prj", "/a/B.prj"));
+    EXPECT_TRUE(AfxComparePath("\\a\\B.prj", "/a/B.prj"));
+    EXPECT_TRUE(AfxComparePath("/a/dir/", "/a/dir"));
+    EXPECT_FALSE(AfxComparePath("/a/b.prj", "/a/B.prj")) << "names are case-sensitive";
+}
+
+TEST(PathUtil, PartsOfAPath)
+{
+    struct Case { const char* path; const char* folder; const char* name; const char* title; const char* ext; };
+    const Case cases[] = {
+        {"/a/b/Model.prj", "/a/b", "Model.prj", "Model", ".prj"},
+        {"C:\\lib\\MFC.prj", "C:/lib", "MFC.prj", "MFC", ".prj"},
+        {"/x.tar.gz", "/", "x.tar.gz", "x.tar", ".gz"},
+        {"noext", "", "noext", "noext", ""},
+        {"/d/.hidden", "/d", ".hidden", ".hidden", ""},
+        {"/d/name.", "/d", "name.", "name", "."},
+        {"/d/sub/", "/d", "sub", "sub", ""},
+        {"/", "/", "", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AfxGetFolder(c.path), c.folder) << c.path;
+        EXPECT_EQ(AfxGetFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(AfxGetFileTitle(c.path), c.title) << c.path;
+        EXPECT_EQ(AfxGetFileExt(c.path), c.ext) << c.path;
+    }
+}
+
+TEST(PathUtil, BufferFormsAskForTheSizeTheyNeed)
+{
+    char buffer[8];
+    EXPECT_EQ(AfxGetFileTitle("/p/Demo.prj", buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "Demo");
+    EXPECT_EQ(AfxGetFileName("/p/Demo.prj", buffer, sizeof buffer), 9u);
+    EXPECT_STREQ(buffer, "Demo") << "nothing copied when it does not fit";
+    EXPECT_EQ(AfxGetFileName("/p/Demo.pr", buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "Demo.pr");
+}

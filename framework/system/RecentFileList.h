@@ -1,0 +1,67 @@
+#pragma once
+// The most-recently-used file list: a fixed number of slots, the newest first,
+// kept in a profile section with one entry per slot ("File1".."FileN").
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+#include <vector>
+
+class CAppProfile;
+
+#define AFX_ABBREV_FILENAME_LEN 30
+
+class CRecentFileList
+{
+public:
+    // nStart: command id of the first entry. lpszEntryFormat names the entry
+    // of a slot from its 1-based number ("File%d"). At most 16 slots.
+    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
+                    int nMaxDispLen = AFX_ABBREV_FILENAME_LEN);
+    virtual ~CRecentFileList() = default;
+
+    int GetSize() const { return m_nSize; }
+    // Slot access; an empty text is an unused slot.
+    CString& operator[](int nIndex);
+    const CString& operator[](int nIndex) const;
+
+    // Puts a path at the front (moving it there when it is already listed);
+    // a relative path is made absolute first. The oldest falls off the end.
+    virtual void Add(LPCTSTR lpszPathName);
+    // Removes a slot; the later ones move up and the last becomes empty.
+    virtual void Remove(int nIndex);
+
+    // The text shown for a slot: only the file name when the file lies in the
+    // given current folder, otherwise the path shortened to the display length
+    // ("/.../folder/name.ext"). FALSE for an empty slot.
+    virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
+                                BOOL bAtLeastName = TRUE) const;
+
+    // Read and write the profile section (the profile given by SetProfile,
+    // else the application's). Writing sets the used slots' entries and
+    // deletes the entries of empty slots.
+    virtual void ReadList();
+    virtual void WriteList();
+    void SetProfile(CAppProfile* pProfile) { m_pProfile = pProfile; }
+
+    // The entry name of slot nIndex (0-based): the format with the slot's number.
+    CString GetEntryName(int nIndex) const;
+
+    UINT m_nStart;
+    int m_nSize;
+    int m_nMaxDisplayLength;
+    CString m_strSectionName;
+    CString m_strEntryFormat;
+
+protected:
+    CAppProfile* Profile() const;
+
+    std::vector<CString> m_arrNames;
+    CAppProfile* m_pProfile = nullptr;
+};
+
+// Shortens a path to at most nMaxLength characters by putting "..." in place
+// of the folders after the root: "/home/anna/models/shop/Shop.prj" becomes
+// "/.../models/shop/Shop.prj" for 25. When not even "/.../name" fits, the
+// name alone when bAtLeastName is set, else an empty text.
+CString AfxAbbreviatePath(const CString& path, int nMaxLength, BOOL bAtLeastName);

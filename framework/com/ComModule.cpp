@@ -1,0 +1,106 @@
+#include "framework/com/ComModule.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+class CClassFactory final : public IClassFactory
+{
+public:
+    CClassFactory(CComServerModule& module, const ComClassEntry& entry) : m_module(module), m_entry(entry)
+    {
+        m_module.Lock();
+    }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+        *ppv = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_ref; }
+    ULONG Release() override
+    {
+        ULONG r = --m_ref;
+        if (r == 0) delete this;
+        return r;
+    }
+
+    HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override
+    {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (pUnkOuter) return CLASS_E_NOAGGREGATION;
+        IUnknown* object = m_entry.create ? m_entry.create() : nullptr;
+        if (!object) return E_OUTOFMEMORY;
+        HRESULT hr = object->QueryInterface(riid, ppv);
+        object->Release();
+        return hr;
+    }
+    HRESULT LockServer(BOOL fLock) override
+    {
+        if (fLock) m_module.Lock();
+        else m_module.Unlock();
+        return S_OK;
+    }
+
+private:
+    ~CClassFactory() override { m_module.Unlock(); }
+
+    CComServerModule& m_module;
+    const ComClassEntry& m_entry;
+    ULONG m_ref = 1;
+};
+
+} // namespace
+
+CComServerModule::CComServerModule(const void* addressInModule) : m_address(addressInModule) {}
+
+std::string CComServerModule::GetModulePath() const
+{
+    Dl_info info{};
+    if (dladdr(m_address, &info) == 0 || !info.dli_fname) return {};
+    return info.dli_fname;
+}
+
+HRESULT CComServerModule::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    for (const ComClassEntry& e : m_classes)
+        if (e.reg.clsid == clsid) {
+            auto* factory = new CClassFactory(*this, e);
+            HRESULT hr = factory->QueryInterface(riid, ppv);
+            factory->Release();
+            return hr;
+        }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT CComServerModule::RegisterServer()
+{
+    std::string path = GetModulePath();
+    if (m_pTypeLib && FAILED(::RegisterTypeLib(*m_pTypeLib, path))) return SELFREG_E_TYPELIB;
+    for (const ComClassEntry& e : m_classes) {
+        ComClassRegistration reg = e.reg;
+        reg.modulePath = path;
+        if (FAILED(ComRegisterClass(reg))) return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+HRESULT CComServerModule::UnregisterServer()
+{
+    if (m_pTypeLib) {
+        HRESULT hr = ::UnRegisterTypeLib(m_pTypeLib->libid, m_pTypeLib->major, m_pTypeLib->minor);
+        // A library that was never registered is already in the state asked for.
+        if (FAILED(hr) && hr != TYPE_E_LIBNOTREGISTERED) return SELFREG_E_TYPELIB;
+    }
+    for (const ComClassEntry& e : m_classes)
+        if (FAILED(ComUnregisterClass(e.reg.clsid, e.reg.progId, e.reg.versionIndependentProgId)))
+            return SELFREG_E_CLASS;
+    return S_OK;
+}

@@ -1,0 +1,576 @@
+#include "framework/com/ComRegistry.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <strings.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RegistryState
+{
+    std::mutex lock;
+    std::string pathOverride;
+    CComRegistry::FaultSeam seam;
+};
+
+} // namespace
+
+// One state per process: a component library carries its own copy of this
+// layer, and finds the host's state through the exported symbol.
+extern "C" __attribute__((visibility("default"))) void* qlm_com_process_state()
+{
+    static RegistryState s;
+    return &s;
+}
+
+namespace {
+
+RegistryState& State()
+{
+    static RegistryState* s = [] {
+        using Fn = void* (*)();
+        auto fn = reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, "qlm_com_process_state"));
+        return static_cast<RegistryState*>(fn ? fn() : qlm_com_process_state());
+    }();
+    return *s;
+}
+
+bool SameKey(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// "a\b" is below "a" (or equal).
+bool IsUnder(const std::string& key, const std::string& root)
+{
+    if (key.size() < root.size()) return false;
+    if (strncasecmp(key.c_str(), root.c_str(), root.size()) != 0) return false;
+    return key.size() == root.size() || key[root.size()] == '\\';
+}
+
+std::string Escape(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char n = s[++i];
+            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Value names are escaped like values, and '=' inside a name is "\=".
+std::string EscapeName(const std::string& s)
+{
+    std::string out;
+    for (char c : Escape(s)) {
+        if (c == '=') out += "\\=";
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CComRegistry::GetPath()
+{
+    {
+        std::lock_guard<std::mutex> g(State().lock);
+        if (!State().pathOverride.empty()) return State().pathOverride;
+    }
+    if (const char* dir = std::getenv("MORVENT_STORE_DIR"); dir && *dir) return std::string(dir) + "/components.ini";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
+        return std::string(xdg) + "/Morvent/components.ini";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.config/Morvent/components.ini";
+}
+
+void CComRegistry::SetPathForTests(const std::string& path)
+{
+    std::lock_guard<std::mutex> g(State().lock);
+    State().pathOverride = path;
+}
+
+void CComRegistry::SetFaultSeamForTests(FaultSeam seam)
+{
+    std::lock_guard<std::mutex> g(State().lock);
+    State().seam = std::move(seam);
+}
+
+BOOL CComRegistry::Load()
+{
+    m_keys.clear();
+    m_touched.clear();
+    std::string path = GetPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return TRUE;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FALSE;
+    std::string line;
+    Key* current = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[' && line.back() == ']') {
+            std::string key = line.substr(1, line.size() - 2);
+            current = Find(key);
+            if (!current) {
+                m_keys.push_back({key, {}});
+                current = &m_keys.back();
+            }
+            continue;
+        }
+        if (!current) continue;
+        // name=value, '=' inside the name escaped as "\=".
+        std::size_t eq = std::string::npos;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (line[i] == '=') {
+                eq = i;
+                break;
+            }
+        }
+        if (eq == std::string::npos) continue;
+        std::string name = line.substr(0, eq);
+        std::string rawName;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '\\' && i + 1 < name.size() && name[i + 1] == '=') {
+                rawName += '=';
+                ++i;
+            } else {
+                rawName += name[i];
+            }
+        }
+        name = Unescape(rawName);
+        if (name == "@") name.clear();
+        current->values.emplace_back(name, Unescape(line.substr(eq + 1)));
+    }
+    return in.bad() ? FALSE : TRUE;
+}
+
+HRESULT CComRegistry::Commit()
+{
+    FaultSeam seam;
+    {
+        std::lock_guard<std::mutex> g(State().lock);
+        seam = State().seam;
+    }
+    if (seam)
+        for (const std::string& k : m_touched)
+            if (seam(k)) return REGDB_E_WRITEREGDB;
+
+    std::string path = GetPath();
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (ec) return REGDB_E_WRITEREGDB;
+
+    std::ostringstream text;
+    text << "; Morvent component registry\n";
+    for (const Key& k : m_keys) {
+        text << '[' << k.path << "]\n";
+        for (const auto& [name, value] : k.values)
+            text << (name.empty() ? std::string("@") : EscapeName(name)) << '=' << Escape(value) << '\n';
+    }
+    std::string data = text.str();
+
+    std::string temp = path + ".tmp." + std::to_string(::getpid());
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return REGDB_E_WRITEREGDB;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return REGDB_E_WRITEREGDB;
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return REGDB_E_WRITEREGDB;
+    }
+    m_touched.clear();
+    return S_OK;
+}
+
+CComRegistry::Key* CComRegistry::Find(const std::string& key)
+{
+    for (Key& k : m_keys)
+        if (SameKey(k.path, key)) return &k;
+    return nullptr;
+}
+
+const CComRegistry::Key* CComRegistry::Find(const std::string& key) const
+{
+    for (const Key& k : m_keys)
+        if (SameKey(k.path, key)) return &k;
+    return nullptr;
+}
+
+void CComRegistry::Touch(const std::string& key) { m_touched.push_back(key); }
+
+BOOL CComRegistry::KeyExists(const std::string& key) const
+{
+    for (const Key& k : m_keys)
+        if (IsUnder(k.path, key)) return TRUE;
+    return FALSE;
+}
+
+std::optional<std::string> CComRegistry::GetValue(const std::string& key, const std::string& name) const
+{
+    const Key* k = Find(key);
+    if (!k) return std::nullopt;
+    for (const auto& [n, v] : k->values)
+        if (SameKey(n, name)) return v;
+    return std::nullopt;
+}
+
+void CComRegistry::CreateKey(const std::string& key)
+{
+    Touch(key);
+    if (!Find(key)) m_keys.push_back({key, {}});
+}
+
+void CComRegistry::SetValue(const std::string& key, const std::string& name, const std::string& value)
+{
+    CreateKey(key);
+    Key* k = Find(key);
+    for (auto& [n, v] : k->values)
+        if (SameKey(n, name)) {
+            v = value;
+            return;
+        }
+    k->values.emplace_back(name, value);
+}
+
+void CComRegistry::DeleteTree(const std::string& key)
+{
+    Touch(key);
+    std::erase_if(m_keys, [&](const Key& k) { return IsUnder(k.path, key); });
+}
+
+std::vector<std::string> CComRegistry::SubKeys(const std::string& key) const
+{
+    std::vector<std::string> out;
+    for (const Key& k : m_keys) {
+        if (k.path.size() <= key.size() + 1 || !IsUnder(k.path, key)) continue;
+        std::string rest = k.path.substr(key.size() + 1);
+        std::string first = rest.substr(0, rest.find('\\'));
+        bool seen = false;
+        for (const std::string& s : out) seen = seen || SameKey(s, first);
+        if (!seen) out.push_back(first);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> CComRegistry::Values(const std::string& key) const
+{
+    const Key* k = Find(key);
+    return k ? k->values : std::vector<std::pair<std::string, std::string>>{};
+}
+
+// ---- classes ---------------------------------------------------------------------
+
+namespace {
+
+std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + StringFromGUID(clsid); }
+
+} // namespace
+
+HRESULT ComRegisterClass(const ComClassRegistration& reg)
+{
+    if (reg.clsid == GUID_NULL || reg.modulePath.empty()) return E_INVALIDARG;
+    CComRegistry r;
+    if (!r.Load()) return REGDB_E_READREGDB;
+    std::string clsid = StringFromGUID(reg.clsid);
+    std::string key = ClassKey(reg.clsid);
+    r.DeleteTree(key);
+    if (!reg.progId.empty()) {
+        r.DeleteTree(reg.progId);
+        r.SetValue(reg.progId, "", reg.typeName);
+        r.SetValue(reg.progId + "\\CLSID", "", clsid);
+    }
+    if (!reg.versionIndependentProgId.empty()) {
+        r.DeleteTree(reg.versionIndependentProgId);
+        r.SetValue(reg.versionIndependentProgId, "", reg.typeName);
+        r.SetValue(reg.versionIndependentProgId + "\\CLSID", "", clsid);
+        if (!reg.progId.empty()) r.SetValue(reg.versionIndependentProgId + "\\CurVer", "", reg.progId);
+    }
+    r.SetValue(key, "", reg.typeName);
+    if (!reg.progId.empty()) r.SetValue(key + "\\ProgID", "", reg.progId);
+    if (!reg.versionIndependentProgId.empty())
+        r.SetValue(key + "\\VersionIndependentProgID", "", reg.versionIndependentProgId);
+    if (reg.programmable) r.CreateKey(key + "\\Programmable");
+    r.SetValue(key + "\\InprocServer32", "", reg.modulePath);
+    r.SetValue(key + "\\InprocServer32", "ThreadingModel", reg.threadingModel);
+    if (reg.control) {
+        r.CreateKey(key + "\\Control");
+        r.SetValue(key + "\\MiscStatus", "", "0");
+        r.SetValue(key + "\\MiscStatus\\1", "", std::to_string(reg.miscStatus));
+    }
+    if (reg.insertable) r.CreateKey(key + "\\Insertable");
+    if (reg.toolboxBitmap)
+        r.SetValue(key + "\\ToolboxBitmap32", "", reg.modulePath + ", " + std::to_string(reg.toolboxBitmap));
+    if (reg.typeLib != GUID_NULL) r.SetValue(key + "\\TypeLib", "", StringFromGUID(reg.typeLib));
+    if (!reg.version.empty()) r.SetValue(key + "\\Version", "", reg.version);
+    return r.Commit();
+}
+
+HRESULT ComUnregisterClass(REFCLSID clsid, const std::string& progId, const std::string& versionIndependentProgId)
+{
+    if (clsid == GUID_NULL) return E_INVALIDARG;
+    CComRegistry r;
+    if (!r.Load()) return REGDB_E_READREGDB;
+    bool present = r.KeyExists(ClassKey(clsid)) || (!progId.empty() && r.KeyExists(progId)) ||
+                   (!versionIndependentProgId.empty() && r.KeyExists(versionIndependentProgId));
+    if (!present) return S_OK; // already in the state asked for; nothing to write
+    if (!progId.empty()) r.DeleteTree(progId);
+    if (!versionIndependentProgId.empty()) r.DeleteTree(versionIndependentProgId);
+    r.DeleteTree(ClassKey(clsid));
+    return r.Commit();
+}
+
+HRESULT CLSIDFromProgID(const char* progId, CLSID* pclsid)
+{
+    if (!pclsid) return E_POINTER;
+    *pclsid = GUID_NULL;
+    if (!progId || !*progId || std::string(progId).find('\\') != std::string::npos) return CO_E_CLASSSTRING;
+    CComRegistry r;
+    if (!r.Load()) return REGDB_E_READREGDB;
+    std::string name = progId;
+    if (auto cur = r.GetValue(name + "\\CurVer"); cur && r.KeyExists(*cur)) name = *cur;
+    auto value = r.GetValue(name + "\\CLSID");
+    if (!value) return CO_E_CLASSSTRING;
+    return FAILED(CLSIDFromString(value->c_str(), pclsid)) ? CO_E_CLASSSTRING : S_OK;
+}
+
+HRESULT ComGetInprocServer(REFCLSID clsid, std::string* pPath, std::string* pThreadingModel)
+{
+    CComRegistry r;
+    if (!r.Load()) return REGDB_E_READREGDB;
+    std::string key = ClassKey(clsid) + "\\InprocServer32";
+    auto path = r.GetValue(key);
+    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+    if (pPath) *pPath = *path;
+    if (pThreadingModel) *pThreadingModel = r.GetValue(key, "ThreadingModel").value_or("");
+    return S_OK;
+}
+
+// ---- type libraries ------------------------------------------------------------------
+
+namespace {
+
+std::string LibKey(REFGUID libid, WORD major, WORD minor)
+{
+    char v[32];
+    std::snprintf(v, sizeof v, "%x.%x", unsigned(major), unsigned(minor));
+    return "TypeLib\\" + StringFromGUID(libid) + "\\" + v;
+}
+
+// Fields of one table row, separated by '|'; '%' escapes itself and '|'.
+std::string Field(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '%') out += "%25";
+        else if (c == '|') out += "%7C";
+        else if (c == ',') out += "%2C";
+        else if (c == ':') out += "%3A";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Unfield(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            int v = std::stoi(s.substr(i + 1, 2), nullptr, 16);
+            out += char(v);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool ToLong(const std::string& s, long& out)
+{
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+} // namespace
+
+HRESULT RegisterTypeLib(const TypeLibInfo& lib, const std::string& modulePath)
+{
+    if (lib.libid == GUID_NULL) return E_INVALIDARG;
+    CComRegistry r;
+    if (!r.Load()) return TYPE_E_REGISTRYACCESS;
+    std::string key = LibKey(lib.libid, lib.major, lib.minor);
+    r.DeleteTree(key);
+    r.SetValue(key, "", lib.help);
+    r.SetValue(key, "Name", lib.name);
+    r.SetValue(key + "\\0\\linux64", "", modulePath);
+    r.SetValue(key + "\\FLAGS", "", std::to_string(lib.flags));
+    std::string helpDir = fs::path(modulePath).parent_path().string();
+    r.SetValue(key + "\\HELPDIR", "", helpDir);
+    if (!lib.helpFile.empty()) r.SetValue(key, "HelpFile", lib.helpFile);
+    std::string types = key + "\\Types";
+    for (std::size_t i = 0; i < lib.interfaces.size(); ++i) {
+        const DispInterfaceInfo& itf = lib.interfaces[i];
+        std::string n = "Interface." + std::to_string(i);
+        r.SetValue(types, n,
+                   StringFromGUID(itf.iid) + "|" + Field(itf.name) + "|" + std::to_string(itf.flags) + "|" +
+                       Field(itf.help));
+        for (std::size_t j = 0; j < itf.members.size(); ++j) {
+            const DispMemberInfo& m = itf.members[j];
+            std::string params;
+            for (std::size_t k = 0; k < m.params.size(); ++k) {
+                if (k) params += ",";
+                params += Field(m.params[k].name) + ":" + std::to_string(m.params[k].type);
+            }
+            r.SetValue(types, n + ".Member." + std::to_string(j),
+                       std::to_string(m.dispid) + "|" + std::to_string(int(m.kind)) + "|" + std::to_string(m.type) +
+                           "|" + Field(m.name) + "|" + Field(m.help) + "|" + params);
+        }
+        std::string ikey = "Interface\\" + StringFromGUID(itf.iid);
+        r.DeleteTree(ikey);
+        r.SetValue(ikey, "", itf.name);
+        r.SetValue(ikey + "\\TypeLib", "", StringFromGUID(lib.libid));
+        r.SetValue(ikey + "\\TypeLib", "Version", std::to_string(lib.major) + "." + std::to_string(lib.minor));
+    }
+    for (std::size_t i = 0; i < lib.coclasses.size(); ++i) {
+        const CoClassInfo& c = lib.coclasses[i];
+        r.SetValue(types, "CoClass." + std::to_string(i),
+                   StringFromGUID(c.clsid) + "|" + Field(c.name) + "|" + std::to_string(c.flags) + "|" +
+                       Field(c.help) + "|" + StringFromGUID(c.defaultInterface) + "|" +
+                       StringFromGUID(c.defaultSource));
+    }
+    return SUCCEEDED(r.Commit()) ? S_OK : TYPE_E_REGISTRYACCESS;
+}
+
+HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor)
+{
+    CComRegistry r;
+    if (!r.Load()) return TYPE_E_REGISTRYACCESS;
+    std::string key = LibKey(libid, major, minor);
+    if (!r.KeyExists(key)) return TYPE_E_LIBNOTREGISTERED;
+    for (const auto& [name, value] : r.Values(key + "\\Types"))
+        if (name.find(".Member.") == std::string::npos && name.rfind("Interface.", 0) == 0)
+            r.DeleteTree("Interface\\" + value.substr(0, 38));
+    r.DeleteTree(key);
+    std::string libKey = "TypeLib\\" + StringFromGUID(libid);
+    if (r.SubKeys(libKey).empty()) r.DeleteTree(libKey);
+    return SUCCEEDED(r.Commit()) ? S_OK : TYPE_E_REGISTRYACCESS;
+}
+
+HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, TypeLibInfo* pLib)
+{
+    if (!pLib) return E_POINTER;
+    CComRegistry r;
+    if (!r.Load()) return TYPE_E_REGISTRYACCESS;
+    std::string key = LibKey(libid, major, minor);
+    if (!r.KeyExists(key)) return TYPE_E_LIBNOTREGISTERED;
+    TypeLibInfo lib;
+    lib.libid = libid;
+    lib.major = major;
+    lib.minor = minor;
+    lib.help = r.GetValue(key).value_or("");
+    lib.name = r.GetValue(key, "Name").value_or("");
+    lib.helpFile = r.GetValue(key, "HelpFile").value_or("");
+    long flags = 0;
+    ToLong(r.GetValue(key + "\\FLAGS").value_or("0"), flags);
+    lib.flags = DWORD(flags);
+    try {
+        for (const auto& [name, value] : r.Values(key + "\\Types")) {
+            std::vector<std::string> f = Split(value, '|');
+            std::vector<std::string> n = Split(name, '.');
+            long v = 0;
+            if (n.size() == 2 && n[0] == "Interface" && f.size() == 4) {
+                DispInterfaceInfo itf;
+                if (FAILED(CLSIDFromString(f[0].c_str(), &itf.iid))) continue;
+                itf.name = Unfield(f[1]);
+                itf.flags = ToLong(f[2], v) ? DWORD(v) : 0;
+                itf.help = Unfield(f[3]);
+                lib.interfaces.push_back(std::move(itf));
+            } else if (n.size() == 4 && n[0] == "Interface" && n[2] == "Member" && f.size() == 6 &&
+                       !lib.interfaces.empty()) {
+                DispMemberInfo m;
+                long kind = 0, type = 0;
+                if (!ToLong(f[0], v) || !ToLong(f[1], kind) || !ToLong(f[2], type) || kind < 0 || kind > 2) continue;
+                m.dispid = DISPID(v);
+                m.kind = DispKind(kind);
+                m.type = VARTYPE(type);
+                m.name = Unfield(f[3]);
+                m.help = Unfield(f[4]);
+                if (!f[5].empty())
+                    for (const std::string& p : Split(f[5], ',')) {
+                        std::vector<std::string> pt = Split(p, ':');
+                        long ptype = 0;
+                        if (pt.size() == 2 && ToLong(pt[1], ptype)) m.params.push_back({Unfield(pt[0]), VARTYPE(ptype)});
+                    }
+                lib.interfaces.back().members.push_back(std::move(m));
+            } else if (n.size() == 2 && n[0] == "CoClass" && f.size() == 6) {
+                CoClassInfo c;
+                if (FAILED(CLSIDFromString(f[0].c_str(), &c.clsid))) continue;
+                c.name = Unfield(f[1]);
+                c.flags = ToLong(f[2], v) ? DWORD(v) : 0;
+                c.help = Unfield(f[3]);
+                CLSIDFromString(f[4].c_str(), &c.defaultInterface);
+                CLSIDFromString(f[5].c_str(), &c.defaultSource);
+                lib.coclasses.push_back(std::move(c));
+            }
+        }
+    } catch (const std::exception&) {
+        return TYPE_E_REGISTRYACCESS; // a damaged escape in a hand-edited file
+    }
+    *pLib = std::move(lib);
+    return S_OK;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The component registry: one shared text file of keys and values laid out as
+// the platform's class registry ("CLSID\{...}\InprocServer32", ProgID keys,
+// "TypeLib\{...}\1.0"). It lives at $MORVENT_STORE_DIR/components.ini, else
+// $XDG_CONFIG_HOME/Morvent/components.ini, else ~/.config/Morvent/components.ini.
+// Every change is one transaction: read, edit, write beside and rename over.
+
+#include "framework/com/ComTypes.h"
+#include "framework/com/TypeInfo.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CComRegistry
+{
+public:
+    static std::string GetPath();
+    // Tests point the registry at a file of their own; an empty path restores the default.
+    static void SetPathForTests(const std::string& path);
+    // Tests make writes fail: the seam sees every key a commit would write or
+    // delete, and a true answer fails the commit (nothing is written).
+    using FaultSeam = std::function<bool(const std::string& keyPath)>;
+    static void SetFaultSeamForTests(FaultSeam seam);
+
+    // Reads the file; a missing file is an empty registry. FALSE when the file
+    // exists but cannot be read.
+    BOOL Load();
+    // Writes every change made since Load; REGDB_E_WRITEREGDB on failure.
+    HRESULT Commit();
+
+    // Key paths use "\" between levels and compare ignoring case. The value
+    // name "" is the key's default value.
+    BOOL KeyExists(const std::string& key) const;
+    std::optional<std::string> GetValue(const std::string& key, const std::string& name = "") const;
+    void CreateKey(const std::string& key);
+    void SetValue(const std::string& key, const std::string& name, const std::string& value);
+    // Removes the key, its values and everything below it.
+    void DeleteTree(const std::string& key);
+    // The direct sub keys' last path element, in file order.
+    std::vector<std::string> SubKeys(const std::string& key) const;
+    std::vector<std::pair<std::string, std::string>> Values(const std::string& key) const;
+
+private:
+    struct Key
+    {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    Key* Find(const std::string& key);
+    const Key* Find(const std::string& key) const;
+    void Touch(const std::string& key);
+
+    std::vector<Key> m_keys;
+    std::vector<std::string> m_touched;
+};
+
+// What a class registration writes (the class key, its ProgIDs, server and status).
+struct ComClassRegistration
+{
+    CLSID clsid;
+    std::string typeName; // the class key's default value
+    std::string progId; // "OSTREL.OstrelCtrl.1"
+    std::string versionIndependentProgId; // with CurVer = progId; empty for none
+    std::string modulePath; // InprocServer32
+    std::string threadingModel = "Apartment";
+    bool control = false;
+    bool insertable = false;
+    bool programmable = false;
+    int toolboxBitmap = 0; // resource id; 0 for none
+    DWORD miscStatus = 0; // written when control
+    GUID typeLib; // GUID_NULL for none
+    std::string version; // type library version "1.0"
+};
+
+// Deletes the class key first, then writes it anew with its ProgID keys.
+HRESULT ComRegisterClass(const ComClassRegistration& reg);
+// Removes the ProgID keys and the class key with everything below them.
+HRESULT ComUnregisterClass(REFCLSID clsid, const std::string& progId, const std::string& versionIndependentProgId);
+
+// A type library's record: name, flags, path, and its member tables.
+HRESULT RegisterTypeLib(const TypeLibInfo& lib, const std::string& modulePath);
+HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor);
+// Reads the member tables back (TYPE_E_LIBNOTREGISTERED when absent).
+HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, TypeLibInfo* pLib);
+
+// Resolves a ProgID (following CurVer of a version-independent one).
+HRESULT CLSIDFromProgID(const char* progId, CLSID* pclsid);
+// The in-process server of a class: REGDB_E_CLASSNOTREG when the class is unknown.
+HRESULT ComGetInprocServer(REFCLSID clsid, std::string* pPath, std::string* pThreadingModel = nullptr);

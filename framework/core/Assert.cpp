@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 std::mutex g_handlerMutex;
 AssertHandler g_assertHandler;
@@ -95,14 +96,18 @@ void AfxTrace(const char* format, ...)
 
 CAssertCapture::CAssertCapture()
 {
-    m_previousAssert = AfxSetAssertHandler([this](const AssertReport& r) {
-        std::lock_guard lock(m_mutex);
-        m_reports.push_back(r);
-    });
-    m_previousTrace = AfxSetTraceHandler([this](const char* text) {
-        std::lock_guard lock(m_mutex);
-        m_traces.emplace_back(text);
-    });
+    m_previousAssert = AfxSetAssertHandler(
+        [this](const AssertReport& r)
+        {
+            std::lock_guard lock(m_mutex);
+            m_reports.push_back(r);
+        });
+    m_previousTrace = AfxSetTraceHandler(
+        [this](const char* text)
+        {
+            std::lock_guard lock(m_mutex);
+            m_traces.emplace_back(text);
+        });
 }
 
 CAssertCapture::~CAssertCapture()
@@ -133,7 +138,8 @@ bool CAssertCapture::HasReportFrom(const char* fileSuffix) const
 {
     const std::string suffix = fileSuffix ? fileSuffix : "";
     std::lock_guard lock(m_mutex);
-    for (const AssertReport& r : m_reports) {
+    for (const AssertReport& r : m_reports)
+    {
         if (r.file.size() >= suffix.size() &&
             r.file.compare(r.file.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;

@@ -39,17 +39,20 @@ void AfxTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void AfxTraceV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // Checks that stand for the platform's pointer tests: a pointer is valid when it is not null.
-inline BOOL AfxIsValidString(const char* text, int /*length*/ = -1) { return text != nullptr; }
+inline BOOL AfxIsValidString(const char* text, int /*length*/ = -1)
+{
+    return text != nullptr;
+}
 inline BOOL AfxIsValidAddress(const void* p, std::size_t /*bytes*/ = 1, BOOL /*writable*/ = TRUE)
 {
     return p != nullptr;
 }
 
 // ASSERT_VALID: the object must exist and pass its own AssertValid (when it has one).
-template <class T>
-void AfxAssertValidObject(const T* object, const char* file, int line)
+template <class T> void AfxAssertValidObject(const T* object, const char* file, int line)
 {
-    if (object == nullptr) {
+    if (object == nullptr)
+    {
         AfxAssertFailedLine(file, line, "object is not null");
         return;
     }
@@ -57,10 +60,11 @@ void AfxAssertValidObject(const T* object, const char* file, int line)
         object->AssertValid();
 }
 
-#define ASSERT(f)                                                                                  \
-    do {                                                                                           \
-        if (!(f))                                                                                  \
-            AfxAssertFailedLine(__FILE__, __LINE__, #f);                                           \
+#define ASSERT(f)                                                                                            \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(f))                                                                                            \
+            AfxAssertFailedLine(__FILE__, __LINE__, #f);                                                     \
     } while (0)
 // VERIFY always evaluates its expression (also where ASSERT would not).
 #define VERIFY(f) ASSERT(f)

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray : public CObject
+template <class TYPE, class ARG_TYPE = const TYPE&> class CArray : public CObject
 {
 public:
     CArray() = default;
@@ -25,7 +24,8 @@ public:
     {
         if (growBy >= 0)
             m_growBy = growBy;
-        if (newSize < 0) {
+        if (newSize < 0)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "newSize >= 0");
             newSize = 0;
         }
@@ -62,15 +62,19 @@ public:
     // Grows the array to reach the index.
     void SetAtGrow(int index, ARG_TYPE element)
     {
-        if (index < 0) {
+        if (index < 0)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "index >= 0");
             return;
         }
-        if (index >= GetSize()) {
+        if (index >= GetSize())
+        {
             TYPE copy(element); // the element may live in this array
             SetSize(index + 1);
             m_data[std::size_t(index)] = std::move(copy);
-        } else {
+        }
+        else
+        {
             m_data[std::size_t(index)] = element;
         }
     }
@@ -84,10 +88,13 @@ public:
     int Append(const CArray& source)
     {
         const int old = GetSize();
-        if (&source == this) {
+        if (&source == this)
+        {
             const std::vector<TYPE> copy(m_data);
             m_data.insert(m_data.end(), copy.begin(), copy.end());
-        } else {
+        }
+        else
+        {
             m_data.insert(m_data.end(), source.m_data.begin(), source.m_data.end());
         }
         return old;
@@ -100,7 +107,8 @@ public:
     // Inserts count copies at the index; an index past the end grows the array first.
     void InsertAt(int index, ARG_TYPE element, int count = 1)
     {
-        if (index < 0 || count < 0) {
+        if (index < 0 || count < 0)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "index >= 0 && count >= 0");
             return;
         }
@@ -111,7 +119,8 @@ public:
     }
     void InsertAt(int startIndex, CArray* newArray)
     {
-        if (newArray == nullptr || startIndex < 0) {
+        if (newArray == nullptr || startIndex < 0)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "newArray != nullptr && startIndex >= 0");
             return;
         }
@@ -123,7 +132,8 @@ public:
     // Removes count elements from the index (clamped to the array, reported when it had to be).
     void RemoveAt(int index, int count = 1)
     {
-        if (index < 0 || count < 0 || index > GetSize() || count > GetSize() - index) {
+        if (index < 0 || count < 0 || index > GetSize() || count > GetSize() - index)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "range within the array");
             index = std::clamp(index, 0, GetSize());
             count = std::clamp(count, 0, GetSize() - index);
@@ -133,7 +143,8 @@ public:
 
     void Serialize(CArchive& ar) override
     {
-        if (AfxCollectionIsStoring(ar)) {
+        if (AfxCollectionIsStoring(ar))
+        {
             AfxCollectionWriteCount(ar, DWORD_PTR(m_data.size()));
             SerializeElements<TYPE>(ar, GetData(), INT_PTR(m_data.size()));
             return;
@@ -142,7 +153,8 @@ public:
         RemoveAll();
         // Grown as the elements arrive: a count is never trusted for one big allocation.
         constexpr DWORD_PTR chunk = std::max<DWORD_PTR>(1, 65536 / sizeof(TYPE));
-        for (DWORD_PTR done = 0; done < count;) {
+        for (DWORD_PTR done = 0; done < count;)
+        {
             const DWORD_PTR n = std::min(chunk, count - done);
             SetSize(int(done + n));
             SerializeElements<TYPE>(ar, m_data.data() + done, INT_PTR(n));
@@ -214,8 +226,7 @@ class CUIntArray : public CArray<UINT, UINT>
 // ---- typed pointer arrays --------------------------------------------------
 
 // BASE_CLASS is CObArray or CPtrArray; TYPE a pointer type.
-template <class BASE_CLASS, class TYPE>
-class CTypedPtrArray : public BASE_CLASS
+template <class BASE_CLASS, class TYPE> class CTypedPtrArray : public BASE_CLASS
 {
     using Base = BASE_CLASS;
     static_assert(std::is_pointer_v<TYPE>, "CTypedPtrArray holds pointers");

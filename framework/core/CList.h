@@ -4,8 +4,7 @@
 
 #include "framework/core/CollectionsBase.h"
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList : public CObject
+template <class TYPE, class ARG_TYPE = const TYPE&> class CList : public CObject
 {
 protected:
     struct CNode
@@ -46,8 +45,14 @@ public:
         return value;
     }
 
-    POSITION AddHead(ARG_TYPE element) { return Link(new CNode{nullptr, nullptr, TYPE(element)}, nullptr, m_head); }
-    POSITION AddTail(ARG_TYPE element) { return Link(new CNode{nullptr, nullptr, TYPE(element)}, m_tail, nullptr); }
+    POSITION AddHead(ARG_TYPE element)
+    {
+        return Link(new CNode{nullptr, nullptr, TYPE(element)}, nullptr, m_head);
+    }
+    POSITION AddTail(ARG_TYPE element)
+    {
+        return Link(new CNode{nullptr, nullptr, TYPE(element)}, m_tail, nullptr);
+    }
     void AddHead(CList* newList)
     {
         if (newList == nullptr)
@@ -64,7 +69,8 @@ public:
         if (newList == nullptr)
             return;
         CNode* last = newList->m_tail;
-        for (CNode* n = newList->m_head; n != nullptr; n = n->pNext) {
+        for (CNode* n = newList->m_head; n != nullptr; n = n->pNext)
+        {
             AddTail(n->data);
             if (n == last)
                 break;
@@ -73,7 +79,8 @@ public:
     void RemoveAll()
     {
         CNode* n = m_head;
-        while (n != nullptr) {
+        while (n != nullptr)
+        {
             CNode* next = n->pNext;
             delete n;
             n = next;
@@ -143,13 +150,15 @@ public:
     POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const
     {
         CNode* n = m_head;
-        if (startAfter != nullptr) {
+        if (startAfter != nullptr)
+        {
             CNode* after = Node(startAfter);
             if (after == nullptr)
                 return nullptr;
             n = after->pNext;
         }
-        for (; n != nullptr; n = n->pNext) {
+        for (; n != nullptr; n = n->pNext)
+        {
             if (CompareElements(&n->data, &searchValue))
                 return ToPos(n);
         }
@@ -168,14 +177,16 @@ public:
 
     void Serialize(CArchive& ar) override
     {
-        if (AfxCollectionIsStoring(ar)) {
+        if (AfxCollectionIsStoring(ar))
+        {
             AfxCollectionWriteCount(ar, DWORD_PTR(m_count));
             for (CNode* n = m_head; n != nullptr; n = n->pNext)
                 SerializeElements<TYPE>(ar, &n->data, 1);
             return;
         }
         DWORD_PTR count = AfxCollectionReadCount(ar);
-        while (count-- > 0) {
+        while (count-- > 0)
+        {
             TYPE value{};
             SerializeElements<TYPE>(ar, &value, 1);
             AddTail(value);
@@ -186,7 +197,8 @@ protected:
     static POSITION ToPos(CNode* n) { return reinterpret_cast<POSITION>(n); }
     static CNode* Node(POSITION p)
     {
-        if (p == nullptr || p == BEFORE_START_POSITION) {
+        if (p == nullptr || p == BEFORE_START_POSITION)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "valid position");
             return nullptr;
         }
@@ -245,8 +257,7 @@ public:
 };
 
 // BASE_CLASS is CObList or CPtrList; TYPE a pointer type.
-template <class BASE_CLASS, class TYPE>
-class CTypedPtrList : public BASE_CLASS
+template <class BASE_CLASS, class TYPE> class CTypedPtrList : public BASE_CLASS
 {
     using Base = BASE_CLASS;
     static_assert(std::is_pointer_v<TYPE>, "CTypedPtrList holds pointers");

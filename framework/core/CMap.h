@@ -8,8 +8,7 @@
 
 #include <unordered_map>
 
-template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap : public CObject
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : public CObject
 {
 protected:
     struct CAssoc
@@ -68,7 +67,8 @@ public:
     {
         m_index.clear();
         CAssoc* a = m_head;
-        while (a != nullptr) {
+        while (a != nullptr)
+        {
             CAssoc* next = a->pNext;
             delete a;
             a = next;
@@ -81,7 +81,8 @@ public:
     POSITION GetStartPosition() const { return reinterpret_cast<POSITION>(m_head); }
     void GetNextAssoc(POSITION& nextPosition, KEY& key, VALUE& value) const
     {
-        if (nextPosition == nullptr || nextPosition == BEFORE_START_POSITION) {
+        if (nextPosition == nullptr || nextPosition == BEFORE_START_POSITION)
+        {
             AfxAssertFailedLine(__FILE__, __LINE__, "valid position");
             nextPosition = nullptr;
             return;
@@ -102,16 +103,19 @@ public:
 
     void Serialize(CArchive& ar) override
     {
-        if (AfxCollectionIsStoring(ar)) {
+        if (AfxCollectionIsStoring(ar))
+        {
             AfxCollectionWriteCount(ar, DWORD_PTR(m_index.size()));
-            for (CAssoc* a = m_head; a != nullptr; a = a->pNext) {
+            for (CAssoc* a = m_head; a != nullptr; a = a->pNext)
+            {
                 SerializeElements<KEY>(ar, &a->key, 1);
                 SerializeElements<VALUE>(ar, &a->value, 1);
             }
             return;
         }
         DWORD_PTR count = AfxCollectionReadCount(ar);
-        while (count-- > 0) {
+        while (count-- > 0)
+        {
             KEY key{};
             VALUE value{};
             SerializeElements<KEY>(ar, &key, 1);
@@ -196,8 +200,7 @@ public:
 };
 
 // BASE_CLASS is one of the pointer or object maps; KEY and VALUE its typed forms.
-template <class BASE_CLASS, class KEY, class VALUE>
-class CTypedPtrMap : public BASE_CLASS
+template <class BASE_CLASS, class KEY, class VALUE> class CTypedPtrMap : public BASE_CLASS
 {
     using Base = BASE_CLASS;
 
@@ -223,12 +226,14 @@ public:
     }
 
 private:
-    template <class S>
-    void GetNextKey(POSITION& nextPosition, KEY& key, S& stored) const
+    template <class S> void GetNextKey(POSITION& nextPosition, KEY& key, S& stored) const
     {
-        if constexpr (std::is_same_v<KEY, CString> || std::is_same_v<KEY, WORD> || std::is_same_v<KEY, void*>) {
+        if constexpr (std::is_same_v<KEY, CString> || std::is_same_v<KEY, WORD> || std::is_same_v<KEY, void*>)
+        {
             Base::GetNextAssoc(nextPosition, key, stored);
-        } else {
+        }
+        else
+        {
             // A typed pointer key over a void* key.
             void* k = nullptr;
             Base::GetNextAssoc(nextPosition, k, stored);

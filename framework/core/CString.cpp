@@ -8,17 +8,27 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 bool IsResourceId(const char* text)
 {
     return text != nullptr && reinterpret_cast<std::uintptr_t>(text) < 0x10000;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 // The characters the platform trims by default (isspace in the C locale).
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::string FormatToString(const char* format, va_list args)
 {
@@ -28,7 +38,8 @@ std::string FormatToString(const char* format, va_list args)
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n < 0) {
+    if (n < 0)
+    {
         AfxAssertFailedLine(__FILE__, __LINE__, "invalid format");
         return {};
     }
@@ -76,7 +87,8 @@ CString& CString::operator=(char ch)
 
 char CString::GetAt(int index) const
 {
-    if (index < 0 || index >= GetLength()) {
+    if (index < 0 || index >= GetLength())
+    {
         AfxAssertFailedLine(__FILE__, __LINE__, "index within the string");
         return 0;
     }
@@ -85,7 +97,8 @@ char CString::GetAt(int index) const
 
 void CString::SetAt(int index, char ch)
 {
-    if (index < 0 || index >= GetLength()) {
+    if (index < 0 || index >= GetLength())
+    {
         AfxAssertFailedLine(__FILE__, __LINE__, "index within the string");
         return;
     }
@@ -103,7 +116,8 @@ void CString::ReleaseBuffer(int newLength)
 {
     if (newLength < 0)
         newLength = int(strnlen(m_str.c_str(), m_str.size()));
-    if (newLength > GetLength()) {
+    if (newLength > GetLength())
+    {
         AfxAssertFailedLine(__FILE__, __LINE__, "length within the buffer");
         newLength = GetLength();
     }
@@ -168,7 +182,8 @@ int CString::CompareNoCase(const char* text) const
 {
     const unsigned char* a = reinterpret_cast<const unsigned char*>(m_str.c_str());
     const unsigned char* b = reinterpret_cast<const unsigned char*>(text ? text : "");
-    for (;; ++a, ++b) {
+    for (;; ++a, ++b)
+    {
         const unsigned char ca = static_cast<unsigned char>(LowerAscii(char(*a)));
         const unsigned char cb = static_cast<unsigned char>(LowerAscii(char(*b)));
         if (ca != cb)
@@ -278,8 +293,10 @@ int CString::Replace(char oldCh, char newCh)
     int n = 0;
     if (oldCh == newCh)
         return 0;
-    for (char& c : m_str) {
-        if (c == oldCh) {
+    for (char& c : m_str)
+    {
+        if (c == oldCh)
+        {
             c = newCh;
             ++n;
         }
@@ -296,7 +313,8 @@ int CString::Replace(const char* oldText, const char* newText)
     std::string out;
     int n = 0;
     std::size_t pos = 0;
-    for (;;) {
+    for (;;)
+    {
         const std::size_t hit = m_str.find(from, pos);
         if (hit == std::string::npos)
             break;
@@ -305,7 +323,8 @@ int CString::Replace(const char* oldText, const char* newText)
         pos = hit + from.size();
         ++n;
     }
-    if (n > 0) {
+    if (n > 0)
+    {
         out.append(m_str, pos, std::string::npos);
         m_str = std::move(out);
     }
@@ -436,7 +455,8 @@ void CString::AppendFormatV(const char* format, va_list args)
 BOOL CString::LoadString(UINT id)
 {
     std::string text;
-    if (!AfxLookupStringResource(id, text)) {
+    if (!AfxLookupStringResource(id, text))
+    {
         m_str.clear();
         return FALSE;
     }

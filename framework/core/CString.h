@@ -42,8 +42,7 @@ public:
     // and SetAt does nothing.
     char GetAt(int index) const;
     void SetAt(int index, char ch);
-    template <std::integral I>
-    char operator[](I index) const { return GetAt(int(index)); }
+    template <std::integral I> char operator[](I index) const { return GetAt(int(index)); }
     operator LPCTSTR() const { return m_str.c_str(); }
     LPCTSTR GetString() const { return m_str.c_str(); }
     const std::string& str() const { return m_str; }
@@ -57,9 +56,17 @@ public:
     void FreeExtra() { m_str.shrink_to_fit(); }
 
     // Concatenation.
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
+    CString& operator+=(const CString& s)
+    {
+        m_str += s.m_str;
+        return *this;
+    }
     CString& operator+=(const char* text);
-    CString& operator+=(char ch) { m_str += ch; return *this; }
+    CString& operator+=(char ch)
+    {
+        m_str += ch;
+        return *this;
+    }
     friend CString operator+(const CString& a, const CString& b);
     friend CString operator+(const CString& a, const char* b);
     friend CString operator+(const char* a, const CString& b);
@@ -108,9 +115,21 @@ public:
     CString& TrimRight();
     CString& TrimRight(char target);
     CString& TrimRight(const char* targets);
-    CString& Trim() { TrimRight(); return TrimLeft(); }
-    CString& Trim(char target) { TrimRight(target); return TrimLeft(target); }
-    CString& Trim(const char* targets) { TrimRight(targets); return TrimLeft(targets); }
+    CString& Trim()
+    {
+        TrimRight();
+        return TrimLeft();
+    }
+    CString& Trim(char target)
+    {
+        TrimRight(target);
+        return TrimLeft(target);
+    }
+    CString& Trim(const char* targets)
+    {
+        TrimRight(targets);
+        return TrimLeft(targets);
+    }
 
     CString& MakeUpper();
     CString& MakeLower();
@@ -130,8 +149,7 @@ private:
     std::string m_str;
 };
 
-template <>
-struct std::hash<CString>
+template <> struct std::hash<CString>
 {
     std::size_t operator()(const CString& s) const noexcept { return std::hash<std::string>()(s.str()); }
 };

@@ -6,7 +6,8 @@
 #include <locale.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Names of days and months as the platform gives them, whatever the process's locale.
 locale_t CLocale()
@@ -20,7 +21,8 @@ CString FormatTm(const std::tm& tm, const char* format)
     if (format == nullptr || *format == 0)
         return CString();
     std::string buffer(256, '\0');
-    for (;;) {
+    for (;;)
+    {
         const std::size_t n = strftime_l(buffer.data(), buffer.size(), format, &tm, CLocale());
         if (n > 0 || buffer.size() >= 65536)
             return CString(buffer.data(), int(n));
@@ -58,13 +60,34 @@ std::tm CTime::Local() const
     return tm;
 }
 
-int CTime::GetYear() const { return Local().tm_year + 1900; }
-int CTime::GetMonth() const { return Local().tm_mon + 1; }
-int CTime::GetDay() const { return Local().tm_mday; }
-int CTime::GetHour() const { return Local().tm_hour; }
-int CTime::GetMinute() const { return Local().tm_min; }
-int CTime::GetSecond() const { return Local().tm_sec; }
-int CTime::GetDayOfWeek() const { return Local().tm_wday + 1; }
+int CTime::GetYear() const
+{
+    return Local().tm_year + 1900;
+}
+int CTime::GetMonth() const
+{
+    return Local().tm_mon + 1;
+}
+int CTime::GetDay() const
+{
+    return Local().tm_mday;
+}
+int CTime::GetHour() const
+{
+    return Local().tm_hour;
+}
+int CTime::GetMinute() const
+{
+    return Local().tm_min;
+}
+int CTime::GetSecond() const
+{
+    return Local().tm_sec;
+}
+int CTime::GetDayOfWeek() const
+{
+    return Local().tm_wday + 1;
+}
 
 CString CTime::Format(const char* format) const
 {

@@ -13,7 +13,9 @@ public:
     CTimeSpan() = default;
     CTimeSpan(std::time_t seconds) : m_span(seconds) {}
     CTimeSpan(LONG days, int hours, int minutes, int seconds)
-        : m_span(((std::time_t(days) * 24 + hours) * 60 + minutes) * 60 + seconds) {}
+        : m_span(((std::time_t(days) * 24 + hours) * 60 + minutes) * 60 + seconds)
+    {
+    }
 
     LONGLONG GetDays() const { return m_span / (24 * 3600); }
     LONGLONG GetTotalHours() const { return m_span / 3600; }
@@ -26,8 +28,16 @@ public:
 
     CTimeSpan operator+(CTimeSpan s) const { return CTimeSpan(m_span + s.m_span); }
     CTimeSpan operator-(CTimeSpan s) const { return CTimeSpan(m_span - s.m_span); }
-    CTimeSpan& operator+=(CTimeSpan s) { m_span += s.m_span; return *this; }
-    CTimeSpan& operator-=(CTimeSpan s) { m_span -= s.m_span; return *this; }
+    CTimeSpan& operator+=(CTimeSpan s)
+    {
+        m_span += s.m_span;
+        return *this;
+    }
+    CTimeSpan& operator-=(CTimeSpan s)
+    {
+        m_span -= s.m_span;
+        return *this;
+    }
     bool operator==(const CTimeSpan&) const = default;
     auto operator<=>(const CTimeSpan&) const = default;
 
@@ -47,8 +57,8 @@ public:
 
     std::time_t GetTime() const { return m_time; }
     int GetYear() const;
-    int GetMonth() const;     // 1..12
-    int GetDay() const;       // 1..31
+    int GetMonth() const; // 1..12
+    int GetDay() const;   // 1..31
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
@@ -61,8 +71,16 @@ public:
     CTimeSpan operator-(CTime t) const { return CTimeSpan(m_time - t.m_time); }
     CTime operator-(CTimeSpan s) const { return CTime(m_time - s.GetTimeSpan()); }
     CTime operator+(CTimeSpan s) const { return CTime(m_time + s.GetTimeSpan()); }
-    CTime& operator+=(CTimeSpan s) { m_time += s.GetTimeSpan(); return *this; }
-    CTime& operator-=(CTimeSpan s) { m_time -= s.GetTimeSpan(); return *this; }
+    CTime& operator+=(CTimeSpan s)
+    {
+        m_time += s.GetTimeSpan();
+        return *this;
+    }
+    CTime& operator-=(CTimeSpan s)
+    {
+        m_time -= s.GetTimeSpan();
+        return *this;
+    }
     bool operator==(const CTime&) const = default;
     auto operator<=>(const CTime&) const = default;
 

@@ -28,8 +28,7 @@ inline BOOL CompareElements(const TYPE* element1, const ARG_TYPE* element2)
 
 // Hash used by the maps (their order does not depend on it: maps iterate in
 // insertion order).
-template <class ARG_KEY>
-inline UINT HashKey(ARG_KEY key)
+template <class ARG_KEY> inline UINT HashKey(ARG_KEY key)
 {
     using K = std::remove_cv_t<std::remove_reference_t<ARG_KEY>>;
     return UINT(std::hash<K>()(key));
@@ -51,40 +50,50 @@ void AfxCollectionSerializeString(CArchive& ar, CString& text);
 // stored as their bytes (little-endian), CString as an archive string. Other
 // element types, and pointers (an address means nothing in a file), need a
 // specialisation: template <> void SerializeElements<T>(CArchive&, T*, INT_PTR).
-template <class TYPE>
-void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
+template <class TYPE> void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
 {
     static_assert(std::endian::native == std::endian::little, "archives store little-endian bytes");
     if (count <= 0)
         return;
-    if constexpr (std::is_same_v<TYPE, CString>) {
+    if constexpr (std::is_same_v<TYPE, CString>)
+    {
         for (INT_PTR i = 0; i < count; ++i)
             AfxCollectionSerializeString(ar, elements[i]);
-    } else if constexpr (std::is_same_v<TYPE, bool>) {
-        for (INT_PTR i = 0; i < count; ++i) {
+    }
+    else if constexpr (std::is_same_v<TYPE, bool>)
+    {
+        for (INT_PTR i = 0; i < count; ++i)
+        {
             BYTE b = elements[i] ? 1 : 0;
-            if (AfxCollectionIsStoring(ar)) {
+            if (AfxCollectionIsStoring(ar))
+            {
                 AfxCollectionWriteBytes(ar, &b, 1);
-            } else {
+            }
+            else
+            {
                 AfxCollectionReadBytes(ar, &b, 1);
                 elements[i] = b != 0;
             }
         }
-    } else if constexpr (std::is_trivially_copyable_v<TYPE> && !std::is_pointer_v<TYPE>) {
+    }
+    else if constexpr (std::is_trivially_copyable_v<TYPE> && !std::is_pointer_v<TYPE>)
+    {
         if (AfxCollectionIsStoring(ar))
             AfxCollectionWriteBytes(ar, elements, std::size_t(count) * sizeof(TYPE));
         else
             AfxCollectionReadBytes(ar, elements, std::size_t(count) * sizeof(TYPE));
-    } else {
+    }
+    else
+    {
         AfxCollectionUnsupportedElement(__FILE__, __LINE__);
     }
 }
 
-namespace qlm_detail {
+namespace qlm_detail
+{
 // Scratch element handed out after a failed index or position check, so the
 // caller goes on without touching memory it does not own.
-template <class TYPE>
-TYPE& Scratch()
+template <class TYPE> TYPE& Scratch()
 {
     thread_local TYPE value{};
     value = TYPE{};

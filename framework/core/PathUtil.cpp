@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string Normal(LPCTSTR path)
 {
     std::string p = path ? path : "";
-    for (char& c : p) {
+    for (char& c : p)
+    {
         if (c == '\\')
             c = '/';
     }

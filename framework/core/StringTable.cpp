@@ -6,7 +6,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 std::shared_mutex& TableMutex()
 {
@@ -44,7 +45,8 @@ int AfxLoadString(UINT id, char* buffer, UINT maxLength)
     if (buffer == nullptr || maxLength == 0)
         return 0;
     std::string text;
-    if (!AfxLookupStringResource(id, text)) {
+    if (!AfxLookupStringResource(id, text))
+    {
         buffer[0] = 0;
         return 0;
     }

@@ -16,8 +16,7 @@ struct StringResource
 
 // Adds the entries (the texts are copied). An id registered again takes the newer text.
 void AfxRegisterStringTable(const StringResource* entries, std::size_t count);
-template <std::size_t N>
-void AfxRegisterStringTable(const StringResource (&entries)[N])
+template <std::size_t N> void AfxRegisterStringTable(const StringResource (&entries)[N])
 {
     AfxRegisterStringTable(entries, N);
 }

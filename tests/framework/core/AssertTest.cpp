@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
 int g_checkLine = 0;
 
@@ -75,10 +76,12 @@ TEST(Assert, TraceIsFormattedAndCapturedFromOtherThreads)
 {
     CAssertCapture capture;
     TRACE("Exception in %s\n", "cpp.dll");
-    std::thread worker([] {
-        TRACE0("Error in analysis\n");
-        ASSERT(false);
-    });
+    std::thread worker(
+        []
+        {
+            TRACE0("Error in analysis\n");
+            ASSERT(false);
+        });
     worker.join();
     const auto traces = capture.Traces();
     ASSERT_EQ(traces.size(), 2u);

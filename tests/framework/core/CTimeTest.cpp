@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Local time in these tests is UTC.
 class CTimeTest : public ::testing::Test

@@ -4,7 +4,11 @@
 
 TEST(PathUtil, NormaliseWhereAPathEnters)
 {
-    struct Case { const char* in; const char* want; };
+    struct Case
+    {
+        const char* in;
+        const char* want;
+    };
     const Case cases[] = {
         {"C:\\Projects\\Demo\\", "C:/Projects/Demo"},
         {"dir\\sub\\file.prj", "dir/sub/file.prj"},
@@ -43,7 +47,14 @@ TEST(PathUtil, AbsoluteJoinAndCompare)
 
 TEST(PathUtil, PartsOfAPath)
 {
-    struct Case { const char* path; const char* folder; const char* name; const char* title; const char* ext; };
+    struct Case
+    {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* title;
+        const char* ext;
+    };
     const Case cases[] = {
         {"/a/b/Model.prj", "/a/b", "Model.prj", "Model", ".prj"},
         {"C:\\lib\\MFC.prj", "C:/lib", "MFC.prj", "MFC", ".prj"},
@@ -55,7 +66,8 @@ TEST(PathUtil, PartsOfAPath)
         {"/", "/", "", "", ""},
         {"", "", "", "", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(AfxGetFolder(c.path), c.folder) << c.path;
         EXPECT_EQ(AfxGetFileName(c.path), c.name) << c.path;
         EXPECT_EQ(AfxGetFileTitle(c.path), c.title) << c.path;

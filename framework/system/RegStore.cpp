@@ -120,31 +120,13 @@ void SerializeKey(const Key& key, std::string& pathText, std::string& out)
 
 // ---- files ----------------------------------------------------------------
 
-struct Identity
-{
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-
-    bool operator==(const Identity&) const = default;
-};
-
-Identity IdentityOf(const struct stat& st)
-{
-    Identity id;
-    id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-    return id;
-}
-
+// A file's text and what it parsed to. Files are small, so every use reads the
+// file again and parses only when its text changed: no time stamp or inode
+// number can make a stale tree look current.
 struct CacheEntry
 {
-    Identity identity;
+    bool exists = false;
+    std::string text;
     LONG status = ERROR_SUCCESS;
     std::shared_ptr<const Tree> tree;
 };
@@ -197,8 +179,9 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            if (entry.identity.exists || !entry.tree || entry.status != ERROR_SUCCESS) {
-                entry.identity = Identity{};
+            if (entry.exists || !entry.tree || entry.status != ERROR_SUCCESS) {
+                entry.exists = false;
+                entry.text.clear();
                 entry.status = ERROR_SUCCESS;
                 entry.tree = std::make_shared<const Tree>();
             }
@@ -214,14 +197,9 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
         AfxTrace("settings store: %s is not a regular file\n", file.c_str());
         return ERROR_CANTREAD;
     }
-    Identity id = IdentityOf(st);
-    if (entry.tree && entry.identity == id) {
-        ::close(fd);
-        tree = entry.tree;
-        return entry.status;
-    }
 
     std::string text;
+    text.reserve(std::size_t(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -239,10 +217,15 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     }
     ::close(fd);
 
+    if (entry.tree && entry.exists && entry.text == text) {
+        tree = entry.tree;
+        return entry.status;
+    }
     auto parsed = std::make_shared<Tree>();
     std::string error;
-    entry.identity = id;
-    if (!Tree::Parse(text, *parsed, &error)) {
+    entry.exists = true;
+    entry.text = std::move(text);
+    if (!Tree::Parse(entry.text, *parsed, &error)) {
         // Never overwritten: every change to this root fails until the file is mended.
         AfxTrace("settings store: %s is damaged (%s); it is left as it is\n", file.c_str(),
                  error.c_str());
@@ -276,11 +259,10 @@ bool WriteAll(int fd, const std::string& data)
 
 // Writes the new file beside the old one and renames it over; g_mutex and the
 // store lock are held.
-LONG WriteLocked(const std::string& folder, const Tree& tree, Identity& written)
+LONG WriteLocked(const std::string& folder, const std::string& text)
 {
     const std::string file = folder + "/" + kFileName;
     const std::string temp = folder + "/" + kTempName;
-    const std::string text = tree.Serialize();
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -288,8 +270,6 @@ LONG WriteLocked(const std::string& folder, const Tree& tree, Identity& written)
         return ERROR_CANTWRITE;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    struct stat st;
-    ok = ok && ::fstat(fd, &st) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -304,7 +284,6 @@ LONG WriteLocked(const std::string& folder, const Tree& tree, Identity& written)
         AfxTrace("settings store: cannot write %s: %s\n", file.c_str(), std::strerror(err));
         return ERROR_CANTWRITE;
     }
-    written = IdentityOf(st);
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -635,11 +614,12 @@ LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& cha
         bool changed = false;
         status = change(*edited, changed);
         if (status == ERROR_SUCCESS && changed) {
-            Identity written;
-            status = WriteLocked(folder, *edited, written);
+            std::string text = edited->Serialize();
+            status = WriteLocked(folder, text);
             if (status == ERROR_SUCCESS) {
                 CacheEntry& entry = g_cache[folder + "/" + kFileName];
-                entry.identity = written;
+                entry.exists = true;
+                entry.text = std::move(text);
                 entry.status = ERROR_SUCCESS;
                 entry.tree = std::move(edited);
             }

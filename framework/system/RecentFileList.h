@@ -14,8 +14,9 @@ class CAppProfile;
 class CRecentFileList
 {
 public:
-    // nStart: command id of the first entry. lpszEntryFormat names the entry
-    // of a slot from its 1-based number ("File%d"). At most 16 slots.
+    // nStart: the menu numbering offset, kept for the code that shows the list
+    // in a menu. lpszEntryFormat names the entry of a slot from its 1-based
+    // number ("File%d"). At most 16 slots.
     CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                     int nMaxDispLen = AFX_ABBREV_FILENAME_LEN);
     virtual ~CRecentFileList() = default;

@@ -32,7 +32,7 @@ void WriteParentValues()
     ASSERT_TRUE(profile.WriteProfileString("General", "Looks like a number", "123"));
     ASSERT_TRUE(profile.WriteProfileInt("General", "Negative", -5));
     ASSERT_TRUE(profile.WriteProfileString("Directories", "Library files", "/opt/lib;/home/anna/lib;"));
-    CRecentFileList recent(57616, "Recent File List", "File%d", 4);
+    CRecentFileList recent(0, "Recent File List", "File%d", 4);
     recent.SetProfile(&profile);
     recent.Add("/home/anna/one.prj");
     recent.Add("/home/anna/two.prj");
@@ -51,7 +51,7 @@ void CheckParentValuesAndAnswer()
     EXPECT_EQ(profile.GetProfileString("General", "Looks like a number"), "123");
     EXPECT_EQ(int(profile.GetProfileInt("General", "Negative", 0)), -5);
     EXPECT_EQ(profile.GetProfileString("Directories", "Library files"), "/opt/lib;/home/anna/lib;");
-    CRecentFileList recent(57616, "Recent File List", "File%d", 4);
+    CRecentFileList recent(0, "Recent File List", "File%d", 4);
     recent.SetProfile(&profile);
     recent.ReadList();
     EXPECT_EQ(recent[0], "/home/anna/two.prj");
@@ -161,7 +161,7 @@ TEST_F(ProfileTest, AFailedProfileWriteIsReported)
 
 TEST_F(ProfileTest, RecentListAddsToFrontMovesAndDropsTheOldest)
 {
-    CRecentFileList list(57616, "Recent File List", "File%d", 4);
+    CRecentFileList list(0, "Recent File List", "File%d", 4);
     EXPECT_EQ(list.GetSize(), 4);
     for (const char* path : {"/p/a.prj", "/p/b.prj", "/p/c.prj", "/p/d.prj"})
         list.Add(path);
@@ -201,7 +201,7 @@ TEST_F(ProfileTest, RecentListReadsAndWritesTheProfileSection)
     profile.SetRegistryKey("Morvent");
     AfxSetAppProfile(&profile);
 
-    CRecentFileList projects(57616, "Recent Project List", "Project%d", 4);
+    CRecentFileList projects(0, "Recent Project List", "Project%d", 4);
     projects.Add("/m/one.vxl");
     projects.Add("/m/two.vxl");
     projects.Add("/m/three.vxl");
@@ -221,7 +221,7 @@ TEST_F(ProfileTest, RecentListReadsAndWritesTheProfileSection)
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/m/a.cpp"));
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File3", "/m/c.cpp"));
     ASSERT_TRUE(profile.WriteProfileInt("Recent File List", "File4", 12));
-    CRecentFileList files(57620, "Recent File List", "File%d", 4);
+    CRecentFileList files(0, "Recent File List", "File%d", 4);
     files.ReadList();
     EXPECT_EQ(files[0], "/m/a.cpp");
     EXPECT_TRUE(files[1].IsEmpty());
@@ -265,7 +265,7 @@ TEST(RecentFileDisplay, NamesAreShortenedToTheDisplayLength)
     for (const Case& c : cases)
         EXPECT_EQ(AfxAbbreviatePath(c.path, c.max, c.atLeastName), c.expected) << c.path << " " << c.max;
 
-    CRecentFileList list(57616, "Recent File List", "File%d", 4, 20);
+    CRecentFileList list(0, "Recent File List", "File%d", 4, 20);
     list.Add("/home/anna/models/shop/Shop.prj");
     CString name;
     ASSERT_TRUE(list.GetDisplayName(name, 0, "/home/anna/models/shop", 22));

@@ -434,8 +434,19 @@ TEST_F(WinRegTest, AFailedWriteIsReportedAndTheOldStoreStays)
         EXPECT_STREQ(text, "1.41");
         EXPECT_EQ(RegQueryValueEx(key, "Other", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
     }
-    // And the store works again afterwards.
+    // And the store works again afterwards, also over a temporary file that a
+    // writer killed half-way left behind.
+    WriteFile(StoreFile() + ".tmp", "MorventStore\t1\nkey\t\nsz\thalf");
     EXPECT_EQ(SetSz(key, "Version number", "1.42"), ERROR_SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".tmp"));
+    ForgetProcessState(); // closes every handle too
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Morvent\\Quilma\\General", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char text[16];
+    DWORD size = sizeof text;
+    ASSERT_EQ(RegQueryValueEx(key, "Version number", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(text, "1.42");
     RegCloseKey(key);
 }
 

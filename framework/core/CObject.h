@@ -42,6 +42,8 @@ struct CRuntimeClass
 // One registration call per library lists the library's creatable classes, so
 // a program that links the library keeps them even when nothing names them.
 void AfxRegisterClasses(std::initializer_list<const CRuntimeClass*> classes);
+// framework/core's own registration call (its serializable collections).
+void AfxRegisterCoreClasses();
 
 // Registers a class record during static initialisation.
 struct AFX_CLASSINIT
@@ -76,6 +78,7 @@ protected:
 };
 
 // ---- declare / implement macros ----------------------------------------
+// (maybe_unused: classes declared in an unnamed namespace, as tests do.)
 
 #define DECLARE_DYNAMIC(class_name)                   \
 public:                                               \
@@ -94,7 +97,7 @@ public:                                               \
     const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),    \
                                                          wSchema, pfnNew,                          \
                                                          RUNTIME_CLASS(base_class_name)};          \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    [[maybe_unused]] CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
@@ -104,12 +107,11 @@ public:                                               \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject) \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-// The operator>> defined here needs CArchive.h in the implementing file.
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                            \
     CObject* class_name::CreateObject() { return new class_name; }                        \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));             \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                  \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                 \
     {                                                                                     \
         pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));         \
         return ar;                                                                        \
@@ -180,3 +182,6 @@ protected:
     LONG m_dwRef = 1;
     BOOL m_bAutomationEnabled = FALSE;
 };
+
+// IMPLEMENT_SERIAL's operator>> reads through the archive.
+#include "framework/core/CArchive.h"

@@ -1,0 +1,690 @@
+#include "framework/core/CArchive.h"
+
+#include "framework/core/CFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Tags of the object stream.
+constexpr WORD wNullTag = 0;
+constexpr WORD wNewClassTag = 0xFFFF;
+constexpr WORD wClassTag = 0x8000;
+constexpr DWORD dwBigClassTag = 0x80000000;
+constexpr WORD wBigObjectTag = 0x7FFF;
+constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+
+// Longest class name accepted from a file; longer ones name no class of ours.
+constexpr WORD nMaxClassName = 255;
+
+// Unknown-length input is read in pieces of this size, so a false length
+// costs no more memory than the input really has.
+constexpr std::size_t nReadChunk = 64 * 1024;
+
+} // namespace
+
+// ---- construction ----------------------------------------------------------
+
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
+    : m_pFile(pFile), m_nMode(nMode)
+{
+    m_buffer.resize(std::size_t(std::max(nBufSize, 128)));
+    m_loadArray.push_back({nullptr, FALSE}); // index 0: the null reference
+}
+
+CArchive::~CArchive()
+{
+    if (m_bDetached)
+        return;
+    if (m_nMode & bNoFlushOnDelete) {
+        Abort();
+        return;
+    }
+    try {
+        Close();
+    } catch (...) {
+        // Nothing can be reported from here; callers that must know call Close.
+        m_bDetached = TRUE;
+    }
+}
+
+void CArchive::Throw(int cause) const
+{
+    AfxThrowArchiveException(cause, m_strFileName);
+}
+
+void CArchive::CheckStoring() const
+{
+    if (!IsStoring())
+        Throw(CArchiveException::readOnly);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!IsLoading())
+        Throw(CArchiveException::writeOnly);
+}
+
+void CArchive::CheckCount() const
+{
+    if (m_nMapCount >= nMaxMapCount)
+        Throw(CArchiveException::badIndex);
+}
+
+// ---- buffer ----------------------------------------------------------------
+
+void CArchive::FlushBuffer()
+{
+    if (m_nMax > 0 && m_pFile != nullptr) {
+        const std::size_t n = m_nMax;
+        m_nMax = 0; // a failed write is not written again
+        m_pFile->Write(m_buffer.data(), UINT(n));
+    }
+    m_nMax = 0;
+}
+
+void CArchive::WriteBytes(const void* p, std::size_t n)
+{
+    CheckStoring();
+    if (m_bDetached)
+        Throw(CArchiveException::genericException);
+    const BYTE* src = static_cast<const BYTE*>(p);
+    if (m_nMax + n <= m_buffer.size()) {
+        std::memcpy(m_buffer.data() + m_nMax, src, n);
+        m_nMax += n;
+        return;
+    }
+    FlushBuffer();
+    if (n >= m_buffer.size()) {
+        while (n > 0) {
+            const UINT chunk = UINT(std::min<std::size_t>(n, 0x40000000));
+            m_pFile->Write(src, chunk);
+            src += chunk;
+            n -= chunk;
+        }
+        return;
+    }
+    std::memcpy(m_buffer.data(), src, n);
+    m_nMax = n;
+}
+
+BOOL CArchive::FillBuffer()
+{
+    if (m_bInputEnded || m_pFile == nullptr || m_bDetached)
+        return FALSE;
+    const std::size_t kept = Buffered();
+    if (kept > 0 && m_nCur > 0)
+        std::memmove(m_buffer.data(), m_buffer.data() + m_nCur, kept);
+    m_nCur = 0;
+    m_nMax = kept;
+    const UINT got = m_pFile->Read(m_buffer.data() + kept, UINT(m_buffer.size() - kept));
+    if (got == 0) {
+        m_bInputEnded = TRUE;
+        return FALSE;
+    }
+    m_nMax += got;
+    return TRUE;
+}
+
+std::size_t CArchive::ReadBytes(void* p, std::size_t n)
+{
+    CheckLoading();
+    BYTE* dst = static_cast<BYTE*>(p);
+    std::size_t done = 0;
+    while (done < n) {
+        if (Buffered() == 0) {
+            // Large reads bypass the buffer.
+            if (n - done >= m_buffer.size() && !m_bInputEnded && m_pFile != nullptr && !m_bDetached) {
+                const UINT want = UINT(std::min<std::size_t>(n - done, 0x40000000));
+                const UINT got = m_pFile->Read(dst + done, want);
+                if (got == 0)
+                    m_bInputEnded = TRUE;
+                done += got;
+                if (got < want)
+                    m_bInputEnded = TRUE;
+                if (m_bInputEnded)
+                    break;
+                continue;
+            }
+            if (!FillBuffer())
+                break;
+        }
+        const std::size_t take = std::min(Buffered(), n - done);
+        std::memcpy(dst + done, m_buffer.data() + m_nCur, take);
+        m_nCur += take;
+        done += take;
+    }
+    return done;
+}
+
+void CArchive::ReadBytesExact(void* p, std::size_t n)
+{
+    if (ReadBytes(p, n) != n)
+        Throw(CArchiveException::endOfFile);
+}
+
+LONGLONG CArchive::GetBytesLeft()
+{
+    if (!IsLoading() || m_pFile == nullptr || m_bDetached || m_bInputEnded)
+        return LONGLONG(Buffered());
+    try {
+        const ULONGLONG length = m_pFile->GetLength();
+        const ULONGLONG position = m_pFile->GetPosition();
+        const ULONGLONG inFile = length > position ? length - position : 0;
+        return LONGLONG(inFile + Buffered());
+    } catch (const CFileException&) {
+        return -1;
+    }
+}
+
+BOOL CArchive::IsBufferEmpty()
+{
+    if (!IsLoading())
+        return TRUE;
+    return Buffered() == 0 && !FillBuffer();
+}
+
+UINT CArchive::Read(void* lpBuf, UINT nMax)
+{
+    return UINT(ReadBytes(lpBuf, nMax));
+}
+
+void CArchive::Write(const void* lpBuf, UINT nMax)
+{
+    WriteBytes(lpBuf, nMax);
+}
+
+void CArchive::Flush()
+{
+    if (m_bDetached || m_pFile == nullptr)
+        return;
+    if (IsStoring()) {
+        FlushBuffer();
+        return;
+    }
+    // Give back what was read ahead, so the file stands where reading stopped.
+    if (Buffered() > 0) {
+        try {
+            m_pFile->Seek(-LONGLONG(Buffered()), CFile::current);
+        } catch (const CFileException&) {
+            // A stream that cannot seek keeps its position.
+        }
+    }
+    m_nCur = m_nMax = 0;
+}
+
+void CArchive::Close()
+{
+    if (m_bDetached)
+        return;
+    Flush();
+    m_bDetached = TRUE;
+    m_pFile = nullptr;
+}
+
+void CArchive::Abort()
+{
+    m_nCur = m_nMax = 0;
+    m_bDetached = TRUE;
+    m_pFile = nullptr;
+}
+
+UINT CArchive::GetObjectSchema()
+{
+    const UINT nResult = m_nObjectSchema;
+    m_nObjectSchema = UINT(-1);
+    return nResult;
+}
+
+// ---- values ----------------------------------------------------------------
+
+CArchive& CArchive::operator<<(float f)
+{
+    return WriteValue(std::bit_cast<DWORD>(f));
+}
+
+CArchive& CArchive::operator<<(double d)
+{
+    return WriteValue(std::bit_cast<ULONGLONG>(d));
+}
+
+CArchive& CArchive::operator>>(bool& b)
+{
+    BYTE by = 0;
+    ReadValue(by);
+    b = by != 0;
+    return *this;
+}
+
+CArchive& CArchive::operator>>(long long& dwdw)
+{
+    std::int64_t v = 0;
+    ReadValue(v);
+    dwdw = v;
+    return *this;
+}
+
+CArchive& CArchive::operator>>(unsigned long long& dwdw)
+{
+    std::uint64_t v = 0;
+    ReadValue(v);
+    dwdw = v;
+    return *this;
+}
+
+CArchive& CArchive::operator>>(float& f)
+{
+    DWORD bits = 0;
+    ReadValue(bits);
+    f = std::bit_cast<float>(bits);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(double& d)
+{
+    ULONGLONG bits = 0;
+    ReadValue(bits);
+    d = std::bit_cast<double>(bits);
+    return *this;
+}
+
+// ---- counts ----------------------------------------------------------------
+
+void CArchive::WriteCount(DWORD_PTR dwCount)
+{
+    if (dwCount < 0xFFFF) {
+        *this << WORD(dwCount);
+    } else {
+        *this << WORD(0xFFFF);
+        *this << DWORD(dwCount);
+    }
+}
+
+DWORD_PTR CArchive::ReadCount()
+{
+    WORD wCount = 0;
+    *this >> wCount;
+    ULONGLONG count = wCount;
+    if (wCount == 0xFFFF) {
+        DWORD dwCount = 0;
+        *this >> dwCount;
+        count = dwCount;
+        if (dwCount == 0xFFFFFFFF) {
+            ULONGLONG qwCount = 0;
+            *this >> qwCount;
+            count = qwCount;
+        }
+    }
+    // Every element takes at least one byte, so a count beyond the bytes
+    // left is a damaged or hostile file: refuse it before anyone allocates.
+    if (count > Buffered()) {
+        const LONGLONG left = GetBytesLeft();
+        if (left >= 0 && count > ULONGLONG(left))
+            Throw(CArchiveException::endOfFile);
+    }
+    return DWORD_PTR(count);
+}
+
+// ---- strings ---------------------------------------------------------------
+
+void CArchive::ReadStringBytes(CString& string, ULONGLONG nLength)
+{
+    if (nLength <= Buffered()) {
+        string = CString(reinterpret_cast<const char*>(m_buffer.data() + m_nCur), int(nLength));
+        m_nCur += std::size_t(nLength);
+        return;
+    }
+    const LONGLONG left = GetBytesLeft();
+    if (left >= 0 && nLength > ULONGLONG(left))
+        Throw(CArchiveException::endOfFile);
+    if (nLength > ULONGLONG(INT_MAX))
+        Throw(CArchiveException::genericException);
+    if (left >= 0) {
+        char* p = string.GetBufferSetLength(int(nLength));
+        const std::size_t got = ReadBytes(p, std::size_t(nLength));
+        string.ReleaseBuffer(int(got));
+        if (got != nLength)
+            Throw(CArchiveException::endOfFile);
+        return;
+    }
+    // The input cannot tell its length: grow with what really arrives.
+    std::string text;
+    while (text.size() < nLength) {
+        const std::size_t want = std::min<std::size_t>(nReadChunk, std::size_t(nLength) - text.size());
+        const std::size_t old = text.size();
+        text.resize(old + want);
+        const std::size_t got = ReadBytes(text.data() + old, want);
+        if (got != want)
+            Throw(CArchiveException::endOfFile);
+    }
+    string = CString(text);
+}
+
+CArchive& operator<<(CArchive& ar, const CString& string)
+{
+    const std::size_t nLength = string.str().size();
+    if (nLength < 255) {
+        ar << BYTE(nLength);
+    } else if (nLength < 0xFFFE) {
+        ar << BYTE(0xFF);
+        ar << WORD(nLength);
+    } else {
+        ar << BYTE(0xFF);
+        ar << WORD(0xFFFF);
+        ar << DWORD(nLength);
+    }
+    ar.Write(string.str().data(), UINT(nLength));
+    return ar;
+}
+
+CArchive& operator<<(CArchive& ar, LPCTSTR lpsz)
+{
+    return ar << CString(lpsz != nullptr ? lpsz : "");
+}
+
+CArchive& operator>>(CArchive& ar, CString& string)
+{
+    BYTE bLength = 0;
+    ar >> bLength;
+    ULONGLONG nLength = bLength;
+    if (bLength == 0xFF) {
+        WORD wLength = 0;
+        ar >> wLength;
+        nLength = wLength;
+        if (wLength == 0xFFFE) {
+            // The marker of a wide-character string: never written by this
+            // system, whose strings are bytes.
+            ar.Throw(CArchiveException::genericException);
+        }
+        if (wLength == 0xFFFF) {
+            DWORD dwLength = 0;
+            ar >> dwLength;
+            nLength = dwLength;
+            if (dwLength == 0xFFFFFFFF) {
+                ULONGLONG qwLength = 0;
+                ar >> qwLength;
+                nLength = qwLength;
+            }
+        }
+    }
+    ar.ReadStringBytes(string, nLength);
+    return ar;
+}
+
+void CArchive::WriteString(LPCTSTR lpsz)
+{
+    if (lpsz != nullptr)
+        WriteBytes(lpsz, std::strlen(lpsz));
+}
+
+BOOL CArchive::ReadString(CString& rString)
+{
+    CheckLoading();
+    std::string line;
+    BOOL bAny = FALSE;
+    for (;;) {
+        if (Buffered() == 0 && !FillBuffer())
+            break;
+        bAny = TRUE;
+        const BYTE* start = m_buffer.data() + m_nCur;
+        const void* nl = std::memchr(start, '\n', Buffered());
+        if (nl == nullptr) {
+            line.append(reinterpret_cast<const char*>(start), Buffered());
+            m_nCur = m_nMax;
+            continue;
+        }
+        const std::size_t n = std::size_t(static_cast<const BYTE*>(nl) - start);
+        line.append(reinterpret_cast<const char*>(start), n);
+        m_nCur += n + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        break;
+    }
+    rString = CString(line);
+    return bAny;
+}
+
+LPTSTR CArchive::ReadString(LPTSTR lpsz, UINT nMax)
+{
+    CheckLoading();
+    if (lpsz == nullptr || nMax == 0)
+        return nullptr;
+    UINT n = 0;
+    BOOL bAny = FALSE;
+    while (n + 1 < nMax) {
+        if (Buffered() == 0 && !FillBuffer())
+            break;
+        bAny = TRUE;
+        const char ch = char(m_buffer[m_nCur++]);
+        if (ch == '\n') {
+            if (n > 0 && lpsz[n - 1] == '\r')
+                --n;
+            lpsz[n++] = '\n';
+            break;
+        }
+        lpsz[n++] = ch;
+    }
+    lpsz[n] = '\0';
+    return bAny ? lpsz : nullptr;
+}
+
+// ---- classes and objects ---------------------------------------------------
+
+void CRuntimeClass::Store(CArchive& ar) const
+{
+    const WORD nLen = WORD(std::strlen(m_lpszClassName));
+    ar << WORD(m_wSchema);
+    ar << nLen;
+    ar.Write(m_lpszClassName, nLen);
+}
+
+CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
+{
+    WORD wSchema = 0;
+    WORD nLen = 0;
+    ar >> wSchema;
+    ar >> nLen;
+    if (nLen > nMaxClassName)
+        return nullptr;
+    char szClassName[nMaxClassName + 1];
+    if (ar.Read(szClassName, nLen) != nLen)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    szClassName[nLen] = '\0';
+    if (pwSchemaNum != nullptr)
+        *pwSchemaNum = wSchema;
+    return FromName(szClassName);
+}
+
+void CArchive::WriteClass(const CRuntimeClass* pClassRef)
+{
+    CheckStoring();
+    if (pClassRef == nullptr || pClassRef->m_wSchema == 0xFFFF) {
+        // A class without a schema cannot be read back.
+        Throw(CArchiveException::badClass);
+    }
+    auto it = m_storeMap.find(pClassRef);
+    if (it != m_storeMap.end()) {
+        const DWORD nClassIndex = it->second;
+        if (nClassIndex < wBigObjectTag) {
+            *this << WORD(wClassTag | nClassIndex);
+        } else {
+            *this << wBigObjectTag;
+            *this << DWORD(dwBigClassTag | nClassIndex);
+        }
+        return;
+    }
+    *this << wNewClassTag;
+    pClassRef->Store(*this);
+    CheckCount();
+    m_storeMap[pClassRef] = m_nMapCount++;
+}
+
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
+{
+    CheckLoading();
+    // The requested class is only a filter, so an abstract base or CObject
+    // itself may be asked for.
+    WORD wTag = 0;
+    *this >> wTag;
+    DWORD obTag = 0;
+    if (wTag == wBigObjectTag)
+        *this >> obTag;
+    else
+        obTag = (DWORD(wTag & wClassTag) << 16) | DWORD(wTag & ~wClassTag);
+
+    if (!(obTag & dwBigClassTag)) {
+        // An object reference where a class was expected.
+        if (pObTag == nullptr)
+            Throw(CArchiveException::badIndex);
+        *pObTag = obTag;
+        return nullptr;
+    }
+
+    CRuntimeClass* pClassRef = nullptr;
+    UINT nSchema = 0;
+    if (wTag == wNewClassTag) {
+        pClassRef = CRuntimeClass::Load(*this, &nSchema);
+        if (pClassRef == nullptr || pClassRef->m_wSchema == 0xFFFF)
+            Throw(CArchiveException::badClass);
+        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema) {
+            if (!(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
+                Throw(CArchiveException::badSchema);
+            m_schemaMap[pClassRef] = nSchema;
+        }
+        CheckCount();
+        m_loadArray.push_back({pClassRef, TRUE});
+        ++m_nMapCount;
+    } else {
+        const DWORD nClassIndex = obTag & ~dwBigClassTag;
+        if (nClassIndex == 0 || nClassIndex >= m_loadArray.size() || !m_loadArray[nClassIndex].isClass)
+            Throw(CArchiveException::badIndex);
+        pClassRef = const_cast<CRuntimeClass*>(static_cast<const CRuntimeClass*>(m_loadArray[nClassIndex].p));
+        auto it = m_schemaMap.find(pClassRef);
+        nSchema = it != m_schemaMap.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
+    }
+
+    if (pClassRefRequested != nullptr && !pClassRef->IsDerivedFrom(pClassRefRequested))
+        Throw(CArchiveException::badClass);
+
+    if (pSchema != nullptr)
+        *pSchema = nSchema;
+    else
+        m_nObjectSchema = nSchema;
+    return pClassRef;
+}
+
+void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
+{
+    if (IsStoring())
+        WriteClass(pClassRef);
+    else
+        ReadClass(pClassRef);
+}
+
+void CArchive::WriteObject(const CObject* pOb)
+{
+    CheckStoring();
+    if (pOb == nullptr) {
+        *this << wNullTag;
+        return;
+    }
+    auto it = m_storeMap.find(pOb);
+    if (it != m_storeMap.end()) {
+        const DWORD nObIndex = it->second;
+        if (nObIndex < wBigObjectTag) {
+            *this << WORD(nObIndex);
+        } else {
+            *this << wBigObjectTag;
+            *this << nObIndex;
+        }
+        return;
+    }
+    WriteClass(pOb->GetRuntimeClass());
+    CheckCount();
+    // Entered before its fields, so references back to it inside them work.
+    m_storeMap[pOb] = m_nMapCount++;
+    const_cast<CObject*>(pOb)->Serialize(*this);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
+{
+    UINT nSchema = 0;
+    DWORD obTag = 0;
+    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
+
+    if (pClassRef == nullptr) {
+        if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
+            Throw(CArchiveException::badIndex);
+        CObject* pOb = const_cast<CObject*>(static_cast<const CObject*>(m_loadArray[obTag].p));
+        if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
+            Throw(CArchiveException::badClass);
+        return pOb;
+    }
+
+    CObject* pOb = pClassRef->CreateObject();
+    if (pOb == nullptr)
+        Throw(CArchiveException::badClass); // a class that cannot be created
+    CheckCount();
+    m_loadArray.push_back({pOb, FALSE});
+    ++m_nMapCount;
+
+    const UINT nSchemaSave = m_nObjectSchema;
+    m_nObjectSchema = nSchema;
+    pOb->Serialize(*this);
+    m_nObjectSchema = nSchemaSave;
+    return pOb;
+}
+
+CArchive& operator<<(CArchive& ar, const CObject* pOb)
+{
+    ar.WriteObject(pOb);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CObject*& pOb)
+{
+    pOb = ar.ReadObject(nullptr);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, const CObject*& pOb)
+{
+    pOb = ar.ReadObject(nullptr);
+    return ar;
+}
+
+// ---- geometry --------------------------------------------------------------
+
+CArchive& operator<<(CArchive& ar, SIZE size)
+{
+    return ar << size.cx << size.cy;
+}
+
+CArchive& operator<<(CArchive& ar, POINT point)
+{
+    return ar << point.x << point.y;
+}
+
+CArchive& operator<<(CArchive& ar, const RECT& rect)
+{
+    return ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+
+CArchive& operator>>(CArchive& ar, SIZE& size)
+{
+    return ar >> size.cx >> size.cy;
+}
+
+CArchive& operator>>(CArchive& ar, POINT& point)
+{
+    return ar >> point.x >> point.y;
+}
+
+CArchive& operator>>(CArchive& ar, RECT& rect)
+{
+    return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+}

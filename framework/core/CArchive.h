@@ -1,0 +1,198 @@
+// Persistent-object archives in the classic format: little-endian values,
+// length-prefixed strings and counts, and objects written once and referred
+// to by index afterwards. Input is untrusted: a length or count larger than
+// what is left of the file is refused before anything is allocated.
+#pragma once
+
+#include "framework/core/CException.h"
+#include "framework/core/CObject.h"
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+class CFile;
+class CDocument;
+
+class CArchive
+{
+public:
+    enum Mode
+    {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2,
+    };
+
+    // nBufSize is the size of the buffer between the archive and the file
+    // (it does not change the bytes); a caller's lpBuf is not used.
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    // Closes the archive unless it was closed or aborted; a write error at this
+    // point cannot be reported, so storing code calls Close itself.
+    ~CArchive();
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return (m_nMode & load) != 0; }
+    BOOL IsStoring() const { return (m_nMode & load) == 0; }
+    // TRUE when a loading archive has no more input.
+    BOOL IsBufferEmpty();
+    CFile* GetFile() const { return m_pFile; }
+
+    // Schema of the object being read, handed out once: the next call answers (UINT)-1.
+    UINT GetObjectSchema();
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+
+    // Raw bytes. Read answers fewer bytes only at the end of the input.
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nMax);
+
+    // Text lines: WriteString writes the text as it is; ReadString reads up to
+    // and without the "\n" (and a "\r" before it), FALSE at the end of the input.
+    void WriteString(LPCTSTR lpsz);
+    BOOL ReadString(CString& rString);
+    LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+
+    // Element counts: 16 bits, or 0xFFFF and 32 bits. ReadCount refuses a
+    // count larger than the bytes left (every element takes at least one).
+    void WriteCount(DWORD_PTR dwCount);
+    DWORD_PTR ReadCount();
+
+    void WriteObject(const CObject* pOb);
+    // Reads an object or a reference to one already read; with
+    // pClassRefRequested, anything not of that class raises badClass.
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+
+    void WriteClass(const CRuntimeClass* pClassRef);
+    // Reads a class record or reference. With pSchema the stored schema goes
+    // there, otherwise it becomes the object schema. pObTag receives an object
+    // reference's index (the answer is then null); without it, an object
+    // reference raises badIndex.
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                             DWORD* pObTag = nullptr);
+    void SerializeClass(const CRuntimeClass* pClassRef);
+
+    // Writes what is buffered to the file.
+    void Flush();
+    // Flushes and detaches from the file (the file stays open).
+    void Close();
+    // Detaches without writing what is buffered; raises nothing.
+    void Abort();
+
+    // Bytes of input left; -1 when the file cannot tell its length.
+    LONGLONG GetBytesLeft();
+
+    // ---- values --------------------------------------------------------
+    CArchive& operator<<(BYTE by) { return WriteValue(by); }
+    CArchive& operator<<(WORD w) { return WriteValue(w); }
+    CArchive& operator<<(DWORD dw) { return WriteValue(dw); }
+    CArchive& operator<<(LONG l) { return WriteValue(l); } // also int
+    CArchive& operator<<(short w) { return WriteValue(w); }
+    CArchive& operator<<(char ch) { return WriteValue(ch); }
+    CArchive& operator<<(bool b) { return WriteValue(BYTE(b ? 1 : 0)); }
+    CArchive& operator<<(LONGLONG dwdw) { return WriteValue(dwdw); } // also long
+    CArchive& operator<<(ULONGLONG dwdw) { return WriteValue(dwdw); }
+    CArchive& operator<<(long long dwdw) { return WriteValue(std::int64_t(dwdw)); }
+    CArchive& operator<<(unsigned long long dwdw) { return WriteValue(std::uint64_t(dwdw)); }
+    CArchive& operator<<(float f);
+    CArchive& operator<<(double d);
+
+    CArchive& operator>>(BYTE& by) { return ReadValue(by); }
+    CArchive& operator>>(WORD& w) { return ReadValue(w); }
+    CArchive& operator>>(DWORD& dw) { return ReadValue(dw); }
+    CArchive& operator>>(LONG& l) { return ReadValue(l); }
+    CArchive& operator>>(short& w) { return ReadValue(w); }
+    CArchive& operator>>(char& ch) { return ReadValue(ch); }
+    CArchive& operator>>(bool& b);
+    CArchive& operator>>(LONGLONG& dwdw) { return ReadValue(dwdw); }
+    CArchive& operator>>(ULONGLONG& dwdw) { return ReadValue(dwdw); }
+    CArchive& operator>>(long long& dwdw);
+    CArchive& operator>>(unsigned long long& dwdw);
+    CArchive& operator>>(float& f);
+    CArchive& operator>>(double& d);
+
+    // The document being read or written (set by the document layer).
+    CDocument* m_pDocument = nullptr;
+    // Named in error messages.
+    CString m_strFileName;
+
+private:
+    template <class T>
+    CArchive& WriteValue(T value)
+    {
+        BYTE bytes[sizeof(T)];
+        auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = BYTE(bits >> (8 * i));
+        WriteBytes(bytes, sizeof(T));
+        return *this;
+    }
+    template <class T>
+    CArchive& ReadValue(T& value)
+    {
+        BYTE bytes[sizeof(T)];
+        ReadBytesExact(bytes, sizeof(T));
+        std::make_unsigned_t<T> bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits = static_cast<std::make_unsigned_t<T>>(bits | (std::make_unsigned_t<T>(bytes[i]) << (8 * i)));
+        value = static_cast<T>(bits);
+        return *this;
+    }
+
+    void WriteBytes(const void* p, std::size_t n);
+    void ReadBytesExact(void* p, std::size_t n);
+    std::size_t ReadBytes(void* p, std::size_t n);
+    BOOL FillBuffer();
+    void FlushBuffer();
+    [[noreturn]] void Throw(int cause) const;
+    void CheckStoring() const;
+    void CheckLoading() const;
+    void CheckCount() const;
+    std::size_t Buffered() const { return m_nMax - m_nCur; }
+
+    void ReadStringBytes(CString& string, ULONGLONG nLength);
+    friend CArchive& operator>>(CArchive& ar, CString& string);
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    UINT m_nObjectSchema = UINT(-1);
+    BOOL m_bDetached = FALSE;
+
+    std::vector<BYTE> m_buffer;
+    std::size_t m_nCur = 0; // next unread byte (loading)
+    std::size_t m_nMax = 0; // end of valid bytes (loading) or of written bytes (storing)
+    BOOL m_bInputEnded = FALSE;
+
+    // One index counter for classes and objects; index 0 is the null reference.
+    DWORD m_nMapCount = 1;
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    struct LoadEntry
+    {
+        const void* p;
+        BOOL isClass;
+    };
+    std::vector<LoadEntry> m_loadArray;
+    std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
+};
+
+// Strings: length < 255 in one byte; 0xFF + 16-bit length below 0xFFFE;
+// 0xFF 0xFFFF + 32-bit length from 0xFFFE on. The bytes are stored as they are.
+CArchive& operator<<(CArchive& ar, const CString& string);
+CArchive& operator>>(CArchive& ar, CString& string);
+CArchive& operator<<(CArchive& ar, LPCTSTR lpsz);
+
+CArchive& operator<<(CArchive& ar, const CObject* pOb);
+CArchive& operator>>(CArchive& ar, CObject*& pOb);
+CArchive& operator>>(CArchive& ar, const CObject*& pOb);
+
+CArchive& operator<<(CArchive& ar, SIZE size);
+CArchive& operator<<(CArchive& ar, POINT point);
+CArchive& operator<<(CArchive& ar, const RECT& rect);
+CArchive& operator>>(CArchive& ar, SIZE& size);
+CArchive& operator>>(CArchive& ar, POINT& point);
+CArchive& operator>>(CArchive& ar, RECT& rect);

@@ -5,13 +5,20 @@
 #include <atomic>
 #include <cstring>
 
-namespace {
+namespace
+{
 std::atomic<CAppProfile*> g_appProfile{nullptr};
 }
 
-CAppProfile* AfxGetAppProfile() { return g_appProfile.load(); }
+CAppProfile* AfxGetAppProfile()
+{
+    return g_appProfile.load();
+}
 
-void AfxSetAppProfile(CAppProfile* pProfile) { g_appProfile.store(pProfile); }
+void AfxSetAppProfile(CAppProfile* pProfile)
+{
+    g_appProfile.store(pProfile);
+}
 
 CAppProfile::CAppProfile(LPCTSTR lpszProfileName) : m_strProfileName(lpszProfileName) {}
 
@@ -27,7 +34,10 @@ void CAppProfile::SetRegistryKey(LPCTSTR lpszRegistryKey)
     m_strRegistryKey = lpszRegistryKey;
 }
 
-void CAppProfile::SetProfileName(LPCTSTR lpszProfileName) { m_strProfileName = lpszProfileName; }
+void CAppProfile::SetProfileName(LPCTSTR lpszProfileName)
+{
+    m_strProfileName = lpszProfileName;
+}
 
 CString CAppProfile::AppKeyPath() const
 {
@@ -55,8 +65,8 @@ HKEY CAppProfile::GetSectionKey(LPCTSTR lpszSection)
     if (!app)
         return nullptr;
     HKEY section = nullptr;
-    LONG status = RegCreateKeyEx(app, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_READ | KEY_WRITE, nullptr, &section, nullptr);
+    LONG status = RegCreateKeyEx(app, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                 nullptr, &section, nullptr);
     RegCloseKey(app);
     return status == ERROR_SUCCESS ? section : nullptr;
 }
@@ -86,8 +96,7 @@ UINT CAppProfile::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDef
     DWORD type = REG_NONE;
     DWORD value = 0;
     DWORD size = sizeof value;
-    LONG status = RegQueryValueEx(section, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                  &size);
+    LONG status = RegQueryValueEx(section, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(section);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
         return UINT(nDefault);
@@ -108,11 +117,12 @@ CString CAppProfile::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LP
     DWORD size = 0;
     // A text read of a number fails and leaves the default.
     if (RegQueryValueEx(section, lpszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_SZ && size > 0) {
+        type == REG_SZ && size > 0)
+    {
         CString text;
         char* buffer = text.GetBuffer(int(size));
-        LONG status = RegQueryValueEx(section, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                                      &size);
+        LONG status =
+            RegQueryValueEx(section, lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
         text.ReleaseBuffer();
         if (status == ERROR_SUCCESS && type == REG_SZ)
             result = text;
@@ -141,7 +151,8 @@ BOOL CAppProfile::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPC
     ASSERT(lpszSection != nullptr);
     if (!lpszSection)
         return FALSE;
-    if (!lpszEntry) {
+    if (!lpszEntry)
+    {
         // The whole section goes, with anything below it. An empty section name
         // would name the program's own key, which is never deleted this way.
         ASSERT(lpszValue == nullptr && *lpszSection != '\0');
@@ -154,7 +165,8 @@ BOOL CAppProfile::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPC
         RegCloseKey(app);
         return status == ERROR_SUCCESS;
     }
-    if (!lpszValue) {
+    if (!lpszValue)
+    {
         if (m_strRegistryKey.IsEmpty() || m_strProfileName.IsEmpty())
             return FALSE;
         HKEY writable = nullptr;

@@ -7,15 +7,16 @@
 #include <string>
 #include <system_error>
 
-namespace {
+namespace
+{
 constexpr int kMaxSlots = 16;
 const CString kEmpty;
-}
+} // namespace
 
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                                  int nMaxDispLen)
-    : m_nStart(nStart), m_nSize(nSize), m_nMaxDisplayLength(nMaxDispLen),
-      m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat)
+    : m_nStart(nStart), m_nSize(nSize), m_nMaxDisplayLength(nMaxDispLen), m_strSectionName(lpszSection),
+      m_strEntryFormat(lpszEntryFormat)
 {
     ASSERT(nSize >= 0 && nSize <= kMaxSlots);
     ASSERT(lpszSection != nullptr && lpszEntryFormat != nullptr);
@@ -30,7 +31,8 @@ CString& CRecentFileList::operator[](int nIndex)
 {
     ASSERT(nIndex >= 0 && nIndex < m_nSize);
     static CString scratch;
-    if (nIndex < 0 || nIndex >= m_nSize) {
+    if (nIndex < 0 || nIndex >= m_nSize)
+    {
         scratch.Empty();
         return scratch;
     }
@@ -52,7 +54,8 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
         return;
     std::filesystem::path path(lpszPathName);
     std::error_code error;
-    if (path.is_relative()) {
+    if (path.is_relative())
+    {
         std::filesystem::path absolute = std::filesystem::absolute(path, error);
         if (!error)
             path = absolute;
@@ -62,7 +65,8 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
     // Paths compare exactly: file names are case-sensitive here.
     int found = m_nSize - 1;
     for (int i = 0; i < m_nSize; ++i)
-        if (m_arrNames[std::size_t(i)] == name) {
+        if (m_arrNames[std::size_t(i)] == name)
+        {
             found = i;
             break;
         }
@@ -88,15 +92,19 @@ CString CRecentFileList::GetEntryName(int nIndex) const
     const std::string& format = m_strEntryFormat.str();
     std::string out;
     bool numbered = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == 'd' && !numbered) {
+    for (std::size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] == '%' && i + 1 < format.size())
+        {
+            if (format[i + 1] == 'd' && !numbered)
+            {
                 out += std::to_string(nIndex + 1);
                 numbered = true;
                 ++i;
                 continue;
             }
-            if (format[i + 1] == '%') {
+            if (format[i + 1] == '%')
+            {
                 out += '%';
                 ++i;
                 continue;
@@ -107,7 +115,10 @@ CString CRecentFileList::GetEntryName(int nIndex) const
     return CString(out);
 }
 
-CAppProfile* CRecentFileList::Profile() const { return m_pProfile ? m_pProfile : AfxGetAppProfile(); }
+CAppProfile* CRecentFileList::Profile() const
+{
+    return m_pProfile ? m_pProfile : AfxGetAppProfile();
+}
 
 void CRecentFileList::ReadList()
 {
@@ -145,8 +156,8 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
     const CString& path = m_arrNames[std::size_t(nIndex)];
     int slash = path.ReverseFind('/');
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
-    CString current = lpszCurDir ? CString(lpszCurDir, nCurDir < 0 ? int(std::strlen(lpszCurDir)) : nCurDir)
-                                 : CString();
+    CString current =
+        lpszCurDir ? CString(lpszCurDir, nCurDir < 0 ? int(std::strlen(lpszCurDir)) : nCurDir) : CString();
     if (!current.IsEmpty() && current.Right(1) != "/")
         current += '/';
     if (!current.IsEmpty() && folder == current)
@@ -173,11 +184,13 @@ CString AfxAbbreviatePath(const CString& path, int nMaxLength, BOOL bAtLeastName
     if (prefix.size() + tail.size() > std::size_t(nMaxLength))
         return bAtLeastName ? CString(name) : CString();
     std::size_t end = last;
-    while (end != std::string::npos && end > 0) {
+    while (end != std::string::npos && end > 0)
+    {
         std::size_t start = text.find_last_of('/', end - 1);
         std::size_t from = start == std::string::npos ? 0 : start + 1;
         std::string candidate = text.substr(from, end - from) + "/" + tail;
-        if (start == std::string::npos || start == 0 || prefix.size() + candidate.size() > std::size_t(nMaxLength))
+        if (start == std::string::npos || start == 0 ||
+            prefix.size() + candidate.size() > std::size_t(nMaxLength))
             break;
         tail = candidate;
         end = start;

@@ -16,28 +16,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace regstore {
+namespace regstore
+{
 
-namespace {
+namespace
+{
 
 constexpr char kHeader[] = "MorventStore\t1";
 constexpr char kFileName[] = "settings.txt";
 constexpr char kTempName[] = "settings.txt.tmp";
 constexpr char kLockName[] = "settings.lock";
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
-bool NeedsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F || c == '%';
+}
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (NeedsEscape(c)) {
+    for (unsigned char c : text)
+    {
+        if (NeedsEscape(c))
+        {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 0xF];
-        } else {
+        }
+        else
+        {
             out += char(c);
         }
     }
@@ -58,9 +70,11 @@ bool Unescape(std::string_view field, std::string& out)
 {
     out.clear();
     out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
+    for (std::size_t i = 0; i < field.size(); ++i)
+    {
         unsigned char c = static_cast<unsigned char>(field[i]);
-        if (c == '%') {
+        if (c == '%')
+        {
             if (i + 2 >= field.size())
                 return false;
             int hi = HexDigit(field[i + 1]);
@@ -69,9 +83,13 @@ bool Unescape(std::string_view field, std::string& out)
                 return false;
             out += char(hi * 16 + lo);
             i += 2;
-        } else if (NeedsEscape(c)) {
+        }
+        else if (NeedsEscape(c))
+        {
             return false; // raw control bytes never appear in a file we wrote
-        } else {
+        }
+        else
+        {
             out += char(c);
         }
     }
@@ -82,9 +100,11 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
 {
     fields.clear();
     std::size_t start = 0;
-    for (;;) {
+    for (;;)
+    {
         std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
+        if (tab == std::string_view::npos)
+        {
             fields.push_back(line.substr(start));
             return;
         }
@@ -98,7 +118,8 @@ void SerializeKey(const Key& key, std::string& pathText, std::string& out)
     out += "key\t";
     out += pathText;
     out += '\n';
-    for (const Value& v : key.values) {
+    for (const Value& v : key.values)
+    {
         out += v.type == kTypeSz ? "sz\t" : "dword\t";
         AppendEscaped(out, v.name);
         out += '\t';
@@ -108,7 +129,8 @@ void SerializeKey(const Key& key, std::string& pathText, std::string& out)
             out += std::to_string(v.number);
         out += '\n';
     }
-    for (const auto& sub : key.keys) {
+    for (const auto& sub : key.keys)
+    {
         std::size_t mark = pathText.size();
         if (!pathText.empty())
             pathText += '\\';
@@ -134,12 +156,16 @@ struct CacheEntry
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
 
-ssize_t DefaultWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+ssize_t DefaultWrite(int fd, const void* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
 WriteFunction g_write = DefaultWrite;
 
 std::string RootFolderName(Root root)
 {
-    switch (root) {
+    switch (root)
+    {
     case Root::ClassesRoot:
         return "ClassesRoot";
     case Root::CurrentUser:
@@ -158,7 +184,8 @@ bool MakeFolders(const std::string& path)
     if (path.empty())
         return false;
     std::size_t pos = 0;
-    for (;;) {
+    for (;;)
+    {
         pos = path.find('/', pos + 1);
         std::string part = path.substr(0, pos);
         if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
@@ -177,9 +204,12 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     CacheEntry& entry = g_cache[file];
 
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            if (entry.exists || !entry.tree || entry.status != ERROR_SUCCESS) {
+    if (fd < 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+        {
+            if (entry.exists || !entry.tree || entry.status != ERROR_SUCCESS)
+            {
                 entry.exists = false;
                 entry.text.clear();
                 entry.status = ERROR_SUCCESS;
@@ -192,7 +222,8 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
         return ERROR_CANTREAD;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
         ::close(fd);
         AfxTrace("settings store: %s is not a regular file\n", file.c_str());
         return ERROR_CANTREAD;
@@ -201,11 +232,13 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     std::string text;
     text.reserve(std::size_t(st.st_size));
     char buffer[65536];
-    for (;;) {
+    for (;;)
+    {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
+        if (n < 0)
+        {
             int err = errno;
             ::close(fd);
             AfxTrace("settings store: cannot read %s: %s\n", file.c_str(), std::strerror(err));
@@ -217,7 +250,8 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     }
     ::close(fd);
 
-    if (entry.tree && entry.exists && entry.text == text) {
+    if (entry.tree && entry.exists && entry.text == text)
+    {
         tree = entry.tree;
         return entry.status;
     }
@@ -225,10 +259,10 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     std::string error;
     entry.exists = true;
     entry.text = std::move(text);
-    if (!Tree::Parse(entry.text, *parsed, &error)) {
+    if (!Tree::Parse(entry.text, *parsed, &error))
+    {
         // Never overwritten: every change to this root fails until the file is mended.
-        AfxTrace("settings store: %s is damaged (%s); it is left as it is\n", file.c_str(),
-                 error.c_str());
+        AfxTrace("settings store: %s is damaged (%s); it is left as it is\n", file.c_str(), error.c_str());
         entry.status = ERROR_BADDB;
         entry.tree = std::make_shared<const Tree>();
         tree = entry.tree;
@@ -243,11 +277,13 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
 bool WriteAll(int fd, const std::string& data)
 {
     std::size_t done = 0;
-    while (done < data.size()) {
+    while (done < data.size())
+    {
         ssize_t n = g_write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n <= 0)
+        {
             if (n == 0)
                 errno = ENOSPC;
             return false;
@@ -265,27 +301,32 @@ LONG WriteLocked(const std::string& folder, const std::string& text)
     const std::string temp = folder + "/" + kTempName;
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         AfxTrace("settings store: cannot create %s: %s\n", temp.c_str(), std::strerror(errno));
         return ERROR_CANTWRITE;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
-    if (::close(fd) != 0 && ok) {
+    if (::close(fd) != 0 && ok)
+    {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0)
+    {
         ok = false;
         err = errno;
     }
-    if (!ok) {
+    if (!ok)
+    {
         ::unlink(temp.c_str());
         AfxTrace("settings store: cannot write %s: %s\n", file.c_str(), std::strerror(err));
         return ERROR_CANTWRITE;
     }
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
+    if (dirFd >= 0)
+    {
         ::fsync(dirFd);
         ::close(dirFd);
     }
@@ -309,7 +350,8 @@ bool NamesEqual(std::string_view a, std::string_view b)
 bool NameLess(std::string_view a, std::string_view b)
 {
     std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
+    {
         unsigned char ca = static_cast<unsigned char>(Upper(a[i]));
         unsigned char cb = static_cast<unsigned char>(Upper(b[i]));
         if (ca != cb)
@@ -336,7 +378,8 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string>& names)
     if (path.back() == '\\')
         path.remove_suffix(1);
     std::size_t start = 0;
-    for (;;) {
+    for (;;)
+    {
         std::size_t sep = path.find('\\', start);
         std::string_view part = path.substr(start, sep == std::string_view::npos ? sep : sep - start);
         if (!IsValidKeyName(part) || names.size() >= kMaxKeyDepth)
@@ -360,9 +403,8 @@ Key::Key(const Key& other) : name(other.name), values(other.values)
 Key* Key::FindKey(std::string_view keyName) const
 {
     auto it = std::lower_bound(keys.begin(), keys.end(), keyName,
-                               [](const std::unique_ptr<Key>& k, std::string_view n) {
-                                   return NameLess(k->name, n);
-                               });
+                               [](const std::unique_ptr<Key>& k, std::string_view n)
+                               { return NameLess(k->name, n); });
     if (it != keys.end() && NamesEqual((*it)->name, keyName))
         return it->get();
     return nullptr;
@@ -371,16 +413,16 @@ Key* Key::FindKey(std::string_view keyName) const
 Key* Key::AddKey(std::string_view keyName)
 {
     auto it = std::lower_bound(keys.begin(), keys.end(), keyName,
-                               [](const std::unique_ptr<Key>& k, std::string_view n) {
-                                   return NameLess(k->name, n);
-                               });
+                               [](const std::unique_ptr<Key>& k, std::string_view n)
+                               { return NameLess(k->name, n); });
     return keys.insert(it, std::make_unique<Key>(std::string(keyName)))->get();
 }
 
 bool Key::RemoveKey(std::string_view keyName)
 {
     for (auto it = keys.begin(); it != keys.end(); ++it)
-        if (NamesEqual((*it)->name, keyName)) {
+        if (NamesEqual((*it)->name, keyName))
+        {
             keys.erase(it);
             return true;
         }
@@ -406,7 +448,8 @@ const Value* Key::FindValue(std::string_view valueName) const
 bool Key::RemoveValue(std::string_view valueName)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (NamesEqual(it->name, valueName)) {
+        if (NamesEqual(it->name, valueName))
+        {
             values.erase(it);
             return true;
         }
@@ -418,7 +461,8 @@ bool Key::RemoveValue(std::string_view valueName)
 Key* Tree::Find(const Path& path) const
 {
     Key* key = m_root.get();
-    for (const std::string& name : path) {
+    for (const std::string& name : path)
+    {
         key = key->FindKey(name);
         if (!key)
             return nullptr;
@@ -439,7 +483,8 @@ std::string Tree::Serialize() const
 bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
 {
     out.m_root = std::make_unique<Key>();
-    auto fail = [&](std::size_t line, const char* why) {
+    auto fail = [&](std::size_t line, const char* why)
+    {
         if (error)
             *error = "line " + std::to_string(line) + ": " + why;
         out.m_root = std::make_unique<Key>();
@@ -455,7 +500,8 @@ bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
     bool ended = false;
     std::size_t lineNo = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size())
+    {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos)
             return fail(lineNo + 1, "incomplete last line");
@@ -464,26 +510,31 @@ bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
         ++lineNo;
         if (ended)
             return fail(lineNo, "text after the end line");
-        if (lineNo == 1) {
+        if (lineNo == 1)
+        {
             if (line != kHeader)
                 return fail(lineNo, "not a settings store of this version");
             continue;
         }
-        if (line == "end") {
+        if (line == "end")
+        {
             ended = true;
             continue;
         }
         SplitFields(line, fields);
-        if (fields[0] == "key") {
+        if (fields[0] == "key")
+        {
             if (fields.size() != 2)
                 return fail(lineNo, "bad key line");
             // Each name was escaped on its own, so "\" still separates them.
             names.clear();
             std::string_view path = fields[1];
             Key* parent = out.m_root.get();
-            if (!path.empty()) {
+            if (!path.empty())
+            {
                 std::size_t start = 0;
-                for (;;) {
+                for (;;)
+                {
                     std::size_t sep = path.find('\\', start);
                     std::string_view part =
                         path.substr(start, sep == std::string_view::npos ? sep : sep - start);
@@ -494,7 +545,8 @@ bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
                         break;
                     start = sep + 1;
                 }
-                for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+                for (std::size_t i = 0; i + 1 < names.size(); ++i)
+                {
                     parent = parent->FindKey(names[i]);
                     if (!parent)
                         return fail(lineNo, "key listed before its parent");
@@ -502,14 +554,17 @@ bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
                 if (parent->FindKey(names.back()))
                     return fail(lineNo, "key listed twice");
                 current = parent->AddKey(names.back());
-            } else {
+            }
+            else
+            {
                 if (current)
                     return fail(lineNo, "root key listed twice");
                 current = out.m_root.get();
             }
             continue;
         }
-        if (fields[0] == "sz" || fields[0] == "dword") {
+        if (fields[0] == "sz" || fields[0] == "dword")
+        {
             if (fields.size() != 3)
                 return fail(lineNo, "bad value line");
             if (!current)
@@ -521,12 +576,15 @@ bool Tree::Parse(std::string_view text, Tree& out, std::string* error)
                 return fail(lineNo, "value listed twice");
             Value v;
             v.name = name;
-            if (fields[0] == "sz") {
+            if (fields[0] == "sz")
+            {
                 if (!Unescape(fields[2], data) || data.find('\0') != std::string::npos)
                     return fail(lineNo, "bad text");
                 v.type = kTypeSz;
                 v.text = data;
-            } else {
+            }
+            else
+            {
                 std::string_view digits = fields[2];
                 unsigned long long n = 0;
                 auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
@@ -578,7 +636,8 @@ LONG Load(Root root, std::shared_ptr<const Tree>& tree)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     std::string folder = RootDir(root);
-    if (folder.empty()) {
+    if (folder.empty())
+    {
         tree = std::make_shared<const Tree>();
         return ERROR_SUCCESS;
     }
@@ -589,19 +648,22 @@ LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& cha
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     std::string folder = RootDir(root);
-    if (folder.empty() || !MakeFolders(folder)) {
-        AfxTrace("settings store: cannot create the folder %s: %s\n", folder.c_str(),
-                 std::strerror(errno));
+    if (folder.empty() || !MakeFolders(folder))
+    {
+        AfxTrace("settings store: cannot create the folder %s: %s\n", folder.c_str(), std::strerror(errno));
         return ERROR_CANTWRITE;
     }
     std::string lockPath = folder + "/" + kLockName;
     int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd < 0) {
+    if (lockFd < 0)
+    {
         AfxTrace("settings store: cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
         return ERROR_CANTWRITE;
     }
-    while (::flock(lockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    while (::flock(lockFd, LOCK_EX) != 0)
+    {
+        if (errno != EINTR)
+        {
             ::close(lockFd);
             return ERROR_CANTWRITE;
         }
@@ -609,14 +671,17 @@ LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& cha
 
     std::shared_ptr<const Tree> current;
     LONG status = LoadLocked(folder, current);
-    if (status == ERROR_SUCCESS) {
+    if (status == ERROR_SUCCESS)
+    {
         auto edited = std::make_shared<Tree>(*current);
         bool changed = false;
         status = change(*edited, changed);
-        if (status == ERROR_SUCCESS && changed) {
+        if (status == ERROR_SUCCESS && changed)
+        {
             std::string text = edited->Serialize();
             status = WriteLocked(folder, text);
-            if (status == ERROR_SUCCESS) {
+            if (status == ERROR_SUCCESS)
+            {
                 CacheEntry& entry = g_cache[folder + "/" + kFileName];
                 entry.exists = true;
                 entry.text = std::move(text);

@@ -30,9 +30,16 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace regstore {
+namespace regstore
+{
 
-enum class Root { ClassesRoot, CurrentUser, LocalMachine, Users };
+enum class Root
+{
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine,
+    Users
+};
 
 constexpr DWORD kTypeSz = 1;    // REG_SZ
 constexpr DWORD kTypeDword = 4; // REG_DWORD

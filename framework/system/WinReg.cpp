@@ -13,7 +13,8 @@ using regstore::Root;
 using regstore::Tree;
 using regstore::Value;
 
-namespace {
+namespace
+{
 
 // An open key: which root, the names below it, and the rights asked for. The
 // key is looked up again on every call, so a key deleted meanwhile answers
@@ -31,7 +32,8 @@ std::uintptr_t g_nextHandle = 0x1000;
 
 bool PredefinedRoot(HKEY hKey, Root& root)
 {
-    switch (reinterpret_cast<std::uintptr_t>(hKey)) {
+    switch (reinterpret_cast<std::uintptr_t>(hKey))
+    {
     case 0x80000000u:
         root = Root::ClassesRoot;
         return true;
@@ -52,7 +54,8 @@ bool PredefinedRoot(HKEY hKey, Root& root)
 bool LookUp(HKEY hKey, OpenKey& key)
 {
     Root root;
-    if (PredefinedRoot(hKey, root)) {
+    if (PredefinedRoot(hKey, root))
+    {
         key = OpenKey{root, {}, KEY_ALL_ACCESS};
         return true;
     }
@@ -103,15 +106,24 @@ LONG FindOpen(HKEY hKey, REGSAM needed, std::shared_ptr<const Tree>& tree, const
     return key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
-std::string_view ValueName(LPCSTR name) { return name ? std::string_view(name) : std::string_view(); }
+std::string_view ValueName(LPCSTR name)
+{
+    return name ? std::string_view(name) : std::string_view();
+}
 
-DWORD DataSize(const Value& v) { return v.type == REG_SZ ? DWORD(v.text.size() + 1) : DWORD(4); }
+DWORD DataSize(const Value& v)
+{
+    return v.type == REG_SZ ? DWORD(v.text.size() + 1) : DWORD(4);
+}
 
 void CopyData(const Value& v, LPBYTE data)
 {
-    if (v.type == REG_SZ) {
+    if (v.type == REG_SZ)
+    {
         std::memcpy(data, v.text.c_str(), v.text.size() + 1);
-    } else {
+    }
+    else
+    {
         DWORD n = v.number;
         BYTE bytes[4] = {BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
         std::memcpy(data, bytes, 4);
@@ -124,8 +136,10 @@ LONG GiveData(const Value& v, LPDWORD type, LPBYTE data, LPDWORD cbData)
     if (type)
         *type = v.type;
     DWORD size = DataSize(v);
-    if (data) {
-        if (*cbData < size) {
+    if (data)
+    {
+        if (*cbData < size)
+        {
             *cbData = size;
             return ERROR_MORE_DATA;
         }
@@ -177,9 +191,8 @@ LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
     return RegOpenKeyEx(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
-LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/,
-                    DWORD /*dwOptions*/, REGSAM samDesired,
-                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
+LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/, DWORD /*dwOptions*/,
+                    REGSAM samDesired, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
                     LPDWORD lpdwDisposition)
 {
     if (!phkResult)
@@ -197,24 +210,29 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpCl
     if (status != ERROR_SUCCESS)
         return status;
     bool created = false;
-    if (!tree->Find(path)) {
-        status = regstore::Modify(base.root, [&](Tree& t, bool& changed) -> LONG {
-            Key* key = t.Find(base.path);
-            if (!key)
-                return ERROR_KEY_DELETED;
-            for (std::size_t i = base.path.size(); i < path.size(); ++i) {
-                Key* sub = key->FindKey(path[i]);
-                if (!sub) {
-                    if (!(base.access & KEY_CREATE_SUB_KEY))
-                        return ERROR_ACCESS_DENIED;
-                    sub = key->AddKey(path[i]);
-                    changed = true;
-                }
-                key = sub;
-            }
-            created = changed; // another process may have made it meanwhile
-            return ERROR_SUCCESS;
-        });
+    if (!tree->Find(path))
+    {
+        status = regstore::Modify(base.root,
+                                  [&](Tree& t, bool& changed) -> LONG
+                                  {
+                                      Key* key = t.Find(base.path);
+                                      if (!key)
+                                          return ERROR_KEY_DELETED;
+                                      for (std::size_t i = base.path.size(); i < path.size(); ++i)
+                                      {
+                                          Key* sub = key->FindKey(path[i]);
+                                          if (!sub)
+                                          {
+                                              if (!(base.access & KEY_CREATE_SUB_KEY))
+                                                  return ERROR_ACCESS_DENIED;
+                                              sub = key->AddKey(path[i]);
+                                              changed = true;
+                                          }
+                                          key = sub;
+                                      }
+                                      created = changed; // another process may have made it meanwhile
+                                      return ERROR_SUCCESS;
+                                  });
         if (status != ERROR_SUCCESS)
             return status;
     }
@@ -241,8 +259,8 @@ LONG RegCloseKey(HKEY hKey)
 
 // ---- values -----------------------------------------------------------------
 
-LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD /*lpReserved*/, LPDWORD lpType,
-                     LPBYTE lpData, LPDWORD lpcbData)
+LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData,
+                     LPDWORD lpcbData)
 {
     if (lpData && !lpcbData)
         return ERROR_INVALID_PARAMETER;
@@ -267,17 +285,22 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwTy
         return ERROR_INVALID_PARAMETER;
     if (cbData > 0 && !lpData)
         return ERROR_INVALID_PARAMETER;
-    if (dwType == REG_SZ) {
+    if (dwType == REG_SZ)
+    {
         // The text ends at its first zero byte (the stored text never holds one).
         const char* text = reinterpret_cast<const char*>(lpData);
         std::size_t length = text ? ::strnlen(text, cbData) : 0;
         value.text.assign(text ? text : "", length);
-    } else if (dwType == REG_DWORD) {
+    }
+    else if (dwType == REG_DWORD)
+    {
         if (cbData != 4)
             return ERROR_INVALID_PARAMETER;
-        value.number = DWORD(lpData[0]) | (DWORD(lpData[1]) << 8) | (DWORD(lpData[2]) << 16) |
-                       (DWORD(lpData[3]) << 24);
-    } else {
+        value.number =
+            DWORD(lpData[0]) | (DWORD(lpData[1]) << 8) | (DWORD(lpData[2]) << 16) | (DWORD(lpData[3]) << 24);
+    }
+    else
+    {
         return ERROR_INVALID_PARAMETER; // the store keeps strings and 32-bit numbers only
     }
 
@@ -286,23 +309,29 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwTy
         return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
-    return regstore::Modify(open.root, [&](Tree& tree, bool& changed) -> LONG {
-        Key* key = tree.Find(open.path);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        if (Value* old = key->FindValue(value.name)) {
-            if (!old->SameData(value)) {
-                old->type = value.type;
-                old->text = value.text;
-                old->number = value.number;
-                changed = true;
-            }
-        } else {
-            key->values.push_back(value);
-            changed = true;
-        }
-        return ERROR_SUCCESS;
-    });
+    return regstore::Modify(open.root,
+                            [&](Tree& tree, bool& changed) -> LONG
+                            {
+                                Key* key = tree.Find(open.path);
+                                if (!key)
+                                    return ERROR_KEY_DELETED;
+                                if (Value* old = key->FindValue(value.name))
+                                {
+                                    if (!old->SameData(value))
+                                    {
+                                        old->type = value.type;
+                                        old->text = value.text;
+                                        old->number = value.number;
+                                        changed = true;
+                                    }
+                                }
+                                else
+                                {
+                                    key->values.push_back(value);
+                                    changed = true;
+                                }
+                                return ERROR_SUCCESS;
+                            });
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
@@ -313,15 +342,17 @@ LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
     if (!(open.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     std::string name(ValueName(lpValueName));
-    return regstore::Modify(open.root, [&](Tree& tree, bool& changed) -> LONG {
-        Key* key = tree.Find(open.path);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        if (!key->RemoveValue(name))
-            return ERROR_FILE_NOT_FOUND;
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return regstore::Modify(open.root,
+                            [&](Tree& tree, bool& changed) -> LONG
+                            {
+                                Key* key = tree.Find(open.path);
+                                if (!key)
+                                    return ERROR_KEY_DELETED;
+                                if (!key->RemoveValue(name))
+                                    return ERROR_FILE_NOT_FOUND;
+                                changed = true;
+                                return ERROR_SUCCESS;
+                            });
 }
 
 LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD /*cbData*/)
@@ -329,8 +360,8 @@ LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD 
     if (dwType != REG_SZ || !lpData)
         return ERROR_INVALID_PARAMETER;
     HKEY sub = nullptr;
-    LONG status = RegCreateKeyEx(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                                 nullptr, &sub, nullptr);
+    LONG status = RegCreateKeyEx(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                                 &sub, nullptr);
     if (status != ERROR_SUCCESS)
         return status;
     status = RegSetValueEx(sub, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpData),
@@ -352,20 +383,22 @@ LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
         return status;
     if (path.empty())
         return ERROR_ACCESS_DENIED; // a root is never deleted
-    return regstore::Modify(base.root, [&](Tree& tree, bool& changed) -> LONG {
-        if (!tree.Find(base.path))
-            return ERROR_KEY_DELETED;
-        Path parentPath(path.begin(), path.end() - 1);
-        Key* parent = tree.Find(parentPath);
-        Key* key = parent ? parent->FindKey(path.back()) : nullptr;
-        if (!key)
-            return ERROR_FILE_NOT_FOUND;
-        if (!key->keys.empty())
-            return ERROR_ACCESS_DENIED;
-        parent->RemoveKey(path.back());
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return regstore::Modify(base.root,
+                            [&](Tree& tree, bool& changed) -> LONG
+                            {
+                                if (!tree.Find(base.path))
+                                    return ERROR_KEY_DELETED;
+                                Path parentPath(path.begin(), path.end() - 1);
+                                Key* parent = tree.Find(parentPath);
+                                Key* key = parent ? parent->FindKey(path.back()) : nullptr;
+                                if (!key)
+                                    return ERROR_FILE_NOT_FOUND;
+                                if (!key->keys.empty())
+                                    return ERROR_ACCESS_DENIED;
+                                parent->RemoveKey(path.back());
+                                changed = true;
+                                return ERROR_SUCCESS;
+                            });
 }
 
 LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey)
@@ -376,23 +409,26 @@ LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey)
     if (status != ERROR_SUCCESS)
         return status;
     const bool keepKey = path.size() == base.path.size();
-    return regstore::Modify(base.root, [&](Tree& tree, bool& changed) -> LONG {
-        Key* baseKey = tree.Find(base.path);
-        if (!baseKey)
-            return ERROR_KEY_DELETED;
-        if (keepKey) {
-            changed = !baseKey->keys.empty() || !baseKey->values.empty();
-            baseKey->keys.clear();
-            baseKey->values.clear();
-            return ERROR_SUCCESS;
-        }
-        Path parentPath(path.begin(), path.end() - 1);
-        Key* parent = tree.Find(parentPath);
-        if (!parent || !parent->RemoveKey(path.back()))
-            return ERROR_FILE_NOT_FOUND;
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return regstore::Modify(base.root,
+                            [&](Tree& tree, bool& changed) -> LONG
+                            {
+                                Key* baseKey = tree.Find(base.path);
+                                if (!baseKey)
+                                    return ERROR_KEY_DELETED;
+                                if (keepKey)
+                                {
+                                    changed = !baseKey->keys.empty() || !baseKey->values.empty();
+                                    baseKey->keys.clear();
+                                    baseKey->values.clear();
+                                    return ERROR_SUCCESS;
+                                }
+                                Path parentPath(path.begin(), path.end() - 1);
+                                Key* parent = tree.Find(parentPath);
+                                if (!parent || !parent->RemoveKey(path.back()))
+                                    return ERROR_FILE_NOT_FOUND;
+                                changed = true;
+                                return ERROR_SUCCESS;
+                            });
 }
 
 // ---- enumeration --------------------------------------------------------------
@@ -412,7 +448,8 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPD
     status = GiveName(key->keys[dwIndex]->name, lpName, lpcchName);
     if (status != ERROR_SUCCESS)
         return status;
-    if (lpcchClass) {
+    if (lpcchClass)
+    {
         if (lpClass && *lpcchClass > 0)
             lpClass[0] = '\0';
         *lpcchClass = 0;
@@ -427,8 +464,8 @@ LONG RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName)
     return RegEnumKeyEx(hKey, dwIndex, lpName, &cchName, nullptr, nullptr, nullptr, nullptr);
 }
 
-LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
-                  LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD /*lpReserved*/,
+                  LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
@@ -446,10 +483,10 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValu
     return GiveData(v, lpType, lpData, lpcbData);
 }
 
-LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/,
-                     LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
-                     LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
-                     LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime)
+LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/, LPDWORD lpcSubKeys,
+                     LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                     LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                     PFILETIME lpftLastWriteTime)
 {
     std::shared_ptr<const Tree> tree;
     const Key* key = nullptr;
@@ -459,11 +496,13 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpR
     DWORD maxKey = 0, maxName = 0, maxData = 0;
     for (const auto& sub : key->keys)
         maxKey = std::max(maxKey, DWORD(sub->name.size()));
-    for (const Value& v : key->values) {
+    for (const Value& v : key->values)
+    {
         maxName = std::max(maxName, DWORD(v.name.size()));
         maxData = std::max(maxData, DataSize(v));
     }
-    if (lpcchClass) {
+    if (lpcchClass)
+    {
         if (lpClass && *lpcchClass > 0)
             lpClass[0] = '\0';
         *lpcchClass = 0;
@@ -489,7 +528,10 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpR
 
 // ---- process state --------------------------------------------------------------
 
-std::string AfxGetStoreDir() { return regstore::StoreDir(); }
+std::string AfxGetStoreDir()
+{
+    return regstore::StoreDir();
+}
 
 void AfxResetRegistryForTests()
 {

@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 using ProfileTest = StoreTest;
 
@@ -64,7 +65,8 @@ void CheckParentValuesAndAnswer()
     DWORD type = 0;
     EXPECT_EQ(RegQueryValueEx(section, "Counter", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
-    EXPECT_EQ(RegQueryValueEx(section, "Looks like a number", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(section, "Looks like a number", nullptr, &type, nullptr, nullptr),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
     RegCloseKey(section);
 
@@ -109,7 +111,8 @@ TEST_F(ProfileTest, SectionsEntriesAndDeletion)
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Morvent\\Vexalor\\Include Directory List", 0,
                            KEY_READ, &key),
               ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Morvent\\Vexalor", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Morvent\\Vexalor", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     RegCloseKey(key);
 
     // Entries are names without case, like the registry's.
@@ -146,10 +149,12 @@ TEST_F(ProfileTest, AFailedProfileWriteIsReported)
     CAppProfile profile("Quilma");
     profile.SetRegistryKey("Morvent");
     ASSERT_TRUE(profile.WriteProfileString("Directories", "Library files", "/old"));
-    regstore::SetWriteFunction([](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
-    });
+    regstore::SetWriteFunction(
+        [](int, const void*, std::size_t) -> ssize_t
+        {
+            errno = ENOSPC;
+            return -1;
+        });
     EXPECT_FALSE(profile.WriteProfileString("Directories", "Library files", "/new"));
     EXPECT_FALSE(profile.WriteProfileInt("General", "Counter", 1));
     regstore::SetWriteFunction(nullptr);
@@ -283,11 +288,13 @@ TEST(ChildProcess, Run)
     const std::string mode = ChildMode();
     if (mode.empty())
         GTEST_SKIP() << "runs only as a child of another test";
-    if (mode == "profile") {
+    if (mode == "profile")
+    {
         CheckParentValuesAndAnswer();
         return;
     }
-    if (mode.rfind("race:", 0) == 0) {
+    if (mode.rfind("race:", 0) == 0)
+    {
         // race:<prefix>:<count>: one write per value into the same key.
         std::string rest = mode.substr(5);
         std::string prefix = rest.substr(0, rest.find(':'));
@@ -295,12 +302,13 @@ TEST(ChildProcess, Run)
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Morvent\\Race", 0, KEY_ALL_ACCESS, &key),
                   ERROR_SUCCESS);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
+        {
             DWORD value = DWORD(i);
             std::string name = prefix + std::to_string(i);
-            ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
-                                    sizeof value),
-                      ERROR_SUCCESS);
+            ASSERT_EQ(
+                RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value),
+                ERROR_SUCCESS);
         }
         RegCloseKey(key);
         return;

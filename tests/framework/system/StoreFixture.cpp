@@ -63,7 +63,8 @@ void StoreTest::WriteFile(const std::string& path, const std::string& text) cons
 int RunChild(const std::string& mode, const std::map<std::string, std::string>& extraEnv)
 {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
+    for (char** e = environ; *e; ++e)
+    {
         std::string entry = *e;
         if (entry.rfind("QLM_SYSTEM_CHILD=", 0) != 0 && entry.rfind("GTEST_", 0) != 0)
             env.push_back(entry);

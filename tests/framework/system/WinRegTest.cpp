@@ -14,7 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 LONG SetSz(HKEY key, const char* name, const char* text)
 {
@@ -30,8 +31,8 @@ LONG SetDword(HKEY key, const char* name, DWORD value)
 HKEY Create(HKEY root, const char* path, DWORD* disposition = nullptr)
 {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                             nullptr, &key, disposition),
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                             &key, disposition),
               ERROR_SUCCESS)
         << path;
     return key;
@@ -41,7 +42,8 @@ std::vector<std::string> SubKeys(HKEY key)
 {
     std::vector<std::string> names;
     char name[300];
-    for (DWORD i = 0;; ++i) {
+    for (DWORD i = 0;; ++i)
+    {
         DWORD cch = sizeof name;
         LONG status = RegEnumKeyEx(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS)
@@ -59,7 +61,8 @@ std::vector<std::string> ValueNames(HKEY key)
 {
     std::vector<std::string> names;
     char name[300];
-    for (DWORD i = 0;; ++i) {
+    for (DWORD i = 0;; ++i)
+    {
         DWORD cch = sizeof name;
         LONG status = RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS)
@@ -281,14 +284,16 @@ TEST_F(WinRegTest, RootsAreFoldersOfTheirOwn)
                           {HKEY_LOCAL_MACHINE, "LocalMachine"},
                           {HKEY_CLASSES_ROOT, "ClassesRoot"},
                           {HKEY_USERS, "Users"}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         HKEY key = Create(c.root, "Software\\Morvent");
         ASSERT_EQ(SetSz(key, "Root", c.folder), ERROR_SUCCESS);
         RegCloseKey(key);
         EXPECT_TRUE(std::filesystem::is_regular_file(StoreFile(c.folder))) << c.folder;
     }
     ForgetProcessState();
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyEx(c.root, "Software\\Morvent", 0, KEY_READ, &key), ERROR_SUCCESS);
         char text[32];
@@ -343,13 +348,15 @@ TEST_F(WinRegTest, HostileKeyNamesAreRefused)
                                    tooDeep};
     HKEY app = Create(HKEY_CURRENT_USER, "Software\\Morvent");
     const std::string before = ReadFile(StoreFile());
-    for (const std::string& name : hostile) {
+    for (const std::string& name : hostile)
+    {
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyEx(app, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_BAD_PATHNAME)
             << name;
         EXPECT_EQ(key, nullptr);
-        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, name.c_str(), 0, KEY_READ, &key), ERROR_BAD_PATHNAME) << name;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, name.c_str(), 0, KEY_READ, &key), ERROR_BAD_PATHNAME)
+            << name;
         EXPECT_EQ(RegDeleteKey(app, name.c_str()), ERROR_BAD_PATHNAME) << name;
         EXPECT_EQ(RegDeleteTree(app, name.c_str()), ERROR_BAD_PATHNAME) << name;
         EXPECT_EQ(RegSetValue(app, name.c_str(), REG_SZ, "x", 0), ERROR_BAD_PATHNAME) << name;
@@ -365,7 +372,8 @@ TEST_F(WinRegTest, HostileKeyNamesAreRefused)
 
     // Odd but valid names and value texts survive a restart as they were.
     const std::string odd[] = {"with space", "percent %41 %", "Ünïcödé", "semi;colon", "a=b", "trailing."};
-    for (const std::string& name : odd) {
+    for (const std::string& name : odd)
+    {
         HKEY key = Create(app, name.c_str());
         ASSERT_EQ(SetSz(key, "line\tbreak\nname", "text\twith\r\nbreaks %25 and \x01"), ERROR_SUCCESS);
         RegCloseKey(key);
@@ -377,14 +385,15 @@ TEST_F(WinRegTest, HostileKeyNamesAreRefused)
     std::vector<std::string> expected(std::begin(odd), std::end(odd));
     std::sort(expected.begin(), expected.end(), regstore::NameLess);
     EXPECT_EQ(SubKeys(app), expected);
-    for (const std::string& name : odd) {
+    for (const std::string& name : odd)
+    {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyEx(app, name.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << name;
         char text[64];
         DWORD size = sizeof text;
-        ASSERT_EQ(RegQueryValueEx(key, "line\tbreak\nname", nullptr, nullptr, reinterpret_cast<BYTE*>(text),
-                                  &size),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegQueryValueEx(key, "line\tbreak\nname", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
+            ERROR_SUCCESS);
         EXPECT_STREQ(text, "text\twith\r\nbreaks %25 and \x01");
         RegCloseKey(key);
     }
@@ -414,7 +423,8 @@ TEST_F(WinRegTest, AFailedWriteIsReportedAndTheOldStoreStays)
     ASSERT_EQ(SetSz(key, "Version number", "1.41"), ERROR_SUCCESS);
     const std::string before = ReadFile(StoreFile());
 
-    for (regstore::WriteFunction failing : {FailingWrite, ShortThenFailingWrite}) {
+    for (regstore::WriteFunction failing : {FailingWrite, ShortThenFailingWrite})
+    {
         regstore::SetWriteFunction(failing);
         EXPECT_EQ(SetSz(key, "Version number", "1.42"), ERROR_CANTWRITE);
         EXPECT_EQ(SetDword(key, "Other", 7), ERROR_CANTWRITE);
@@ -428,9 +438,9 @@ TEST_F(WinRegTest, AFailedWriteIsReportedAndTheOldStoreStays)
         EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".tmp"));
         char text[16];
         DWORD size = sizeof text;
-        ASSERT_EQ(RegQueryValueEx(key, "Version number", nullptr, nullptr, reinterpret_cast<BYTE*>(text),
-                                  &size),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegQueryValueEx(key, "Version number", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
+            ERROR_SUCCESS);
         EXPECT_STREQ(text, "1.41");
         EXPECT_EQ(RegQueryValueEx(key, "Other", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
     }
@@ -455,9 +465,9 @@ TEST_F(WinRegTest, AStoreFolderThatCannotBeMadeFailsCleanly)
     WriteFile(m_dir + "/plainfile", "not a folder");
     ::setenv("MORVENT_STORE_DIR", (m_dir + "/plainfile/store").c_str(), 1);
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
-              ERROR_CANTWRITE);
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_CANTWRITE);
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     ::setenv("MORVENT_STORE_DIR", m_dir.c_str(), 1);
 }
@@ -465,23 +475,24 @@ TEST_F(WinRegTest, AStoreFolderThatCannotBeMadeFailsCleanly)
 TEST_F(WinRegTest, ADamagedStoreIsNeverOverwritten)
 {
     const std::string damaged[] = {
-        "MorventStore\t1\nkey\t\nkey\tSoftware\nsz\tName\tcut sho",   // cut short
-        "MorventStore\t1\nkey\t\nkey\tSoftware\n",                    // no end line
-        "garbage\n",                                                  // not a store
-        "MorventStore\t2\nkey\t\nend\n",                              // another version
-        "MorventStore\t1\nkey\t\nkey\tA\\B\nend\n",                   // key before its parent
-        "MorventStore\t1\nkey\t\nkey\tA\nkey\ta\nend\n",              // key twice
-        "MorventStore\t1\nkey\t\nkey\t..\nend\n",                     // bad key name
-        "MorventStore\t1\nkey\t\nsz\tx\t1\nsz\tX\t2\nend\n",          // value twice
-        "MorventStore\t1\nkey\t\ndword\tn\t4294967296\nend\n",        // number too large
-        "MorventStore\t1\nkey\t\ndword\tn\t-1\nend\n",                // negative number
-        "MorventStore\t1\nkey\t\nsz\tn\tbad %4\nend\n",               // bad escape
-        "MorventStore\t1\nkey\t\nsz\tn\tx\ty\nend\n",                 // extra field
-        "MorventStore\t1\nsz\tn\tx\nend\n",                           // value before a key
-        "MorventStore\t1\nkey\t\nend\nkey\tA\n",                      // text after the end
-        "MorventStore\t1\nkey\t\nbinary\tn\t00\nend\n",               // unknown type
+        "MorventStore\t1\nkey\t\nkey\tSoftware\nsz\tName\tcut sho", // cut short
+        "MorventStore\t1\nkey\t\nkey\tSoftware\n",                  // no end line
+        "garbage\n",                                                // not a store
+        "MorventStore\t2\nkey\t\nend\n",                            // another version
+        "MorventStore\t1\nkey\t\nkey\tA\\B\nend\n",                 // key before its parent
+        "MorventStore\t1\nkey\t\nkey\tA\nkey\ta\nend\n",            // key twice
+        "MorventStore\t1\nkey\t\nkey\t..\nend\n",                   // bad key name
+        "MorventStore\t1\nkey\t\nsz\tx\t1\nsz\tX\t2\nend\n",        // value twice
+        "MorventStore\t1\nkey\t\ndword\tn\t4294967296\nend\n",      // number too large
+        "MorventStore\t1\nkey\t\ndword\tn\t-1\nend\n",              // negative number
+        "MorventStore\t1\nkey\t\nsz\tn\tbad %4\nend\n",             // bad escape
+        "MorventStore\t1\nkey\t\nsz\tn\tx\ty\nend\n",               // extra field
+        "MorventStore\t1\nsz\tn\tx\nend\n",                         // value before a key
+        "MorventStore\t1\nkey\t\nend\nkey\tA\n",                    // text after the end
+        "MorventStore\t1\nkey\t\nbinary\tn\t00\nend\n",             // unknown type
     };
-    for (const std::string& text : damaged) {
+    for (const std::string& text : damaged)
+    {
         ForgetProcessState();
         WriteFile(StoreFile(), text);
         HKEY key = nullptr;

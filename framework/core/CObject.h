@@ -80,10 +80,23 @@ protected:
 // ---- declare / implement macros ----------------------------------------
 // (maybe_unused: classes declared in an unnamed namespace, as tests do.)
 
+// GetRuntimeClass carries no "override", so classes may mark their own
+// overrides or not; clang's consistency warning is silenced for this line only.
+#ifdef __clang__
+#define AFX_OVERRIDE_CHECK_OFF \
+    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define AFX_OVERRIDE_CHECK_ON _Pragma("clang diagnostic pop")
+#else
+#define AFX_OVERRIDE_CHECK_OFF
+#define AFX_OVERRIDE_CHECK_ON
+#endif
+
 #define DECLARE_DYNAMIC(class_name)                   \
 public:                                               \
     static const CRuntimeClass class##class_name;     \
-    CRuntimeClass* GetRuntimeClass() const override;
+    AFX_OVERRIDE_CHECK_OFF                            \
+    CRuntimeClass* GetRuntimeClass() const;           \
+    AFX_OVERRIDE_CHECK_ON
 
 #define DECLARE_DYNCREATE(class_name) \
     DECLARE_DYNAMIC(class_name)       \

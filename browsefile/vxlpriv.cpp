@@ -208,12 +208,19 @@ VxlNode* VxlNode::FindChildByKind(uint32_t mask) const
 
 void VxlNode::SetString(char*& field, const char* text)
 {
+    // Copy first: the text may be the field's own string.
+    char* copy = nullptr;
+    try {
+        copy = CopyText(text);
+    } catch (...) {
+        delete[] field;
+        field = nullptr;
+        throw;
+    }
     delete[] field;
-    field = nullptr;
-    if (text == nullptr)
-        return;
-    field = CopyText(text);
-    m_flags |= VXL_F_CONTENT;
+    field = copy;
+    if (copy != nullptr)
+        m_flags |= VXL_F_CONTENT;
 }
 
 void VxlNode::Rename(const char* name)

@@ -162,6 +162,8 @@ TEST_F(NodeTree, SettersAndSmallQueries)
     EXPECT_EQ(c.GetFullName(), nullptr);   // kind bit 0: the second name
     c.SetFullName("ns::T<int>");
     EXPECT_STREQ(c.GetFullName(), "ns::T<int>");
+    c.SetString(c.m_name, c.GetName());   // its own string
+    EXPECT_STREQ(c.GetName(), "T<int>");
     c.SetString(c.m_name, nullptr);
     EXPECT_EQ(c.GetName(), nullptr);
     EXPECT_FALSE(c.IsTemplateName());

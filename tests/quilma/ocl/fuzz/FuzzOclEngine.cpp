@@ -1,0 +1,84 @@
+// Raw bytes through the OCL scanner alone and through the scanner and the
+// parser driver (reductions build nothing). The first byte picks small,
+// non-growing buffers now and then, so the failure paths run too.
+
+#include "framework/core/CFile.h"
+#include "quilma/ocl/OclGrammar.h"
+#include "quilma/ocl/OclTables.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void NoAction(LalrParser*, int)
+{
+}
+
+void Configure(std::uint8_t config, TableLexer& lexer, LalrParser& parser)
+{
+    if (!(config & 0x80))
+        return;
+    lexer.baseTextSize = config & 7;
+    lexer.textGrowthAllowed = (config & 8) ? 1 : 0;
+    lexer.baseUnputSize = (config >> 4) & 3;
+    lexer.unputGrowthAllowed = (config & 8) ? 1 : 0;
+    parser.baseStackSize = (config >> 2) & 7;
+    parser.stackGrowthAllowed = (config & 0x40) ? 1 : 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    const std::uint8_t config = size > 0 ? data[0] : 0;
+    TableLexer lexerTemplate = OclLexerTemplate();
+    LalrParser parserTemplate = MakeParserTemplate(OclParserTableSet, NoAction);
+    Configure(config, lexerTemplate, parserTemplate);
+
+    // The scanner alone: every call makes progress until the end.
+    {
+        CMemFile in(1024), messages(1024);
+        in.Write(data, static_cast<UINT>(size));
+        in.SeekToBegin();
+        TableLexer lexer;
+        if (LexerCreate(&lexer, &lexerTemplate)) {
+            lexer.inputStream = &in;
+            lexer.errorStream = &messages;
+            lexer.outputStream = nullptr;
+            std::size_t tokens = 0;
+            while (LexerLex(&lexer) != 0)
+                if (++tokens > size)
+                    std::abort(); // more tokens than bytes
+            if (LexerLex(&lexer) != 0)
+                std::abort(); // a fresh scan at the end finds the end again
+            LexerDestroy(&lexer);
+        }
+    }
+
+    // Scanner and parser together.
+    CMemFile in(1024), messages(1024);
+    in.Write(data, static_cast<UINT>(size));
+    in.SeekToBegin();
+    LalrParser parser;
+    TableLexer lexer;
+    if (!ParserCreate(&parser, &parserTemplate))
+        return 0;
+    if (!LexerCreate(&lexer, &lexerTemplate)) {
+        ParserDestroy(&parser);
+        return 0;
+    }
+    parser.lexer = &lexer;
+    lexer.inputStream = &in;
+    lexer.errorStream = &messages;
+    lexer.outputStream = nullptr;
+    parser.errorStream = &messages;
+    const int result = ParserParse(&parser);
+    if (result != 0 && result != 1)
+        std::abort();
+    ParserDestroy(&parser);
+    LexerDestroy(&lexer);
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The process-wide reclaimer: heap objects that may have to be freed later by
+// someone who does not know who still holds them. Free deletes an object only
+// while the reclaimer owns it, so nothing is deleted twice; FreeAll deletes
+// whatever is still owned (at project close and at exit).
+
+#include "framework/core/WinTypes.h"
+
+#include <cstddef>
+#include <map>
+
+class CObject;
+
+class GarbageCollector
+{
+public:
+    // Ownership kinds: 0 released (not owned), 1 deleted through CObject's
+    // virtual destructor, 2 deleted through the object's own virtual
+    // destructor (objects without the framework root, the undo commands).
+    enum { kindReleased = 0, kindObject = 1, kindVirtual = 2 };
+
+    using Deleter = void (*)(void*);
+    // The deleter of an object of static type T (T's destructor is virtual).
+    template <class T>
+    static void DeleteAs(void* p)
+    {
+        delete static_cast<T*>(p);
+    }
+
+    virtual ~GarbageCollector() = default;
+
+    // The one registry, created on first use.
+    static GarbageCollector* GetInstance();
+    // Frees what is still owned and deletes the registry; the next GetInstance
+    // makes a new one. Tests use it as the reset between cases.
+    static void Destroy();
+
+    // A framework object (kinds 0 and 1).
+    BOOL Register(CObject* object, int kind = kindObject);
+    // Any object with the deleter that reaches its destructor (kind 2 objects).
+    BOOL Register(void* address, int kind, Deleter deleter);
+    // The registry stops owning the object; FALSE when it was never registered.
+    BOOL Release(const void* address);
+    // Deletes the object when it is registered and owned; answers its previous
+    // kind (0 when it was not owned or not registered).
+    int Free(const void* address);
+    // Deletes every owned object once, then forgets every entry.
+    void FreeAll();
+
+    // For tests and diagnostics: the kind of an entry, -1 when there is none.
+    int GetKind(const void* address) const;
+    std::size_t GetCount() const { return m_entries.size(); }
+
+private:
+    struct Entry
+    {
+        int kind = kindReleased;
+        Deleter deleter = nullptr;
+    };
+    using Map = std::map<const void*, Entry>;
+
+    GarbageCollector() = default;
+    int FreeEntry(Map::iterator position);
+
+    Map m_entries; // ordered by address: owners come before what they embed
+    bool m_walking = false;
+};

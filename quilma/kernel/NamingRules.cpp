@@ -1,0 +1,75 @@
+#include "quilma/kernel/NamingRules.h"
+
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+
+namespace {
+
+bool IsLetterOrUnderscore(signed char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Trims white space at both ends and folds each run of blanks to one.
+void Normalise(CString& text)
+{
+    text.Trim();
+    while (text.Find("  ") >= 0)
+        text.Replace("  ", " ");
+}
+
+} // namespace
+
+BOOL IsCppIdentifier(CString name)
+{
+    if (name.IsEmpty())
+        return FALSE;
+    // Compared as signed bytes: every byte above 127 is refused.
+    if (!IsLetterOrUnderscore(static_cast<signed char>(name.GetAt(0))))
+        return FALSE;
+    for (int i = 1; i < name.GetLength(); ++i) {
+        const auto c = static_cast<signed char>(name.GetAt(i));
+        if (!IsLetterOrUnderscore(c) && !(c >= '0' && c <= '9'))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsOperatorName(CString name)
+{
+    static const char* const kTokens = " + - * / % ^ ! = < > += -= ^= &= |= << >> <<= <= >= && || ++ -- () [] & | "
+                                       "~ *= /= %= >>= == != , -> ->* ";
+    Normalise(name);
+    if (name.Find("operator") != 0)
+        return FALSE;
+    CString rest = name.Mid(8);
+    if (rest.IsEmpty())
+        return FALSE;
+    if (rest == " new" || rest == " delete")
+        return TRUE;
+    rest.Remove(' ');
+    const CString token = " " + rest + " ";
+    return CString(kTokens).Find(token) >= 0 ? TRUE : FALSE;
+}
+
+BOOL IsConversionOperatorName(CString name)
+{
+    Normalise(name);
+    if (name.Find("operator ") != 0)
+        return FALSE;
+    const CString rest = name.Mid(9);
+    if (rest.IsEmpty() || rest == "Undefined")
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (project == nullptr)
+        return FALSE;
+    QLMIdArray& ids = project->GetIdList();
+    for (int i = 0; i < int(ids.GetSize()); ++i) {
+        QLMProjectEntity* entity = project->GetEntity(ids[i]);
+        if (entity != nullptr && entity->GetName() == rest && IsKindOfClassName(entity, "QLMType"))
+            return TRUE;
+    }
+    return FALSE;
+}

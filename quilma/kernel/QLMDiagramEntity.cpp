@@ -1,0 +1,209 @@
+#include "quilma/kernel/QLMDiagramEntity.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMProject.h"
+
+IMPLEMENT_RUNTIMECLASS(QLMDiagramEntity, QLMProjectEntity, 1, nullptr)
+IMPLEMENT_SERIAL(QLMRelation, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37)
+IMPLEMENT_RUNTIMECLASS(QLMInstance, QLMDiagramEntity, 1, nullptr)
+
+// ---- QLMDiagramEntity --------------------------------------------------------
+
+QLMDiagramEntity::QLMDiagramEntity(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMProjectEntity(name, description, owner)
+{
+}
+
+QLMDiagramEntity::~QLMDiagramEntity() = default;
+
+CString QLMDiagramEntity::GetClassName()
+{
+    return "QLMDiagramEntity";
+}
+
+BOOL QLMDiagramEntity::IsA(const CString& className)
+{
+    return className == "QLMDiagramEntity" || QLMProjectEntity::IsA(className);
+}
+
+void QLMDiagramEntity::AddRelation(QLMRelation* relation)
+{
+    m_relations.Add(relation);
+}
+
+void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
+{
+    for (int i = int(m_relations.GetSize()) - 1; i >= 0; --i) {
+        if (m_relations[i] == relation)
+            m_relations.RemoveAt(i);
+    }
+}
+
+QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
+{
+    for (int i = 0; i < int(m_relations.GetSize()); ++i) {
+        if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
+            return m_relations[i];
+    }
+    return nullptr;
+}
+
+QLMRelationArray* QLMDiagramEntity::FindRelationsByName(const CString& name)
+{
+    auto* found = new QLMRelationArray;
+    for (int i = 0; i < int(m_relations.GetSize()); ++i) {
+        if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
+            found->Add(m_relations[i]);
+    }
+    return found;
+}
+
+void QLMDiagramEntity::Copy(QLMDiagramEntity& other)
+{
+    AssignFrom(other);
+    if (&other == this)
+        return;
+    for (int i = 0; i < int(other.m_relations.GetSize()); ++i)
+        m_relations.Add(other.m_relations[i]);
+}
+
+void QLMDiagramEntity::Clear()
+{
+    ClearOwnerAndChildren();
+    m_relations.RemoveAll();
+}
+
+void QLMDiagramEntity::Serialize(CArchive& ar)
+{
+    QLMProjectEntity::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_relations.GetSize());
+        for (int i = 0; i < int(m_relations.GetSize()); ++i)
+            ar.WriteObject(m_relations[i]);
+        return;
+    }
+    DWORD count = 0;
+    ar >> count;
+    m_relations.RemoveAll();
+    // Grown one reference at a time: a count the file cannot hold ends at
+    // the end of the file, not in a huge allocation.
+    for (DWORD i = 0; i < count; ++i)
+        m_relations.Add(QLMRelation::ReadRelation(ar));
+}
+
+QLMDiagramEntity* QLMDiagramEntity::ReadDiagramEntity(CArchive& ar)
+{
+    return static_cast<QLMDiagramEntity*>(ar.ReadObject(RUNTIME_CLASS(QLMDiagramEntity)));
+}
+
+// ---- QLMRelation -------------------------------------------------------------
+
+QLMRelation::QLMRelation(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMDiagramEntity(name, description, owner)
+{
+}
+
+CString QLMRelation::GetClassName()
+{
+    return "QLMRelation";
+}
+
+BOOL QLMRelation::IsA(const CString& className)
+{
+    return className == "QLMRelation" || QLMDiagramEntity::IsA(className);
+}
+
+void QLMRelation::Serialize(CArchive& ar)
+{
+    QLMDiagramEntity::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_source);
+        ar.WriteObject(m_target);
+        return;
+    }
+    m_source = ReadDiagramEntity(ar);
+    m_target = ReadDiagramEntity(ar);
+}
+
+BOOL QLMRelation::Rename(const CString& name)
+{
+    if (!IsCppIdentifier(name))
+        return FALSE;
+    bool conflict = false;
+    if (m_source != nullptr) {
+        QLMRelation* other = m_source->FindRelationByName(name);
+        if (other != nullptr && other != this)
+            conflict = true;
+    }
+    if (m_target != nullptr) {
+        QLMRelation* other = m_target->FindRelationByName(name);
+        if (other != nullptr && other != this)
+            conflict = true;
+    }
+    if (conflict)
+        return FALSE;
+    SetName(name);
+    return TRUE;
+}
+
+bool QLMRelation::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitRelation(this);
+}
+
+QLMRelation* QLMRelation::ReadRelation(CArchive& ar)
+{
+    return static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation)));
+}
+
+// ---- QLMInstance -------------------------------------------------------------
+
+QLMInstance::QLMInstance(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMDiagramEntity(name, description, owner)
+{
+}
+
+CString QLMInstance::GetClassName()
+{
+    return "QLMInstance";
+}
+
+BOOL QLMInstance::IsA(const CString& className)
+{
+    return className == "QLMInstance" || QLMDiagramEntity::IsA(className);
+}
+
+BOOL QLMInstance::Delete()
+{
+    QLMProject* project = GetProject();
+    if (project != nullptr)
+        project->UnregisterEntity(GetId());
+    QLMRelationArray& links = GetRelations();
+    while (links.GetSize() > 0) {
+        QLMRelation* link = links[0];
+        if (project != nullptr && link != nullptr)
+            project->UnregisterEntity(link->GetId());
+        if (link != nullptr)
+            link->Delete();
+        // A link that did not take itself off this instance must not stop the loop.
+        if (links.GetSize() > 0 && links[0] == link)
+            links.RemoveAt(0);
+    }
+    GarbageCollector::GetInstance()->Free(this);
+    return TRUE;
+}
+
+bool QLMInstance::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitInstance(this);
+}
+
+QLMInstance* QLMInstance::ReadInstance(CArchive& ar)
+{
+    return static_cast<QLMInstance*>(ar.ReadObject(RUNTIME_CLASS(QLMInstance)));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Entities that can stand on a diagram and be an end of relations; relations
+// between two of them; and objects (instances).
+
+#include "quilma/kernel/QLMProjectEntity.h"
+
+class QLMClass;
+class QLMRelation;
+
+using QLMRelationArray = CArray<QLMRelation*, QLMRelation*>;
+
+class QLMDiagramEntity : public QLMProjectEntity
+{
+    DECLARE_DYNAMIC(QLMDiagramEntity)
+public:
+    explicit QLMDiagramEntity(const CString& name = CString(), const CString& description = CString(),
+                              QLMProjectEntity* owner = nullptr);
+    ~QLMDiagramEntity() override;
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void Serialize(CArchive& ar) override;
+
+    // The relations attached to the entity, in the order added; not owned.
+    virtual void AddRelation(QLMRelation* relation);
+    virtual void RemoveRelation(QLMRelation* relation);
+    virtual QLMRelation* FindRelationByName(const CString& name);
+    // A new array (never null) that the caller deletes.
+    virtual QLMRelationArray* FindRelationsByName(const CString& name);
+    virtual QLMRelationArray& GetRelations() { return m_relations; }
+    virtual BOOL Delete() { return TRUE; }
+
+    // AssignFrom, then the other entity's relations appended to these.
+    void Copy(QLMDiagramEntity& other);
+    // No owner, no children, no relations (the relations themselves live on).
+    void Clear();
+    static QLMDiagramEntity* ReadDiagramEntity(CArchive& ar);
+
+private:
+    QLMRelationArray m_relations;
+};
+
+class QLMRelation : public QLMDiagramEntity
+{
+    DECLARE_SERIAL(QLMRelation)
+public:
+    explicit QLMRelation(const CString& name = CString(), const CString& description = CString(),
+                         QLMProjectEntity* owner = nullptr);
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void Serialize(CArchive& ar) override;
+    // A C++ identifier that no other relation of either end carries.
+    BOOL Rename(const CString& name) override;
+    bool Accept(Visitor* visitor) override;
+
+    virtual void SetSource(QLMDiagramEntity* source) { m_source = source; }
+    virtual QLMDiagramEntity* GetSource() { return m_source; }
+    virtual void SetTarget(QLMDiagramEntity* target) { m_target = target; }
+    virtual QLMDiagramEntity* GetTarget() { return m_target; }
+    // Code-generation hooks: associations fill the first three; the others
+    // write nothing for every relation class.
+    virtual void AppendFriendDeclaration(CString& /*text*/, QLMClass* /*cls*/) {}
+    virtual void AppendRoleCode(CString& /*text*/, QLMClass* /*cls*/) {}
+    virtual void GenerateRoleCode(int /*argument*/, QLMClass* /*cls*/) {}
+    virtual void AppendRelationSource(CString& /*text*/, QLMClass* /*cls*/) {}
+    virtual void AppendRelationCheck(CString& /*text*/, QLMClass* /*cls*/) {}
+    virtual void AppendRelationHeader(CString& /*text*/, QLMClass* /*cls*/) {}
+
+    static QLMRelation* ReadRelation(CArchive& ar);
+
+private:
+    QLMDiagramEntity* m_source = nullptr;
+    QLMDiagramEntity* m_target = nullptr;
+};
+
+class QLMInstance : public QLMDiagramEntity
+{
+    DECLARE_DYNAMIC(QLMInstance)
+public:
+    explicit QLMInstance(const CString& name = CString(), const CString& description = CString(),
+                         QLMProjectEntity* owner = nullptr);
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    // Unregisters the instance and its links, deletes the links and frees the instance.
+    BOOL Delete() override;
+    bool Accept(Visitor* visitor) override;
+
+    static QLMInstance* ReadInstance(CArchive& ar);
+};

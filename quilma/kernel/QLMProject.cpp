@@ -1,0 +1,304 @@
+#include "quilma/kernel/QLMProject.h"
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+#include "quilma/properties/Stereotype.h"
+#include "quilma/properties/StereotypeManager.h"
+
+IMPLEMENT_SERIAL(QLMProject, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
+
+QLMProject::QLMProject(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMProjectEntity(name, description, owner)
+{
+    m_idMap.InitHashTable(257);
+    StereotypeManager::GetInstance();
+    EnableAutomation();
+}
+
+QLMProject::~QLMProject()
+{
+    // Entities destroyed from here on must not unregister from this project.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr && kernel->GetProject() == this)
+        kernel->SetCurrentProject(nullptr);
+
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    if (m_rootModule != nullptr) {
+        QLMComposedModule* root = m_rootModule;
+        m_rootModule = nullptr;
+        collector->Free(root);
+    }
+    for (int i = 0; i < int(m_dummyTypes.GetSize()); ++i)
+        collector->Free(m_dummyTypes[i]);
+    m_dummyTypes.RemoveAll();
+    while (m_projectLibs.GetSize() > 0) {
+        QLMProjectLib* lib = m_projectLibs[0];
+        m_projectLibs.RemoveAt(0);
+        collector->Free(lib);
+    }
+    StereotypeManager::ReleaseInstance();
+}
+
+CString QLMProject::GetClassName()
+{
+    return "QLMProject";
+}
+
+BOOL QLMProject::IsA(const CString& className)
+{
+    return className == "QLMProject" || QLMProjectEntity::IsA(className);
+}
+
+CString QLMProject::GetPropertiesTitle()
+{
+    return "Project properties";
+}
+
+BOOL QLMProject::Rename(const CString& name)
+{
+    SetName(name);
+    return TRUE;
+}
+
+QLMType* QLMProject::GetUndefinedType()
+{
+    // The predefined types join the project with the library of UML types.
+    return nullptr;
+}
+
+QLMType* QLMProject::NewDummyType(const CString& /*name*/)
+{
+    return nullptr;
+}
+
+void QLMProject::ForgetEntity(QLMProjectEntity* entity)
+{
+    // A copy: an entity told to forget may change the registry.
+    QLMIdArray ids;
+    ids.Copy(m_idList);
+    for (int i = 0; i < int(ids.GetSize()); ++i) {
+        QLMProjectEntity* e = GetEntity(ids[i]);
+        if (e != nullptr && !e->IsKindOf(RUNTIME_CLASS(QLMProject)))
+            e->ForgetEntity(entity);
+    }
+}
+
+bool QLMProject::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitProject(this);
+}
+
+void QLMProject::ForgetReferences(QLMProjectEntity* entity)
+{
+    ASSERT(StereotypeManager::HasInstance());
+    if (StereotypeManager::HasInstance())
+        StereotypeManager::GetInstance()->RemoveStereotypesOf(entity);
+}
+
+// ---- registry ----------------------------------------------------------------
+
+QLMKERNELID QLMProject::NewId()
+{
+    return QLMKERNELID(++m_serialCounter);
+}
+
+QLMKERNELID QLMProject::NewHighId()
+{
+    return QLMKERNELID(++m_highCounter);
+}
+
+QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
+{
+    ASSERT(entity != nullptr);
+    if (entity == nullptr)
+        return 0;
+    QLMKERNELID id = entity->GetId();
+    if (id == 0) {
+        const QLMKERNELID registered = FindRegistered(entity);
+        if (registered != 0)
+            return registered;
+        id = NewId();
+        // Serials have 24 bits; a serial beyond would carry a project number.
+        ASSERT(id <= 0x00FFFFFFu);
+        if (id > 0x00FFFFFFu)
+            return 0;
+        entity->SetId(id);
+    }
+    ASSERT(id != 0);
+    if (id == 0)
+        return 0;
+    QLMProjectEntity* mapped = nullptr;
+    if (m_idMap.Lookup(id, mapped))
+        return id;
+    m_idMap.SetAt(id, entity);
+    m_idList.Add(id);
+    if (entity->ShowInTree()) {
+        if (QLMKernelInterface* kernel = GetKernelInterface())
+            kernel->GetTreeLink().Append(id);
+    }
+    return id;
+}
+
+void QLMProject::UnregisterEntity(QLMKERNELID id)
+{
+    if (id == 0)
+        return;
+    m_idMap.RemoveKey(id);
+    for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i) {
+        if (m_idList[i] == id)
+            m_idList.RemoveAt(i);
+    }
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+        kernel->GetTreeLink().RemoveItem(id);
+}
+
+void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    const QLMKERNELID id = entity->GetId();
+    if (id == 0)
+        return;
+    QLMProjectEntity* mapped = nullptr;
+    if (m_idMap.Lookup(id, mapped))
+        return;
+    m_idMap.SetAt(id, entity);
+    m_idList.Add(id);
+}
+
+QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)
+{
+    if (id == 0)
+        return nullptr;
+    if (::GetLibraryNumber(GetId()) == ::GetLibraryNumber(id)) {
+        QLMProjectEntity* entity = nullptr;
+        return m_idMap.Lookup(id, entity) ? entity : nullptr;
+    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    ILibraryManager* libraries = kernel != nullptr ? kernel->GetLibraryManager() : nullptr;
+    return libraries != nullptr ? libraries->FindLibraryForId(id) : nullptr;
+}
+
+QLMKERNELID QLMProject::GetIdOf(QLMProjectEntity* entity)
+{
+    return entity != nullptr ? entity->GetId() : 0;
+}
+
+QLMKERNELID QLMProject::FindRegistered(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return 0;
+    const QLMKERNELID id = entity->GetId();
+    QLMProjectEntity* mapped = nullptr;
+    if (id != 0 && m_idMap.Lookup(id, mapped) && mapped == entity)
+        return id;
+    return 0;
+}
+
+void QLMProject::RenumberAsLibrary(WORD number)
+{
+    IdMap renumbered;
+    renumbered.InitHashTable(257);
+    for (POSITION pos = m_idMap.GetStartPosition(); pos != nullptr;) {
+        QLMKERNELID id = 0;
+        QLMProjectEntity* entity = nullptr;
+        m_idMap.GetNextAssoc(pos, id, entity);
+        SetLibraryNumber(id, number);
+        if (entity != nullptr)
+            entity->SetId(id);
+        renumbered.SetAt(id, entity);
+    }
+    m_idMap.RemoveAll();
+    m_idMap.InitHashTable(257);
+    for (POSITION pos = renumbered.GetStartPosition(); pos != nullptr;) {
+        QLMKERNELID id = 0;
+        QLMProjectEntity* entity = nullptr;
+        renumbered.GetNextAssoc(pos, id, entity);
+        m_idMap.SetAt(id, entity);
+    }
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+        SetLibraryNumber(m_idList[i], number);
+}
+
+void QLMProject::BroadcastRefresh()
+{
+    QLMIdArray ids;
+    ids.Copy(m_idList);
+    for (int i = 0; i < int(ids.GetSize()); ++i) {
+        if (QLMProjectEntity* e = GetEntity(ids[i]))
+            e->RegisterTypeUses();
+    }
+}
+
+void QLMProject::ReplaceStereotype(Stereotype* oldStereotype, Stereotype* newStereotype)
+{
+    ASSERT(StereotypeManager::HasInstance());
+    QLMProjectEntity* scope = newStereotype != nullptr ? newStereotype->GetOwner() : nullptr;
+    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+        QLMProjectEntity* e = GetEntity(m_idList[i]);
+        if (e == nullptr)
+            continue;
+        if (oldStereotype != nullptr && e->GetStereotype() != oldStereotype)
+            continue;
+        const bool inScope = newStereotype == nullptr || e == scope || e->IsOwnedBy(scope);
+        e->SetStereotype(inScope ? newStereotype : nullptr);
+    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr && kernel->GetApplication() != nullptr)
+        kernel->GetApplication()->UpdateEntityDocuments(GetId());
+}
+
+CObList* QLMProject::GetStereotypeUsers(Stereotype* stereotype)
+{
+    auto* users = new CObList(10);
+    QLMProjectEntity* scope = stereotype != nullptr ? stereotype->GetOwner() : nullptr;
+    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+        QLMProjectEntity* e = GetEntity(m_idList[i]);
+        if (e == nullptr || e->GetStereotype() != stereotype)
+            continue;
+        if (e != scope && !e->IsOwnedBy(scope))
+            users->AddTail(e);
+    }
+    return users;
+}
+
+BOOL QLMProject::HasPendingEntity(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i) {
+        if (m_pendingEntities[i] == entity)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void QLMProject::RemovePendingEntity(QLMProjectEntity* entity)
+{
+    TakePendingEntity(entity);
+}
+
+QLMProjectEntity* QLMProject::TakePendingEntity(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i) {
+        if (m_pendingEntities[i] == entity) {
+            m_pendingEntities.RemoveAt(i);
+            return entity;
+        }
+    }
+    return nullptr;
+}
+
+QLMProjectEntity* QLMProject::FindAppFrameworkClass()
+{
+    QLMProjectEntity* found = nullptr;
+    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+        QLMProjectEntity* e = nullptr;
+        if (m_idMap.Lookup(m_idList[i], e) && IsKindOfClassName(e, "QLMAppFrameworkClass"))
+            found = e;
+    }
+    return found;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The root entity of a model and its identifier registry: every registered
+// identifier maps to its entity (not owned), and the identifiers are kept in
+// registration order. Identifiers of another project number are answered by
+// the library manager.
+
+#include "framework/core/Collections.h"
+#include "quilma/kernel/QLMProjectEntity.h"
+
+class CObList;
+class QLMComposedModule;
+class QLMProjectLib;
+
+using QLMProjectLibArray = CArray<QLMProjectLib*, QLMProjectLib*>;
+
+class QLMProject : public QLMProjectEntity
+{
+    DECLARE_SERIAL(QLMProject)
+public:
+    explicit QLMProject(const CString& name = CString(), const CString& description = CString(),
+                        QLMProjectEntity* owner = nullptr);
+    ~QLMProject() override;
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    CString GetPropertiesTitle() override;
+    BOOL Rename(const CString& name) override;
+    QLMType* GetUndefinedType() override;
+    QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
+    QLMType* NewDummyType(const CString& name) override;
+    int GetImage() override { return 17; }
+    int GetSelectedImage() override { return 17; }
+    void ForgetEntity(QLMProjectEntity* entity) override;
+    bool Accept(Visitor* visitor) override;
+
+    virtual void SetRootModule(QLMComposedModule* module) { m_rootModule = module; }
+    virtual QLMComposedModule* GetRootModule() { return m_rootModule; }
+    virtual void SetSavedValue(int value) { m_savedValue = value; }
+    virtual int GetSavedValue() { return m_savedValue; }
+    virtual QLMProjectLibArray& GetProjectLibs() { return m_projectLibs; }
+    virtual void SetValue1(int value) { m_value1 = value; }
+    virtual int GetValue1() { return m_value1; }
+    virtual void SetValue2(int value) { m_value2 = value; }
+    virtual int GetValue2() { return m_value2; }
+    virtual QLMDummyTypeArray& GetDummyTypeArray() { return m_dummyTypes; }
+
+    // Drops the stereotypes defined in the entity's scope (the model's own
+    // references are dropped by the module tree).
+    void ForgetReferences(QLMProjectEntity* entity);
+
+    // ---- the identifier registry
+    QLMKERNELID NewId();
+    QLMKERNELID NewHighId();
+    QLMKERNELID RegisterEntity(QLMProjectEntity* entity);
+    void UnregisterEntity(QLMKERNELID id);
+    // An entity read from an archive, under the identifier it was stored with.
+    void RegisterOldEntity(QLMProjectEntity* entity);
+    QLMProjectEntity* GetEntity(QLMKERNELID id);
+    QLMKERNELID GetIdOf(QLMProjectEntity* entity);
+    // The entity's identifier when the registry maps it to this very entity, else 0.
+    QLMKERNELID FindRegistered(QLMProjectEntity* entity);
+    void RenumberAsLibrary(WORD number);
+    void BroadcastRefresh();
+    void ReplaceStereotype(Stereotype* oldStereotype, Stereotype* newStereotype);
+    // A new list (the caller deletes it) of the entities that carry the
+    // stereotype outside its scope.
+    CObList* GetStereotypeUsers(Stereotype* stereotype);
+    QLMIdArray& GetIdList() { return m_idList; }
+    int GetSerialCounter() const { return m_serialCounter; }
+    void SetSerialCounter(int counter) { m_serialCounter = counter; }
+
+    void AddPendingEntity(QLMProjectEntity* entity) { m_pendingEntities.Add(entity); }
+    BOOL HasPendingEntity(QLMProjectEntity* entity);
+    void RemovePendingEntity(QLMProjectEntity* entity);
+    QLMProjectEntity* TakePendingEntity(QLMProjectEntity* entity);
+    QLMEntityArray& GetPendingEntities() { return m_pendingEntities; }
+
+    // The last application-framework class in registration order, or null.
+    QLMProjectEntity* FindAppFrameworkClass();
+
+    const CString& GetPendingMessage() const { return m_pendingMessage; }
+    void SetPendingMessage(const CString& message) { m_pendingMessage = message; }
+    const CString& GetLibrariesModuleName() const { return m_librariesModuleName; }
+    void SetLibrariesModuleName(const CString& name) { m_librariesModuleName = name; }
+
+private:
+    using IdMap = CMap<QLMKERNELID, QLMKERNELID, QLMProjectEntity*, QLMProjectEntity*>;
+
+    QLMComposedModule* m_rootModule = nullptr;
+    int m_savedValue = 0;
+    QLMProjectLibArray m_projectLibs;
+    int m_value1 = 1;
+    int m_value2 = 0;
+    QLMDummyTypeArray m_dummyTypes;
+    int m_serialCounter = 1;
+    int m_highCounter = 2000000000;
+    QLMEntityArray m_pendingEntities;
+    IdMap m_idMap;
+    QLMIdArray m_idList;
+    CString m_pendingMessage;
+    CString m_librariesModuleName;
+};

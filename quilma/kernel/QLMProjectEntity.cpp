@@ -1,0 +1,259 @@
+#include "quilma/kernel/QLMProjectEntity.h"
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+#include "quilma/properties/Stereotype.h"
+
+IMPLEMENT_RUNTIMECLASS(QLMProjectEntity, CObjectWithProperties, 1, nullptr)
+
+namespace {
+// Owner chains come from files; a chain longer than this is a loop.
+constexpr int kMaxOwnerDepth = 1 << 20;
+} // namespace
+
+void SetLibraryNumber(QLMKERNELID& id, WORD number)
+{
+    ASSERT(number <= 255);
+    if (number > 255)
+        return;
+    id = (id & 0x00FFFFFFu) | (QLMKERNELID(number) << 24);
+}
+
+WORD GetLibraryNumber(const QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return 0;
+    return GetLibraryNumber(const_cast<QLMProjectEntity*>(entity)->GetId());
+}
+
+QLMProjectEntity::QLMProjectEntity(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : m_owner(owner), m_name(name), m_description(description)
+{
+    if (owner != nullptr)
+        m_libraryFlag = owner->IsLibraryEntity();
+}
+
+QLMProjectEntity::~QLMProjectEntity()
+{
+    // A project being destroyed clears the facade's current project first, so
+    // its entities leave the registry alone while they go.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (project != nullptr && m_id != 0 && project->FindRegistered(this) != 0)
+        project->UnregisterEntity(m_id);
+}
+
+CString QLMProjectEntity::GetClassName()
+{
+    return "QLMProjectEntity";
+}
+
+BOOL QLMProjectEntity::IsA(const CString& className)
+{
+    return className == "QLMProjectEntity";
+}
+
+int QLMProjectEntity::AddChild(QLMProjectEntity* child)
+{
+    return int(m_children.Add(child));
+}
+
+void QLMProjectEntity::RemoveChild(QLMProjectEntity* child)
+{
+    for (int i = int(m_children.GetSize()) - 1; i >= 0; --i) {
+        if (m_children[i] == child)
+            m_children.RemoveAt(i);
+    }
+}
+
+QLMProjectEntity* QLMProjectEntity::FindChildByName(const CString& name)
+{
+    for (int i = 0; i < int(m_children.GetSize()); ++i) {
+        QLMProjectEntity* child = m_children[i];
+        if (child != nullptr && child->GetName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+QLMEntityArray* QLMProjectEntity::FindChildrenByName(const CString& name)
+{
+    auto* found = new QLMEntityArray;
+    for (int i = 0; i < int(m_children.GetSize()); ++i) {
+        QLMProjectEntity* child = m_children[i];
+        if (child != nullptr && child->GetName() == name)
+            found->Add(child);
+    }
+    return found;
+}
+
+QLMProject* QLMProjectEntity::GetProject()
+{
+    QLMProjectEntity* current = this;
+    for (int depth = 0; current != nullptr; ++depth) {
+        if (depth > kMaxOwnerDepth)
+            return nullptr;
+        const CString className = current->GetClassName();
+        if (className == "QLMProject")
+            return static_cast<QLMProject*>(current);
+        // A transition's GetOwner answers its machine's owner; the walk
+        // follows the owner it was stored with.
+        current = className == "QLMTransition" ? current->m_owner : current->GetOwner();
+    }
+    return nullptr;
+}
+
+BOOL QLMProjectEntity::Rename(const CString& name)
+{
+    SetName(name);
+    return TRUE;
+}
+
+BOOL QLMProjectEntity::IsOwnedBy(QLMProjectEntity* entity)
+{
+    QLMProjectEntity* owner = GetOwner();
+    for (int depth = 0; owner != nullptr; ++depth) {
+        if (owner == entity)
+            return TRUE;
+        if (depth > kMaxOwnerDepth)
+            return FALSE;
+        owner = owner->GetOwner();
+    }
+    return FALSE;
+}
+
+QLMIdArray* QLMProjectEntity::GetContents()
+{
+    return nullptr;
+}
+
+QLMType* QLMProjectEntity::GetUndefinedType()
+{
+    QLMProject* project = GetProject();
+    return project != nullptr && project != this ? project->GetUndefinedType() : nullptr;
+}
+
+QLMDummyTypeArray* QLMProjectEntity::GetDummyTypes()
+{
+    QLMProject* project = GetProject();
+    return project != nullptr && project != this ? project->GetDummyTypes() : nullptr;
+}
+
+QLMType* QLMProjectEntity::NewDummyType(const CString& name)
+{
+    QLMProject* project = GetProject();
+    return project != nullptr && project != this ? project->NewDummyType(name) : nullptr;
+}
+
+void QLMProjectEntity::CopyTo(QLMProjectEntity* other)
+{
+    if (other == nullptr)
+        return;
+    other->SetOwner(GetOwner());
+    other->SetName(GetName());
+    other->SetDescription(GetDescription());
+}
+
+bool QLMProjectEntity::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitProjectEntity(this);
+}
+
+void QLMProjectEntity::Serialize(CArchive& ar)
+{
+    CObjectWithProperties::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_name;
+        ar << m_description;
+        ar.WriteObject(m_owner);
+        ar << DWORD(m_id);
+        ar << LONG(m_libraryFlag);
+        ar << LONG(m_hasProperties);
+        ar << LONG(m_hasDiagramRepresentation);
+        ar << m_text;
+        ar.WriteObject(m_stereotype);
+        ar << DWORD(m_children.GetSize());
+        for (int i = 0; i < int(m_children.GetSize()); ++i)
+            ar.WriteObject(m_children[i]);
+        return;
+    }
+
+    DWORD id = 0;
+    LONG flag = 0;
+    ar >> m_name;
+    ar >> m_description;
+    m_owner = ReadEntity(ar);
+    ar >> id;
+    m_id = id;
+    ar >> flag;
+    m_libraryFlag = flag;
+    ar >> flag;
+    m_hasProperties = flag;
+    ar >> flag;
+    m_hasDiagramRepresentation = flag;
+    if (!SchemaAtLeast(GetSchema(), 16)) {
+        // Older files have neither the text nor the stereotype.
+    } else {
+        ar >> m_text;
+        if (SchemaAtLeast(GetSchema(), 22))
+            m_stereotype = static_cast<Stereotype*>(ar.ReadObject(RUNTIME_CLASS(Stereotype)));
+    }
+    DWORD count = 0;
+    ar >> count;
+    m_children.RemoveAll();
+    // Each reference takes at least two bytes: a count the file cannot hold
+    // fails at its end instead of allocating first.
+    for (DWORD i = 0; i < count; ++i)
+        m_children.Add(ReadEntity(ar));
+}
+
+void QLMProjectEntity::SetStereotype(Stereotype* stereotype)
+{
+    m_stereotype = stereotype;
+    if (stereotype == nullptr)
+        return;
+    if (!IsKindOfClassName(this, "QLMClass") && !IsKindOfClassName(this, "QLMModule") &&
+        !IsKindOfClassName(this, "QLMRelation") && !IsKindOfClassName(this, "QLMInstantiatedClass") &&
+        !IsKindOfClassName(this, "QLMAssociationClass"))
+        return;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (application == nullptr)
+        return;
+    if (CObiectGrafic* symbol = application->FindSymbol(GetId()))
+        application->CopyStereotypeSettings(symbol, stereotype);
+}
+
+void QLMProjectEntity::AssignFrom(QLMProjectEntity& other)
+{
+    ASSERT(&other != this);
+    if (&other == this)
+        return;
+    m_id = other.m_id;
+    m_owner = other.m_owner;
+    m_name = other.m_name;
+    m_description = other.m_description;
+    m_libraryFlag = other.m_libraryFlag;
+    m_hasProperties = other.m_hasProperties;
+    m_hasDiagramRepresentation = other.m_hasDiagramRepresentation;
+    for (int i = 0; i < int(other.m_children.GetSize()); ++i)
+        m_children.Add(other.m_children[i]);
+    CopyGridFrom(other);
+}
+
+void QLMProjectEntity::ClearOwnerAndChildren()
+{
+    m_owner = nullptr;
+    m_children.RemoveAll();
+}
+
+QLMProjectEntity* QLMProjectEntity::ReadEntity(CArchive& ar)
+{
+    return static_cast<QLMProjectEntity*>(ar.ReadObject(RUNTIME_CLASS(QLMProjectEntity)));
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The root of every model entity: identifier, owner, name, description, a
+// generic child list, the kind test by class-name text, visitor acceptance,
+// the stereotype and the archived fields.
+
+#include "framework/core/Collections.h"
+#include "framework/core/CString.h"
+#include "quilma/kernel/ArrayEx.h"
+#include "quilma/kernel/QLMKernelId.h"
+#include "quilma/kernel/SCheckResult.h"
+#include "quilma/properties/CObjectWithProperties.h"
+
+class CArchive;
+class QLMDummyType;
+class QLMProject;
+class QLMProjectEntity;
+class QLMType;
+class Stereotype;
+class Visitor;
+
+using QLMEntityArray = CArray<QLMProjectEntity*, QLMProjectEntity*>;
+using QLMIdArray = CArrayEx<QLMKERNELID, QLMKERNELID>;
+using QLMDummyTypeArray = CArray<QLMDummyType*, QLMDummyType*>;
+using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
+
+// The project number of an entity's own identifier.
+WORD GetLibraryNumber(const QLMProjectEntity* entity);
+
+class QLMProjectEntity : public CObjectWithProperties
+{
+    DECLARE_DYNAMIC(QLMProjectEntity)
+public:
+    explicit QLMProjectEntity(const CString& name = CString(), const CString& description = CString(),
+                              QLMProjectEntity* owner = nullptr);
+    ~QLMProjectEntity() override;
+
+    // Kind test by class-name text: GetClassName is exactly the class, IsA the
+    // class or any of its bases (exact, case-sensitive).
+    virtual CString GetClassName();
+    virtual BOOL IsA(const CString& className);
+
+    virtual void SetId(QLMKERNELID id) { m_id = id; }
+    virtual QLMKERNELID GetId() { return m_id; }
+    virtual void SetOwner(QLMProjectEntity* owner) { m_owner = owner; }
+    virtual QLMProjectEntity* GetOwner() { return m_owner; }
+    virtual void SetName(const CString& name) { m_name = name; }
+    virtual CString GetName() { return m_name; }
+    virtual void SetDescription(const CString& description) { m_description = description; }
+    virtual CString GetDescription() { return m_description; }
+    virtual void SetLibraryFlag(BOOL flag) { m_libraryFlag = flag; }
+    virtual BOOL IsLibraryEntity() { return m_libraryFlag; }
+    virtual void SetHasProperties(BOOL flag) { m_hasProperties = flag; }
+    virtual BOOL HasProperties() { return m_hasProperties; }
+    virtual void SetHasDiagramRepresentation(BOOL flag) { m_hasDiagramRepresentation = flag; }
+    virtual BOOL HasDiagramRepresentation() { return m_hasDiagramRepresentation; }
+    virtual void SetText(const CString& text) { m_text = text; }
+    virtual CString GetText() { return m_text; }
+
+    // The generic child list: insertion order, duplicates allowed, not owned.
+    virtual int AddChild(QLMProjectEntity* child);
+    virtual void RemoveChild(QLMProjectEntity* child);
+    virtual QLMProjectEntity* FindChildByName(const CString& name);
+    // A new array (never null) that the caller deletes.
+    virtual QLMEntityArray* FindChildrenByName(const CString& name);
+    virtual QLMEntityArray& GetChildren() { return m_children; }
+
+    // The project the entity belongs to, or null.
+    virtual QLMProject* GetProject();
+    virtual BOOL Rename(const CString& name);
+    virtual BOOL IsOwnedBy(QLMProjectEntity* entity);
+    // A new identifier array of what the entity contains, or null.
+    virtual QLMIdArray* GetContents();
+    virtual QLMType* GetUndefinedType();
+    // The project's formal template argument types; null without a project.
+    virtual QLMDummyTypeArray* GetDummyTypes();
+    virtual QLMType* NewDummyType(const CString& name);
+    virtual BOOL ShowInTree() { return TRUE; }
+    virtual QLMProjectEntity* Clone() { return nullptr; }
+    virtual void CopyTo(QLMProjectEntity* other);
+    virtual int GetImage() { return 0; }
+    virtual int GetSelectedImage() { return 1; }
+    virtual void RegisterTypeUses() {}
+    virtual void EntityRemoved(QLMProjectEntity*) {}
+    virtual void ForgetEntity(QLMProjectEntity*) {}
+    virtual void ReleaseTypeUses() {}
+    virtual void EntityMoved(QLMProjectEntity*, QLMProjectEntity* /*oldOwner*/, QLMProjectEntity* /*newOwner*/)
+    {
+    }
+    // Types list their users and the string resource naming each user's kind.
+    virtual BOOL GetClients(QLMEntityArray& /*clients*/, CDWordArray& /*kinds*/) { return FALSE; }
+    virtual void RebindUndefinedTypes() {}
+    // Appends the entity's findings of the model check.
+    virtual int Check(SCheckResultArray& /*results*/) { return 0; }
+    // Calls the visitor's visit for the entity's class and answers its result.
+    virtual bool Accept(Visitor* visitor);
+
+    void Serialize(CArchive& ar) override;
+
+    Stereotype* GetStereotype() const { return m_stereotype; }
+    void SetStereotype(Stereotype* stereotype);
+    // Copies identity, flags and children of another entity (diagram entity copy).
+    void AssignFrom(QLMProjectEntity& other);
+    void ClearOwnerAndChildren();
+    // Reads a reference that must be an entity (or null).
+    static QLMProjectEntity* ReadEntity(CArchive& ar);
+
+protected:
+    // The owner as stored, whatever GetOwner answers in a subclass.
+    QLMProjectEntity* GetStoredOwner() const { return m_owner; }
+
+private:
+    QLMKERNELID m_id = 0;
+    QLMProjectEntity* m_owner = nullptr;
+    CString m_name;
+    CString m_description;
+    BOOL m_libraryFlag = FALSE;
+    BOOL m_hasProperties = TRUE;
+    BOOL m_hasDiagramRepresentation = TRUE;
+    CString m_text;
+    QLMEntityArray m_children;
+    Stereotype* m_stereotype = nullptr;
+};

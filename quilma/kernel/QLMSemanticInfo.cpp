@@ -1,0 +1,80 @@
+#include "quilma/kernel/QLMSemanticInfo.h"
+
+#include "framework/core/CArchive.h"
+
+IMPLEMENT_SERIAL(QLMSemanticInfo, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
+
+QLMSemanticInfo::QLMSemanticInfo() = default;
+
+QLMSemanticInfo::~QLMSemanticInfo() = default;
+
+void QLMSemanticInfo::AddToHistory(const CString& text)
+{
+    m_history.Add(text);
+}
+
+void QLMSemanticInfo::RemoveFromHistory(const CString& text)
+{
+    for (int i = int(m_history.GetSize()) - 1; i >= 0; --i) {
+        if (m_history[i] == text)
+            m_history.RemoveAt(i);
+    }
+}
+
+void QLMSemanticInfo::SetText(const CString& text)
+{
+    AddToHistory(text);
+    RemoveDuplicates();
+}
+
+CString QLMSemanticInfo::GetLastLine()
+{
+    if (m_history.GetSize() == 0)
+        return CString();
+    return m_history[m_history.GetSize() - 1];
+}
+
+void QLMSemanticInfo::RemoveDuplicates()
+{
+    if (m_history.GetSize() <= 1)
+        return;
+    CStringArray copy;
+    copy.Copy(m_history);
+    m_history.RemoveAll();
+    for (int i = int(copy.GetSize()) - 1; i >= 0; --i) {
+        bool present = false;
+        for (int j = 0; j < int(m_history.GetSize()) && !present; ++j)
+            present = m_history[j] == copy[i];
+        if (!present)
+            m_history.InsertAt(0, copy[i]);
+    }
+}
+
+QLMSemanticInfo& QLMSemanticInfo::operator=(const QLMSemanticInfo& other)
+{
+    if (this != &other)
+        m_expression = other.m_expression;
+    return *this;
+}
+
+void QLMSemanticInfo::Serialize(CArchive& ar)
+{
+    // The record writes no part of its base: its schema is the owner's, set
+    // before this runs, or -1 (all fields) when read as an object of its own.
+    if (ar.IsStoring()) {
+        ar << m_expression;
+        m_history.Serialize(ar);
+        ar << m_translation;
+        return;
+    }
+    ar >> m_expression;
+    if (SchemaAtLeast(GetSchema(), 30))
+        m_history.Serialize(ar);
+    if (SchemaAtLeast(GetSchema(), 33))
+        ar >> m_translation;
+}
+
+QLMSemanticInfo* QLMSemanticInfo::ReadSemanticInfo(CArchive& ar)
+{
+    return static_cast<QLMSemanticInfo*>(ar.ReadObject(RUNTIME_CLASS(QLMSemanticInfo)));
+}

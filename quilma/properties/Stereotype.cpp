@@ -1,0 +1,28 @@
+#include "quilma/properties/Stereotype.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+
+IMPLEMENT_SERIAL(Stereotype, CObject, VERSIONABLE_SCHEMA | 5)
+
+Stereotype::Stereotype(QLMProjectEntity* owner)
+{
+    SetOwner(owner);
+    GarbageCollector::GetInstance()->Register(this, GarbageCollector::kindObject);
+}
+
+Stereotype::~Stereotype()
+{
+    GarbageCollector::GetInstance()->Release(this);
+}
+
+void Stereotype::SetOwner(QLMProjectEntity* owner)
+{
+    if (owner == nullptr) {
+        QLMKernelInterface* kernel = GetKernelInterface();
+        owner = kernel != nullptr ? kernel->GetProject() : nullptr;
+    }
+    m_owner = owner;
+}

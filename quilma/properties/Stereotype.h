@@ -1,0 +1,42 @@
+#pragma once
+// A named classification the user attaches to entities of one element kind.
+// Stereotypes are owned by the stereotype manager; an entity only points to one.
+
+#include "framework/core/CObject.h"
+#include "framework/core/CString.h"
+
+class CGraphicalInfo;
+class QLMProjectEntity;
+
+class Stereotype : public CObject
+{
+    DECLARE_SERIAL(Stereotype)
+public:
+    // The owner is the domain the stereotype is defined in; null means the
+    // facade's current project.
+    explicit Stereotype(QLMProjectEntity* owner = nullptr);
+    ~Stereotype() override;
+
+    CString GetName() const { return m_name; }
+    CString GetDescription() const { return m_description; }
+    void SetDescription(const CString& description) { m_description = description; }
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    BOOL IsLocal() const { return m_local; }
+    void SetLocal(BOOL local) { m_local = local; }
+    QLMProjectEntity* GetOwner() const { return m_owner; }
+    void SetOwner(QLMProjectEntity* owner);
+    // The drawing settings copied onto the symbols of stereotyped entities; may be null.
+    CGraphicalInfo* GetGraphicalInfo() const { return m_graphicalInfo; }
+    void SetPredefined(BOOL predefined) { m_predefined = predefined; }
+    BOOL IsPredefined() const { return m_predefined; }
+
+private:
+    CGraphicalInfo* m_graphicalInfo = nullptr;
+    QLMProjectEntity* m_owner = nullptr;
+    BOOL m_local = FALSE;
+    int m_kind = 0;
+    CString m_name;
+    CString m_description = "<none>";
+    BOOL m_predefined = FALSE;
+};

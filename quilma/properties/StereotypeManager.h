@@ -1,0 +1,36 @@
+#pragma once
+// The process-wide registry of stereotypes: the open project's, the
+// predefined ones and those of loaded libraries. It owns them.
+
+#include "framework/core/Collections.h"
+#include "framework/core/CObject.h"
+
+class QLMProjectEntity;
+class Stereotype;
+
+class StereotypeManager : public CObject
+{
+    DECLARE_SERIAL(StereotypeManager)
+public:
+    ~StereotypeManager() override;
+
+    // The manager, created on first use.
+    static StereotypeManager* GetInstance();
+    static BOOL HasInstance();
+    // Deletes the manager and every stereotype it holds.
+    static void ReleaseInstance();
+
+    // 1 after appending the stereotype, 0 when it is listed already.
+    int Add(Stereotype* stereotype);
+    // Local stereotypes of the entity are freed; the others move to the
+    // current project.
+    void RemoveStereotypesOf(QLMProjectEntity* owner);
+    CObList& GetStereotypes() { return m_stereotypes; }
+
+protected:
+    StereotypeManager();
+
+private:
+    int m_nameCounter = 0;
+    CObList m_stereotypes{10};
+};

@@ -1,0 +1,191 @@
+// The reclaimer: registration, release, Free and FreeAll, each object once.
+
+#include "KernelTestSupport.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMDiagramEntity.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+
+namespace {
+
+// Counts its destructions; optionally frees a partner when it goes.
+class Tracked : public CObjectWithProperties
+{
+public:
+    explicit Tracked(int* deaths, CObjectWithProperties* partner = nullptr) : m_deaths(deaths), m_partner(partner) {}
+    ~Tracked() override
+    {
+        ++*m_deaths;
+        if (m_partner != nullptr)
+            GarbageCollector::GetInstance()->Free(m_partner);
+    }
+
+private:
+    int* m_deaths;
+    CObjectWithProperties* m_partner;
+};
+
+// An owner that embeds a record, as relations and members embed theirs.
+class Owner : public CObjectWithProperties
+{
+public:
+    explicit Owner(int* deaths) : m_deaths(deaths) {}
+    ~Owner() override { ++*m_deaths; }
+    QLMSemanticInfo record;
+
+private:
+    int* m_deaths;
+};
+
+// A kind-2 object: no framework root, its own virtual destructor.
+struct Command
+{
+    explicit Command(int* deaths) : m_deaths(deaths)
+    {
+        GarbageCollector::GetInstance()->Register(this, GarbageCollector::kindVirtual,
+                                                  &GarbageCollector::DeleteAs<Command>);
+    }
+    virtual ~Command()
+    {
+        ++*m_deaths;
+        GarbageCollector::GetInstance()->Release(this);
+    }
+    int* m_deaths;
+};
+
+class GarbageCollectorTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { GarbageCollector::Destroy(); }
+    GarbageCollector* gc() { return GarbageCollector::GetInstance(); }
+};
+
+TEST_F(GarbageCollectorTest, RegisteringTwiceKeepsOneEntryWithTheLastKind)
+{
+    int dummy = 0;
+    void* address = &dummy;
+    EXPECT_TRUE(gc()->Register(address, 1, nullptr));
+    EXPECT_TRUE(gc()->Register(address, 2, nullptr));
+    EXPECT_EQ(gc()->GetCount(), 1u);
+    EXPECT_EQ(gc()->GetKind(address), 2);
+    EXPECT_TRUE(gc()->Release(address));
+    EXPECT_EQ(gc()->GetKind(address), 0);
+    EXPECT_FALSE(gc()->Release(&address)); // never registered
+    EXPECT_EQ(gc()->Free(&address), 0);
+}
+
+TEST_F(GarbageCollectorTest, FreeDeletesOnceAndAnswersThePreviousKind)
+{
+    int deaths = 0;
+    auto* object = new Tracked(&deaths);
+    EXPECT_EQ(gc()->GetKind(object), 1);
+    EXPECT_EQ(gc()->Free(object), 1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(gc()->GetKind(object), 0); // the entry stays until FreeAll
+    EXPECT_EQ(gc()->Free(object), 0);
+    EXPECT_EQ(deaths, 1);
+
+    auto* command = new Command(&deaths);
+    EXPECT_EQ(gc()->Free(command), 2);
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(GarbageCollectorTest, ObjectsDeletedByTheirOwnerAreLeftAlone)
+{
+    int deaths = 0;
+    auto* object = new Tracked(&deaths);
+    delete object;
+    EXPECT_EQ(deaths, 1);
+    gc()->FreeAll();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(gc()->GetCount(), 0u);
+}
+
+TEST_F(GarbageCollectorTest, FreeAllDeletesEachObjectOnceWhenDestructorsFreeOthers)
+{
+    int deaths = 0;
+    // Each frees the next one when it goes, whichever comes first in the walk.
+    auto* c = new Tracked(&deaths);
+    auto* b = new Tracked(&deaths, c);
+    auto* a = new Tracked(&deaths, b);
+    auto* lone = new Command(&deaths);
+    (void)a;
+    (void)lone;
+    gc()->FreeAll();
+    EXPECT_EQ(deaths, 4);
+    EXPECT_EQ(gc()->GetCount(), 0u);
+    gc()->FreeAll(); // empty: nothing happens
+    EXPECT_EQ(deaths, 4);
+}
+
+TEST_F(GarbageCollectorTest, EmbeddedAndStackObjectsAreNeverOwned)
+{
+    int deaths = 0;
+    auto* owner = new Owner(&deaths);
+    EXPECT_EQ(gc()->GetKind(owner), 1);
+    EXPECT_EQ(gc()->GetKind(&owner->record), 0);
+    QLMSemanticInfo onStack;
+    EXPECT_EQ(gc()->GetKind(&onStack), 0);
+
+    gc()->FreeAll(); // deletes the owner (and so its record) once; the stack object stays
+    EXPECT_EQ(deaths, 1);
+    onStack.SetExpression("still alive");
+    EXPECT_EQ(onStack.GetExpression(), CString("still alive"));
+}
+
+TEST_F(GarbageCollectorTest, AnUnknownKindIsAFailedCheckAndDeletesNothing)
+{
+    int deaths = 0;
+    auto* object = new Tracked(&deaths);
+    gc()->Register(object, 7);
+    CAssertCapture capture;
+    EXPECT_EQ(gc()->Free(object), 7);
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(gc()->GetKind(object), 0);
+    delete object;
+}
+
+TEST_F(GarbageCollectorTest, DestroyFreesWhatIsLeftAndStartsAfresh)
+{
+    int deaths = 0;
+    new Tracked(&deaths);
+    new Tracked(&deaths);
+    GarbageCollector* first = gc();
+    GarbageCollector::Destroy();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(gc()->GetCount(), 0u);
+    (void)first;
+}
+
+TEST_F(GarbageCollectorTest, ClosingAndExitFreeTheModelOnce)
+{
+    int deaths = 0;
+    {
+        QLMKernelInterface kernel;
+        auto* project = new QLMProject("P");
+        kernel.SetCurrentProject(project);
+        project->RegisterEntity(project);
+        for (int i = 0; i < 3; ++i)
+            project->RegisterEntity(new QLMRelation("r", "", project));
+        new Tracked(&deaths);
+        // Close: the project goes through Free, the rest through FreeAll.
+        GarbageCollector::GetInstance()->Free(project);
+        kernel.SetCurrentProject(nullptr);
+        GarbageCollector::GetInstance()->FreeAll();
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(gc()->GetCount(), 0u);
+
+        // A second project is left open at exit: the facade frees it and the rest.
+        auto* second = new QLMProject("Q");
+        kernel.SetCurrentProject(second);
+        second->RegisterEntity(second);
+        second->RegisterEntity(new QLMRelation("r", "", second));
+        new Tracked(&deaths);
+    }
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(gc()->GetCount(), 0u);
+    StereotypeManager::ReleaseInstance();
+}
+
+} // namespace

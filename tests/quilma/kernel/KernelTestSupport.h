@@ -1,0 +1,163 @@
+#pragma once
+// Recording fakes of what the kernel calls of the windows and the
+// application, a fixture with a fresh facade and reclaimer, and helpers that
+// build archive bytes by hand.
+
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecordingTree : public IProjectList
+{
+public:
+    void Append(QLMKERNELID id) override { calls.push_back("Append " + std::to_string(id)); }
+    void Update(QLMKERNELID id) override { calls.push_back("Update " + std::to_string(id)); }
+    void Delete(QLMKERNELID id) override { calls.push_back("Delete " + std::to_string(id)); }
+    void DeleteAllItems() override { calls.push_back("DeleteAllItems"); }
+    QLMTreeItem GetRootItem() override { return &root; }
+    BOOL FindItem(QLMTreeItem start, QLMKERNELID id, QLMTreeItem& found) override
+    {
+        calls.push_back("FindItem " + std::to_string(id));
+        if (start != &root || id == 0)
+            return FALSE;
+        found = reinterpret_cast<QLMTreeItem>(std::uintptr_t(id));
+        return TRUE;
+    }
+
+    int root = 0;
+    std::vector<std::string> calls;
+};
+
+class RecordingApplication : public IKernelApplication
+{
+public:
+    CObiectGrafic* FindSymbol(QLMKERNELID id) override
+    {
+        auto it = symbols.find(id);
+        return it == symbols.end() ? nullptr : it->second;
+    }
+    void CopyStereotypeSettings(CObiectGrafic* symbol, Stereotype* stereotype) override
+    {
+        copies.emplace_back(symbol, stereotype);
+    }
+    void UpdateEntityDocuments(QLMKERNELID id) override { updatedDocuments.push_back(id); }
+
+    std::map<QLMKERNELID, CObiectGrafic*> symbols;
+    std::vector<std::pair<CObiectGrafic*, Stereotype*>> copies;
+    std::vector<QLMKERNELID> updatedDocuments;
+};
+
+// Libraries by number, each answering from its own project.
+class FakeLibraryManager : public ILibraryManager
+{
+public:
+    QLMProjectEntity* FindLibraryForId(QLMKERNELID id) override
+    {
+        auto it = libraries.find(GetLibraryNumber(id));
+        return it == libraries.end() ? nullptr : it->second->GetEntity(id);
+    }
+    std::map<WORD, QLMProject*> libraries;
+};
+
+class KernelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLMRegisterKernelClasses();
+        kernel = std::make_unique<QLMKernelInterface>();
+        ASSERT_EQ(GetKernelInterface(), kernel.get());
+        kernel->SetTreeLink(&tree);
+        kernel->SetApplication(&application);
+        kernel->SetLibraryManager(&libraries);
+    }
+    void TearDown() override
+    {
+        kernel.reset();
+        StereotypeManager::ReleaseInstance();
+        GarbageCollector::Destroy();
+    }
+
+    // A project made current and registered in itself, as the facade does.
+    QLMProject* MakeCurrentProject(const char* name = "P")
+    {
+        auto* project = new QLMProject(name);
+        kernel->SetCurrentProject(project);
+        project->RegisterEntity(project);
+        return project;
+    }
+
+    RecordingTree tree;
+    RecordingApplication application;
+    FakeLibraryManager libraries;
+    std::unique_ptr<QLMKernelInterface> kernel;
+};
+
+// Archive bytes written by hand, little-endian as the archive format has them.
+class Bytes
+{
+public:
+    Bytes& u8(unsigned v)
+    {
+        data.push_back(BYTE(v));
+        return *this;
+    }
+    Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
+    Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    // A short archive string (below 255 bytes).
+    Bytes& str(const char* text)
+    {
+        const std::size_t n = std::strlen(text);
+        u8(unsigned(n));
+        data.insert(data.end(), text, text + n);
+        return *this;
+    }
+    // A new class record: 0xFFFF, schema, name length, name.
+    Bytes& newClass(unsigned schema, const char* name)
+    {
+        u16(0xFFFF).u16(schema).u16(unsigned(std::strlen(name)));
+        data.insert(data.end(), name, name + std::strlen(name));
+        return *this;
+    }
+    Bytes& null() { return u16(0); }
+
+    std::vector<BYTE> data;
+};
+
+// Runs fn on a loading archive over the bytes; answers whether the input was used up.
+inline bool LoadFrom(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    fn(ar);
+    const bool empty = ar.IsBufferEmpty() != FALSE;
+    ar.Close();
+    return empty;
+}
+
+// The bytes fn writes to a storing archive.
+inline std::vector<BYTE> StoreWith(const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        fn(ar);
+        ar.Close();
+    }
+    const BYTE* p = file.GetBufferPtr();
+    return std::vector<BYTE>(p, p + file.GetLength());
+}

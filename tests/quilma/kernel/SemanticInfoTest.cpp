@@ -1,0 +1,110 @@
+// Semantic-information records: history rules and the archive by schema.
+
+#include "KernelTestSupport.h"
+
+#include "quilma/kernel/QLMSemanticInfo.h"
+
+namespace {
+
+using SemanticInfoTest = KernelTest;
+
+std::vector<std::string> History(QLMSemanticInfo& info)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < info.GetHistory().GetSize(); ++i)
+        out.emplace_back(info.GetHistory()[i].GetString());
+    return out;
+}
+
+TEST_F(SemanticInfoTest, SetTextKeepsTheLastOccurrenceOfEachText)
+{
+    QLMSemanticInfo info;
+    EXPECT_EQ(info.IsValid(), 1);
+    EXPECT_EQ(info.GetLastLine(), CString(""));
+    for (const char* t : {"A", "B", "A", "C"})
+        info.SetText(t);
+    EXPECT_EQ(History(info), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(info.GetLastLine(), CString("C"));
+
+    info.AddToHistory("B");
+    info.RemoveFromHistory("B");
+    EXPECT_EQ(History(info), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(SemanticInfoTest, AssignmentCopiesTheExpressionOnly)
+{
+    QLMSemanticInfo a, b;
+    a.SetExpression("x > 0");
+    a.SetTranslation("check");
+    a.SetValid(0);
+    a.SetText("typed");
+    b.SetTranslation("mine");
+    b = a;
+    EXPECT_TRUE(b == a);
+    EXPECT_EQ(b.GetTranslation(), CString("mine"));
+    EXPECT_EQ(b.IsValid(), 1);
+    EXPECT_TRUE(b.GetHistory().GetSize() == 0);
+    b = b;
+    EXPECT_EQ(b.GetExpression(), CString("x > 0"));
+}
+
+// expression, history (count then strings), translation
+Bytes RecordBytes(bool history, bool translation)
+{
+    Bytes b;
+    b.str("self.x > 0");
+    if (history)
+        b.u16(2).str("old").str("self.x > 0");
+    if (translation)
+        b.str("ASSERT(x > 0);");
+    return b;
+}
+
+TEST_F(SemanticInfoTest, EmbeddedRecordReadsFieldsByTheOwnersSchema)
+{
+    struct Case
+    {
+        int schema;
+        bool history;
+        bool translation;
+    };
+    for (const Case& c : {Case{29, false, false}, Case{30, true, false}, Case{32, true, false},
+                          Case{33, true, true}, Case{37, true, true}, Case{-1, true, true}}) {
+        QLMSemanticInfo info;
+        const bool usedUp =
+            LoadFrom(RecordBytes(c.history, c.translation).data, [&](CArchive& ar) { info.SerializeWithSchema(ar, c.schema); });
+        EXPECT_TRUE(usedUp) << c.schema;
+        EXPECT_EQ(info.GetExpression(), CString("self.x > 0")) << c.schema;
+        EXPECT_EQ(info.GetHistory().GetSize(), c.history ? 2 : 0) << c.schema;
+        EXPECT_EQ(info.GetTranslation(), CString(c.translation ? "ASSERT(x > 0);" : "")) << c.schema;
+    }
+}
+
+TEST_F(SemanticInfoTest, StoresEveryFieldWithoutABasePart)
+{
+    QLMSemanticInfo info;
+    info.SetExpression("self.x > 0");
+    info.AddToHistory("old");
+    info.AddToHistory("self.x > 0");
+    info.SetTranslation("ASSERT(x > 0);");
+    const auto stored = StoreWith([&](CArchive& ar) { info.SerializeWithSchema(ar, 29); });
+    EXPECT_EQ(stored, RecordBytes(true, true).data);
+}
+
+TEST_F(SemanticInfoTest, RecordReadAsAnObjectReadsAllFields)
+{
+    // A message argument: an object of its own, whatever schema its class record carries.
+    Bytes b;
+    b.newClass(29, "QLMSemanticInfo");
+    const std::vector<BYTE> fields = RecordBytes(true, true).data;
+    b.data.insert(b.data.end(), fields.begin(), fields.end());
+    QLMSemanticInfo* read = nullptr;
+    EXPECT_TRUE(LoadFrom(b.data, [&](CArchive& ar) { read = QLMSemanticInfo::ReadSemanticInfo(ar); }));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSchema(), -1);
+    EXPECT_EQ(read->GetTranslation(), CString("ASSERT(x > 0);"));
+    EXPECT_EQ(read->GetHistory().GetSize(), 2);
+    delete read;
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// Objects with properties: the schema they were read with, registration with
+// the reclaimer, the default page; the stereotype manager's ownership.
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/properties/QLMProperties.h"
+#include "quilma/properties/Stereotype.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// A stored object whose second field came with schema 4.
+class VersionedRecord : public CObjectWithProperties
+{
+    DECLARE_SERIAL(VersionedRecord)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CObjectWithProperties::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar << first << second;
+            return;
+        }
+        ar >> first;
+        if (SchemaAtLeast(GetSchema(), 4))
+            ar >> second;
+    }
+    LONG first = 0;
+    LONG second = -7;
+};
+IMPLEMENT_SERIAL(VersionedRecord, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
+
+namespace {
+
+class PropertiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLMRegisterPropertiesClasses(); }
+    void TearDown() override
+    {
+        StereotypeManager::ReleaseInstance();
+        GarbageCollector::Destroy();
+    }
+};
+
+std::vector<BYTE> Record(unsigned schema, bool withSecond)
+{
+    std::vector<BYTE> b = {0xFF, 0xFF, BYTE(schema), 0, 15, 0};
+    for (char c : std::string("VersionedRecord"))
+        b.push_back(BYTE(c));
+    for (BYTE x : {1, 0, 0, 0})
+        b.push_back(x);
+    if (withSecond)
+        for (BYTE x : {2, 0, 0, 0})
+            b.push_back(x);
+    return b;
+}
+
+TEST_F(PropertiesTest, NewObjectsHaveNoSchemaAndRegisterOwned)
+{
+    auto* object = new VersionedRecord;
+    EXPECT_EQ(object->GetSchema(), -1);
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(object), 1);
+    EXPECT_EQ(object->GetGridPage(), 0);
+    EXPECT_EQ(object->GetGridItem(), 0);
+    delete object;
+    // Released on destruction; a later Free of the address deletes nothing.
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(object), 0);
+    EXPECT_EQ(GarbageCollector::GetInstance()->Free(object), 0);
+}
+
+TEST_F(PropertiesTest, LoadingKeepsTheStoredSchemaOnce)
+{
+    for (unsigned schema : {3u, 4u, 5u, 37u}) {
+        std::vector<BYTE> bytes = Record(schema, schema >= 4);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        auto* read = static_cast<VersionedRecord*>(ar.ReadObject(RUNTIME_CLASS(VersionedRecord)));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(ar.IsBufferEmpty()) << schema;
+        EXPECT_EQ(read->GetSchema(), int(schema));
+        EXPECT_EQ(read->first, 1);
+        EXPECT_EQ(read->second, schema >= 4 ? 2 : -7);
+        ar.Close();
+        delete read;
+    }
+}
+
+TEST_F(PropertiesTest, SerializingAgainKeepsTheFirstSchema)
+{
+    std::vector<BYTE> bytes = Record(5, true);
+    bytes.insert(bytes.end(), {3, 0, 0, 0, 4, 0, 0, 0}); // a second pass over the fields
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    auto* read = static_cast<VersionedRecord*>(ar.ReadObject(RUNTIME_CLASS(VersionedRecord)));
+    ar.SetObjectSchema(9);
+    read->Serialize(ar);
+    EXPECT_EQ(read->GetSchema(), 5);
+    EXPECT_EQ(read->first, 3);
+    ar.Close();
+    delete read;
+}
+
+TEST_F(PropertiesTest, SerializeWithSchemaReadsThatVersion)
+{
+    std::vector<BYTE> bytes = {9, 0, 0, 0};
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    VersionedRecord embedded;
+    embedded.SerializeWithSchema(ar, 3);
+    EXPECT_EQ(embedded.GetSchema(), 3);
+    EXPECT_EQ(embedded.first, 9);
+    EXPECT_EQ(embedded.second, -7);
+    EXPECT_TRUE(ar.IsBufferEmpty());
+    ar.Close();
+}
+
+TEST_F(PropertiesTest, TheBaseFillsOnePageTitledGeneralProperties)
+{
+    VersionedRecord object;
+    _QLMProperties properties;
+    _QLMPropertiesPage* page = object.FillProperties(&properties);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(properties.GetPageCount(), 1);
+    EXPECT_EQ(properties.GetPage(0), page);
+    EXPECT_EQ(page->GetName(), CString("General properties"));
+    CAssertCapture capture;
+    EXPECT_EQ(object.FillProperties(nullptr), nullptr);
+    EXPECT_EQ(capture.Count(), 1u);
+}
+
+TEST_F(PropertiesTest, StereotypesDefaultToTheCurrentProjectAndDieWithTheManager)
+{
+    QLMKernelInterface kernel;
+    auto* project = new QLMProject("P");
+    kernel.SetCurrentProject(project);
+    auto* stereotype = new Stereotype;
+    EXPECT_EQ(stereotype->GetOwner(), project);
+    EXPECT_EQ(stereotype->GetDescription(), CString("<none>"));
+    EXPECT_EQ(stereotype->GetGraphicalInfo(), nullptr);
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(stereotype), 1);
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    EXPECT_EQ(manager->Add(stereotype), 1);
+    EXPECT_EQ(manager->Add(stereotype), 0);
+    StereotypeManager::ReleaseInstance();
+    EXPECT_FALSE(StereotypeManager::HasInstance());
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(stereotype), 0); // freed with the manager
+}
+
+} // namespace

@@ -67,6 +67,7 @@ void QLMSemanticInfo::Serialize(CArchive& ar)
         ar << m_translation;
         return;
     }
+    RefuseNewerSchema(ar, this, ar.GetObjectSchema());
     ar >> m_expression;
     if (SchemaAtLeast(GetSchema(), 30))
         m_history.Serialize(ar);

@@ -68,8 +68,20 @@ _QLMPropertiesPage* CObjectWithProperties::FillProperties(_QLMProperties* proper
 void CObjectWithProperties::Serialize(CArchive& ar)
 {
     CCmdTarget::Serialize(ar);
-    if (ar.IsLoading() && m_schema == -1)
+    if (ar.IsLoading() && m_schema == -1) {
         m_schema = static_cast<int>(ar.GetObjectSchema());
+        RefuseNewerSchema(ar, this, UINT(m_schema));
+    }
+}
+
+void RefuseNewerSchema(CArchive& ar, const CObject* object, UINT storedSchema)
+{
+    // A file written by a later version holds fields this program cannot know.
+    if (storedSchema == UINT(-1) || object == nullptr)
+        return;
+    const UINT written = object->GetRuntimeClass()->m_wSchema & ~UINT(VERSIONABLE_SCHEMA);
+    if (storedSchema > written)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
 }
 
 void CObjectWithProperties::SerializeWithSchema(CArchive& ar, int schema)

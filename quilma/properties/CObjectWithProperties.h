@@ -58,6 +58,10 @@ private:
     int m_schema = -1;
 };
 
+// Throws the archive's bad-schema error when an object was stored with a
+// schema above the one this program writes for its class.
+void RefuseNewerSchema(CArchive& ar, const CObject* object, UINT storedSchema);
+
 // Whether a stored schema is at least `threshold` (unsigned: -1 counts as newest).
 inline bool SchemaAtLeast(int schema, unsigned threshold)
 {

@@ -345,3 +345,24 @@ TEST_F(EntityTestF, ArchiveWithAnOversizedChildCountFailsAtTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntityTestF, ArchiveRefusesASchemaAboveTheOneWeWrite)
+{
+    for (const char* className : {"QLMRelation", "QLMSemanticInfo"}) {
+        Bytes b;
+        b.newClass(38, className);
+        b.data.resize(b.data.size() + 64, 0);
+        int cause = -1;
+        try {
+            LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(nullptr); });
+        } catch (CArchiveException& e) {
+            cause = e.m_cause;
+            EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
+        }
+        EXPECT_EQ(cause, CArchiveException::badSchema) << className;
+    }
+}
+
+} // namespace

@@ -496,41 +496,31 @@ VxlNode* Make()
     return new T;
 }
 
-TagEntry g_registry[kRegistrySize];
+// Initial content, in order; the closing entry (empty tag) makes unknown nodes.
+// Constant-initialised, so no thread can see it half-built.
+#define VXL_INITIAL_REGISTRY                                                                       \
+    {"att", &Make<VxlAttribute>}, {"cls", &Make<VxlClass>}, {"dir", &Make<VxlDirectory>},          \
+        {"equ", &Make<VxlAlias>}, {"met", &Make<VxlMethod>}, {"mod", &Make<VxlModule>},            \
+        {"nsp", &Make<VxlNameSpace>}, {"prj", &Make<VxlProject>}, {"ver", &Make<VxlVersion>},      \
+        {"", &Make<VxlUnknown>}
 
-const TagEntry kInitialRegistry[] = {
-    {"att", &Make<VxlAttribute>}, {"cls", &Make<VxlClass>},     {"dir", &Make<VxlDirectory>},
-    {"equ", &Make<VxlAlias>},     {"met", &Make<VxlMethod>},    {"mod", &Make<VxlModule>},
-    {"nsp", &Make<VxlNameSpace>}, {"prj", &Make<VxlProject>},   {"ver", &Make<VxlVersion>},
-    {"", &Make<VxlUnknown>},
-};
-
-bool g_registryReady = false;
-
-void EnsureRegistry()
-{
-    if (g_registryReady)
-        return;
-    int i = 0;
-    for (const TagEntry& entry : kInitialRegistry)
-        g_registry[i++] = entry;
-    for (; i < kRegistrySize; ++i)
-        g_registry[i] = TagEntry{{0, 0, 0, 0}, nullptr};
-    g_registryReady = true;
-}
+TagEntry g_registry[kRegistrySize] = {VXL_INITIAL_REGISTRY};
+const TagEntry kInitialRegistry[] = {VXL_INITIAL_REGISTRY};
 
 } // namespace
 
 void ResetNodeRegistry()
 {
-    g_registryReady = false;
-    EnsureRegistry();
+    int i = 0;
+    for (const TagEntry& entry : kInitialRegistry)
+        g_registry[i++] = entry;
+    for (; i < kRegistrySize; ++i)
+        g_registry[i] = TagEntry{{0, 0, 0, 0}, nullptr};
     VxlOptions = 0x800C;
 }
 
 bool RegisterNodeTag(const char* tag, VxlNodeFactory factory)
 {
-    EnsureRegistry();
     VxlOptions &= ~VXL_O_NOEXTENDED;
     char key[4] = {0, 0, 0, 0};
     if (tag != nullptr)
@@ -552,7 +542,6 @@ bool RegisterNodeTag(const char* tag, VxlNodeFactory factory)
 
 VxlNode* CreateNodeForTag(const char tag[4])
 {
-    EnsureRegistry();
     int i = 0;
     while (g_registry[i].tag[0] != 0 && std::memcmp(g_registry[i].tag, tag, 4) != 0)
         ++i;

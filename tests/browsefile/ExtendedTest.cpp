@@ -51,6 +51,30 @@ TEST_F(Extended, ExportModuleIsReadInBothPrograms)
     EXPECT_NE(fresh.GetFlags() & VXL_F_EXTENDED, 0u);
 }
 
+TEST_F(Extended, AnnouncedExtendedDataMustBeThere)
+{
+    VxlOptions = 0x8000;
+    struct Row {
+        const char* what;
+        Bytes record;
+    } rows[] = {
+        {"class without its export module", Packed("cls", 0x83, S("C") + kNoPos) + EndMarker()},
+        {"method cut inside the body data", Packed("met", 0x81, S("f") + kNoPos + U8(0) + U32(1) + U32(2))},
+        {"method without its relative body path", Packed("met", 0x91, S("f") + kNoPos + U8(0) + U32(1) + U32(2) +
+                                                                           S("/a.cpp"))},
+    };
+    for (const Row& row : rows) {
+        VxlNode root;
+        try {
+            ReadInto(root, Header() + row.record);
+            ADD_FAILURE() << row.what;
+        } catch (EVexalorException e) {
+            EXPECT_EQ(e, VXL_E_RECORD) << row.what;
+        }
+        EXPECT_EQ(root.GetFirstChild(), nullptr) << row.what;
+    }
+}
+
 TEST_F(Extended, RelativeBodyPathIsKeptOnlyForAMissingBodyFile)
 {
     VxlOptions = 0x8000;

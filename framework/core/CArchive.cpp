@@ -625,17 +625,28 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         return pOb;
     }
 
+    if (m_nObjectDepth >= m_nMaxObjectDepth)
+        Throw(CArchiveException::genericException);
+    CheckCount();
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == nullptr)
         Throw(CArchiveException::badClass); // a class that cannot be created
-    CheckCount();
     m_loadArray.push_back({pOb, FALSE});
     ++m_nMapCount;
 
-    const UINT nSchemaSave = m_nObjectSchema;
+    struct DepthGuard
+    {
+        UINT& depth;
+        UINT schema;
+        UINT& objectSchema;
+        ~DepthGuard()
+        {
+            --depth;
+            objectSchema = schema;
+        }
+    } guard{++m_nObjectDepth, m_nObjectSchema, m_nObjectSchema};
     m_nObjectSchema = nSchema;
     pOb->Serialize(*this);
-    m_nObjectSchema = nSchemaSave;
     return pOb;
 }
 

@@ -120,6 +120,9 @@ public:
     CDocument* m_pDocument = nullptr;
     // Named in error messages.
     CString m_strFileName;
+    // Objects read inside the reading of other objects nest at most this deep,
+    // so a hostile file cannot exhaust the stack (genericException beyond).
+    UINT m_nMaxObjectDepth = 1000;
 
 private:
     template <class T>
@@ -161,6 +164,7 @@ private:
     CFile* m_pFile;
     UINT m_nMode;
     UINT m_nObjectSchema = UINT(-1);
+    UINT m_nObjectDepth = 0;
     BOOL m_bDetached = FALSE;
 
     std::vector<BYTE> m_buffer;

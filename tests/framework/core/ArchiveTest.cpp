@@ -668,6 +668,24 @@ TEST_F(ArchiveTest, InputOfUnknownLengthIsReadInBoundedPieces)
     ::close(fds[0]);
 }
 
+TEST_F(ArchiveTest, NestingOfObjectsIsBounded)
+{
+    // A chain of n nodes, each written inside the one before: the first with
+    // its class, the others with a class reference, the last pointing nowhere.
+    auto chain = [](int n) {
+        Bytes bytes = Cat({NewClass(1, "CTestNode"), B({1, 0, 0, 0})});
+        for (int i = 1; i < n; ++i)
+            bytes = Cat({bytes, B({0x01, 0x80, 1, 0, 0, 0})});
+        return Cat({bytes, B({0, 0})});
+    };
+    Load(chain(1000), [](CArchive& ar) {
+        EXPECT_NE(ar.ReadObject(RUNTIME_CLASS(CTestNode)), nullptr);
+    });
+    FreeLive();
+    EXPECT_EQ(LoadCause(chain(1001), [](CArchive& ar) { ar.ReadObject(nullptr); }),
+              CArchiveException::genericException);
+}
+
 // ---- modes, text and buffering -------------------------------------------------
 
 TEST_F(ArchiveTest, WrongDirectionRaises)

@@ -1,0 +1,128 @@
+// Any bytes as an archive of objects: reading either raises one of the
+// platform's exceptions or gives objects that write to bytes which read and
+// write again to the same bytes.
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::set<void*>& Live()
+{
+    static std::set<void*> live;
+    return live;
+}
+
+void FreeLive()
+{
+    const std::set<void*> copy = Live();
+    for (void* p : copy)
+        delete static_cast<CObject*>(p);
+}
+
+#define TRACK_HEAP_OBJECTS                   \
+    static void* operator new(std::size_t n) \
+    {                                        \
+        void* p = ::operator new(n);         \
+        Live().insert(p);                    \
+        return p;                            \
+    }                                        \
+    static void operator delete(void* p)     \
+    {                                        \
+        Live().erase(p);                     \
+        ::operator delete(p);                \
+    }
+
+class CFuzzNode : public CObject
+{
+    DECLARE_SERIAL(CFuzzNode)
+public:
+    TRACK_HEAP_OBJECTS
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << m_value << m_text << m_pOther;
+            ar.WriteCount(m_words.size());
+            for (WORD w : m_words)
+                ar << w;
+            return;
+        }
+        ar >> m_value >> m_text >> m_pOther;
+        m_words.resize(ar.ReadCount());
+        for (WORD& w : m_words)
+            ar >> w;
+    }
+    LONG m_value = 0;
+    CString m_text;
+    CObject* m_pOther = nullptr; // not owned
+    std::vector<WORD> m_words;
+};
+IMPLEMENT_SERIAL(CFuzzNode, CObject, 1)
+
+class CFuzzVersioned : public CObject
+{
+    DECLARE_SERIAL(CFuzzVersioned)
+public:
+    TRACK_HEAP_OBJECTS
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << m_a << m_b;
+            return;
+        }
+        const UINT schema = ar.GetObjectSchema();
+        ar >> m_a;
+        // Older versions lack the second field: written back, they gain it.
+        if (schema >= 2)
+            ar >> m_b;
+    }
+    double m_a = 0;
+    float m_b = 0;
+};
+IMPLEMENT_SERIAL(CFuzzVersioned, CObject, VERSIONABLE_SCHEMA | 2)
+
+std::vector<CObject*> ReadAll(std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load, 256);
+    std::vector<CObject*> roots;
+    while (roots.size() < 64 && !ar.IsBufferEmpty())
+        roots.push_back(ar.ReadObject(nullptr));
+    return roots;
+}
+
+std::vector<BYTE> WriteAll(const std::vector<CObject*>& roots)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, 256);
+    for (CObject* p : roots)
+        ar << p;
+    ar.Close();
+    return std::vector<BYTE>(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BYTE> input(data, data + size);
+    std::vector<CObject*> roots;
+    try {
+        roots = ReadAll(input);
+    } catch (const CException&) {
+        FreeLive();
+        return 0;
+    }
+    std::vector<BYTE> first = WriteAll(roots);
+    FreeLive();
+    std::vector<BYTE> second = WriteAll(ReadAll(first));
+    FreeLive();
+    if (first != second)
+        std::abort();
+    return 0;
+}

@@ -96,17 +96,18 @@ void AfxTrace(const char* format, ...)
 
 CAssertCapture::CAssertCapture()
 {
+    std::shared_ptr<State> state = m_state;
     m_previousAssert = AfxSetAssertHandler(
-        [this](const AssertReport& r)
+        [state](const AssertReport& r)
         {
-            std::lock_guard lock(m_mutex);
-            m_reports.push_back(r);
+            std::lock_guard lock(state->mutex);
+            state->reports.push_back(r);
         });
     m_previousTrace = AfxSetTraceHandler(
-        [this](const char* text)
+        [state](const char* text)
         {
-            std::lock_guard lock(m_mutex);
-            m_traces.emplace_back(text);
+            std::lock_guard lock(state->mutex);
+            state->traces.emplace_back(text);
         });
 }
 
@@ -118,27 +119,27 @@ CAssertCapture::~CAssertCapture()
 
 std::vector<AssertReport> CAssertCapture::Reports() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_reports;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->reports;
 }
 
 std::vector<std::string> CAssertCapture::Traces() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_traces;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->traces;
 }
 
 std::size_t CAssertCapture::Count() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_reports.size();
+    std::lock_guard lock(m_state->mutex);
+    return m_state->reports.size();
 }
 
 bool CAssertCapture::HasReportFrom(const char* fileSuffix) const
 {
     const std::string suffix = fileSuffix ? fileSuffix : "";
-    std::lock_guard lock(m_mutex);
-    for (const AssertReport& r : m_reports)
+    std::lock_guard lock(m_state->mutex);
+    for (const AssertReport& r : m_state->reports)
     {
         if (r.file.size() >= suffix.size() &&
             r.file.compare(r.file.size() - suffix.size(), suffix.size(), suffix) == 0)
@@ -149,7 +150,7 @@ bool CAssertCapture::HasReportFrom(const char* fileSuffix) const
 
 void CAssertCapture::Clear()
 {
-    std::lock_guard lock(m_mutex);
-    m_reports.clear();
-    m_traces.clear();
+    std::lock_guard lock(m_state->mutex);
+    m_state->reports.clear();
+    m_state->traces.clear();
 }

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -96,9 +97,15 @@ public:
     void Clear();
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<AssertReport> m_reports;
-    std::vector<std::string> m_traces;
+    // Shared with the installed handlers, so a report that another thread is
+    // delivering while the capture ends still has somewhere to go.
+    struct State
+    {
+        std::mutex mutex;
+        std::vector<AssertReport> reports;
+        std::vector<std::string> traces;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     AssertHandler m_previousAssert;
     TraceHandler m_previousTrace;
 };

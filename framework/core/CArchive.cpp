@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -333,6 +334,15 @@ DWORD_PTR CArchive::ReadCount()
 
 void CArchive::ReadStringBytes(CString& string, ULONGLONG nLength)
 {
+    try {
+        ReadStringBytesUnchecked(string, nLength);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
+void CArchive::ReadStringBytesUnchecked(CString& string, ULONGLONG nLength)
+{
     if (nLength <= Buffered()) {
         string = CString(reinterpret_cast<const char*>(m_buffer.data() + m_nCur), int(nLength));
         m_nCur += std::size_t(nLength);
@@ -628,7 +638,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     if (m_nObjectDepth >= m_nMaxObjectDepth)
         Throw(CArchiveException::genericException);
     CheckCount();
-    CObject* pOb = pClassRef->CreateObject();
+    CObject* pOb = nullptr;
+    try {
+        m_loadArray.reserve(m_loadArray.size() + 1);
+        pOb = pClassRef->CreateObject();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
     if (pOb == nullptr)
         Throw(CArchiveException::badClass); // a class that cannot be created
     m_loadArray.push_back({pOb, FALSE});

@@ -158,7 +158,8 @@ private:
     void CheckCount() const;
     std::size_t Buffered() const { return m_nMax - m_nCur; }
 
-    void ReadStringBytes(CString& string, ULONGLONG nLength);
+    void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException
+    void ReadStringBytesUnchecked(CString& string, ULONGLONG nLength);
     friend CArchive& operator>>(CArchive& ar, CString& string);
 
     CFile* m_pFile;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,16 @@ public:
     UINT m_schemaSecond = 0;
 };
 IMPLEMENT_SERIAL(CTestVersioned, CObject, VERSIONABLE_SCHEMA | 3)
+
+// Creation always runs out of memory.
+class CTestNoMemory : public CObject
+{
+    DECLARE_SERIAL(CTestNoMemory)
+public:
+    static void* operator new(std::size_t) { throw std::bad_alloc(); }
+    static void operator delete(void* p) { ::operator delete(p); }
+};
+IMPLEMENT_SERIAL(CTestNoMemory, CObject, 1)
 
 class CNotSerial : public CObject
 {
@@ -684,6 +695,14 @@ TEST_F(ArchiveTest, NestingOfObjectsIsBounded)
     FreeLive();
     EXPECT_EQ(LoadCause(chain(1001), [](CArchive& ar) { ar.ReadObject(nullptr); }),
               CArchiveException::genericException);
+}
+
+TEST_F(ArchiveTest, OutOfMemoryWhileCreatingIsAMemoryException)
+{
+    Bytes bytes = NewClass(1, "CTestNoMemory");
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(ar.ReadObject(nullptr), CMemoryException);
 }
 
 // ---- modes, text and buffering -------------------------------------------------

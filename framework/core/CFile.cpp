@@ -1,5 +1,7 @@
 #include "framework/core/CFile.h"
 
+#include "framework/core/PathUtil.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -27,15 +29,13 @@ CString FullPath(LPCTSTR lpszFileName)
 
 CString NamePart(const CString& strPath)
 {
-    const int n = strPath.ReverseFind('/');
-    return n < 0 ? strPath : strPath.Mid(n + 1);
+    return AfxGetFileName(strPath);
 }
 
-// The name without its extension; a leading dot starts no extension.
+// The name without its extension, by the path helpers' one rule.
 CString TitlePart(const CString& strName)
 {
-    const int n = strName.ReverseFind('.');
-    return n > 0 ? strName.Left(n) : strName;
+    return AfxGetFileTitle(strName);
 }
 
 BYTE AttributesOf(const struct stat& st, const CString& strName)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/gdi/CGdiObject.h"
+
+class CBitmap;
+
+class CBrush : public CGdiObject
+{
+    DECLARE_DYNAMIC(CBrush)
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
+    CBrush(int nIndex, COLORREF crColor) { CreateHatchBrush(nIndex, crColor); }
+    explicit CBrush(CBitmap* pBitmap) { CreatePatternBrush(pBitmap); }
+
+    static CBrush* FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush)); }
+    operator HBRUSH() const { return m_hObject; }
+
+    BOOL CreateSolidBrush(COLORREF crColor);
+    BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
+    // The pattern is copied; a monochrome pattern draws its white pixels in
+    // the context's background colour and its black ones in the text colour.
+    BOOL CreatePatternBrush(CBitmap* pBitmap);
+    BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
+    BOOL CreateSysColorBrush(int nIndex);
+    int GetLogBrush(LOGBRUSH* pLogBrush) const;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers shared by the drawing-layer tests.
+
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "framework/gdi/QtBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+// A context drawing on an image device of its own.
+// The device outlives the context, so a test may point the context elsewhere.
+struct ImageDC
+{
+    std::unique_ptr<ImageDevice> owned;
+    ImageDevice* device;
+    CDC dc;
+    ImageDC(int width, int height, int dpi = 96)
+        : owned(std::make_unique<ImageDevice>(width, height, dpi)), device(owned.get())
+    {
+        dc.SetDevice(device);
+    }
+    QImage& Image() { return *GdiDeviceImage(device); }
+    COLORREF At(int x, int y) { return device->GetPixel(CPoint(x, y)); }
+};
+
+inline bool IsDark(COLORREF c)
+{
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+}
+
+// Dark pixels inside [x0, x1) x [y0, y1) of an image.
+inline int DarkPixels(const QImage& image, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width(), x1); ++x)
+        {
+            QRgb c = image.pixel(x, y);
+            if (qRed(c) + qGreen(c) + qBlue(c) < 3 * 128)
+                ++n;
+        }
+    return n;
+}

@@ -1,0 +1,279 @@
+// Fonts, text measurement and text output.
+
+#include "GdiTestSupport.h"
+
+#include "framework/gdi/GdiPrivate.h"
+
+#include <cstring>
+
+namespace
+{
+LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0)
+{
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfEscapement = escapement;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+// Liberation Sans figures: 2048 units per em, ascent 1854, descent 434, line
+// gap 67, average width 1208; advances A 1366, r 682, i 455, a 1139, l 455,
+// g 1139, T 1251, H 1479, e 1139, o 1139, "," 569, " " 569, W 1933, d 1139.
+// Each advance is scaled and rounded on its own; ascent and descent round up.
+struct SansCase
+{
+    LONG height;
+    int arial, gT, hello; // extents of "Arial", "gT", "Hello, World"
+    int cell, ascent, descent, internal, external, average;
+};
+
+const SansCase kSans[] = {
+    {-11, 21, 13, 58, 13, 10, 3, 2, 0, 6},
+    {-18, 36, 21, 98, 21, 17, 4, 3, 1, 11},
+    {-24, 47, 28, 129, 28, 22, 6, 4, 1, 14},
+    // A positive height asks for the cell: 12 pixels hold a 9-pixel em.
+    {12, 18, 10, 49, 11, 9, 2, 2, 0, 5},
+};
+
+void ExpectSans(CDC& dc, const SansCase& c, const char* device)
+{
+    SCOPED_TRACE(std::string(device) + " height " + std::to_string(c.height));
+    LOGFONT lf = Font("Arial", c.height);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = dc.SelectObject(&font);
+    EXPECT_EQ(dc.GetTextExtent("Arial", 5), CSize(c.arial, c.cell));
+    EXPECT_EQ(dc.GetTextExtent(CString("gT")).cx, c.gT);
+    EXPECT_EQ(dc.GetTextExtent(CString("Hello, World")).cx, c.hello);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_EQ(tm.tmHeight, c.cell);
+    EXPECT_EQ(tm.tmAscent, c.ascent);
+    EXPECT_EQ(tm.tmDescent, c.descent);
+    EXPECT_EQ(tm.tmInternalLeading, c.internal);
+    EXPECT_EQ(tm.tmExternalLeading, c.external);
+    EXPECT_EQ(tm.tmAveCharWidth, c.average);
+    dc.SelectObject(old);
+}
+
+TEST(TextMeasure, ArialIsLiberationSansOnEveryDevice)
+{
+    CDC screen;
+    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
+    ImageDC image(50, 50);
+    CDC svg;
+    svg.SetDevice(std::make_unique<SvgDevice>(100, 100));
+    CDC recording;
+    recording.SetDevice(std::make_unique<RecordingDevice>());
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    for (const SansCase& c : kSans)
+    {
+        ExpectSans(screen, c, "screen");
+        ExpectSans(image.dc, c, "image");
+        ExpectSans(svg, c, "svg");
+        ExpectSans(recording, c, "recording");
+        ExpectSans(memory, c, "memory");
+    }
+}
+
+TEST(TextMeasure, FaceNamesResolveToTheLiberationFamilies)
+{
+    struct Face
+    {
+        const char* name;
+        BYTE pitchAndFamily;
+        const char* family;
+    };
+    const Face faces[] = {
+        {"Arial", 0, "LiberationSans"},           {"MS Sans Serif", 0, "LiberationSans"},
+        {"Times", 0, "LiberationSerif"},          {"Times New Roman", 0, "LiberationSerif"},
+        {"Courier", 0, "LiberationMono"},         {"Courier New", 0, "LiberationMono"},
+        {"", FIXED_PITCH | FF_MODERN, "LiberationMono"}, {"Unknown Face", 0, "LiberationSans"},
+    };
+    for (const Face& f : faces)
+    {
+        LOGFONT lf = Font(f.name, -12);
+        lf.lfPitchAndFamily = f.pitchAndFamily;
+        const GdiFace* face = GdiFontEngine::Resolve(lf);
+        ASSERT_NE(face, nullptr) << f.name;
+        EXPECT_EQ(face->family.toStdString(), f.family) << f.name;
+    }
+    LOGFONT bold = Font("Arial", -12, FW_BOLD);
+    EXPECT_TRUE(GdiFontEngine::Resolve(bold)->file.contains("Bold"));
+}
+
+TEST(TextMeasure, StockFontsAndTheirMetrics)
+{
+    CDC dc;
+    dc.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    LOGFONT lf{};
+    ASSERT_EQ(GetObject(GetStockObject(ANSI_FIXED_FONT), sizeof lf, &lf), int(sizeof lf));
+    EXPECT_STREQ(lf.lfFaceName, "Courier");
+    dc.SelectStockObject(ANSI_FIXED_FONT);
+    // Fixed pitch: every character is as wide as "x".
+    const int x = dc.GetTextExtent("x", 1).cx;
+    EXPECT_GT(x, 0);
+    EXPECT_EQ(dc.GetTextExtent("WiWi", 4).cx, 4 * x);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmPitchAndFamily & 1, 0);
+
+    // The default GUI font measures as "MS Sans Serif" -11.
+    dc.SelectStockObject(DEFAULT_GUI_FONT);
+    EXPECT_EQ(dc.GetTextExtent("Arial", 5), CSize(21, 13));
+}
+
+TEST(TextMeasure, AnisotropicOneToOneMeasuresInPixels)
+{
+    // Symbols measure on a screen context in MM_ANISOTROPIC with its default extents.
+    CDC dc;
+    dc.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    const int old = dc.SetMapMode(MM_ANISOTROPIC);
+    EXPECT_EQ(old, MM_TEXT);
+    LOGFONT lf = Font("Arial", -18);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    EXPECT_EQ(dc.GetTextExtent("gT", 2), CSize(21, 21));
+    // At the view's zoom the same font is 26 pixels high and measures back in units.
+    dc.SetWindowExt(66, -66);
+    dc.SetViewportExt(96, 96);
+    const CSize zoomed = dc.GetTextExtent("gT", 2);
+    EXPECT_EQ(zoomed.cy, MulDiv(30, 66, 96)); // 26-pixel em: cell 24 + 6
+}
+
+TEST(TextOutput, DrawTextWithTopAndBottomExchangedStartsAtTheUpperEdge)
+{
+    ImageDC image(200, 200);
+    RecordingDevice recording(CSize(200, 200), 96, image.device);
+    CDC& dc = image.dc;
+    dc.SetDevice(&recording);
+    dc.SetMapMode(MM_LOENGLISH);
+    LOGFONT lf = Font("Arial", -18);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+
+    // Bounds (10, -100, 190, -10) are normalised: top is the lower edge.
+    CRect exchanged(10, -10, 190, -100);
+    const int height = dc.DrawText("Hi", 2, &exchanged, DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+    ASSERT_EQ(recording.Find("text").size(), 1u);
+    const GdiRecord text = recording.Find("text")[0];
+    const int width = text.width;
+    // Device: left 10 (9.6), right 182 (182.4), upper edge 10 (9.6).
+    EXPECT_EQ(text.points[0], CPoint(10 + (172 - width) / 2, 10));
+    EXPECT_EQ(height, MulDiv(text.rect.Height(), 100, 96));
+    const QImage& pixels = image.Image();
+    EXPECT_GT(DarkPixels(pixels, 0, 10, 200, 10 + text.rect.Height()), 0);
+    EXPECT_EQ(DarkPixels(pixels, 0, 0, 200, 10), 0);
+
+    // Given as normalised, the text starts at the lower edge (device 96).
+    CRect normalised(10, -100, 190, -10);
+    dc.DrawText("Hi", 2, &normalised, DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+    EXPECT_EQ(recording.Find("text")[1].points[0].y, 96);
+}
+
+TEST(TextOutput, DrawTextFormats)
+{
+    RecordingDevice device;
+    CDC dc;
+    dc.SetDevice(&device);
+    LOGFONT lf = Font("Arial", -11);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    const int w = dc.GetTextExtent("Arial", 5).cx; // 21, cell 13
+
+    struct Case
+    {
+        UINT format;
+        const char* text;
+        CPoint origin;
+        int runs;
+    };
+    const Case cases[] = {
+        {DT_LEFT, "Arial", {10, 20}, 1},
+        {DT_RIGHT, "Arial", {110 - w, 20}, 1},
+        {DT_CENTER, "Arial", {10 + (100 - w) / 2, 20}, 1},
+        {DT_SINGLELINE | DT_VCENTER, "Arial", {10, 20 + (40 - 13) / 2}, 1},
+        {DT_SINGLELINE | DT_BOTTOM, "Arial", {10, 60 - 13}, 1},
+        {DT_LEFT, "Ari\r\nal", {10, 20}, 2},
+        {DT_LEFT, "&Arial", {10, 20}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        device.Clear();
+        CRect r(10, 20, 110, 60);
+        dc.DrawText(c.text, -1, &r, c.format);
+        auto runs = device.Find("text");
+        ASSERT_EQ(int(runs.size()), c.runs) << c.format;
+        EXPECT_EQ(runs[0].points[0], c.origin) << c.format;
+        if (c.runs == 2)
+        {
+            EXPECT_EQ(runs[1].points[0], CPoint(10, 33));
+        }
+    }
+    // The prefix is dropped unless DT_NOPREFIX.
+    device.Clear();
+    CRect r(0, 0, 100, 50);
+    dc.DrawText("&Arial", -1, &r, 0);
+    EXPECT_EQ(device.Find("text")[0].text, "Arial");
+    dc.DrawText("&Arial", -1, &r, DT_NOPREFIX);
+    EXPECT_EQ(device.Find("text")[1].text, "&Arial");
+
+    // DT_CALCRECT measures and draws nothing.
+    device.Clear();
+    CRect calc(5, 5, 6, 6);
+    const int h = dc.DrawText("Arial\nArial Arial", -1, &calc, DT_CALCRECT);
+    EXPECT_TRUE(device.Records().empty());
+    EXPECT_EQ(h, 26);
+    EXPECT_EQ(calc, CRect(5, 5, 5 + dc.GetTextExtent("Arial Arial", 11).cx, 31));
+}
+
+TEST(TextOutput, BackgroundModeAndColours)
+{
+    ImageDC image(100, 40);
+    CDC& dc = image.dc;
+    LOGFONT lf = Font("Arial", -18);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetTextColor(RGB(255, 0, 0));
+    dc.SetBkColor(RGB(0, 0, 255));
+    dc.SetBkMode(OPAQUE);
+    dc.TextOut(0, 0, "ii", 2);
+    // The cell is filled in the background colour, the glyph is red.
+    EXPECT_EQ(image.At(1, 20), RGB(0, 0, 255));
+    bool red = false;
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 21; ++y)
+            red = red || (GetRValue(image.At(x, y)) > 150 && GetBValue(image.At(x, y)) < 100);
+    EXPECT_TRUE(red);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(50, 0, "ii", 2);
+    EXPECT_EQ(image.At(51, 20), RGB(255, 255, 255));
+}
+
+TEST(TextOutput, TextAlignmentMovesTheCell)
+{
+    RecordingDevice device;
+    CDC dc;
+    dc.SetDevice(&device);
+    LOGFONT lf = Font("Arial", -11);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
+    dc.TextOut(100, 50, "Arial", 5);
+    EXPECT_EQ(device.Records().back().points[0], CPoint(100 - 21, 50 - 10));
+    dc.SetTextAlign(TA_LEFT | TA_TOP | TA_UPDATECP);
+    dc.MoveTo(5, 5);
+    dc.TextOut(0, 0, "Arial", 5);
+    EXPECT_EQ(device.Records().back().points[0], CPoint(5, 5));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(26, 5));
+}
+} // namespace

@@ -23,6 +23,16 @@ bool Aborted(const LalrParser* parser)
     return parser->abortValue != 0;
 }
 
+// A token read through any get-token callback: a scanner that has failed
+// (its buffer could not grow) abandons the parse instead of ending the input.
+int FetchToken(LalrParser* parser)
+{
+    const int token = parser->getToken(parser);
+    if (parser->abortValue == 0 && parser->lexer && parser->lexer->failed)
+        parser->abortValue = 2;
+    return token;
+}
+
 // Runs the discard action of a state on a value held in the result cell's place.
 void DiscardValue(LalrParser* parser, int state, void* value)
 {
@@ -237,7 +247,7 @@ int ParserParse(LalrParser* parser)
         int value = entry.defaultValue;
         if (entry.needsLookahead) {
             if (!parser->lookaheadPresent) {
-                int token = parser->getToken(parser);
+                int token = FetchToken(parser);
                 if (Aborted(parser))
                     return Abandon(parser);
                 parser->lookahead = token < 0 ? 0 : token;
@@ -328,7 +338,7 @@ int ParserParse(LalrParser* parser)
             }
             // Recovery under way: drop the offending token.
             if (!parser->lookaheadPresent) {
-                int token = parser->getToken(parser);
+                int token = FetchToken(parser);
                 if (Aborted(parser))
                     return Abandon(parser);
                 parser->lookahead = token < 0 ? 0 : token;

@@ -19,6 +19,7 @@ struct NfaState {
     std::vector<std::pair<CharSet, int>> edges;
     std::vector<int> eps;
     int accept = 0; // rule number
+    int trail = 0;  // rule whose main part ends here (trailing context)
 };
 
 struct Nfa {
@@ -42,10 +43,23 @@ class PatternParser {
 public:
     PatternParser(const std::string& text, Nfa* nfa) : s_(text), nfa_(nfa) {}
 
-    bool Parse(Frag& out, std::string& error)
+    // A pattern is MAIN or MAIN/TRAIL; marker is the node that ends the main
+    // part of a trailing-context pattern (-1 without one).
+    bool Parse(Frag& out, int& marker, std::string& error)
     {
+        marker = -1;
         if (!Alt(out))
             return Fail(error);
+        if (!AtEnd() && s_[pos_] == '/') {
+            ++pos_;
+            Frag trail;
+            if (!Alt(trail))
+                return Fail(error);
+            marker = Node();
+            Eps(out.end, marker);
+            Eps(marker, trail.start);
+            out.end = trail.end;
+        }
         if (pos_ != s_.size()) {
             err_ = "unexpected '" + std::string(1, s_[pos_]) + "'";
             return Fail(error);
@@ -135,7 +149,7 @@ private:
     {
         bool any = false;
         Frag acc{0, 0};
-        while (!AtEnd() && s_[pos_] != '|' && s_[pos_] != ')') {
+        while (!AtEnd() && s_[pos_] != '|' && s_[pos_] != ')' && s_[pos_] != '/') {
             Frag f;
             if (!Repeat(f))
                 return false;
@@ -326,7 +340,8 @@ bool CheckPattern(const std::string& pattern, std::string& error)
 {
     PatternParser p(pattern, nullptr);
     Frag f;
-    return p.Parse(f, error);
+    int marker = 0;
+    return p.Parse(f, marker, error);
 }
 
 bool BuildLexer(const GrammarSource& g, LexerResult& out, std::string& error)
@@ -360,9 +375,14 @@ bool BuildLexer(const GrammarSource& g, LexerResult& out, std::string& error)
         const LexRuleDecl& rule = g.lexRules[static_cast<size_t>(r)];
         PatternParser p(rule.pattern, &nfa);
         Frag f;
-        if (!p.Parse(f, error))
+        int marker = -1;
+        if (!p.Parse(f, marker, error))
             return false;
         nfa.states[static_cast<size_t>(f.end)].accept = r + 1;
+        if (marker >= 0) {
+            nfa.states[static_cast<size_t>(marker)].trail = r + 1;
+            out.ruleFlags[static_cast<size_t>(r) + 1] = 1;
+        }
         if (!rule.token.empty()) {
             int code = TokenCode(g, rule.token, error);
             if (code < 0)
@@ -435,28 +455,38 @@ bool BuildLexer(const GrammarSource& g, LexerResult& out, std::string& error)
         }
     }
     std::vector<int> accept(sets.size(), 0);
-    for (size_t d = 0; d < sets.size(); ++d)
+    std::vector<std::vector<std::int16_t>> matchList(sets.size());
+    for (size_t d = 0; d < sets.size(); ++d) {
+        std::set<int> trails;
         for (int s : sets[d]) {
             int a = nfa.states[static_cast<size_t>(s)].accept;
             if (a && (accept[d] == 0 || a < accept[d]))
                 accept[d] = a;
+            if (nfa.states[static_cast<size_t>(s)].trail)
+                trails.insert(nfa.states[static_cast<size_t>(s)].trail);
         }
+        // The accepted rule first, then the ends of main parts as -r.
+        if (accept[d])
+            matchList[d].push_back(static_cast<std::int16_t>(accept[d]));
+        for (int r : trails)
+            matchList[d].push_back(static_cast<std::int16_t>(-r));
+    }
 
     // Minimisation by partition refinement. The dead state and every start
     // state begin in blocks of their own; the rest by their accepted rule.
     const size_t n = sets.size();
     std::vector<int> block(n, 0);
     {
-        std::map<int, int> byAccept;
+        std::map<std::vector<std::int16_t>, int> byAccept;
         int next = 1 + static_cast<int>(startStates.size());
         for (size_t k = 0; k < startStates.size(); ++k)
             block[static_cast<size_t>(startStates[k])] = 1 + static_cast<int>(k);
         for (size_t d = 1; d < n; ++d) {
             if (std::find(startStates.begin(), startStates.end(), static_cast<int>(d)) != startStates.end())
                 continue;
-            auto it = byAccept.find(accept[d]);
+            auto it = byAccept.find(matchList[d]);
             if (it == byAccept.end())
-                it = byAccept.emplace(accept[d], next++).first;
+                it = byAccept.emplace(matchList[d], next++).first;
             block[d] = it->second;
         }
     }
@@ -524,32 +554,60 @@ bool BuildLexer(const GrammarSource& g, LexerResult& out, std::string& error)
 
     // Match lists: index 0 is the empty list; equal lists are shared.
     out.matches.push_back(0);
-    std::map<int, int> listOf;
+    std::map<std::vector<std::int16_t>, int> listOf;
     out.states.assign(stateCount, {0, 0, 0});
     for (size_t s = 1; s < stateCount; ++s) {
-        int a = out.accept[s];
-        if (!a)
+        const std::vector<std::int16_t>& list = matchList[static_cast<size_t>(order[s])];
+        if (list.empty())
             continue;
-        auto it = listOf.find(a);
+        auto it = listOf.find(list);
         if (it == listOf.end()) {
-            it = listOf.emplace(a, static_cast<int>(out.matches.size())).first;
-            out.matches.push_back(static_cast<std::int16_t>(a));
+            it = listOf.emplace(list, static_cast<int>(out.matches.size())).first;
+            out.matches.insert(out.matches.end(), list.begin(), list.end());
             out.matches.push_back(0);
         }
         out.states[s][2] = static_cast<std::int16_t>(it->second);
     }
 
-    // Comb packing, first fit; transitions to the dead state are left out
-    // and come from the default state 0. A state with transitions never
-    // gets base 0, which would read as "no transitions".
+    // Comb packing, first fit. A state takes as its default the packed state
+    // whose row differs from its own in fewest bytes (default chains at most
+    // two long), and stores only those bytes; without a default, the bytes
+    // that do not lead to the dead state. A state with transitions never gets
+    // default 0 and base 0 together, which would read as "no transitions".
     std::vector<char> used;
+    std::vector<int> depth(stateCount, 0);
+    std::vector<char> hasTransitions(stateCount, 0);
+    for (size_t s = 1; s < stateCount; ++s)
+        for (int c = 0; c < 256 && !hasTransitions[s]; ++c)
+            hasTransitions[s] = out.dfa[s][static_cast<size_t>(c)] != 0;
     for (size_t s = 1; s < stateCount; ++s) {
-        std::vector<int> cols;
-        for (int c = 0; c < 256; ++c)
-            if (out.dfa[s][static_cast<size_t>(c)] != 0)
-                cols.push_back(c);
-        if (cols.empty())
+        if (!hasTransitions[s])
             continue;
+        size_t best = 0;
+        int bestDiff = 0;
+        for (int c = 0; c < 256; ++c)
+            bestDiff += out.dfa[s][static_cast<size_t>(c)] != 0;
+        for (size_t t = 1; t < s; ++t) {
+            if (!hasTransitions[t] || depth[t] >= 2)
+                continue;
+            int diff = 0;
+            for (int c = 0; c < 256 && diff < bestDiff; ++c)
+                diff += out.dfa[s][static_cast<size_t>(c)] != out.dfa[t][static_cast<size_t>(c)];
+            if (diff < bestDiff) {
+                best = t;
+                bestDiff = diff;
+            }
+        }
+        std::vector<int> cols;
+        for (int c = 0; c < 256; ++c) {
+            const std::int16_t fallback = best ? out.dfa[best][static_cast<size_t>(c)] : 0;
+            if (out.dfa[s][static_cast<size_t>(c)] != fallback)
+                cols.push_back(c);
+        }
+        out.states[s][0] = static_cast<std::int16_t>(best);
+        depth[s] = best ? depth[best] + 1 : 0;
+        if (cols.empty())
+            continue; // everything comes from the default state
         for (int base = 1;; ++base) {
             bool fits = true;
             for (int c : cols) {

@@ -7,6 +7,7 @@
 #include "quilma/ocl/TableLexer.h"
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,11 @@ struct ScannedToken
     std::string text;
     bool operator==(const ScannedToken&) const = default;
 };
+
+inline void PrintTo(const ScannedToken& t, std::ostream* os)
+{
+    *os << "{" << t.code << ", \"" << t.text << "\"}";
+}
 
 inline std::string ReadAll(CMemFile& file)
 {

@@ -101,8 +101,8 @@ TEST(GeneratedTables, HaveTheSizesTheGrammarsFix)
     EXPECT_EQ(rangeDiscards, std::set<int>{12});
 
     // Start states of the initial condition: 1, and 2 at a line start.
-    EXPECT_NE(OclLexerStates[1].base, 0);
-    EXPECT_NE(OclLexerStates[2].base, 0);
+    EXPECT_TRUE(OclLexerStates[1].base != 0 || OclLexerStates[1].defaultState != 0);
+    EXPECT_TRUE(OclLexerStates[2].base != 0 || OclLexerStates[2].defaultState != 0);
     EXPECT_EQ(OclLexerStates[0].base, 0);
     EXPECT_EQ(OclLexerStates[0].defaultState, 0);
 }

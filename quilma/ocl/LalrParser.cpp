@@ -88,6 +88,7 @@ int ParserCreate(LalrParser* parser, const LalrParser* templ)
     const long long stateBytes = ByteCount(parser->baseStackSize, sizeof(std::int16_t));
     const long long valueBytes = ByteCount(parser->baseStackSize, parser->valueSize);
     const long long cellBytes = parser->valueSize == 0 ? 1 : static_cast<long long>(parser->valueSize);
+    parser->stackSize = 0;
     if (stateBytes < 0 || valueBytes < 0 || cellBytes > INT_MAX)
         return 0;
     bool ok = true;
@@ -231,6 +232,8 @@ void ParserDiscard(LalrParser*)
 
 int ParserParse(LalrParser* parser)
 {
+    if (!parser->resultValue || !parser->tokenValue)
+        return 1; // the record was never created
     parser->top = -1;
     parser->lookaheadPresent = 0;
     parser->recoveryCountdown = 0;

@@ -100,8 +100,10 @@ int LexerCreate(TableLexer* lexer, const TableLexer* templ)
     const long long textBytes = ByteCount(static_cast<long long>(lexer->baseTextSize) + 1, 1);
     const long long stateBytes = ByteCount(lexer->baseTextSize, sizeof(std::int32_t));
     const long long unputBytes = ByteCount(lexer->baseUnputSize, sizeof(std::int32_t));
-    if (lexer->baseTextSize < 0 || textBytes < 0 || stateBytes < 0 || unputBytes < 0)
+    if (lexer->baseTextSize < 0 || textBytes < 0 || stateBytes < 0 || unputBytes < 0) {
+        lexer->failed = 1;
         return 0;
+    }
     lexer->baseText = static_cast<char*>(std::malloc(static_cast<size_t>(textBytes)));
     if (stateBytes > 0)
         lexer->baseStateBuffer = static_cast<std::int32_t*>(std::malloc(static_cast<size_t>(stateBytes)));
@@ -114,6 +116,7 @@ int LexerCreate(TableLexer* lexer, const TableLexer* templ)
         std::free(lexer->baseUnputBuffer);
         lexer->baseText = nullptr;
         lexer->baseStateBuffer = lexer->baseUnputBuffer = nullptr;
+        lexer->failed = 1; // a scan on this record finds the end at once
         return 0;
     }
     lexer->text = lexer->baseText;

@@ -137,6 +137,8 @@ const EngineCase kEngineCases[] = {
      std::vector<ScannedToken>{{OCL_STRING, kLong}}, "", 0, "", 400, 0, -1, 0},
     {"input ending inside a string: the quote alone, then the rest scanned again", true, "'abc",
      std::vector<ScannedToken>{{OCL_OTHER, "'"}, {OCL_NAME, "abc"}}, "", 1, "syntax error\n", 0, 0, -1, 0},
+    {"a single-quoted string may span a line end", true, "'a\nb' = c",
+     std::vector<ScannedToken>{{OCL_STRING, "'a\nb'"}, {273, "="}, {OCL_NAME, "c"}}, "", 0, "", 0, 0, -1, 2},
     {"digits and a final dot: the number, then the dot", true, "12.",
      std::vector<ScannedToken>{{OCL_NUMBER, "12"}, {261, "."}}, "", 1, "syntax error\n", 0, 0, -1, 0},
     {"digits, two dots, digits: number, interval, number", true, "1..5",
@@ -290,6 +292,22 @@ TEST(EngineCreate, RefusesSizesThatDoNotFit)
     EXPECT_EQ(ParserCreate(&parser, &parserTemplate), 0);
     parserTemplate.baseStackSize = -5;
     EXPECT_EQ(ParserCreate(&parser, &parserTemplate), 0);
+
+    // Records whose creation failed answer the end of input and a failed
+    // parse, and can be destroyed.
+    lexerTemplate = RangeLexerTemplate();
+    lexerTemplate.baseTextSize = -1;
+    EXPECT_EQ(LexerCreate(&lexer, &lexerTemplate), 0);
+    EXPECT_EQ(LexerLex(&lexer), 0);
+    parser.lexer = &lexer;
+    EXPECT_EQ(ParserParse(&parser), 1);
+    LalrParser good;
+    ASSERT_EQ(ParserCreate(&good, &RangeParserTemplate()), 1);
+    good.lexer = &lexer;
+    EXPECT_EQ(ParserParse(&good), 1) << "a scanner that was never created fails the parse";
+    ParserDestroy(&good);
+    ParserDestroy(&parser);
+    LexerDestroy(&lexer);
 }
 
 TEST(EngineResize, KeepsContentsAndRefusesShrinkingBelowTheFill)

@@ -37,9 +37,10 @@ BOOL GarbageCollector::Register(void* address, int kind, Deleter deleter)
         // The memory was reused by a new object.
         it->second.kind = kind;
         it->second.deleter = deleter;
+        it->second.sequence = ++m_sequence;
         return TRUE;
     }
-    return m_entries.emplace(address, Entry{kind, deleter}).second ? TRUE : FALSE;
+    return m_entries.emplace(address, Entry{kind, deleter, ++m_sequence}).second ? TRUE : FALSE;
 }
 
 BOOL GarbageCollector::Release(const void* address)
@@ -104,6 +105,24 @@ void GarbageCollector::FreeAll()
         }
     }
     m_entries.clear();
+    m_walking = false;
+}
+
+void GarbageCollector::FreeSince(unsigned long long mark)
+{
+    if (m_walking)
+        return;
+    m_walking = true;
+    bool freedSome = true;
+    while (freedSome) {
+        freedSome = false;
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->second.kind != kindReleased && it->second.sequence > mark) {
+                FreeEntry(it);
+                freedSome = true;
+            }
+        }
+    }
     m_walking = false;
 }
 

@@ -47,6 +47,11 @@ public:
     // Deletes every owned object once, then forgets every entry.
     void FreeAll();
 
+    // A mark of everything registered so far; FreeSince deletes what was
+    // registered after it and is still owned (what a failed file read made).
+    unsigned long long Mark() const { return m_sequence; }
+    void FreeSince(unsigned long long mark);
+
     // For tests and diagnostics: the kind of an entry, -1 when there is none.
     int GetKind(const void* address) const;
     std::size_t GetCount() const { return m_entries.size(); }
@@ -56,6 +61,7 @@ private:
     {
         int kind = kindReleased;
         Deleter deleter = nullptr;
+        unsigned long long sequence = 0;
     };
     using Map = std::map<const void*, Entry>;
 
@@ -64,4 +70,5 @@ private:
 
     Map m_entries; // ordered by address: owners come before what they embed
     bool m_walking = false;
+    unsigned long long m_sequence = 0;
 };

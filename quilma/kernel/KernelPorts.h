@@ -4,6 +4,8 @@
 // QLMKernelInterface); tests install recording fakes. Each interface holds
 // exactly the operations the kernel calls.
 
+#include "framework/core/Collections.h"
+#include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
 class CObiectGrafic;
@@ -30,6 +32,11 @@ public:
     virtual QLMTreeItem GetRootItem() = 0;
     // Searches from start, recursively, for the item whose data is the id.
     virtual BOOL FindItem(QLMTreeItem start, QLMKERNELID id, QLMTreeItem& found) = 0;
+    // Inserts an item with the text and images under the parent (null: the
+    // top level), as its first child when asked, else as its last.
+    virtual QLMTreeItem InsertItem(QLMTreeItem parent, const CString& text, int image, int selectedImage,
+                                   BOOL first) = 0;
+    virtual void SetItemData(QLMTreeItem item, QLMKERNELID id) = 0;
 };
 
 // The open libraries (the application's LibraryManager).
@@ -40,6 +47,11 @@ public:
     // The entity of the library whose project number is the identifier's high
     // byte, asked of that library's project; null when no library has it.
     virtual QLMProjectEntity* FindLibraryForId(QLMKERNELID id) = 0;
+    // Appends the identifier list of every open library, in the manager's order.
+    virtual void AppendLibraryIds(CArray<QLMKERNELID, QLMKERNELID>& ids) = 0;
+    // Links every library the open project uses (opening their diagram
+    // documents); FALSE when one cannot be linked, after saying why.
+    virtual BOOL LinkLibraries() = 0;
 };
 
 // The application object, its main frame and the open diagram documents.
@@ -56,4 +68,10 @@ public:
     // Marks every open diagram document that shows the entity as modified and
     // updates its views.
     virtual void UpdateEntityDocuments(QLMKERNELID id) = 0;
+    // The main frame's progress bar; 100 or more removes it.
+    virtual void SetProgress(int percent) = 0;
+    // Whether the browser filter shows the entity.
+    virtual BOOL PassesBrowserFilter(QLMProjectEntity* entity) = 0;
+    // Adds a generated header to the project's files tree (QLMStdioFile's report).
+    virtual void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) = 0;
 };

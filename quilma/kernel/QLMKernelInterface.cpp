@@ -1,8 +1,13 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+#include "quilma/kernel/TreeMakerVisitor.h"
 
 namespace {
 QLMKernelInterface* g_kernel = nullptr;
@@ -125,6 +130,141 @@ void QLMKernelInterface::RegisterLoadedEntities()
         if (project != nullptr)
             project->RegisterOldEntity(entity);
     }
+}
+
+QLMKERNELID QLMKernelInterface::NewProject(CStringArray& arguments)
+{
+    CloseProject();
+    if (arguments.GetSize() < 2 || arguments[0] != CString("new"))
+        return 0;
+    auto* project = new QLMProject(arguments[1], CString(), nullptr);
+    m_project = project;
+    const QLMKERNELID id = project->RegisterEntity(project);
+    auto* root = new QLMComposedModule("MainModule", CString(), project);
+    project->RegisterEntity(root);
+    project->SetRootModule(root);
+    root->RegisterDiagramEntity();
+    SetProjectName("UNTITLED");
+    return id;
+}
+
+void QLMKernelInterface::CloseProject()
+{
+    if (m_project == nullptr)
+        return;
+    m_treeLink.Clear();
+    QLMProject* project = m_project;
+    GarbageCollector::GetInstance()->Free(project);
+    m_project = nullptr;
+}
+
+void QLMKernelInterface::StoreProject(CArchive& ar)
+{
+    ASSERT(ar.IsStoring());
+    if (!ar.IsStoring())
+        return;
+    SetVersion("0.9.2.8");
+    ar << m_version;
+    ar.WriteObject(m_project);
+}
+
+BOOL QLMKernelInterface::LoadProject(CArchive& ar)
+{
+    ASSERT(ar.IsLoading());
+    if (!ar.IsLoading())
+        return FALSE;
+    CloseProject();
+
+    // Whatever a failed read made is freed again, and the read's bookkeeping
+    // starts afresh, so the next load works.
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    const unsigned long long mark = collector->Mark();
+    QLMProject* project = nullptr;
+    try {
+        CString version;
+        ar >> version;
+        m_version = version;
+        project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
+        if (project == nullptr)
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    } catch (...) {
+        ClearLoadedEntities();
+        QLMProject::ResetReadNesting();
+        m_project = nullptr;
+        collector->FreeSince(mark);
+        m_treeLink.Clear();
+        throw;
+    }
+    m_project = project;
+
+    TreeMakerVisitor treeMaker(m_treeLink.GetTree(), nullptr);
+    project->Accept(&treeMaker);
+
+    if (m_libraryManager != nullptr && !m_libraryManager->LinkLibraries()) {
+        m_project = nullptr;
+        m_treeLink.Clear();
+        collector->Free(project);
+        return FALSE;
+    }
+
+    QLMIdArray& ids = project->GetIdList();
+    ids.Sort();
+    const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
+    const int n = ids.GetSize();
+    for (int i = 0; i < n; ++i) {
+        QLMProjectEntity* entity = project->GetEntity(ids[i]);
+        if (m_application != nullptr)
+            m_application->SetProgress(int(i * 100LL / n));
+        if (entity == nullptr || entity == project)
+            continue;
+        if (attached && IsKindOfClassName(entity, "QLMAppFrameworkClass") && entity->ShowInTree())
+            m_treeLink.Update(ids[i]);
+    }
+    // The "BasicTypes" and "CollectionTypes" diagram windows are shown once
+    // the predefined types can be found; a project without them has none.
+    if (m_application != nullptr)
+        m_application->SetProgress(100);
+    return TRUE;
+}
+
+QLMKERNELID QLMKernelInterface::GetProjectId()
+{
+    ASSERT(m_project != nullptr);
+    return m_project != nullptr ? m_project->GetId() : 0;
+}
+
+QLMKERNELID QLMKernelInterface::GetRootModule()
+{
+    ASSERT(m_project != nullptr);
+    if (m_project == nullptr)
+        return 0;
+    QLMComposedModule* root = m_project->GetRootModule();
+    ASSERT(root != nullptr);
+    return root != nullptr ? root->GetId() : 0;
+}
+
+QLMIdArray* QLMKernelInterface::GetAllIds()
+{
+    ASSERT(m_project != nullptr);
+    auto* ids = new QLMIdArray;
+    if (m_project != nullptr)
+        ids->Append(m_project->GetIdList());
+    if (m_libraryManager != nullptr)
+        m_libraryManager->AppendLibraryIds(*ids);
+    return ids;
+}
+
+QLMKERNELID QLMKernelInterface::FindPredefinedTypesLibrary()
+{
+    if (m_project == nullptr)
+        return 0;
+    QLMIdArray& ids = m_project->GetIdList();
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        QLMProjectEntity* entity = m_project->GetEntity(ids[i]);
+        if (entity != nullptr && entity->GetName() == "UMLPredefinedTypes")
+            return ids[i];
+    }
+    return 0;
 }
 
 int CompareEntityNames(QLMKERNELID a, QLMKERNELID b)

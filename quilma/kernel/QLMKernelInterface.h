@@ -53,6 +53,27 @@ public:
     virtual void SetBuildKind(int kind) { m_buildKind = kind; }
     virtual int GetBuildKind() { return m_buildKind; }
 
+    // ---- the project lifecycle
+    // Closes the open project, then (element 0 "new") makes a project named
+    // by element 1 with its root module "MainModule"; 0 otherwise.
+    QLMKERNELID NewProject(CStringArray& arguments);
+    // Empties the browser tree and frees the open project at once.
+    void CloseProject();
+    // The version text "0.9.2.8" and the project.
+    void StoreProject(CArchive& ar);
+    // Closes the open project, reads the version text and a project, builds
+    // the browser tree and links the libraries. A file that fails to read
+    // leaves no project and nothing of it behind, and its archive exception
+    // goes on to the caller; FALSE when the libraries cannot be linked.
+    BOOL LoadProject(CArchive& ar);
+
+    QLMKERNELID GetProjectId();
+    QLMKERNELID GetRootModule();
+    // A new array (the caller deletes it): the project's identifiers, then
+    // those of every open library.
+    QLMIdArray* GetAllIds();
+    QLMKERNELID FindPredefinedTypesLibrary();
+
     // ---- the current project and the registry's entry points
     QLMProject* GetProject() const { return m_project; }
     // Makes a project the current one without freeing the one before

@@ -2,12 +2,19 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
+
+#include <set>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_SERIAL(QLMProject, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 
@@ -41,6 +48,7 @@ QLMProject::~QLMProject()
         collector->Free(lib);
     }
     StereotypeManager::ReleaseInstance();
+    CLWManager::DestroyInstance();
 }
 
 CString QLMProject::GetClassName()
@@ -98,6 +106,115 @@ void QLMProject::ForgetReferences(QLMProjectEntity* entity)
     ASSERT(StereotypeManager::HasInstance());
     if (StereotypeManager::HasInstance())
         StereotypeManager::GetInstance()->RemoveStereotypesOf(entity);
+}
+
+QLMIdArray* QLMProject::GetContents()
+{
+    return m_rootModule != nullptr ? m_rootModule->GetContents() : nullptr;
+}
+
+namespace {
+
+int g_readNesting = 0;
+
+// Files are untrusted: the module tree read must be a tree, each sub-module
+// owned by the module that lists it, and not deeper than a program makes.
+constexpr int kMaxModuleDepth = 1000;
+
+void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& ar)
+{
+    auto corrupt = [&ar]() { throw CArchiveException(CArchiveException::generic, ar.m_strFileName); };
+    if (root == nullptr)
+        corrupt();
+    if (root->GetOwner() != nullptr && root->GetOwner() != project)
+        corrupt();
+    std::set<QLMModule*> seen{root};
+    std::vector<std::pair<QLMComposedModule*, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        auto [module, depth] = pending.back();
+        pending.pop_back();
+        QLMModuleArray& subModules = module->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i) {
+            QLMModule* sub = subModules[i];
+            if (sub == nullptr || sub->GetOwner() != module || !seen.insert(sub).second || depth + 1 > kMaxModuleDepth)
+                corrupt();
+            if (sub->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+                pending.emplace_back(static_cast<QLMComposedModule*>(sub), depth + 1);
+        }
+    }
+}
+
+// Leaves the nesting counter as it found it, also when the read fails.
+struct ReadNestingGuard
+{
+    ReadNestingGuard() { ++g_readNesting; }
+    ~ReadNestingGuard() { --g_readNesting; }
+};
+
+} // namespace
+
+int QLMProject::GetReadNesting()
+{
+    return g_readNesting;
+}
+
+void QLMProject::ResetReadNesting()
+{
+    g_readNesting = 0;
+}
+
+void QLMProject::Serialize(CArchive& ar)
+{
+    QLMProjectEntity::Serialize(ar);
+    if (ar.IsStoring()) {
+        SerializeUnavailableList(ar, m_dummyTypes);
+        SerializeUnavailableList(ar, m_projectLibs);
+        ar.WriteObject(m_rootModule);
+        ar << LONG(m_savedValue);
+        ar << LONG(m_serialCounter);
+        ar << m_librariesModuleName;
+        StereotypeManager::GetInstance()->Serialize(ar);
+        CLWManager::GetInstance()->Serialize(ar);
+        return;
+    }
+
+    QLMKernelInterface* kernel = GetKernelInterface();
+    SerializeUnavailableList(ar, m_dummyTypes);
+    SerializeUnavailableList(ar, m_projectLibs);
+    {
+        ReadNestingGuard nesting;
+        if (g_readNesting == 1 && kernel != nullptr)
+            kernel->ClearLoadedEntities();
+        m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
+        ValidateModuleTree(this, m_rootModule, ar);
+        // The field came with version 0.9.1.0 of the file (compared as text).
+        if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0) {
+            LONG saved = 0;
+            ar >> saved;
+            m_savedValue = saved;
+        }
+        LONG serial = 0;
+        ar >> serial;
+        m_serialCounter = serial;
+        if (kernel != nullptr) {
+            kernel->AddLoadedEntity(this);
+            kernel->AddLoadedEntity(m_rootModule);
+        }
+        if (m_rootModule->GetOwner() == nullptr)
+            m_rootModule->SetOwner(this);
+        if (g_readNesting == 1 && kernel != nullptr) {
+            kernel->RegisterLoadedEntities();
+            kernel->ClearLoadedEntities();
+        }
+    }
+    ASSERT(m_pendingEntities.GetSize() == 0);
+    m_rootModule->RegisterLoadedContents();
+    if (SchemaAtLeast(GetSchema(), 13))
+        ar >> m_librariesModuleName;
+    if (SchemaAtLeast(GetSchema(), 22))
+        StereotypeManager::GetInstance()->Serialize(ar);
+    if (SchemaAtLeast(GetSchema(), 27))
+        CLWManager::GetInstance()->Serialize(ar);
 }
 
 // ---- registry ----------------------------------------------------------------

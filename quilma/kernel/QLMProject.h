@@ -32,6 +32,12 @@ public:
     int GetSelectedImage() override { return 17; }
     void ForgetEntity(QLMProjectEntity* entity) override;
     bool Accept(Visitor* visitor) override;
+    QLMIdArray* GetContents() override;
+    void Serialize(CArchive& ar) override;
+
+    // The nesting depth of project reads (process-wide); reset after a failed load.
+    static int GetReadNesting();
+    static void ResetReadNesting();
 
     virtual void SetRootModule(QLMComposedModule* module) { m_rootModule = module; }
     virtual QLMComposedModule* GetRootModule() { return m_rootModule; }

@@ -26,3 +26,17 @@ void Stereotype::SetOwner(QLMProjectEntity* owner)
     }
     m_owner = owner;
 }
+
+BOOL Stereotype::IsFromLibrary() const
+{
+    if (m_owner == nullptr)
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* current = kernel != nullptr ? kernel->GetProject() : nullptr;
+    return m_owner->GetProject() != current;
+}
+
+void Stereotype::Serialize(CArchive& ar)
+{
+    throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+}

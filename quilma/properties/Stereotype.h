@@ -30,6 +30,12 @@ public:
     CGraphicalInfo* GetGraphicalInfo() const { return m_graphicalInfo; }
     void SetPredefined(BOOL predefined) { m_predefined = predefined; }
     BOOL IsPredefined() const { return m_predefined; }
+    // Defined outside the facade's current project.
+    BOOL IsFromLibrary() const;
+
+    // The stereotype's record needs its label and icon records, which come
+    // with the stereotype sheet; until then a stored stereotype is refused.
+    void Serialize(CArchive& ar) override;
 
 private:
     CGraphicalInfo* m_graphicalInfo = nullptr;

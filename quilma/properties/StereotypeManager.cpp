@@ -71,3 +71,65 @@ void StereotypeManager::RemoveStereotypesOf(QLMProjectEntity* owner)
         }
     }
 }
+
+BOOL StereotypeManager::IsNameAvailable(const CString& name, Stereotype* stereotype)
+{
+    ASSERT(stereotype != nullptr);
+    if (stereotype == nullptr)
+        return FALSE;
+    QLMProjectEntity* owner = stereotype->GetOwner();
+    if (stereotype->IsFromLibrary() && owner != nullptr &&
+        (owner->GetName() == "UMLPredefinedTypes" || owner->GetName() == "DesignPatterns"))
+        return FALSE;
+    for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;) {
+        auto* other = static_cast<Stereotype*>(m_stereotypes.GetNext(pos));
+        if (other == nullptr || other == stereotype)
+            continue;
+        if (other->GetName() != name || other->GetKind() != stereotype->GetKind())
+            continue;
+        QLMProjectEntity* otherOwner = other->GetOwner();
+        const bool related = otherOwner == owner || (otherOwner != nullptr && otherOwner->IsOwnedBy(owner)) ||
+                             (owner != nullptr && owner->IsOwnedBy(otherOwner)) || stereotype->IsFromLibrary();
+        if (related)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL StereotypeManager::AddStereotypes(CObList* list)
+{
+    if (list == nullptr)
+        return TRUE;
+    BOOL all = TRUE;
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+        auto* stereotype = static_cast<Stereotype*>(list->GetNext(pos));
+        if (stereotype != nullptr && IsNameAvailable(stereotype->GetName(), stereotype))
+            Add(stereotype);
+        else
+            all = FALSE;
+    }
+    return all;
+}
+
+void StereotypeManager::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CObList own(10);
+        for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;) {
+            auto* stereotype = static_cast<Stereotype*>(m_stereotypes.GetNext(pos));
+            ASSERT(stereotype != nullptr);
+            if (stereotype != nullptr && !stereotype->IsFromLibrary())
+                own.AddTail(stereotype);
+        }
+        ar.WriteCount(DWORD_PTR(own.GetCount()));
+        for (POSITION pos = own.GetHeadPosition(); pos != nullptr;)
+            ar.WriteObject(own.GetNext(pos));
+        return;
+    }
+    // The object-list form, each element checked to be a stereotype.
+    CObList read(10);
+    DWORD_PTR count = ar.ReadCount();
+    for (DWORD_PTR i = 0; i < count; ++i)
+        read.AddTail(ar.ReadObject(RUNTIME_CLASS(Stereotype)));
+    AddStereotypes(&read);
+}

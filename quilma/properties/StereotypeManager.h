@@ -26,6 +26,15 @@ public:
     // current project.
     void RemoveStereotypesOf(QLMProjectEntity* owner);
     CObList& GetStereotypes() { return m_stereotypes; }
+    // Adds each listed stereotype whose name is free; FALSE when one was left out.
+    BOOL AddStereotypes(CObList* list);
+    // Whether the stereotype may carry the name (names clash within one kind
+    // and related domains).
+    BOOL IsNameAvailable(const CString& name, Stereotype* stereotype);
+
+    // Stores the stereotypes that are not from a library; reading adds the
+    // stored ones whose names are free.
+    void Serialize(CArchive& ar) override;
 
 protected:
     StereotypeManager();

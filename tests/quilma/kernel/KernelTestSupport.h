@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,44 @@ public:
         found = reinterpret_cast<QLMTreeItem>(std::uintptr_t(id));
         return TRUE;
     }
+    QLMTreeItem InsertItem(QLMTreeItem parent, const CString& text, int image, int selectedImage, BOOL first) override
+    {
+        items.push_back(Item{parent, text.GetString(), image, selectedImage, first != FALSE, 0});
+        return reinterpret_cast<QLMTreeItem>(items.size()); // 1-based handle
+    }
+    void SetItemData(QLMTreeItem item, QLMKERNELID id) override
+    {
+        items.at(reinterpret_cast<std::size_t>(item) - 1).data = id;
+    }
+
+    struct Item
+    {
+        QLMTreeItem parent;
+        std::string text;
+        int image;
+        int selectedImage;
+        bool first;
+        QLMKERNELID data;
+    };
+    // The items as "parent text / text" lines, in insertion order.
+    std::vector<std::string> Paths() const
+    {
+        std::vector<std::string> out;
+        for (const Item& item : items) {
+            std::string path = item.text;
+            for (QLMTreeItem p = item.parent; p != nullptr;) {
+                const Item& up = items.at(reinterpret_cast<std::size_t>(p) - 1);
+                path = up.text + "/" + path;
+                p = up.parent;
+            }
+            out.push_back(path);
+        }
+        return out;
+    }
 
     int root = 0;
     std::vector<std::string> calls;
+    std::vector<Item> items;
 };
 
 class RecordingApplication : public IKernelApplication
@@ -55,10 +91,22 @@ public:
         copies.emplace_back(symbol, stereotype);
     }
     void UpdateEntityDocuments(QLMKERNELID id) override { updatedDocuments.push_back(id); }
+    void SetProgress(int percent) override { progress.push_back(percent); }
+    BOOL PassesBrowserFilter(QLMProjectEntity* entity) override
+    {
+        return hidden.count(entity->GetName().GetString()) == 0;
+    }
+    void ReportHeaderFile(const CString& fileName, QLMProjectEntity*) override
+    {
+        headerFiles.emplace_back(fileName.GetString());
+    }
 
     std::map<QLMKERNELID, CObiectGrafic*> symbols;
     std::vector<std::pair<CObiectGrafic*, Stereotype*>> copies;
     std::vector<QLMKERNELID> updatedDocuments;
+    std::vector<int> progress;
+    std::set<std::string> hidden;
+    std::vector<std::string> headerFiles;
 };
 
 // Libraries by number, each answering from its own project.
@@ -70,6 +118,18 @@ public:
         auto it = libraries.find(GetLibraryNumber(id));
         return it == libraries.end() ? nullptr : it->second->GetEntity(id);
     }
+    void AppendLibraryIds(CArray<QLMKERNELID, QLMKERNELID>& ids) override
+    {
+        for (auto& [number, project] : libraries)
+            ids.Append(project->GetIdList());
+    }
+    BOOL LinkLibraries() override
+    {
+        ++linkCalls;
+        return linkResult;
+    }
+    int linkCalls = 0;
+    BOOL linkResult = TRUE;
     std::map<WORD, QLMProject*> libraries;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// The class-wizard engine: the process-wide binding of the open model project
+// to a Visual C++ project on disk, archived inside the project file. Only its
+// state and archive record are here so far.
+
+#include "framework/core/Collections.h"
+#include "framework/core/CObject.h"
+#include "framework/core/CString.h"
+
+class CArchive;
+
+class CLWManager : public CObject
+{
+    DECLARE_SERIAL(CLWManager)
+public:
+    ~CLWManager() override;
+
+    // The engine, created on first use; DestroyInstance deletes it.
+    static CLWManager* GetInstance();
+    static void DestroyInstance();
+    static BOOL HasInstance();
+
+    // The record inside the project file.
+    void Serialize(CArchive& ar) override;
+
+    // A Visual C++ project is attached exactly when these two, joined, are not empty.
+    const CString& GetClwPath() const { return m_clwPath; }
+    const CString& GetClwFileName() const { return m_clwFileName; }
+    BOOL IsProjectAttached() const { return !(m_clwFileName + m_clwPath).IsEmpty(); }
+    void SetClwPath(const CString& path) { m_clwPath = path; }
+    void SetClwFileName(const CString& name) { m_clwFileName = name; }
+    const CString& GetFrameworkLibraryPath() const { return m_frameworkLibraryPath; }
+    void SetFrameworkLibraryPath(const CString& path) { m_frameworkLibraryPath = path; }
+    int GetLibraryLinked() const { return m_libraryLinked; }
+    void SetLibraryLinked(int linked) { m_libraryLinked = linked; }
+    DWORD GetScenarioId() const { return m_scenarioId; }
+    void SetScenarioId(DWORD id) { m_scenarioId = id; }
+    DWORD GetClassDiagramId() const { return m_classDiagramId; }
+    void SetClassDiagramId(DWORD id) { m_classDiagramId = id; }
+
+    CMapStringToString* GetWindowMessageMap() { return &m_windowMessages; }
+    CMapStringToString* GetControlMessageMap() { return &m_controlMessages; }
+    CMapStringToString* GetTypeMap() { return &m_typeMap; }
+    // The notification titles of a control kind, or null.
+    CStringArray* GetMessagesOfControlKind(const CString& kind);
+    // Appends a title to the kind's array, creating the array on first use.
+    void AddControlKindMessage(const CString& kind, const CString& title);
+
+protected:
+    CLWManager();
+
+private:
+    void DeleteKindArrays();
+
+    CString m_clwPath;
+    CString m_clwFileName;
+    int m_libraryLinked = 0;
+    CString m_frameworkLibraryPath;
+    DWORD m_scenarioId = 0;
+    DWORD m_classDiagramId = 0;
+    CMapStringToString m_windowMessages{10};
+    CMapStringToString m_controlMessages{10};
+    CMapStringToOb m_controlKindMessages{10}; // kind -> owned CStringArray
+    CMapStringToString m_typeMap{10};
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Archive helpers shared by the model classes.
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/Collections.h"
+
+// A list of elements whose classes this program does not have yet: stored as
+// an empty list, and refused with the archive's bad-class error when a file
+// holds elements.
+template <class T>
+void SerializeUnavailableList(CArchive& ar, CArray<T*, T*>& list)
+{
+    if (ar.IsStoring()) {
+        // Nothing can fill such a list before its element class exists.
+        ASSERT(list.GetSize() == 0);
+        ar << DWORD(0);
+        return;
+    }
+    DWORD count = 0;
+    ar >> count;
+    if (count != 0)
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+}
+
+// The same for one object reference: only null can be read.
+inline void SerializeUnavailableObject(CArchive& ar, const void* object)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(nullptr);
+        (void)object;
+        return;
+    }
+    if (ar.ReadObject(nullptr) != nullptr)
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+}

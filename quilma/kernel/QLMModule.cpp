@@ -1,0 +1,371 @@
+#include "quilma/kernel/QLMModule.h"
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+
+IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
+IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
+IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
+
+namespace {
+
+template <class T>
+void FreeAllOf(CArray<T*, T*>& list)
+{
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    while (list.GetSize() > 0) {
+        T* element = list[list.GetSize() - 1];
+        list.RemoveAt(list.GetSize() - 1);
+        collector->Free(element);
+    }
+}
+
+template <class T>
+void RemoveEvery(CArray<T*, T*>& list, T* element)
+{
+    for (int i = list.GetSize() - 1; i >= 0; --i) {
+        if (list[i] == element)
+            list.RemoveAt(i);
+    }
+}
+
+QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    ASSERT(project != nullptr);
+    return project != nullptr ? project->RegisterEntity(entity) : 0;
+}
+
+} // namespace
+
+// ---- QLMModule -----------------------------------------------------------------
+
+QLMModule::QLMModule(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMDiagramEntity(name, description, owner)
+{
+}
+
+QLMModule::~QLMModule()
+{
+    if (m_useCaseModule != nullptr) {
+        QLMUseCaseModule* model = m_useCaseModule;
+        m_useCaseModule = nullptr;
+        GarbageCollector::GetInstance()->Free(model);
+    }
+}
+
+CString QLMModule::GetClassName()
+{
+    return "QLMModule";
+}
+
+BOOL QLMModule::IsA(const CString& className)
+{
+    return className == "QLMModule" || QLMDiagramEntity::IsA(className);
+}
+
+CString QLMModule::GetPropertiesTitle()
+{
+    return "Module properties";
+}
+
+BOOL QLMModule::Rename(const CString& name)
+{
+    if (name == "BasicTypes" || name == "CollectionTypes")
+        return FALSE;
+    if (!IsCppIdentifier(name))
+        return FALSE;
+    QLMProjectEntity* owner = GetOwner();
+    if (owner != nullptr && !owner->IsA("QLMProject") && owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule))) {
+        QLMModule* sibling = static_cast<QLMComposedModule*>(owner)->FindSubModuleByName(name);
+        if (sibling != nullptr && sibling != this)
+            return FALSE;
+    }
+    SetName(name);
+    return TRUE;
+}
+
+bool QLMModule::Accept(Visitor* visitor)
+{
+    return AcceptModulePart(visitor);
+}
+
+bool QLMModule::AcceptModulePart(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitModule(this);
+}
+
+void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
+{
+    RemoveEvery(m_scenarios, scenario);
+}
+
+void QLMModule::Serialize(CArchive& ar)
+{
+    QLMDiagramEntity::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << LONG(m_visibility);
+        ar << m_headerPath;
+        SerializeUnavailableObject(ar, m_useCaseModule);
+        m_systemIncludes.Serialize(ar);
+        m_userIncludes.Serialize(ar);
+        SerializeUnavailableList(ar, m_scenarios);
+        return;
+    }
+    LONG visibility = 1;
+    ar >> visibility;
+    m_visibility = visibility;
+    ar >> m_headerPath;
+    if (SchemaAtLeast(GetSchema(), 4))
+        SerializeUnavailableObject(ar, m_useCaseModule);
+    if (!m_headerPath.IsEmpty()) {
+        QLMProject* project = GetProject();
+        QLMKernelInterface* kernel = GetKernelInterface();
+        IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+        if (application != nullptr && (project == nullptr || project->GetName() != "UMLPredefinedTypes"))
+            application->ReportHeaderFile(m_headerPath, this);
+    }
+    if (SchemaAtLeast(GetSchema(), 14)) {
+        m_systemIncludes.Serialize(ar);
+        m_userIncludes.Serialize(ar);
+    }
+    SerializeUnavailableList(ar, m_scenarios);
+}
+
+void QLMModule::RegisterLoadedContents()
+{
+    // Object scenarios and the use-case model register theirs with their classes.
+}
+
+void QLMModule::RegisterLoaded(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    if (QLMProject* project = entity->GetProject())
+        project->RegisterOldEntity(entity);
+}
+
+CString QLMModule::GetUserIncludesText()
+{
+    CString text = "\n//User requested files\n";
+    for (int i = 0; i < m_systemIncludes.GetSize(); ++i)
+        text += "#include <" + m_systemIncludes[i] + ">\n";
+    for (int i = 0; i < m_userIncludes.GetSize(); ++i)
+        text += "#include \"" + m_userIncludes[i] + "\"\n";
+    if (m_systemIncludes.GetSize() == 0 && m_userIncludes.GetSize() == 0)
+        text += "//none\n";
+    return text;
+}
+
+// ---- QLMComposedModule ---------------------------------------------------------
+
+
+QLMComposedModule::QLMComposedModule(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMModule(name, description, owner)
+{
+    m_moduleDiagram.SetOwner(this);
+    EnableAutomation();
+}
+
+QLMComposedModule::~QLMComposedModule()
+{
+    FreeAllOf(m_subModules);
+    FreeAllOf(m_moduleUses);
+}
+
+CString QLMComposedModule::GetClassName()
+{
+    return "QLMComposedModule";
+}
+
+BOOL QLMComposedModule::IsA(const CString& className)
+{
+    return className == "QLMComposedModule" || QLMModule::IsA(className);
+}
+
+QLMIdArray* QLMComposedModule::GetContents()
+{
+    auto* ids = new QLMIdArray;
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+        ids->Add(m_subModules[i] != nullptr ? m_subModules[i]->GetId() : 0);
+    return ids;
+}
+
+bool QLMComposedModule::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitComposedModule(this);
+}
+
+void QLMComposedModule::Serialize(CArchive& ar)
+{
+    QLMModule::Serialize(ar);
+    if (ar.IsStoring()) {
+        m_moduleDiagram.Serialize(ar);
+        ar << DWORD(m_subModules.GetSize());
+        for (int i = 0; i < m_subModules.GetSize(); ++i)
+            ar.WriteObject(m_subModules[i]);
+        SerializeUnavailableList(ar, m_moduleUses);
+        return;
+    }
+    if (SchemaAtLeast(GetSchema(), 17))
+        m_moduleDiagram.SerializeWithSchema(ar, GetSchema());
+    DWORD count = 0;
+    ar >> count;
+    m_subModules.RemoveAll();
+    // One reference at a time: a count the file cannot hold ends at its end.
+    for (DWORD i = 0; i < count; ++i)
+        m_subModules.Add(static_cast<QLMModule*>(ar.ReadObject(RUNTIME_CLASS(QLMModule))));
+    SerializeUnavailableList(ar, m_moduleUses);
+}
+
+void QLMComposedModule::RegisterLoadedContents()
+{
+    QLMModule::RegisterLoadedContents();
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        QLMModule* module = m_subModules[i];
+        if (module == nullptr)
+            continue;
+        RegisterLoaded(module);
+        module->RegisterLoadedContents();
+    }
+}
+
+void QLMComposedModule::RemoveSubModule(QLMModule* module)
+{
+    RemoveEvery(m_subModules, module);
+}
+
+QLMModule* QLMComposedModule::FindSubModuleByName(const CString& name)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
+            return m_subModules[i];
+    }
+    return nullptr;
+}
+
+QLMModuleArray* QLMComposedModule::FindSubModulesByName(const CString& name)
+{
+    auto* found = new QLMModuleArray;
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
+            found->Add(m_subModules[i]);
+    }
+    return found;
+}
+
+void QLMComposedModule::RemoveModuleUse(QLMModuleUse* use)
+{
+    RemoveEvery(m_moduleUses, use);
+}
+
+CString QLMComposedModule::MakeDefaultModuleName()
+{
+    for (int n = 1;; ++n) {
+        CString name;
+        name.Format("Module%d", n);
+        if (FindSubModuleByName(name) == nullptr)
+            return name;
+    }
+}
+
+QLMModule* QLMComposedModule::CreateSubModule(int composed)
+{
+    const CString name = MakeDefaultModuleName();
+    if (FindSubModuleByName(name) != nullptr)
+        return nullptr;
+    QLMModule* module = nullptr;
+    if (composed != 0)
+        module = new QLMComposedModule(name, CString(), this);
+    else
+        module = new QLMBasicModule(name, CString(), this);
+    AddSubModule(module);
+    return module;
+}
+
+QLMKERNELID QLMComposedModule::RegisterDiagramEntity()
+{
+    if (m_moduleDiagram.GetId() != 0)
+        return m_moduleDiagram.GetId();
+    m_moduleDiagram.SetOwner(this);
+    return RegisterWithCurrentProject(&m_moduleDiagram);
+}
+
+// ---- QLMBasicModule ------------------------------------------------------------
+
+QLMBasicModule::QLMBasicModule(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMModule(name, description, owner)
+{
+    EnableAutomation();
+}
+
+QLMBasicModule::~QLMBasicModule()
+{
+    // The dummy types are the project's; the module only lists them.
+    FreeAllOf(m_standardTypes);
+    FreeAllOf(m_classes);
+    FreeAllOf(m_instantiatedClasses);
+    FreeAllOf(m_typeRelations);
+    FreeAllOf(m_associationConstraints);
+    FreeAllOf(m_associationClasses);
+    FreeAllOf(m_appFrameworkClasses);
+}
+
+CString QLMBasicModule::GetClassName()
+{
+    return "QLMBasicModule";
+}
+
+BOOL QLMBasicModule::IsA(const CString& className)
+{
+    return className == "QLMBasicModule" || QLMModule::IsA(className);
+}
+
+QLMIdArray* QLMBasicModule::GetContents()
+{
+    // Classes, then instantiated classes; both lists fill with their element classes.
+    return new QLMIdArray;
+}
+
+bool QLMBasicModule::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitBasicModule(this);
+}
+
+void QLMBasicModule::Serialize(CArchive& ar)
+{
+    QLMModule::Serialize(ar);
+    if (ar.IsStoring()) {
+        m_classDiagram.Serialize(ar);
+    } else if (SchemaAtLeast(GetSchema(), 17)) {
+        m_classDiagram.SerializeWithSchema(ar, GetSchema());
+    }
+    SerializeUnavailableList(ar, m_dummyTypes);
+    SerializeUnavailableList(ar, m_standardTypes);
+    SerializeUnavailableList(ar, m_classes);
+    SerializeUnavailableList(ar, m_instantiatedClasses);
+    SerializeUnavailableList(ar, m_typeRelations);
+    SerializeUnavailableList(ar, m_associationConstraints);
+    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 2))
+        SerializeUnavailableList(ar, m_associationClasses);
+    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
+        SerializeUnavailableList(ar, m_appFrameworkClasses);
+}
+
+QLMKERNELID QLMBasicModule::RegisterDiagramEntity()
+{
+    if (m_classDiagram.GetId() != 0)
+        return m_classDiagram.GetId();
+    m_classDiagram.SetOwner(this);
+    return RegisterWithCurrentProject(&m_classDiagram);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Fills the project browser's model tree: one item per shown entity under its
+// owner's item, with the entity's identifier as the item's data.
+
+#include "framework/core/Collections.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/KernelVisitor.h"
+
+class CString;
+
+class TreeMakerVisitor : public KernelVisitor
+{
+public:
+    // parent: the item under which the walk inserts; null for the top level.
+    TreeMakerVisitor(IProjectList* tree, QLMTreeItem parent);
+
+    bool VisitProject(QLMProject* project) override;
+    bool VisitComposedModule(QLMComposedModule* module) override;
+    bool VisitBasicModule(QLMBasicModule* module) override;
+    bool VisitModule(QLMModule* module) override;
+    bool VisitClassDiagram(QLMClassDiagram* diagram) override;
+    bool VisitModuleDiagram(QLMModuleDiagram* diagram) override;
+
+    // Inserts the entity's item as the last (or first) child of the parent
+    // and sets its data to the entity's identifier.
+    QLMTreeItem InsertItem(QLMTreeItem parent, QLMProjectEntity* entity, const CString& text, BOOL first = FALSE);
+    QLMTreeItem GetCurrentParent() const { return m_parent; }
+
+private:
+    bool Shown(QLMProjectEntity* entity);
+    // Inserts the container's item, makes it the parent of what descend()
+    // inserts, and restores the parent afterwards.
+    template <class Descend>
+    bool InsertContainer(QLMProjectEntity* entity, const CString& text, BOOL first, Descend descend);
+
+    IProjectList* m_tree;
+    QLMTreeItem m_parent;
+};
+
+// Stable name order: indexes of the names, sorted by a byte-wise, case-
+// sensitive comparison; equal names keep their order.
+void SortIndicesByName(const CStringArray& names, CArray<int, int>& indexes);

@@ -252,7 +252,13 @@ CDC::~CDC()
 
 void CDC::SetDevice(GdiDevice* pDevice, bool bOwned)
 {
-    m_impl->owned.reset(bOwned ? pDevice : nullptr);
+    if (pDevice && m_impl->owned.get() == pDevice)
+    {
+        if (!bOwned)
+            (void)m_impl->owned.release();
+    }
+    else
+        m_impl->owned.reset(bOwned ? pDevice : nullptr);
     m_impl->device = pDevice;
     m_impl->memory = false;
     m_hDC = pDevice;
@@ -270,6 +276,25 @@ void CDC::SetDevice(std::unique_ptr<GdiDevice> device)
 GdiDevice* CDC::GetDevice() const
 {
     return m_impl->device;
+}
+
+BOOL CDC::Attach(HDC hDC)
+{
+    if (!hDC)
+        return FALSE;
+    SetDevice(static_cast<GdiDevice*>(hDC), false);
+    return TRUE;
+}
+
+HDC CDC::Detach()
+{
+    HDC h = m_hDC;
+    (void)m_impl->owned.release();
+    m_impl->device = nullptr;
+    m_impl->memory = false;
+    m_hDC = nullptr;
+    m_hAttribDC = nullptr;
+    return h;
 }
 
 BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR, LPCTSTR, const void*)

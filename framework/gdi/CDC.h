@@ -46,6 +46,10 @@ public:
     void SetDevice(GdiDevice* pDevice, bool bOwned = false);
     void SetDevice(std::unique_ptr<GdiDevice> device);
     GdiDevice* GetDevice() const;
+    // An HDC is a device's address: Attach draws on it without owning it;
+    // Detach hands the device back (an owned one then belongs to the caller).
+    BOOL Attach(HDC hDC);
+    HDC Detach();
     // "DISPLAY" gives the screen context without a window (96 dots per inch,
     // drawing goes nowhere); it measures text like every other device.
     BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);

@@ -506,6 +506,21 @@ void ImageDevice::FillRect(const CRect& rect, const GdiBrushSpec& brush)
 {
     if (brush.IsNull() || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
+    if (brush.style == BS_SOLID)
+    {
+        // Backgrounds are filled often and whole: straight into the image.
+        QRgb color = GdiToRgb(brush.color);
+        if (m_impl->Mono())
+            color = GdiMonoOf(color);
+        QImage& image = m_impl->Image();
+        for (const QRect& r : m_impl->Drawable(ToQRect(rect)))
+            for (int y = r.top(); y <= r.bottom(); ++y)
+            {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                std::fill(line + r.left(), line + r.right() + 1, color);
+            }
+        return;
+    }
     m_impl->Paint(ToQRect(rect), R2_COPYPEN, [&](QPainter& p, QImage&, QPoint) {
         p.fillRect(ToQRect(rect), GdiPaint::ToQBrush(brush));
     });

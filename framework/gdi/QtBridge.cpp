@@ -6,6 +6,9 @@
 
 std::unique_ptr<ImageDevice> GdiCreateImageDevice(QImage* image, int dpi)
 {
+    // The raster device works on 32-bit pixels.
+    if (image && image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        *image = image->convertToFormat(QImage::Format_RGB32);
     auto impl = std::make_unique<ImageDevice::Impl>();
     impl->external = image;
     impl->dpi = dpi;

@@ -2,6 +2,7 @@
 
 #include "GdiTestSupport.h"
 
+#include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstring>
@@ -125,5 +126,42 @@ TEST(Scene, WindowImagesAreDrawnInPlace)
     EXPECT_EQ(backing.pixel(10, 10), qRgb(255, 255, 255));
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 40);
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+}
+
+TEST(Scene, PainterDevicesDrawPlainly)
+{
+    // As a printer does: a painter someone else began, no raster operations.
+    QImage page(60, 60, QImage::Format_RGB32);
+    page.fill(qRgb(255, 255, 255));
+    QPainter painter(&page);
+    CDC dc;
+    dc.SetDevice(GdiCreatePainterDevice(&painter, CSize(60, 60), 96, 96, true));
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    CBrush red(RGB(255, 0, 0));
+    dc.SelectObject(&red);
+    dc.Rectangle(10, 10, 30, 30);
+    dc.SetROP2(R2_NOT);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(40, 40, 50, 50);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(0, 40, "Hi", 2);
+    painter.end();
+    EXPECT_EQ(page.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(40, 45), qRgb(0, 0, 0)); // NOT drew black
+    EXPECT_GT(DarkPixels(page, 0, 40, 20, 60), 0);
+}
+
+TEST(Scene, AttachAndDetachLeaveTheDeviceToItsOwner)
+{
+    RecordingDevice device;
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(&device));
+    EXPECT_EQ(dc.GetSafeHdc(), static_cast<HDC>(&device));
+    dc.Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(dc.Detach(), static_cast<HDC>(&device));
+    EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+    EXPECT_FALSE(dc.Rectangle(0, 0, 5, 5));
+    EXPECT_EQ(device.Records().size(), 1u);
 }
 } // namespace

@@ -46,7 +46,7 @@ QFont GdiQFont(const LOGFONT& logFont, int pixelHeight)
 {
     const GdiFace* face = GdiFontEngine::Resolve(logFont);
     QFont font(GdiPaint::FamilyName(face));
-    font.setPixelSize(std::max(1, face ? GdiFontEngine::EmFor(*face, pixelHeight) : std::abs(pixelHeight)));
+    font.setPixelSize(std::max(1, std::abs(pixelHeight)));
     font.setBold(logFont.lfWeight >= FW_SEMIBOLD);
     font.setItalic(logFont.lfItalic != 0);
     font.setUnderline(logFont.lfUnderline != 0);

@@ -25,5 +25,6 @@ QImage* GdiDeviceImage(GdiDevice* device);
 QImage* GdiBitmapImage(const CBitmap& bitmap);
 // A bitmap made from an image (copied).
 BOOL GdiBitmapFromImage(CBitmap& bitmap, const QImage& image);
-// The Qt font the engine resolves a record to, at a character height in pixels.
+// The Qt font the engine resolves a record to (its face, weight and style),
+// at a character height in pixels (the record's own height is not used).
 QFont GdiQFont(const LOGFONT& logFont, int pixelHeight);

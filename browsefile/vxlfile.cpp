@@ -1,6 +1,7 @@
 // Reading and writing browse files: header, packed and plain records, payloads.
 #include "browsefile/vxlpriv.h"
 #include "browsefile/vxlseams.h"
+#include "browsefile/vxlstream.h"
 
 #include <cstring>
 #include <fstream>
@@ -29,55 +30,9 @@ uint32_t VxlCrc32(const void* data, size_t size)
     return static_cast<uint32_t>(crc);
 }
 
+using namespace vxl;
+
 namespace {
-
-// Little-endian integers; a short read leaves the stream failed and gives 0.
-uint32_t ReadU32(std::istream& in)
-{
-    unsigned char b[4] = {0, 0, 0, 0};
-    if (!in.read(reinterpret_cast<char*>(b), 4))
-        return 0;
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint16_t ReadU16(std::istream& in)
-{
-    unsigned char b[2] = {0, 0};
-    if (!in.read(reinterpret_cast<char*>(b), 2))
-        return 0;
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
-
-uint8_t ReadU8(std::istream& in)
-{
-    char c = 0;
-    if (!in.get(c))
-        return 0;
-    return static_cast<uint8_t>(c);
-}
-
-void WriteU32(std::ostream& out, uint32_t v)
-{
-    const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
-    out.write(b, 4);
-}
-
-void WriteU16(std::ostream& out, uint16_t v)
-{
-    const char b[2] = {char(v & 0xFF), char(v >> 8 & 0xFF)};
-    out.write(b, 2);
-}
-
-void WriteU8(std::ostream& out, uint8_t v)
-{
-    out.put(static_cast<char>(v));
-}
-
-void Drop(char*& field)
-{
-    delete[] field;
-    field = nullptr;
-}
 
 // Runs a file operation and turns memory exhaustion into its error code.
 template <class F>
@@ -268,6 +223,10 @@ void VxlProject::Read(std::istream& in)
     for (unsigned i = 0; i < count && in; ++i) {
         char* directory = nullptr;
         ReadString(in, directory);
+        if (directory == nullptr || directory[0] == 0) {
+            delete[] directory;   // an empty directory names no folder; the list holds none
+            continue;
+        }
         if (m_directoryCount < MAX_DIRECTORIES) {
             NormalizePath(directory);
             m_directories[m_directoryCount++] = directory;

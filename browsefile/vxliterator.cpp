@@ -1,6 +1,7 @@
 // Extended node data, node images, sibling order and the tree walkers.
 #include "browsefile/vxliterator.h"
 #include "browsefile/vxlseams.h"
+#include "browsefile/vxlstream.h"
 
 #include "framework/core/Assert.h"
 
@@ -8,35 +9,7 @@
 #include <istream>
 #include <ostream>
 
-namespace {
-
-uint32_t ReadU32(std::istream& in)
-{
-    unsigned char b[4] = {0, 0, 0, 0};
-    if (!in.read(reinterpret_cast<char*>(b), 4))
-        return 0;
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-void WriteU32(std::ostream& out, uint32_t v)
-{
-    const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
-    out.write(b, 4);
-}
-
-void Drop(char*& field)
-{
-    delete[] field;
-    field = nullptr;
-}
-
-template <class T>
-VxlNode* Make()
-{
-    return new T;
-}
-
-} // namespace
+using namespace vxl;
 
 // ---------------------------------------------------------------------------
 // VxlPrivClass

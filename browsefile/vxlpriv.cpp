@@ -1,6 +1,7 @@
 // Node tree, tag registry and path rules of the browse-file library.
 #include "browsefile/vxlpriv.h"
 #include "browsefile/vxlseams.h"
+#include "browsefile/vxlstream.h"
 
 #include <cctype>
 #include <cstring>
@@ -490,19 +491,14 @@ struct TagEntry {
 // Room for the analyser's registrations, the closing entry included.
 constexpr int kRegistrySize = 48;
 
-template <class T>
-VxlNode* Make()
-{
-    return new T;
-}
-
 // Initial content, in order; the closing entry (empty tag) makes unknown nodes.
 // Constant-initialised, so no thread can see it half-built.
-#define VXL_INITIAL_REGISTRY                                                                       \
-    {"att", &Make<VxlAttribute>}, {"cls", &Make<VxlClass>}, {"dir", &Make<VxlDirectory>},          \
-        {"equ", &Make<VxlAlias>}, {"met", &Make<VxlMethod>}, {"mod", &Make<VxlModule>},            \
-        {"nsp", &Make<VxlNameSpace>}, {"prj", &Make<VxlProject>}, {"ver", &Make<VxlVersion>},      \
-        {"", &Make<VxlUnknown>}
+#define VXL_INITIAL_REGISTRY                                                                   \
+    {"att", &vxl::Make<VxlAttribute>}, {"cls", &vxl::Make<VxlClass>},                          \
+        {"dir", &vxl::Make<VxlDirectory>}, {"equ", &vxl::Make<VxlAlias>},                      \
+        {"met", &vxl::Make<VxlMethod>}, {"mod", &vxl::Make<VxlModule>},                        \
+        {"nsp", &vxl::Make<VxlNameSpace>}, {"prj", &vxl::Make<VxlProject>},                    \
+        {"ver", &vxl::Make<VxlVersion>}, {"", &vxl::Make<VxlUnknown>}
 
 TagEntry g_registry[kRegistrySize] = {VXL_INITIAL_REGISTRY};
 const TagEntry kInitialRegistry[] = {VXL_INITIAL_REGISTRY};

@@ -334,6 +334,43 @@ TEST_F(FormatRead, ProjectWithFortyDirectoriesKeepsThirtyTwo)
     EXPECT_STREQ(p->GetNextSibling()->GetName(), "After");
 }
 
+TEST_F(FormatRead, EmptyProjectDirectoriesAreNotKept)
+{
+    // An empty directory would be absent (packed) or "" (plain): neither names a folder,
+    // and neither may reach the list that the path rules walk.
+    VxlOptions = 0x8000;
+    const Bytes packedClass = Packed("cls", 0x03, S("In") + S("") + U32(0) + S("/src/a.h")) + EndMarker();
+    const Bytes plainClass = Plain("cls", 0x02, Z("Out") + Z("") + U32(0) + Z("/other/b.h")) + EndMarker();
+    struct Row {
+        const char* what;
+        Bytes file;
+        const char* child;
+        bool inside;
+    } rows[] = {
+        {"packed", Packed("prj", 0x03, S("P") + S("") + S("") + S("/h") + U16(3) + S("") + S("/src") + S("")) +
+                       packedClass + EndMarker(),
+         "/src/a.h", true},
+        {"plain", Plain("prj", 0x02, Z("P") + Z("") + Z("") + Z("/h") + U16(3) + Z("") + Z("/src") + Z("")) +
+                      plainClass + EndMarker(),
+         "/other/b.h", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        VxlNode root;
+        ASSERT_EQ(ReadCode(root, Header() + row.file), 0);
+        auto* p = dynamic_cast<VxlProject*>(root.GetFirstChild());
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->GetDirectoryCount(), 1);
+        EXPECT_STREQ(p->GetDirectory(0), "/src");
+        ASSERT_NE(p->GetFirstChild(), nullptr);
+        EXPECT_STREQ(p->GetFirstChild()->GetFile(), row.child);
+        EXPECT_EQ(p->GetFirstChild()->IsInProjectDirectory(), row.inside);
+        EXPECT_EQ(p->FindDirectory("/x"), -1);
+        EXPECT_EQ(p->AddDirectory("/x"), 1);
+        EXPECT_TRUE(p->RemoveDirectory("/src"));
+    }
+}
+
 TEST_F(FormatRead, RecordLimitIs32766Bytes)
 {
     VxlOptions = 0x8000;

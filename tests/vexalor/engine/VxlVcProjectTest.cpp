@@ -2,6 +2,7 @@
 #include "vexalor/engine/VxlVcProject.h"
 
 #include "browsefile/vxliterator.h"
+#include "tests/browsefile/BrowseBytes.h"
 #include "framework/core/CException.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,12 @@ TEST_F(VcProject, OnlyTheAnalyserReadsVcpRecords)
     p->AddDirectory("/usr/include");
 
     auto back = RoundTrip(root, path);
+    // Only the project payload is written: name, both texts, folder, directories.
+    using namespace bytes;
+    EXPECT_EQ(Hex(ReadAll(path)),
+              Hex(Header() + Packed("vcp", 0x03, S("Demo") + S("") + S("") + S("/work/demo") + U16(1) +
+                                                   S("/usr/include")) +
+                  EndMarker()));
     auto* read = dynamic_cast<VxlVcProject*>(back->GetFirstChild());
     ASSERT_NE(read, nullptr);
     EXPECT_STREQ(read->GetName(), "Demo");

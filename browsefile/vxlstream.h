@@ -1,0 +1,69 @@
+// Little-endian fields of browse-file records, shared by the readers and writers
+// of the library's own classes (not a public header of the library).
+#pragma once
+
+#include "browsefile/vxlpriv.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+namespace vxl {
+
+// A short read leaves the stream failed and gives 0.
+inline uint32_t ReadU32(std::istream& in)
+{
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (!in.read(reinterpret_cast<char*>(b), 4))
+        return 0;
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+inline uint16_t ReadU16(std::istream& in)
+{
+    unsigned char b[2] = {0, 0};
+    if (!in.read(reinterpret_cast<char*>(b), 2))
+        return 0;
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+
+inline uint8_t ReadU8(std::istream& in)
+{
+    char c = 0;
+    if (!in.get(c))
+        return 0;
+    return static_cast<uint8_t>(c);
+}
+
+inline void WriteU32(std::ostream& out, uint32_t v)
+{
+    const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+    out.write(b, 4);
+}
+
+inline void WriteU16(std::ostream& out, uint16_t v)
+{
+    const char b[2] = {char(v & 0xFF), char(v >> 8 & 0xFF)};
+    out.write(b, 2);
+}
+
+inline void WriteU8(std::ostream& out, uint8_t v)
+{
+    out.put(static_cast<char>(v));
+}
+
+// Frees an owned text and leaves the field absent.
+inline void Drop(char*& field)
+{
+    delete[] field;
+    field = nullptr;
+}
+
+// The factory of a registered tag.
+template <class T>
+VxlNode* Make()
+{
+    return new T;
+}
+
+} // namespace vxl

@@ -48,8 +48,8 @@ bool SameFace(const char* a, const char* b)
 
 std::mutex& EngineMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 // Kept to the end of the process: Qt's font engines must not be released

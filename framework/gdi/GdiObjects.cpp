@@ -32,10 +32,12 @@ IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 namespace
 {
+// Objects may live in static storage of the program (pens made before main
+// starts and destroyed at exit), so the registry itself is never destroyed.
 std::recursive_mutex& RegistryMutex()
 {
-    static std::recursive_mutex m;
-    return m;
+    static auto* m = new std::recursive_mutex;
+    return *m;
 }
 // Every live data object, so that a stale or foreign handle is refused.
 std::unordered_map<const void*, std::weak_ptr<GdiObjectData>>& Live()
@@ -171,8 +173,8 @@ struct SysColorState
 };
 SysColorState& SysColors()
 {
-    static SysColorState state;
-    return state;
+    static auto* state = new SysColorState;
+    return *state;
 }
 
 LOGFONT StockLogFont(LONG height, LONG weight, BYTE pitchAndFamily, const char* face)
@@ -236,8 +238,8 @@ std::shared_ptr<GdiObjectData> GdiStockData(int index)
         std::shared_ptr<GdiObjectData> data;
         std::unique_ptr<CGdiObject> wrapper;
     };
-    static std::array<Stock, 18> stock;
-    static std::recursive_mutex mutex;
+    static auto& stock = *new std::array<Stock, 18>;
+    static auto& mutex = *new std::recursive_mutex;
     if (index < 0 || index >= int(stock.size()))
         return nullptr;
     std::lock_guard lock(mutex);
@@ -718,8 +720,8 @@ std::map<UINT, QImage>& BitmapResources()
 }
 std::mutex& ResourceMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::shared_ptr<GdiBitmapData> BitmapFromImage(const QImage& image, bool mono)

@@ -7,6 +7,21 @@
 
 namespace
 {
+// Made before the program starts and destroyed at exit, as shared pens are.
+CPen g_darkGrey(PS_SOLID, 1, RGB(128, 128, 128));
+
+TEST(Objects, PensInStaticStorageDraw)
+{
+    RecordingDevice device;
+    CDC dc;
+    dc.SetDevice(&device);
+    CPen* old = dc.SelectObject(&g_darkGrey);
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 0);
+    dc.SelectObject(old);
+    EXPECT_EQ(device.Records().back().penColor, RGB(128, 128, 128));
+}
+
 TEST(Regions, PolygonPointTestFollowsTheFillMode)
 {
     // A five-pointed star drawn in one stroke: its centre is wound twice.

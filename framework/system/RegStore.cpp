@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -156,6 +157,25 @@ struct CacheEntry
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
 
+// Closes a descriptor on every way out, exceptions included (closing the lock
+// file's descriptor releases the store lock).
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 ssize_t DefaultWrite(int fd, const void* data, std::size_t size)
 {
     return ::write(fd, data, size);
@@ -203,8 +223,8 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     const std::string file = folder + "/" + kFileName;
     CacheEntry& entry = g_cache[file];
 
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
         {
@@ -222,9 +242,8 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
         return ERROR_CANTREAD;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
     {
-        ::close(fd);
         AfxTrace("settings store: %s is not a regular file\n", file.c_str());
         return ERROR_CANTREAD;
     }
@@ -234,13 +253,12 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
     char buffer[65536];
     for (;;)
     {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
         {
             int err = errno;
-            ::close(fd);
             AfxTrace("settings store: cannot read %s: %s\n", file.c_str(), std::strerror(err));
             return ERROR_CANTREAD;
         }
@@ -248,30 +266,29 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
             break;
         text.append(buffer, std::size_t(n));
     }
-    ::close(fd);
 
     if (entry.tree && entry.exists && entry.text == text)
     {
         tree = entry.tree;
         return entry.status;
     }
+    // Everything that can fail comes before the entry changes, so running out
+    // of memory here never pairs the new text with the old tree.
     auto parsed = std::make_shared<Tree>();
     std::string error;
-    entry.exists = true;
-    entry.text = std::move(text);
-    if (!Tree::Parse(entry.text, *parsed, &error))
+    const bool good = Tree::Parse(text, *parsed, &error);
+    if (!good)
     {
         // Never overwritten: every change to this root fails until the file is mended.
         AfxTrace("settings store: %s is damaged (%s); it is left as it is\n", file.c_str(), error.c_str());
-        entry.status = ERROR_BADDB;
-        entry.tree = std::make_shared<const Tree>();
-        tree = entry.tree;
-        return ERROR_BADDB;
+        parsed = std::make_shared<Tree>();
     }
-    entry.status = ERROR_SUCCESS;
+    entry.exists = true;
+    entry.text = std::move(text);
+    entry.status = good ? ERROR_SUCCESS : ERROR_BADDB;
     entry.tree = std::move(parsed);
     tree = entry.tree;
-    return ERROR_SUCCESS;
+    return entry.status;
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -635,18 +652,28 @@ std::string RootDir(Root root)
 LONG Load(Root root, std::shared_ptr<const Tree>& tree)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
-    std::string folder = RootDir(root);
-    if (folder.empty())
+    try
     {
-        tree = std::make_shared<const Tree>();
-        return ERROR_SUCCESS;
+        std::string folder = RootDir(root);
+        if (folder.empty())
+        {
+            tree = std::make_shared<const Tree>();
+            return ERROR_SUCCESS;
+        }
+        return LoadLocked(folder, tree);
     }
-    return LoadLocked(folder, tree);
+    catch (const std::bad_alloc&)
+    {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
-LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& change)
+namespace
 {
-    std::lock_guard<std::mutex> guard(g_mutex);
+
+// Modify's work once g_mutex is held.
+LONG ModifyLocked(Root root, const std::function<LONG(Tree& tree, bool& changed)>& change)
+{
     std::string folder = RootDir(root);
     if (folder.empty() || !MakeFolders(folder))
     {
@@ -654,44 +681,54 @@ LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& cha
         return ERROR_CANTWRITE;
     }
     std::string lockPath = folder + "/" + kLockName;
-    int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd < 0)
+    FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.Get() < 0)
     {
         AfxTrace("settings store: cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
         return ERROR_CANTWRITE;
     }
-    while (::flock(lockFd, LOCK_EX) != 0)
+    while (::flock(lock.Get(), LOCK_EX) != 0)
     {
         if (errno != EINTR)
-        {
-            ::close(lockFd);
             return ERROR_CANTWRITE;
-        }
     }
 
     std::shared_ptr<const Tree> current;
     LONG status = LoadLocked(folder, current);
+    if (status != ERROR_SUCCESS)
+        return status;
+    auto edited = std::make_shared<Tree>(*current);
+    bool changed = false;
+    status = change(*edited, changed);
+    if (status != ERROR_SUCCESS || !changed)
+        return status;
+    std::string text = edited->Serialize();
+    CacheEntry& entry = g_cache[folder + "/" + kFileName]; // made before the write: nothing throws after it
+    status = WriteLocked(folder, text);
     if (status == ERROR_SUCCESS)
     {
-        auto edited = std::make_shared<Tree>(*current);
-        bool changed = false;
-        status = change(*edited, changed);
-        if (status == ERROR_SUCCESS && changed)
-        {
-            std::string text = edited->Serialize();
-            status = WriteLocked(folder, text);
-            if (status == ERROR_SUCCESS)
-            {
-                CacheEntry& entry = g_cache[folder + "/" + kFileName];
-                entry.exists = true;
-                entry.text = std::move(text);
-                entry.status = ERROR_SUCCESS;
-                entry.tree = std::move(edited);
-            }
-        }
+        entry.exists = true;
+        entry.text = std::move(text);
+        entry.status = ERROR_SUCCESS;
+        entry.tree = std::move(edited);
     }
-    ::close(lockFd); // releases the lock
     return status;
+} // the lock's descriptor closes here, which releases the lock
+
+} // namespace
+
+LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& change)
+{
+    std::lock_guard<std::mutex> guard(g_mutex);
+    try
+    {
+        return ModifyLocked(root, change);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The old file stays; the caller gets the platform's status.
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
 WriteFunction SetWriteFunction(WriteFunction function)

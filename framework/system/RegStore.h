@@ -132,7 +132,9 @@ LONG Load(Root root, std::shared_ptr<const Tree>& tree);
 
 // Changes the root's tree under the store lock. The change answers a status;
 // only when it is ERROR_SUCCESS and it set `changed` is the file rewritten.
-// A failed write leaves the old file as it was and answers ERROR_CANTWRITE.
+// A failed write leaves the old file as it was and answers ERROR_CANTWRITE;
+// running out of memory answers ERROR_NOT_ENOUGH_MEMORY, likewise. Any other
+// exception of the change passes to the caller; the lock is released either way.
 LONG Modify(Root root, const std::function<LONG(Tree& tree, bool& changed)>& change);
 
 // Seam for tests: the function that writes the bytes of a new store file.

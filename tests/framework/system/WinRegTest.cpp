@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -457,6 +461,36 @@ TEST_F(WinRegTest, AFailedWriteIsReportedAndTheOldStoreStays)
     ASSERT_EQ(RegQueryValueEx(key, "Version number", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
               ERROR_SUCCESS);
     EXPECT_STREQ(text, "1.42");
+    RegCloseKey(key);
+}
+
+// A change that throws (running out of memory while copying or editing the
+// tree) must not keep the store lock: another writer, in this process or
+// another, would wait for it for ever.
+TEST_F(WinRegTest, AChangeThatThrowsReleasesTheStoreLock)
+{
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software"));
+    const std::string before = ReadFile(StoreFile());
+    EXPECT_EQ(regstore::Modify(regstore::Root::CurrentUser,
+                               [](regstore::Tree&, bool& changed) -> LONG
+                               {
+                                   changed = true;
+                                   throw std::bad_alloc();
+                               }),
+              ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_THROW(regstore::Modify(regstore::Root::CurrentUser,
+                                  [](regstore::Tree&, bool&) -> LONG
+                                  { throw std::runtime_error("edit failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadFile(StoreFile()), before);
+
+    const std::string lockPath = m_dir + "/CurrentUser/settings.lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the store lock is still held: " << std::strerror(errno);
+    ::close(fd);
+    HKEY key = Create(HKEY_CURRENT_USER, "Software");
+    EXPECT_EQ(SetDword(key, "After", 1), ERROR_SUCCESS);
     RegCloseKey(key);
 }
 

@@ -131,3 +131,11 @@ int GarbageCollector::GetKind(const void* address) const
     auto it = m_entries.find(address);
     return it == m_entries.end() ? -1 : it->second.kind;
 }
+
+std::size_t GarbageCollector::GetOwnedCount() const
+{
+    std::size_t owned = 0;
+    for (const auto& [address, entry] : m_entries)
+        owned += entry.kind != kindReleased ? 1 : 0;
+    return owned;
+}

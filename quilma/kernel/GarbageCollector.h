@@ -55,6 +55,7 @@ public:
     // For tests and diagnostics: the kind of an entry, -1 when there is none.
     int GetKind(const void* address) const;
     std::size_t GetCount() const { return m_entries.size(); }
+    std::size_t GetOwnedCount() const;
 
 private:
     struct Entry

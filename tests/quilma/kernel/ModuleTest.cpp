@@ -1,0 +1,149 @@
+// Modules: default names, renames, creation, contents and diagram entities.
+
+#include "KernelTestSupport.h"
+
+#include "quilma/kernel/QLMModule.h"
+
+namespace {
+
+using ModuleTest = KernelTest;
+
+TEST_F(ModuleTest, DefaultSubModuleNamesTakeTheFirstFreeNumber)
+{
+    struct Case
+    {
+        std::vector<const char*> existing;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{}, "Module1"},
+        {{"Module1"}, "Module2"},
+        {{"Module1", "Module3"}, "Module2"},
+        {{"Module2", "Module3"}, "Module1"},
+        {{"module1", "Module01"}, "Module1"},
+        {{"Module1", "Module2", "Module3"}, "Module4"},
+    };
+    for (const Case& c : cases) {
+        QLMComposedModule parent("P");
+        for (const char* name : c.existing)
+            parent.AddSubModule(new QLMBasicModule(name, "", &parent));
+        EXPECT_EQ(parent.MakeDefaultModuleName(), CString(c.next));
+        QLMModule* made = parent.CreateSubModule(0);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetName(), CString(c.next));
+        EXPECT_EQ(made->GetOwner(), &parent);
+        EXPECT_TRUE(made->IsA("QLMBasicModule"));
+        EXPECT_EQ(made->GetId(), 0u); // the creator registers it
+    }
+    QLMComposedModule parent("P");
+    EXPECT_TRUE(parent.CreateSubModule(1)->IsA("QLMComposedModule"));
+}
+
+TEST_F(ModuleTest, RenamesFollowTheNamingRules)
+{
+    QLMProject* project = MakeCurrentProject();
+    auto* root = new QLMComposedModule("MainModule", "", project);
+    project->SetRootModule(root);
+    QLMModule* a = root->CreateSubModule(0); // Module1
+    QLMModule* b = root->CreateSubModule(1); // Module2
+    QLMModule* inner = static_cast<QLMComposedModule*>(b)->CreateSubModule(0);
+
+    struct Case
+    {
+        QLMModule* module;
+        const char* name;
+        BOOL accepted;
+    };
+    const Case cases[] = {
+        {a, "BasicTypes", FALSE},
+        {a, "CollectionTypes", FALSE},
+        {a, "basictypes", TRUE},
+        {a, "COLLECTIONTYPES", TRUE},
+        {a, "Module2", FALSE},       // a sibling's name
+        {a, "COLLECTIONTYPES", TRUE}, // its own name
+        {inner, "Module2", TRUE},    // its parent's name is no sibling's
+        {a, "9lives", FALSE},
+        {a, "with blank", FALSE},
+        {a, "", FALSE},
+        {a, "caf\xc3\xa9", FALSE},
+        {root, "BasicTypes", FALSE},
+        {root, "Module1", TRUE}, // owned by the project: no sibling test
+        {b, "COLLECTIONTYPES", FALSE}, // a's name now
+        {b, "_Second", TRUE},
+    };
+    for (const Case& c : cases) {
+        const CString before = c.module->GetName();
+        EXPECT_EQ(c.module->Rename(c.name), c.accepted) << before.GetString() << " -> " << c.name;
+        EXPECT_EQ(c.module->GetName(), c.accepted ? CString(c.name) : before) << c.name;
+    }
+}
+
+TEST_F(ModuleTest, ContentsEmptinessImagesAndIncludes)
+{
+    QLMProject* project = MakeCurrentProject();
+    auto* root = new QLMComposedModule("MainModule", "", project);
+    project->SetRootModule(root);
+    EXPECT_TRUE(root->IsEmpty());
+    QLMModule* a = root->CreateSubModule(0);
+    QLMModule* b = root->CreateSubModule(1);
+    project->RegisterEntity(a);
+    std::unique_ptr<QLMIdArray> contents(project->GetContents());
+    ASSERT_NE(contents, nullptr);
+    ASSERT_EQ(contents->GetSize(), 2);
+    EXPECT_EQ((*contents)[0], a->GetId());
+    EXPECT_EQ((*contents)[1], 0u); // b is not registered
+    std::unique_ptr<QLMIdArray> basic(a->GetContents());
+    EXPECT_EQ(basic->GetSize(), 0);
+    EXPECT_FALSE(root->IsEmpty());
+    EXPECT_TRUE(a->IsEmpty());
+
+    EXPECT_EQ(root->GetImage(), 18);
+    EXPECT_EQ(a->GetImage(), 2);
+    EXPECT_EQ(a->GetPropertiesTitle(), CString("Module properties"));
+    EXPECT_EQ(a->GetVisibility(), 1);
+    EXPECT_TRUE(b->IsA("QLMModule"));
+    EXPECT_TRUE(b->IsA("QLMDiagramEntity"));
+    EXPECT_EQ(b->GetClassName(), CString("QLMComposedModule"));
+
+    EXPECT_EQ(a->GetUserIncludesText(), CString("\n//User requested files\n//none\n"));
+    a->GetSystemIncludes().Add("vector");
+    a->GetUserIncludes().Add("Point.h");
+    EXPECT_EQ(a->GetUserIncludesText(),
+              CString("\n//User requested files\n#include <vector>\n#include \"Point.h\"\n"));
+
+    root->RemoveSubModule(a);
+    root->RemoveSubModule(b);
+    GarbageCollector::GetInstance()->Free(a);
+    GarbageCollector::GetInstance()->Free(b);
+    EXPECT_TRUE(root->IsEmpty());
+}
+
+TEST_F(ModuleTest, DiagramEntitiesRegisterOnceOnFirstRequest)
+{
+    QLMProject* project = MakeCurrentProject();
+    auto* root = new QLMComposedModule("MainModule", "", project);
+    project->SetRootModule(root);
+    auto* basic = static_cast<QLMBasicModule*>(root->CreateSubModule(0));
+
+    EXPECT_EQ(root->GetModuleDiagram()->GetOwner(), root);
+    EXPECT_EQ(root->GetModuleDiagram()->GetName(), CString("Module diagram"));
+    EXPECT_EQ(basic->GetClassDiagram()->GetOwner(), nullptr);
+    EXPECT_EQ(basic->GetClassDiagram()->GetName(), CString("Class diagram"));
+    EXPECT_EQ(basic->GetClassDiagram()->GetImage(), 30);
+    EXPECT_EQ(root->GetModuleDiagram()->GetImage(), 31);
+
+    const QLMKERNELID moduleDiagram = root->RegisterDiagramEntity();
+    EXPECT_NE(moduleDiagram, 0u);
+    EXPECT_EQ(root->RegisterDiagramEntity(), moduleDiagram);
+    const QLMKERNELID classDiagram = basic->RegisterDiagramEntity();
+    EXPECT_EQ(basic->GetClassDiagram()->GetOwner(), basic);
+    EXPECT_EQ(basic->RegisterDiagramEntity(), classDiagram);
+    EXPECT_EQ(project->GetEntity(classDiagram), basic->GetClassDiagram());
+    EXPECT_EQ(project->GetIdList().GetSize(), 3);
+
+    basic->GetClassDiagram()->UnregisterDiagramEntity();
+    EXPECT_EQ(basic->GetClassDiagram()->GetId(), 0u);
+    EXPECT_EQ(project->GetEntity(classDiagram), nullptr);
+}
+
+} // namespace

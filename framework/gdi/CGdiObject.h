@@ -76,3 +76,7 @@ DWORD GetSysColor(int nIndex);
 HBRUSH GetSysColorBrush(int nIndex);
 void GdiSetSysColor(int nIndex, COLORREF color);
 void GdiResetSysColors();
+
+// Resets the layer's process-wide state between tests: system colours,
+// bitmap resources and this thread's temporary objects.
+void AfxResetGdiState();

@@ -906,6 +906,13 @@ void AfxResetBitmapResources()
     BitmapResources().clear();
 }
 
+void AfxResetGdiState()
+{
+    GdiResetSysColors();
+    AfxResetBitmapResources();
+    CGdiObject::DeleteTempMap();
+}
+
 HANDLE LoadImage(HINSTANCE, LPCTSTR lpszName, UINT uType, int cx, int cy, UINT fuLoad)
 {
     if (uType != IMAGE_BITMAP || !lpszName)

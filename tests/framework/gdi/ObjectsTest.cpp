@@ -179,8 +179,10 @@ TEST(Objects, SystemColoursAndTheirReset)
     LOGBRUSH lb{};
     GetObject(face, sizeof lb, &lb);
     EXPECT_EQ(lb.lbColor, RGB(1, 2, 3));
-    GdiResetSysColors();
+    AfxResetGdiState();
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+    GetObject(face, sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
     EXPECT_EQ(GetSysColor(-1), 0u);
 }
 

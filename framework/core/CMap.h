@@ -130,12 +130,21 @@ protected:
         const auto it = m_index.find(KEY(key));
         return it == m_index.end() ? nullptr : it->second;
     }
+    // Indexed before it is linked: when indexing throws, the map is as it was.
     CAssoc* Insert(KEY key)
     {
         CAssoc* a = new CAssoc{nullptr, m_tail, key, VALUE()};
+        try
+        {
+            m_index.emplace(std::move(key), a);
+        }
+        catch (...)
+        {
+            delete a;
+            throw;
+        }
         (m_tail ? m_tail->pNext : m_head) = a;
         m_tail = a;
-        m_index.emplace(std::move(key), a);
         return a;
     }
 

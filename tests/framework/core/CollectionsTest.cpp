@@ -2,6 +2,7 @@
 #include "framework/core/Collections.h"
 
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,30 @@ std::string Dump(const CArray<int, int>& a)
     return out;
 }
 
+// A key whose move runs out of memory on demand: the map's index takes the
+// key by moving it.
+bool g_failKeyMoves = false;
+struct FragileKey
+{
+    int v = 0;
+    FragileKey() = default;
+    FragileKey(int x) : v(x) {}
+    FragileKey(const FragileKey&) = default;
+    FragileKey(FragileKey&& other) : v(other.v)
+    {
+        if (g_failKeyMoves)
+            throw std::bad_alloc();
+    }
+    FragileKey& operator=(const FragileKey&) = default;
+    bool operator==(const FragileKey&) const = default;
+};
+
 } // namespace
+
+template <> struct std::hash<FragileKey>
+{
+    std::size_t operator()(const FragileKey& k) const noexcept { return std::size_t(k.v); }
+};
 
 TEST(CArray, SizeAddInsertRemove)
 {
@@ -329,4 +353,29 @@ TEST(CMap, StringKeysCompareByContents)
     CMapPtrToWord back;
     back[&x] = 7;
     EXPECT_EQ(back[&x], 7);
+}
+
+// Running out of memory while a key is added leaves the map as it was: no entry
+// that iteration shows but lookups miss, and no duplicate when the key is set again.
+TEST(CMap, AFailedInsertLeavesNoHalfEntry)
+{
+    CMap<FragileKey, const FragileKey&, int, int> map;
+    map.SetAt(1, 10);
+    g_failKeyMoves = true;
+    EXPECT_THROW(map.SetAt(2, 20), std::bad_alloc);
+    g_failKeyMoves = false;
+    EXPECT_EQ(map.GetCount(), 1);
+    map.SetAt(2, 21);
+
+    std::vector<std::pair<int, int>> seen;
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr)
+    {
+        FragileKey k;
+        int v = 0;
+        map.GetNextAssoc(pos, k, v);
+        seen.emplace_back(k.v, v);
+    }
+    const std::vector<std::pair<int, int>> want = {{1, 10}, {2, 21}};
+    EXPECT_EQ(seen, want);
 }

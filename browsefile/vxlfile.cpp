@@ -387,28 +387,32 @@ void VxlNode::ReadStream(std::istream& in)
     });
 }
 
-void VxlNode::WriteMarkedStream(std::ostream& out)
+namespace {
+
+// Writes the header, then `records`; any failure of the stream is a write failure.
+template <class F>
+void WriteWithHeader(std::ostream& out, F&& records)
 {
     Guarded([&] {
         out.write(reinterpret_cast<const char*>(VxlFileHeader), VXL_HEADER_SIZE);
         if (!out)
             throw VXL_E_WRITE;
-        WriteChildren(out);
+        records();
         if (!out.flush())
             throw VXL_E_WRITE;
     });
 }
 
+} // namespace
+
+void VxlNode::WriteMarkedStream(std::ostream& out)
+{
+    WriteWithHeader(out, [&] { WriteChildren(out); });
+}
+
 void VxlNode::WriteStream(std::ostream& out)
 {
-    Guarded([&] {
-        out.write(reinterpret_cast<const char*>(VxlFileHeader), VXL_HEADER_SIZE);
-        if (!out)
-            throw VXL_E_WRITE;
-        WriteRecord(out);
-        if (!out.flush())
-            throw VXL_E_WRITE;
-    });
+    WriteWithHeader(out, [&] { WriteRecord(out); });
 }
 
 void VxlNode::ReadFile(const char* path)

@@ -115,46 +115,45 @@ void CObList::Serialize(CArchive& ar)
         AddTail(ar.ReadObject(nullptr));
 }
 
-void CMapStringToOb::Serialize(CArchive& ar)
+namespace
+{
+
+// The object maps: a count, then each key and its object in insertion order.
+// Loading adds to what the map holds, as the platform does.
+template <class KEY, class MAP> void SerializeObjectMap(CArchive& ar, MAP& map)
 {
     if (ar.IsStoring())
     {
-        ar.WriteCount(DWORD_PTR(GetCount()));
-        for (CAssoc* a = m_head; a != nullptr; a = a->pNext)
+        ar.WriteCount(DWORD_PTR(map.GetCount()));
+        POSITION pos = map.GetStartPosition();
+        while (pos != nullptr)
         {
-            ar << a->key;
-            ar.WriteObject(a->value);
+            KEY key{};
+            CObject* value = nullptr;
+            map.GetNextAssoc(pos, key, value);
+            ar << key;
+            ar.WriteObject(value);
         }
         return;
     }
     DWORD_PTR count = AfxCollectionReadCount(ar);
     while (count-- > 0)
     {
-        CString key;
+        KEY key{};
         ar >> key;
         CObject* value = ar.ReadObject(nullptr);
-        SetAt(key, value);
+        map.SetAt(key, value);
     }
+}
+
+} // namespace
+
+void CMapStringToOb::Serialize(CArchive& ar)
+{
+    SerializeObjectMap<CString>(ar, *this);
 }
 
 void CMapWordToOb::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
-        ar.WriteCount(DWORD_PTR(GetCount()));
-        for (CAssoc* a = m_head; a != nullptr; a = a->pNext)
-        {
-            ar << a->key;
-            ar.WriteObject(a->value);
-        }
-        return;
-    }
-    DWORD_PTR count = AfxCollectionReadCount(ar);
-    while (count-- > 0)
-    {
-        WORD key = 0;
-        ar >> key;
-        CObject* value = ar.ReadObject(nullptr);
-        SetAt(key, value);
-    }
+    SerializeObjectMap<WORD>(ar, *this);
 }

@@ -6,7 +6,9 @@
 #include "framework/gdi/GdiDevice.h"
 #include "framework/gdi/GdiPainter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
@@ -39,6 +41,10 @@ struct DCState
     std::optional<QRegion> clip; // device units
 };
 
+constexpr std::int64_t kDeviceLimit = 1 << 24;
+// Pens and characters larger than this many pixels are drawn at this size.
+constexpr int kMaxPixelSize = 4096;
+
 int Sign(int v)
 {
     return v < 0 ? -1 : 1;
@@ -55,13 +61,20 @@ struct CDC::Impl
     std::vector<DCState> saved;
 
     // ---- mapping ----
+    // Device coordinates stay within a range that no device reaches, so that
+    // coordinates read from damaged files cannot overflow the arithmetic.
+    static int Clamp(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kDeviceLimit, kDeviceLimit)); }
     int ToDevX(int x) const
     {
-        return MulDiv(x - state.windowOrg.x, state.viewportExt.cx, state.windowExt.cx) + state.viewportOrg.x;
+        return Clamp(std::int64_t(MulDiv(Clamp(std::int64_t(x) - state.windowOrg.x), state.viewportExt.cx,
+                                         state.windowExt.cx)) +
+                     state.viewportOrg.x);
     }
     int ToDevY(int y) const
     {
-        return MulDiv(y - state.windowOrg.y, state.viewportExt.cy, state.windowExt.cy) + state.viewportOrg.y;
+        return Clamp(std::int64_t(MulDiv(Clamp(std::int64_t(y) - state.windowOrg.y), state.viewportExt.cy,
+                                         state.windowExt.cy)) +
+                     state.viewportOrg.y);
     }
     int ToLogX(int x) const
     {
@@ -94,7 +107,10 @@ struct CDC::Impl
             return spec;
         spec.style = pen->logPen.lopnStyle & PS_STYLE_MASK;
         spec.color = pen->logPen.lopnColor;
-        spec.width = pen->logPen.lopnWidth.x <= 0 ? 1 : std::max(1, LenDevX(pen->logPen.lopnWidth.x));
+        spec.width = pen->logPen.lopnWidth.x <= 0
+                         ? 1
+                         : std::clamp(LenDevX(std::min<LONG>(pen->logPen.lopnWidth.x, kDeviceLimit)), 1,
+                                      kMaxPixelSize);
         // Wide pens draw solid, as on the platform.
         if (spec.width > 1 && spec.style != PS_NULL && spec.style != PS_INSIDEFRAME)
             spec.style = PS_SOLID;
@@ -157,8 +173,9 @@ struct CDC::Impl
         f.face = GdiFontEngine::Resolve(f.lf);
         if (!f.face)
             return f;
-        const LONG h = f.lf.lfHeight;
-        const LONG deviceHeight = h < 0 ? -LenDevY(-h) : LenDevY(h);
+        const LONG h = std::clamp<LONG>(f.lf.lfHeight, -LONG(kDeviceLimit), LONG(kDeviceLimit));
+        LONG deviceHeight = h < 0 ? -LenDevY(-h) : LenDevY(h);
+        deviceHeight = std::clamp<LONG>(deviceHeight, -kMaxPixelSize, kMaxPixelSize);
         f.em = GdiFontEngine::EmFor(*f.face, deviceHeight == 0 && h != 0 ? -1 : deviceHeight);
         f.metrics = GdiFontEngine::Metrics(*f.face, f.em);
         return f;

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -276,6 +277,41 @@ QGlyphRun GdiPaint::GlyphRun(const GdiTextRun& run)
     return glyphs;
 }
 
+bool GdiClipLong(CPoint& a, CPoint& b, const QRect& area, int& skipped)
+{
+    // Liang-Barsky on the area grown by two pixels.
+    const double x0 = a.x, y0 = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double left = area.left() - 2, right = area.right() + 2, top = area.top() - 2,
+                 bottom = area.bottom() + 2;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0)
+        {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const CPoint start(int(std::lround(x0 + t0 * dx)), int(std::lround(y0 + t0 * dy)));
+    const CPoint end(int(std::lround(x0 + t1 * dx)), int(std::lround(y0 + t1 * dy)));
+    skipped = std::max(std::abs(start.x - a.x), std::abs(start.y - a.y));
+    // Keep the true end when it lies inside: it is not drawn.
+    if (t1 < 1)
+        b = CPoint(end.x + (dx > 0 ? 1 : dx < 0 ? -1 : 0), end.y + (dy > 0 ? 1 : dy < 0 ? -1 : 0));
+    a = start;
+    return true;
+}
+
 // ---- raster device ----------------------------------------------------------------
 
 QImage& ImageDevice::Impl::Image()
@@ -391,12 +427,13 @@ void ImageDevice::Polyline(const std::vector<CPoint>& points, const GdiPenSpec& 
         return;
     const int grow = pen.width + 1;
     m_impl->Paint(BoundsOf(points, grow), rop2, [&](QPainter& p, QImage& layer, QPoint origin) {
+        const QRect area(origin, layer.size());
         const QRgb color = GdiToRgb(pen.color);
         if (pen.width <= 1)
         {
             int phase = 0;
             for (std::size_t i = 1; i < points.size(); ++i)
-                GdiPaint::Line(points[i - 1], points[i], pen.style, phase, [&](int x, int y) {
+                GdiPaint::LineIn(points[i - 1], points[i], pen.style, phase, area, [&](int x, int y) {
                     const int lx = x - origin.x(), ly = y - origin.y();
                     if (lx >= 0 && ly >= 0 && lx < layer.width() && ly < layer.height())
                         layer.setPixel(lx, ly, color);
@@ -418,6 +455,7 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
     if (shape != GdiShape::Polygon && (box.right <= box.left || box.bottom <= box.top))
         return;
     m_impl->Paint(bounds, rop2, [&](QPainter& p, QImage& layer, QPoint origin) {
+        const QRect area(origin, layer.size());
         const QRgb penColor = GdiToRgb(pen.color);
         auto plot = [&](int x, int y) {
             const int lx = x - origin.x(), ly = y - origin.y();
@@ -451,7 +489,7 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
                     const CPoint c[5] = {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
                                          {b.left, b.bottom - 1}, {b.left, b.top}};
                     for (int i = 1; i < 5; ++i)
-                        GdiPaint::Line(c[i - 1], c[i], pen.style, phase, plot);
+                        GdiPaint::LineIn(c[i - 1], c[i], pen.style, phase, area, plot);
                     if (b.Width() == 1 || b.Height() == 1)
                         plot(b.left, b.top);
                 }
@@ -488,7 +526,8 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
             {
                 int phase = 0;
                 for (std::size_t i = 0; i < points.size(); ++i)
-                    GdiPaint::Line(points[i], points[(i + 1) % points.size()], pen.style, phase, plot);
+                    GdiPaint::LineIn(points[i], points[(i + 1) % points.size()], pen.style, phase, area,
+                                     plot);
             }
             else
             {
@@ -612,18 +651,21 @@ void ImageDevice::FocusRect(const CRect& rect)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
+    QImage& image = m_impl->Image();
+    // Only the part on the image matters; the dots keep their places.
+    const int x0 = std::max(int(rect.left), -1), x1 = std::min(int(rect.right), image.width() + 1);
+    const int y0 = std::max(int(rect.top), -1), y1 = std::min(int(rect.bottom), image.height() + 1);
     std::set<std::pair<int, int>> dots;
-    for (int x = rect.left; x < rect.right; ++x)
+    for (int x = x0; x < x1; ++x)
     {
         dots.insert({x, rect.top});
         dots.insert({x, rect.bottom - 1});
     }
-    for (int y = rect.top; y < rect.bottom; ++y)
+    for (int y = y0; y < y1; ++y)
     {
         dots.insert({rect.left, y});
         dots.insert({rect.right - 1, y});
     }
-    QImage& image = m_impl->Image();
     const QRegion drawable = m_impl->Drawable(ToQRect(rect));
     for (auto [x, y] : dots)
         if ((x + y) % 2 == 0 && drawable.contains(QPoint(x, y)))

@@ -33,6 +33,11 @@ QGlyphRun GlyphRun(const GdiTextRun& run);
 QString FamilyName(const GdiFace* face);
 } // namespace GdiPaint
 
+// Clips a long segment to the rectangle (grown by a margin); answers false
+// when nothing of it is inside, and how many steps were cut from its start.
+bool GdiClipLong(CPoint& a, CPoint& b, const QRect& area, int& skipped);
+
+
 template <class Plot>
 void GdiPaint::Line(CPoint a, CPoint b, UINT style, int& phase, Plot plot)
 {
@@ -58,6 +63,28 @@ void GdiPaint::Line(CPoint a, CPoint b, UINT style, int& phase, Plot plot)
         }
     }
 }
+
+namespace GdiPaint
+{
+// Line limited to an area: segments far longer than any image are cut to
+// it first, so that damaged coordinates cannot make drawing crawl.
+template <class Plot>
+void LineIn(CPoint a, CPoint b, UINT style, int& phase, const QRect& area, Plot plot)
+{
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    if (steps > 4096)
+    {
+        int skipped = 0;
+        if (!GdiClipLong(a, b, area, skipped))
+        {
+            phase += steps;
+            return;
+        }
+        phase += skipped;
+    }
+    Line(a, b, style, phase, plot);
+}
+} // namespace GdiPaint
 
 // The surface a raster device draws on: its own image, a bitmap's (memory
 // contexts retarget it when a bitmap is selected) or one the window layer lends.

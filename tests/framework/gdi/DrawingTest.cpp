@@ -107,3 +107,44 @@ TEST(Drawing, ShapesIgnoreAnEmptyBoxAndAContextWithoutDevice)
     EXPECT_GT(none.GetTextExtent("x", 1).cx, 0);
 }
 } // namespace
+
+namespace
+{
+TEST(Drawing, DamagedCoordinatesAndSizesStayHarmless)
+{
+    // Geometry and fonts come from diagram files: absurd values draw (or not)
+    // without overflowing, hanging or allocating without bound.
+    ImageDC image(50, 50);
+    CDC& dc = image.dc;
+    dc.SetMapMode(MM_LOENGLISH);
+    dc.MoveTo(-2000000000, -2000000000);
+    dc.LineTo(2000000000, 2000000000);
+    CPen dotted(PS_DOT, 0, RGB(0, 0, 0));
+    dc.SelectObject(&dotted);
+    dc.MoveTo(-2147483647, -10);
+    dc.LineTo(2147483647, -10);
+    EXPECT_TRUE(IsDark(image.At(0, 10)) || IsDark(image.At(1, 10)) || IsDark(image.At(2, 10)) ||
+                IsDark(image.At(3, 10)));
+    dc.Rectangle(-2147483647, 2147483647, 2147483647, -2147483647);
+    const POINT polygon[3] = {{-2000000000, 0}, {2000000000, 0}, {0, -2000000000}};
+    dc.Polygon(polygon, 3);
+    CRect focus(-2000000000, 2000000000, 2000000000, -2000000000);
+    dc.DrawFocusRect(&focus);
+    CPen wide(PS_SOLID, 2000000000, RGB(0, 0, 255));
+    dc.SelectObject(&wide);
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, -10);
+
+    LOGFONT lf{};
+    lf.lfHeight = -2147483647 - 1;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont huge;
+    huge.CreateFontIndirect(&lf);
+    dc.SelectObject(&huge);
+    const CSize extent = dc.GetTextExtent("Ab", 2);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_LE(extent.cy, MulDiv(2 * 4096, 100, 96));
+    dc.SetMapMode(MM_TEXT);
+    dc.TextOut(0, 0, "A", 1);
+}
+} // namespace

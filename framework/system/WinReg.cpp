@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -160,22 +161,59 @@ LONG GiveName(const std::string& name, LPSTR buffer, LPDWORD cch)
     return ERROR_SUCCESS;
 }
 
+// Keys have no class text and no write time here.
+void NoClassNoTime(LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
+{
+    if (lpcchClass)
+    {
+        if (lpClass && *lpcchClass > 0)
+            lpClass[0] = '\0';
+        *lpcchClass = 0;
+    }
+    if (lpftLastWriteTime)
+        *lpftLastWriteTime = FILETIME{0, 0};
+}
+
+// The first steps of opening or creating a key: the result cleared, the key
+// the call names, and its root's tree.
+LONG BeginOpen(HKEY hKey, LPCSTR subKey, PHKEY result, OpenKey& base, Path& path,
+               std::shared_ptr<const Tree>& tree)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    LONG status = Target(hKey, subKey, base, path);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return regstore::Load(base.root, tree);
+}
+
+// Changes the key an open handle stands for, under the store lock.
+LONG ModifyOpen(HKEY hKey, REGSAM needed, const std::function<LONG(Key& key, bool& changed)>& change)
+{
+    OpenKey open;
+    if (!LookUp(hKey, open))
+        return ERROR_INVALID_HANDLE;
+    if ((open.access & needed) != needed)
+        return ERROR_ACCESS_DENIED;
+    return regstore::Modify(open.root,
+                            [&](Tree& tree, bool& changed) -> LONG
+                            {
+                                Key* key = tree.Find(open.path);
+                                return key ? change(*key, changed) : ERROR_KEY_DELETED;
+                            });
+}
+
 } // namespace
 
 // ---- opening and closing ----------------------------------------------------
 
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDesired, PHKEY phkResult)
 {
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
     OpenKey base;
     Path path;
-    LONG status = Target(hKey, lpSubKey, base, path);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::shared_ptr<const Tree> tree;
-    status = regstore::Load(base.root, tree);
+    LONG status = BeginOpen(hKey, lpSubKey, phkResult, base, path, tree);
     if (status != ERROR_SUCCESS)
         return status;
     if (!tree->Find(base.path))
@@ -195,20 +233,14 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpCl
                     REGSAM samDesired, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
                     LPDWORD lpdwDisposition)
 {
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
     OpenKey base;
     Path path;
-    LONG status = Target(hKey, lpSubKey, base, path);
+    std::shared_ptr<const Tree> tree;
+    LONG status = BeginOpen(hKey, lpSubKey, phkResult, base, path, tree);
     if (status != ERROR_SUCCESS)
         return status;
 
     // An existing key needs no write.
-    std::shared_ptr<const Tree> tree;
-    status = regstore::Load(base.root, tree);
-    if (status != ERROR_SUCCESS)
-        return status;
     bool created = false;
     if (!tree->Find(path))
     {
@@ -304,55 +336,39 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwTy
         return ERROR_INVALID_PARAMETER; // the store keeps strings and 32-bit numbers only
     }
 
-    OpenKey open;
-    if (!LookUp(hKey, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    return regstore::Modify(open.root,
-                            [&](Tree& tree, bool& changed) -> LONG
-                            {
-                                Key* key = tree.Find(open.path);
-                                if (!key)
-                                    return ERROR_KEY_DELETED;
-                                if (Value* old = key->FindValue(value.name))
-                                {
-                                    if (!old->SameData(value))
-                                    {
-                                        old->type = value.type;
-                                        old->text = value.text;
-                                        old->number = value.number;
-                                        changed = true;
-                                    }
-                                }
-                                else
-                                {
-                                    key->values.push_back(value);
-                                    changed = true;
-                                }
-                                return ERROR_SUCCESS;
-                            });
+    return ModifyOpen(hKey, KEY_SET_VALUE,
+                      [&](Key& key, bool& changed) -> LONG
+                      {
+                          if (Value* old = key.FindValue(value.name))
+                          {
+                              if (!old->SameData(value))
+                              {
+                                  old->type = value.type;
+                                  old->text = value.text;
+                                  old->number = value.number;
+                                  changed = true;
+                              }
+                          }
+                          else
+                          {
+                              key.values.push_back(value);
+                              changed = true;
+                          }
+                          return ERROR_SUCCESS;
+                      });
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
 {
-    OpenKey open;
-    if (!LookUp(hKey, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
     std::string name(ValueName(lpValueName));
-    return regstore::Modify(open.root,
-                            [&](Tree& tree, bool& changed) -> LONG
-                            {
-                                Key* key = tree.Find(open.path);
-                                if (!key)
-                                    return ERROR_KEY_DELETED;
-                                if (!key->RemoveValue(name))
-                                    return ERROR_FILE_NOT_FOUND;
-                                changed = true;
-                                return ERROR_SUCCESS;
-                            });
+    return ModifyOpen(hKey, KEY_SET_VALUE,
+                      [&](Key& key, bool& changed) -> LONG
+                      {
+                          if (!key.RemoveValue(name))
+                              return ERROR_FILE_NOT_FOUND;
+                          changed = true;
+                          return ERROR_SUCCESS;
+                      });
 }
 
 LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD /*cbData*/)
@@ -448,14 +464,7 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPD
     status = GiveName(key->keys[dwIndex]->name, lpName, lpcchName);
     if (status != ERROR_SUCCESS)
         return status;
-    if (lpcchClass)
-    {
-        if (lpClass && *lpcchClass > 0)
-            lpClass[0] = '\0';
-        *lpcchClass = 0;
-    }
-    if (lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME{0, 0};
+    NoClassNoTime(lpClass, lpcchClass, lpftLastWriteTime);
     return ERROR_SUCCESS;
 }
 
@@ -501,12 +510,7 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpR
         maxName = std::max(maxName, DWORD(v.name.size()));
         maxData = std::max(maxData, DataSize(v));
     }
-    if (lpcchClass)
-    {
-        if (lpClass && *lpcchClass > 0)
-            lpClass[0] = '\0';
-        *lpcchClass = 0;
-    }
+    NoClassNoTime(lpClass, lpcchClass, lpftLastWriteTime);
     if (lpcSubKeys)
         *lpcSubKeys = DWORD(key->keys.size());
     if (lpcbMaxSubKeyLen)
@@ -521,8 +525,6 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpR
         *lpcbMaxValueLen = maxData;
     if (lpcbSecurityDescriptor)
         *lpcbSecurityDescriptor = 0;
-    if (lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME{0, 0};
     return ERROR_SUCCESS;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <mutex>
 
 namespace
@@ -108,16 +109,29 @@ std::unique_ptr<GdiFace> LoadFace(const QString& file, const QString& family, bo
 
 const GdiFace* FaceFor(const QString& family, bool bold, bool italic)
 {
+    // Resolved once per family and style: no file lookups while drawing.
+    static auto* resolved = new std::map<std::tuple<QString, bool, bool>, const GdiFace*>;
+    {
+        std::lock_guard lock(EngineMutex());
+        auto it = resolved->find({family, bold, italic});
+        if (it != resolved->end())
+            return it->second;
+    }
+    const GdiFace* face = nullptr;
     QString file = FindFile(family, bold, italic);
     if (file.isEmpty())
         file = FindFile(family, false, false);
-    if (file.isEmpty())
-        return nullptr;
+    if (!file.isEmpty())
+    {
+        std::lock_guard lock(EngineMutex());
+        auto& slot = Faces()[file];
+        if (!slot)
+            slot = LoadFace(file, family, bold, italic);
+        face = slot.get();
+    }
     std::lock_guard lock(EngineMutex());
-    auto& slot = Faces()[file];
-    if (!slot)
-        slot = LoadFace(file, family, bold, italic);
-    return slot.get();
+    (*resolved)[{family, bold, italic}] = face;
+    return face;
 }
 
 int DesignAdvance(const GdiFace& face, char32_t code)

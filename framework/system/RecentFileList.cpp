@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/system/AppProfile.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -156,8 +157,11 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
     const CString& path = m_arrNames[std::size_t(nIndex)];
     int slash = path.ReverseFind('/');
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
-    CString current =
-        lpszCurDir ? CString(lpszCurDir, nCurDir < 0 ? int(std::strlen(lpszCurDir)) : nCurDir) : CString();
+    // The folder's length never reaches past its terminating zero.
+    CString current;
+    if (lpszCurDir)
+        current = CString(lpszCurDir, int(nCurDir < 0 ? std::strlen(lpszCurDir)
+                                                      : ::strnlen(lpszCurDir, std::size_t(nCurDir))));
     if (!current.IsEmpty() && current.Right(1) != "/")
         current += '/';
     if (!current.IsEmpty() && folder == current)

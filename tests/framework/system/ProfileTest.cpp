@@ -278,6 +278,10 @@ TEST(RecentFileDisplay, NamesAreShortenedToTheDisplayLength)
     ASSERT_TRUE(list.GetDisplayName(name, 0, "/tmp", 4));
     EXPECT_EQ(name, "/.../shop/Shop.prj");
     EXPECT_FALSE(list.GetDisplayName(name, 1, "/tmp", 4));
+    // A current-folder length past its text stops at the text's end.
+    const char folder[] = "/home/anna/models/shop/";
+    ASSERT_TRUE(list.GetDisplayName(name, 0, folder, 99));
+    EXPECT_EQ(name, "Shop.prj");
 }
 
 } // namespace

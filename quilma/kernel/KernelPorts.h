@@ -11,6 +11,7 @@
 class CObiectGrafic;
 class QLMProjectEntity;
 class Stereotype;
+class Visitor;
 
 // An item of the project browser tree, opaque to the kernel.
 using QLMTreeItem = void*;
@@ -39,6 +40,16 @@ public:
     virtual void SetItemData(QLMTreeItem item, QLMKERNELID id) = 0;
 };
 
+// The project browser's files tree (CProjectFiles).
+class IProjectFiles
+{
+public:
+    virtual ~IProjectFiles() = default;
+    // Inserts the name under "Header files" / "Source files" unless it is there.
+    virtual void AddHeaderFile(const CString& fileName, QLMProjectEntity* entity) = 0;
+    virtual void AddSourceFile(const CString& fileName, QLMProjectEntity* entity) = 0;
+};
+
 // The open libraries (the application's LibraryManager).
 class ILibraryManager
 {
@@ -52,6 +63,8 @@ public:
     // Links every library the open project uses (opening their diagram
     // documents); FALSE when one cannot be linked, after saying why.
     virtual BOOL LinkLibraries() = 0;
+    // Lets the visitor visit the manager (and, as it decides, the libraries).
+    virtual bool Accept(Visitor* visitor) = 0;
 };
 
 // The application object, its main frame and the open diagram documents.

@@ -140,6 +140,21 @@ void QLMModule::Serialize(CArchive& ar)
     SerializeUnavailableList(ar, m_scenarios);
 }
 
+void QLMModule::NotifyEntityRemoved(QLMProjectEntity* entity)
+{
+    QLMModule::ForgetReferences(entity);
+}
+
+void QLMModule::ForgetReferences(QLMProjectEntity*)
+{
+    // The object scenarios and the use-case model forget the entity with their classes.
+}
+
+void QLMModule::RebindUndefinedTypes()
+{
+    // The use-case model rebinds with its class.
+}
+
 void QLMModule::RegisterLoadedContents()
 {
     // Object scenarios and the use-case model register theirs with their classes.
@@ -236,6 +251,33 @@ void QLMComposedModule::RegisterLoadedContents()
             continue;
         RegisterLoaded(module);
         module->RegisterLoadedContents();
+    }
+}
+
+void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
+{
+    QLMModule::ForgetReferences(entity);
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->NotifyEntityRemoved(entity);
+    }
+}
+
+void QLMComposedModule::ForgetReferences(QLMProjectEntity* entity)
+{
+    QLMModule::ForgetReferences(entity);
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->ForgetReferences(entity);
+    }
+}
+
+void QLMComposedModule::RebindUndefinedTypes()
+{
+    QLMModule::RebindUndefinedTypes();
+    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->RebindUndefinedTypes();
     }
 }
 
@@ -360,6 +402,14 @@ void QLMBasicModule::Serialize(CArchive& ar)
         SerializeUnavailableList(ar, m_associationClasses);
     if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
         SerializeUnavailableList(ar, m_appFrameworkClasses);
+}
+
+void QLMBasicModule::NotifyEntityRemoved(QLMProjectEntity* entity)
+{
+    // The module that owns the entity keeps its references: it removes the entity itself.
+    if (entity != nullptr && entity->GetOwner() == this)
+        return;
+    ForgetReferences(entity);
 }
 
 QLMKERNELID QLMBasicModule::RegisterDiagramEntity()

@@ -50,6 +50,13 @@ public:
     virtual void SetUseCaseModule(QLMUseCaseModule* model) { m_useCaseModule = model; }
     virtual QLMUseCaseModule* GetUseCaseModule() { return m_useCaseModule; }
     virtual BOOL IsEmpty() = 0;
+    // Model-wide notifications travel down the module tree: each module does
+    // its own part, a composed module then passes them to its sub-modules.
+    // Every module but the basic module that owns the entity forgets it.
+    virtual void NotifyEntityRemoved(QLMProjectEntity* entity);
+    // Drops the module's references to an entity about to go.
+    virtual void ForgetReferences(QLMProjectEntity* entity);
+    void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
 
@@ -95,6 +102,9 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL IsEmpty() override { return m_subModules.GetSize() == 0; }
     void RegisterLoadedContents() override;
+    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
+    void ForgetReferences(QLMProjectEntity* entity) override;
+    void RebindUndefinedTypes() override;
 
     virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
     virtual void RemoveSubModule(QLMModule* module);
@@ -137,6 +147,7 @@ public:
     bool Accept(Visitor* visitor) override;
     void Serialize(CArchive& ar) override;
     BOOL IsEmpty() override { return m_classes.GetSize() == 0 && m_instantiatedClasses.GetSize() == 0; }
+    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }

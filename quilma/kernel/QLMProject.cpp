@@ -106,6 +106,25 @@ void QLMProject::ForgetReferences(QLMProjectEntity* entity)
     ASSERT(StereotypeManager::HasInstance());
     if (StereotypeManager::HasInstance())
         StereotypeManager::GetInstance()->RemoveStereotypesOf(entity);
+    if (m_rootModule != nullptr)
+        m_rootModule->ForgetReferences(entity);
+}
+
+void QLMProject::NotifyEntityRemoved(QLMProjectEntity* entity)
+{
+    if (m_rootModule != nullptr)
+        m_rootModule->NotifyEntityRemoved(entity);
+}
+
+void QLMProject::RebindUndefinedTypes()
+{
+    if (m_rootModule != nullptr)
+        m_rootModule->RebindUndefinedTypes();
+}
+
+QLMModule* QLMProject::CreateSubModule(int composed)
+{
+    return m_rootModule != nullptr ? m_rootModule->CreateSubModule(composed) : nullptr;
 }
 
 QLMIdArray* QLMProject::GetContents()

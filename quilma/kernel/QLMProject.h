@@ -9,6 +9,7 @@
 
 class CObList;
 class QLMComposedModule;
+class QLMModule;
 class QLMProjectLib;
 
 using QLMProjectLibArray = CArray<QLMProjectLib*, QLMProjectLib*>;
@@ -50,9 +51,14 @@ public:
     virtual int GetValue2() { return m_value2; }
     virtual QLMDummyTypeArray& GetDummyTypeArray() { return m_dummyTypes; }
 
-    // Drops the stereotypes defined in the entity's scope (the model's own
-    // references are dropped by the module tree).
+    // Drops the stereotypes defined in the entity's scope, then the module
+    // tree's references to it.
     void ForgetReferences(QLMProjectEntity* entity);
+    // Every module but the one that owns the entity forgets it.
+    void NotifyEntityRemoved(QLMProjectEntity* entity);
+    void RebindUndefinedTypes() override;
+    // A new sub-module of the root module (composed when the flag is set).
+    QLMModule* CreateSubModule(int composed);
 
     // ---- the identifier registry
     QLMKERNELID NewId();

@@ -31,6 +31,18 @@ WORD GetLibraryNumber(const QLMProjectEntity* entity)
     return GetLibraryNumber(const_cast<QLMProjectEntity*>(entity)->GetId());
 }
 
+CString GetQualifiedName(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return CString();
+    CString name = entity->GetName();
+    int depth = 0;
+    for (QLMProjectEntity* owner = entity->GetOwner(); owner != nullptr && depth < kMaxOwnerDepth;
+         owner = owner->GetOwner(), ++depth)
+        name = owner->GetName() + "::" + name;
+    return name;
+}
+
 QLMProjectEntity::QLMProjectEntity(const CString& name, const CString& description, QLMProjectEntity* owner)
     : m_owner(owner), m_name(name), m_description(description)
 {

@@ -25,6 +25,9 @@ using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
 
 // The project number of an entity's own identifier.
 WORD GetLibraryNumber(const QLMProjectEntity* entity);
+// The names of the entity's owners from the outermost down to the entity,
+// joined by "::" (a project's entities start with the project's name).
+CString GetQualifiedName(QLMProjectEntity* entity);
 
 class QLMProjectEntity : public CObjectWithProperties
 {

@@ -7,6 +7,7 @@
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -128,6 +129,13 @@ public:
         ++linkCalls;
         return linkResult;
     }
+    bool Accept(Visitor* visitor) override
+    {
+        ++acceptCalls;
+        KernelVisitor* kernelVisitor = dynamic_cast<KernelVisitor*>(visitor);
+        return kernelVisitor != nullptr && kernelVisitor->VisitLibraryManager(nullptr);
+    }
+    int acceptCalls = 0;
     int linkCalls = 0;
     BOOL linkResult = TRUE;
     std::map<WORD, QLMProject*> libraries;

@@ -147,3 +147,19 @@ TEST_F(ModuleTest, DiagramEntitiesRegisterOnceOnFirstRequest)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModuleTest, QualifiedNamesStartWithTheProject)
+{
+    QLMProject* project = MakeCurrentProject("Shop");
+    auto* root = new QLMComposedModule("MainModule", "", project);
+    project->SetRootModule(root);
+    QLMModule* sales = project->CreateSubModule(0);
+    sales->SetName("Sales");
+    EXPECT_EQ(GetQualifiedName(sales), CString("Shop::MainModule::Sales"));
+    EXPECT_EQ(GetQualifiedName(project), CString("Shop"));
+    EXPECT_EQ(GetQualifiedName(nullptr), CString(""));
+}
+
+} // namespace

@@ -151,3 +151,43 @@ TEST(SortIndicesByName, UpperCaseFirstAndEqualNamesKeepTheirOrder)
 }
 
 } // namespace
+
+#include "quilma/kernel/CodeFilesVisitor.h"
+
+namespace {
+
+class RecordingFiles : public IProjectFiles
+{
+public:
+    void AddHeaderFile(const CString& fileName, QLMProjectEntity* entity) override
+    {
+        headers.push_back(std::string(fileName.GetString()) + "@" + entity->GetName().GetString());
+    }
+    void AddSourceFile(const CString& fileName, QLMProjectEntity*) override { sources.emplace_back(fileName.GetString()); }
+    std::vector<std::string> headers;
+    std::vector<std::string> sources;
+};
+
+TEST_F(TreeMakerTest, CodeFilesSkipGarbageAndLibrariesWithEverythingBelow)
+{
+    root->SetHeaderPath("CodeGen/MainModule.h");
+    auto* model = static_cast<QLMComposedModule*>(Add(root, 1, "Model"));
+    model->SetHeaderPath("CodeGen/Model.h");
+    Add(model, 0, "Shapes")->SetHeaderPath("CodeGen/Shapes.h");
+    Add(model, 0, "NoHeaderYet");
+    auto* librariesModule = static_cast<QLMComposedModule*>(Add(root, 1, "Libraries"));
+    Add(librariesModule, 0, "Collector")->SetHeaderPath("CodeGen/Collector.h");
+    Add(root, 0, "Garbage")->SetHeaderPath("CodeGen/Garbage.h");
+    Add(root, 0, "Util")->SetHeaderPath("CodeGen/Util.h");
+
+    RecordingFiles files;
+    CodeFilesVisitor visitor(&files);
+    EXPECT_TRUE(project->Accept(&visitor));
+    EXPECT_EQ(files.headers, (std::vector<std::string>{"CodeGen/MainModule.h@MainModule", "CodeGen/Model.h@Model",
+                                                       "CodeGen/Shapes.h@Shapes", "@NoHeaderYet",
+                                                       "CodeGen/Util.h@Util"}));
+    EXPECT_TRUE(files.sources.empty());
+    EXPECT_EQ(KernelTest::libraries.acceptCalls, 1); // the open libraries come next
+}
+
+} // namespace

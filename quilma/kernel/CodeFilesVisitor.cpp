@@ -1,0 +1,46 @@
+#include "quilma/kernel/CodeFilesVisitor.h"
+
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+
+bool CodeFilesVisitor::VisitProject(QLMProject* project)
+{
+    if (QLMComposedModule* root = project->GetRootModule())
+        root->Accept(this);
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr && kernel->GetLibraryManager() != nullptr)
+        kernel->GetLibraryManager()->Accept(this);
+    return true;
+}
+
+bool CodeFilesVisitor::VisitModule(QLMModule* module)
+{
+    // These two contribute nothing, neither their own file nor anything below.
+    if (module->GetName() == "Garbage" || module->GetName() == "Libraries")
+        return false;
+    if (m_files != nullptr)
+        m_files->AddHeaderFile(module->GetHeaderPath(), module);
+    return true;
+}
+
+bool CodeFilesVisitor::VisitComposedModule(QLMComposedModule* module)
+{
+    if (!module->AcceptModulePart(this))
+        return true;
+    QLMModuleArray& subModules = module->GetSubModules();
+    bool all = true;
+    for (int i = 0; i < subModules.GetSize() && all; ++i) {
+        if (subModules[i] != nullptr)
+            all = subModules[i]->Accept(this);
+    }
+    return all;
+}
+
+bool CodeFilesVisitor::VisitBasicModule(QLMBasicModule* module)
+{
+    if (!module->AcceptModulePart(this))
+        return true;
+    // The classes add their header, source and method-body files with their class.
+    return true;
+}

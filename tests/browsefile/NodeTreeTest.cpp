@@ -123,6 +123,10 @@ TEST_F(NodeTree, PreOrderSearchesStayInsideTheSubtree)
     EXPECT_EQ(t.root.FindFirstByKind(VXL_K_CLASS), t.a);
     EXPECT_EQ(t.root.FindNextByKind(t.a, VXL_K_CLASS), t.b);
     EXPECT_EQ(t.root.FindNextByKind(t.b, VXL_K_CLASS), nullptr);   // never dir or ver
+    VxlDirectory dir;
+    dir.AppendChild(new VxlVersion);
+    EXPECT_EQ(dir.FindFirstByKind(VXL_K_CLASS), nullptr);   // 0x1114 and 0x110C both miss 0x1003
+    EXPECT_EQ(dir.FindFirstByKind(VXL_K_DIRECTORY), &dir);
     EXPECT_EQ(t.root.FindFirstByKind(VXL_K_VERSION), t.ver);
     EXPECT_EQ(t.root.FindChildByKind(VXL_K_VERSION), t.ver);
     EXPECT_EQ(t.root.FindChildByKind(VXL_K_CLASS), nullptr);

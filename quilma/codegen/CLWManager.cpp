@@ -5,7 +5,8 @@
 
 IMPLEMENT_SERIAL(CLWManager, CObject, VERSIONABLE_SCHEMA | 1)
 
-namespace {
+namespace
+{
 CLWManager* g_engine = nullptr;
 }
 
@@ -48,7 +49,8 @@ CStringArray* CLWManager::GetMessagesOfControlKind(const CString& kind)
 void CLWManager::AddControlKindMessage(const CString& kind, const CString& title)
 {
     CStringArray* titles = GetMessagesOfControlKind(kind);
-    if (titles == nullptr) {
+    if (titles == nullptr)
+    {
         titles = new CStringArray;
         m_controlKindMessages.SetAt(kind, titles);
     }
@@ -57,7 +59,8 @@ void CLWManager::AddControlKindMessage(const CString& kind, const CString& title
 
 void CLWManager::DeleteKindArrays()
 {
-    for (POSITION pos = m_controlKindMessages.GetStartPosition(); pos != nullptr;) {
+    for (POSITION pos = m_controlKindMessages.GetStartPosition(); pos != nullptr;)
+    {
         CString kind;
         CObject* array = nullptr;
         m_controlKindMessages.GetNextAssoc(pos, kind, array);
@@ -68,7 +71,8 @@ void CLWManager::DeleteKindArrays()
 
 void CLWManager::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar << m_clwFileName;
         ar << m_clwPath;
         ar << m_frameworkLibraryPath;
@@ -78,13 +82,17 @@ void CLWManager::Serialize(CArchive& ar)
         m_controlMessages.Serialize(ar);
         m_windowMessages.Serialize(ar);
         ar << DWORD(m_controlKindMessages.GetCount());
-        for (POSITION pos = m_controlKindMessages.GetStartPosition(); pos != nullptr;) {
+        for (POSITION pos = m_controlKindMessages.GetStartPosition(); pos != nullptr;)
+        {
             CString kind;
             CObject* array = nullptr;
             m_controlKindMessages.GetNextAssoc(pos, kind, array);
-            if (array != nullptr) {
+            if (array != nullptr)
+            {
                 static_cast<CStringArray*>(array)->Serialize(ar);
-            } else {
+            }
+            else
+            {
                 CStringArray empty;
                 empty.Serialize(ar);
             }
@@ -103,7 +111,8 @@ void CLWManager::Serialize(CArchive& ar)
     ar >> scenarioId;
     ar >> classDiagramId;
     // A record without an attached project keeps the engine's own state.
-    if (!(fileName + path).IsEmpty()) {
+    if (!(fileName + path).IsEmpty())
+    {
         m_clwFileName = fileName;
         m_clwPath = path;
         m_frameworkLibraryPath = libraryPath;
@@ -116,13 +125,17 @@ void CLWManager::Serialize(CArchive& ar)
     DWORD kinds = 0;
     ar >> kinds;
     // One entry at a time: a count the file cannot hold ends at its end.
-    for (DWORD i = 0; i < kinds; ++i) {
+    for (DWORD i = 0; i < kinds; ++i)
+    {
         auto* titles = new CStringArray;
         CString kind;
-        try {
+        try
+        {
             titles->Serialize(ar);
             ar >> kind;
-        } catch (...) {
+        }
+        catch (...)
+        {
             delete titles;
             throw;
         }

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArrayEx : public CArray<TYPE, ARG_TYPE>
+template <class TYPE, class ARG_TYPE = const TYPE&> class CArrayEx : public CArray<TYPE, ARG_TYPE>
 {
 public:
     CArrayEx() = default;

@@ -30,7 +30,8 @@ bool CodeFilesVisitor::VisitComposedModule(QLMComposedModule* module)
         return true;
     QLMModuleArray& subModules = module->GetSubModules();
     bool all = true;
-    for (int i = 0; i < subModules.GetSize() && all; ++i) {
+    for (int i = 0; i < subModules.GetSize() && all; ++i)
+    {
         if (subModules[i] != nullptr)
             all = subModules[i]->Accept(this);
     }

@@ -3,7 +3,8 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CObject.h"
 
-namespace {
+namespace
+{
 GarbageCollector* g_instance = nullptr;
 }
 
@@ -33,7 +34,8 @@ BOOL GarbageCollector::Register(void* address, int kind, Deleter deleter)
     if (address == nullptr)
         return FALSE;
     auto it = m_entries.find(address);
-    if (it != m_entries.end()) {
+    if (it != m_entries.end())
+    {
         // The memory was reused by a new object.
         it->second.kind = kind;
         it->second.deleter = deleter;
@@ -70,7 +72,8 @@ int GarbageCollector::FreeEntry(Map::iterator position)
     // Marked first: the destructor releases the entry anyway, and an object
     // that frees its owner while it goes must not be deleted a second time.
     position->second.kind = kindReleased;
-    switch (kind) {
+    switch (kind)
+    {
     case kindReleased:
         break;
     case kindObject:
@@ -95,10 +98,13 @@ void GarbageCollector::FreeAll()
     // and register new objects (which only adds entries, perhaps before the
     // walk's position): walk again until nothing owned is left.
     bool freedSome = true;
-    while (freedSome) {
+    while (freedSome)
+    {
         freedSome = false;
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->second.kind != kindReleased) {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        {
+            if (it->second.kind != kindReleased)
+            {
                 FreeEntry(it);
                 freedSome = true;
             }
@@ -114,10 +120,13 @@ void GarbageCollector::FreeSince(unsigned long long mark)
         return;
     m_walking = true;
     bool freedSome = true;
-    while (freedSome) {
+    while (freedSome)
+    {
         freedSome = false;
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->second.kind != kindReleased && it->second.sequence > mark) {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        {
+            if (it->second.kind != kindReleased && it->second.sequence > mark)
+            {
                 FreeEntry(it);
                 freedSome = true;
             }

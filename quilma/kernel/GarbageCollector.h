@@ -17,15 +17,16 @@ public:
     // Ownership kinds: 0 released (not owned), 1 deleted through CObject's
     // virtual destructor, 2 deleted through the object's own virtual
     // destructor (objects without the framework root, the undo commands).
-    enum { kindReleased = 0, kindObject = 1, kindVirtual = 2 };
+    enum
+    {
+        kindReleased = 0,
+        kindObject = 1,
+        kindVirtual = 2
+    };
 
     using Deleter = void (*)(void*);
     // The deleter of an object of static type T (T's destructor is virtual).
-    template <class T>
-    static void DeleteAs(void* p)
-    {
-        delete static_cast<T*>(p);
-    }
+    template <class T> static void DeleteAs(void* p) { delete static_cast<T*>(p); }
 
     virtual ~GarbageCollector() = default;
 

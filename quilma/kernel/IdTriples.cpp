@@ -3,7 +3,8 @@
 #include <array>
 #include <map>
 
-namespace {
+namespace
+{
 std::map<DWORD, std::array<int, 3>>& Triples()
 {
     static std::map<DWORD, std::array<int, 3>> triples;
@@ -11,7 +12,8 @@ std::map<DWORD, std::array<int, 3>>& Triples()
 }
 } // namespace
 
-namespace IdTriples {
+namespace IdTriples
+{
 
 BOOL Set(DWORD key, int a, int b, int c)
 {
@@ -23,7 +25,8 @@ BOOL Set(DWORD key, int a, int b, int c)
 void Get(DWORD key, int& a, int& b, int& c)
 {
     auto it = Triples().find(key);
-    if (it == Triples().end()) {
+    if (it == Triples().end())
+    {
         a = b = c = -1;
         return;
     }

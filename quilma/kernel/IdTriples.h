@@ -4,7 +4,8 @@
 
 #include "framework/core/WinTypes.h"
 
-namespace IdTriples {
+namespace IdTriples
+{
 
 // Stores (a, b, c) under the key, overwriting a triple already there. TRUE
 // when the key was new.

@@ -63,7 +63,8 @@ void IntMatrix::Build(int rows, int cols)
     m_rows = rows > 0 ? rows : 0;
     m_cols = cols > 0 ? cols : 0;
     m_data.SetSize(m_rows);
-    for (int r = 0; r < m_rows; ++r) {
+    for (int r = 0; r < m_rows; ++r)
+    {
         auto* row = new CDWordArray;
         row->SetSize(m_cols);
         for (int c = 0; c < m_cols; ++c)

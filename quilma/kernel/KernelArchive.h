@@ -8,10 +8,10 @@
 // A list of elements whose classes this program does not have yet: stored as
 // an empty list, and refused with the archive's bad-class error when a file
 // holds elements.
-template <class T>
-void SerializeUnavailableList(CArchive& ar, CArray<T*, T*>& list)
+template <class T> void SerializeUnavailableList(CArchive& ar, CArray<T*, T*>& list)
 {
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         // Nothing can fill such a list before its element class exists.
         ASSERT(list.GetSize() == 0);
         ar << DWORD(0);
@@ -26,7 +26,8 @@ void SerializeUnavailableList(CArchive& ar, CArray<T*, T*>& list)
 // The same for one object reference: only null can be read.
 inline void SerializeUnavailableObject(CArchive& ar, const void* object)
 {
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar.WriteObject(nullptr);
         (void)object;
         return;

@@ -26,7 +26,8 @@ void NameList::PushFront(NameList* list, char* value)
 
 void NameList::Free(NameList* list, int keepValues)
 {
-    while (list != nullptr) {
+    while (list != nullptr)
+    {
         NameList* next = list->next;
         if (keepValues == 0)
             std::free(list->value);
@@ -39,7 +40,8 @@ char* NameList::Find(NameList* list, const char* text)
 {
     if (text == nullptr)
         return nullptr;
-    for (; list != nullptr; list = list->next) {
+    for (; list != nullptr; list = list->next)
+    {
         if (list->value != nullptr && std::strcmp(list->value, text) == 0)
             return list->value;
     }

@@ -4,7 +4,8 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 
-namespace {
+namespace
+{
 
 bool IsLetterOrUnderscore(signed char c)
 {
@@ -28,7 +29,8 @@ BOOL IsCppIdentifier(CString name)
     // Compared as signed bytes: every byte above 127 is refused.
     if (!IsLetterOrUnderscore(static_cast<signed char>(name.GetAt(0))))
         return FALSE;
-    for (int i = 1; i < name.GetLength(); ++i) {
+    for (int i = 1; i < name.GetLength(); ++i)
+    {
         const auto c = static_cast<signed char>(name.GetAt(i));
         if (!IsLetterOrUnderscore(c) && !(c >= '0' && c <= '9'))
             return FALSE;
@@ -38,8 +40,9 @@ BOOL IsCppIdentifier(CString name)
 
 BOOL IsOperatorName(CString name)
 {
-    static const char* const kTokens = " + - * / % ^ ! = < > += -= ^= &= |= << >> <<= <= >= && || ++ -- () [] & | "
-                                       "~ *= /= %= >>= == != , -> ->* ";
+    static const char* const kTokens =
+        " + - * / % ^ ! = < > += -= ^= &= |= << >> <<= <= >= && || ++ -- () [] & | "
+        "~ *= /= %= >>= == != , -> ->* ";
     Normalise(name);
     if (name.Find("operator") != 0)
         return FALSE;
@@ -66,7 +69,8 @@ BOOL IsConversionOperatorName(CString name)
     if (project == nullptr)
         return FALSE;
     QLMIdArray& ids = project->GetIdList();
-    for (int i = 0; i < int(ids.GetSize()); ++i) {
+    for (int i = 0; i < int(ids.GetSize()); ++i)
+    {
         QLMProjectEntity* entity = project->GetEntity(ids[i]);
         if (entity != nullptr && entity->GetName() == rest && IsKindOfClassName(entity, "QLMType"))
             return TRUE;

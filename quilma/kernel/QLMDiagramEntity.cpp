@@ -36,7 +36,8 @@ void QLMDiagramEntity::AddRelation(QLMRelation* relation)
 
 void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
 {
-    for (int i = int(m_relations.GetSize()) - 1; i >= 0; --i) {
+    for (int i = int(m_relations.GetSize()) - 1; i >= 0; --i)
+    {
         if (m_relations[i] == relation)
             m_relations.RemoveAt(i);
     }
@@ -44,7 +45,8 @@ void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
 
 QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
 {
-    for (int i = 0; i < int(m_relations.GetSize()); ++i) {
+    for (int i = 0; i < int(m_relations.GetSize()); ++i)
+    {
         if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
             return m_relations[i];
     }
@@ -54,7 +56,8 @@ QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
 QLMRelationArray* QLMDiagramEntity::FindRelationsByName(const CString& name)
 {
     auto* found = new QLMRelationArray;
-    for (int i = 0; i < int(m_relations.GetSize()); ++i) {
+    for (int i = 0; i < int(m_relations.GetSize()); ++i)
+    {
         if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
             found->Add(m_relations[i]);
     }
@@ -79,7 +82,8 @@ void QLMDiagramEntity::Clear()
 void QLMDiagramEntity::Serialize(CArchive& ar)
 {
     QLMProjectEntity::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar << DWORD(m_relations.GetSize());
         for (int i = 0; i < int(m_relations.GetSize()); ++i)
             ar.WriteObject(m_relations[i]);
@@ -119,7 +123,8 @@ BOOL QLMRelation::IsA(const CString& className)
 void QLMRelation::Serialize(CArchive& ar)
 {
     QLMDiagramEntity::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar.WriteObject(m_source);
         ar.WriteObject(m_target);
         return;
@@ -133,12 +138,14 @@ BOOL QLMRelation::Rename(const CString& name)
     if (!IsCppIdentifier(name))
         return FALSE;
     bool conflict = false;
-    if (m_source != nullptr) {
+    if (m_source != nullptr)
+    {
         QLMRelation* other = m_source->FindRelationByName(name);
         if (other != nullptr && other != this)
             conflict = true;
     }
-    if (m_target != nullptr) {
+    if (m_target != nullptr)
+    {
         QLMRelation* other = m_target->FindRelationByName(name);
         if (other != nullptr && other != this)
             conflict = true;
@@ -183,7 +190,8 @@ BOOL QLMInstance::Delete()
     if (project != nullptr)
         project->UnregisterEntity(GetId());
     QLMRelationArray& links = GetRelations();
-    while (links.GetSize() > 0) {
+    while (links.GetSize() > 0)
+    {
         QLMRelation* link = links[0];
         if (project != nullptr && link != nullptr)
             project->UnregisterEntity(link->GetId());

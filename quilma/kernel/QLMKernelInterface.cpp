@@ -9,7 +9,8 @@
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
-namespace {
+namespace
+{
 QLMKernelInterface* g_kernel = nullptr;
 }
 
@@ -69,7 +70,8 @@ QLMKernelInterface::QLMKernelInterface()
 
 QLMKernelInterface::~QLMKernelInterface()
 {
-    if (m_project != nullptr) {
+    if (m_project != nullptr)
+    {
         QLMProject* project = m_project;
         GarbageCollector::GetInstance()->Free(project);
         m_project = nullptr;
@@ -123,7 +125,8 @@ void QLMKernelInterface::ClearLoadedEntities()
 
 void QLMKernelInterface::RegisterLoadedEntities()
 {
-    for (POSITION pos = m_loadedEntities.GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = m_loadedEntities.GetHeadPosition(); pos != nullptr;)
+    {
         auto* entity = static_cast<QLMProjectEntity*>(m_loadedEntities.GetNext(pos));
         QLMProject* project = entity != nullptr ? entity->GetProject() : nullptr;
         ASSERT(project != nullptr);
@@ -180,14 +183,17 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     GarbageCollector* collector = GarbageCollector::GetInstance();
     const unsigned long long mark = collector->Mark();
     QLMProject* project = nullptr;
-    try {
+    try
+    {
         CString version;
         ar >> version;
         m_version = version;
         project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
         if (project == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-    } catch (...) {
+    }
+    catch (...)
+    {
         ClearLoadedEntities();
         QLMProject::ResetReadNesting();
         m_project = nullptr;
@@ -200,7 +206,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     TreeMakerVisitor treeMaker(m_treeLink.GetTree(), nullptr);
     project->Accept(&treeMaker);
 
-    if (m_libraryManager != nullptr && !m_libraryManager->LinkLibraries()) {
+    if (m_libraryManager != nullptr && !m_libraryManager->LinkLibraries())
+    {
         m_project = nullptr;
         m_treeLink.Clear();
         collector->Free(project);
@@ -211,7 +218,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     ids.Sort();
     const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
     const int n = ids.GetSize();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         QLMProjectEntity* entity = project->GetEntity(ids[i]);
         if (m_application != nullptr)
             m_application->SetProgress(int(i * 100LL / n));
@@ -259,7 +267,8 @@ QLMKERNELID QLMKernelInterface::FindPredefinedTypesLibrary()
     if (m_project == nullptr)
         return 0;
     QLMIdArray& ids = m_project->GetIdList();
-    for (int i = 0; i < ids.GetSize(); ++i) {
+    for (int i = 0; i < ids.GetSize(); ++i)
+    {
         QLMProjectEntity* entity = m_project->GetEntity(ids[i]);
         if (entity != nullptr && entity->GetName() == "UMLPredefinedTypes")
             return ids[i];

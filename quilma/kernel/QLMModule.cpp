@@ -13,23 +13,24 @@ IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nul
 IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
 IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
 
-namespace {
+namespace
+{
 
-template <class T>
-void FreeAllOf(CArray<T*, T*>& list)
+template <class T> void FreeAllOf(CArray<T*, T*>& list)
 {
     GarbageCollector* collector = GarbageCollector::GetInstance();
-    while (list.GetSize() > 0) {
+    while (list.GetSize() > 0)
+    {
         T* element = list[list.GetSize() - 1];
         list.RemoveAt(list.GetSize() - 1);
         collector->Free(element);
     }
 }
 
-template <class T>
-void RemoveEvery(CArray<T*, T*>& list, T* element)
+template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
 {
-    for (int i = list.GetSize() - 1; i >= 0; --i) {
+    for (int i = list.GetSize() - 1; i >= 0; --i)
+    {
         if (list[i] == element)
             list.RemoveAt(i);
     }
@@ -54,7 +55,8 @@ QLMModule::QLMModule(const CString& name, const CString& description, QLMProject
 
 QLMModule::~QLMModule()
 {
-    if (m_useCaseModule != nullptr) {
+    if (m_useCaseModule != nullptr)
+    {
         QLMUseCaseModule* model = m_useCaseModule;
         m_useCaseModule = nullptr;
         GarbageCollector::GetInstance()->Free(model);
@@ -83,7 +85,8 @@ BOOL QLMModule::Rename(const CString& name)
     if (!IsCppIdentifier(name))
         return FALSE;
     QLMProjectEntity* owner = GetOwner();
-    if (owner != nullptr && !owner->IsA("QLMProject") && owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule))) {
+    if (owner != nullptr && !owner->IsA("QLMProject") && owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
         QLMModule* sibling = static_cast<QLMComposedModule*>(owner)->FindSubModuleByName(name);
         if (sibling != nullptr && sibling != this)
             return FALSE;
@@ -111,7 +114,8 @@ void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
 void QLMModule::Serialize(CArchive& ar)
 {
     QLMDiagramEntity::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar << LONG(m_visibility);
         ar << m_headerPath;
         SerializeUnavailableObject(ar, m_useCaseModule);
@@ -126,14 +130,16 @@ void QLMModule::Serialize(CArchive& ar)
     ar >> m_headerPath;
     if (SchemaAtLeast(GetSchema(), 4))
         SerializeUnavailableObject(ar, m_useCaseModule);
-    if (!m_headerPath.IsEmpty()) {
+    if (!m_headerPath.IsEmpty())
+    {
         QLMProject* project = GetProject();
         QLMKernelInterface* kernel = GetKernelInterface();
         IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
         if (application != nullptr && (project == nullptr || project->GetName() != "UMLPredefinedTypes"))
             application->ReportHeaderFile(m_headerPath, this);
     }
-    if (SchemaAtLeast(GetSchema(), 14)) {
+    if (SchemaAtLeast(GetSchema(), 14))
+    {
         m_systemIncludes.Serialize(ar);
         m_userIncludes.Serialize(ar);
     }
@@ -182,7 +188,6 @@ CString QLMModule::GetUserIncludesText()
 
 // ---- QLMComposedModule ---------------------------------------------------------
 
-
 QLMComposedModule::QLMComposedModule(const CString& name, const CString& description, QLMProjectEntity* owner)
     : QLMModule(name, description, owner)
 {
@@ -223,7 +228,8 @@ bool QLMComposedModule::Accept(Visitor* visitor)
 void QLMComposedModule::Serialize(CArchive& ar)
 {
     QLMModule::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         m_moduleDiagram.Serialize(ar);
         ar << DWORD(m_subModules.GetSize());
         for (int i = 0; i < m_subModules.GetSize(); ++i)
@@ -245,7 +251,8 @@ void QLMComposedModule::Serialize(CArchive& ar)
 void QLMComposedModule::RegisterLoadedContents()
 {
     QLMModule::RegisterLoadedContents();
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         QLMModule* module = m_subModules[i];
         if (module == nullptr)
             continue;
@@ -257,7 +264,8 @@ void QLMComposedModule::RegisterLoadedContents()
 void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
 {
     QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         if (m_subModules[i] != nullptr)
             m_subModules[i]->NotifyEntityRemoved(entity);
     }
@@ -266,7 +274,8 @@ void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
 void QLMComposedModule::ForgetReferences(QLMProjectEntity* entity)
 {
     QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         if (m_subModules[i] != nullptr)
             m_subModules[i]->ForgetReferences(entity);
     }
@@ -275,7 +284,8 @@ void QLMComposedModule::ForgetReferences(QLMProjectEntity* entity)
 void QLMComposedModule::RebindUndefinedTypes()
 {
     QLMModule::RebindUndefinedTypes();
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         if (m_subModules[i] != nullptr)
             m_subModules[i]->RebindUndefinedTypes();
     }
@@ -288,7 +298,8 @@ void QLMComposedModule::RemoveSubModule(QLMModule* module)
 
 QLMModule* QLMComposedModule::FindSubModuleByName(const CString& name)
 {
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
             return m_subModules[i];
     }
@@ -298,7 +309,8 @@ QLMModule* QLMComposedModule::FindSubModuleByName(const CString& name)
 QLMModuleArray* QLMComposedModule::FindSubModulesByName(const CString& name)
 {
     auto* found = new QLMModuleArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i) {
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
         if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
             found->Add(m_subModules[i]);
     }
@@ -312,7 +324,8 @@ void QLMComposedModule::RemoveModuleUse(QLMModuleUse* use)
 
 CString QLMComposedModule::MakeDefaultModuleName()
 {
-    for (int n = 1;; ++n) {
+    for (int n = 1;; ++n)
+    {
         CString name;
         name.Format("Module%d", n);
         if (FindSubModuleByName(name) == nullptr)
@@ -387,9 +400,12 @@ bool QLMBasicModule::Accept(Visitor* visitor)
 void QLMBasicModule::Serialize(CArchive& ar)
 {
     QLMModule::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         m_classDiagram.Serialize(ar);
-    } else if (SchemaAtLeast(GetSchema(), 17)) {
+    }
+    else if (SchemaAtLeast(GetSchema(), 17))
+    {
         m_classDiagram.SerializeWithSchema(ar, GetSchema());
     }
     SerializeUnavailableList(ar, m_dummyTypes);

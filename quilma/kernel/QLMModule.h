@@ -166,7 +166,10 @@ public:
     {
         return m_associationClasses;
     }
-    virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses() { return m_appFrameworkClasses; }
+    virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
+    {
+        return m_appFrameworkClasses;
+    }
 
     QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
     // The class diagram's identifier, registering it (owned by this module)

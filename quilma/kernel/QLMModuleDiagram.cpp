@@ -8,7 +8,8 @@
 IMPLEMENT_SERIAL(QLMModuleDiagram, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 IMPLEMENT_SERIAL(QLMClassDiagram, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 
-namespace {
+namespace
+{
 
 void AddToLoadedIfNumbered(QLMProjectEntity* entity)
 {

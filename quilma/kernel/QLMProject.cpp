@@ -34,7 +34,8 @@ QLMProject::~QLMProject()
         kernel->SetCurrentProject(nullptr);
 
     GarbageCollector* collector = GarbageCollector::GetInstance();
-    if (m_rootModule != nullptr) {
+    if (m_rootModule != nullptr)
+    {
         QLMComposedModule* root = m_rootModule;
         m_rootModule = nullptr;
         collector->Free(root);
@@ -42,7 +43,8 @@ QLMProject::~QLMProject()
     for (int i = 0; i < int(m_dummyTypes.GetSize()); ++i)
         collector->Free(m_dummyTypes[i]);
     m_dummyTypes.RemoveAll();
-    while (m_projectLibs.GetSize() > 0) {
+    while (m_projectLibs.GetSize() > 0)
+    {
         QLMProjectLib* lib = m_projectLibs[0];
         m_projectLibs.RemoveAt(0);
         collector->Free(lib);
@@ -88,7 +90,8 @@ void QLMProject::ForgetEntity(QLMProjectEntity* entity)
     // A copy: an entity told to forget may change the registry.
     QLMIdArray ids;
     ids.Copy(m_idList);
-    for (int i = 0; i < int(ids.GetSize()); ++i) {
+    for (int i = 0; i < int(ids.GetSize()); ++i)
+    {
         QLMProjectEntity* e = GetEntity(ids[i]);
         if (e != nullptr && !e->IsKindOf(RUNTIME_CLASS(QLMProject)))
             e->ForgetEntity(entity);
@@ -132,7 +135,8 @@ QLMIdArray* QLMProject::GetContents()
     return m_rootModule != nullptr ? m_rootModule->GetContents() : nullptr;
 }
 
-namespace {
+namespace
+{
 
 int g_readNesting = 0;
 
@@ -149,13 +153,16 @@ void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& 
         corrupt();
     std::set<QLMModule*> seen{root};
     std::vector<std::pair<QLMComposedModule*, int>> pending{{root, 0}};
-    while (!pending.empty()) {
+    while (!pending.empty())
+    {
         auto [module, depth] = pending.back();
         pending.pop_back();
         QLMModuleArray& subModules = module->GetSubModules();
-        for (int i = 0; i < subModules.GetSize(); ++i) {
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
             QLMModule* sub = subModules[i];
-            if (sub == nullptr || sub->GetOwner() != module || !seen.insert(sub).second || depth + 1 > kMaxModuleDepth)
+            if (sub == nullptr || sub->GetOwner() != module || !seen.insert(sub).second ||
+                depth + 1 > kMaxModuleDepth)
                 corrupt();
             if (sub->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
                 pending.emplace_back(static_cast<QLMComposedModule*>(sub), depth + 1);
@@ -185,7 +192,8 @@ void QLMProject::ResetReadNesting()
 void QLMProject::Serialize(CArchive& ar)
 {
     QLMProjectEntity::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         SerializeUnavailableList(ar, m_dummyTypes);
         SerializeUnavailableList(ar, m_projectLibs);
         ar.WriteObject(m_rootModule);
@@ -207,7 +215,8 @@ void QLMProject::Serialize(CArchive& ar)
         m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
         ValidateModuleTree(this, m_rootModule, ar);
         // The field came with version 0.9.1.0 of the file (compared as text).
-        if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0) {
+        if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0)
+        {
             LONG saved = 0;
             ar >> saved;
             m_savedValue = saved;
@@ -215,13 +224,15 @@ void QLMProject::Serialize(CArchive& ar)
         LONG serial = 0;
         ar >> serial;
         m_serialCounter = serial;
-        if (kernel != nullptr) {
+        if (kernel != nullptr)
+        {
             kernel->AddLoadedEntity(this);
             kernel->AddLoadedEntity(m_rootModule);
         }
         if (m_rootModule->GetOwner() == nullptr)
             m_rootModule->SetOwner(this);
-        if (g_readNesting == 1 && kernel != nullptr) {
+        if (g_readNesting == 1 && kernel != nullptr)
+        {
             kernel->RegisterLoadedEntities();
             kernel->ClearLoadedEntities();
         }
@@ -254,7 +265,8 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
     if (entity == nullptr)
         return 0;
     QLMKERNELID id = entity->GetId();
-    if (id == 0) {
+    if (id == 0)
+    {
         const QLMKERNELID registered = FindRegistered(entity);
         if (registered != 0)
             return registered;
@@ -273,7 +285,8 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return id;
     m_idMap.SetAt(id, entity);
     m_idList.Add(id);
-    if (entity->ShowInTree()) {
+    if (entity->ShowInTree())
+    {
         if (QLMKernelInterface* kernel = GetKernelInterface())
             kernel->GetTreeLink().Append(id);
     }
@@ -285,7 +298,8 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
     if (id == 0)
         return;
     m_idMap.RemoveKey(id);
-    for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i) {
+    for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
+    {
         if (m_idList[i] == id)
             m_idList.RemoveAt(i);
     }
@@ -311,7 +325,8 @@ QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)
 {
     if (id == 0)
         return nullptr;
-    if (::GetLibraryNumber(GetId()) == ::GetLibraryNumber(id)) {
+    if (::GetLibraryNumber(GetId()) == ::GetLibraryNumber(id))
+    {
         QLMProjectEntity* entity = nullptr;
         return m_idMap.Lookup(id, entity) ? entity : nullptr;
     }
@@ -340,7 +355,8 @@ void QLMProject::RenumberAsLibrary(WORD number)
 {
     IdMap renumbered;
     renumbered.InitHashTable(257);
-    for (POSITION pos = m_idMap.GetStartPosition(); pos != nullptr;) {
+    for (POSITION pos = m_idMap.GetStartPosition(); pos != nullptr;)
+    {
         QLMKERNELID id = 0;
         QLMProjectEntity* entity = nullptr;
         m_idMap.GetNextAssoc(pos, id, entity);
@@ -351,7 +367,8 @@ void QLMProject::RenumberAsLibrary(WORD number)
     }
     m_idMap.RemoveAll();
     m_idMap.InitHashTable(257);
-    for (POSITION pos = renumbered.GetStartPosition(); pos != nullptr;) {
+    for (POSITION pos = renumbered.GetStartPosition(); pos != nullptr;)
+    {
         QLMKERNELID id = 0;
         QLMProjectEntity* entity = nullptr;
         renumbered.GetNextAssoc(pos, id, entity);
@@ -365,7 +382,8 @@ void QLMProject::BroadcastRefresh()
 {
     QLMIdArray ids;
     ids.Copy(m_idList);
-    for (int i = 0; i < int(ids.GetSize()); ++i) {
+    for (int i = 0; i < int(ids.GetSize()); ++i)
+    {
         if (QLMProjectEntity* e = GetEntity(ids[i]))
             e->RegisterTypeUses();
     }
@@ -375,7 +393,8 @@ void QLMProject::ReplaceStereotype(Stereotype* oldStereotype, Stereotype* newSte
 {
     ASSERT(StereotypeManager::HasInstance());
     QLMProjectEntity* scope = newStereotype != nullptr ? newStereotype->GetOwner() : nullptr;
-    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
         QLMProjectEntity* e = GetEntity(m_idList[i]);
         if (e == nullptr)
             continue;
@@ -393,7 +412,8 @@ CObList* QLMProject::GetStereotypeUsers(Stereotype* stereotype)
 {
     auto* users = new CObList(10);
     QLMProjectEntity* scope = stereotype != nullptr ? stereotype->GetOwner() : nullptr;
-    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
         QLMProjectEntity* e = GetEntity(m_idList[i]);
         if (e == nullptr || e->GetStereotype() != stereotype)
             continue;
@@ -405,7 +425,8 @@ CObList* QLMProject::GetStereotypeUsers(Stereotype* stereotype)
 
 BOOL QLMProject::HasPendingEntity(QLMProjectEntity* entity)
 {
-    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i) {
+    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i)
+    {
         if (m_pendingEntities[i] == entity)
             return TRUE;
     }
@@ -419,8 +440,10 @@ void QLMProject::RemovePendingEntity(QLMProjectEntity* entity)
 
 QLMProjectEntity* QLMProject::TakePendingEntity(QLMProjectEntity* entity)
 {
-    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i) {
-        if (m_pendingEntities[i] == entity) {
+    for (int i = 0; i < int(m_pendingEntities.GetSize()); ++i)
+    {
+        if (m_pendingEntities[i] == entity)
+        {
             m_pendingEntities.RemoveAt(i);
             return entity;
         }
@@ -431,7 +454,8 @@ QLMProjectEntity* QLMProject::TakePendingEntity(QLMProjectEntity* entity)
 QLMProjectEntity* QLMProject::FindAppFrameworkClass()
 {
     QLMProjectEntity* found = nullptr;
-    for (int i = 0; i < int(m_idList.GetSize()); ++i) {
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
         QLMProjectEntity* e = nullptr;
         if (m_idMap.Lookup(m_idList[i], e) && IsKindOfClassName(e, "QLMAppFrameworkClass"))
             found = e;

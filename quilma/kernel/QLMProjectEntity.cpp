@@ -11,7 +11,8 @@
 
 IMPLEMENT_RUNTIMECLASS(QLMProjectEntity, CObjectWithProperties, 1, nullptr)
 
-namespace {
+namespace
+{
 // Owner chains come from files; a chain longer than this is a loop.
 constexpr int kMaxOwnerDepth = 1 << 20;
 } // namespace
@@ -77,7 +78,8 @@ int QLMProjectEntity::AddChild(QLMProjectEntity* child)
 
 void QLMProjectEntity::RemoveChild(QLMProjectEntity* child)
 {
-    for (int i = int(m_children.GetSize()) - 1; i >= 0; --i) {
+    for (int i = int(m_children.GetSize()) - 1; i >= 0; --i)
+    {
         if (m_children[i] == child)
             m_children.RemoveAt(i);
     }
@@ -85,7 +87,8 @@ void QLMProjectEntity::RemoveChild(QLMProjectEntity* child)
 
 QLMProjectEntity* QLMProjectEntity::FindChildByName(const CString& name)
 {
-    for (int i = 0; i < int(m_children.GetSize()); ++i) {
+    for (int i = 0; i < int(m_children.GetSize()); ++i)
+    {
         QLMProjectEntity* child = m_children[i];
         if (child != nullptr && child->GetName() == name)
             return child;
@@ -96,7 +99,8 @@ QLMProjectEntity* QLMProjectEntity::FindChildByName(const CString& name)
 QLMEntityArray* QLMProjectEntity::FindChildrenByName(const CString& name)
 {
     auto* found = new QLMEntityArray;
-    for (int i = 0; i < int(m_children.GetSize()); ++i) {
+    for (int i = 0; i < int(m_children.GetSize()); ++i)
+    {
         QLMProjectEntity* child = m_children[i];
         if (child != nullptr && child->GetName() == name)
             found->Add(child);
@@ -107,7 +111,8 @@ QLMEntityArray* QLMProjectEntity::FindChildrenByName(const CString& name)
 QLMProject* QLMProjectEntity::GetProject()
 {
     QLMProjectEntity* current = this;
-    for (int depth = 0; current != nullptr; ++depth) {
+    for (int depth = 0; current != nullptr; ++depth)
+    {
         if (depth > kMaxOwnerDepth)
             return nullptr;
         const CString className = current->GetClassName();
@@ -129,7 +134,8 @@ BOOL QLMProjectEntity::Rename(const CString& name)
 BOOL QLMProjectEntity::IsOwnedBy(QLMProjectEntity* entity)
 {
     QLMProjectEntity* owner = GetOwner();
-    for (int depth = 0; owner != nullptr; ++depth) {
+    for (int depth = 0; owner != nullptr; ++depth)
+    {
         if (owner == entity)
             return TRUE;
         if (depth > kMaxOwnerDepth)
@@ -180,7 +186,8 @@ bool QLMProjectEntity::Accept(Visitor* visitor)
 void QLMProjectEntity::Serialize(CArchive& ar)
 {
     CObjectWithProperties::Serialize(ar);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar << m_name;
         ar << m_description;
         ar.WriteObject(m_owner);
@@ -209,9 +216,12 @@ void QLMProjectEntity::Serialize(CArchive& ar)
     m_hasProperties = flag;
     ar >> flag;
     m_hasDiagramRepresentation = flag;
-    if (!SchemaAtLeast(GetSchema(), 16)) {
+    if (!SchemaAtLeast(GetSchema(), 16))
+    {
         // Older files have neither the text nor the stereotype.
-    } else {
+    }
+    else
+    {
         ar >> m_text;
         if (SchemaAtLeast(GetSchema(), 22))
             m_stereotype = static_cast<Stereotype*>(ar.ReadObject(RUNTIME_CLASS(Stereotype)));

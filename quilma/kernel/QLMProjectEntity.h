@@ -86,7 +86,8 @@ public:
     virtual void EntityRemoved(QLMProjectEntity*) {}
     virtual void ForgetEntity(QLMProjectEntity*) {}
     virtual void ReleaseTypeUses() {}
-    virtual void EntityMoved(QLMProjectEntity*, QLMProjectEntity* /*oldOwner*/, QLMProjectEntity* /*newOwner*/)
+    virtual void EntityMoved(QLMProjectEntity*, QLMProjectEntity* /*oldOwner*/,
+                             QLMProjectEntity* /*newOwner*/)
     {
     }
     // Types list their users and the string resource naming each user's kind.

@@ -15,7 +15,8 @@ void QLMSemanticInfo::AddToHistory(const CString& text)
 
 void QLMSemanticInfo::RemoveFromHistory(const CString& text)
 {
-    for (int i = int(m_history.GetSize()) - 1; i >= 0; --i) {
+    for (int i = int(m_history.GetSize()) - 1; i >= 0; --i)
+    {
         if (m_history[i] == text)
             m_history.RemoveAt(i);
     }
@@ -41,7 +42,8 @@ void QLMSemanticInfo::RemoveDuplicates()
     CStringArray copy;
     copy.Copy(m_history);
     m_history.RemoveAll();
-    for (int i = int(copy.GetSize()) - 1; i >= 0; --i) {
+    for (int i = int(copy.GetSize()) - 1; i >= 0; --i)
+    {
         bool present = false;
         for (int j = 0; j < int(m_history.GetSize()) && !present; ++j)
             present = m_history[j] == copy[i];
@@ -61,7 +63,8 @@ void QLMSemanticInfo::Serialize(CArchive& ar)
 {
     // The record writes no part of its base: its schema is the owner's, set
     // before this runs, or -1 (all fields) when read as an object of its own.
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar << m_expression;
         m_history.Serialize(ar);
         ar << m_translation;

@@ -10,7 +10,8 @@ inline bool IsKindOfClassName(const CObject* object, const char* className)
 {
     if (object == nullptr || className == nullptr)
         return false;
-    for (const CRuntimeClass* c = object->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass) {
+    for (const CRuntimeClass* c = object->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass)
+    {
         if (c->m_lpszClassName != nullptr && std::strcmp(c->m_lpszClassName, className) == 0)
             return true;
     }

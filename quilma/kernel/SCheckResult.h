@@ -6,7 +6,13 @@
 
 struct SCheckResult
 {
-    enum { kindText = 1, kindInformation = 2, kindWarning = 3, kindError = 4 };
+    enum
+    {
+        kindText = 1,
+        kindInformation = 2,
+        kindWarning = 3,
+        kindError = 4
+    };
 
     SCheckResult() = default;
     SCheckResult(int kind0, const CString& text0, int code0, QLMKERNELID entity0)

@@ -11,10 +11,13 @@ void SortIndicesByName(const CStringArray& names, CArray<int, int>& indexes)
     for (int i = 0; i < n; ++i)
         indexes[i] = i;
     // Neighbour swaps until a pass makes none: equal names never swap.
-    for (bool swapped = true; swapped;) {
+    for (bool swapped = true; swapped;)
+    {
         swapped = false;
-        for (int i = 1; i < n; ++i) {
-            if (names[indexes[i - 1]].Compare(names[indexes[i]]) > 0) {
+        for (int i = 1; i < n; ++i)
+        {
+            if (names[indexes[i - 1]].Compare(names[indexes[i]]) > 0)
+            {
                 const int held = indexes[i - 1];
                 indexes[i - 1] = indexes[i];
                 indexes[i] = held;
@@ -33,17 +36,20 @@ bool TreeMakerVisitor::Shown(QLMProjectEntity* entity)
     return application == nullptr || application->PassesBrowserFilter(entity) != FALSE;
 }
 
-QLMTreeItem TreeMakerVisitor::InsertItem(QLMTreeItem parent, QLMProjectEntity* entity, const CString& text, BOOL first)
+QLMTreeItem TreeMakerVisitor::InsertItem(QLMTreeItem parent, QLMProjectEntity* entity, const CString& text,
+                                         BOOL first)
 {
     if (m_tree == nullptr || entity == nullptr)
         return nullptr;
-    QLMTreeItem item = m_tree->InsertItem(parent, text, entity->GetImage(), entity->GetSelectedImage(), first);
+    QLMTreeItem item =
+        m_tree->InsertItem(parent, text, entity->GetImage(), entity->GetSelectedImage(), first);
     m_tree->SetItemData(item, entity->GetId());
     return item;
 }
 
 template <class Descend>
-bool TreeMakerVisitor::InsertContainer(QLMProjectEntity* entity, const CString& text, BOOL first, Descend descend)
+bool TreeMakerVisitor::InsertContainer(QLMProjectEntity* entity, const CString& text, BOOL first,
+                                       Descend descend)
 {
     const QLMTreeItem remembered = m_parent;
     QLMTreeItem item = InsertItem(m_parent, entity, text, first);
@@ -59,22 +65,26 @@ bool TreeMakerVisitor::VisitProject(QLMProject* project)
 {
     if (!Shown(project))
         return false;
-    return InsertContainer(project, project->GetName(), TRUE, [&] {
-        if (QLMComposedModule* root = project->GetRootModule())
-            root->Accept(this);
-    });
+    return InsertContainer(project, project->GetName(), TRUE,
+                           [&]
+                           {
+                               if (QLMComposedModule* root = project->GetRootModule())
+                                   root->Accept(this);
+                           });
 }
 
 bool TreeMakerVisitor::VisitComposedModule(QLMComposedModule* module)
 {
     if (!Shown(module))
         return false;
-    auto descend = [&] {
+    auto descend = [&]
+    {
         if (SchemaAtLeast(module->GetSchema(), 17) && !module->IsLibraryEntity())
             module->GetModuleDiagram()->Accept(this);
         QLMModuleArray& subModules = module->GetSubModules();
         int libraries = -1;
-        for (int i = 0; i < subModules.GetSize(); ++i) {
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
             if (subModules[i] != nullptr && subModules[i]->GetName() == "Libraries")
                 libraries = i;
         }
@@ -82,8 +92,10 @@ bool TreeMakerVisitor::VisitComposedModule(QLMComposedModule* module)
             subModules[libraries]->Accept(this);
         CStringArray names;
         CArray<int, int> others;
-        for (int i = 0; i < subModules.GetSize(); ++i) {
-            if (i != libraries && subModules[i] != nullptr) {
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
+            if (i != libraries && subModules[i] != nullptr)
+            {
                 names.Add(subModules[i]->GetName());
                 others.Add(i);
             }
@@ -95,7 +107,8 @@ bool TreeMakerVisitor::VisitComposedModule(QLMComposedModule* module)
         module->AcceptModulePart(this);
     };
     // A library's root module has no item: its modules go under the library's.
-    if (module->GetName() == "MainModule" && module->IsLibraryEntity()) {
+    if (module->GetName() == "MainModule" && module->IsLibraryEntity())
+    {
         descend();
         return true;
     }
@@ -106,12 +119,14 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
 {
     if (!Shown(module))
         return false;
-    return InsertContainer(module, module->GetName(), FALSE, [&] {
-        module->GetClassDiagram()->Accept(this);
-        // Standard types, classes, instantiated classes, type relations,
-        // association constraints and classes join with their element classes.
-        module->AcceptModulePart(this);
-    });
+    return InsertContainer(module, module->GetName(), FALSE,
+                           [&]
+                           {
+                               module->GetClassDiagram()->Accept(this);
+                               // Standard types, classes, instantiated classes, type relations,
+                               // association constraints and classes join with their element classes.
+                               module->AcceptModulePart(this);
+                           });
 }
 
 bool TreeMakerVisitor::VisitModule(QLMModule*)

@@ -23,7 +23,8 @@ public:
 
     // Inserts the entity's item as the last (or first) child of the parent
     // and sets its data to the entity's identifier.
-    QLMTreeItem InsertItem(QLMTreeItem parent, QLMProjectEntity* entity, const CString& text, BOOL first = FALSE);
+    QLMTreeItem InsertItem(QLMTreeItem parent, QLMProjectEntity* entity, const CString& text,
+                           BOOL first = FALSE);
     QLMTreeItem GetCurrentParent() const { return m_parent; }
 
 private:

@@ -10,7 +10,8 @@
 
 IMPLEMENT_SERIAL(CObjectWithProperties, CCmdTarget, VERSIONABLE_SCHEMA | 37)
 
-namespace {
+namespace
+{
 // The block handed out by the last class-specific new on this thread; the
 // constructor of the object built in it claims it.
 thread_local std::uintptr_t t_lastHeapBlock = 0;
@@ -38,9 +39,10 @@ CObjectWithProperties::CObjectWithProperties()
     // object; objects embedded in it (built after it) or living on the stack
     // are not the reclaimer's to delete.
     const std::uintptr_t self = reinterpret_cast<std::uintptr_t>(this);
-    const bool onHeap = t_lastHeapBlock != 0 && self >= t_lastHeapBlock &&
-                        self < t_lastHeapBlock + t_lastHeapSize;
-    if (onHeap) {
+    const bool onHeap =
+        t_lastHeapBlock != 0 && self >= t_lastHeapBlock && self < t_lastHeapBlock + t_lastHeapSize;
+    if (onHeap)
+    {
         t_lastHeapBlock = 0;
         t_lastHeapSize = 0;
     }
@@ -68,7 +70,8 @@ _QLMPropertiesPage* CObjectWithProperties::FillProperties(_QLMProperties* proper
 void CObjectWithProperties::Serialize(CArchive& ar)
 {
     CCmdTarget::Serialize(ar);
-    if (ar.IsLoading() && m_schema == -1) {
+    if (ar.IsLoading() && m_schema == -1)
+    {
         m_schema = static_cast<int>(ar.GetObjectSchema());
         RefuseNewerSchema(ar, this, UINT(m_schema));
     }

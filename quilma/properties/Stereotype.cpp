@@ -20,7 +20,8 @@ Stereotype::~Stereotype()
 
 void Stereotype::SetOwner(QLMProjectEntity* owner)
 {
-    if (owner == nullptr) {
+    if (owner == nullptr)
+    {
         QLMKernelInterface* kernel = GetKernelInterface();
         owner = kernel != nullptr ? kernel->GetProject() : nullptr;
     }

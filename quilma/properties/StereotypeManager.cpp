@@ -9,7 +9,8 @@
 
 IMPLEMENT_SERIAL(StereotypeManager, CObject, VERSIONABLE_SCHEMA | 1)
 
-namespace {
+namespace
+{
 StereotypeManager* g_manager = nullptr;
 }
 
@@ -18,7 +19,8 @@ StereotypeManager::StereotypeManager() = default;
 StereotypeManager::~StereotypeManager()
 {
     GarbageCollector* collector = GarbageCollector::GetInstance();
-    while (!m_stereotypes.IsEmpty()) {
+    while (!m_stereotypes.IsEmpty())
+    {
         CObject* stereotype = m_stereotypes.RemoveHead();
         collector->Free(stereotype);
     }
@@ -57,16 +59,20 @@ void StereotypeManager::RemoveStereotypesOf(QLMProjectEntity* owner)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     QLMProject* current = kernel != nullptr ? kernel->GetProject() : nullptr;
-    for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;)
+    {
         POSITION here = pos;
         auto* stereotype = static_cast<Stereotype*>(m_stereotypes.GetNext(pos));
         ASSERT(stereotype != nullptr);
         if (stereotype == nullptr || stereotype->GetOwner() != owner)
             continue;
-        if (stereotype->IsLocal()) {
+        if (stereotype->IsLocal())
+        {
             m_stereotypes.RemoveAt(here);
             GarbageCollector::GetInstance()->Free(stereotype);
-        } else {
+        }
+        else
+        {
             stereotype->SetOwner(current);
         }
     }
@@ -81,7 +87,8 @@ BOOL StereotypeManager::IsNameAvailable(const CString& name, Stereotype* stereot
     if (stereotype->IsFromLibrary() && owner != nullptr &&
         (owner->GetName() == "UMLPredefinedTypes" || owner->GetName() == "DesignPatterns"))
         return FALSE;
-    for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;)
+    {
         auto* other = static_cast<Stereotype*>(m_stereotypes.GetNext(pos));
         if (other == nullptr || other == stereotype)
             continue;
@@ -89,7 +96,8 @@ BOOL StereotypeManager::IsNameAvailable(const CString& name, Stereotype* stereot
             continue;
         QLMProjectEntity* otherOwner = other->GetOwner();
         const bool related = otherOwner == owner || (otherOwner != nullptr && otherOwner->IsOwnedBy(owner)) ||
-                             (owner != nullptr && owner->IsOwnedBy(otherOwner)) || stereotype->IsFromLibrary();
+                             (owner != nullptr && owner->IsOwnedBy(otherOwner)) ||
+                             stereotype->IsFromLibrary();
         if (related)
             return FALSE;
     }
@@ -101,7 +109,8 @@ BOOL StereotypeManager::AddStereotypes(CObList* list)
     if (list == nullptr)
         return TRUE;
     BOOL all = TRUE;
-    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
+    {
         auto* stereotype = static_cast<Stereotype*>(list->GetNext(pos));
         if (stereotype != nullptr && IsNameAvailable(stereotype->GetName(), stereotype))
             Add(stereotype);
@@ -113,9 +122,11 @@ BOOL StereotypeManager::AddStereotypes(CObList* list)
 
 void StereotypeManager::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         CObList own(10);
-        for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;) {
+        for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;)
+        {
             auto* stereotype = static_cast<Stereotype*>(m_stereotypes.GetNext(pos));
             ASSERT(stereotype != nullptr);
             if (stereotype != nullptr && !stereotype->IsFromLibrary())

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class Bytes
 {
@@ -120,14 +121,18 @@ TEST_F(CLWManagerTest, ARecordWithoutAProjectKeepsTheScalarsAndMergesTheMaps)
 TEST_F(CLWManagerTest, ATruncatedRecordFailsWithoutLeaks)
 {
     const std::vector<BYTE> full = AttachedRecord().data;
-    for (std::size_t length = 0; length < full.size(); ++length) {
+    for (std::size_t length = 0; length < full.size(); ++length)
+    {
         std::vector<BYTE> cut(full.begin(), full.begin() + std::ptrdiff_t(length));
         CMemFile file(cut.data(), UINT(cut.size()));
         CArchive ar(&file, CArchive::load);
         bool failed = false;
-        try {
+        try
+        {
             CLWManager::GetInstance()->Serialize(ar);
-        } catch (CArchiveException&) {
+        }
+        catch (CArchiveException&)
+        {
             failed = true;
         }
         EXPECT_TRUE(failed) << length;

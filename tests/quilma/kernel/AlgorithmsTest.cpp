@@ -14,7 +14,8 @@
 #include <cstring>
 #include <random>
 
-namespace {
+namespace
+{
 
 std::vector<QLMKERNELID> SortedWithArrayEx(const std::vector<QLMKERNELID>& values)
 {
@@ -40,7 +41,8 @@ TEST(ArrayEx, SortsIdentifiersUnsigned)
         {1, 2, 3, 4, 5},
         {5, 1, 5, 1, 5, 1, 0x80000000u},
     };
-    for (const auto& values : cases) {
+    for (const auto& values : cases)
+    {
         std::vector<QLMKERNELID> expected = values;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(SortedWithArrayEx(values), expected);
@@ -53,7 +55,8 @@ TEST(ArrayEx, SortsIdentifiersUnsigned)
 TEST(ArrayEx, SortsRandomInputsLikeTheStandardSort)
 {
     std::mt19937 random(42);
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 50; ++round)
+    {
         std::vector<QLMKERNELID> values(random() % 200);
         for (auto& v : values)
             v = random() % 20; // many equal elements

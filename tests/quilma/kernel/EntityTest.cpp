@@ -6,7 +6,8 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/properties/Stereotype.h"
 
-namespace {
+namespace
+{
 
 using EntityTestF = KernelTest;
 
@@ -20,20 +21,20 @@ TEST(LibraryNumber, SetReplacesHighByteAndKeepsSerial)
         std::size_t reports;
     };
     const Case cases[] = {
-        {0x00000005u, 7, 0x07000005u, 0},
-        {0x03ABCDEFu, 7, 0x07ABCDEFu, 0},
-        {0xFF000001u, 0, 0x00000001u, 0},
-        {0x00123456u, 255, 0xFF123456u, 0},
+        {0x00000005u, 7, 0x07000005u, 0},      {0x03ABCDEFu, 7, 0x07ABCDEFu, 0},
+        {0xFF000001u, 0, 0x00000001u, 0},      {0x00123456u, 255, 0xFF123456u, 0},
         {0x00123456u, 256, 0x00123456u, 1}, // reported, unchanged
         {0x02123456u, 0xFFFF, 0x02123456u, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CAssertCapture capture;
         QLMKERNELID id = c.before;
         SetLibraryNumber(id, c.number);
         EXPECT_EQ(id, c.after) << std::hex << c.before << " <- " << c.number;
         EXPECT_EQ(capture.Count(), c.reports) << std::hex << c.before << " <- " << c.number;
-        if (c.reports == 0) {
+        if (c.reports == 0)
+        {
             EXPECT_EQ(GetLibraryNumber(id), c.number);
         }
     }
@@ -227,14 +228,14 @@ Bytes RelationBytes(unsigned schema)
 {
     Bytes b;
     b.newClass(schema, "QLMRelation");
-    b.str("Rel").str("about").null(); // name, description, no owner
+    b.str("Rel").str("about").null();       // name, description, no owner
     b.u32(0x00000042).u32(1).u32(0).u32(1); // id, libraryFlag, hasProperties, hasDiagramRepresentation
     if (schema > 15)
         b.str("stereo-text");
     if (schema > 21)
-        b.null(); // no stereotype
-    b.u32(0);     // children
-    b.u32(0);     // relations
+        b.null();    // no stereotype
+    b.u32(0);        // children
+    b.u32(0);        // relations
     b.null().null(); // source, target
     return b;
 }
@@ -247,11 +248,12 @@ TEST_F(EntityTestF, ArchiveReadsFieldsByObjectSchema)
         const char* text;
     };
     for (const Case& c : {Case{15, ""}, Case{16, "stereo-text"}, Case{21, "stereo-text"},
-                          Case{22, "stereo-text"}, Case{37, "stereo-text"}}) {
+                          Case{22, "stereo-text"}, Case{37, "stereo-text"}})
+    {
         QLMRelation* read = nullptr;
-        const bool usedUp = LoadFrom(RelationBytes(c.schema).data, [&](CArchive& ar) {
-            read = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation)));
-        });
+        const bool usedUp =
+            LoadFrom(RelationBytes(c.schema).data, [&](CArchive& ar)
+                     { read = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation))); });
         ASSERT_NE(read, nullptr) << c.schema;
         EXPECT_TRUE(usedUp) << "schema " << c.schema << " left bytes unread";
         EXPECT_EQ(read->GetSchema(), int(c.schema));
@@ -278,16 +280,15 @@ TEST_F(EntityTestF, ArchiveReadsOwnerAndChildrenAsReferences)
     Bytes b;
     b.newClass(37, "QLMRelation");
     b.str("Parent").str("").null().u32(2).u32(0).u32(1).u32(1).str("").null();
-    b.u32(1);                 // one child
-    b.u16(0x8001);            // new object of class item 1
+    b.u32(1);      // one child
+    b.u16(0x8001); // new object of class item 1
     b.str("Child").str("").u16(2).u32(3).u32(0).u32(1).u32(1).str("").null();
     b.u32(0).u32(0).null().null();
     b.u32(0).null().null(); // parent: relations, source, target
 
     QLMRelation* parent = nullptr;
-    EXPECT_TRUE(LoadFrom(b.data, [&](CArchive& ar) {
-        parent = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation)));
-    }));
+    EXPECT_TRUE(LoadFrom(b.data, [&](CArchive& ar)
+                         { parent = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation))); }));
     ASSERT_NE(parent, nullptr);
     ASSERT_EQ(parent->GetChildren().GetSize(), 1);
     QLMProjectEntity* child = parent->GetChildren()[0];
@@ -318,11 +319,13 @@ TEST_F(EntityTestF, ArchiveRefusesAnOwnerOfTheWrongClass)
     b.newClass(37, "QLMSemanticInfo").str("x").u16(0).str("");
     QLMRelation* read = nullptr;
     int cause = -1;
-    try {
-        LoadFrom(b.data, [&](CArchive& ar) {
-            read = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation)));
-        });
-    } catch (CArchiveException& e) {
+    try
+    {
+        LoadFrom(b.data, [&](CArchive& ar)
+                 { read = static_cast<QLMRelation*>(ar.ReadObject(RUNTIME_CLASS(QLMRelation))); });
+    }
+    catch (CArchiveException& e)
+    {
         cause = e.m_cause;
     }
     EXPECT_EQ(cause, CArchiveException::badClass);
@@ -336,9 +339,12 @@ TEST_F(EntityTestF, ArchiveWithAnOversizedChildCountFailsAtTheEnd)
     b.str("R").str("").null().u32(0).u32(0).u32(1).u32(1).str("").null();
     b.u32(0xFFFFFFF0u); // children the file cannot hold
     int cause = -1;
-    try {
+    try
+    {
         LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMRelation)); });
-    } catch (CArchiveException& e) {
+    }
+    catch (CArchiveException& e)
+    {
         cause = e.m_cause;
     }
     EXPECT_EQ(cause, CArchiveException::endOfFile);
@@ -346,18 +352,23 @@ TEST_F(EntityTestF, ArchiveWithAnOversizedChildCountFailsAtTheEnd)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(EntityTestF, ArchiveRefusesASchemaAboveTheOneWeWrite)
 {
-    for (const char* className : {"QLMRelation", "QLMSemanticInfo"}) {
+    for (const char* className : {"QLMRelation", "QLMSemanticInfo"})
+    {
         Bytes b;
         b.newClass(38, className);
         b.data.resize(b.data.size() + 64, 0);
         int cause = -1;
-        try {
+        try
+        {
             LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(nullptr); });
-        } catch (CArchiveException& e) {
+        }
+        catch (CArchiveException& e)
+        {
             cause = e.m_cause;
             EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
         }

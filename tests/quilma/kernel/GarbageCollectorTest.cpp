@@ -6,13 +6,17 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
-namespace {
+namespace
+{
 
 // Counts its destructions; optionally frees a partner when it goes.
 class Tracked : public CObjectWithProperties
 {
 public:
-    explicit Tracked(int* deaths, CObjectWithProperties* partner = nullptr) : m_deaths(deaths), m_partner(partner) {}
+    explicit Tracked(int* deaths, CObjectWithProperties* partner = nullptr)
+        : m_deaths(deaths), m_partner(partner)
+    {
+    }
     ~Tracked() override
     {
         ++*m_deaths;

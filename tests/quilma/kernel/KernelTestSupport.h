@@ -39,7 +39,8 @@ public:
         found = reinterpret_cast<QLMTreeItem>(std::uintptr_t(id));
         return TRUE;
     }
-    QLMTreeItem InsertItem(QLMTreeItem parent, const CString& text, int image, int selectedImage, BOOL first) override
+    QLMTreeItem InsertItem(QLMTreeItem parent, const CString& text, int image, int selectedImage,
+                           BOOL first) override
     {
         items.push_back(Item{parent, text.GetString(), image, selectedImage, first != FALSE, 0});
         return reinterpret_cast<QLMTreeItem>(items.size()); // 1-based handle
@@ -62,9 +63,11 @@ public:
     std::vector<std::string> Paths() const
     {
         std::vector<std::string> out;
-        for (const Item& item : items) {
+        for (const Item& item : items)
+        {
             std::string path = item.text;
-            for (QLMTreeItem p = item.parent; p != nullptr;) {
+            for (QLMTreeItem p = item.parent; p != nullptr;)
+            {
                 const Item& up = items.at(reinterpret_cast<std::size_t>(p) - 1);
                 path = up.text + "/" + path;
                 p = up.parent;

@@ -4,7 +4,8 @@
 
 #include "quilma/kernel/QLMModule.h"
 
-namespace {
+namespace
+{
 
 using ModuleTest = KernelTest;
 
@@ -23,7 +24,8 @@ TEST_F(ModuleTest, DefaultSubModuleNamesTakeTheFirstFreeNumber)
         {{"module1", "Module01"}, "Module1"},
         {{"Module1", "Module2", "Module3"}, "Module4"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         QLMComposedModule parent("P");
         for (const char* name : c.existing)
             parent.AddSubModule(new QLMBasicModule(name, "", &parent));
@@ -59,19 +61,20 @@ TEST_F(ModuleTest, RenamesFollowTheNamingRules)
         {a, "CollectionTypes", FALSE},
         {a, "basictypes", TRUE},
         {a, "COLLECTIONTYPES", TRUE},
-        {a, "Module2", FALSE},       // a sibling's name
+        {a, "Module2", FALSE},        // a sibling's name
         {a, "COLLECTIONTYPES", TRUE}, // its own name
-        {inner, "Module2", TRUE},    // its parent's name is no sibling's
+        {inner, "Module2", TRUE},     // its parent's name is no sibling's
         {a, "9lives", FALSE},
         {a, "with blank", FALSE},
         {a, "", FALSE},
         {a, "caf\xc3\xa9", FALSE},
         {root, "BasicTypes", FALSE},
-        {root, "Module1", TRUE}, // owned by the project: no sibling test
+        {root, "Module1", TRUE},       // owned by the project: no sibling test
         {b, "COLLECTIONTYPES", FALSE}, // a's name now
         {b, "_Second", TRUE},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const CString before = c.module->GetName();
         EXPECT_EQ(c.module->Rename(c.name), c.accepted) << before.GetString() << " -> " << c.name;
         EXPECT_EQ(c.module->GetName(), c.accepted ? CString(c.name) : before) << c.name;
@@ -148,7 +151,8 @@ TEST_F(ModuleTest, DiagramEntitiesRegisterOnceOnFirstRequest)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(ModuleTest, QualifiedNamesStartWithTheProject)
 {

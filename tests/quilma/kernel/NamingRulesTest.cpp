@@ -5,7 +5,8 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 
-namespace {
+namespace
+{
 
 TEST(NamingRules, CppIdentifiers)
 {
@@ -17,12 +18,12 @@ TEST(NamingRules, CppIdentifiers)
 
 TEST(NamingRules, OperatorNames)
 {
-    for (const char* yes : {"operator+", "operator +", "operator  +=", "operator ( )", "operator ->*", "operator new",
-                            "operator delete", "  operator==  ", "operator[]", "operator ,", "operator->",
-                            "operator  new"})
+    for (const char* yes :
+         {"operator+", "operator +", "operator  +=", "operator ( )", "operator ->*", "operator new",
+          "operator delete", "  operator==  ", "operator[]", "operator ,", "operator->", "operator  new"})
         EXPECT_TRUE(IsOperatorName(yes)) << yes;
-    for (const char* no : {"operator", "operator new[]", "operator+-", "operator <<=>", "operatordelete", "op+",
-                           "xoperator+", "operator", ""})
+    for (const char* no : {"operator", "operator new[]", "operator+-", "operator <<=>", "operatordelete",
+                           "op+", "xoperator+", "operator", ""})
         EXPECT_FALSE(IsOperatorName(no)) << no;
 }
 

@@ -5,7 +5,8 @@
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/QLMModule.h"
 
-namespace {
+namespace
+{
 
 class ProjectFileTest : public KernelTest
 {
@@ -33,7 +34,8 @@ protected:
         NewProject("Nested");
         QLMProject* project = kernel->GetProject();
         QLMComposedModule* root = project->GetRootModule();
-        auto add = [&](QLMComposedModule* parent, int composed, const char* name) {
+        auto add = [&](QLMComposedModule* parent, int composed, const char* name)
+        {
             QLMModule* module = parent->CreateSubModule(composed);
             module->Rename(name);
             project->RegisterEntity(module);
@@ -83,21 +85,21 @@ Bytes NewProjectFile(const char* version = "0.9.2.8", bool savedValue = true, un
 {
     Bytes b;
     b.str(version);
-    b.newClass(projectSchema, "QLMProject");                       // item 1, object 2
+    b.newClass(projectSchema, "QLMProject");                        // item 1, object 2
     b.str("NewProject").str("").null().u32(2).u32(0).u32(1).u32(1); // entity part
     if (projectSchema > 15)
         b.str(""); // text
     if (projectSchema > 21)
-        b.null(); // stereotype
-    b.u32(0);     // children
-    b.u32(0).u32(0);                                               // dummy types, project libraries
-    b.newClass(37, "QLMComposedModule");                           // item 3, object 4
+        b.null();                        // stereotype
+    b.u32(0);                            // children
+    b.u32(0).u32(0);                     // dummy types, project libraries
+    b.newClass(37, "QLMComposedModule"); // item 3, object 4
     b.str("MainModule").str("").u16(2).u32(3).u32(0).u32(1).u32(1).str("").null().u32(0);
-    b.u32(0);                               // relations
-    b.u32(1).str("").null().u16(0).u16(0);  // visibility, header, use cases, includes
-    b.u32(0);                               // object scenarios
+    b.u32(0);                              // relations
+    b.u32(1).str("").null().u16(0).u16(0); // visibility, header, use cases, includes
+    b.u32(0);                              // object scenarios
     b.str("Module diagram").str("").u16(4).u32(4).u32(0).u32(1).u32(1).str("").null().u32(0);
-    b.u32(0).u32(0);                        // sub-modules, module uses
+    b.u32(0).u32(0); // sub-modules, module uses
     if (savedValue)
         b.u32(0);
     b.u32(4); // serial counter
@@ -178,7 +180,8 @@ TEST_F(ProjectFileTest, StoreLoadStoreGivesIdenticalBytes)
     const std::vector<std::string> names = NamesById();
     // The file starts with the version text.
     ASSERT_GE(first.size(), 8u);
-    EXPECT_EQ(std::string(first.begin(), first.begin() + 8), std::string("\x07" "0.9.2.8"));
+    EXPECT_EQ(std::string(first.begin(), first.begin() + 8), std::string("\x07"
+                                                                         "0.9.2.8"));
 
     ASSERT_TRUE(Load(first));
     EXPECT_EQ(kernel->GetVersion(), CString("0.9.2.8"));
@@ -186,7 +189,8 @@ TEST_F(ProjectFileTest, StoreLoadStoreGivesIdenticalBytes)
     QLMIdArray& ids = kernel->GetProject()->GetIdList();
     for (int i = 1; i < ids.GetSize(); ++i)
         EXPECT_LT(ids[i - 1], ids[i]);
-    auto* model = static_cast<QLMComposedModule*>(kernel->GetProject()->GetRootModule()->FindSubModuleByName("Model"));
+    auto* model =
+        static_cast<QLMComposedModule*>(kernel->GetProject()->GetRootModule()->FindSubModuleByName("Model"));
     ASSERT_NE(model, nullptr);
     QLMModule* shapes = model->FindSubModuleByName("Shapes");
     ASSERT_NE(shapes, nullptr);
@@ -222,7 +226,8 @@ TEST_F(ProjectFileTest, SavedValueIsReadOnlyFromVersionTextsFrom0910)
         bool hasSavedValue;
     };
     for (const Case& c : {Case{"0.9.0.9", false}, Case{"0.10.0.0", false}, Case{"0.9.1.0", true},
-                          Case{"0.9.10.0", true}, Case{"0.9.2.8", true}}) {
+                          Case{"0.9.10.0", true}, Case{"0.9.2.8", true}})
+    {
         Bytes b = NewProjectFile(c.version, c.hasSavedValue);
         ASSERT_TRUE(Load(b.data)) << c.version;
         EXPECT_EQ(kernel->GetVersion(), CString(c.version));
@@ -237,7 +242,8 @@ TEST_F(ProjectFileTest, OlderProjectSchemasLeaveOutTheLaterRecords)
     // Schema 12: no text, no stereotype, no libraries module name, no
     // stereotypes, no class-wizard record; 21 adds the text and the name; 22
     // the stereotypes; 27 the class-wizard record.
-    for (unsigned schema : {12u, 13u, 21u, 22u, 26u, 27u}) {
+    for (unsigned schema : {12u, 13u, 21u, 22u, 26u, 27u})
+    {
         ASSERT_TRUE(Load(NewProjectFile("0.9.2.8", true, schema).data)) << schema;
         EXPECT_EQ(kernel->GetProject()->GetSchema(), int(schema));
         EXPECT_EQ(kernel->GetProject()->GetName(), CString("NewProject"));
@@ -294,11 +300,13 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         // The root module lists itself as its sub-module.
         Bytes b = NewProjectFile();
         std::vector<BYTE>& d = b.data;
-        const std::vector<BYTE> pattern = {0x0E, 'M', 'o', 'd', 'u', 'l', 'e', ' ', 'd', 'i', 'a', 'g', 'r', 'a', 'm'};
+        const std::vector<BYTE> pattern = {0x0E, 'M', 'o', 'd', 'u', 'l', 'e', ' ',
+                                           'd',  'i', 'a', 'g', 'r', 'a', 'm'};
         auto at = std::search(d.begin(), d.end(), pattern.begin(), pattern.end());
         ASSERT_NE(at, d.end());
         // diagram entity: name, empty description, owner tag, id, three flags, text, stereotype, children
-        const std::size_t subCount = std::size_t(at - d.begin()) + pattern.size() + 1 + 2 + 4 + 12 + 1 + 2 + 4;
+        const std::size_t subCount =
+            std::size_t(at - d.begin()) + pattern.size() + 1 + 2 + 4 + 12 + 1 + 2 + 4;
         d[subCount] = 1;
         d.insert(d.begin() + std::ptrdiff_t(subCount) + 4, {0x04, 0x00});
         cases.push_back({"module cycle", d, CArchiveException::genericException});
@@ -308,12 +316,16 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + std::ptrdiff_t(length)),
                          CArchiveException::endOfFile});
 
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         NewProject(); // loading closes what is open first
         int cause = -1;
-        try {
+        try
+        {
             Load(c.bytes);
-        } catch (CArchiveException& e) {
+        }
+        catch (CArchiveException& e)
+        {
             cause = e.m_cause;
             EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
         }

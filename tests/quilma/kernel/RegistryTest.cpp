@@ -6,7 +6,8 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/properties/Stereotype.h"
 
-namespace {
+namespace
+{
 
 using RegistryTest = KernelTest;
 
@@ -101,8 +102,8 @@ TEST_F(RegistryTest, LookupsRouteByProjectNumber)
     EXPECT_EQ(project->GetEntity(localId), local);
     EXPECT_EQ(project->GetEntity(libId), libEntity);
     EXPECT_EQ(kernel->GetEntity(libId), libEntity);
-    EXPECT_EQ(library->GetEntity(libId), libEntity); // a library answers its own number itself
-    EXPECT_EQ(library->GetEntity(localId), nullptr);  // number 0 is not a library
+    EXPECT_EQ(library->GetEntity(libId), libEntity);     // a library answers its own number itself
+    EXPECT_EQ(library->GetEntity(localId), nullptr);     // number 0 is not a library
     EXPECT_EQ(project->GetEntity(0x04000003u), nullptr); // no library numbered 4
     EXPECT_EQ(project->GetEntity(0x03FFFFFFu), nullptr); // library 3 has no such serial
     EXPECT_EQ(kernel->GetEntityId(local), localId);
@@ -140,7 +141,8 @@ TEST_F(RegistryTest, UnregisterRemovesEveryTraceAndTheBrowserItem)
     EXPECT_EQ(Ids(project->GetIdList()), (std::vector<QLMKERNELID>{2, idH}));
     // The item goes whether or not the entity was shown.
     project->UnregisterEntity(idH);
-    EXPECT_EQ(tree.calls, (std::vector<std::string>{"Delete " + std::to_string(idA), "Delete " + std::to_string(idH)}));
+    EXPECT_EQ(tree.calls,
+              (std::vector<std::string>{"Delete " + std::to_string(idA), "Delete " + std::to_string(idH)}));
 }
 
 TEST_F(RegistryTest, DestroyingAnEntityUnregistersIt)
@@ -204,7 +206,8 @@ TEST_F(RegistryTest, RenumberAsLibraryMovesEveryIdentifier)
     auto* project = new QLMProject("Lib");
     project->RegisterEntity(project);
     std::vector<QLMProjectEntity*> entities{project};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         auto* e = new QLMRelation("e", "", project);
         project->RegisterEntity(e);
         entities.push_back(e);
@@ -214,7 +217,8 @@ TEST_F(RegistryTest, RenumberAsLibraryMovesEveryIdentifier)
     project->RenumberAsLibrary(5);
     const std::vector<QLMKERNELID> after = Ids(project->GetIdList());
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i) {
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
         EXPECT_EQ(after[i], (before[i] & 0x00FFFFFFu) | 0x05000000u);
         EXPECT_EQ(entities[i]->GetId(), after[i]);
         EXPECT_EQ(project->GetEntity(after[i]), entities[i]);
@@ -260,8 +264,9 @@ TEST_F(RegistryTest, ReplaceStereotypeHonoursTheNewStereotypesScope)
     auto* moduleB = new QLMDiagramEntity("B", "", project);
     auto* inA = new QLMRelation("inA", "", moduleA);
     auto* inB = new QLMRelation("inB", "", moduleB);
-    for (QLMProjectEntity* e : {static_cast<QLMProjectEntity*>(moduleA), static_cast<QLMProjectEntity*>(moduleB),
-                                static_cast<QLMProjectEntity*>(inA), static_cast<QLMProjectEntity*>(inB)})
+    for (QLMProjectEntity* e :
+         {static_cast<QLMProjectEntity*>(moduleA), static_cast<QLMProjectEntity*>(moduleB),
+          static_cast<QLMProjectEntity*>(inA), static_cast<QLMProjectEntity*>(inB)})
         project->RegisterEntity(e);
     auto* global = new Stereotype(nullptr); // the current project's
     auto* local = new Stereotype(moduleA);

@@ -4,7 +4,8 @@
 
 #include "quilma/kernel/QLMSemanticInfo.h"
 
-namespace {
+namespace
+{
 
 using SemanticInfoTest = KernelTest;
 
@@ -69,10 +70,11 @@ TEST_F(SemanticInfoTest, EmbeddedRecordReadsFieldsByTheOwnersSchema)
         bool translation;
     };
     for (const Case& c : {Case{29, false, false}, Case{30, true, false}, Case{32, true, false},
-                          Case{33, true, true}, Case{37, true, true}, Case{-1, true, true}}) {
+                          Case{33, true, true}, Case{37, true, true}, Case{-1, true, true}})
+    {
         QLMSemanticInfo info;
-        const bool usedUp =
-            LoadFrom(RecordBytes(c.history, c.translation).data, [&](CArchive& ar) { info.SerializeWithSchema(ar, c.schema); });
+        const bool usedUp = LoadFrom(RecordBytes(c.history, c.translation).data,
+                                     [&](CArchive& ar) { info.SerializeWithSchema(ar, c.schema); });
         EXPECT_TRUE(usedUp) << c.schema;
         EXPECT_EQ(info.GetExpression(), CString("self.x > 0")) << c.schema;
         EXPECT_EQ(info.GetHistory().GetSize(), c.history ? 2 : 0) << c.schema;

@@ -5,7 +5,8 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
-namespace {
+namespace
+{
 
 class TreeMakerTest : public KernelTest
 {
@@ -88,8 +89,9 @@ TEST_F(TreeMakerTest, AHiddenModuleHidesItsSubtree)
     application.hidden = {"Hidden"};
     TreeMakerVisitor maker(&tree, nullptr);
     project->Accept(&maker);
-    EXPECT_EQ(tree.Paths(), (std::vector<std::string>{"P", "P/MainModule", "P/MainModule/Module diagram",
-                                                      "P/MainModule/Shown", "P/MainModule/Shown/Class diagram"}));
+    EXPECT_EQ(tree.Paths(),
+              (std::vector<std::string>{"P", "P/MainModule", "P/MainModule/Module diagram",
+                                        "P/MainModule/Shown", "P/MainModule/Shown/Class diagram"}));
     EXPECT_FALSE(hidden->Accept(&maker));
 
     tree.items.clear();
@@ -110,7 +112,8 @@ TEST_F(TreeMakerTest, ALibrarysRootModuleHasNoItemOfItsOwn)
     TreeMakerVisitor maker(&tree, libraryItem);
     libRoot->Accept(&maker);
     // No module diagram either: the root is a library entity.
-    EXPECT_EQ(tree.Paths(), (std::vector<std::string>{"Lib", "Lib/BasicTypes", "Lib/BasicTypes/Class diagram"}));
+    EXPECT_EQ(tree.Paths(),
+              (std::vector<std::string>{"Lib", "Lib/BasicTypes", "Lib/BasicTypes/Class diagram"}));
     GarbageCollector::GetInstance()->Free(library);
 }
 
@@ -120,14 +123,14 @@ TEST_F(TreeMakerTest, ModuleDiagramsOfOldFilesAreLeftOut)
     Bytes b;
     b.newClass(16, "QLMComposedModule");
     b.str("Old").str("").null().u32(0).u32(0).u32(1).u32(1).str("").u32(0); // no stereotype below 22
-    b.u32(0);                              // relations
+    b.u32(0);                                                               // relations
     b.u32(1).str("").null().u16(0).u16(0); // visibility, header, use cases, includes
     b.u32(0);                              // scenarios
     b.u32(0).u32(0);                       // sub-modules, uses (no diagram below 17)
     QLMComposedModule* old = nullptr;
-    EXPECT_TRUE(LoadFrom(b.data, [&](CArchive& ar) {
-        old = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
-    }));
+    EXPECT_TRUE(LoadFrom(
+        b.data, [&](CArchive& ar)
+        { old = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule))); }));
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->GetModuleDiagram()->GetId(), 0u);
     EXPECT_EQ(old->GetModuleDiagram()->GetName(), CString("Module diagram"));
@@ -154,7 +157,8 @@ TEST(SortIndicesByName, UpperCaseFirstAndEqualNamesKeepTheirOrder)
 
 #include "quilma/kernel/CodeFilesVisitor.h"
 
-namespace {
+namespace
+{
 
 class RecordingFiles : public IProjectFiles
 {
@@ -163,7 +167,10 @@ public:
     {
         headers.push_back(std::string(fileName.GetString()) + "@" + entity->GetName().GetString());
     }
-    void AddSourceFile(const CString& fileName, QLMProjectEntity*) override { sources.emplace_back(fileName.GetString()); }
+    void AddSourceFile(const CString& fileName, QLMProjectEntity*) override
+    {
+        sources.emplace_back(fileName.GetString());
+    }
     std::vector<std::string> headers;
     std::vector<std::string> sources;
 };
@@ -183,9 +190,9 @@ TEST_F(TreeMakerTest, CodeFilesSkipGarbageAndLibrariesWithEverythingBelow)
     RecordingFiles files;
     CodeFilesVisitor visitor(&files);
     EXPECT_TRUE(project->Accept(&visitor));
-    EXPECT_EQ(files.headers, (std::vector<std::string>{"CodeGen/MainModule.h@MainModule", "CodeGen/Model.h@Model",
-                                                       "CodeGen/Shapes.h@Shapes", "@NoHeaderYet",
-                                                       "CodeGen/Util.h@Util"}));
+    EXPECT_EQ(files.headers,
+              (std::vector<std::string>{"CodeGen/MainModule.h@MainModule", "CodeGen/Model.h@Model",
+                                        "CodeGen/Shapes.h@Shapes", "@NoHeaderYet", "CodeGen/Util.h@Util"}));
     EXPECT_TRUE(files.sources.empty());
     EXPECT_EQ(KernelTest::libraries.acceptCalls, 1); // the open libraries come next
 }

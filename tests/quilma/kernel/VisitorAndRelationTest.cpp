@@ -5,7 +5,8 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 
-namespace {
+namespace
+{
 
 class RecordingVisitor : public KernelVisitor
 {
@@ -40,17 +41,18 @@ TEST_F(VisitorTest, EachClassCallsItsOwnVisitAndPassesTheAnswerOn)
     QLMProjectEntity entity("E");
 
     RecordingVisitor visitor;
-    for (QLMProjectEntity* e : std::initializer_list<QLMProjectEntity*>{&project, &relation, &instance,
-                                                                       &diagramEntity, &entity})
+    for (QLMProjectEntity* e :
+         std::initializer_list<QLMProjectEntity*>{&project, &relation, &instance, &diagramEntity, &entity})
         EXPECT_FALSE(e->Accept(&visitor));
-    EXPECT_EQ(visitor.visits,
-              (std::vector<std::string>{"Project", "Relation", "Instance", "ProjectEntity", "ProjectEntity"}));
+    EXPECT_EQ(visitor.visits, (std::vector<std::string>{"Project", "Relation", "Instance", "ProjectEntity",
+                                                        "ProjectEntity"}));
     visitor.answer = true;
     EXPECT_TRUE(relation.Accept(&visitor));
 
     // The base visitor answers true and visits nothing below.
     KernelVisitor base;
-    for (QLMProjectEntity* e : std::initializer_list<QLMProjectEntity*>{&project, &relation, &instance, &entity})
+    for (QLMProjectEntity* e :
+         std::initializer_list<QLMProjectEntity*>{&project, &relation, &instance, &entity})
         EXPECT_TRUE(e->Accept(&base));
     // A visitor of another family visits nothing.
     OtherVisitor other;
@@ -64,7 +66,8 @@ TEST_F(RelationTest, RenameIsUniqueAmongTheRelationsOfEitherEnd)
 {
     QLMDiagramEntity a("A"), b("B"), c("C"), d("D");
     QLMRelation ab("ab"), bc("bc"), cd("cd");
-    auto link = [](QLMRelation& r, QLMDiagramEntity& s, QLMDiagramEntity& t) {
+    auto link = [](QLMRelation& r, QLMDiagramEntity& s, QLMDiagramEntity& t)
+    {
         r.SetSource(&s);
         r.SetTarget(&t);
         s.AddRelation(&r);
@@ -81,15 +84,15 @@ TEST_F(RelationTest, RenameIsUniqueAmongTheRelationsOfEitherEnd)
         BOOL accepted;
     };
     const Case cases[] = {
-        {&ab, "bc", FALSE},    // a relation of its target
-        {&cd, "bc", FALSE},    // a relation of its source
-        {&ab, "ab", TRUE},     // its own name
-        {&ab, "cd", TRUE},     // a relation between two other entities
+        {&ab, "bc", FALSE},     // a relation of its target
+        {&cd, "bc", FALSE},     // a relation of its source
+        {&ab, "ab", TRUE},      // its own name
+        {&ab, "cd", TRUE},      // a relation between two other entities
         {&ab, "9lives", FALSE}, // not an identifier
-        {&ab, "", FALSE},
-        {&bc, "x y", FALSE},
+        {&ab, "", FALSE},       {&bc, "x y", FALSE},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const CString before = c.relation->GetName();
         EXPECT_EQ(c.relation->Rename(c.name), c.accepted) << c.name;
         EXPECT_EQ(c.relation->GetName(), c.accepted ? CString(c.name) : before) << c.name;
@@ -149,7 +152,8 @@ TEST_F(RelationTest, DeletingAnInstanceUnregistersItAndItsLinks)
     auto* other = new QLMInstance("p", "", project);
     project->RegisterEntity(object);
     project->RegisterEntity(other);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         auto* link = new Link("l", "", project);
         link->SetSource(object);
         link->SetTarget(other);

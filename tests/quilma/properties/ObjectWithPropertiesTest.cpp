@@ -26,7 +26,8 @@ public:
     void Serialize(CArchive& ar) override
     {
         CObjectWithProperties::Serialize(ar);
-        if (ar.IsStoring()) {
+        if (ar.IsStoring())
+        {
             ar << first << second;
             return;
         }
@@ -39,7 +40,8 @@ public:
 };
 IMPLEMENT_SERIAL(VersionedRecord, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
 
-namespace {
+namespace
+{
 
 class PropertiesTest : public ::testing::Test
 {
@@ -80,7 +82,8 @@ TEST_F(PropertiesTest, NewObjectsHaveNoSchemaAndRegisterOwned)
 
 TEST_F(PropertiesTest, LoadingKeepsTheStoredSchemaOnce)
 {
-    for (unsigned schema : {3u, 4u, 5u, 37u}) {
+    for (unsigned schema : {3u, 4u, 5u, 37u})
+    {
         std::vector<BYTE> bytes = Record(schema, schema >= 4);
         CMemFile file(bytes.data(), UINT(bytes.size()));
         CArchive ar(&file, CArchive::load);

@@ -167,3 +167,90 @@ TEST_F(ModuleTest, QualifiedNamesStartWithTheProject)
 }
 
 } // namespace
+
+namespace
+{
+
+// An entity part as a file of the given object schema holds it.
+void EntityPart(Bytes& b, unsigned schema, const char* name, QLMKERNELID id, bool ownerIsFirstObject)
+{
+    b.str(name).str("");
+    if (ownerIsFirstObject)
+        b.u16(2); // the module itself (class item 1, object item 2)
+    else
+        b.null();
+    b.u32(id).u32(0).u32(1).u32(1);
+    if (schema > 15)
+        b.str("");
+    if (schema > 21)
+        b.null();
+    b.u32(0);
+}
+
+Bytes BasicModuleBytes(unsigned schema)
+{
+    Bytes b;
+    b.newClass(schema, "QLMBasicModule");
+    EntityPart(b, schema, "Shapes", 7, false);
+    b.u32(0);                    // relations
+    b.u32(0).str("CodeGen/S.h"); // visibility, header path
+    if (schema >= 4)
+        b.null(); // use-case model
+    if (schema >= 14)
+        b.u16(1).str("vector").u16(1).str("Point.h");
+    b.u32(0); // object scenarios
+    if (schema >= 17)
+        EntityPart(b, schema, "Class diagram", 8, true);
+    for (int list = 0; list < 6; ++list)
+        b.u32(0);
+    if (schema >= 2)
+        b.u32(0); // association classes
+    if (schema >= 3)
+        b.u32(0); // application-framework classes
+    return b;
+}
+
+TEST_F(ModuleTest, ModuleArchivesReadTheFieldsOfTheirSchema)
+{
+    for (unsigned schema : {1u, 2u, 3u, 4u, 13u, 14u, 16u, 17u, 22u, 37u})
+    {
+        QLMBasicModule* module = nullptr;
+        const bool usedUp = LoadFrom(
+            BasicModuleBytes(schema).data, [&](CArchive& ar)
+            { module = static_cast<QLMBasicModule*>(ar.ReadObject(RUNTIME_CLASS(QLMBasicModule))); });
+        ASSERT_NE(module, nullptr) << schema;
+        EXPECT_TRUE(usedUp) << "schema " << schema;
+        EXPECT_EQ(module->GetName(), CString("Shapes"));
+        EXPECT_EQ(module->GetVisibility(), 0);
+        EXPECT_EQ(module->GetHeaderPath(), CString("CodeGen/S.h"));
+        EXPECT_EQ(module->GetUseCaseModule(), nullptr);
+        EXPECT_EQ(module->GetSystemIncludes().GetSize(), schema >= 14 ? 1 : 0) << schema;
+        EXPECT_EQ(module->GetUserIncludes().GetSize(), schema >= 14 ? 1 : 0) << schema;
+        EXPECT_EQ(module->GetClassDiagram()->GetId(), schema >= 17 ? 8u : 0u) << schema;
+        EXPECT_EQ(module->GetClassDiagram()->GetName(), CString("Class diagram"));
+        EXPECT_EQ(module->GetClassDiagram()->GetOwner(), schema >= 17 ? module : nullptr) << schema;
+        delete module;
+    }
+    // The header path went to the files tree each time.
+    EXPECT_EQ(application.headerFiles.size(), 10u);
+    kernel->ClearLoadedEntities(); // the class diagrams read with an identifier
+}
+
+TEST_F(ModuleTest, ModuleArchivesRefuseElementsOfClassesNotInTheProgram)
+{
+    Bytes b = BasicModuleBytes(37);
+    // The classes count (the third of the six lists) says one.
+    b.data[b.data.size() - 4 * 6] = 1;
+    int cause = -1;
+    try
+    {
+        LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMBasicModule)); });
+    }
+    catch (CArchiveException& e)
+    {
+        cause = e.m_cause;
+    }
+    EXPECT_EQ(cause, CArchiveException::badClass);
+}
+
+} // namespace

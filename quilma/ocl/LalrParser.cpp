@@ -1,6 +1,7 @@
 #include "quilma/ocl/LalrParser.h"
 
 #include "framework/core/CFile.h"
+#include "quilma/ocl/EngineSizes.h"
 
 #include <climits>
 #include <cstdlib>
@@ -8,15 +9,9 @@
 
 namespace {
 
-constexpr int kDefaultGrowth = 100;
-
-long long ByteCount(long long n, long long entrySize)
-{
-    if (n < 0)
-        return -1;
-    long long bytes = n * entrySize;
-    return bytes > INT_MAX ? -1 : bytes;
-}
+using ocl_engine::ByteCount;
+using ocl_engine::GrownSize;
+using ocl_engine::kDefaultGrowth;
 
 bool Aborted(const LalrParser* parser)
 {
@@ -104,18 +99,12 @@ int ParserCreate(LalrParser* parser, const LalrParser* templ)
         ok = parser->tokenValue && parser->resultValue;
     }
     if (!ok) {
-        std::free(parser->baseStateStack);
-        std::free(parser->baseValueStack);
-        std::free(parser->tokenValue);
-        std::free(parser->resultValue);
-        parser->stateStack = parser->baseStateStack = nullptr;
-        parser->valueStack = parser->baseValueStack = nullptr;
-        parser->resultValue = parser->tokenValue = nullptr;
+        ParserDestroy(parser);
+        parser->stackSize = 0;
         return 0;
     }
-    parser->stateStack = parser->baseStateStack;
-    parser->valueStack = parser->baseValueStack;
-    parser->stackSize = parser->baseStackSize;
+    // The base stacks become the current ones, empty.
+    ParserCleanup(parser);
     return 1;
 }
 
@@ -182,8 +171,8 @@ int ParserPushState(LalrParser* parser, std::int16_t state)
 {
     ++parser->top;
     if (parser->top >= parser->stackSize) {
-        const long long grown = parser->stackSize == 0 ? kDefaultGrowth : 2LL * parser->stackSize;
-        if (!parser->stackGrowthAllowed || grown > INT_MAX || !ParserSetStackSize(parser, static_cast<int>(grown))) {
+        const int grown = GrownSize(parser->stackSize);
+        if (!parser->stackGrowthAllowed || grown < 0 || !ParserSetStackSize(parser, grown)) {
             --parser->top;
             parser->stackOverflow(parser);
             parser->abortValue = 2;

@@ -1,6 +1,7 @@
 #include "quilma/ocl/TableLexer.h"
 
 #include "framework/core/CFile.h"
+#include "quilma/ocl/EngineSizes.h"
 
 #include <climits>
 #include <cstdlib>
@@ -8,16 +9,9 @@
 
 namespace {
 
-constexpr int kDefaultGrowth = 100;
-
-// Byte count of n entries of the given size, or -1 when it does not fit 32 bits.
-long long ByteCount(long long n, long long entrySize)
-{
-    if (n < 0)
-        return -1;
-    long long bytes = n * entrySize;
-    return bytes > INT_MAX ? -1 : bytes;
-}
+using ocl_engine::ByteCount;
+using ocl_engine::GrownSize;
+using ocl_engine::kDefaultGrowth;
 
 void WriteError(TableLexer* lexer, const char* text, UINT length)
 {
@@ -111,22 +105,12 @@ int LexerCreate(TableLexer* lexer, const TableLexer* templ)
         lexer->baseUnputBuffer = static_cast<std::int32_t*>(std::malloc(static_cast<size_t>(unputBytes)));
     if (!lexer->baseText || (stateBytes > 0 && !lexer->baseStateBuffer) ||
         (unputBytes > 0 && !lexer->baseUnputBuffer)) {
-        std::free(lexer->baseText);
-        std::free(lexer->baseStateBuffer);
-        std::free(lexer->baseUnputBuffer);
-        lexer->baseText = nullptr;
-        lexer->baseStateBuffer = lexer->baseUnputBuffer = nullptr;
+        LexerDestroy(lexer);
         lexer->failed = 1; // a scan on this record finds the end at once
         return 0;
     }
-    lexer->text = lexer->baseText;
-    lexer->stateBuffer = lexer->baseStateBuffer;
-    lexer->unputBuffer = lexer->baseUnputBuffer;
-    lexer->textSize = lexer->baseTextSize;
-    lexer->unputSize = lexer->baseUnputSize;
-    lexer->textLength = 0;
-    lexer->text[0] = 0;
-    lexer->unputCount = 0;
+    // The base buffers become the current ones, with an empty text.
+    LexerCleanup(lexer);
     return 1;
 }
 
@@ -245,8 +229,8 @@ void LexerUnput(TableLexer* lexer, int ch)
     if (lexer->failed)
         return;
     if (lexer->unputCount >= lexer->unputSize) {
-        const long long grown = lexer->unputSize == 0 ? kDefaultGrowth : 2LL * lexer->unputSize;
-        if (!lexer->unputGrowthAllowed || grown > INT_MAX || !LexerSetUnputSize(lexer, static_cast<int>(grown))) {
+        const int grown = GrownSize(lexer->unputSize);
+        if (!lexer->unputGrowthAllowed || grown < 0 || !LexerSetUnputSize(lexer, grown)) {
             lexer->unputOverflow(lexer);
             lexer->failed = 1;
             return;
@@ -284,13 +268,13 @@ int LexerLex(TableLexer* lexer)
         return 0;
     for (;;) {
         // Initial state of the start condition, one further at a line start.
-        int state = lexer->startCondition + 1;
+        // An action may set any condition: one outside the tables matches nothing.
+        long long initial = static_cast<long long>(lexer->startCondition) + 1;
         if (lexer->textLength > 0)
             lexer->atBeginningOfLine = lexer->text[lexer->textLength - 1] == '\n';
         if (lexer->atBeginningOfLine)
-            ++state;
-        if (state <= 0 || state >= lexer->stateCount)
-            state = 0;
+            ++initial;
+        int state = initial <= 0 || initial >= lexer->stateCount ? 0 : static_cast<int>(initial);
         if (lexer->more)
             lexer->more = 0;
         else
@@ -308,9 +292,8 @@ int LexerLex(TableLexer* lexer)
             }
             ch &= 0xFF;
             if (lexer->textLength >= lexer->textSize) {
-                const long long grown = lexer->textSize == 0 ? kDefaultGrowth : 2LL * lexer->textSize;
-                if (!lexer->textGrowthAllowed || grown > INT_MAX ||
-                    !LexerSetTextSize(lexer, static_cast<int>(grown))) {
+                const int grown = GrownSize(lexer->textSize);
+                if (!lexer->textGrowthAllowed || grown < 0 || !LexerSetTextSize(lexer, grown)) {
                     lexer->textOverflow(lexer);
                     lexer->failed = 1;
                     return 0;

@@ -387,6 +387,30 @@ TEST(EngineFlags, RejectAndMore)
     EXPECT_EQ(scan.tokens[0], (ScannedToken{RANGE_PLUS, "12+"}));
 }
 
+// An action may set a start condition that has no states in the tables.
+int g_farCondition = 0;
+int FarConditionAction(TableLexer* lexer, int rule)
+{
+    lexer->startCondition = g_farCondition;
+    return RangeLexerAction(lexer, rule);
+}
+
+TEST(EngineFlags, StartConditionOutsideTheTablesMatchesNothing)
+{
+    TableLexer templ = RangeLexerTemplate();
+    templ.action = FarConditionAction;
+    for (int condition : {INT_MAX, INT_MAX - 1, -1, INT_MIN, MultiplicityLexerStateCount}) {
+        SCOPED_TRACE(condition);
+        g_farCondition = condition;
+        // After "1" nothing matches: the rest is echoed, and the end of input
+        // brings the initial condition back.
+        ScanResult scan = ScanAll(templ, "1+2");
+        EXPECT_EQ(scan.tokens, (std::vector<ScannedToken>{{RANGE_NUMBER, "1"}}));
+        EXPECT_EQ(scan.echoed, "+2");
+        EXPECT_EQ(scan.secondEnd, 0);
+    }
+}
+
 TEST(ShortList, Contains)
 {
     const std::int16_t list[] = {3, -7, 9, 0};

@@ -129,6 +129,12 @@ const ShapeCase kShapes[] = {
     // Bracketed forms and the let definitions before the expression.
     {"a.b->select(x | x > 1)", "((a . b) -> [select ( x | (x > 1) )])"},
     {"let x = 1, let y = 2, x > y", "[[let x = 1] , [[let y = 2] , (x > y)]]"},
+    // A let definition and a declarator's initial value reach up to their
+    // closing "," or "|": no operator ends them early.
+    {"let x = a and b, x", "[[let x = (a and b)] , x]"},
+    {"let x = a = b, x", "[[let x = (a = b)] , x]"},
+    {"let x : Boolean = a implies b, x", "[[let x : Boolean = (a implies b)] , x]"},
+    {"c->iterate(e; s : Integer = a < b or d | s)", "(c -> [iterate ( [e ; [s : Integer = ((a < b) or d)]] | s )])"},
     {"if a then b + c else d endif", "[if a then (b + c) else d endif]"},
     {"Set{1, 2, 3}", "[Set { [[1 , 2] , 3] }]"},
     {"Sequence(Integer)", "[Sequence ( Integer )]"},

@@ -20,12 +20,20 @@ bool Aborted(const LalrParser* parser)
 
 // A token read through any get-token callback: a scanner that has failed
 // (its buffer could not grow) abandons the parse instead of ending the input.
-int FetchToken(LalrParser* parser)
+// Makes a look-ahead present (a negative code counts as the end); false when
+// the parse was abandoned meanwhile.
+bool FetchLookahead(LalrParser* parser)
 {
+    if (parser->lookaheadPresent)
+        return true;
     const int token = parser->getToken(parser);
     if (parser->abortValue == 0 && parser->lexer && parser->lexer->failed)
         parser->abortValue = 2;
-    return token;
+    if (Aborted(parser))
+        return false;
+    parser->lookahead = token < 0 ? 0 : token;
+    parser->lookaheadPresent = 1;
+    return true;
 }
 
 // Runs the discard action of a state on a value held in the result cell's place.
@@ -238,13 +246,8 @@ int ParserParse(LalrParser* parser)
         int type = entry.defaultType;
         int value = entry.defaultValue;
         if (entry.needsLookahead) {
-            if (!parser->lookaheadPresent) {
-                int token = FetchToken(parser);
-                if (Aborted(parser))
-                    return Abandon(parser);
-                parser->lookahead = token < 0 ? 0 : token;
-                parser->lookaheadPresent = 1;
-            }
+            if (!FetchLookahead(parser))
+                return Abandon(parser);
             const long index = static_cast<long>(entry.tokenBase) + parser->lookahead;
             if (index >= 0 && index < parser->tokenActionCount && parser->tokenActions[index].check == state) {
                 type = parser->tokenActions[index].type;
@@ -329,13 +332,8 @@ int ParserParse(LalrParser* parser)
                 continue;
             }
             // Recovery under way: drop the offending token.
-            if (!parser->lookaheadPresent) {
-                int token = FetchToken(parser);
-                if (Aborted(parser))
-                    return Abandon(parser);
-                parser->lookahead = token < 0 ? 0 : token;
-                parser->lookaheadPresent = 1;
-            }
+            if (!FetchLookahead(parser))
+                return Abandon(parser);
             if (parser->lookahead == 0)
                 return 1;
             parser->discard(parser);

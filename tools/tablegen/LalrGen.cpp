@@ -115,10 +115,11 @@ struct PrecInfo {
     Assoc assoc = Assoc::Left;
 };
 
-// First fit of a sparse row into a comb table of entries marked used.
-int FitRow(std::vector<char>& used, const std::vector<int>& cols)
+} // namespace
+
+int FitCombRow(std::vector<char>& used, const std::vector<int>& cols, int firstBase)
 {
-    for (int base = 0;; ++base) {
+    for (int base = firstBase;; ++base) {
         bool fits = true;
         for (int c : cols) {
             size_t i = static_cast<size_t>(base + c);
@@ -137,8 +138,6 @@ int FitRow(std::vector<char>& used, const std::vector<int>& cols)
         return base;
     }
 }
-
-} // namespace
 
 bool BuildParser(const GrammarSource& g, ParserResult& out, std::string& error)
 {
@@ -452,7 +451,7 @@ bool BuildParser(const GrammarSource& g, ParserResult& out, std::string& error)
         std::vector<int> cols;
         for (const auto& kv : out.actions[s])
             cols.push_back(kv.first);
-        int base = FitRow(used, cols);
+        int base = FitCombRow(used, cols, 0);
         if (static_cast<size_t>(base + cols.back()) >= 32767) {
             error = "token action table too large";
             return false;
@@ -494,7 +493,7 @@ bool BuildParser(const GrammarSource& g, ParserResult& out, std::string& error)
                 cols.push_back(kv.first);
         if (cols.empty())
             continue;
-        int base = FitRow(used, cols);
+        int base = FitCombRow(used, cols, 0);
         if (static_cast<size_t>(base + cols.back()) >= 32767) {
             error = "goto table too large";
             return false;

@@ -76,6 +76,18 @@ private:
 
     bool AtEnd() const { return pos_ >= s_.size(); }
 
+    // Appends f to the concatenation acc (which f starts when any is false).
+    void Append(Frag& acc, bool& any, const Frag& f)
+    {
+        if (!any) {
+            acc = f;
+            any = true;
+        } else {
+            Eps(acc.end, f.start);
+            acc.end = f.end;
+        }
+    }
+
     Frag Edge(const CharSet& set)
     {
         Frag f{Node(), Node()};
@@ -153,13 +165,7 @@ private:
             Frag f;
             if (!Repeat(f))
                 return false;
-            if (!any) {
-                acc = f;
-                any = true;
-            } else {
-                Eps(acc.end, f.start);
-                acc.end = f.end;
-            }
+            Append(acc, any, f);
         }
         if (!any) {
             err_ = "empty expression";
@@ -213,14 +219,7 @@ private:
                     return false;
                 CharSet set;
                 set.set(static_cast<size_t>(ch));
-                Frag f = Edge(set);
-                if (!any) {
-                    acc = f;
-                    any = true;
-                } else {
-                    Eps(acc.end, f.start);
-                    acc.end = f.end;
-                }
+                Append(acc, any, Edge(set));
             }
             if (AtEnd()) {
                 err_ = "unterminated literal";
@@ -608,34 +607,17 @@ bool BuildLexer(const GrammarSource& g, LexerResult& out, std::string& error)
         depth[s] = best ? depth[best] + 1 : 0;
         if (cols.empty())
             continue; // everything comes from the default state
-        for (int base = 1;; ++base) {
-            bool fits = true;
-            for (int c : cols) {
-                size_t i = static_cast<size_t>(base + c);
-                if (i < used.size() && used[i]) {
-                    fits = false;
-                    break;
-                }
-            }
-            if (!fits)
-                continue;
-            size_t need = static_cast<size_t>(base + cols.back()) + 1;
-            if (need > 32767) {
-                error = "scanner transition table too large";
-                return false;
-            }
-            if (used.size() < need) {
-                used.resize(need, 0);
-                out.transitions.resize(need, {0, -1});
-            }
-            for (int c : cols) {
-                size_t i = static_cast<size_t>(base + c);
-                used[i] = 1;
-                out.transitions[i] = {out.dfa[s][static_cast<size_t>(c)], static_cast<std::int16_t>(s)};
-            }
-            out.states[s][1] = static_cast<std::int16_t>(base);
-            break;
+        // Base 0 is kept for states without transitions of their own.
+        const int base = FitCombRow(used, cols, 1);
+        if (used.size() > 32767) {
+            error = "scanner transition table too large";
+            return false;
         }
+        out.transitions.resize(used.size(), {0, -1});
+        for (int c : cols)
+            out.transitions[static_cast<size_t>(base + c)] = {out.dfa[s][static_cast<size_t>(c)],
+                                                             static_cast<std::int16_t>(s)};
+        out.states[s][1] = static_cast<std::int16_t>(base);
     }
     return true;
 }

@@ -126,6 +126,13 @@ struct ParserResult {
 
 bool BuildParser(const GrammarSource& g, ParserResult& out, std::string& error);
 
+// ---------------------------------------------------------------- packing
+
+// First fit of a sparse row (ascending columns) into a comb table: the lowest
+// base from firstBase on where no column meets a used entry. The entries are
+// marked used, growing the marks as needed.
+int FitCombRow(std::vector<char>& used, const std::vector<int>& cols, int firstBase);
+
 // ---------------------------------------------------------------- output
 
 // A C++ header with the tables as constant data, named after prefix.

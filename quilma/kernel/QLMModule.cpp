@@ -106,6 +106,33 @@ bool QLMModule::AcceptModulePart(Visitor* visitor)
     return kernelVisitor != nullptr && kernelVisitor->VisitModule(this);
 }
 
+int QLMModule::ReleaseContents()
+{
+    if (!IsEmpty())
+        return 0;
+    if (m_useCaseModule != nullptr)
+    {
+        QLMUseCaseModule* model = m_useCaseModule;
+        m_useCaseModule = nullptr;
+        GarbageCollector::GetInstance()->Free(model);
+    }
+    // Object scenarios delete themselves with their class.
+    m_scenarios.RemoveAll();
+    QLMRelationArray& relations = GetRelations();
+    const int count = relations.GetSize();
+    for (int i = 0; i < count && relations.GetSize() > 0; ++i)
+    {
+        QLMRelation* first = relations[0];
+        if (first != nullptr)
+            first->Delete();
+        // A relation that did not take itself off is not deleted a second time.
+        if (relations.GetSize() > 0 && relations[0] == first)
+            relations.RemoveAt(0);
+    }
+    relations.RemoveAll();
+    return 1;
+}
+
 void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
 {
     RemoveEvery(m_scenarios, scenario);

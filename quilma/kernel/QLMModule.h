@@ -68,6 +68,10 @@ public:
     // The include block of the generated header.
     CString GetUserIncludesText();
 
+    // For an empty module: drops its use-case model, object scenarios and
+    // relations and answers 1; 0 and no change otherwise.
+    int ReleaseContents();
+
     // Calls the module part's visit (the explicit base call of module visits).
     bool AcceptModulePart(Visitor* visitor);
 

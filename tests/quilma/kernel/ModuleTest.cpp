@@ -254,3 +254,40 @@ TEST_F(ModuleTest, ModuleArchivesRefuseElementsOfClassesNotInTheProgram)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ModuleTest, ReleaseContentsNeedsAnEmptyModuleAndDeletesItsRelations)
+{
+    QLMComposedModule parent("P");
+    QLMModule* busy = parent.CreateSubModule(1);
+    static_cast<QLMComposedModule*>(busy)->CreateSubModule(0);
+    EXPECT_EQ(busy->ReleaseContents(), 0);
+
+    struct Use : QLMRelation
+    {
+        using QLMRelation::QLMRelation;
+        BOOL Delete() override
+        {
+            ++deletes;
+            GetSource()->RemoveRelation(this);
+            return TRUE;
+        }
+        int deletes = 0;
+    };
+    QLMModule* empty = parent.CreateSubModule(0);
+    Use a("a"), b("b");
+    QLMRelation stays("stays");
+    for (QLMRelation* r : std::initializer_list<QLMRelation*>{&a, &stays, &b})
+    {
+        r->SetSource(empty);
+        empty->AddRelation(r);
+    }
+    EXPECT_EQ(empty->ReleaseContents(), 1);
+    EXPECT_EQ(a.deletes, 1);
+    EXPECT_EQ(b.deletes, 1);
+    EXPECT_EQ(empty->GetRelations().GetSize(), 0);
+}
+
+} // namespace

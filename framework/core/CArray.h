@@ -151,15 +151,19 @@ public:
         }
         const DWORD_PTR count = AfxCollectionReadCount(ar);
         RemoveAll();
-        // Grown as the elements arrive: a count is never trusted for one big allocation.
-        constexpr DWORD_PTR chunk = std::max<DWORD_PTR>(1, 65536 / sizeof(TYPE));
-        for (DWORD_PTR done = 0; done < count;)
-        {
-            const DWORD_PTR n = std::min(chunk, count - done);
-            SetSize(int(done + n));
-            SerializeElements<TYPE>(ar, m_data.data() + done, INT_PTR(n));
-            done += n;
-        }
+        AfxCollectionLoad(
+            [&]
+            {
+                // Grown as the elements arrive: a count is never trusted for one big allocation.
+                constexpr DWORD_PTR chunk = std::max<DWORD_PTR>(1, 65536 / sizeof(TYPE));
+                for (DWORD_PTR done = 0; done < count;)
+                {
+                    const DWORD_PTR n = std::min(chunk, count - done);
+                    SetSize(int(done + n));
+                    SerializeElements<TYPE>(ar, m_data.data() + done, INT_PTR(n));
+                    done += n;
+                }
+            });
     }
 
     // Standard iteration, for code of our own.

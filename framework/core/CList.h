@@ -185,12 +185,16 @@ public:
             return;
         }
         DWORD_PTR count = AfxCollectionReadCount(ar);
-        while (count-- > 0)
-        {
-            TYPE value{};
-            SerializeElements<TYPE>(ar, &value, 1);
-            AddTail(value);
-        }
+        AfxCollectionLoad(
+            [&]
+            {
+                while (count-- > 0)
+                {
+                    TYPE value{};
+                    SerializeElements<TYPE>(ar, &value, 1);
+                    AddTail(value);
+                }
+            });
     }
 
 protected:

@@ -114,14 +114,18 @@ public:
             return;
         }
         DWORD_PTR count = AfxCollectionReadCount(ar);
-        while (count-- > 0)
-        {
-            KEY key{};
-            VALUE value{};
-            SerializeElements<KEY>(ar, &key, 1);
-            SerializeElements<VALUE>(ar, &value, 1);
-            (*this)[key] = value;
-        }
+        AfxCollectionLoad(
+            [&]
+            {
+                while (count-- > 0)
+                {
+                    KEY key{};
+                    VALUE value{};
+                    SerializeElements<KEY>(ar, &key, 1);
+                    SerializeElements<VALUE>(ar, &value, 1);
+                    (*this)[key] = value;
+                }
+            });
     }
 
 protected:

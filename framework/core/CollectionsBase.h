@@ -45,6 +45,9 @@ void AfxCollectionReadBytes(CArchive& ar, void* data, std::size_t bytes);
 void AfxCollectionSerializeString(CArchive& ar, CString& text);
 // An element type the archive cannot store: reported, then CArchiveException::genericException.
 [[noreturn]] void AfxCollectionUnsupportedElement(const char* file, int line);
+// Runs a collection's loading; running out of memory there is the platform's
+// CMemoryException, as everywhere else an archive is read.
+void AfxCollectionLoad(const std::function<void()>& load);
 
 // Stores or loads count elements. Arithmetic types and other plain records are
 // stored as their bytes (little-endian), CString as an archive string. Other

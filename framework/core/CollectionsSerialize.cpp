@@ -4,6 +4,7 @@
 #include "framework/core/Collections.h"
 
 #include <climits>
+#include <new>
 
 IMPLEMENT_SERIAL(CObArray, CObject, 0)
 IMPLEMENT_DYNAMIC(CPtrArray, CObject)
@@ -77,6 +78,18 @@ void AfxCollectionSerializeString(CArchive& ar, CString& text)
         ar >> text;
 }
 
+void AfxCollectionLoad(const std::function<void()>& load)
+{
+    try
+    {
+        load();
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+}
+
 void AfxCollectionUnsupportedElement(const char* file, int line)
 {
     AfxAssertFailedLine(file, line, "element type that an archive can store");
@@ -96,8 +109,12 @@ void CObArray::Serialize(CArchive& ar)
     }
     const DWORD_PTR count = AfxCollectionReadCount(ar);
     RemoveAll();
-    for (DWORD_PTR i = 0; i < count; ++i)
-        Add(ar.ReadObject(nullptr));
+    AfxCollectionLoad(
+        [&]
+        {
+            for (DWORD_PTR i = 0; i < count; ++i)
+                Add(ar.ReadObject(nullptr));
+        });
 }
 
 void CObList::Serialize(CArchive& ar)
@@ -111,8 +128,12 @@ void CObList::Serialize(CArchive& ar)
     }
     // Loading appends to what the list holds, as the platform does.
     DWORD_PTR count = AfxCollectionReadCount(ar);
-    while (count-- > 0)
-        AddTail(ar.ReadObject(nullptr));
+    AfxCollectionLoad(
+        [&]
+        {
+            while (count-- > 0)
+                AddTail(ar.ReadObject(nullptr));
+        });
 }
 
 namespace
@@ -137,13 +158,17 @@ template <class KEY, class MAP> void SerializeObjectMap(CArchive& ar, MAP& map)
         return;
     }
     DWORD_PTR count = AfxCollectionReadCount(ar);
-    while (count-- > 0)
-    {
-        KEY key{};
-        ar >> key;
-        CObject* value = ar.ReadObject(nullptr);
-        map.SetAt(key, value);
-    }
+    AfxCollectionLoad(
+        [&]
+        {
+            while (count-- > 0)
+            {
+                KEY key{};
+                ar >> key;
+                CObject* value = ar.ReadObject(nullptr);
+                map.SetAt(key, value);
+            }
+        });
 }
 
 } // namespace

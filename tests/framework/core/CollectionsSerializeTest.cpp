@@ -4,6 +4,7 @@
 #include "framework/core/Collections.h"
 
 #include <functional>
+#include <new>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -71,6 +72,18 @@ int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
     }
     return -1;
 }
+
+// An element whose making runs out of memory on demand.
+bool g_failElements = false;
+struct Fragile
+{
+    Fragile()
+    {
+        if (g_failElements)
+            throw std::bad_alloc();
+    }
+    BYTE b = 0;
+};
 
 } // namespace
 
@@ -267,4 +280,26 @@ TEST(CollectionsSerialize, PointerElementsAreNotStoredAsAddresses)
     }
     EXPECT_EQ(cause, CArchiveException::genericException);
     EXPECT_EQ(capture.Count(), 1u);
+}
+
+// Running out of memory while a collection loads is the platform's memory
+// exception, which the callers' archive error handling catches, not a bare
+// std::bad_alloc that passes them by.
+TEST(CollectionsSerialize, RunningOutOfMemoryWhileLoadingIsAMemoryException)
+{
+    const Bytes twoElements = {0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
+    CArray<Fragile, const Fragile&> array;
+    CList<Fragile, const Fragile&> list;
+    CMap<WORD, WORD, Fragile, const Fragile&> map;
+    const std::function<void(CArchive&)> loads[] = {
+        [&](CArchive& ar) { array.Serialize(ar); },
+        [&](CArchive& ar) { list.Serialize(ar); },
+        [&](CArchive& ar) { map.Serialize(ar); },
+    };
+    for (const auto& load : loads)
+    {
+        g_failElements = true;
+        EXPECT_THROW(Load(twoElements, load), CMemoryException);
+        g_failElements = false;
+    }
 }

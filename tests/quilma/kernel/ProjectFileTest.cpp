@@ -373,3 +373,50 @@ TEST_F(ProjectFileTest, TheClassWizardRecordTravelsWithTheProject)
 }
 
 } // namespace
+
+#include <random>
+
+namespace
+{
+
+TEST_F(ProjectFileTest, DamagedFilesLoadOrFailCleanly)
+{
+    BuildNestedProject();
+    const std::vector<BYTE> good = Store();
+    kernel->CloseProject();
+    GarbageCollector::GetInstance()->FreeAll();
+    const std::size_t ownedBefore = GarbageCollector::GetInstance()->GetOwnedCount();
+
+    std::mt19937 random(1234);
+    int loaded = 0;
+    for (int round = 0; round < 1500; ++round)
+    {
+        std::vector<BYTE> damaged = good;
+        const int changes = 1 + int(random() % 3);
+        for (int c = 0; c < changes; ++c)
+        {
+            const std::size_t at = random() % damaged.size();
+            damaged[at] = BYTE(random() % 4 == 0 ? 0xFF : random());
+        }
+        try
+        {
+            if (Load(damaged))
+            {
+                ++loaded;
+                // What loads is a consistent model that stores again.
+                Store();
+            }
+        }
+        catch (CException&)
+        {
+            ExpectNothingLeft(ownedBefore);
+        }
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+        StereotypeManager::ReleaseInstance();
+        CLWManager::DestroyInstance();
+    }
+    EXPECT_GT(loaded, 0); // some damage only touches texts
+}
+
+} // namespace

@@ -14,7 +14,7 @@ IMPLEMENT_RUNTIMECLASS(QLMProjectEntity, CObjectWithProperties, 1, nullptr)
 namespace
 {
 // Owner chains come from files; a chain longer than this is a loop.
-constexpr int kMaxOwnerDepth = 1 << 20;
+constexpr int kMaxOwnerDepth = 10000;
 } // namespace
 
 void SetLibraryNumber(QLMKERNELID& id, WORD number)

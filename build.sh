@@ -61,8 +61,8 @@ test)
     install_packages
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON
     cmake --build build/test -j "$(jobs)"
-    (cd build/test && ctest --output-on-failure -j "$(jobs)")
     run_fuzzers
+    (cd build/test && ctest --output-on-failure -j "$(jobs)")
     ;;
 build)
     install_packages

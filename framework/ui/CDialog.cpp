@@ -1,0 +1,801 @@
+#include "framework/ui/CDialog.h"
+
+#include "framework/gdi/QtBridge.h"
+#include "framework/ui/CListCtrl.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/WndBridge.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+namespace {
+
+QFont DialogFont(const char* face, int points)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(points, 96, 72);
+    std::strncpy(lf.lfFaceName, face ? face : "MS Sans Serif", LF_FACESIZE - 1);
+    return GdiQFont(lf, -lf.lfHeight);
+}
+
+
+// Text messages of the Qt controls.
+bool TextMessage(QWidget* w, UINT message, LPARAM lParam, const std::function<void(const QString&)>& set,
+                 const std::function<QString()>& get)
+{
+    if (message == WM_SETTEXT) {
+        set(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return true;
+    }
+    if (message == WM_GETTEXT) {
+        *reinterpret_cast<std::string*>(lParam) = get().toStdString();
+        return true;
+    }
+    (void)w;
+    return false;
+}
+
+template <class T>
+class CtrlNative : public QlmWidget<T>
+{
+public:
+    using QlmWidget<T>::QlmWidget;
+};
+
+template <class T>
+class CtrlScrollNative : public QlmScrollWidget<T>
+{
+public:
+    using QlmScrollWidget<T>::QlmScrollWidget;
+};
+
+} // namespace
+
+// ---- data exchange ------------------------------------------------------------------------------
+
+void CDataExchange::Fail() { throw CDataExchangeFailure(); }
+
+CWnd* CDataExchange::PrepareCtrl(int nIDC) { return m_pDlgWnd ? m_pDlgWnd->GetDlgItem(nIDC) : nullptr; }
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
+{
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    if (!c) return;
+    if (pDX->m_bSaveAndValidate) c->GetWindowText(value);
+    else c->SetWindowText(value);
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+{
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    if (!c) return;
+    if (pDX->m_bSaveAndValidate) {
+        CString text;
+        c->GetWindowText(text);
+        char* end = nullptr;
+        long v = std::strtol(text.GetString(), &end, 10);
+        if (text.IsEmpty() || (end && *end && *end != ' ')) {
+            AfxMessageBox("Please enter an integer.", MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        value = int(v);
+    } else {
+        c->SetWindowText(std::to_string(value).c_str());
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
+{
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    if (!c) return;
+    if (pDX->m_bSaveAndValidate) value = int(c->SendMessage(BM_GETCHECK));
+    else c->SendMessage(BM_SETCHECK, WPARAM(value));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.GetSafeHwnd()) return;
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    if (c) rControl.SubclassWindow(c->GetSafeHwnd());
+}
+
+// ---- controls -------------------------------------------------------------------------------------
+
+CWndNative* CStatic::CreateNative(QWidget* pParent) { return new CtrlNative<QLabel>(pParent); }
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
+}
+
+void CStatic::PreSubclassWindow()
+{
+    auto* label = static_cast<QLabel*>(GetWidget());
+    UINT align = m_dwStyle & 0x3;
+    label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setText(label->windowTitle());
+}
+
+LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* label = static_cast<QLabel*>(GetWidget());
+    if (label && TextMessage(label, message, lParam, [label](const QString& t) { label->setText(t); },
+                             [label] { return label->text(); }))
+        return TRUE;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+CWndNative* CButton::CreateNative(QWidget* pParent)
+{
+    switch (m_dwStyle & 0xF) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX: return new CtrlNative<QCheckBox>(pParent);
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return new CtrlNative<QRadioButton>(pParent);
+    case BS_GROUPBOX: return new CtrlNative<QGroupBox>(pParent);
+    default: return new CtrlNative<QPushButton>(pParent);
+    }
+}
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
+}
+
+void CButton::PreSubclassWindow()
+{
+    QWidget* w = GetWidget();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(w->windowTitle());
+        return;
+    }
+    auto* b = static_cast<QAbstractButton*>(w);
+    b->setText(w->windowTitle());
+    if ((m_dwStyle & 0xF) == BS_CHECKBOX || (m_dwStyle & 0xF) == BS_RADIOBUTTON) b->setAutoExclusive(false);
+    if (auto* push = qobject_cast<QPushButton*>(w)) push->setDefault((m_dwStyle & 0xF) == BS_DEFPUSHBUTTON);
+    QObject::connect(b, &QAbstractButton::clicked, [this] { SendNotifyToParent(BN_CLICKED); });
+}
+
+int CButton::GetCheck() const { return int(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
+
+void CButton::SetCheck(int nCheck) { SendMessage(BM_SETCHECK, WPARAM(nCheck)); }
+
+LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = GetWidget();
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (b) {
+        if (message == BM_GETCHECK) return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        if (message == BM_SETCHECK) {
+            b->setCheckable(true);
+            b->setChecked(wParam == BST_CHECKED);
+            return 0;
+        }
+        if (TextMessage(b, message, lParam, [b](const QString& t) { b->setText(t); }, [b] { return b->text(); }))
+            return TRUE;
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (TextMessage(group, message, lParam, [group](const QString& t) { group->setTitle(t); },
+                        [group] { return group->title(); }))
+            return TRUE;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+CWndNative* CEdit::CreateNative(QWidget* pParent)
+{
+    if (m_dwStyle & ES_MULTILINE) return new CtrlScrollNative<QPlainTextEdit>(pParent);
+    return new CtrlNative<QLineEdit>(pParent);
+}
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+void CEdit::PreSubclassWindow()
+{
+    QWidget* w = GetWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setReadOnly((m_dwStyle & ES_READONLY) != 0);
+        QObject::connect(line, &QLineEdit::textEdited, [this] { SendNotifyToParent(EN_CHANGE); });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        text->setReadOnly((m_dwStyle & ES_READONLY) != 0);
+        QObject::connect(text, &QPlainTextEdit::textChanged, [this] { SendNotifyToParent(EN_CHANGE); });
+    }
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (nStartChar == 0 && nEndChar == -1) line->selectAll();
+        else line->setSelection(nStartChar, std::max(0, nEndChar - nStartChar));
+    }
+}
+
+void CEdit::SetReadOnly(BOOL bReadOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setReadOnly(bReadOnly);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(GetWidget())) text->setReadOnly(bReadOnly);
+}
+
+void CEdit::LimitText(int nChars)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = GetWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (TextMessage(line, message, lParam, [line](const QString& t) { line->setText(t); },
+                        [line] { return line->text(); }))
+            return TRUE;
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        if (TextMessage(text, message, lParam, [text](const QString& t) { text->setPlainText(t); },
+                        [text] { return text->toPlainText(); }))
+            return TRUE;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+// ---- dialog units --------------------------------------------------------------------------------------
+
+CSize AfxDialogBaseUnits(const char* fontName, int pointSize)
+{
+    QFontMetrics fm(DialogFont(fontName, pointSize));
+    int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return CSize((width / 26 + 1) / 2, fm.height());
+}
+
+CRect AfxDialogUnitsToPixels(const CRect& r, CSize base)
+{
+    return CRect(MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4),
+                 MulDiv(r.bottom, base.cy, 8));
+}
+
+// ---- dialogs ------------------------------------------------------------------------------------------------
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    const DialogResource* t = AfxGetResourceHandle()->FindDialog(nIDTemplate);
+    if (!t) return FALSE;
+    m_nIDTemplate = nIDTemplate;
+    return CreateFromTemplate(*t, pParentWnd, false);
+}
+
+BOOL CDialog::CreateIndirect(const DialogResource& dialogTemplate, CWnd* pParentWnd)
+{
+    return CreateFromTemplate(dialogTemplate, pParentWnd, false);
+}
+
+namespace {
+
+std::unique_ptr<CWnd> MakeControl(const char* className, DWORD style)
+{
+    if (strcasecmp(className, "BUTTON") == 0) return std::make_unique<CButton>();
+    if (strcasecmp(className, "EDIT") == 0) return std::make_unique<CEdit>();
+    if (strcasecmp(className, "SysListView32") == 0) return std::make_unique<CListCtrl>();
+    if (strcasecmp(className, "STATIC") == 0) return std::make_unique<CStatic>();
+    (void)style;
+    return std::make_unique<CWnd>(); // an unknown class: an empty window holds its place
+}
+
+} // namespace
+
+BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool modal)
+{
+    if (m_hWnd) return FALSE;
+    m_pParentWnd = pParentWnd;
+    m_bModal = modal;
+    m_bEnded = false;
+    m_nModalResult = -1;
+    m_baseUnits = AfxDialogBaseUnits(t.fontName, t.fontSize);
+    CRect r = AfxDialogUnitsToPixels(CRect(t.x, t.y, t.x + t.cx, t.y + t.cy), m_baseUnits);
+    DWORD style = t.style & ~WS_VISIBLE;
+    bool child = (style & WS_CHILD) && pParentWnd;
+    if (!child) style &= ~WS_CHILD;
+    if (!CWnd::CreateEx(0, "#32770", t.caption, style, r, child ? pParentWnd : nullptr, 0)) return FALSE;
+    QWidget* w = GetWidget();
+    QFont font = DialogFont(t.fontName, t.fontSize);
+    w->setFont(font);
+    if (!child) {
+        w->setWindowFlag(Qt::Dialog, true);
+        if (pParentWnd && pParentWnd->GetWidget()) {
+            QPoint at = pParentWnd->GetWidget()->mapToGlobal(QPoint(r.left, r.top));
+            w->move(at);
+        }
+    }
+    SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+    for (const DialogItemResource& item : t.items) {
+        std::unique_ptr<CWnd> control = MakeControl(item.className, item.style);
+        CRect ir = AfxDialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), m_baseUnits);
+        DWORD itemStyle = item.style | WS_CHILD;
+        if (!control->CreateEx(item.exStyle, item.className, item.text, itemStyle, ir, this, item.nID)) continue;
+        if (control->GetWidget()) control->GetWidget()->setFont(font);
+        m_controls.push_back(std::move(control));
+    }
+    std::shared_ptr<bool> alive = m_alive;
+    BOOL focusDefault = BOOL(SendMessage(WM_INITDIALOG));
+    (void)focusDefault;
+    if (!*alive || !m_hWnd) return FALSE;
+    if (t.style & WS_VISIBLE) ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CDataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() { OnCancel(); }
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    m_bEnded = true;
+    if (m_pLoop) static_cast<QEventLoop*>(m_pLoop)->quit();
+    else if (!m_bModal && m_hWnd) ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+    UINT nID = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    if (code == BN_CLICKED || lParam == 0) {
+        if (nID == UINT(IDOK)) {
+            OnOK();
+            return TRUE;
+        }
+        if (nID == UINT(IDCANCEL)) {
+            OnCancel();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate);
+    if (!t) return -1;
+    if (!CreateFromTemplate(*t, m_pParentWnd, true)) return -1;
+    std::shared_ptr<bool> alive = m_alive;
+    if (!m_bEnded) {
+        if (CModalHook* hook = AfxGetModalHook()) {
+            // The hook presses buttons until the dialog ends (bounded: a dialog
+            // that refuses every answer ends as cancelled).
+            for (int round = 0; round < 16 && !m_bEnded && *alive; ++round) {
+                INT_PTR answer = hook->DoModal(this);
+                if (!*alive || m_bEnded) break;
+                if (answer == IDOK) OnOK();
+                else if (answer == IDCANCEL) OnCancel();
+                else EndDialog(int(answer));
+            }
+            if (*alive && !m_bEnded) EndDialog(IDCANCEL);
+        } else {
+            ShowWindow(SW_SHOW);
+            QEventLoop loop;
+            m_pLoop = &loop;
+            loop.exec();
+            if (*alive) m_pLoop = nullptr;
+        }
+    }
+    if (!*alive) return -1;
+    int result = m_nModalResult;
+    DestroyWindow();
+    m_controls.clear();
+    return result;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+    *lpRect = AfxDialogUnitsToPixels(CRect(*lpRect), m_baseUnits);
+}
+
+void CDialog::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    if (CWnd* c = GetDlgItem(nID)) c->SetWindowText(lpszString);
+}
+
+int CDialog::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    if (CWnd* c = GetDlgItem(nID)) c->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+void CDialog::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
+{
+    std::string text = bSigned ? std::to_string(int(nValue)) : std::to_string(nValue);
+    SetDlgItemText(nID, text.c_str());
+}
+
+UINT CDialog::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    CString text;
+    GetDlgItemText(nID, text);
+    char* end = nullptr;
+    long long v = bSigned ? std::strtoll(text.GetString(), &end, 10) : std::strtoll(text.GetString(), &end, 10);
+    bool ok = !text.IsEmpty() && end && *end == '\0';
+    if (lpTrans) *lpTrans = ok;
+    return ok ? UINT(v) : 0;
+}
+
+void CDialog::CheckDlgButton(int nIDButton, UINT nCheck)
+{
+    if (CWnd* c = GetDlgItem(nIDButton)) c->SendMessage(BM_SETCHECK, nCheck);
+}
+
+UINT CDialog::IsDlgButtonChecked(int nIDButton) const
+{
+    CWnd* c = GetDlgItem(nIDButton);
+    return c ? UINT(c->SendMessage(BM_GETCHECK)) : 0;
+}
+
+// ---- property pages -----------------------------------------------------------------------------------------
+
+CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CDialog(nIDTemplate), m_nIDCaption(nIDCaption) {}
+
+BOOL CPropertyPage::OnSetActive()
+{
+    if (!m_hWnd) return FALSE;
+    return UpdateData(FALSE);
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CPropertyPage::OnApply()
+{
+    SetModified(FALSE);
+    return TRUE;
+}
+
+void CPropertyPage::OnOK() {}
+
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::SetModified(BOOL bChanged)
+{
+    m_bModified = bChanged;
+    if (m_pSheet) m_pSheet->OnPageModified();
+}
+
+CString CPropertyPage::GetCaption() const
+{
+    if (!m_strCaption.IsEmpty()) return m_strCaption;
+    CString text;
+    if (m_nIDCaption && AfxLoadResourceString(m_nIDCaption, text)) return text;
+    if (const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate)) return CString(t->caption);
+    return CString();
+}
+
+CSize CPropertyPage::GetPageSize() const
+{
+    const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate);
+    if (!t) return CSize(0, 0);
+    CRect r = AfxDialogUnitsToPixels(CRect(0, 0, t->cx, t->cy), AfxDialogBaseUnits(t->fontName, t->fontSize));
+    return r.Size();
+}
+
+BOOL CPropertyPage::CreatePage(CWnd* pSheet, const CRect& rect)
+{
+    const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate);
+    if (!t) return FALSE;
+    DialogResource child = *t;
+    child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE)) | WS_CHILD;
+    if (!CreateFromTemplate(child, pSheet, false)) return FALSE;
+    MoveWindow(&rect);
+    return TRUE;
+}
+
+// ---- property sheets -------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kTabsId = 0x3020;
+constexpr int kMargin = 7;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+
+class CTabsWnd : public CWnd
+{
+public:
+    std::function<void(int)> onChange;
+
+protected:
+    CWndNative* CreateNative(QWidget* pParent) override
+    {
+        auto* n = new CtrlNative<QTabBar>(pParent);
+        QObject::connect(static_cast<QTabBar*>(n->Widget()), &QTabBar::currentChanged, [this](int i) {
+            if (onChange) onChange(i);
+        });
+        return n;
+    }
+};
+
+} // namespace
+
+CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : m_strCaption(pszCaption ? pszCaption : ""), m_pParentWnd(pParentWnd), m_nActive(int(iSelectPage))
+{
+}
+
+CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : m_pParentWnd(pParentWnd), m_nActive(int(iSelectPage))
+{
+    AfxLoadResourceString(nIDCaption, m_strCaption);
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    if (m_hWnd) DestroyWindow();
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage)
+{
+    if (!pPage) return;
+    pPage->m_pSheet = this;
+    m_pages.push_back(pPage);
+    if (m_pTabs && m_pTabs->GetWidget())
+        static_cast<QTabBar*>(m_pTabs->GetWidget())->addTab(QString::fromUtf8(pPage->GetCaption().GetString()));
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage)
+{
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i] == pPage) {
+            if (pPage->GetSafeHwnd()) pPage->DestroyWindow();
+            m_pages.erase(m_pages.begin() + std::ptrdiff_t(i));
+            if (m_pTabs && m_pTabs->GetWidget()) static_cast<QTabBar*>(m_pTabs->GetWidget())->removeTab(int(i));
+            if (m_nActive >= int(m_pages.size())) m_nActive = int(m_pages.size()) - 1;
+            return;
+        }
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const
+{
+    return nPage >= 0 && nPage < GetPageCount() ? m_pages[std::size_t(nPage)] : nullptr;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_nActive); }
+
+void CPropertySheet::SetTitle(LPCTSTR lpszText)
+{
+    m_strCaption = lpszText ? lpszText : "";
+    if (m_hWnd) SetWindowText(m_strCaption);
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage)
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[std::size_t(i)] == pPage) return SetActivePage(i);
+    return FALSE;
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage)
+{
+    CPropertyPage* next = GetPage(nPage);
+    if (!next) return FALSE;
+    if (!m_hWnd) {
+        m_nActive = nPage;
+        return TRUE;
+    }
+    CPropertyPage* current = GetActivePage();
+    if (current && current != next && current->GetSafeHwnd()) {
+        if (!current->OnKillActive()) {
+            if (m_pTabs) static_cast<QTabBar*>(m_pTabs->GetWidget())->setCurrentIndex(m_nActive);
+            return FALSE;
+        }
+        current->ShowWindow(SW_HIDE);
+    }
+    m_nActive = nPage;
+    if (!next->GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        CRect tabs;
+        m_pTabs->GetWindowRect(&tabs);
+        ScreenToClient(&tabs);
+        CRect area(kMargin, tabs.bottom + 4, client.right - kMargin, client.bottom - kButtonHeight - 2 * kMargin);
+        next->CreatePage(this, area);
+    }
+    next->ShowWindow(SW_SHOW);
+    next->OnSetActive();
+    if (m_pTabs) {
+        auto* bar = static_cast<QTabBar*>(m_pTabs->GetWidget());
+        if (bar->currentIndex() != nPage) bar->setCurrentIndex(nPage);
+    }
+    return TRUE;
+}
+
+BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
+{
+    m_bModal = modal;
+    m_bEnded = false;
+    m_nModalResult = -1;
+    CSize page(0, 0);
+    for (CPropertyPage* p : m_pages) {
+        CSize s = p->GetPageSize();
+        page.cx = std::max(page.cx, s.cx);
+        page.cy = std::max(page.cy, s.cy);
+    }
+    const int tabHeight = 24;
+    int width = std::max<int>(page.cx + 2 * kMargin, 3 * kButtonWidth + 4 * kMargin);
+    int height = kMargin + tabHeight + 4 + page.cy + 2 * kMargin + kButtonHeight;
+    if (!CWnd::CreateEx(0, "#32770", m_strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, width, height),
+                        nullptr, 0))
+        return FALSE;
+    GetWidget()->setWindowFlag(Qt::Dialog, true);
+    SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+    (void)pParentWnd;
+    auto tabs = std::make_unique<CTabsWnd>();
+    tabs->CreateEx(0, "SysTabControl32", nullptr, WS_CHILD | WS_VISIBLE, CRect(kMargin, kMargin, width - kMargin,
+                                                                              kMargin + tabHeight),
+                   this, kTabsId);
+    auto* bar = static_cast<QTabBar*>(tabs->GetWidget());
+    for (CPropertyPage* p : m_pages) bar->addTab(QString::fromUtf8(p->GetCaption().GetString()));
+    tabs->onChange = [this](int i) {
+        if (i >= 0 && i != m_nActive) SetActivePage(i);
+    };
+    m_pTabs = std::move(tabs);
+    struct B
+    {
+        UINT id;
+        const char* text;
+    };
+    const B buttons[] = {{UINT(IDOK), "OK"}, {UINT(IDCANCEL), "Cancel"}, {ID_APPLY_NOW, "&Apply"}};
+    int x = width - kMargin - 3 * kButtonWidth - 2 * 6;
+    for (const B& b : buttons) {
+        auto button = std::make_unique<CButton>();
+        button->Create(b.text, WS_CHILD | WS_VISIBLE | (b.id == UINT(IDOK) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                       CRect(x, height - kMargin - kButtonHeight, x + kButtonWidth, height - kMargin), this, b.id);
+        if (b.id == ID_APPLY_NOW) button->EnableWindow(FALSE);
+        m_buttons.push_back(std::move(button));
+        x += kButtonWidth + 6;
+    }
+    if (m_nActive < 0 || m_nActive >= GetPageCount()) m_nActive = 0;
+    int first = m_nActive;
+    m_nActive = -1;
+    if (!m_pages.empty()) SetActivePage(first);
+    return TRUE;
+}
+
+BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD)
+{
+    if (m_hWnd) return FALSE;
+    if (!BuildWindow(pParentWnd, false)) return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CPropertySheet::OnPageModified()
+{
+    bool any = false;
+    for (CPropertyPage* p : m_pages) any = any || p->IsModified();
+    for (auto& b : m_buttons)
+        if (UINT(b->GetDlgCtrlID()) == ID_APPLY_NOW) b->EnableWindow(any);
+}
+
+void CPropertySheet::PressButton(int nButton)
+{
+    CPropertyPage* active = GetActivePage();
+    switch (nButton) {
+    case PSBTN_OK:
+    case PSBTN_APPLYNOW:
+        if (active && active->GetSafeHwnd() && !active->OnKillActive()) return;
+        for (CPropertyPage* p : m_pages)
+            if (p->GetSafeHwnd() && p->IsModified() && !p->OnApply()) return;
+        if (nButton == PSBTN_OK) {
+            for (CPropertyPage* p : m_pages)
+                if (p->GetSafeHwnd()) p->OnOK();
+            EndDialog(IDOK);
+        } else {
+            OnPageModified();
+        }
+        break;
+    case PSBTN_CANCEL:
+        for (CPropertyPage* p : m_pages)
+            if (p->GetSafeHwnd()) p->OnCancel();
+        EndDialog(IDCANCEL);
+        break;
+    default: break;
+    }
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT nID = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
+        if (nID == UINT(IDOK)) return PressButton(PSBTN_OK), TRUE;
+        if (nID == UINT(IDCANCEL)) return PressButton(PSBTN_CANCEL), TRUE;
+        if (nID == ID_APPLY_NOW) return PressButton(PSBTN_APPLYNOW), TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
+
+void CPropertySheet::EndDialog(int nEndID)
+{
+    m_nModalResult = nEndID;
+    m_bEnded = true;
+    if (m_pLoop) static_cast<QEventLoop*>(m_pLoop)->quit();
+}
+
+INT_PTR CPropertySheet::DoModal()
+{
+    if (m_hWnd || !BuildWindow(m_pParentWnd, true)) return -1;
+    std::shared_ptr<bool> alive = m_alive;
+    if (CModalHook* hook = AfxGetModalHook()) {
+        for (int round = 0; round < 16 && *alive && !m_bEnded; ++round) {
+            INT_PTR answer = hook->DoModalSheet(this);
+            if (!*alive || m_bEnded) break;
+            if (answer == IDOK) PressButton(PSBTN_OK);
+            else if (answer == IDCANCEL) PressButton(PSBTN_CANCEL);
+            else EndDialog(int(answer));
+        }
+        if (*alive && !m_bEnded) EndDialog(IDCANCEL);
+    } else {
+        ShowWindow(SW_SHOW);
+        QEventLoop loop;
+        m_pLoop = &loop;
+        loop.exec();
+        if (*alive) m_pLoop = nullptr;
+    }
+    if (!*alive) return -1;
+    int result = m_nModalResult;
+    for (CPropertyPage* p : m_pages)
+        if (p->GetSafeHwnd()) p->DestroyWindow();
+    m_buttons.clear();
+    m_pTabs.reset();
+    DestroyWindow();
+    return result;
+}

@@ -1,0 +1,1088 @@
+#include "framework/ui/CWnd.h"
+
+#include "framework/ui/CMenu.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/Resources.h"
+#include "framework/ui/WndBridge.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+// ---- the message-map search ---------------------------------------------------------
+
+BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (!pTarget) return FALSE;
+    for (const AFX_MSGMAP* map = pTarget->GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->nSig != AfxSig_end; ++e) {
+            if (e->nMessage != WM_COMMAND || e->nCode != UINT(nCode) || nID < e->nID || nID > e->nLastID) continue;
+            if (pHandlerInfo) {
+                pHandlerInfo->pTarget = pTarget;
+                pHandlerInfo->pmf = e->pfn;
+                return TRUE;
+            }
+            switch (e->nSig) {
+            case AfxSig_vv: (pTarget->*e->pfn)(); return TRUE;
+            case AfxSig_bv: return (pTarget->*AfxPmsgAs<BOOL (CCmdTarget::*)()>(e->pfn))();
+            case AfxSig_vw: (pTarget->*AfxPmsgAs<void (CCmdTarget::*)(UINT)>(e->pfn))(nID); return TRUE;
+            case AfxSig_cmdui:
+            case AfxSig_cmduiw: {
+                auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+                if (!pCmdUI) return FALSE;
+                pCmdUI->m_bContinueRouting = FALSE;
+                if (e->nSig == AfxSig_cmdui)
+                    (pTarget->*AfxPmsgAs<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(pCmdUI);
+                else
+                    (pTarget->*AfxPmsgAs<void (CCmdTarget::*)(CCmdUI*, UINT)>(e->pfn))(pCmdUI, nID);
+                return !pCmdUI->m_bContinueRouting;
+            }
+            default: return FALSE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID)
+{
+    for (const AFX_MSGMAP* map = pMap; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->nSig != AfxSig_end; ++e)
+            if (e->nMessage == nMessage && e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) return e;
+    return nullptr;
+}
+
+namespace {
+
+struct InstallRouting
+{
+    InstallRouting()
+    {
+        CCmdTargetHooks hooks = AfxGetCmdTargetHooks();
+        hooks.pfnOnCmdMsg = &AfxDispatchCmdMsg;
+        AfxSetCmdTargetHooks(hooks);
+    }
+} s_installRouting;
+
+Qt::KeyboardModifiers g_modifiers;
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+LPARAM PackPoint(const QPoint& p) { return MAKELPARAM(WORD(SHORT(p.x())), WORD(SHORT(p.y()))); }
+
+struct KeyMap
+{
+    int qt;
+    UINT vk;
+};
+const KeyMap kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU}, {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+};
+
+UINT VirtualKey(int qtKey)
+{
+    for (const KeyMap& k : kKeys)
+        if (k.qt == qtKey) return k.vk;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return VK_F1 + UINT(qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return UINT(qtKey);
+    return 0;
+}
+
+int QtKey(UINT vk)
+{
+    for (const KeyMap& k : kKeys)
+        if (k.vk == vk) return k.qt;
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + int(vk - VK_F1);
+    return int(vk);
+}
+
+Qt::KeyboardModifiers ModifiersFromFlags(UINT flags)
+{
+    Qt::KeyboardModifiers m;
+    if (flags & MK_SHIFT) m |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL) m |= Qt::ControlModifier;
+    return m;
+}
+
+QWidget* ClientWidgetOf(HWND h)
+{
+    QWidget* w = CWnd::WidgetOf(h);
+    if (!w) return nullptr;
+    auto* native = static_cast<CWndNative*>(w->property("qlm_native").value<void*>());
+    return native ? native->ClientWidget() : w;
+}
+
+// Sizes are in force at once, shown or not, as the platform's windows have
+// them (a hidden widget would otherwise lay out its parts only when shown).
+void SetWidgetGeometry(QWidget* w, const QRect& g)
+{
+    QSize old = w->size();
+    w->setGeometry(g);
+    if (!w->isVisible() && w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(w->size(), old);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+} // namespace
+
+CWnd* QlmHandlerOf(QWidget* widget)
+{
+    if (!widget) return nullptr;
+    auto* native = static_cast<CWndNative*>(widget->property("qlm_native").value<void*>());
+    return native ? native->handler : nullptr;
+}
+
+void QlmSetHandler(QWidget* widget, CWndNative* native)
+{
+    widget->setProperty("qlm_native", QVariant::fromValue<void*>(native));
+}
+
+// ---- events into messages ---------------------------------------------------------------
+
+bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
+{
+    CWnd* w = native->handler;
+    const bool scrollArea = native->ClientWidget() != native->Widget();
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        if (scrollArea && !viewport) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        g_modifiers = me->modifiers();
+        QPoint p = me->position().toPoint();
+        UINT msg = 0;
+        bool right = me->button() == Qt::RightButton;
+        if (e->type() == QEvent::MouseMove) {
+            // The cursor first, as the platform asks before each move.
+            w->DispatchFromNative(WM_SETCURSOR, WPARAM(w->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), nullptr,
+                                  viewport);
+            if (native->handler != w) return true;
+            msg = WM_MOUSEMOVE;
+        } else if (me->button() == Qt::LeftButton || right) {
+            if (e->type() == QEvent::MouseButtonPress) msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+            else if (e->type() == QEvent::MouseButtonRelease) msg = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+            else msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        } else {
+            return false;
+        }
+        w->DispatchFromNative(msg, MouseFlags(me->buttons(), me->modifiers()), PackPoint(p), e, viewport);
+        e->accept();
+        return true;
+    }
+    case QEvent::Wheel: {
+        if (scrollArea && !viewport) return false;
+        auto* we = static_cast<QWheelEvent*>(e);
+        QPoint global = we->globalPosition().toPoint();
+        w->DispatchFromNative(WM_MOUSEWHEEL,
+                              MAKEWPARAM(WORD(MouseFlags(we->buttons(), we->modifiers())),
+                                         WORD(SHORT(we->angleDelta().y()))),
+                              PackPoint(global), e, viewport);
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (viewport) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        g_modifiers = ke->modifiers();
+        UINT vk = VirtualKey(ke->key());
+        bool press = e->type() == QEvent::KeyPress;
+        LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
+        std::shared_ptr<bool> alive;
+        if (vk) {
+            w->DispatchFromNative(press ? WM_KEYDOWN : WM_KEYUP, vk, lp, e, false);
+        } else if (press) {
+            // No key code of the platform: give the widget its own handling.
+            native->CallBase(e, false);
+        }
+        if (press && native->handler == w && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QByteArray text = ke->text().toUtf8();
+            if (text.size() == 1 && (unsigned char)text[0] >= 0x20 && text[0] != 0x7F)
+                w->DispatchFromNative(WM_CHAR, WPARAM((unsigned char)text[0]), lp, nullptr, false);
+            else if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB)
+                w->DispatchFromNative(WM_CHAR, vk, lp, nullptr, false);
+        }
+        e->accept();
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (viewport) return false;
+        w->DispatchFromNative(e->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, e, false);
+        return true;
+    }
+    case QEvent::Resize: {
+        if (viewport) return false;
+        native->CallBase(e, false);
+        QSize s = native->ClientWidget()->size();
+        if (scrollArea) s = native->Widget()->size();
+        w->DispatchFromNative(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(s.width()), WORD(s.height())), nullptr, false);
+        return true;
+    }
+    case QEvent::Timer: {
+        UINT_PTR id = w->TimerIdFromQt(static_cast<QTimerEvent*>(e)->timerId());
+        if (id == UINT_PTR(-1)) return false;
+        w->DispatchFromNative(WM_TIMER, id, 0, nullptr, false);
+        return true;
+    }
+    case QEvent::ContextMenu:
+        // Generated from the right button's release instead.
+        e->accept();
+        return true;
+    case QEvent::Close:
+        if (viewport) return false;
+        e->ignore();
+        w->DispatchFromNative(WM_CLOSE, 0, 0, nullptr, false);
+        return true;
+    default:
+        if (e->type() == QEvent::Type(kPostedMessageEvent) && !viewport) {
+            auto* pm = static_cast<QlmPostedMessage*>(e);
+            w->DispatchFromNative(pm->msg, pm->wp, pm->lp, nullptr, false);
+            return true;
+        }
+        return false;
+    }
+}
+
+void QlmPaintWindow(CWndNative* native, QWidget* widget, const QRect& area)
+{
+    QSize size = widget->size();
+    if (native->backing.size() != size) {
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        if (!native->backing.isNull()) {
+            QPainter copy(&fresh);
+            copy.drawImage(0, 0, native->backing);
+        }
+        native->backing = fresh;
+    }
+    CWnd* w = native->handler;
+    if (w) {
+        native->pendingUpdate = area;
+        w->DispatchFromNative(WM_ERASEBKGND, 0, 0, nullptr, false);
+        if (native->handler == w) w->DispatchFromNative(WM_PAINT, 0, 0, nullptr, false);
+        native->pendingUpdate = QRect();
+    }
+    QPainter p(widget);
+    p.drawImage(area, native->backing, area);
+}
+
+// ---- CWnd ------------------------------------------------------------------------------------------
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    *m_alive = false;
+    AfxCloseControlSite(this);
+    if (m_hWnd && !m_bAttached) {
+        m_bDestroying = true;
+        QWidget* w = GetWidget();
+        if (m_pNative) m_pNative->handler = nullptr;
+        m_pNative = nullptr;
+        m_hWnd = nullptr;
+        delete w;
+    }
+}
+
+namespace {
+
+// A plain window.
+class CPlainNative : public QlmWidget<QWidget>
+{
+public:
+    using QlmWidget<QWidget>::QlmWidget;
+};
+
+} // namespace
+
+CWndNative* CWnd::CreateNative(QWidget* pParent) { return new CPlainNative(pParent); }
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                  UINT nID, CCreateContext*)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+{
+    if (m_hWnd) return FALSE;
+    QWidget* parent = pParentWnd ? ClientWidgetOf(pParentWnd->m_hWnd) : nullptr;
+    if ((dwStyle & WS_CHILD) && !parent) return FALSE;
+    m_dwStyle = dwStyle;
+    m_dwExStyle = dwExStyle;
+    m_pNative = CreateNative(parent);
+    if (!m_pNative) return FALSE;
+    QWidget* w = m_pNative->Widget();
+    m_pNative->handler = this;
+    m_hWnd = reinterpret_cast<HWND>(w);
+    m_dwStyle = dwStyle;
+    m_dwExStyle = dwExStyle;
+    m_nID = nID;
+    m_bAttached = false;
+    m_bDestroying = false;
+    if (lpszWindowName) w->setWindowTitle(QString::fromUtf8(lpszWindowName));
+    CRect r(rect);
+    r.NormalizeRect();
+    SetWidgetGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
+    if (dwStyle & WS_DISABLED) w->setEnabled(false);
+    PreSubclassWindow();
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = lpParam;
+    cs.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    cs.x = r.left;
+    cs.y = r.top;
+    cs.cx = r.Width();
+    cs.cy = r.Height();
+    cs.style = LONG(dwStyle);
+    cs.dwExStyle = dwExStyle;
+    cs.lpszName = lpszWindowName;
+    cs.lpszClass = lpszClassName;
+    std::shared_ptr<bool> alive = m_alive;
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        if (*alive) DestroyWindow();
+        return FALSE;
+    }
+    if (!*alive || !m_hWnd) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    m_lastSize = CSize(-1, -1);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(r.Width()), WORD(r.Height())));
+    if (*alive && m_hWnd && (dwStyle & WS_VISIBLE)) GetWidget()->show();
+    return *alive && m_hWnd ? TRUE : FALSE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (m_pCtrlSite) {
+        // A hosted control: its window goes with the control.
+        AfxCloseControlSite(this);
+        return TRUE;
+    }
+    if (!m_hWnd) return FALSE;
+    if (m_bAttached) {
+        Detach();
+        return TRUE;
+    }
+    if (m_bDestroying) return TRUE;
+    m_bDestroying = true;
+    std::shared_ptr<bool> alive = m_alive;
+    SendMessage(WM_DESTROY);
+    if (!*alive) return TRUE;
+    QWidget* w = GetWidget();
+    for (auto& [id, qtId] : m_timers)
+        if (w) w->killTimer(qtId);
+    m_timers.clear();
+    if (GetCapture() == this) ReleaseCapture();
+    delete w; // ends in NativeDestroyed
+    return TRUE;
+}
+
+void CWnd::NativeDestroyed()
+{
+    std::shared_ptr<bool> alive = m_alive;
+    if (!m_bDestroying) {
+        m_bDestroying = true;
+        WindowProc(WM_DESTROY, 0, 0);
+        if (!*alive) return;
+    }
+    m_timers.clear();
+    m_pNative = nullptr;
+    m_hWnd = nullptr;
+    m_messages.clear();
+    PostNcDestroy();
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) { return QlmHandlerOf(WidgetOf(hWnd)); }
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (m_hWnd || !hWnd) return FALSE;
+    m_hWnd = hWnd;
+    m_bAttached = true;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND h = m_hWnd;
+    if (m_bAttached) {
+        m_hWnd = nullptr;
+        m_bAttached = false;
+    }
+    return h;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    CWnd* old = FromHandle(hWnd);
+    if (m_hWnd || !old || old == this || !old->m_pNative) return FALSE;
+    m_pNative = old->m_pNative;
+    m_hWnd = hWnd;
+    m_nID = old->m_nID;
+    m_dwStyle = old->m_dwStyle;
+    m_dwExStyle = old->m_dwExStyle;
+    m_pOwner = old->m_pOwner;
+    m_timers = old->m_timers;
+    m_bAttached = false;
+    m_bDestroying = false;
+    m_pNative->handler = this;
+    old->m_pNative = nullptr;
+    old->m_hWnd = nullptr;
+    old->m_timers.clear();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* item = pParent ? pParent->GetDlgItem(int(nID)) : nullptr;
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    QWidget* w = GetWidget();
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (CWnd* h = QlmHandlerOf(p)) return h;
+    return nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    CWnd* top = const_cast<CWnd*>(this);
+    while (CWnd* p = top->GetParent()) top = p;
+    return top;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    QWidget* client = ClientWidgetOf(m_hWnd);
+    if (!client) return nullptr;
+    for (QObject* o : client->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        CWnd* h = cw ? QlmHandlerOf(cw) : nullptr;
+        if (h && h->GetDlgCtrlID() == nID) return h;
+    }
+    return nullptr;
+}
+
+int CWnd::SetDlgCtrlID(int nID)
+{
+    int old = int(m_nID);
+    m_nID = UINT(nID);
+    return old;
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    QWidget* c = ClientWidgetOf(m_hWnd);
+    *lpRect = c ? CRect(0, 0, c->width(), c->height()) : CRect();
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    QWidget* w = GetWidget();
+    if (!w) {
+        *lpRect = CRect();
+        return;
+    }
+    QPoint tl = w->mapToGlobal(QPoint(0, 0));
+    *lpRect = CRect(tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height());
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+    QWidget* c = ClientWidgetOf(m_hWnd);
+    if (!c) return;
+    QPoint p = c->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const
+{
+    ClientToScreen(reinterpret_cast<LPPOINT>(&lpRect->left));
+    ClientToScreen(reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const
+{
+    QWidget* c = ClientWidgetOf(m_hWnd);
+    if (!c) return;
+    QPoint p = c->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+    ScreenToClient(reinterpret_cast<LPPOINT>(&lpRect->left));
+    ScreenToClient(reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    SetWindowPos(nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    QRect g = w->geometry();
+    if (!(nFlags & SWP_NOMOVE)) g.moveTo(x, y);
+    if (!(nFlags & SWP_NOSIZE)) g.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    SetWidgetGeometry(w, g);
+    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == nullptr) w->raise();
+    if (nFlags & SWP_SHOWWINDOW) w->show();
+    if (nFlags & SWP_HIDEWINDOW) w->hide();
+    return TRUE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    BOOL was = w->isVisible();
+    if (nCmdShow == SW_HIDE) {
+        w->hide();
+        m_dwStyle &= ~WS_VISIBLE;
+    } else {
+        w->show();
+        m_dwStyle |= WS_VISIBLE;
+    }
+    return was;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    QWidget* w = GetWidget();
+    return w && w->isVisible();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    BOOL wasDisabled = !w->isEnabled();
+    w->setEnabled(bEnable != FALSE);
+    if (bEnable) m_dwStyle &= ~WS_DISABLED;
+    else m_dwStyle |= WS_DISABLED;
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    QWidget* w = GetWidget();
+    return w && w->isEnabled();
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    std::string text;
+    const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, 0, reinterpret_cast<LPARAM>(&text));
+    rString = text.c_str();
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    CString s;
+    GetWindowText(s);
+    return s.GetLength();
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    DWORD old = m_dwStyle;
+    m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    return old != m_dwStyle;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    DWORD old = m_dwExStyle;
+    m_dwExStyle = (m_dwExStyle & ~dwRemove) | dwAdd;
+    return old != m_dwExStyle;
+}
+
+void CWnd::Invalidate(BOOL) { InvalidateRect(nullptr, TRUE); }
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL)
+{
+    QWidget* c = ClientWidgetOf(m_hWnd);
+    if (!c) return;
+    if (lpRect) {
+        CRect r(*lpRect);
+        r.NormalizeRect();
+        c->update(QRect(r.left, r.top, r.Width(), r.Height()));
+    } else {
+        c->update();
+    }
+    if (QWidget* w = GetWidget(); w != c) w->update();
+}
+
+void CWnd::ValidateRect(LPCRECT) {}
+
+void CWnd::UpdateWindow()
+{
+    QWidget* w = GetWidget();
+    if (w && w->isVisible()) w->repaint();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)
+{
+    if (flags & RDW_INVALIDATE) InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) != 0);
+    if (flags & RDW_UPDATENOW) UpdateWindow();
+    return TRUE;
+}
+
+BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL) const
+{
+    if (!m_pNative || m_pNative->pendingUpdate.isNull()) {
+        if (lpRect) *lpRect = CRect();
+        return FALSE;
+    }
+    QRect r = m_pNative->pendingUpdate;
+    if (lpRect) *lpRect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return TRUE;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* old = GetFocus();
+    if (QWidget* w = GetWidget()) {
+        if (QWidget* top = w->window(); top && !top->isActiveWindow()) top->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (CWnd* h = QlmHandlerOf(w)) return h;
+    return nullptr;
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* old = GetCapture();
+    if (QWidget* w = GetWidget(); w && w->isVisible()) w->grabMouse();
+    return old;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    for (QWidget* w = QWidget::mouseGrabber(); w; w = w->parentWidget())
+        if (CWnd* h = QlmHandlerOf(w)) return h;
+    return nullptr;
+}
+
+BOOL ReleaseCapture()
+{
+    if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
+    return TRUE;
+}
+
+SHORT GetKeyState(int nVirtKey)
+{
+    bool down = false;
+    switch (nVirtKey) {
+    case VK_SHIFT: down = g_modifiers & Qt::ShiftModifier; break;
+    case VK_CONTROL: down = g_modifiers & Qt::ControlModifier; break;
+    case VK_MENU: down = g_modifiers & Qt::AltModifier; break;
+    case VK_LBUTTON: down = QGuiApplication::mouseButtons() & Qt::LeftButton; break;
+    case VK_RBUTTON: down = QGuiApplication::mouseButtons() & Qt::RightButton; break;
+    default: break;
+    }
+    return down ? SHORT(0x8000) : SHORT(0);
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    QPoint p = QCursor::pos();
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+    return TRUE;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*)(HWND, UINT, UINT_PTR, DWORD))
+{
+    QWidget* w = GetWidget();
+    if (!w) return 0;
+    KillTimer(nIDEvent);
+    int qtId = w->startTimer(int(nElapse));
+    if (!qtId) return 0;
+    m_timers[nIDEvent] = qtId;
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    auto it = m_timers.find(nIDEvent);
+    if (it == m_timers.end()) return FALSE;
+    if (QWidget* w = GetWidget()) w->killTimer(it->second);
+    m_timers.erase(it);
+    return TRUE;
+}
+
+UINT_PTR CWnd::TimerIdFromQt(int qtId) const
+{
+    for (const auto& [id, q] : m_timers)
+        if (q == qtId) return id;
+    return UINT_PTR(-1);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* h = FromHandle(m_hWnd);
+    if (!h) return 0;
+    return h->DispatchFromNative(message, wParam, lParam, nullptr, false);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    QCoreApplication::postEvent(w, new QlmPostedMessage(message, wParam, lParam));
+    return TRUE;
+}
+
+void CWnd::SendNotifyToParent(UINT nCode)
+{
+    if (CWnd* p = GetParent())
+        p->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(m_nID), WORD(nCode)), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+LRESULT CWnd::SendNotify(NMHDR* pNMHDR)
+{
+    pNMHDR->hwndFrom = m_hWnd;
+    pNMHDR->idFrom = m_nID;
+    CWnd* p = GetParent();
+    return p ? p->SendMessage(WM_NOTIFY, m_nID, reinterpret_cast<LPARAM>(pNMHDR)) : 0;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    extern int AfxShowMessageBox(CWnd * pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+    return AfxShowMessageBox(this, lpszText, lpszCaption, nType);
+}
+
+LRESULT CWnd::DispatchFromNative(UINT message, WPARAM wParam, LPARAM lParam, QEvent* pEvent, bool viewport)
+{
+    if (message == WM_SIZE) {
+        CSize s(LOWORD(lParam), HIWORD(lParam));
+        if (s == m_lastSize) return 0;
+        m_lastSize = s;
+    }
+    std::shared_ptr<bool> alive = m_alive;
+    MSG msg;
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    m_messages.push_back({msg, pEvent, viewport, false});
+    LRESULT r = WindowProc(message, wParam, lParam);
+    if (*alive && !m_messages.empty()) m_messages.pop_back();
+    return r;
+}
+
+const MSG* CWnd::GetCurrentMessage() const { return m_messages.empty() ? nullptr : &m_messages.back().msg; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT dummy = 0;
+    if (!pResult) pResult = &dummy;
+    *pResult = 0;
+    if (message != WM_COMMAND && message != WM_NOTIFY)
+        if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
+            e && e->nSig == AfxSig_lwl) {
+            *pResult = (this->*AfxPmsgAs<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+            return TRUE;
+        }
+    CPoint pt(lParam);
+    switch (message) {
+    case WM_COMMAND: return OnCommand(wParam, lParam);
+    case WM_NOTIFY: return OnNotify(wParam, lParam, pResult);
+    case WM_CREATE: *pResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); return TRUE;
+    case WM_DESTROY: OnDestroy(); return TRUE;
+    case WM_SIZE: OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_MOVE: OnMove(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))); return TRUE;
+    case WM_PAINT: OnPaint(); return TRUE;
+    case WM_ERASEBKGND: *pResult = OnEraseBkgnd(reinterpret_cast<CDC*>(wParam)); return TRUE;
+    case WM_LBUTTONDOWN: OnLButtonDown(UINT(wParam), pt); return TRUE;
+    case WM_LBUTTONUP: OnLButtonUp(UINT(wParam), pt); return TRUE;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(UINT(wParam), pt); return TRUE;
+    case WM_RBUTTONDOWN: OnRButtonDown(UINT(wParam), pt); return TRUE;
+    case WM_RBUTTONUP: OnRButtonUp(UINT(wParam), pt); return TRUE;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(UINT(wParam), pt); return TRUE;
+    case WM_MOUSEMOVE: OnMouseMove(UINT(wParam), pt); return TRUE;
+    case WM_MOUSEWHEEL: *pResult = OnMouseWheel(LOWORD(wParam), SHORT(HIWORD(wParam)), pt); return TRUE;
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_KEYUP: OnKeyUp(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_CHAR: OnChar(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_TIMER: OnTimer(UINT_PTR(wParam)); return TRUE;
+    case WM_SETCURSOR:
+        *pResult = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
+    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
+    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt); return TRUE;
+    case WM_GETDLGCODE: *pResult = OnGetDlgCode(); return TRUE;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return TRUE;
+    case WM_CLOSE: OnClose(); return TRUE;
+    case WM_SHOWWINDOW: OnShowWindow(BOOL(wParam), UINT(lParam)); return TRUE;
+    case WM_HSCROLL: OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return TRUE;
+    case WM_VSCROLL: OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return TRUE;
+    default: return FALSE;
+    }
+}
+
+LRESULT CWnd::Default()
+{
+    if (m_messages.empty()) return 0;
+    const MSG m = m_messages.back().msg;
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pNative) return 0;
+    CWndNative* native = m_pNative;
+    const bool scrollArea = native->ClientWidget() != native->Widget();
+    // The widget's own handling of the event being handled, once.
+    if (!m_messages.empty()) {
+        CurrentMessage& c = m_messages.back();
+        if (c.msg.message == message && c.msg.wParam == wParam && c.msg.lParam == lParam && c.pEvent &&
+            !c.defaultDone) {
+            c.defaultDone = true;
+            std::shared_ptr<bool> alive = m_alive;
+            native->CallBase(c.pEvent, c.viewport);
+            if (*alive && message == WM_RBUTTONUP && m_hWnd) {
+                CPoint screen(lParam);
+                ClientToScreen(&screen);
+                SendMessage(WM_CONTEXTMENU, WPARAM(m_hWnd), PackPoint(QPoint(screen.x, screen.y)));
+            }
+            return 0;
+        }
+    }
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        // A message the caller made up (a right press handled as a left press):
+        // the widget sees the matching mouse event.
+        CPoint pt(lParam);
+        QPoint local(pt.x, pt.y);
+        QWidget* c = native->ClientWidget();
+        QEvent::Type type = message == WM_MOUSEMOVE ? QEvent::MouseMove
+                            : (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) ? QEvent::MouseButtonPress
+                            : (message == WM_LBUTTONUP || message == WM_RBUTTONUP) ? QEvent::MouseButtonRelease
+                                                                                   : QEvent::MouseButtonDblClick;
+        Qt::MouseButton button = message == WM_MOUSEMOVE ? Qt::NoButton
+                                 : (message >= WM_RBUTTONDOWN && message <= WM_RBUTTONDBLCLK) ? Qt::RightButton
+                                                                                                : Qt::LeftButton;
+        Qt::MouseButtons buttons;
+        if (wParam & MK_LBUTTON) buttons |= Qt::LeftButton;
+        if (wParam & MK_RBUTTON) buttons |= Qt::RightButton;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) buttons |= button;
+        QMouseEvent synth(type, QPointF(local), QPointF(c->mapToGlobal(local)), button, buttons,
+                          ModifiersFromFlags(UINT(wParam)));
+        native->CallBase(&synth, scrollArea);
+        if (message == WM_RBUTTONUP && m_hWnd) {
+            CPoint screen(pt);
+            ClientToScreen(&screen);
+            SendMessage(WM_CONTEXTMENU, WPARAM(m_hWnd), PackPoint(QPoint(screen.x, screen.y)));
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        QKeyEvent synth(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, QtKey(UINT(wParam)),
+                        g_modifiers);
+        native->CallBase(&synth, false);
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        // Unhandled: the parent may offer a menu.
+        if (CWnd* p = GetParent()) return p->SendMessage(WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    case WM_SETMESSAGESTRING:
+        if (CWnd* p = GetParent()) return p->SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
+        return 0;
+    case WM_SETTEXT:
+        native->Widget()->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return TRUE;
+    case WM_GETTEXT:
+        *reinterpret_cast<std::string*>(lParam) = native->Widget()->windowTitle().toStdString();
+        return 0;
+    case WM_ERASEBKGND:
+        if (native->OwnsPainting()) {
+            QPainter p(&native->backing);
+            QRect area = native->pendingUpdate.isNull() ? native->backing.rect() : native->pendingUpdate;
+            p.fillRect(area, QColor(GetRValue(m_background), GetGValue(m_background), GetBValue(m_background)));
+        }
+        return TRUE;
+    case WM_CLOSE: DestroyWindow(); return 0;
+    default: return 0;
+    }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT nID = LOWORD(wParam);
+    int nCode = HIWORD(wParam);
+    if (lParam == 0) {
+        // A menu or accelerator command: refused while its update handler disables it.
+        nCode = CN_COMMAND;
+        CCmdUIState state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (!state.m_bEnabled) return TRUE;
+    }
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (!hdr) return FALSE;
+    const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, hdr->code, UINT(hdr->idFrom));
+    if (!e || e->nSig != AfxSig_notify) return FALSE;
+    LRESULT dummy = 0;
+    (this->*AfxPmsgAs<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(hdr, pResult ? pResult : &dummy);
+    return TRUE;
+}
+
+BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    return AfxDispatchCmdMsg(this, nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu || !pPopupMenu) return;
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        UINT id = pPopupMenu->GetMenuItemID(int(state.m_nIndex));
+        if (id == 0 || id == UINT(-1)) continue; // separators and pop-ups
+        state.m_nID = id;
+        state.m_pSubMenu = nullptr;
+        state.DoUpdate(this, TRUE);
+    }
+}
+
+void CWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+{
+    if (nFlags == 0xFFFF && hSysMenu == nullptr) {
+        SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+        return;
+    }
+    if (nFlags & (MF_SEPARATOR | MF_POPUP)) return;
+    SendMessage(WM_SETMESSAGESTRING, nItemID);
+}
+
+void CWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    rMessage.Empty();
+    CString text;
+    if (!AfxLoadResourceString(nID, text)) return;
+    int nl = text.Find('\n');
+    rMessage = nl >= 0 ? text.Left(nl) : text;
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return int(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return BOOL(Default()); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+UINT CWnd::OnGetDlgCode() { return UINT(Default()); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+
+void AfxPumpMessages()
+{
+    // Posted messages may post others; a bounded number of rounds keeps a
+    // message that always posts itself from hanging the caller.
+    for (int round = 0; round < 64; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!QCoreApplication::instance()) return;
+    }
+}

@@ -1,0 +1,512 @@
+// The output-window control as its host sees it: created by class id through
+// the component registry, called through dispatch, shown in a host window,
+// answering the user's keys, clicks and menu with events.
+#include "framework/com/ComClient.h"
+#include "framework/com/ComRegistry.h"
+#include "framework/com/DispatchDriver.h"
+#include "framework/ui/CDialog.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/OleContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const CLSID kOstrel = MakeGUID("{A7121DB1-3A04-11D3-9B98-00400561FB65}");
+const CLSID kOstrelPage = MakeGUID("{A7121DB2-3A04-11D3-9B98-00400561FB65}");
+const GUID kOstrelLib = MakeGUID("{A7121DAE-3A04-11D3-9B98-00400561FB65}");
+const IID kDOstrel = MakeGUID("{A7121DAF-3A04-11D3-9B98-00400561FB65}");
+
+constexpr UINT kHelp = 57670;
+constexpr UINT kContext = 32775;
+constexpr UINT kHideText = 32769;
+constexpr UINT kHideInformations = 32770;
+constexpr UINT kHideWarnnings = 32771;
+constexpr UINT kHideErrors = 32772;
+constexpr UINT kClear = 32773;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_controls_ostrel";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct Event
+{
+    UINT ctrl;
+    DISPID id;
+    std::vector<LONG> args;
+    bool operator==(const Event& o) const { return ctrl == o.ctrl && id == o.id && args == o.args; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e)
+{
+    os << "ctrl " << e.ctrl << " event " << e.id << " (";
+    for (LONG a : e.args) os << a << " ";
+    return os << ")";
+}
+
+// The host: a top-level window whose child control reports its events here.
+class CHostWnd : public CWnd
+{
+public:
+    BOOL OnControlEvent(UINT nCtrlID, DISPID dispid, const std::vector<VARIANT>& args) override
+    {
+        Event e{nCtrlID, dispid, {}};
+        for (const VARIANT& a : args) e.args.push_back(a.lVal);
+        events.push_back(e);
+        return TRUE;
+    }
+    std::vector<Event> events;
+};
+
+class OstrelTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { App(); }
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("ostrel-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CComRegistry::SetPathForTests((dir / "components.ini").string());
+        ASSERT_EQ(ComRegisterServer(OSTREL_MODULE), S_OK);
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "Quilma", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 640, 240), nullptr, 0));
+        ASSERT_TRUE(ostrel.CreateControl(kOstrel, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 110), &host, 1383));
+        AfxPumpMessages();
+    }
+    void TearDown() override
+    {
+        ostrel.DestroyWindow();
+        host.DestroyWindow();
+        AfxPumpMessages();
+        CComRegistry::SetFaultSeamForTests(nullptr);
+        CComRegistry::SetPathForTests("");
+        fs::remove_all(dir);
+    }
+
+    IDispatch* Disp() { return ostrel.GetControlSite()->GetDispatch(); }
+    void Add(const char* member, const char* text, LONG code, LONG id)
+    {
+        ASSERT_EQ(AfxInvokeByName(Disp(), member, DISPATCH_METHOD, {VARIANT(text), VARIANT(code), VARIANT(id)}), S_OK)
+            << member;
+    }
+    LONG Call(const char* member)
+    {
+        VARIANT r;
+        EXPECT_EQ(AfxInvokeByName(Disp(), member, DISPATCH_METHOD, {}, &r), S_OK) << member;
+        return r.lVal;
+    }
+    QWidget* ControlWidget() { return CWnd::WidgetOf(ostrel.GetSafeHwnd()); }
+    QTreeWidget* List() { return ControlWidget()->findChild<QTreeWidget*>(); }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i) rows.push_back(List()->topLevelItem(i)->text(0).toStdString());
+        return rows;
+    }
+    QPoint RowCenter(int row) { return List()->visualItemRect(List()->topLevelItem(row)).center(); }
+    // The three lines of the warnings-hidden case.
+    void AddABC()
+    {
+        Add("AddText", "A", 1, 10);
+        Add("AddWarnning", "B", 2, 20);
+        Add("AddError", "C", 3, 30);
+    }
+
+    fs::path dir;
+    CHostWnd host;
+    CWnd ostrel;
+};
+
+bool HasColour(const QImage& image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+}
+
+TEST_F(OstrelTest, HostAddsLinesByNameAndIdAndTheImageShowsWhatTheFiltersAllow)
+{
+    Add("AddText", "plain line", 1, 10);
+    Add("addinformation", "an information", 1, 11); // names ignore case
+    ostrel.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I4 VTS_I4, "a warning", 2, 20);
+    ostrel.InvokeHelper(11, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I4 VTS_I4, "an error", 3, 30);
+    ostrel.InvokeHelper(11, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I4 VTS_I4, "", 3, 31); // empty is a line
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"plain line", "an information", "a warning", "an error", ""}));
+    EXPECT_EQ(Call("GetNumberOfErrors"), 2);
+    EXPECT_EQ(Call("GetNumberOfWarnnings"), 1);
+    // The list does not follow the new rows: nothing is selected or focused.
+    EXPECT_EQ(List()->currentItem(), nullptr);
+    EXPECT_TRUE(List()->selectedItems().isEmpty());
+
+    QImage all = ControlWidget()->grab().toImage();
+    EXPECT_TRUE(HasColour(all, qRgb(255, 0, 0))) << "error icon";
+    EXPECT_TRUE(HasColour(all, qRgb(255, 255, 0))) << "warning icon";
+    EXPECT_TRUE(HasColour(all, qRgb(0, 128, 0))) << "information icon";
+    // The sunken frame: shadow on the top-left edge, highlight on the bottom-right.
+    EXPECT_EQ(all.pixel(0, 0) & 0xFFFFFF, QColor(128, 128, 128).rgb() & 0xFFFFFF);
+    EXPECT_EQ(all.pixel(all.width() - 1, all.height() - 1) & 0xFFFFFF, 0xFFFFFFu);
+
+    // Hiding warnings and errors through the properties leaves no yellow and no red.
+    ostrel.SetProperty(3, VT_BOOL, FALSE);
+    ostrel.SetProperty(4, VT_BOOL, FALSE);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"plain line", "an information"}));
+    QImage filtered = ControlWidget()->grab().toImage();
+    EXPECT_FALSE(HasColour(filtered, qRgb(255, 0, 0)));
+    EXPECT_FALSE(HasColour(filtered, qRgb(255, 255, 0)));
+    EXPECT_TRUE(HasColour(filtered, qRgb(0, 128, 0)));
+    // The counters count hidden lines too.
+    EXPECT_EQ(Call("GetNumberOfErrors"), 2);
+    BOOL shown = TRUE;
+    ostrel.GetProperty(4, VT_BOOL, &shown);
+    EXPECT_FALSE(shown);
+
+    // A hidden kind shown again comes back in its entry position, not at the end.
+    Add("AddText", "later", 1, 12);
+    ostrel.SetProperty(3, VT_BOOL, TRUE);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"plain line", "an information", "a warning", "later"}));
+
+    ostrel.InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Call("GetNumberOfErrors"), 0);
+    EXPECT_EQ(Call("GetNumberOfWarnnings"), 0);
+}
+
+TEST_F(OstrelTest, WritingAShowPropertyRefillsAndMarksTheControlModifiedEvenWhenUnchanged)
+{
+    AddABC();
+    EXPECT_FALSE(ostrel.GetControlSite()->IsModified());
+    ostrel.SetProperty(4, VT_BOOL, TRUE);
+    EXPECT_TRUE(ostrel.GetControlSite()->IsModified());
+    // Any nonzero value shows the kind; the stored value is read back.
+    VARIANT r;
+    ASSERT_EQ(AfxInvokeByName(Disp(), "ShowWarnnings", DISPATCH_PROPERTYPUT, {VARIANT(LONG(5))}), S_OK);
+    ASSERT_EQ(AfxInvokeByName(Disp(), "ShowWarnnings", DISPATCH_PROPERTYGET, {}, &r), S_OK);
+    EXPECT_EQ(r.vt, VT_BOOL);
+    EXPECT_NE(r.boolVal, 0);
+    EXPECT_EQ(Rows().size(), 3u);
+    // Bad calls answer dispatch errors and change nothing.
+    EXPECT_EQ(AfxInvokeById(Disp(), 8, DISPATCH_METHOD, {VARIANT("x")}), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(AfxInvokeById(Disp(), 8, DISPATCH_METHOD, {VARIANT("x"), VARIANT("code"), VARIANT(LONG(1))}),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(AfxInvokeById(Disp(), 12, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedCommands)
+{
+    AddABC();
+    ostrel.SetProperty(3, VT_BOOL, FALSE); // warnings hidden: rows A and C
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"A", "C"}));
+
+    // No focused row: Enter does nothing.
+    QTest::keyClick(List(), Qt::Key_Return);
+    AfxPumpMessages();
+    EXPECT_TRUE(host.events.empty());
+
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    ASSERT_EQ(List()->currentItem(), List()->topLevelItem(1));
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_TRUE(host.events.empty()) << "the command is posted, not run during the key";
+    AfxPumpMessages();
+    EXPECT_EQ(host.events, (std::vector<Event>{{1383, 2, {3, 30}}}));
+
+    host.events.clear();
+    QTest::keyClick(List(), Qt::Key_F1);
+    AfxPumpMessages();
+    EXPECT_EQ(host.events, (std::vector<Event>{{1383, 1, {3}}}));
+
+    host.events.clear();
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(0));
+    AfxPumpMessages();
+    EXPECT_EQ(host.events, (std::vector<Event>{{1383, 2, {1, 10}}}));
+
+    // Arrow keys keep the list's own handling: the focus moves down.
+    host.events.clear();
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(1));
+    EXPECT_TRUE(host.events.empty());
+
+    // After Clear, Help fires nothing.
+    ostrel.InvokeHelper(5, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    QTest::keyClick(List(), Qt::Key_F1);
+    AfxPumpMessages();
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFiltersAndSelection)
+{
+    AddABC();
+    Add("AddInformation", "D", 4, 40);
+    CScriptedModalHook hook;
+    struct Seen
+    {
+        std::vector<std::string> texts;
+        UINT help = 0, context = 0, hideText = 0, hideWarnings = 0, hideErrors = 0;
+        std::string prompt;
+    } seen;
+    UINT choose = kContext;
+    hook.onMenu = [&](const CMenuTrackRequest& r) -> UINT {
+        CMenu* m = r.pMenu;
+        seen.texts.clear();
+        for (UINT i = 0; i < m->GetMenuItemCount(); ++i) {
+            CString s;
+            m->GetMenuString(i, s, MF_BYPOSITION);
+            seen.texts.push_back(s.GetString());
+        }
+        if (CMenu* hide = m->GetSubMenu(2))
+            for (UINT i = 0; i < hide->GetMenuItemCount(); ++i) {
+                CString s;
+                hide->GetMenuString(i, s, MF_BYPOSITION);
+                seen.texts.push_back(s.GetString());
+            }
+        seen.help = m->GetMenuState(kHelp, MF_BYCOMMAND);
+        seen.context = m->GetMenuState(kContext, MF_BYCOMMAND);
+        seen.hideText = m->GetMenuState(kHideText, MF_BYCOMMAND);
+        seen.hideWarnings = m->GetMenuState(kHideWarnnings, MF_BYCOMMAND);
+        seen.hideErrors = m->GetMenuState(kHideErrors, MF_BYCOMMAND);
+        r.highlight(kHideText);
+        seen.prompt = ostrel.GetControlSite()->GetStatusText();
+        return choose;
+    };
+
+    // On the control's border: no focused row, so Help and Context are grayed.
+    choose = 0;
+    QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
+    AfxPumpMessages();
+    EXPECT_EQ(seen.texts, (std::vector<std::string>{"Help", "Context", "Hide", "Clear", "Additional text",
+                                                    "Informations", "Warnnings", "Hide errorrs"}));
+    EXPECT_TRUE(seen.help & MF_GRAYED);
+    EXPECT_TRUE(seen.context & MF_GRAYED);
+    EXPECT_FALSE(seen.hideWarnings & MF_CHECKED);
+    EXPECT_EQ(seen.prompt, "Hide additonal text.");
+    EXPECT_EQ(ostrel.GetControlSite()->GetStatusText(), "") << "the prompt goes when the menu closes";
+
+    // A grayed item cannot be chosen.
+    choose = kContext;
+    QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
+    AfxPumpMessages();
+    EXPECT_TRUE(host.events.empty());
+
+    // On row 2 (C): the row becomes focused and Context reports it.
+    QTest::mousePress(List()->viewport(), Qt::RightButton, {}, RowCenter(2));
+    QTest::mouseRelease(List()->viewport(), Qt::RightButton, {}, RowCenter(2));
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(2));
+    EXPECT_FALSE(seen.context & MF_GRAYED);
+    EXPECT_TRUE(host.events.empty());
+    AfxPumpMessages();
+    EXPECT_EQ(host.events, (std::vector<Event>{{1383, 2, {3, 30}}}));
+
+    // Choosing a hide item changes the filter; its check mark follows the filter.
+    choose = kHideWarnnings;
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(0));
+    AfxPumpMessages();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_FALSE(ostrel.GetControlSite()->IsModified()) << "menu filters do not mark the control modified";
+    choose = 0;
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(0));
+    AfxPumpMessages();
+    EXPECT_TRUE(seen.hideWarnings & MF_CHECKED);
+    EXPECT_FALSE(seen.hideErrors & MF_CHECKED);
+
+    // "Hide errorrs" twice shows the errors again.
+    for (int i = 0; i < 2; ++i) {
+        choose = kHideErrors;
+        QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(0));
+        AfxPumpMessages();
+        EXPECT_EQ(Rows(), i == 0 ? (std::vector<std::string>{"A", "D"}) : (std::vector<std::string>{"A", "C", "D"}));
+    }
+    choose = kHideInformations;
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(0));
+    AfxPumpMessages();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"A", "C"}));
+
+    choose = kClear;
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(0));
+    AfxPumpMessages();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Call("GetNumberOfErrors"), 0);
+}
+
+TEST_F(OstrelTest, ColumnFollowsTheListWidthAfterAResize)
+{
+    QTreeWidget* list = List();
+    EXPECT_EQ(list->geometry(), QRect(2, 2, 596, 96));
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+    ostrel.MoveWindow(10, 10, 300, 80);
+    EXPECT_EQ(list->geometry(), QRect(2, 2, 296, 76));
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+}
+
+TEST_F(OstrelTest, PropertiesVerbShowsTheGeneralPageInTheHostsFrame)
+{
+    CScriptedModalHook hook;
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    hook.onSheet = [&](CPropertySheet* sheet) -> INT_PTR {
+        for (int i = 0; i < sheet->GetPageCount(); ++i) captions.push_back(sheet->GetPage(i)->GetCaption().GetString());
+        for (QLabel* l : CWnd::WidgetOf(sheet->GetSafeHwnd())->findChildren<QLabel*>())
+            texts.push_back(l->text().toStdString());
+        return IDOK;
+    };
+    ASSERT_EQ(ostrel.GetControlSite()->GetControl()->DoVerb(-7), S_OK);
+    EXPECT_EQ(captions, (std::vector<std::string>{"General"}));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Output window control", "Version 1.0"}));
+}
+
+TEST_F(OstrelTest, ResetStateShowsEveryKindAndKeepsTheLines)
+{
+    AddABC();
+    ostrel.SetProperty(1, VT_BOOL, FALSE);
+    ostrel.SetProperty(4, VT_BOOL, FALSE);
+    ASSERT_EQ(ostrel.GetControlSite()->GetControl()->ResetState(), S_OK);
+    BOOL text = FALSE, errors = FALSE;
+    ostrel.GetProperty(1, VT_BOOL, &text);
+    ostrel.GetProperty(4, VT_BOOL, &errors);
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(errors);
+    EXPECT_EQ(Call("GetNumberOfErrors"), 1);
+    DWORD misc = 0;
+    ostrel.GetControlSite()->GetControl()->GetMiscStatus(&misc);
+    EXPECT_EQ(misc, 131473u);
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+class OstrelRegistration : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App();
+        dir = fs::temp_directory_path() / ("ostrel-reg-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CComRegistry::SetPathForTests((dir / "components.ini").string());
+    }
+    void TearDown() override
+    {
+        CComRegistry::SetFaultSeamForTests(nullptr);
+        CComRegistry::SetPathForTests("");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(OstrelRegistration, RegistersBothClassesAndTheTypeLibrary)
+{
+    ASSERT_EQ(ComRegisterServer(OSTREL_MODULE), S_OK);
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    std::string key = "CLSID\\" + StringFromGUID(kOstrel);
+    EXPECT_EQ(r.GetValue(key).value_or(""), "Ostrel Control");
+    EXPECT_EQ(r.GetValue(key + "\\ProgID").value_or(""), "OSTREL.OstrelCtrl.1");
+    EXPECT_EQ(r.GetValue(key + "\\InprocServer32").value_or(""), fs::canonical(OSTREL_MODULE).string());
+    EXPECT_EQ(r.GetValue(key + "\\InprocServer32", "ThreadingModel").value_or(""), "Apartment");
+    EXPECT_EQ(r.GetValue(key + "\\MiscStatus\\1").value_or(""), "131473");
+    EXPECT_TRUE(r.KeyExists(key + "\\Control"));
+    EXPECT_FALSE(r.KeyExists(key + "\\Insertable"));
+    EXPECT_EQ(r.GetValue(key + "\\ToolboxBitmap32").value_or(""), fs::canonical(OSTREL_MODULE).string() + ", 1");
+    EXPECT_EQ(r.GetValue(key + "\\TypeLib").value_or(""), StringFromGUID(kOstrelLib));
+    EXPECT_EQ(r.GetValue(key + "\\Version").value_or(""), "1.0");
+    EXPECT_EQ(r.GetValue("CLSID\\" + StringFromGUID(kOstrelPage)).value_or(""), "Ostrel Property Page");
+    EXPECT_EQ(r.GetValue("OSTREL.OstrelPropPage.1\\CLSID").value_or(""), StringFromGUID(kOstrelPage));
+
+    TypeLibInfo lib;
+    ASSERT_EQ(LoadRegTypeLib(kOstrelLib, 1, 0, &lib), S_OK);
+    EXPECT_EQ(lib.name, "OSTRELLib");
+    EXPECT_EQ(lib.help, "Ostrel ActiveX Control module");
+    const DispInterfaceInfo* d = lib.FindInterface(kDOstrel);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->flags & TYPEFLAG_FHIDDEN);
+    const std::vector<std::pair<DISPID, std::string>> members = {
+        {1, "ShowText"}, {2, "ShowInformations"}, {3, "ShowWarnnings"}, {4, "ShowErrors"},
+        {5, "Clear"}, {6, "GetNumberOfErrors"}, {7, "GetNumberOfWarnnings"}, {8, "AddText"},
+        {9, "AddInformation"}, {10, "AddWarnning"}, {11, "AddError"}};
+    ASSERT_EQ(d->members.size(), members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(d->members[i].dispid, members[i].first);
+        EXPECT_EQ(d->members[i].name, members[i].second);
+    }
+    EXPECT_EQ(d->FindMember("AddError")->params.at(0).type, VT_BSTR);
+
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID("OSTREL.OstrelCtrl.1", &clsid), S_OK);
+    EXPECT_EQ(clsid, kOstrel);
+
+    ASSERT_EQ(ComUnregisterServer(OSTREL_MODULE), S_OK);
+    CComRegistry after;
+    ASSERT_TRUE(after.Load());
+    EXPECT_FALSE(after.KeyExists(key));
+    EXPECT_FALSE(after.KeyExists("OSTREL.OstrelCtrl.1"));
+    EXPECT_EQ(LoadRegTypeLib(kOstrelLib, 1, 0, &lib), TYPE_E_LIBNOTREGISTERED);
+    CWnd wrapper;
+    EXPECT_FALSE(wrapper.CreateControl(kOstrel, nullptr, WS_CHILD, CRect(0, 0, 10, 10), nullptr, 1))
+        << "an unregistered class cannot be created";
+}
+
+TEST_F(OstrelRegistration, FailuresAnswerTheTypeLibraryAndClassCodes)
+{
+    struct Case
+    {
+        const char* failingKey;
+        bool unregister;
+        HRESULT expected;
+    };
+    for (const Case& c : {Case{"TypeLib\\", false, SELFREG_E_TYPELIB}, Case{"CLSID\\", false, SELFREG_E_CLASS},
+                          Case{"OSTREL.OstrelPropPage.1", false, SELFREG_E_CLASS},
+                          Case{"TypeLib\\", true, SELFREG_E_TYPELIB}, Case{"CLSID\\", true, SELFREG_E_CLASS}}) {
+        ASSERT_EQ(ComRegisterServer(OSTREL_MODULE), S_OK);
+        std::string prefix = c.failingKey;
+        CComRegistry::SetFaultSeamForTests([prefix](const std::string& key) { return key.rfind(prefix, 0) == 0; });
+        EXPECT_EQ(c.unregister ? ComUnregisterServer(OSTREL_MODULE) : ComRegisterServer(OSTREL_MODULE), c.expected)
+            << c.failingKey;
+        CComRegistry::SetFaultSeamForTests(nullptr);
+    }
+    CComRegistry::SetPathForTests("/dev/full/components.ini");
+    EXPECT_EQ(ComRegisterServer(OSTREL_MODULE), SELFREG_E_TYPELIB);
+}
+
+TEST_F(OstrelRegistration, UnknownClassIdAndLibraryWithoutEntryPoints)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr, 0));
+    CWnd wrapper;
+    EXPECT_FALSE(wrapper.CreateControl(MakeGUID("{00000000-1111-2222-3333-444444444444}"), nullptr, WS_CHILD,
+                                       CRect(0, 0, 10, 10), &host, 1));
+    EXPECT_EQ(wrapper.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(wrapper.GetControlUnknown(), nullptr);
+    ComClassRegistration reg;
+    reg.clsid = MakeGUID("{00000000-1111-2222-3333-444444444445}");
+    reg.modulePath = "/usr/lib/x86_64-linux-gnu/libz.so.1";
+    ASSERT_EQ(ComRegisterClass(reg), S_OK);
+    IUnknown* unk = nullptr;
+    EXPECT_EQ(CoCreateInstance(reg.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&unk)),
+              CO_E_ERRORINDLL);
+    EXPECT_FALSE(wrapper.CreateControl(reg.clsid, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &host, 1));
+    host.DestroyWindow();
+}
+
+} // namespace

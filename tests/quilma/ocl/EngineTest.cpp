@@ -95,9 +95,10 @@ TEST(GeneratedTables, HaveTheSizesTheGrammarsFix)
     for (int s = 0; s < MultiplicityParserStateCount; ++s)
         if (MultiplicityParserDiscards[s] >= 0)
             rangeDiscards.insert(MultiplicityParserDiscards[s]);
-    EXPECT_EQ(oclDiscards.size(), 20u);
+    // 74 to 93 for the node kinds, 94 for the root.
+    EXPECT_EQ(oclDiscards.size(), 21u);
     EXPECT_EQ(*oclDiscards.begin(), 74);
-    EXPECT_EQ(*oclDiscards.rbegin(), 93);
+    EXPECT_EQ(*oclDiscards.rbegin(), 94);
     EXPECT_EQ(rangeDiscards, std::set<int>{12});
 
     // Start states of the initial condition: 1, and 2 at a line start.

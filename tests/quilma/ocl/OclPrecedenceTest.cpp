@@ -137,6 +137,7 @@ const ShapeCase kShapes[] = {
     {"c->iterate(e; s : Integer = a < b or d | s)", "(c -> [iterate ( [e ; [s : Integer = ((a < b) or d)]] | s )])"},
     {"if a then b + c else d endif", "[if a then (b + c) else d endif]"},
     {"Set{1, 2, 3}", "[Set { [[1 , 2] , 3] }]"},
+    {"Set{}", "[Set { }]"},
     {"Sequence(Integer)", "[Sequence ( Integer )]"},
     {"#red", "[# red]"},
     {"A::B::f", "[[A :: B] :: f]"},
@@ -175,6 +176,46 @@ TEST_F(OclReductions, ReductionSequenceOfASumWithAProduct)
     // (18) is reduced before the sum (16) and both pass as expressions.
     const std::vector<int> expected{50, 54, 37, 3, 50, 54, 37, 3, 50, 54, 37, 3, 18, 7, 16, 7, 12, 0};
     EXPECT_EQ(g_reductions, expected);
+}
+
+// Discard actions run by error recovery, with the text each one was given.
+std::vector<std::pair<int, std::string>> g_discarded;
+
+void RecordingAction(LalrParser* parser, int action)
+{
+    if (action >= 74) {
+        g_discarded.emplace_back(action, *Text(parser->resultValue));
+        return;
+    }
+    ShapeAction(parser, action);
+}
+
+TEST_F(OclReductions, RecoveryDiscardsEveryValueOnTheStack)
+{
+    LalrParser templ = ShapeTemplate();
+    templ.action = RecordingAction;
+    struct Case
+    {
+        const char* text;
+        std::vector<std::pair<int, std::string>> discarded;
+    };
+    const Case cases[] = {
+        // Default reductions reach the root before the stray name shows.
+        {"a b", {{94, "a"}}},
+        {"let x = 1, a + c d", {{94, "[[let x = 1] , (a + c)]"}}},
+        // An argument list or a declarator list waits for its closing bracket.
+        {"a[b c", {{85, "b"}}},
+        {"f(x; y z", {{85, "[x ; y]"}}},
+        {"(a b", {{74, "a"}}},
+        {"a + not", {{74, "a"}}},
+    };
+    for (const Case& c : cases) {
+        g_discarded.clear();
+        ParseRun run = RunParse(templ, OclLexerTemplate(), c.text);
+        EXPECT_EQ(run.result, 1) << c.text;
+        EXPECT_EQ(run.messages, "syntax error\n") << c.text;
+        EXPECT_EQ(g_discarded, c.discarded) << c.text;
+    }
 }
 
 TEST_F(OclReductions, SyntaxErrorsGiveOneMessage)

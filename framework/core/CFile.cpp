@@ -368,9 +368,11 @@ void CMemFile::GrowFile(std::size_t nNewSize)
         return;
     if (m_nGrowBytes == 0)
         AfxThrowMemoryException();
-    std::size_t nNewBufferSize = m_nBufferSize;
-    while (nNewBufferSize < nNewSize)
-        nNewBufferSize += m_nGrowBytes;
+    // Whole growth steps, computed at once: a seek far past the end must not loop for ever.
+    const std::size_t nSteps = (nNewSize - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
+    if (nSteps > (SIZE_MAX - m_nBufferSize) / m_nGrowBytes)
+        AfxThrowMemoryException();
+    const std::size_t nNewBufferSize = m_nBufferSize + nSteps * m_nGrowBytes;
     void* p = std::realloc(m_lpBuffer, nNewBufferSize);
     if (p == nullptr)
         AfxThrowMemoryException();
@@ -414,6 +416,8 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return;
+    if (m_nPosition > SIZE_MAX - nCount)
+        AfxThrowMemoryException();
     const std::size_t nEnd = m_nPosition + nCount;
     if (nEnd > m_nBufferSize)
         GrowFile(nEnd);

@@ -206,6 +206,16 @@ TEST(MemFile, AFixedBufferDoesNotGrow)
     EXPECT_EQ(file.Detach(), buffer);
 }
 
+TEST(MemFile, AWriteFarPastTheEndFailsAtOnce)
+{
+    CMemFile file(16);
+    file.Seek(LONGLONG(1) << 60, CFile::begin);
+    EXPECT_THROW(file.Write("x", 1), CMemoryException); // no allocation of that size, no endless growth loop
+    file.Seek(LONGLONG(0x7FFFFFFFFFFFFFFF), CFile::begin);
+    EXPECT_THROW(file.Write("xyz", 3), CMemoryException);
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
 // ---- CStdioFile -----------------------------------------------------------------
 
 TEST_F(FileTest, TextLinesKeepTheirBytes)

@@ -388,6 +388,37 @@ TEST(EngineFlags, RejectAndMore)
     EXPECT_EQ(scan.tokens[0], (ScannedToken{RANGE_PLUS, "12+"}));
 }
 
+// The scanner reads ahead only while the automaton can go on, so the input's
+// read position after a token, less the token's length, is the token's start
+// plus the characters pushed back: token positions are computed that way.
+TEST(EngineReadAhead, StopsWhereTheAutomatonStops)
+{
+    struct Case
+    {
+        const char* input;
+        int code;
+        const char* text;
+        int readAhead; // read position - token length
+    };
+    const Case cases[] = {
+        {"abc", OCL_NAME, "abc", 0},     {"abc d", OCL_NAME, "abc", 1},  {"'s' x", OCL_STRING, "'s'", 0},
+        {"\"c\"x", OCL_CHAR, "\"c\"", 0}, {"12.x", OCL_NUMBER, "12", 2}, {"1..5", OCL_NUMBER, "1", 2},
+        {"12.5 ", OCL_NUMBER, "12.5", 1}, {"->x", 263, "->", 0},         {"<=x", 291, "<=", 0},
+    };
+    for (const Case& c : cases) {
+        CMemFile in(1024);
+        in.Write(c.input, static_cast<UINT>(std::strlen(c.input)));
+        in.SeekToBegin();
+        TableLexer lexer;
+        ASSERT_EQ(LexerCreate(&lexer, &OclLexerTemplate()), 1);
+        lexer.inputStream = &in;
+        EXPECT_EQ(LexerLex(&lexer), c.code) << c.input;
+        EXPECT_EQ(std::string(lexer.text), c.text) << c.input;
+        EXPECT_EQ(static_cast<int>(in.GetPosition()) - lexer.textLength, c.readAhead) << c.input;
+        LexerDestroy(&lexer);
+    }
+}
+
 // An action may set a start condition that has no states in the tables.
 int g_farCondition = 0;
 int FarConditionAction(TableLexer* lexer, int rule)

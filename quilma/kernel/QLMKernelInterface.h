@@ -30,7 +30,7 @@ private:
     IProjectList* m_tree = nullptr;
 };
 
-class QLMKernelInterface
+class QLMKernelInterface final
 {
 public:
     // The first facade made becomes the one the kernel reaches.

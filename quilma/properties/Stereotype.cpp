@@ -1,5 +1,8 @@
 #include "quilma/properties/Stereotype.h"
 
+#include "framework/core/Assert.h"
+#include "quilma/properties/StereotypeManager.h"
+
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -26,6 +29,15 @@ void Stereotype::SetOwner(QLMProjectEntity* owner)
         owner = kernel != nullptr ? kernel->GetProject() : nullptr;
     }
     m_owner = owner;
+}
+
+BOOL Stereotype::SetName(const CString& name)
+{
+    ASSERT(StereotypeManager::HasInstance());
+    if (!StereotypeManager::GetInstance()->IsNameAvailable(name, this))
+        return FALSE;
+    m_name = name;
+    return TRUE;
 }
 
 BOOL Stereotype::IsFromLibrary() const

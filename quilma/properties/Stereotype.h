@@ -18,6 +18,8 @@ public:
     ~Stereotype() override;
 
     CString GetName() const { return m_name; }
+    // Takes the name when the stereotype manager finds it free; no message.
+    BOOL SetName(const CString& name);
     CString GetDescription() const { return m_description; }
     void SetDescription(const CString& description) { m_description = description; }
     int GetKind() const { return m_kind; }

@@ -55,6 +55,13 @@ int StereotypeManager::Add(Stereotype* stereotype)
     return 1;
 }
 
+CString StereotypeManager::GetNewName()
+{
+    CString name;
+    name.Format("Stereotype%d", m_nameCounter++);
+    return name;
+}
+
 void StereotypeManager::RemoveStereotypesOf(QLMProjectEntity* owner)
 {
     QLMKernelInterface* kernel = GetKernelInterface();

@@ -4,6 +4,7 @@
 
 #include "framework/core/Collections.h"
 #include "framework/core/CObject.h"
+#include "framework/core/CString.h"
 
 class QLMProjectEntity;
 class Stereotype;
@@ -26,6 +27,9 @@ public:
     // current project.
     void RemoveStereotypesOf(QLMProjectEntity* owner);
     CObList& GetStereotypes() { return m_stereotypes; }
+    // "Stereotype" and the name counter, which then goes up; not compared
+    // with the names there are.
+    CString GetNewName();
     // Adds each listed stereotype whose name is free; FALSE when one was left out.
     BOOL AddStereotypes(CObList* list);
     // Whether the stereotype may carry the name (names clash within one kind

@@ -122,7 +122,8 @@ TEST(IntMatrix, DimensionsResizeAndIndependentCopies)
     EXPECT_EQ(Row(assigned, 1)[4], 7u);
     EXPECT_EQ(assigned.GetRows(), 2);
 
-    assigned = assigned; // self-assignment keeps the values
+    IntMatrix& same = assigned;
+    assigned = same; // self-assignment keeps the values
     EXPECT_EQ(Row(assigned, 1)[4], 7u);
 
     m.Resize(3);

@@ -45,7 +45,8 @@ TEST_F(SemanticInfoTest, AssignmentCopiesTheExpressionOnly)
     EXPECT_EQ(b.GetTranslation(), CString("mine"));
     EXPECT_EQ(b.IsValid(), 1);
     EXPECT_TRUE(b.GetHistory().GetSize() == 0);
-    b = b;
+    QLMSemanticInfo& same = b;
+    b = same;
     EXPECT_EQ(b.GetExpression(), CString("x > 0"));
 }
 

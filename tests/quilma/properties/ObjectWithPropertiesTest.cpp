@@ -160,3 +160,64 @@ TEST_F(PropertiesTest, StereotypesDefaultToTheCurrentProjectAndDieWithTheManager
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PropertiesTest, NewStereotypeNamesCountFromZero)
+{
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    EXPECT_EQ(manager->GetNewName(), CString("Stereotype0"));
+    EXPECT_EQ(manager->GetNewName(), CString("Stereotype1"));
+    StereotypeManager::ReleaseInstance();
+    EXPECT_EQ(StereotypeManager::GetInstance()->GetNewName(), CString("Stereotype0"));
+}
+
+TEST_F(PropertiesTest, NamesClashOnlyWithinOneKindAndRelatedDomains)
+{
+    QLMKernelInterface kernel;
+    auto* project = new QLMProject("P");
+    kernel.SetCurrentProject(project);
+    QLMProjectEntity moduleA("A", "", project);
+    QLMProjectEntity moduleB("B", "", project);
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    auto make = [&](QLMProjectEntity* owner, int kind, const char* name)
+    {
+        auto* s = new Stereotype(owner);
+        s->SetKind(kind);
+        EXPECT_TRUE(s->SetName(name)) << name;
+        manager->Add(s);
+        return s;
+    };
+    make(project, 2, "focus");
+    make(&moduleA, 2, "local");
+
+    struct Case
+    {
+        QLMProjectEntity* owner;
+        int kind;
+        const char* name;
+        BOOL available;
+    };
+    const Case cases[] = {
+        {project, 2, "focus", FALSE},  // same kind, same domain
+        {project, 8, "focus", TRUE},   // another kind
+        {&moduleA, 2, "focus", FALSE}, // a domain inside the other's
+        {project, 2, "local", FALSE},  // the other's domain is inside this one
+        {&moduleB, 2, "local", TRUE},  // unrelated domains
+        {project, 2, "Focus", TRUE},   // names compare with case
+    };
+    for (const Case& c : cases)
+    {
+        Stereotype candidate(c.owner);
+        candidate.SetKind(c.kind);
+        EXPECT_EQ(manager->IsNameAvailable(c.name, &candidate), c.available) << c.name;
+        EXPECT_EQ(candidate.SetName(c.name), c.available) << c.name;
+        EXPECT_EQ(candidate.GetName(), CString(c.available ? c.name : "")) << c.name;
+    }
+    CAssertCapture capture;
+    EXPECT_FALSE(manager->IsNameAvailable("x", nullptr));
+    EXPECT_EQ(capture.Count(), 1u);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "framework/gdi/GdiPainter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,8 @@ struct CDC::Impl
     // Device coordinates stay within a range that no device reaches, so that
     // coordinates read from damaged files cannot overflow the arithmetic.
     static int Clamp(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kDeviceLimit, kDeviceLimit)); }
+    // Logical results only stay within the integers.
+    static int ClampInt(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
     int ToDevX(int x) const
     {
         return Clamp(std::int64_t(MulDiv(Clamp(std::int64_t(x) - state.windowOrg.x), state.viewportExt.cx,
@@ -78,11 +81,15 @@ struct CDC::Impl
     }
     int ToLogX(int x) const
     {
-        return MulDiv(x - state.viewportOrg.x, state.windowExt.cx, state.viewportExt.cx) + state.windowOrg.x;
+        return ClampInt(std::int64_t(MulDiv(ClampInt(std::int64_t(x) - state.viewportOrg.x), state.windowExt.cx,
+                                            state.viewportExt.cx)) +
+                        state.windowOrg.x);
     }
     int ToLogY(int y) const
     {
-        return MulDiv(y - state.viewportOrg.y, state.windowExt.cy, state.viewportExt.cy) + state.windowOrg.y;
+        return ClampInt(std::int64_t(MulDiv(ClampInt(std::int64_t(y) - state.viewportOrg.y), state.windowExt.cy,
+                                            state.viewportExt.cy)) +
+                        state.windowOrg.y);
     }
     CPoint ToDev(int x, int y) const { return CPoint(ToDevX(x), ToDevY(y)); }
     // Lengths: the extents' absolute values.
@@ -114,6 +121,8 @@ struct CDC::Impl
         // Wide pens draw solid, as on the platform.
         if (spec.width > 1 && spec.style != PS_NULL && spec.style != PS_INSIDEFRAME)
             spec.style = PS_SOLID;
+        spec.opaqueGaps = state.bkMode == OPAQUE;
+        spec.gapColor = state.bkColor;
         return spec;
     }
     GdiBrushSpec BrushOf(const GdiBrushData* brush) const

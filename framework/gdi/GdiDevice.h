@@ -22,7 +22,17 @@ struct GdiPenSpec
     UINT style = PS_SOLID; // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME
     int width = 1;         // pixels, at least 1
     COLORREF color = 0;
+    // Gaps of dashed and dotted lines: drawn in gapColor when the background
+    // mode is opaque, as the platform does.
+    bool opaqueGaps = false;
+    COLORREF gapColor = RGB(255, 255, 255);
     bool IsNull() const { return (style & PS_STYLE_MASK) == PS_NULL; }
+    bool IsStyled() const
+    {
+        const UINT s = style & PS_STYLE_MASK;
+        return s >= PS_DASH && s <= PS_DASHDOTDOT;
+    }
+    bool DrawsGaps() const { return opaqueGaps && IsStyled(); }
 };
 
 struct GdiBrushSpec

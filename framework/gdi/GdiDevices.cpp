@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 // ---- shared helpers ------------------------------------------------------------
 
@@ -114,6 +116,14 @@ void DrawRunDecorations(QPainter& p, const GdiTextRun& run)
         p.fillRect(QRectF(0, run.ascent + std::max(1, run.em / 10), w, thickness), ToQColor(run.color));
     if (run.strikeOut)
         p.fillRect(QRectF(0, run.ascent - run.em / 3, w, thickness), ToQColor(run.color));
+}
+// A pen of the gaps' colour for the pass under a styled line.
+GdiPenSpec GapPen(const GdiPenSpec& pen)
+{
+    GdiPenSpec gap = pen;
+    gap.style = PS_SOLID;
+    gap.color = pen.gapColor;
+    return gap;
 }
 } // namespace
 
@@ -421,24 +431,54 @@ void ImageDevice::SetClip(const std::vector<CRect>* rects)
     m_impl->clip = region;
 }
 
+namespace
+{
+// One-pixel lines through the points on a layer (closed: back to the first
+// point); the gaps of a styled pen first, when they are drawn, then the pen.
+void StrokeThin(QImage& layer, QPoint origin, const std::vector<CPoint>& points, bool closed, const GdiPenSpec& pen)
+{
+    const QRect area(origin, layer.size());
+    const std::size_t n = points.size();
+    auto pass = [&](UINT style, QRgb color) {
+        auto plot = [&](int x, int y) {
+            const int lx = x - origin.x(), ly = y - origin.y();
+            if (lx >= 0 && ly >= 0 && lx < layer.width() && ly < layer.height())
+                layer.setPixel(lx, ly, color);
+        };
+        int phase = 0;
+        for (std::size_t i = 1; i < n + (closed ? 1 : 0); ++i)
+            GdiPaint::LineIn(points[i - 1], points[i % n], style, phase, area, plot);
+    };
+    if (n < 2)
+        return;
+    if (pen.DrawsGaps())
+        pass(PS_SOLID, GdiToRgb(pen.gapColor));
+    pass(pen.style, GdiToRgb(pen.color));
+}
+
+// Strokes an outline that QPainter draws (draw()), gaps first when drawn.
+template <class Draw>
+void StrokeOutline(QPainter& p, const GdiPenSpec& pen, Draw draw)
+{
+    p.setBrush(Qt::NoBrush);
+    if (pen.DrawsGaps())
+    {
+        p.setPen(GdiPaint::ToQPen(GapPen(pen)));
+        draw();
+    }
+    p.setPen(GdiPaint::ToQPen(pen));
+    draw();
+}
+} // namespace
+
 void ImageDevice::Polyline(const std::vector<CPoint>& points, const GdiPenSpec& pen, int rop2)
 {
     if (points.size() < 2 || pen.IsNull())
         return;
     const int grow = pen.width + 1;
     m_impl->Paint(BoundsOf(points, grow), rop2, [&](QPainter& p, QImage& layer, QPoint origin) {
-        const QRect area(origin, layer.size());
-        const QRgb color = GdiToRgb(pen.color);
         if (pen.width <= 1)
-        {
-            int phase = 0;
-            for (std::size_t i = 1; i < points.size(); ++i)
-                GdiPaint::LineIn(points[i - 1], points[i], pen.style, phase, area, [&](int x, int y) {
-                    const int lx = x - origin.x(), ly = y - origin.y();
-                    if (lx >= 0 && ly >= 0 && lx < layer.width() && ly < layer.height())
-                        layer.setPixel(lx, ly, color);
-                });
-        }
+            StrokeThin(layer, origin, points, false, pen);
         else
         {
             p.setPen(GdiPaint::ToQPen(pen));
@@ -455,13 +495,6 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
     if (shape != GdiShape::Polygon && (box.right <= box.left || box.bottom <= box.top))
         return;
     m_impl->Paint(bounds, rop2, [&](QPainter& p, QImage& layer, QPoint origin) {
-        const QRect area(origin, layer.size());
-        const QRgb penColor = GdiToRgb(pen.color);
-        auto plot = [&](int x, int y) {
-            const int lx = x - origin.x(), ly = y - origin.y();
-            if (lx >= 0 && ly >= 0 && lx < layer.width() && ly < layer.height())
-                layer.setPixel(lx, ly, penColor);
-        };
         CRect b = box;
         if ((pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME && pen.width > 1)
             b.DeflateRect(pen.width / 2, pen.width / 2);
@@ -485,13 +518,15 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
             {
                 if (pen.width <= 1)
                 {
-                    int phase = 0;
-                    const CPoint c[5] = {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
-                                         {b.left, b.bottom - 1}, {b.left, b.top}};
-                    for (int i = 1; i < 5; ++i)
-                        GdiPaint::LineIn(c[i - 1], c[i], pen.style, phase, area, plot);
-                    if (b.Width() == 1 || b.Height() == 1)
-                        plot(b.left, b.top);
+                    StrokeThin(layer, origin,
+                               {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
+                                {b.left, b.bottom - 1}},
+                               true, pen);
+                    // A box one pixel thin: the closing corner is the first one.
+                    const int lx = b.left - origin.x(), ly = b.top - origin.y();
+                    if ((b.Width() == 1 || b.Height() == 1) && lx >= 0 && ly >= 0 && lx < layer.width() &&
+                        ly < layer.height())
+                        layer.setPixel(lx, ly, GdiToRgb(pen.color));
                 }
                 else
                 {
@@ -505,15 +540,11 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
             break;
         case GdiShape::Ellipse:
             p.drawEllipse(geometry);
-            p.setPen(GdiPaint::ToQPen(pen));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(geometry);
+            StrokeOutline(p, pen, [&] { p.drawEllipse(geometry); });
             break;
         case GdiShape::RoundRect:
             p.drawRoundedRect(geometry, corner.cx / 2.0, corner.cy / 2.0);
-            p.setPen(GdiPaint::ToQPen(pen));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(geometry, corner.cx / 2.0, corner.cy / 2.0);
+            StrokeOutline(p, pen, [&] { p.drawRoundedRect(geometry, corner.cx / 2.0, corner.cy / 2.0); });
             break;
         case GdiShape::Polygon:
         {
@@ -523,12 +554,7 @@ void ImageDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const st
             if (pen.IsNull())
                 break;
             if (pen.width <= 1)
-            {
-                int phase = 0;
-                for (std::size_t i = 0; i < points.size(); ++i)
-                    GdiPaint::LineIn(points[i], points[(i + 1) % points.size()], pen.style, phase, area,
-                                     plot);
-            }
+                StrokeThin(layer, origin, points, true, pen);
             else
             {
                 p.setPen(GdiPaint::ToQPen(pen));
@@ -592,10 +618,13 @@ void ImageDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
         return;
     const QRect area(QPoint(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom)),
                      QSize(std::abs(dw), std::abs(dh)));
-    // The source's pixels, copied first: source and destination may be one image.
+    // The source's pixels that the blit reads, copied first: source and
+    // destination may be one image.
     QImage source;
+    QRect sourceArea;
     bool sourceMono = false;
     const CRect& sr = spec.sourceRect;
+    const int sw = sr.Width(), sh = sr.Height();
     // The operation reads the source when flipping S changes its truth table.
     const unsigned table = (spec.rop >> 16) & 0xFF;
     const bool usesSource = ((table >> 2) & 0x33) != (table & 0x33);
@@ -605,10 +634,14 @@ void ImageDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
                                                 : static_cast<const QImage*>(spec.source->image);
         if (!src || src->isNull())
             return;
-        source = src->copy();
+        sourceArea = QRect(QPoint(std::min(sr.left, sr.right), std::min(sr.top, sr.bottom)),
+                           QSize(std::abs(sw), std::abs(sh)))
+                         .intersected(src->rect());
+        if (sourceArea.isEmpty())
+            return;
+        source = src->copy(sourceArea);
         sourceMono = spec.source->bitmap ? spec.source->bitmap->mono : spec.source->mono;
     }
-    const int sw = sr.Width(), sh = sr.Height();
     for (const QRect& r : m_impl->Drawable(area))
     {
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -628,9 +661,9 @@ void ImageDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
                     const int jy = int(qint64(ky) * std::abs(sh) / std::abs(dh));
                     const int sx = sw > 0 ? sr.left + jx : sr.left - 1 - jx;
                     const int sy = sh > 0 ? sr.top + jy : sr.top - 1 - jy;
-                    if (sw == 0 || sh == 0 || sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height())
+                    if (!sourceArea.contains(sx, sy))
                         continue;
-                    s = source.pixel(sx, sy) | 0xFF000000u;
+                    s = source.pixel(sx - sourceArea.left(), sy - sourceArea.top()) | 0xFF000000u;
                     if (sourceMono && !mono)
                         s = qRed(s) ? GdiToRgb(spec.destBkColor) : GdiToRgb(spec.destTextColor);
                     else if (!sourceMono && mono)
@@ -738,9 +771,8 @@ void PainterDevice::Polyline(const std::vector<CPoint>& points, const GdiPenSpec
         return;
     GdiPenSpec plain = pen;
     plain.color = *color;
-    m_painter->setPen(GdiPaint::ToQPen(plain));
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPolyline(ToPolygon(points));
+    plain.gapColor = PlainColor(rop2, pen.gapColor).value_or(pen.gapColor);
+    StrokeOutline(*m_painter, plain, [&] { m_painter->drawPolyline(ToPolygon(points)); });
 }
 
 void PainterDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const std::vector<CPoint>& points,
@@ -752,24 +784,31 @@ void PainterDevice::Shape(GdiShape shape, const CRect& box, CSize corner, const 
         return;
     GdiPenSpec plainPen = pen;
     plainPen.color = *penColor;
+    plainPen.gapColor = PlainColor(rop2, pen.gapColor).value_or(pen.gapColor);
     GdiBrushSpec plainBrush = brush;
     if (rop2 != R2_COPYPEN && brush.style != BS_NULL)
     {
         plainBrush.style = BS_SOLID;
         plainBrush.color = *brushColor;
     }
-    m_painter->setPen(GdiPaint::ToQPen(plainPen));
-    m_painter->setBrush(GdiPaint::ToQBrush(plainBrush));
     const QRectF geometry(box.left, box.top, box.Width() - 1, box.Height() - 1);
-    switch (shape)
-    {
-    case GdiShape::Rectangle: m_painter->drawRect(geometry); break;
-    case GdiShape::Ellipse: m_painter->drawEllipse(geometry); break;
-    case GdiShape::RoundRect: m_painter->drawRoundedRect(geometry, corner.cx / 2.0, corner.cy / 2.0); break;
-    case GdiShape::Polygon:
-        m_painter->drawPolygon(ToPolygon(points), fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        break;
-    }
+    auto draw = [&] {
+        switch (shape)
+        {
+        case GdiShape::Rectangle: m_painter->drawRect(geometry); break;
+        case GdiShape::Ellipse: m_painter->drawEllipse(geometry); break;
+        case GdiShape::RoundRect: m_painter->drawRoundedRect(geometry, corner.cx / 2.0, corner.cy / 2.0); break;
+        case GdiShape::Polygon:
+            m_painter->drawPolygon(ToPolygon(points), fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        }
+    };
+    // The fill, then the outline (its gaps first when they are drawn).
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(GdiPaint::ToQBrush(plainBrush));
+    if (plainBrush.style != BS_NULL)
+        draw();
+    StrokeOutline(*m_painter, plainPen, draw);
 }
 
 void PainterDevice::FillRect(const CRect& rect, const GdiBrushSpec& brush)
@@ -807,16 +846,20 @@ void PainterDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
 {
     const QRect target(QPoint(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom)),
                        QSize(std::abs(dest.Width()), std::abs(dest.Height())));
+    if (target.isEmpty())
+        return;
     switch (spec.rop)
     {
     case BLACKNESS: m_painter->fillRect(target, Qt::black); return;
     case WHITENESS: m_painter->fillRect(target, Qt::white); return;
     case PATCOPY: m_painter->fillRect(target, GdiPaint::ToQBrush(spec.brush)); return;
     case SRCCOPY:
-    case SRCAND:
     case NOTSRCCOPY:
-    case MERGECOPY: break;
-    default: return; // inverting and merging operations have no plain form
+    case MERGECOPY:
+    case SRCAND:   // white source pixels keep the destination
+    case SRCPAINT: // black source pixels keep the destination
+        break;
+    default: return; // inverting operations have no plain form
     }
     if (!spec.source)
         return;
@@ -825,24 +868,45 @@ void PainterDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
     const bool mono = spec.source->bitmap ? spec.source->bitmap->mono : spec.source->mono;
     if (!src || src->isNull())
         return;
+    // Only the part of the source rectangle that lies on the source is read,
+    // and drawn on the matching part of the target.
     const CRect& sr = spec.sourceRect;
-    QImage part = src->copy(QRect(std::min(sr.left, sr.right), std::min(sr.top, sr.bottom), std::abs(sr.Width()),
-                                  std::abs(sr.Height())));
-    part = part.mirrored((sr.Width() < 0) != (dest.Width() < 0), (sr.Height() < 0) != (dest.Height() < 0));
-    if (mono || spec.rop == NOTSRCCOPY)
+    const QRect wanted(QPoint(std::min(sr.left, sr.right), std::min(sr.top, sr.bottom)),
+                       QSize(std::abs(sr.Width()), std::abs(sr.Height())));
+    const QRect avail = wanted.intersected(src->rect());
+    if (wanted.isEmpty() || avail.isEmpty())
+        return;
+    const bool flipX = (sr.Width() < 0) != (dest.Width() < 0);
+    const bool flipY = (sr.Height() < 0) != (dest.Height() < 0);
+    double x0 = double(avail.left() - wanted.left()) / wanted.width();
+    double x1 = double(avail.right() + 1 - wanted.left()) / wanted.width();
+    double y0 = double(avail.top() - wanted.top()) / wanted.height();
+    double y1 = double(avail.bottom() + 1 - wanted.top()) / wanted.height();
+    if (flipX)
+        std::tie(x0, x1) = std::pair(1 - x1, 1 - x0);
+    if (flipY)
+        std::tie(y0, y1) = std::pair(1 - y1, 1 - y0);
+    const QRectF part(target.left() + x0 * target.width(), target.top() + y0 * target.height(),
+                      (x1 - x0) * target.width(), (y1 - y0) * target.height());
+
+    QImage pixels = src->copy(avail).convertToFormat(QImage::Format_ARGB32).mirrored(flipX, flipY);
+    for (int y = 0; y < pixels.height(); ++y)
     {
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x)
-            {
-                QRgb c = part.pixel(x, y);
-                if (mono)
-                    c = qRed(c) ? GdiToRgb(spec.destBkColor) : GdiToRgb(spec.destTextColor);
-                if (spec.rop == NOTSRCCOPY)
-                    c = ~c | 0xFF000000u;
-                part.setPixel(x, y, c);
-            }
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+        {
+            QRgb c = line[x] | 0xFF000000u;
+            if (mono)
+                c = qRed(c) ? GdiToRgb(spec.destBkColor) : GdiToRgb(spec.destTextColor);
+            if (spec.rop == NOTSRCCOPY)
+                c = ~c | 0xFF000000u;
+            if ((spec.rop == SRCAND && (c & 0xFFFFFFu) == 0xFFFFFFu) ||
+                (spec.rop == SRCPAINT && (c & 0xFFFFFFu) == 0))
+                c = 0;
+            line[x] = c;
+        }
     }
-    m_painter->drawImage(target, part);
+    m_painter->drawImage(part, pixels);
 }
 
 void PainterDevice::FocusRect(const CRect& rect)

@@ -307,4 +307,123 @@ TEST(Blits, BitmapBitsRoundTrip)
     EXPECT_FALSE(CBitmap().CreateBitmap(0, 5, 1, 1, nullptr));
     EXPECT_FALSE(CBitmap().CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr));
 }
+// Dotted and dashed lines fill their gaps with the background colour while the
+// background mode is opaque (a comment link: yellow dots on its red text colour).
+TEST(Pens, StyledLineGapsTakeTheBackgroundColourWhenOpaque)
+{
+    ImageDC image(40, 12);
+    CDC& dc = image.dc;
+    CPen dotted(PS_DOT, 1, RGB(255, 255, 0));
+    CPen* old = dc.SelectObject(&dotted);
+    dc.SetBkColor(RGB(255, 0, 0));
+    dc.MoveTo(0, 2);
+    dc.LineTo(30, 2);
+    EXPECT_EQ(image.At(0, 2), RGB(255, 255, 0));
+    EXPECT_EQ(image.At(2, 2), RGB(255, 255, 0));
+    EXPECT_EQ(image.At(3, 2), RGB(255, 0, 0)); // the gap
+    EXPECT_EQ(image.At(6, 2), RGB(255, 255, 0));
+    EXPECT_EQ(image.At(30, 2), RGB(255, 255, 255)); // the end point is not drawn
+
+    dc.SetBkMode(TRANSPARENT);
+    dc.MoveTo(0, 5);
+    dc.LineTo(30, 5);
+    EXPECT_EQ(image.At(0, 5), RGB(255, 255, 0));
+    EXPECT_EQ(image.At(3, 5), RGB(255, 255, 255)); // the gap keeps what was there
+
+    // A dotted outline with its gaps, inverted twice, leaves the image as it was.
+    dc.SetBkMode(OPAQUE);
+    const QImage before = image.Image();
+    dc.SetROP2(R2_NOT);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(2, 7, 20, 12);
+    EXPECT_NE(image.Image(), before);
+    dc.Rectangle(2, 7, 20, 12);
+    EXPECT_EQ(image.Image(), before);
+    dc.SetROP2(R2_COPYPEN);
+
+    // Solid pens have no gaps; the same on a plain painter.
+    QImage page(40, 4, QImage::Format_RGB32);
+    page.fill(qRgb(255, 255, 255));
+    {
+        QPainter painter(&page);
+        CDC print;
+        print.SetDevice(GdiCreatePainterDevice(&painter, CSize(40, 4), 96, 96, true));
+        print.SelectObject(&dotted);
+        print.SetBkColor(RGB(255, 0, 0));
+        print.MoveTo(0, 1);
+        print.LineTo(30, 1);
+    }
+    int yellow = 0, red = 0;
+    for (int x = 0; x < 30; ++x)
+    {
+        yellow += page.pixel(x, 1) == qRgb(255, 255, 0);
+        red += page.pixel(x, 1) == qRgb(255, 0, 0);
+    }
+    EXPECT_GT(yellow, 8);
+    EXPECT_GT(red, 8);
+    dc.SelectObject(old);
+}
+
+// The transparent drawing on a device without raster operations (printer,
+// picture): and-ing white and or-ing black keep the destination.
+TEST(Blits, TransparentBitmapOnAPlainPainter)
+{
+    QImage page(20, 20, QImage::Format_RGB32);
+    page.fill(qRgb(0, 0, 255));
+    {
+        QPainter painter(&page);
+        CDC dc;
+        dc.SetDevice(GdiCreatePainterDevice(&painter, CSize(20, 20), 96, 96, true));
+        CDC screen;
+        screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        CBitmap icon;
+        MakeIcon(screen, icon);
+        CRect target(2, 2, 10, 10);
+        DrawTransparent(&icon, &dc, &target, RGB(255, 255, 255));
+    }
+    EXPECT_EQ(page.pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(9, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(4, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(7, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(12, 12), qRgb(0, 0, 255));
+}
+
+// Source rectangles that reach past the source read only what is there: the
+// rest of the destination stays, on both kinds of device, and a damaged size
+// allocates nothing large.
+TEST(Blits, SourceRectanglesBeyondTheSourceReadOnlyItsPixels)
+{
+    CDC screen;
+    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    CBitmap red;
+    ASSERT_TRUE(red.CreateCompatibleBitmap(&screen, 4, 4));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap* old = memory.SelectObject(&red);
+    memory.FillSolidRect(0, 0, 4, 4, RGB(255, 0, 0));
+
+    ImageDC image(8, 4);
+    QImage page(8, 4, QImage::Format_RGB32);
+    page.fill(qRgb(255, 255, 255));
+    {
+        QPainter painter(&page);
+        CDC print;
+        print.SetDevice(GdiCreatePainterDevice(&painter, CSize(8, 4), 96, 96, true));
+        for (CDC* dc : {&image.dc, &print})
+        {
+            // Half of the source lies left of the bitmap.
+            dc->StretchBlt(0, 0, 8, 4, &memory, -4, 0, 8, 4, SRCCOPY);
+            dc->StretchBlt(0, 0, 8, 4, &memory, 0, 0, 1 << 30, 1 << 30, SRCCOPY);
+            dc->StretchBlt(0, 0, 8, 4, &memory, -(1 << 30), -(1 << 30), 1 << 30, 1 << 30, SRCCOPY);
+        }
+    }
+    for (const QImage* result : {static_cast<const QImage*>(&image.Image()), static_cast<const QImage*>(&page)})
+    {
+        EXPECT_EQ(result->pixel(1, 1), qRgb(255, 255, 255));
+        EXPECT_EQ(result->pixel(3, 3), qRgb(255, 255, 255));
+        EXPECT_EQ(result->pixel(4, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(result->pixel(7, 3), qRgb(255, 0, 0));
+    }
+    memory.SelectObject(old);
+}
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/ui/CDialog.h"
 
+#include "framework/gdi/CDC.h"
 #include "framework/gdi/QtBridge.h"
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/ModalHook.h"
@@ -263,9 +264,20 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 CSize AfxDialogBaseUnits(const char* fontName, int pointSize)
 {
-    QFontMetrics fm(DialogFont(fontName, pointSize));
-    int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return CSize((width / 26 + 1) / 2, fm.height());
+    // Measured by the drawing layer's font engine, as every device measures.
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(pointSize, 96, 72);
+    std::strncpy(lf.lfFaceName, fontName ? fontName : "MS Sans Serif", LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CDC dc;
+    dc.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    CFont* old = dc.SelectObject(&font);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    CSize extent = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52);
+    dc.SelectObject(old);
+    return CSize((extent.cx / 26 + 1) / 2, tm.tmHeight);
 }
 
 CRect AfxDialogUnitsToPixels(const CRect& r, CSize base)
@@ -348,6 +360,16 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     if (!*alive || !m_hWnd) return FALSE;
     if (t.style & WS_VISIBLE) ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_INITDIALOG) {
+        BOOL r = OnInitDialog();
+        if (pResult) *pResult = r;
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 BOOL CDialog::OnInitDialog()
@@ -644,7 +666,7 @@ BOOL CPropertySheet::SetActivePage(int nPage)
         CRect tabs;
         m_pTabs->GetWindowRect(&tabs);
         ScreenToClient(&tabs);
-        CRect area(kMargin, tabs.bottom + 4, client.right - kMargin, client.bottom - kButtonHeight - 2 * kMargin);
+        CRect area(CPoint(kMargin, tabs.bottom + 4), m_pageSize);
         next->CreatePage(this, area);
     }
     next->ShowWindow(SW_SHOW);
@@ -668,6 +690,7 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
         page.cy = std::max(page.cy, s.cy);
     }
     const int tabHeight = 24;
+    m_pageSize = page;
     int width = std::max<int>(page.cx + 2 * kMargin, 3 * kButtonWidth + 4 * kMargin);
     int height = kMargin + tabHeight + 4 + page.cy + 2 * kMargin + kButtonHeight;
     if (!CWnd::CreateEx(0, "#32770", m_strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, width, height),

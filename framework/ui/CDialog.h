@@ -111,6 +111,7 @@ public:
     UINT m_nIDTemplate = 0;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     // Builds the window and the template's controls; answers FALSE on failure.
@@ -218,5 +219,6 @@ protected:
     bool m_bModal = false;
     void* m_pLoop = nullptr;
     std::unique_ptr<CWnd> m_pTabs;
+    CSize m_pageSize;
     std::vector<std::unique_ptr<CButton>> m_buttons;
 };

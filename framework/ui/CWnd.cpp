@@ -271,25 +271,41 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
     }
 }
 
+namespace {
+
+void EnsureBacking(CWndNative* native)
+{
+    QSize size = native->Widget()->size();
+    if (native->backing.size() == size) return;
+    QImage fresh(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    if (!native->backing.isNull()) {
+        QPainter copy(&fresh);
+        copy.drawImage(0, 0, native->backing);
+    }
+    native->backing = fresh;
+    native->dirty = QRegion(fresh.rect());
+}
+
+} // namespace
+
+void QlmPaintBacking(CWndNative* native, const QRect& area)
+{
+    EnsureBacking(native);
+    CWnd* w = native->handler;
+    if (!w || area.isEmpty()) return;
+    native->dirty -= area;
+    native->pendingUpdate = area;
+    w->DispatchFromNative(WM_ERASEBKGND, 0, 0, nullptr, false);
+    if (native->handler == w) w->DispatchFromNative(WM_PAINT, 0, 0, nullptr, false);
+    native->pendingUpdate = QRect();
+}
+
 void QlmPaintWindow(CWndNative* native, QWidget* widget, const QRect& area)
 {
-    QSize size = widget->size();
-    if (native->backing.size() != size) {
-        QImage fresh(size, QImage::Format_RGB32);
-        fresh.fill(Qt::white);
-        if (!native->backing.isNull()) {
-            QPainter copy(&fresh);
-            copy.drawImage(0, 0, native->backing);
-        }
-        native->backing = fresh;
-    }
-    CWnd* w = native->handler;
-    if (w) {
-        native->pendingUpdate = area;
-        w->DispatchFromNative(WM_ERASEBKGND, 0, 0, nullptr, false);
-        if (native->handler == w) w->DispatchFromNative(WM_PAINT, 0, 0, nullptr, false);
-        native->pendingUpdate = QRect();
-    }
+    EnsureBacking(native);
+    QRegion todo = native->dirty.intersected(area);
+    if (!todo.isEmpty()) QlmPaintBacking(native, todo.boundingRect());
     QPainter p(widget);
     p.drawImage(area, native->backing, area);
 }
@@ -650,13 +666,14 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL)
 {
     QWidget* c = ClientWidgetOf(m_hWnd);
     if (!c) return;
+    QRect area = c->rect();
     if (lpRect) {
         CRect r(*lpRect);
         r.NormalizeRect();
-        c->update(QRect(r.left, r.top, r.Width(), r.Height()));
-    } else {
-        c->update();
+        area = QRect(r.left, r.top, r.Width(), r.Height()).intersected(c->rect());
     }
+    if (CWnd* h = FromHandle(m_hWnd); h && h->m_pNative && h->m_pNative->OwnsPainting()) h->m_pNative->dirty += area;
+    c->update(area);
     if (QWidget* w = GetWidget(); w != c) w->update();
 }
 
@@ -664,8 +681,18 @@ void CWnd::ValidateRect(LPCRECT) {}
 
 void CWnd::UpdateWindow()
 {
-    QWidget* w = GetWidget();
-    if (w && w->isVisible()) w->repaint();
+    // Painting happens now, on the backing image; the widget shows it when Qt paints.
+    CWnd* h = FromHandle(m_hWnd);
+    CWndNative* native = h ? h->m_pNative : nullptr;
+    if (!native) return;
+    if (native->OwnsPainting()) {
+        if (native->dirty.isEmpty()) return;
+        QRect area = native->dirty.boundingRect();
+        QlmPaintBacking(native, area);
+        native->Widget()->update(area);
+    } else if (native->Widget()->isVisible()) {
+        native->Widget()->repaint();
+    }
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)

@@ -12,9 +12,8 @@ QImage* Backing(CWnd* pWnd)
     if (!native || !native->OwnsPainting()) return nullptr;
     QSize size = native->Widget()->size();
     if (native->backing.size() != size) {
-        QImage fresh(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_RGB32);
-        fresh.fill(Qt::white);
-        native->backing = fresh;
+        // Not painted yet at this size: paint it first, so drawing lands on the current picture.
+        QlmPaintBacking(native, QRect(QPoint(0, 0), size));
     }
     return &native->backing;
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <type_traits>
@@ -45,13 +46,16 @@ public:
 
     CWnd* handler = nullptr; // the object that handles this widget's messages
     QImage backing; // plain windows draw here; the widget shows it
-    QRect pendingUpdate; // client area waiting for WM_PAINT (for GetUpdateRect)
+    QRect pendingUpdate; // the area being painted (for GetUpdateRect and CPaintDC)
+    QRegion dirty; // invalidated and not yet painted onto the backing image
 };
 
 // Translates one Qt event for the handler; answers whether it was consumed.
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport);
-// Paints a plain window: WM_ERASEBKGND and WM_PAINT onto the backing image.
+// Shows a plain window's backing image, first painting what is invalid in the area.
 void QlmPaintWindow(CWndNative* native, QWidget* widget, const QRect& area);
+// Runs WM_ERASEBKGND and WM_PAINT onto the backing image for the area.
+void QlmPaintBacking(CWndNative* native, const QRect& area);
 // Looks up the handler stored on a widget (any copy of the layer stores it alike).
 CWnd* QlmHandlerOf(QWidget* widget);
 void QlmSetHandler(QWidget* widget, CWndNative* native);

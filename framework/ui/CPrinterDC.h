@@ -1,0 +1,56 @@
+#pragma once
+// The printer device: a device context drawing on a Qt printer, page by page.
+// A document may go to a named printer or to a PDF file (tests print there).
+
+#include "framework/gdi/CDC.h"
+#include "framework/ui/UiTypes.h"
+
+#include <memory>
+
+struct DOCINFO
+{
+    int cbSize = sizeof(DOCINFO);
+    LPCTSTR lpszDocName = nullptr;
+    LPCTSTR lpszOutput = nullptr; // a file to print into (PDF), or null
+    LPCTSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+
+class QPrinter;
+class QPainter;
+class QImage;
+
+class CPrinterDC : public CDC
+{
+public:
+    CPrinterDC();
+    ~CPrinterDC() override;
+
+    // Binds the context to a printer: lpszOutputFile names a PDF file to print
+    // into; otherwise the named printer ("" or null: the default one).
+    // Measuring works at once; drawing starts with StartDoc.
+    BOOL CreatePrinter(LPCTSTR lpszPrinterName, LPCTSTR lpszOutputFile = nullptr, int dpi = 300);
+    // The platform's results: a positive job number, or SP_ERROR (-1).
+    int StartDoc(DOCINFO* lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    BOOL DeleteDC() override;
+    int GetPageCount() const { return m_nPages; }
+
+private:
+    void BindDevice();
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    // Outside a document drawing goes nowhere: a painter on a scratch image.
+    std::unique_ptr<QImage> m_scratch;
+    std::unique_ptr<QPainter> m_idle;
+    bool m_bInDoc = false;
+    bool m_bInPage = false;
+    int m_nPages = 0;
+};
+
+constexpr int SP_ERROR = -1;

@@ -175,11 +175,14 @@ QPen GdiPaint::ToQPen(const GdiPenSpec& pen)
 
 std::optional<QRgb> GdiPaint::BrushPixel(const GdiBrushSpec& brush, int x, int y)
 {
+    // Only the position within the pattern matters: the brush origin is
+    // taken modulo a pattern size first, so no origin can overflow.
+    const int ox = int(brush.origin.x % 8), oy = int(brush.origin.y % 8);
     switch (brush.style)
     {
     case BS_SOLID: return GdiToRgb(brush.color);
     case BS_HATCHED:
-        if (HatchBit(brush.hatch, x - brush.origin.x, y - brush.origin.y))
+        if (HatchBit(brush.hatch, x - ox, y - oy))
             return GdiToRgb(brush.color);
         if (brush.opaqueBackground)
             return GdiToRgb(brush.backgroundColor);
@@ -188,8 +191,8 @@ std::optional<QRgb> GdiPaint::BrushPixel(const GdiBrushSpec& brush, int x, int y
     {
         if (brush.patternWidth <= 0 || brush.patternHeight <= 0)
             return std::nullopt;
-        int px = (x - brush.origin.x) % brush.patternWidth;
-        int py = (y - brush.origin.y) % brush.patternHeight;
+        int px = int((qint64(x) - brush.origin.x) % brush.patternWidth);
+        int py = int((qint64(y) - brush.origin.y) % brush.patternHeight);
         if (px < 0)
             px += brush.patternWidth;
         if (py < 0)

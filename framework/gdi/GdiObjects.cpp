@@ -15,6 +15,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstring>
 #include <map>
@@ -744,8 +745,43 @@ std::shared_ptr<GdiBitmapData> BitmapFromImage(const QImage& image, bool mono)
     return data;
 }
 
+// An uncompressed ".bmp" whose pixel rows would run past the end of the file
+// is refused before its image is allocated.
+bool BmpRowsFit(QIODevice* device)
+{
+    const QByteArray head = device->peek(34);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return true; // the reader decides
+    auto u16 = [&](int at) { return quint32(quint8(head[at])) | quint32(quint8(head[at + 1])) << 8; };
+    auto u32 = [&](int at) { return at + 4 <= head.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
+    const quint32 dataOffset = u32(10), headerSize = u32(14);
+    qint64 width, height;
+    quint32 bits, compression = 0;
+    if (headerSize == 12)
+    {
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    }
+    else
+    {
+        if (head.size() < 34)
+            return true;
+        width = qint32(u32(18));
+        height = qint32(u32(22));
+        bits = u16(28);
+        compression = u32(30);
+    }
+    if (compression != 0 && compression != 3) // run-length data is checked by the reader
+        return true;
+    const qint64 row = ((std::abs(width) * bits + 31) / 32) * 4;
+    return row * std::abs(height) <= device->size() - qint64(dataOffset);
+}
+
 QImage ReadBmp(QIODevice* device)
 {
+    if (!BmpRowsFit(device))
+        return {};
     QImageReader reader(device, "bmp");
     QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels)

@@ -266,6 +266,36 @@ TEST(Blits, LoadImageFromFileAndResources)
         f.write("BM this is not a bitmap at all");
     }
     EXPECT_EQ(LoadImage(nullptr, garbage.toUtf8().constData(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    // Headers whose rows run past the end of the file: refused before any image is made.
+    const QString claims = QDir::tempPath() + "/gdi-test-claims.bmp";
+    for (const auto& [width, height] : {std::pair(8000, 8000), std::pair(3, 3)})
+    {
+        QByteArray bytes("BM");
+        auto put32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                bytes.append(char((v >> (8 * i)) & 0xFF));
+        };
+        auto put16 = [&](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+        put32(54 + 16);
+        put32(0);
+        put32(54);
+        put32(40);
+        put32(quint32(width));
+        put32(quint32(height));
+        put16(1);
+        put16(24);
+        put32(0);
+        for (int i = 0; i < 5; ++i)
+            put32(0);
+        bytes.append(QByteArray(16, '\x7f')); // 3 by 3 needs 36 bytes
+        QFile f(claims);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(LoadImage(nullptr, claims.toUtf8().constData(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr)
+            << width;
+    }
+    QFile::remove(claims);
     QFile::remove(path);
     QFile::remove(garbage);
 

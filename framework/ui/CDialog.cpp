@@ -55,6 +55,13 @@ bool TextMessage(QWidget* w, UINT message, LPARAM lParam, const std::function<vo
     return false;
 }
 
+// Control notifications go through the widget's current handler (a member
+// may have taken the control over from the template's object).
+void NotifyParent(QWidget* w, UINT code)
+{
+    if (CWnd* h = QlmHandlerOf(w)) h->SendNotifyToParent(code);
+}
+
 template <class T>
 class CtrlNative : public QlmWidget<T>
 {
@@ -175,7 +182,7 @@ void CButton::PreSubclassWindow()
     b->setText(w->windowTitle());
     if ((m_dwStyle & 0xF) == BS_CHECKBOX || (m_dwStyle & 0xF) == BS_RADIOBUTTON) b->setAutoExclusive(false);
     if (auto* push = qobject_cast<QPushButton*>(w)) push->setDefault((m_dwStyle & 0xF) == BS_DEFPUSHBUTTON);
-    QObject::connect(b, &QAbstractButton::clicked, [this] { SendNotifyToParent(BN_CLICKED); });
+    QObject::connect(b, &QAbstractButton::clicked, [b] { NotifyParent(b, BN_CLICKED); });
 }
 
 int CButton::GetCheck() const { return int(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
@@ -219,10 +226,10 @@ void CEdit::PreSubclassWindow()
     QWidget* w = GetWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setReadOnly((m_dwStyle & ES_READONLY) != 0);
-        QObject::connect(line, &QLineEdit::textEdited, [this] { SendNotifyToParent(EN_CHANGE); });
+        QObject::connect(line, &QLineEdit::textEdited, [line] { NotifyParent(line, EN_CHANGE); });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         text->setReadOnly((m_dwStyle & ES_READONLY) != 0);
-        QObject::connect(text, &QPlainTextEdit::textChanged, [this] { SendNotifyToParent(EN_CHANGE); });
+        QObject::connect(text, &QPlainTextEdit::textChanged, [text] { NotifyParent(text, EN_CHANGE); });
     }
 }
 

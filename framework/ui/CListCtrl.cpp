@@ -76,25 +76,28 @@ void CListCtrl::PreSubclassWindow()
     std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
     t->setFont(GdiQFont(lf, 11));
 
-    // Focus and selection changes become LVN_ITEMCHANGED for the parent.
-    QObject::connect(t, &QTreeWidget::currentItemChanged, [this, t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        if (m_bFilling) return;
+    // Focus and selection changes become LVN_ITEMCHANGED for the parent. The
+    // widget's handler is looked up at each change: a dialog's member may have
+    // taken the control over since.
+    QObject::connect(t, &QTreeWidget::currentItemChanged, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
+        if (!list || list->m_bFilling) return;
         int oldRow = before ? t->indexOfTopLevelItem(before) : -1;
         int newRow = now ? t->indexOfTopLevelItem(now) : -1;
-        if (oldRow >= 0) CListCtrlNativeAccess::Changed(this, oldRow, LVIS_FOCUSED, 0);
-        if (newRow >= 0) CListCtrlNativeAccess::Changed(this, newRow, 0, LVIS_FOCUSED);
+        if (oldRow >= 0) CListCtrlNativeAccess::Changed(list, oldRow, LVIS_FOCUSED, 0);
+        if (newRow >= 0) CListCtrlNativeAccess::Changed(list, newRow, 0, LVIS_FOCUSED);
     });
     QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [this, t](const QItemSelection& selected, const QItemSelection& deselected) {
-                         if (m_bFilling) return;
+                     [t](const QItemSelection& selected, const QItemSelection& deselected) {
+                         auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
+                         if (!list || list->m_bFilling) return;
                          for (const QModelIndex& i : deselected.indexes())
-                             if (i.column() == 0) CListCtrlNativeAccess::Changed(this, i.row(), LVIS_SELECTED, 0);
+                             if (i.column() == 0) CListCtrlNativeAccess::Changed(list, i.row(), LVIS_SELECTED, 0);
                          for (const QModelIndex& i : selected.indexes())
                              if (i.column() == 0) {
-                                 m_nSelectionMark = i.row();
-                                 CListCtrlNativeAccess::Changed(this, i.row(), 0, LVIS_SELECTED);
+                                 list->m_nSelectionMark = i.row();
+                                 CListCtrlNativeAccess::Changed(list, i.row(), 0, LVIS_SELECTED);
                              }
-                         (void)t;
                      });
 }
 

@@ -486,6 +486,14 @@ void AddDialogTemplates()
                {"BUTTON", "OK", IDOK, 40, 70, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON, 0},
                {"BUTTON", "Cancel", IDCANCEL, 100, 70, 50, 14, WS_VISIBLE, 0}};
     AfxGetAppResources()->AddDialog(d);
+    DialogResource withList;
+    withList.nID = 303;
+    withList.style = WS_POPUP | WS_CAPTION;
+    withList.cx = 200;
+    withList.cy = 120;
+    withList.items = {{"SysListView32", "", 1200, 5, 5, 150, 80, WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 0},
+                      {"BUTTON", "Add", 1201, 160, 5, 35, 14, WS_VISIBLE, 0}};
+    AfxGetAppResources()->AddDialog(withList);
     DialogResource p1;
     p1.nID = 301;
     p1.style = WS_CHILD;
@@ -543,6 +551,46 @@ TEST_F(UiTest, ModalDialogFromATemplateInDialogUnitsExchangesData)
     EXPECT_EQ(std::string(dlg.name.GetString()), "typed");
     EXPECT_EQ(dlg.count, 42);
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+}
+
+class CListDlg : public CDialog
+{
+public:
+    CListDlg() : CDialog(303) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 1200, list); }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        list.InsertColumn(0, "Item", LVCFMT_LEFT, 100);
+        list.InsertItem(0, "one");
+        list.InsertItem(1, "two");
+        list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        return TRUE;
+    }
+    void OnAdd() { list.InsertItem(list.GetItemCount(), "added"); }
+    CWatchList list;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CListDlg, CDialog)
+    ON_BN_CLICKED(1201, OnAdd)
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, DialogMembersTakeOverTemplateControlsAndButtonsNotifyTheDialog)
+{
+    AddDialogTemplates();
+    CScriptedModalHook hook;
+    hook.onDialog = [](CDialog* dlg) -> INT_PTR {
+        auto* d = static_cast<CListDlg*>(dlg);
+        EXPECT_EQ(d->GetDlgItem(1200), &d->list) << "the member handles the template's list";
+        QTest::keyClick(d->list.GetWidget(), Qt::Key_Down);
+        QTest::mouseClick(d->GetDlgItem(1201)->GetWidget(), Qt::LeftButton);
+        return IDOK;
+    };
+    CListDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.list.seen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(dlg.list.GetSafeHwnd(), nullptr) << "gone with the dialog";
 }
 
 TEST_F(UiTest, RefusedDataKeepsTheDialogOpenUntilTheUserCancels)

@@ -1167,13 +1167,20 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
 
 namespace
 {
-QString StripPrefixes(const QString& text)
+// Drops the prefix characters ("&&" stands for "&"); marks receives the
+// character index (counted in code points) of each letter that a single "&"
+// marks for underlining.
+QString StripPrefixes(const QString& text, std::vector<int>* marks = nullptr)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i)
     {
         if (text[i] == '&' && i + 1 < text.size())
+        {
             ++i;
+            if (marks && text[i] != '&')
+                marks->push_back(int(out.toUcs4().size()));
+        }
         else if (text[i] == '&')
             continue;
         out += text[i];
@@ -1218,9 +1225,9 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
         lines << text;
     else
         lines = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-    if (!(nFormat & DT_NOPREFIX))
-        for (QString& line : lines)
-            line = StripPrefixes(line);
+    // Prefixes are dropped line by line after wrapping; widths never count them.
+    const bool prefixes = !(nFormat & DT_NOPREFIX);
+    auto shown = [&](const QString& line) { return prefixes ? StripPrefixes(line) : line; };
     if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
     {
         const int limit = d.Width();
@@ -1231,7 +1238,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
             for (const QString& word : line.split(' '))
             {
                 QString candidate = current.isEmpty() ? word : current + ' ' + word;
-                if (!current.isEmpty() && GdiFontEngine::TextWidth(*font.face, font.em, candidate) > limit)
+                if (!current.isEmpty() && GdiFontEngine::TextWidth(*font.face, font.em, shown(candidate)) > limit)
                 {
                     wrapped << current;
                     current = word;
@@ -1259,7 +1266,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     {
         int width = 0;
         for (const QString& line : lines)
-            width = std::max(width, GdiFontEngine::TextWidth(*font.face, font.em, line));
+            width = std::max(width, GdiFontEngine::TextWidth(*font.face, font.em, shown(line)));
         // The rectangle keeps its first corner and takes the text's size.
         const CPoint corner = m_impl->ToDev(lpRect->left, lpRect->top);
         lpRect->right = m_impl->ToLogX(corner.x + width);
@@ -1268,8 +1275,10 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     }
     if (!m_impl->device)
         return 0;
-    for (const QString& line : lines)
+    for (const QString& text : lines)
     {
+        std::vector<int> marks;
+        const QString line = prefixes ? StripPrefixes(text, &marks) : text;
         GdiTextRun run = m_impl->Run(font, line, CPoint());
         const int width = run.Width();
         int x = d.left;
@@ -1285,6 +1294,22 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
         }
         if (!line.isEmpty())
             m_impl->device->Text(run);
+        // The letters a prefix marks are underlined, one pixel below the baseline.
+        if (run.escapement % 3600 == 0)
+            for (int mark : marks)
+            {
+                if (mark >= int(run.advances.size()))
+                    continue;
+                int left = run.origin.x;
+                for (int i = 0; i < mark; ++i)
+                    left += run.advances[std::size_t(i)];
+                CRect bar(left, run.origin.y + run.ascent + 1, left + run.advances[std::size_t(mark)],
+                          run.origin.y + run.ascent + 2);
+                if (run.clipped)
+                    bar &= run.clip;
+                if (!bar.IsRectEmpty())
+                    m_impl->device->FillRect(bar, m_impl->Solid(m_impl->state.textColor));
+            }
         y += lineHeight;
     }
     return m_impl->LenLogY(total);

@@ -225,6 +225,35 @@ TEST(TextOutput, DrawTextFormats)
     dc.DrawText("&Arial", -1, &r, DT_NOPREFIX);
     EXPECT_EQ(device.Find("text")[1].text, "&Arial");
 
+    // The letter after a single "&" is underlined in the text colour, just
+    // below the baseline; "&&" shows one "&" and underlines nothing.
+    device.Clear();
+    dc.SetTextColor(RGB(0, 0, 128));
+    CRect menu(10, 20, 110, 60);
+    dc.DrawText("E&xit", -1, &menu, DT_LEFT);
+    ASSERT_EQ(device.Records().size(), 2u);
+    const GdiRecord run = device.Records()[0];
+    EXPECT_EQ(run.text, "Exit");
+    const GdiRecord bar = device.Records()[1];
+    EXPECT_EQ(bar.op, "fill");
+    EXPECT_EQ(bar.brushColor, RGB(0, 0, 128));
+    const int e = dc.GetTextExtent("E", 1).cx, x = dc.GetTextExtent("x", 1).cx;
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(bar.rect, CRect(10 + e, 20 + tm.tmAscent + 1, 10 + e + x, 20 + tm.tmAscent + 2));
+    device.Clear();
+    dc.DrawText("Fish && Chips", -1, &menu, DT_LEFT);
+    ASSERT_EQ(device.Records().size(), 1u);
+    EXPECT_EQ(device.Records()[0].text, "Fish & Chips");
+    device.Clear();
+    CRect narrow(0, 0, dc.GetTextExtent("Fish", 4).cx + 2, 100);
+    dc.DrawText("Fish &Chips", -1, &narrow, DT_WORDBREAK);
+    ASSERT_EQ(device.Find("text").size(), 2u); // the prefix does not count in the width
+    EXPECT_EQ(device.Find("text")[1].text, "Chips");
+    ASSERT_EQ(device.Find("fill").size(), 1u);
+    EXPECT_EQ(device.Find("fill")[0].rect.left, 0);
+    dc.SetTextColor(RGB(0, 0, 0));
+
     // DT_CALCRECT measures and draws nothing.
     device.Clear();
     CRect calc(5, 5, 6, 6);

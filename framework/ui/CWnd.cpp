@@ -1,6 +1,7 @@
 #include "framework/ui/CWnd.h"
 
 #include "framework/ui/CMenu.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WndBridge.h"
@@ -366,6 +367,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_bAttached = false;
     m_bDestroying = false;
     if (lpszWindowName) w->setWindowTitle(QString::fromUtf8(lpszWindowName));
+    // Moves arrive without a button pressed too, as on the platform.
+    m_pNative->ClientWidget()->setMouseTracking(true);
     CRect r(rect);
     r.NormalizeRect();
     SetWidgetGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
@@ -895,9 +898,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_KEYUP: OnKeyUp(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_CHAR: OnChar(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_TIMER: OnTimer(UINT_PTR(wParam)); return TRUE;
-    case WM_SETCURSOR:
+    case WM_SETCURSOR: {
+        AfxSetCursorTarget(this);
         *pResult = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        AfxSetCursorTarget(nullptr);
         return TRUE;
+    }
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt); return TRUE;
@@ -1004,6 +1010,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_SETCURSOR:
+        // Nobody set a cursor: the arrow (the parent may still choose one).
+        if (CWnd* p = GetParent(); p && p->SendMessage(WM_SETCURSOR, wParam, lParam)) return TRUE;
+        if (QWidget* w = native->ClientWidget()) w->unsetCursor();
+        return FALSE;
     default: return 0;
     }
 }

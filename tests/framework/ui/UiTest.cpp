@@ -7,6 +7,7 @@
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CPrinterDC.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 
@@ -193,6 +194,45 @@ TEST_F(UiTest, MouseKeysTimersAndCaptureReachTheHandlers)
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"timer 7"}));
     QTest::qWait(30);
     EXPECT_EQ(wnd.log.size(), 1u) << "killed in its handler";
+}
+
+class CSplitterWnd : public CWnd
+{
+public:
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override
+    {
+        if (nHitTest == HTCLIENT) {
+            SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+            return TRUE;
+        }
+        return CWnd::OnSetCursor(pWnd, nHitTest, message);
+    }
+    void OnSetFocus(CWnd*) override { ++focus; }
+    void OnKillFocus(CWnd*) override { --focus; }
+    int focus = 0;
+};
+
+TEST_F(UiTest, SetCursorAnswersTheWindowsQuestionAndFocusReachesTheHandlers)
+{
+    CSplitterWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "split", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CWnd plain;
+    ASSERT_TRUE(plain.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(50, 0, 100, 100), &wnd, 1));
+    QTest::mouseMove(wnd.GetWidget(), QPoint(10, 10));
+    EXPECT_EQ(wnd.GetWidget()->cursor().shape(), Qt::SizeHorCursor);
+    // A child that sets none shows its parent's choice.
+    QTest::mouseMove(plain.GetWidget(), QPoint(10, 10));
+    EXPECT_EQ(plain.GetWidget()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(LoadCursor(nullptr, reinterpret_cast<LPCTSTR>(1)), nullptr);
+
+    wnd.GetWidget()->activateWindow();
+    QApplication::setActiveWindow(wnd.GetWidget());
+    wnd.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &wnd);
+    EXPECT_EQ(wnd.focus, 1);
+    plain.GetWidget()->setFocusPolicy(Qt::StrongFocus);
+    plain.SetFocus();
+    EXPECT_EQ(wnd.focus, 0);
 }
 
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)

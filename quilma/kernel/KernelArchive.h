@@ -23,7 +23,8 @@ template <class T> void SerializeUnavailableList(CArchive& ar, CArray<T*, T*>& l
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }
 
-// The same for one object reference: only null can be read.
+// The same for one object reference: only null can be read. Only the tag is
+// read, so a file that names some other class makes no object of it.
 inline void SerializeUnavailableObject(CArchive& ar, const void* object)
 {
     if (ar.IsStoring())
@@ -32,6 +33,8 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
         (void)object;
         return;
     }
-    if (ar.ReadObject(nullptr) != nullptr)
+    WORD tag = 0;
+    ar >> tag;
+    if (tag != 0) // the null object's tag
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }

@@ -291,3 +291,45 @@ TEST_F(ModuleTest, ReleaseContentsNeedsAnEmptyModuleAndDeletesItsRelations)
 }
 
 } // namespace
+
+// An object of any class a file may name; counts the live ones.
+class ProbeObject : public CObject
+{
+    DECLARE_SERIAL(ProbeObject)
+public:
+    ProbeObject() { ++live; }
+    ~ProbeObject() override { --live; }
+    void Serialize(CArchive&) override {}
+    static int live;
+};
+int ProbeObject::live = 0;
+IMPLEMENT_SERIAL(ProbeObject, CObject, 1)
+
+namespace
+{
+
+TEST_F(ModuleTest, SlotsForClassesNotInTheProgramMakeNoObjectOfTheStoredClass)
+{
+    AfxRegisterClasses({RUNTIME_CLASS(ProbeObject)});
+    // The use-case model of a basic module names another class.
+    Bytes b;
+    b.newClass(37, "QLMBasicModule");
+    EntityPart(b, 37, "Shapes", 7, false);
+    b.u32(0);                     // relations
+    b.u32(1).str("");             // visibility, header path
+    b.newClass(1, "ProbeObject"); // use-case model
+    b.data.resize(b.data.size() + 64, 0);
+    int cause = -1;
+    try
+    {
+        LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMBasicModule)); });
+    }
+    catch (CArchiveException& e)
+    {
+        cause = e.m_cause;
+    }
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    EXPECT_EQ(ProbeObject::live, 0); // nothing made that nobody frees
+}
+
+} // namespace

@@ -80,6 +80,34 @@ TEST_F(PropertiesTest, NewObjectsHaveNoSchemaAndRegisterOwned)
     EXPECT_EQ(GarbageCollector::GetInstance()->Free(object), 0);
 }
 
+// Holds an object handed to its constructor, as entities take their owner.
+class Holder : public CObjectWithProperties
+{
+public:
+    explicit Holder(CObjectWithProperties* part0) : part(part0) {}
+    CObjectWithProperties* part;
+    VersionedRecord embedded;
+};
+
+TEST_F(PropertiesTest, ObjectsMadeWhileAnotherIsAllocatedAreBothOwned)
+{
+    // The outer block is allocated before the argument's object is made.
+    auto* outer = new Holder(new Holder(new VersionedRecord));
+    auto* inner = static_cast<Holder*>(outer->part);
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    EXPECT_EQ(collector->GetKind(outer), 1);
+    EXPECT_EQ(collector->GetKind(inner), 1);
+    EXPECT_EQ(collector->GetKind(inner->part), 1);
+    EXPECT_EQ(collector->GetKind(&outer->embedded), 0);
+    EXPECT_EQ(collector->GetKind(&inner->embedded), 0);
+    // What a throwing argument leaves allocated is given back, and owns nothing.
+    EXPECT_THROW(new Holder([]() -> CObjectWithProperties* { throw 1; }()), int);
+    VersionedRecord onStack;
+    EXPECT_EQ(collector->GetKind(&onStack), 0);
+    collector->FreeAll(); // frees all three; the leak check sees any left behind
+    EXPECT_EQ(collector->GetOwnedCount(), 0u);
+}
+
 TEST_F(PropertiesTest, LoadingKeepsTheStoredSchemaOnce)
 {
     for (unsigned schema : {3u, 4u, 5u, 37u})

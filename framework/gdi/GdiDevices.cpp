@@ -625,6 +625,7 @@ void ImageDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
     // destination may be one image.
     QImage source;
     QRect sourceArea;
+    QPoint sourceOrigin; // where the source image's first pixel lies
     bool sourceMono = false;
     const CRect& sr = spec.sourceRect;
     const int sw = sr.Width(), sh = sr.Height();
@@ -642,41 +643,85 @@ void ImageDevice::Blit(const CRect& dest, const GdiBlitSpec& spec)
                          .intersected(src->rect());
         if (sourceArea.isEmpty())
             return;
-        source = src->copy(sourceArea);
+        // Another image is read in place (shared, not copied); the
+        // destination's own pixels are copied first.
+        if (src->constBits() == image.constBits())
+        {
+            source = src->copy(sourceArea);
+            sourceOrigin = sourceArea.topLeft();
+        }
+        else
+            source = *src;
         sourceMono = spec.source->bitmap ? spec.source->bitmap->mono : spec.source->mono;
     }
+    const bool usesPattern = ((table >> 4) & 0x0F) != (table & 0x0F);
+    const QRgb destBk = GdiToRgb(spec.destBkColor), destText = GdiToRgb(spec.destTextColor);
+    const COLORREF sourceBk = spec.sourceBkColor & 0xFFFFFF;
+    // A source pixel as the destination takes it: monochrome white is the
+    // background colour and black the text colour; for a monochrome
+    // destination the source's background colour is white, all else black.
+    auto convert = [&](QRgb c) -> QRgb {
+        if (sourceMono && !mono)
+            return qRed(c) ? destBk : destText;
+        if (!sourceMono && mono)
+            return GdiFromRgb(c) == sourceBk ? 0xFFFFFFFFu : 0xFF000000u;
+        return c | 0xFF000000u;
+    };
+    // Plain copies of the same size move whole rows.
+    const bool rowCopy = spec.rop == SRCCOPY && !source.isNull() && sourceMono == mono && dw == sw && dh == sh &&
+                         dw > 0 && dh > 0;
     for (const QRect& r : m_impl->Drawable(area))
     {
         for (int y = r.top(); y <= r.bottom(); ++y)
         {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            // The source row: the index of the pixel from the destination's first
+            // corner, scaled to the source and counted from the source's first
+            // corner; the image mirrors where the two rectangles' signs differ.
+            const QRgb* sourceLine = nullptr;
+            if (!source.isNull())
+            {
+                const int ky = dh > 0 ? y - dest.top : dest.top - 1 - y;
+                const int jy = int(qint64(ky) * std::abs(sh) / std::abs(dh));
+                const int sy = sh > 0 ? sr.top + jy : sr.top - 1 - jy;
+                if (sy < sourceArea.top() || sy > sourceArea.bottom())
+                    continue;
+                sourceLine = reinterpret_cast<const QRgb*>(source.constScanLine(sy - sourceOrigin.y()));
+            }
+            if (rowCopy)
+            {
+                const int shift = sr.left - dest.left; // source x = destination x + shift
+                const int x0 = std::max(r.left(), sourceArea.left() - shift);
+                const int x1 = std::min(r.right(), sourceArea.right() - shift);
+                for (int x = x0; x <= x1; ++x)
+                    line[x] = sourceLine[x + shift - sourceOrigin.x()] | 0xFF000000u;
+                continue;
+            }
             for (int x = r.left(); x <= r.right(); ++x)
             {
                 QRgb s = 0xFF000000u;
-                if (!source.isNull())
+                if (sourceLine)
                 {
-                    // Index of the pixel from the destination's first corner, scaled
-                    // to the source and counted from the source's first corner; the
-                    // image mirrors where the two rectangles' signs differ.
                     const int kx = dw > 0 ? x - dest.left : dest.left - 1 - x;
-                    const int ky = dh > 0 ? y - dest.top : dest.top - 1 - y;
                     const int jx = int(qint64(kx) * std::abs(sw) / std::abs(dw));
-                    const int jy = int(qint64(ky) * std::abs(sh) / std::abs(dh));
                     const int sx = sw > 0 ? sr.left + jx : sr.left - 1 - jx;
-                    const int sy = sh > 0 ? sr.top + jy : sr.top - 1 - jy;
-                    if (!sourceArea.contains(sx, sy))
+                    if (sx < sourceArea.left() || sx > sourceArea.right())
                         continue;
-                    s = source.pixel(sx - sourceArea.left(), sy - sourceArea.top()) | 0xFF000000u;
-                    if (sourceMono && !mono)
-                        s = qRed(s) ? GdiToRgb(spec.destBkColor) : GdiToRgb(spec.destTextColor);
-                    else if (!sourceMono && mono)
-                        s = GdiFromRgb(s) == (spec.sourceBkColor & 0xFFFFFF) ? 0xFFFFFFFFu : 0xFF000000u;
+                    s = convert(sourceLine[sx - sourceOrigin.x()]);
+                    if (spec.rop == SRCCOPY)
+                    {
+                        line[x] = s;
+                        continue;
+                    }
                 }
                 QRgb pattern = 0xFF000000u;
-                if (auto b = GdiPaint::BrushPixel(spec.brush, x, y))
-                    pattern = *b;
-                if (mono)
-                    pattern = GdiMonoOf(pattern);
+                if (usesPattern)
+                {
+                    if (auto b = GdiPaint::BrushPixel(spec.brush, x, y))
+                        pattern = *b;
+                    if (mono)
+                        pattern = GdiMonoOf(pattern);
+                }
                 line[x] = GdiPaint::Rop3(spec.rop, pattern, s, line[x] | 0xFF000000u);
             }
         }

@@ -48,6 +48,36 @@ TEST(Regions, PolygonPointTestFollowsTheFillMode)
     }
 }
 
+// The hit band of a straight relation line: five corners around the segment,
+// filled with the winding rule; edges on the left and top count, the others not.
+TEST(Regions, HitBandsOfLines)
+{
+    auto band = [](CPoint a, CPoint b, CRgn& rgn) {
+        const POINT corners[5] = {{a.x - 3, a.y + 3}, {a.x + 3, a.y + 3}, {b.x + 3, b.y - 3}, {b.x - 3, b.y - 3},
+                                  {a.x - 3, a.y + 3}};
+        return rgn.CreatePolygonRgn(corners, 5, WINDING);
+    };
+    CRgn vertical, horizontal;
+    ASSERT_TRUE(band(CPoint(0, 0), CPoint(0, 100), vertical));
+    ASSERT_TRUE(band(CPoint(0, 0), CPoint(100, 0), horizontal));
+    struct Probe
+    {
+        CRgn* rgn;
+        CPoint point;
+        BOOL in;
+    };
+    const Probe probes[] = {
+        {&vertical, {-3, 50}, TRUE},  {&vertical, {2, 50}, TRUE},   {&vertical, {3, 50}, FALSE},
+        {&vertical, {0, 3}, TRUE},    {&vertical, {0, 2}, FALSE},   {&vertical, {0, 96}, TRUE},
+        {&vertical, {0, 97}, FALSE},  {&horizontal, {50, 0}, TRUE}, {&horizontal, {47, 0}, TRUE},
+        {&horizontal, {52, 0}, TRUE}, {&horizontal, {53, 0}, FALSE}, {&horizontal, {46, 0}, FALSE},
+        {&horizontal, {10, 0}, FALSE}, {&horizontal, {90, 0}, FALSE},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.rgn->PtInRegion(p.point), p.in)
+            << (p.rgn == &vertical ? "vertical " : "horizontal ") << p.point.x << "," << p.point.y;
+}
+
 TEST(Regions, RectanglesHoldTheirLeftAndTopEdgesOnly)
 {
     CRgn r;

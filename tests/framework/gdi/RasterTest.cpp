@@ -337,6 +337,20 @@ TEST(Blits, BitmapBitsRoundTrip)
     EXPECT_FALSE(CBitmap().CreateBitmap(0, 5, 1, 1, nullptr));
     EXPECT_FALSE(CBitmap().CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr));
 }
+// A blit within one image (scrolling) reads the pixels as they were before.
+TEST(Blits, OverlappingCopyWithinOneImage)
+{
+    ImageDC image(16, 8);
+    Paint(image.Image());
+    const QImage before = image.Image().copy();
+    image.dc.BitBlt(0, 0, 14, 8, &image.dc, 2, 0, SRCCOPY);
+    image.dc.BitBlt(0, 1, 14, 7, &image.dc, 0, 0, SRCCOPY);
+    for (int y = 1; y < 8; ++y)
+        for (int x = 0; x < 14; ++x)
+            ASSERT_EQ(image.Image().pixel(x, y), before.pixel(x + 2, y - 1)) << x << "," << y;
+    EXPECT_EQ(image.Image().pixel(15, 0), before.pixel(15, 0));
+}
+
 // Dotted and dashed lines fill their gaps with the background colour while the
 // background mode is opaque (a comment link: yellow dots on its red text colour).
 TEST(Pens, StyledLineGapsTakeTheBackgroundColourWhenOpaque)

@@ -251,12 +251,24 @@ void QLMProject::Serialize(CArchive& ar)
 
 QLMKERNELID QLMProject::NewId()
 {
-    return QLMKERNELID(++m_serialCounter);
+    // Counted unsigned: a counter read from a file may stand at the top of its
+    // range. A serial that an entity already holds (a counter that lags behind
+    // the identifiers) is passed over, so no two entities share one.
+    QLMKERNELID id = 0;
+    QLMProjectEntity* mapped = nullptr;
+    do
+    {
+        id = QLMKERNELID(m_serialCounter) + 1u;
+        m_serialCounter = int(id);
+    } while (id != 0 && m_idMap.Lookup(id, mapped));
+    return id;
 }
 
 QLMKERNELID QLMProject::NewHighId()
 {
-    return QLMKERNELID(++m_highCounter);
+    const QLMKERNELID id = QLMKERNELID(m_highCounter) + 1u;
+    m_highCounter = int(id);
+    return id;
 }
 
 QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)

@@ -56,6 +56,29 @@ TEST_F(RegistryTest, IdentifiersAreHandedOutInOrderFromTwo)
     EXPECT_EQ(project->NewId(), 6u); // the counter did not move for it
 }
 
+TEST_F(RegistryTest, NewIdentifiersPassOverTakenSerialsAndStopAtTheTop)
+{
+    QLMProject* project = MakeCurrentProject(); // serial 2
+    // An entity that brought serial 3 while the counter stood at 2 (a file
+    // whose counter lags behind its identifiers).
+    auto* kept = new QLMRelation("kept", "", project);
+    kept->SetId(3);
+    EXPECT_EQ(project->RegisterEntity(kept), 3u);
+    auto* fresh = new QLMRelation("fresh", "", project);
+    EXPECT_EQ(project->RegisterEntity(fresh), 4u);
+    EXPECT_EQ(project->GetEntity(3), kept);
+    EXPECT_EQ(project->GetEntity(4), fresh);
+
+    // A counter left at the top of its range hands out no identifier.
+    project->SetSerialCounter(0x7FFFFFFF);
+    CAssertCapture capture;
+    auto* late = new QLMRelation("late", "", project);
+    EXPECT_EQ(project->RegisterEntity(late), 0u);
+    EXPECT_EQ(late->GetId(), 0u);
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(project->GetIdList().GetSize(), 3);
+}
+
 TEST_F(RegistryTest, AMappedIdentifierKeepsItsFirstEntity)
 {
     QLMProject* project = MakeCurrentProject();

@@ -166,6 +166,21 @@ struct CDC::Impl
         return spec;
     }
 
+    // A blit from another context: its pixels and background colour, this
+    // context's brush and colours.
+    GdiBlitSpec BlitFrom(const Impl& source, const CRect& sourceRect, DWORD rop) const
+    {
+        GdiBlitSpec spec;
+        spec.rop = rop;
+        spec.source = source.device ? source.device->GetSurface() : nullptr;
+        spec.sourceRect = sourceRect;
+        spec.brush = Brush();
+        spec.destTextColor = state.textColor;
+        spec.destBkColor = state.bkColor;
+        spec.sourceBkColor = source.state.bkColor;
+        return spec;
+    }
+
     struct Font
     {
         const GdiFace* face = nullptr;
@@ -1096,15 +1111,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
                   std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
     if (!m_impl->device)
         return FALSE;
-    GdiBlitSpec spec;
-    spec.rop = dwRop;
-    spec.source = pSrcDC->m_impl->device ? pSrcDC->m_impl->device->GetSurface() : nullptr;
-    spec.sourceRect = source;
-    spec.brush = m_impl->Brush();
-    spec.destTextColor = m_impl->state.textColor;
-    spec.destBkColor = m_impl->state.bkColor;
-    spec.sourceBkColor = pSrcDC->m_impl->state.bkColor;
-    m_impl->device->Blit(d, spec);
+    m_impl->device->Blit(d, m_impl->BlitFrom(*pSrcDC->m_impl, source, dwRop));
     return TRUE;
 }
 
@@ -1115,15 +1122,9 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
         return FALSE;
     if (!pSrcDC)
         return PatBlt(x, y, nWidth, nHeight, dwRop);
-    GdiBlitSpec spec;
-    spec.rop = dwRop;
-    spec.source = pSrcDC->m_impl->device ? pSrcDC->m_impl->device->GetSurface() : nullptr;
-    spec.sourceRect = pSrcDC->m_impl->ToDevRect(xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight, false);
-    spec.brush = m_impl->Brush();
-    spec.destTextColor = m_impl->state.textColor;
-    spec.destBkColor = m_impl->state.bkColor;
-    spec.sourceBkColor = pSrcDC->m_impl->state.bkColor;
-    m_impl->device->Blit(m_impl->ToDevRect(x, y, x + nWidth, y + nHeight, false), spec);
+    const CRect source = pSrcDC->m_impl->ToDevRect(xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight, false);
+    m_impl->device->Blit(m_impl->ToDevRect(x, y, x + nWidth, y + nHeight, false),
+                         m_impl->BlitFrom(*pSrcDC->m_impl, source, dwRop));
     return TRUE;
 }
 

@@ -40,4 +40,37 @@ TEST_F(ConversionOperators, NeedATypeOfTheOpenProject)
     EXPECT_FALSE(IsConversionOperatorName("operatorPoint"));
 }
 
+// An entity the run-time class test takes for a type (the type classes
+// come later); its record is not registered by name.
+class TypeStandIn : public QLMDiagramEntity
+{
+public:
+    using QLMDiagramEntity::QLMDiagramEntity;
+    CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
+    static CRuntimeClass s_class;
+};
+CRuntimeClass TypeStandIn::s_class = {"QLMType", int(sizeof(TypeStandIn)), 0xFFFF, nullptr,
+                                      RUNTIME_CLASS(QLMDiagramEntity)};
+
+TEST_F(ConversionOperators, NameATypeOfTheOpenProjectOnly)
+{
+    QLMProject* project = MakeCurrentProject();
+    project->RegisterEntity(new TypeStandIn("Point", "", project));
+    project->RegisterEntity(new TypeStandIn("Undefined", "", project));
+    // A type of a loaded library does not count.
+    auto* library = new QLMProject("Lib");
+    library->RegisterEntity(library);
+    library->RegisterEntity(new TypeStandIn("Matrix", "", library));
+    library->RenumberAsLibrary(1);
+    libraries.libraries[1] = library;
+    ASSERT_NE(kernel->GetEntity(library->GetIdList()[1]), nullptr);
+
+    for (const char* yes : {"operator Point", "operator  Point", "  operator Point "})
+        EXPECT_TRUE(IsConversionOperatorName(yes)) << yes;
+    for (const char* no : {"operatorPoint", "operator Undefined", "operator Matrix", "operator point",
+                           "operator Point*", "operator P"})
+        EXPECT_FALSE(IsConversionOperatorName(no)) << no;
+    EXPECT_TRUE(IsCppIdentifier("operatorPoint"));
+}
+
 } // namespace

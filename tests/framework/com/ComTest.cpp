@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -307,7 +308,16 @@ TEST_F(ComTest, EventsReachEverySinkEvenWhenOneFails)
     good->Release();
     cp->Release();
     cpc->Release();
+
+    // The library stays in use while an object lives.
+    void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE);
     counter->Release(); // the sinks still connected are released with the object
+    EXPECT_EQ(canUnload(), S_OK);
+    ::dlclose(lib);
 }
 
 } // namespace

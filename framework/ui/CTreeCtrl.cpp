@@ -1,0 +1,581 @@
+#include "framework/ui/CTreeCtrl.h"
+
+#include "framework/gdi/QtBridge.h"
+#include "framework/ui/WndBridge.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <cstring>
+#include <strings.h>
+
+IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kSelImageRole = Qt::UserRole + 2;
+constexpr int kStateRole = Qt::UserRole + 3;
+
+class CTreeNative : public QlmScrollWidget<QTreeWidget>
+{
+public:
+    using QlmScrollWidget<QTreeWidget>::QlmScrollWidget;
+};
+
+QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
+HTREEITEM HandleOf(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
+bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
+
+} // namespace
+
+class CTreeCtrlAccess
+{
+public:
+    static LRESULT Notify(CTreeCtrl* t, UINT code, UINT action, QTreeWidgetItem* o, QTreeWidgetItem* n)
+    {
+        return t->NotifyTree(code, action, o, n);
+    }
+    static bool Quiet(CTreeCtrl* t) { return t->m_bQuiet; }
+    static UINT& Action(CTreeCtrl* t) { return t->m_nSelAction; }
+};
+
+CWndNative* CTreeCtrl::CreateNative(QWidget* pParent) { return new CTreeNative(pParent); }
+
+QTreeWidget* CTreeCtrl::Tree() const { return static_cast<QTreeWidget*>(GetWidget()); }
+
+BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("SysTreeView32", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+void CTreeCtrl::PreSubclassWindow()
+{
+    QTreeWidget* t = Tree();
+    t->setColumnCount(1);
+    t->setHeaderHidden(true);
+    t->setUniformRowHeights(true);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setRootIsDecorated((m_dwStyle & TVS_LINESATROOT) != 0);
+    t->setItemsExpandable(true);
+    t->setExpandsOnDoubleClick(true);
+    t->setIconSize(QSize(16, 16));
+    t->setFrameShape((m_dwStyle & WS_BORDER) || (m_dwExStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
+                                                                                 : QFrame::NoFrame);
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+    t->setFont(GdiQFont(lf, 11));
+
+    // Notifications go to the widget's current handler (see CListCtrl).
+    QObject::connect(t, &QTreeWidget::currentItemChanged, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
+        if (!tree) return;
+        UINT& action = CTreeCtrlAccess::Action(tree);
+        CTreeCtrlAccess::Notify(tree, TVN_SELCHANGED, action, before, now);
+        action = TVC_UNKNOWN;
+    });
+    auto expansion = [t](QTreeWidgetItem* item, UINT action) {
+        auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
+        if (!tree || CTreeCtrlAccess::Quiet(tree)) return;
+        // The parent may refuse: the item goes back to how it was.
+        if (CTreeCtrlAccess::Notify(tree, TVN_ITEMEXPANDING, action, nullptr, item)) {
+            QSignalBlocker block(t);
+            item->setExpanded(action != TVE_EXPAND);
+            return;
+        }
+        CTreeCtrlAccess::Notify(tree, TVN_ITEMEXPANDED, action, nullptr, item);
+    };
+    QObject::connect(t, &QTreeWidget::itemExpanded, [expansion](QTreeWidgetItem* i) { expansion(i, TVE_EXPAND); });
+    QObject::connect(t, &QTreeWidget::itemCollapsed, [expansion](QTreeWidgetItem* i) { expansion(i, TVE_COLLAPSE); });
+}
+
+void CTreeCtrl::FillItem(TVITEM& tv, QTreeWidgetItem* item) const
+{
+    tv.hItem = HandleOf(item);
+    if (!item) return;
+    tv.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    tv.lParam = LPARAM(item->data(0, kDataRole).toULongLong());
+    tv.iImage = item->data(0, kImageRole).toInt();
+    tv.iSelectedImage = item->data(0, kSelImageRole).toInt();
+    tv.state = GetItemState(HandleOf(item), 0xFFFF);
+    tv.stateMask = 0xFFFF;
+    tv.cChildren = item->childCount() > 0 ? 1 : 0;
+}
+
+LRESULT CTreeCtrl::NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem)
+{
+    NMTREEVIEW nm;
+    nm.hdr.code = code;
+    nm.action = action;
+    FillItem(nm.itemOld, oldItem);
+    FillItem(nm.itemNew, newItem);
+    return SendNotify(&nm.hdr);
+}
+
+void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
+{
+    QIcon icon;
+    if (m_pImages) {
+        if (const QImage* normal = m_pImages->GetImage(item->data(0, kImageRole).toInt()))
+            icon.addPixmap(QPixmap::fromImage(*normal), QIcon::Normal);
+        if (const QImage* selected = m_pImages->GetImage(item->data(0, kSelImageRole).toInt()))
+            icon.addPixmap(QPixmap::fromImage(*selected), QIcon::Selected);
+    }
+    item->setIcon(0, icon);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    return InsertItem(TVIF_TEXT, lpszItem, 0, 0, 0, 0, 0, hParent, hInsertAfter);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter)
+{
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, lpszItem, nImage, nSelectedImage, 0, 0, 0, hParent,
+                      hInsertAfter);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState,
+                                UINT nStateMask, LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    QTreeWidget* t = Tree();
+    if (!t) return nullptr;
+    QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setText(0, QString::fromUtf8((nMask & TVIF_TEXT) && lpszItem ? lpszItem : ""));
+    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? qulonglong(lParam) : 0));
+    item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
+    item->setData(0, kSelImageRole, (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : 0);
+    item->setData(0, kStateRole, 0u);
+    ApplyImages(item);
+
+    int at = parent->childCount();
+    if (hInsertAfter == TVI_FIRST) {
+        at = 0;
+    } else if (hInsertAfter == TVI_SORT) {
+        QString text = item->text(0);
+        at = 0;
+        while (at < parent->childCount() && QString::compare(parent->child(at)->text(0), text, Qt::CaseInsensitive) <= 0)
+            ++at;
+    } else if (hInsertAfter && !IsSpecial(hInsertAfter)) {
+        int index = parent->indexOfChild(ItemOf(hInsertAfter));
+        if (index >= 0) at = index + 1;
+    }
+    parent->insertChild(at, item);
+    if ((nMask & TVIF_STATE) && nStateMask) SetItemState(HandleOf(item), nState, nStateMask);
+    return HandleOf(item);
+}
+
+void CTreeCtrl::NotifyDelete(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) NotifyDelete(item->child(i));
+    NotifyTree(TVN_DELETEITEM, 0, item, nullptr);
+}
+
+BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
+{
+    QTreeWidget* t = Tree();
+    if (!t || !hItem) return FALSE;
+    if (hItem == TVI_ROOT) return DeleteAllItems();
+    QTreeWidgetItem* item = ItemOf(hItem);
+    NotifyDelete(item);
+    if (m_hDropHilite && (m_hDropHilite == hItem)) m_hDropHilite = nullptr;
+    delete item;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::DeleteAllItems()
+{
+    QTreeWidget* t = Tree();
+    if (!t) return FALSE;
+    for (int i = 0; i < t->topLevelItemCount(); ++i) NotifyDelete(t->topLevelItem(i));
+    m_hDropHilite = nullptr;
+    t->clear();
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetRootItem() const
+{
+    QTreeWidget* t = Tree();
+    return t && t->topLevelItemCount() ? HandleOf(t->topLevelItem(0)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const
+{
+    QTreeWidgetItem* item = (!hItem || hItem == TVI_ROOT) ? Tree()->invisibleRootItem() : ItemOf(hItem);
+    return item->childCount() ? HandleOf(item->child(0)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return nullptr;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    QTreeWidgetItem* parent = item->parent() ? item->parent() : Tree()->invisibleRootItem();
+    int i = parent->indexOfChild(item);
+    return i + 1 < parent->childCount() ? HandleOf(parent->child(i + 1)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return nullptr;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    QTreeWidgetItem* parent = item->parent() ? item->parent() : Tree()->invisibleRootItem();
+    int i = parent->indexOfChild(item);
+    return i > 0 ? HandleOf(parent->child(i - 1)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return nullptr;
+    return HandleOf(ItemOf(hItem)->parent());
+}
+
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
+{
+    QTreeWidget* t = Tree();
+    QTreeWidgetItem* top = t ? t->itemAt(0, 0) : nullptr;
+    return top ? HandleOf(top) : GetRootItem();
+}
+
+HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return nullptr;
+    return HandleOf(Tree()->itemBelow(ItemOf(hItem)));
+}
+
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return nullptr;
+    return HandleOf(Tree()->itemAbove(ItemOf(hItem)));
+}
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
+    QTreeWidget* t = Tree();
+    return t ? HandleOf(t->currentItem()) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
+{
+    switch (nCode) {
+    case TVGN_ROOT: return GetRootItem();
+    case TVGN_NEXT: return GetNextSiblingItem(hItem);
+    case TVGN_PREVIOUS: return GetPrevSiblingItem(hItem);
+    case TVGN_PARENT: return GetParentItem(hItem);
+    case TVGN_CHILD: return GetChildItem(hItem);
+    case TVGN_FIRSTVISIBLE: return GetFirstVisibleItem();
+    case TVGN_NEXTVISIBLE: return GetNextVisibleItem(hItem);
+    case TVGN_PREVIOUSVISIBLE: return GetPrevVisibleItem(hItem);
+    case TVGN_DROPHILITE: return m_hDropHilite;
+    case TVGN_CARET: return GetSelectedItem();
+    default: return nullptr;
+    }
+}
+
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    return item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+}
+
+UINT CTreeCtrl::GetCount() const
+{
+    QTreeWidget* t = Tree();
+    if (!t) return 0;
+    UINT n = 0;
+    std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* i) {
+        for (int k = 0; k < i->childCount(); ++k) {
+            ++n;
+            count(i->child(k));
+        }
+    };
+    count(t->invisibleRootItem());
+    return n;
+}
+
+BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
+{
+    QTreeWidget* t = Tree();
+    if (!t) return FALSE;
+    if (!hItem) {
+        t->setCurrentItem(nullptr);
+        t->clearSelection();
+        return TRUE;
+    }
+    if (IsSpecial(hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    // The platform opens the item's ancestors so the selection can be seen.
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        if (!p->isExpanded()) {
+            m_bQuiet = true;
+            p->setExpanded(true);
+            m_bQuiet = false;
+        }
+    t->setCurrentItem(item);
+    item->setSelected(true);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
+{
+    if (m_hDropHilite && m_hDropHilite != hItem) {
+        ItemOf(m_hDropHilite)->setBackground(0, QBrush());
+        ItemOf(m_hDropHilite)->setForeground(0, QBrush());
+    }
+    m_hDropHilite = (hItem && !IsSpecial(hItem)) ? hItem : nullptr;
+    if (m_hDropHilite) {
+        ItemOf(m_hDropHilite)->setBackground(0, Tree()->palette().highlight());
+        ItemOf(m_hDropHilite)->setForeground(0, Tree()->palette().highlightedText());
+    }
+    return TRUE;
+}
+
+BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode)
+{
+    switch (nCode) {
+    case TVGN_CARET: return SelectItem(hItem);
+    case TVGN_DROPHILITE: return SelectDropTarget(hItem);
+    case TVGN_FIRSTVISIBLE:
+        if (!hItem || IsSpecial(hItem)) return FALSE;
+        Tree()->scrollToItem(ItemOf(hItem), QAbstractItemView::PositionAtTop);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    m_bQuiet = true;
+    switch (nCode & 0x3) {
+    case TVE_EXPAND: item->setExpanded(true); break;
+    case TVE_COLLAPSE: item->setExpanded(false); break;
+    case TVE_TOGGLE: item->setExpanded(!item->isExpanded()); break;
+    default: break;
+    }
+    m_bQuiet = false;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    m_bQuiet = true;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    m_bQuiet = false;
+    Tree()->scrollToItem(item);
+    return TRUE;
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return CString();
+    return CString(ItemOf(hItem)->text(0).toStdString());
+}
+
+BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszItem)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    ItemOf(hItem)->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
+    return TRUE;
+}
+
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return 0;
+    return DWORD_PTR(ItemOf(hItem)->data(0, kDataRole).toULongLong());
+}
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    ItemOf(hItem)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    nImage = ItemOf(hItem)->data(0, kImageRole).toInt();
+    nSelectedImage = ItemOf(hItem)->data(0, kSelImageRole).toInt();
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    ItemOf(hItem)->setData(0, kImageRole, nImage);
+    ItemOf(hItem)->setData(0, kSelImageRole, nSelectedImage);
+    ApplyImages(ItemOf(hItem));
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
+{
+    if (!hItem || IsSpecial(hItem)) return 0;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    UINT state = item->data(0, kStateRole).toUInt() & (TVIS_BOLD | TVIS_CUT);
+    if (item->isSelected() || Tree()->currentItem() == item) state |= TVIS_SELECTED;
+    if (item->isExpanded()) state |= TVIS_EXPANDED;
+    if (hItem == m_hDropHilite) state |= TVIS_DROPHILITED;
+    return state & nStateMask;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(hItem);
+    UINT kept = item->data(0, kStateRole).toUInt();
+    kept = (kept & ~(nStateMask & (TVIS_BOLD | TVIS_CUT))) | (nState & nStateMask & (TVIS_BOLD | TVIS_CUT));
+    item->setData(0, kStateRole, kept);
+    QFont f = item->font(0);
+    f.setBold((kept & TVIS_BOLD) != 0);
+    item->setFont(0, f);
+    item->setForeground(0, (kept & TVIS_CUT) ? Tree()->palette().mid() : QBrush());
+    if (nStateMask & TVIS_SELECTED) item->setSelected((nState & TVIS_SELECTED) != 0);
+    if (nStateMask & TVIS_EXPANDED) {
+        m_bQuiet = true;
+        item->setExpanded((nState & TVIS_EXPANDED) != 0);
+        m_bQuiet = false;
+    }
+    if (nStateMask & TVIS_DROPHILITED) SelectDropTarget((nState & TVIS_DROPHILITED) ? hItem : nullptr);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItem(TVITEM* pItem) const
+{
+    if (!pItem || !pItem->hItem || IsSpecial(pItem->hItem)) return FALSE;
+    QTreeWidgetItem* item = ItemOf(pItem->hItem);
+    if (pItem->mask & TVIF_TEXT && pItem->pszText && pItem->cchTextMax > 0) {
+        std::string text = item->text(0).toStdString();
+        std::strncpy(pItem->pszText, text.c_str(), std::size_t(pItem->cchTextMax - 1));
+        pItem->pszText[pItem->cchTextMax - 1] = '\0';
+    }
+    if (pItem->mask & TVIF_PARAM) pItem->lParam = LPARAM(item->data(0, kDataRole).toULongLong());
+    if (pItem->mask & TVIF_IMAGE) pItem->iImage = item->data(0, kImageRole).toInt();
+    if (pItem->mask & TVIF_SELECTEDIMAGE) pItem->iSelectedImage = item->data(0, kSelImageRole).toInt();
+    if (pItem->mask & TVIF_STATE) pItem->state = GetItemState(pItem->hItem, pItem->stateMask);
+    if (pItem->mask & TVIF_CHILDREN) pItem->cChildren = item->childCount() > 0 ? 1 : 0;
+    return TRUE;
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+{
+    CImageList* old = GetImageList(nImageListType);
+    if (nImageListType == TVSIL_STATE) {
+        m_pStateImages = pImageList;
+        return old;
+    }
+    m_pImages = pImageList;
+    int cx = 16, cy = 16;
+    if (pImageList) pImageList->GetIconSize(&cx, &cy);
+    if (QTreeWidget* t = Tree()) {
+        t->setIconSize(QSize(cx, cy));
+        std::function<void(QTreeWidgetItem*)> apply = [&](QTreeWidgetItem* i) {
+            for (int k = 0; k < i->childCount(); ++k) {
+                ApplyImages(i->child(k));
+                apply(i->child(k));
+            }
+        };
+        apply(t->invisibleRootItem());
+    }
+    return old;
+}
+
+CImageList* CTreeCtrl::GetImageList(int nImageListType) const
+{
+    return nImageListType == TVSIL_STATE ? m_pStateImages : m_pImages;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
+{
+    QTreeWidget* t = Tree();
+    QTreeWidgetItem* item = t ? t->itemAt(pt.x, pt.y) : nullptr;
+    if (pFlags) {
+        if (!item) {
+            *pFlags = TVHT_NOWHERE;
+        } else {
+            QRect r = t->visualItemRect(item);
+            int iconRight = r.left() + (m_pImages ? t->iconSize().width() + 4 : 0);
+            *pFlags = pt.x < r.left() ? TVHT_ONITEMBUTTON : pt.x < iconRight ? TVHT_ONITEMICON : TVHT_ONITEMLABEL;
+        }
+    }
+    return HandleOf(item);
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL) const
+{
+    if (!hItem || IsSpecial(hItem) || !lpRect) return FALSE;
+    QRect r = Tree()->visualItemRect(ItemOf(hItem));
+    if (r.isEmpty()) return FALSE; // inside a collapsed parent
+    *lpRect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
+{
+    QTreeWidgetItem* parent = (!hItem || hItem == TVI_ROOT) ? Tree()->invisibleRootItem() : ItemOf(hItem);
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
+    });
+    parent->addChildren(children);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SortChildrenCB(HTREEITEM hParent, PFNTVCOMPARE lpfnCompare, LPARAM lParamSort)
+{
+    if (!lpfnCompare) return FALSE;
+    QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? Tree()->invisibleRootItem() : ItemOf(hParent);
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return lpfnCompare(LPARAM(a->data(0, kDataRole).toULongLong()), LPARAM(b->data(0, kDataRole).toULongLong()),
+                           lParamSort) < 0;
+    });
+    parent->addChildren(children);
+    return TRUE;
+}
+
+LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) {
+        NMTVKEYDOWN nm;
+        nm.hdr.code = TVN_KEYDOWN;
+        nm.wVKey = WORD(wParam);
+        SendNotify(&nm.hdr);
+        if (!m_hWnd) return 0;
+        m_nSelAction = TVC_BYKEYBOARD;
+    } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        m_nSelAction = TVC_BYMOUSE;
+    }
+    std::shared_ptr<bool> alive = m_alive;
+    LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
+    if (!*alive || !m_hWnd) return r;
+    m_nSelAction = TVC_UNKNOWN;
+    UINT code = 0;
+    switch (message) {
+    case WM_LBUTTONDOWN: code = NM_CLICK; break;
+    case WM_LBUTTONDBLCLK: code = NM_DBLCLK; break;
+    case WM_RBUTTONDOWN: code = NM_RCLICK; break;
+    case WM_KEYDOWN: code = wParam == VK_RETURN ? NM_RETURN : 0; break;
+    default: break;
+    }
+    if (code) {
+        NMHDR nm;
+        nm.code = code;
+        SendNotify(&nm);
+    }
+    return r;
+}

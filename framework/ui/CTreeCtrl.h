@@ -1,0 +1,181 @@
+#pragma once
+// The tree control: items with text, images, data and states under a hidden
+// root, expanded and selected by the user or the program. It tells its parent
+// of selection changes, expansion, clicks, double clicks and keys (WM_NOTIFY);
+// programmatic expansion sends nothing, as on the platform.
+
+#include "framework/ui/CImageList.h"
+#include "framework/ui/CWnd.h"
+
+struct _TREEITEM;
+using HTREEITEM = _TREEITEM*;
+
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x10000));
+inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x0FFFF));
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x0FFFE));
+inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x0FFFD));
+
+constexpr DWORD TVS_HASBUTTONS = 0x0001;
+constexpr DWORD TVS_HASLINES = 0x0002;
+constexpr DWORD TVS_LINESATROOT = 0x0004;
+constexpr DWORD TVS_EDITLABELS = 0x0008;
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+
+constexpr UINT TVGN_ROOT = 0x0;
+constexpr UINT TVGN_NEXT = 0x1;
+constexpr UINT TVGN_PREVIOUS = 0x2;
+constexpr UINT TVGN_PARENT = 0x3;
+constexpr UINT TVGN_CHILD = 0x4;
+constexpr UINT TVGN_FIRSTVISIBLE = 0x5;
+constexpr UINT TVGN_NEXTVISIBLE = 0x6;
+constexpr UINT TVGN_PREVIOUSVISIBLE = 0x7;
+constexpr UINT TVGN_DROPHILITE = 0x8;
+constexpr UINT TVGN_CARET = 0x9;
+
+constexpr UINT TVE_COLLAPSE = 0x1;
+constexpr UINT TVE_EXPAND = 0x2;
+constexpr UINT TVE_TOGGLE = 0x3;
+
+constexpr UINT TVIS_SELECTED = 0x0002;
+constexpr UINT TVIS_CUT = 0x0004;
+constexpr UINT TVIS_DROPHILITED = 0x0008;
+constexpr UINT TVIS_BOLD = 0x0010;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+
+constexpr UINT TVIF_TEXT = 0x0001;
+constexpr UINT TVIF_IMAGE = 0x0002;
+constexpr UINT TVIF_PARAM = 0x0004;
+constexpr UINT TVIF_STATE = 0x0008;
+constexpr UINT TVIF_HANDLE = 0x0010;
+constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+constexpr UINT TVIF_CHILDREN = 0x0040;
+
+constexpr int TVSIL_NORMAL = 0;
+constexpr int TVSIL_STATE = 2;
+
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEM = 0x0046;
+constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+
+constexpr UINT TVC_UNKNOWN = 0x0;
+constexpr UINT TVC_BYMOUSE = 0x1;
+constexpr UINT TVC_BYKEYBOARD = 0x2;
+
+constexpr UINT TVN_SELCHANGING = UINT(-401);
+constexpr UINT TVN_SELCHANGED = UINT(-402);
+constexpr UINT TVN_ITEMEXPANDING = UINT(-405);
+constexpr UINT TVN_ITEMEXPANDED = UINT(-406);
+constexpr UINT TVN_DELETEITEM = UINT(-409);
+constexpr UINT TVN_KEYDOWN = UINT(-412);
+
+struct TVITEM
+{
+    UINT mask = 0;
+    HTREEITEM hItem = nullptr;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPTSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    int iSelectedImage = 0;
+    int cChildren = 0;
+    LPARAM lParam = 0;
+};
+
+struct NMTREEVIEW
+{
+    NMHDR hdr;
+    UINT action = 0; // TVE_ for expansion, TVC_ for selection
+    TVITEM itemOld;
+    TVITEM itemNew;
+    POINT ptDrag{0, 0};
+};
+
+struct NMTVKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
+
+using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CTreeCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CTreeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
+                         LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
+    // Removes the item and everything below it (TVN_DELETEITEM for each, children first).
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL DeleteAllItems();
+
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    HTREEITEM GetFirstVisibleItem() const;
+    HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM hItem) const;
+    HTREEITEM GetSelectedItem() const;
+    HTREEITEM GetDropHilightItem() const { return m_hDropHilite; }
+    BOOL ItemHasChildren(HTREEITEM hItem) const;
+    UINT GetCount() const;
+
+    BOOL SelectItem(HTREEITEM hItem);
+    BOOL SelectDropTarget(HTREEITEM hItem);
+    BOOL Select(HTREEITEM hItem, UINT nCode);
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    BOOL EnsureVisible(HTREEITEM hItem);
+
+    CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    BOOL GetItem(TVITEM* pItem) const;
+
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+
+    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
+    // Sorts the children by text, ignoring case (TVI_ROOT: the top level).
+    BOOL SortChildren(HTREEITEM hItem);
+    BOOL SortChildrenCB(HTREEITEM hParent, PFNTVCOMPARE lpfnCompare, LPARAM lParamSort);
+
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    CWndNative* CreateNative(QWidget* pParent) override;
+    void PreSubclassWindow() override;
+    QTreeWidget* Tree() const;
+    void ApplyImages(QTreeWidgetItem* item) const;
+    void NotifyDelete(QTreeWidgetItem* item);
+    LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    void FillItem(TVITEM& tv, QTreeWidgetItem* item) const;
+
+    CImageList* m_pImages = nullptr;
+    CImageList* m_pStateImages = nullptr;
+    HTREEITEM m_hDropHilite = nullptr;
+    bool m_bQuiet = false; // programmatic changes notify nothing
+    UINT m_nSelAction = TVC_UNKNOWN;
+
+    friend class CTreeCtrlAccess;
+};

@@ -1,0 +1,171 @@
+// The tree control: building, walking, selecting, expanding and its notifications.
+#include "framework/ui/CTreeCtrl.h"
+#include "framework/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QApplication& TreeApp()
+{
+    static int argc = 1;
+    static char name[] = "test_framework_ui";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QApplication::instance()) return *static_cast<QApplication*>(QApplication::instance());
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class CTreeParent : public CWnd
+{
+public:
+    std::vector<std::string> notes;
+    BOOL refuseExpand = FALSE;
+    CTreeCtrl* tree = nullptr;
+
+    std::string Text(const TVITEM& item) const
+    {
+        return item.hItem ? std::string(tree->GetItemText(item.hItem).GetString()) : "-";
+    }
+    void OnSelChanged(NMHDR* hdr, LRESULT*)
+    {
+        auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
+        notes.push_back("sel " + Text(nm->itemOld) + ">" + Text(nm->itemNew) + " " + std::to_string(nm->action));
+    }
+    void OnExpanding(NMHDR* hdr, LRESULT* pResult)
+    {
+        auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
+        notes.push_back("expanding " + Text(nm->itemNew) + " " + std::to_string(nm->action));
+        *pResult = refuseExpand;
+    }
+    void OnExpanded(NMHDR* hdr, LRESULT*)
+    {
+        notes.push_back("expanded " + Text(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew));
+    }
+    void OnDelete(NMHDR* hdr, LRESULT*)
+    {
+        notes.push_back("delete " + Text(reinterpret_cast<NMTREEVIEW*>(hdr)->itemOld));
+    }
+    void OnDblClk(NMHDR*, LRESULT*) { notes.push_back("dblclk"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTreeParent, CWnd)
+    ON_NOTIFY(TVN_SELCHANGED, 9, OnSelChanged)
+    ON_NOTIFY(TVN_ITEMEXPANDING, 9, OnExpanding)
+    ON_NOTIFY(TVN_ITEMEXPANDED, 9, OnExpanded)
+    ON_NOTIFY(TVN_DELETEITEM, 9, OnDelete)
+    ON_NOTIFY(NM_DBLCLK, 9, OnDblClk)
+END_MESSAGE_MAP()
+
+class TreeTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TreeApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 300),
+                                &parent, 9));
+        parent.tree = &tree;
+        project = tree.InsertItem("Project");
+        b = tree.InsertItem("beta", project);
+        a = tree.InsertItem("Alpha", project);
+        c = tree.InsertItem("gamma", project, TVI_FIRST);
+        leaf = tree.InsertItem("leaf", a);
+        tree.SetItemData(leaf, 77);
+    }
+    void TearDown() override { parent.DestroyWindow(); }
+    QTreeWidget* Q() { return static_cast<QTreeWidget*>(tree.GetWidget()); }
+    std::vector<std::string> Children(HTREEITEM h)
+    {
+        std::vector<std::string> out;
+        for (HTREEITEM i = tree.GetChildItem(h); i; i = tree.GetNextSiblingItem(i))
+            out.push_back(tree.GetItemText(i).GetString());
+        return out;
+    }
+
+    CTreeParent parent;
+    CTreeCtrl tree;
+    HTREEITEM project = nullptr, a = nullptr, b = nullptr, c = nullptr, leaf = nullptr;
+};
+
+TEST_F(TreeTest, ItemsAreInsertedWhereAskedAndWalked)
+{
+    EXPECT_EQ(tree.GetRootItem(), project);
+    EXPECT_EQ(Children(project), (std::vector<std::string>{"gamma", "beta", "Alpha"}));
+    EXPECT_EQ(tree.GetParentItem(leaf), a);
+    EXPECT_EQ(tree.GetParentItem(project), nullptr);
+    EXPECT_EQ(tree.GetPrevSiblingItem(b), c);
+    EXPECT_EQ(tree.GetNextItem(c, TVGN_NEXT), b);
+    EXPECT_TRUE(tree.ItemHasChildren(a));
+    EXPECT_FALSE(tree.ItemHasChildren(b));
+    EXPECT_EQ(tree.GetCount(), 5u);
+    EXPECT_EQ(tree.GetItemData(leaf), 77u);
+    HTREEITEM sorted = tree.InsertItem("delta", project, TVI_SORT);
+    EXPECT_EQ(tree.GetNextSiblingItem(sorted), c) << "sorted insertion ignores case";
+    tree.SortChildren(project);
+    EXPECT_EQ(Children(project), (std::vector<std::string>{"Alpha", "beta", "delta", "gamma"}));
+    tree.SetItemData(a, 1);
+    tree.SetItemData(b, 3);
+    tree.SetItemData(c, 2);
+    tree.SetItemData(sorted, 4);
+    tree.SortChildrenCB(
+        project, [](LPARAM x, LPARAM y, LPARAM) { return int(y) - int(x); }, 0);
+    EXPECT_EQ(Children(project), (std::vector<std::string>{"delta", "beta", "gamma", "Alpha"}));
+    tree.SetItemState(a, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemState(a, TVIS_BOLD), TVIS_BOLD);
+    EXPECT_TRUE(reinterpret_cast<QTreeWidgetItem*>(a)->font(0).bold());
+}
+
+TEST_F(TreeTest, SelectionAndUserExpansionNotifyTheParentButProgrammaticExpansionDoesNot)
+{
+    tree.Expand(project, TVE_EXPAND);
+    EXPECT_TRUE(tree.GetItemState(project, TVIS_EXPANDED));
+    EXPECT_TRUE(parent.notes.empty());
+
+    tree.SelectItem(leaf); // opens its parent quietly
+    EXPECT_EQ(tree.GetSelectedItem(), leaf);
+    EXPECT_EQ(parent.notes, (std::vector<std::string>{"sel ->leaf 0"}));
+
+    parent.notes.clear();
+    QPoint at = Q()->visualItemRect(reinterpret_cast<QTreeWidgetItem*>(b)).center();
+    QTest::mouseClick(Q()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    ASSERT_FALSE(parent.notes.empty());
+    EXPECT_EQ(parent.notes[0], "sel leaf>beta 1") << "by mouse";
+
+    parent.notes.clear();
+    QTest::keyClick(Q(), Qt::Key_Up);
+    EXPECT_EQ(tree.GetSelectedItem(), c);
+    EXPECT_EQ(parent.notes, (std::vector<std::string>{"sel beta>gamma 2"})) << "by keyboard";
+
+    // The user collapses and expands "Alpha"; a refusal keeps it as it was.
+    parent.notes.clear();
+    Q()->collapseItem(reinterpret_cast<QTreeWidgetItem*>(a));
+    Q()->expandItem(reinterpret_cast<QTreeWidgetItem*>(a));
+    EXPECT_EQ(parent.notes, (std::vector<std::string>{"expanding Alpha 1", "expanded Alpha", "expanding Alpha 2",
+                                                      "expanded Alpha"}));
+    parent.refuseExpand = TRUE;
+    Q()->collapseItem(reinterpret_cast<QTreeWidgetItem*>(a));
+    EXPECT_TRUE(tree.GetItemState(a, TVIS_EXPANDED));
+}
+
+TEST_F(TreeTest, DeletingTellsTheParentChildrenFirst)
+{
+    tree.DeleteItem(a);
+    EXPECT_EQ(parent.notes, (std::vector<std::string>{"delete leaf", "delete Alpha"}));
+    EXPECT_EQ(Children(project), (std::vector<std::string>{"gamma", "beta"}));
+    parent.notes.clear();
+    tree.DeleteAllItems();
+    EXPECT_EQ(parent.notes.size(), 3u);
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+    EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+} // namespace

@@ -311,6 +311,19 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         d.insert(d.begin() + std::ptrdiff_t(subCount) + 4, {0x04, 0x00});
         cases.push_back({"module cycle", d, CArchiveException::genericException});
     }
+    {
+        // A stored stereotype: its record is not readable yet. The stereotype
+        // count stands before the class-wizard record (23 bytes).
+        Bytes b = NewProjectFile();
+        std::vector<BYTE>& d = b.data;
+        const std::size_t count = d.size() - 23 - 2;
+        ASSERT_EQ(d[count], 0);
+        d[count] = 1;
+        Bytes stereotype;
+        stereotype.newClass(5, "Stereotype").u32(0).u16(2).null();
+        d.insert(d.begin() + std::ptrdiff_t(count) + 2, stereotype.data.begin(), stereotype.data.end());
+        cases.push_back({"stereotype", d, CArchiveException::badClass});
+    }
     // Every truncation of a good file.
     for (std::size_t length = 0; length < good.size(); length += 7)
         cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + std::ptrdiff_t(length)),
@@ -331,6 +344,8 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         }
         EXPECT_EQ(cause, c.cause) << c.what << " (" << c.bytes.size() << " bytes)";
         ExpectNothingLeft(ownedBefore);
+        EXPECT_TRUE(!StereotypeManager::HasInstance() ||
+                    StereotypeManager::GetInstance()->GetStereotypes().IsEmpty());
 
         // A good file loads right after.
         ASSERT_TRUE(Load(good)) << c.what;

@@ -93,32 +93,24 @@ void GarbageCollector::FreeAll()
 {
     if (m_walking || m_entries.empty())
         return;
-    m_walking = true;
-    // Destructors may free or release other entries (which only marks them)
-    // and register new objects (which only adds entries, perhaps before the
-    // walk's position): walk again until nothing owned is left.
-    bool freedSome = true;
-    while (freedSome)
-    {
-        freedSome = false;
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        {
-            if (it->second.kind != kindReleased)
-            {
-                FreeEntry(it);
-                freedSome = true;
-            }
-        }
-    }
+    FreeOwnedSince(0);
     m_entries.clear();
-    m_walking = false;
 }
 
 void GarbageCollector::FreeSince(unsigned long long mark)
 {
+    FreeOwnedSince(mark);
+}
+
+void GarbageCollector::FreeOwnedSince(unsigned long long mark)
+{
     if (m_walking)
         return;
     m_walking = true;
+    // In address order, so an owner goes before what it embeds. Destructors
+    // may free or release other entries (which only marks them) and register
+    // new objects (which only adds entries, perhaps before the walk's
+    // position): walk again until nothing owned is left.
     bool freedSome = true;
     while (freedSome)
     {

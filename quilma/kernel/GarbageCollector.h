@@ -69,6 +69,8 @@ private:
 
     GarbageCollector() = default;
     int FreeEntry(Map::iterator position);
+    // Deletes every owned object registered after the mark, each once.
+    void FreeOwnedSince(unsigned long long mark);
 
     Map m_entries; // ordered by address: owners come before what they embed
     bool m_walking = false;

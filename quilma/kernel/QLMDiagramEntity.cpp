@@ -36,32 +36,17 @@ void QLMDiagramEntity::AddRelation(QLMRelation* relation)
 
 void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
 {
-    for (int i = int(m_relations.GetSize()) - 1; i >= 0; --i)
-    {
-        if (m_relations[i] == relation)
-            m_relations.RemoveAt(i);
-    }
+    OwnedList::RemoveEvery(m_relations, relation);
 }
 
 QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
 {
-    for (int i = 0; i < int(m_relations.GetSize()); ++i)
-    {
-        if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
-            return m_relations[i];
-    }
-    return nullptr;
+    return OwnedList::FindByName(m_relations, name);
 }
 
 QLMRelationArray* QLMDiagramEntity::FindRelationsByName(const CString& name)
 {
-    auto* found = new QLMRelationArray;
-    for (int i = 0; i < int(m_relations.GetSize()); ++i)
-    {
-        if (m_relations[i] != nullptr && m_relations[i]->GetName() == name)
-            found->Add(m_relations[i]);
-    }
-    return found;
+    return OwnedList::FindAllByName(m_relations, name);
 }
 
 void QLMDiagramEntity::Copy(QLMDiagramEntity& other)

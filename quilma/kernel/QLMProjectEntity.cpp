@@ -78,34 +78,17 @@ int QLMProjectEntity::AddChild(QLMProjectEntity* child)
 
 void QLMProjectEntity::RemoveChild(QLMProjectEntity* child)
 {
-    for (int i = int(m_children.GetSize()) - 1; i >= 0; --i)
-    {
-        if (m_children[i] == child)
-            m_children.RemoveAt(i);
-    }
+    OwnedList::RemoveEvery(m_children, child);
 }
 
 QLMProjectEntity* QLMProjectEntity::FindChildByName(const CString& name)
 {
-    for (int i = 0; i < int(m_children.GetSize()); ++i)
-    {
-        QLMProjectEntity* child = m_children[i];
-        if (child != nullptr && child->GetName() == name)
-            return child;
-    }
-    return nullptr;
+    return OwnedList::FindByName(m_children, name);
 }
 
 QLMEntityArray* QLMProjectEntity::FindChildrenByName(const CString& name)
 {
-    auto* found = new QLMEntityArray;
-    for (int i = 0; i < int(m_children.GetSize()); ++i)
-    {
-        QLMProjectEntity* child = m_children[i];
-        if (child != nullptr && child->GetName() == name)
-            found->Add(child);
-    }
-    return found;
+    return OwnedList::FindAllByName(m_children, name);
 }
 
 QLMProject* QLMProjectEntity::GetProject()

@@ -29,6 +29,43 @@ WORD GetLibraryNumber(const QLMProjectEntity* entity);
 // joined by "::" (a project's entities start with the project's name).
 CString GetQualifiedName(QLMProjectEntity* entity);
 
+// The shared steps of the owned-list family over a list of entity pointers.
+namespace OwnedList
+{
+// Removes every occurrence of the element; the element is not freed.
+template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
+{
+    for (int i = int(list.GetSize()) - 1; i >= 0; --i)
+    {
+        if (list[i] == element)
+            list.RemoveAt(i);
+    }
+}
+
+// The first element whose name equals the text (exact, case-sensitive), or null.
+template <class T> T* FindByName(CArray<T*, T*>& list, const CString& name)
+{
+    for (int i = 0; i < int(list.GetSize()); ++i)
+    {
+        if (list[i] != nullptr && list[i]->GetName() == name)
+            return list[i];
+    }
+    return nullptr;
+}
+
+// A new array (never null; the caller deletes it) of every element of that name.
+template <class T> CArray<T*, T*>* FindAllByName(CArray<T*, T*>& list, const CString& name)
+{
+    auto* found = new CArray<T*, T*>;
+    for (int i = 0; i < int(list.GetSize()); ++i)
+    {
+        if (list[i] != nullptr && list[i]->GetName() == name)
+            found->Add(list[i]);
+    }
+    return found;
+}
+} // namespace OwnedList
+
 class QLMProjectEntity : public CObjectWithProperties
 {
     DECLARE_DYNAMIC(QLMProjectEntity)

@@ -25,6 +25,28 @@ struct ImageDC
     COLORREF At(int x, int y) { return device->GetPixel(CPoint(x, y)); }
 };
 
+// A context drawing through a painter on a page, as a printer does (no raster
+// operations); Page() ends the painting and answers the pixels.
+struct PainterDC
+{
+    QImage page;
+    QPainter painter;
+    CDC dc;
+    PainterDC(int width, int height, QRgb fill = qRgb(255, 255, 255))
+        : page(width, height, QImage::Format_RGB32)
+    {
+        page.fill(fill);
+        painter.begin(&page);
+        dc.SetDevice(GdiCreatePainterDevice(&painter, CSize(width, height), 96, 96, true));
+    }
+    const QImage& Page()
+    {
+        if (painter.isActive())
+            painter.end();
+        return page;
+    }
+};
+
 inline bool IsDark(COLORREF c)
 {
     return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;

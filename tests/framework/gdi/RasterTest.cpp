@@ -91,6 +91,21 @@ TEST(RasterModes, PatBltDestinationInvertTwiceRestores)
     EXPECT_EQ(image.Image(), before);
 }
 
+// A memory context holding a colour bitmap of the screen's format.
+struct ColourMemoryDC
+{
+    CDC screen;
+    CBitmap bitmap;
+    CDC dc;
+    ColourMemoryDC(int width, int height)
+    {
+        screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        bitmap.CreateCompatibleBitmap(&screen, width, height);
+        dc.CreateCompatibleDC(&screen);
+        dc.SelectObject(&bitmap);
+    }
+};
+
 // A 4 by 4 colour bitmap: white background, a red 2 by 2 square in the middle.
 void MakeIcon(CDC& screen, CBitmap& bitmap)
 {
@@ -153,13 +168,9 @@ TEST(Blits, TransparentBitmapKeepsTheDestinationWhereTheMaskColourWas)
 
 TEST(Blits, ColourToMonochromeMakesTheBackgroundColourWhite)
 {
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    CBitmap colour;
-    colour.CreateCompatibleBitmap(&screen, 4, 1);
-    CDC source;
-    source.CreateCompatibleDC(&screen);
-    source.SelectObject(&colour);
+    ColourMemoryDC colour(4, 1);
+    CDC& screen = colour.screen;
+    CDC& source = colour.dc;
     const COLORREF pixels[4] = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
     for (int x = 0; x < 4; ++x)
         source.SetPixel(x, 0, pixels[x]);
@@ -219,13 +230,8 @@ TEST(Blits, MemoryContextsAndCompatibleBitmaps)
 
 TEST(Blits, StretchMirrorsWhenTheSignsDiffer)
 {
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 2, 1);
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    memory.SelectObject(&bitmap);
+    ColourMemoryDC bitmap(2, 1);
+    CDC& memory = bitmap.dc;
     memory.SetPixel(0, 0, RGB(255, 0, 0));
     memory.SetPixel(1, 0, RGB(0, 255, 0));
     ImageDC image(8, 2);
@@ -386,17 +392,12 @@ TEST(Pens, StyledLineGapsTakeTheBackgroundColourWhenOpaque)
     dc.SetROP2(R2_COPYPEN);
 
     // Solid pens have no gaps; the same on a plain painter.
-    QImage page(40, 4, QImage::Format_RGB32);
-    page.fill(qRgb(255, 255, 255));
-    {
-        QPainter painter(&page);
-        CDC print;
-        print.SetDevice(GdiCreatePainterDevice(&painter, CSize(40, 4), 96, 96, true));
-        print.SelectObject(&dotted);
-        print.SetBkColor(RGB(255, 0, 0));
-        print.MoveTo(0, 1);
-        print.LineTo(30, 1);
-    }
+    PainterDC print(40, 4);
+    print.dc.SelectObject(&dotted);
+    print.dc.SetBkColor(RGB(255, 0, 0));
+    print.dc.MoveTo(0, 1);
+    print.dc.LineTo(30, 1);
+    const QImage& page = print.Page();
     int yellow = 0, red = 0;
     for (int x = 0; x < 30; ++x)
     {
@@ -412,19 +413,14 @@ TEST(Pens, StyledLineGapsTakeTheBackgroundColourWhenOpaque)
 // picture): and-ing white and or-ing black keep the destination.
 TEST(Blits, TransparentBitmapOnAPlainPainter)
 {
-    QImage page(20, 20, QImage::Format_RGB32);
-    page.fill(qRgb(0, 0, 255));
-    {
-        QPainter painter(&page);
-        CDC dc;
-        dc.SetDevice(GdiCreatePainterDevice(&painter, CSize(20, 20), 96, 96, true));
-        CDC screen;
-        screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        CBitmap icon;
-        MakeIcon(screen, icon);
-        CRect target(2, 2, 10, 10);
-        DrawTransparent(&icon, &dc, &target, RGB(255, 255, 255));
-    }
+    PainterDC print(20, 20, qRgb(0, 0, 255));
+    CDC screen;
+    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    CBitmap icon;
+    MakeIcon(screen, icon);
+    CRect target(2, 2, 10, 10);
+    DrawTransparent(&icon, &print.dc, &target, RGB(255, 255, 255));
+    const QImage& page = print.Page();
     EXPECT_EQ(page.pixel(2, 2), qRgb(0, 0, 255));
     EXPECT_EQ(page.pixel(9, 9), qRgb(0, 0, 255));
     EXPECT_EQ(page.pixel(4, 4), qRgb(255, 0, 0));
@@ -437,37 +433,25 @@ TEST(Blits, TransparentBitmapOnAPlainPainter)
 // allocates nothing large.
 TEST(Blits, SourceRectanglesBeyondTheSourceReadOnlyItsPixels)
 {
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    CBitmap red;
-    ASSERT_TRUE(red.CreateCompatibleBitmap(&screen, 4, 4));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap* old = memory.SelectObject(&red);
+    ColourMemoryDC red(4, 4);
+    CDC& memory = red.dc;
     memory.FillSolidRect(0, 0, 4, 4, RGB(255, 0, 0));
 
     ImageDC image(8, 4);
-    QImage page(8, 4, QImage::Format_RGB32);
-    page.fill(qRgb(255, 255, 255));
+    PainterDC print(8, 4);
+    for (CDC* dc : {&image.dc, &print.dc})
     {
-        QPainter painter(&page);
-        CDC print;
-        print.SetDevice(GdiCreatePainterDevice(&painter, CSize(8, 4), 96, 96, true));
-        for (CDC* dc : {&image.dc, &print})
-        {
-            // Half of the source lies left of the bitmap.
-            dc->StretchBlt(0, 0, 8, 4, &memory, -4, 0, 8, 4, SRCCOPY);
-            dc->StretchBlt(0, 0, 8, 4, &memory, 0, 0, 1 << 30, 1 << 30, SRCCOPY);
-            dc->StretchBlt(0, 0, 8, 4, &memory, -(1 << 30), -(1 << 30), 1 << 30, 1 << 30, SRCCOPY);
-        }
+        // Half of the source lies left of the bitmap.
+        dc->StretchBlt(0, 0, 8, 4, &memory, -4, 0, 8, 4, SRCCOPY);
+        dc->StretchBlt(0, 0, 8, 4, &memory, 0, 0, 1 << 30, 1 << 30, SRCCOPY);
+        dc->StretchBlt(0, 0, 8, 4, &memory, -(1 << 30), -(1 << 30), 1 << 30, 1 << 30, SRCCOPY);
     }
-    for (const QImage* result : {static_cast<const QImage*>(&image.Image()), static_cast<const QImage*>(&page)})
+    for (const QImage* result : {static_cast<const QImage*>(&image.Image()), &print.Page()})
     {
         EXPECT_EQ(result->pixel(1, 1), qRgb(255, 255, 255));
         EXPECT_EQ(result->pixel(3, 3), qRgb(255, 255, 255));
         EXPECT_EQ(result->pixel(4, 0), qRgb(255, 0, 0));
         EXPECT_EQ(result->pixel(7, 3), qRgb(255, 0, 0));
     }
-    memory.SelectObject(old);
 }
 } // namespace

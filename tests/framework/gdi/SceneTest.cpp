@@ -131,11 +131,8 @@ TEST(Scene, WindowImagesAreDrawnInPlace)
 TEST(Scene, PainterDevicesDrawPlainly)
 {
     // As a printer does: a painter someone else began, no raster operations.
-    QImage page(60, 60, QImage::Format_RGB32);
-    page.fill(qRgb(255, 255, 255));
-    QPainter painter(&page);
-    CDC dc;
-    dc.SetDevice(GdiCreatePainterDevice(&painter, CSize(60, 60), 96, 96, true));
+    PainterDC print(60, 60);
+    CDC& dc = print.dc;
     EXPECT_TRUE(dc.IsPrinting());
     EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
     CBrush red(RGB(255, 0, 0));
@@ -146,7 +143,7 @@ TEST(Scene, PainterDevicesDrawPlainly)
     dc.Rectangle(40, 40, 50, 50);
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(0, 40, "Hi", 2);
-    painter.end();
+    const QImage& page = print.Page();
     EXPECT_EQ(page.pixel(20, 20), qRgb(255, 0, 0));
     EXPECT_EQ(page.pixel(40, 45), qRgb(0, 0, 0)); // NOT drew black
     EXPECT_GT(DarkPixels(page, 0, 40, 20, 60), 0);

@@ -37,6 +37,21 @@ const SansCase kSans[] = {
     {12, 18, 10, 49, 11, 9, 2, 2, 0, 5},
 };
 
+// A recording context with "Arial" at 11 pixels selected.
+struct ArialRecording
+{
+    RecordingDevice device;
+    CDC dc;
+    CFont font;
+    ArialRecording()
+    {
+        dc.SetDevice(&device);
+        LOGFONT lf = Font("Arial", -11);
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+    }
+};
+
 void ExpectSans(CDC& dc, const SansCase& c, const char* device)
 {
     SCOPED_TRACE(std::string(device) + " height " + std::to_string(c.height));
@@ -179,13 +194,9 @@ TEST(TextOutput, DrawTextWithTopAndBottomExchangedStartsAtTheUpperEdge)
 
 TEST(TextOutput, DrawTextFormats)
 {
-    RecordingDevice device;
-    CDC dc;
-    dc.SetDevice(&device);
-    LOGFONT lf = Font("Arial", -11);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    dc.SelectObject(&font);
+    ArialRecording recording;
+    RecordingDevice& device = recording.device;
+    CDC& dc = recording.dc;
     const int w = dc.GetTextExtent("Arial", 5).cx; // 21, cell 13
 
     struct Case
@@ -289,13 +300,9 @@ TEST(TextOutput, BackgroundModeAndColours)
 
 TEST(TextOutput, TextAlignmentMovesTheCell)
 {
-    RecordingDevice device;
-    CDC dc;
-    dc.SetDevice(&device);
-    LOGFONT lf = Font("Arial", -11);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    dc.SelectObject(&font);
+    ArialRecording recording;
+    RecordingDevice& device = recording.device;
+    CDC& dc = recording.dc;
     dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
     dc.TextOut(100, 50, "Arial", 5);
     EXPECT_EQ(device.Records().back().points[0], CPoint(100 - 21, 50 - 10));

@@ -20,7 +20,9 @@ void AddToLoadedIfNumbered(QLMProjectEntity* entity)
 
 void Unregister(QLMProjectEntity* entity)
 {
-    if (QLMProject* project = entity->GetProject())
+    // Only its own registration: an identifier a file gave twice may map another entity.
+    QLMProject* project = entity->GetProject();
+    if (project != nullptr && project->FindRegistered(entity) != 0)
         project->UnregisterEntity(entity->GetId());
     entity->SetId(0);
 }

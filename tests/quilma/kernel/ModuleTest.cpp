@@ -147,6 +147,14 @@ TEST_F(ModuleTest, DiagramEntitiesRegisterOnceOnFirstRequest)
     basic->GetClassDiagram()->UnregisterDiagramEntity();
     EXPECT_EQ(basic->GetClassDiagram()->GetId(), 0u);
     EXPECT_EQ(project->GetEntity(classDiagram), nullptr);
+
+    // A diagram that a file gave another entity's identifier leaves that
+    // entity registered when it goes.
+    project->RegisterEntity(basic);
+    basic->GetClassDiagram()->SetId(basic->GetId());
+    basic->GetClassDiagram()->UnregisterDiagramEntity();
+    EXPECT_EQ(basic->GetClassDiagram()->GetId(), 0u);
+    EXPECT_EQ(project->GetEntity(basic->GetId()), basic);
 }
 
 } // namespace

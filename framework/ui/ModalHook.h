@@ -14,6 +14,7 @@ class CWnd;
 class CDialog;
 class CMenu;
 class CPropertySheet;
+class CCommonDialog;
 
 struct CMenuTrackRequest
 {
@@ -38,6 +39,9 @@ public:
     // A property sheet's window exists with its first page active; the answer
     // is pressed as DoModal's is (IDOK runs the pages' OK, IDCANCEL cancels).
     virtual INT_PTR DoModalSheet(CPropertySheet* pSheet) = 0;
+    // A file, colour or font dialog: the hook sets the answer on it (SetResult)
+    // and answers IDOK, or answers IDCANCEL.
+    virtual INT_PTR DoModalCommon(CCommonDialog* pDialog) = 0;
     // Answers the chosen command id, or 0 to close the menu without a choice.
     virtual UINT TrackPopupMenu(const CMenuTrackRequest& request) = 0;
 };
@@ -66,11 +70,13 @@ public:
     int MessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) override;
     INT_PTR DoModal(CDialog* pDialog) override { return onDialog ? onDialog(pDialog) : IDCANCEL; }
     INT_PTR DoModalSheet(CPropertySheet* pSheet) override { return onSheet ? onSheet(pSheet) : IDCANCEL; }
+    INT_PTR DoModalCommon(CCommonDialog* pDialog) override { return onCommon ? onCommon(pDialog) : IDCANCEL; }
     UINT TrackPopupMenu(const CMenuTrackRequest& request) override { return onMenu ? onMenu(request) : 0; }
 
     std::function<int(const MessageBoxRecord&)> onMessageBox;
     std::function<INT_PTR(CDialog*)> onDialog;
     std::function<INT_PTR(CPropertySheet*)> onSheet;
+    std::function<INT_PTR(CCommonDialog*)> onCommon;
     std::function<UINT(const CMenuTrackRequest&)> onMenu;
     std::vector<MessageBoxRecord> messageBoxes;
 

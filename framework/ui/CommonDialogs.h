@@ -1,0 +1,129 @@
+#pragma once
+// The common dialogs: file, colour and font. Each goes through the modal hook
+// when one is installed (the hook fills in the user's answer), else through
+// the Qt dialog.
+
+#include "framework/core/CollectionsBase.h"
+#include "framework/core/CString.h"
+#include "framework/ui/CDialog.h"
+
+#include <vector>
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+struct OPENFILENAME
+{
+    DWORD Flags = 0;
+    DWORD nFilterIndex = 1; // 1-based, as the platform counts
+    LPCTSTR lpstrInitialDir = nullptr;
+    LPCTSTR lpstrTitle = nullptr;
+    LPCTSTR lpstrDefExt = nullptr;
+};
+
+class CCommonDialog : public CDialog
+{
+    DECLARE_DYNAMIC(CCommonDialog)
+public:
+    explicit CCommonDialog(CWnd* pParentWnd) : CDialog(0, pParentWnd) {}
+};
+
+class CFileDialog : public CCommonDialog
+{
+    DECLARE_DYNAMIC(CFileDialog)
+public:
+    // lpszFilter: "Text (*.txt)|*.txt|All Files (*.*)|*.*||".
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+                         CWnd* pParentWnd = nullptr);
+
+    // IDOK when the user chose; a saved name without an extension gets the
+    // default one; an existing file to be overwritten is confirmed first
+    // (OFN_OVERWRITEPROMPT), and a missing one refused (OFN_FILEMUSTEXIST).
+    INT_PTR DoModal() override;
+    CString GetPathName() const;
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& pos) const;
+    BOOL IsOpenDialog() const { return m_bOpenFileDialog; }
+    CString GetInitialFileName() const { return m_strFileName; }
+    // The filter's pairs (description, patterns separated by ';').
+    const std::vector<std::pair<CString, CString>>& GetFilters() const { return m_filters; }
+
+    // What the user chose (the modal hook calls it).
+    void SetResult(const std::vector<CString>& paths, DWORD nFilterIndex = 1);
+
+    OPENFILENAME m_ofn;
+
+private:
+    BOOL m_bOpenFileDialog;
+    CString m_strDefExt;
+    CString m_strFileName;
+    std::vector<std::pair<CString, CString>> m_filters;
+    std::vector<CString> m_paths;
+};
+
+constexpr DWORD CC_RGBINIT = 0x00000001;
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+
+struct CHOOSECOLOR
+{
+    COLORREF rgbResult = 0;
+    DWORD Flags = 0;
+};
+
+class CColorDialog : public CCommonDialog
+{
+    DECLARE_DYNAMIC(CColorDialog)
+public:
+    explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+    INT_PTR DoModal() override;
+    COLORREF GetColor() const { return m_cc.rgbResult; }
+    void SetCurrentColor(COLORREF clr) { m_cc.rgbResult = clr; }
+
+    CHOOSECOLOR m_cc;
+};
+
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_PRINTERFONTS = 0x00000002;
+constexpr DWORD CF_BOTH = 0x00000003;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr DWORD CF_EFFECTS = 0x00000100;
+
+struct CHOOSEFONT
+{
+    LOGFONT* lpLogFont = nullptr;
+    INT iPointSize = 0; // tenths of a point
+    DWORD Flags = 0;
+    COLORREF rgbColors = 0;
+};
+
+class CFontDialog : public CCommonDialog
+{
+    DECLARE_DYNAMIC(CFontDialog)
+public:
+    explicit CFontDialog(const LOGFONT* lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
+                         CDC* pdcPrinter = nullptr, CWnd* pParentWnd = nullptr);
+    INT_PTR DoModal() override;
+    void GetCurrentFont(LOGFONT* lplf) const { *lplf = m_lf; }
+    CString GetFaceName() const;
+    int GetSize() const { return m_cf.iPointSize; }
+    COLORREF GetColor() const { return m_cf.rgbColors; }
+    BOOL IsBold() const { return m_lf.lfWeight >= 600; }
+    BOOL IsItalic() const { return m_lf.lfItalic != 0; }
+    // What the user chose (the modal hook calls it): point size in tenths.
+    void SetResult(const LOGFONT& lf, int pointSizeTenths, COLORREF color);
+
+    CHOOSEFONT m_cf;
+    LOGFONT m_lf{};
+};

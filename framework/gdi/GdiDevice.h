@@ -164,7 +164,9 @@ struct GdiRecord
     int escapement = 0;
     int width = 0; // text: the run's width
     COLORREF textColor = 0;
+    // Text: an opaque cell; lines: styled gaps drawn in gapColor.
     bool opaque = false;
+    COLORREF gapColor = 0;
     bool hasSource = false;
     CRect sourceRect;
     // One line describing the record (for test messages).

@@ -1102,6 +1102,11 @@ void SetPen(GdiRecord& r, const GdiPenSpec& pen)
     r.penStyle = pen.style;
     r.penWidth = pen.width;
     r.penColor = pen.color;
+    if (pen.DrawsGaps())
+    {
+        r.opaque = true;
+        r.gapColor = pen.gapColor;
+    }
 }
 void SetBrush(GdiRecord& r, const GdiBrushSpec& brush)
 {

@@ -362,12 +362,17 @@ TEST(Blits, OverlappingCopyWithinOneImage)
 TEST(Pens, StyledLineGapsTakeTheBackgroundColourWhenOpaque)
 {
     ImageDC image(40, 12);
+    RecordingDevice recording(CSize(40, 12), 96, image.device);
     CDC& dc = image.dc;
+    dc.SetDevice(&recording);
     CPen dotted(PS_DOT, 1, RGB(255, 255, 0));
     CPen* old = dc.SelectObject(&dotted);
     dc.SetBkColor(RGB(255, 0, 0));
     dc.MoveTo(0, 2);
     dc.LineTo(30, 2);
+    ASSERT_EQ(recording.Records().size(), 1u);
+    EXPECT_TRUE(recording.Records()[0].opaque);
+    EXPECT_EQ(recording.Records()[0].gapColor, RGB(255, 0, 0));
     EXPECT_EQ(image.At(0, 2), RGB(255, 255, 0));
     EXPECT_EQ(image.At(2, 2), RGB(255, 255, 0));
     EXPECT_EQ(image.At(3, 2), RGB(255, 0, 0)); // the gap

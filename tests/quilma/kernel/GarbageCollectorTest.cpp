@@ -122,6 +122,31 @@ TEST_F(GarbageCollectorTest, FreeAllDeletesEachObjectOnceWhenDestructorsFreeOthe
     EXPECT_EQ(deaths, 4);
 }
 
+// Leaves a new registered object behind when it goes.
+class Spawner : public CObjectWithProperties
+{
+public:
+    explicit Spawner(int* deaths) : m_deaths(deaths) {}
+    ~Spawner() override
+    {
+        ++*m_deaths;
+        new Tracked(m_deaths);
+    }
+
+private:
+    int* m_deaths;
+};
+
+TEST_F(GarbageCollectorTest, FreeAllAlsoDeletesWhatDestructorsRegisterDuringTheWalk)
+{
+    int deaths = 0;
+    for (int i = 0; i < 8; ++i)
+        new Spawner(&deaths);
+    gc()->FreeAll();
+    EXPECT_EQ(deaths, 16); // each spawner and what it left, once; the leak check sees any left
+    EXPECT_EQ(gc()->GetCount(), 0u);
+}
+
 TEST_F(GarbageCollectorTest, EmbeddedAndStackObjectsAreNeverOwned)
 {
     int deaths = 0;

@@ -182,6 +182,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     // starts afresh, so the next load works.
     GarbageCollector* collector = GarbageCollector::GetInstance();
     const unsigned long long mark = collector->Mark();
+    const CString previousVersion = m_version;
     QLMProject* project = nullptr;
     try
     {
@@ -194,6 +195,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     }
     catch (...)
     {
+        // The readers needed the file's version text; a file that failed keeps none.
+        m_version = previousVersion;
         ClearLoadedEntities();
         QLMProject::ResetReadNesting();
         m_project = nullptr;

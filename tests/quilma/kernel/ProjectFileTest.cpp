@@ -270,7 +270,7 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
     {
         // The root module's class record names a relation instead.
         Bytes b;
-        b.str("0.9.2.8").newClass(37, "QLMProject");
+        b.str("0.9.0.1").newClass(37, "QLMProject");
         b.str("P").str("").null().u32(2).u32(0).u32(1).u32(1).str("").null().u32(0).u32(0).u32(0);
         b.newClass(37, "QLMRelation");
         b.str("R").str("").null().u32(3).u32(0).u32(1).u32(1).str("").null().u32(0).u32(0).null().null();
@@ -293,7 +293,7 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         cases.push_back({"oversized count", b.data, CArchiveException::endOfFile});
     }
     {
-        Bytes b = NewProjectFile("0.9.2.8", true, 38);
+        Bytes b = NewProjectFile("0.9.9.9", true, 38);
         cases.push_back({"newer schema", b.data, CArchiveException::badSchema});
     }
     {
@@ -344,6 +344,7 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         }
         EXPECT_EQ(cause, c.cause) << c.what << " (" << c.bytes.size() << " bytes)";
         ExpectNothingLeft(ownedBefore);
+        EXPECT_EQ(kernel->GetVersion(), CString("0.9.2.8")) << c.what; // the last good file's
         EXPECT_TRUE(!StereotypeManager::HasInstance() ||
                     StereotypeManager::GetInstance()->GetStereotypes().IsEmpty());
 

@@ -2,7 +2,10 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/CComboBox.h"
+#include "framework/ui/CListBox.h"
 #include "framework/ui/CListCtrl.h"
+#include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WndBridge.h"
 
@@ -322,6 +325,9 @@ std::unique_ptr<CWnd> MakeControl(const char* className, DWORD style)
     if (strcasecmp(className, "BUTTON") == 0) return std::make_unique<CButton>();
     if (strcasecmp(className, "EDIT") == 0) return std::make_unique<CEdit>();
     if (strcasecmp(className, "SysListView32") == 0) return std::make_unique<CListCtrl>();
+    if (strcasecmp(className, "SysTreeView32") == 0) return std::make_unique<CTreeCtrl>();
+    if (strcasecmp(className, "LISTBOX") == 0) return std::make_unique<CListBox>();
+    if (strcasecmp(className, "COMBOBOX") == 0) return std::make_unique<CComboBox>();
     if (strcasecmp(className, "STATIC") == 0) return std::make_unique<CStatic>();
     (void)style;
     return std::make_unique<CWnd>(); // an unknown class: an empty window holds its place

@@ -772,6 +772,8 @@ bool BmpRowsFit(QIODevice* device)
         bits = u16(28);
         compression = u32(30);
     }
+    if (std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24))
+        return false;
     if (compression != 0 && compression != 3) // run-length data is checked by the reader
         return true;
     const qint64 row = ((std::abs(width) * bits + 31) / 32) * 4;

@@ -274,7 +274,7 @@ TEST(Blits, LoadImageFromFileAndResources)
     EXPECT_EQ(LoadImage(nullptr, garbage.toUtf8().constData(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     // Headers whose rows run past the end of the file: refused before any image is made.
     const QString claims = QDir::tempPath() + "/gdi-test-claims.bmp";
-    for (const auto& [width, height] : {std::pair(8000, 8000), std::pair(3, 3)})
+    for (const auto& [width, height] : {std::pair(8000, 8000), std::pair(3, 3), std::pair(0x7FFFFFFF, -0x7FFFFFFF)})
     {
         QByteArray bytes("BM");
         auto put32 = [&](quint32 v) {

@@ -2,6 +2,7 @@
 
 #include "KernelTestSupport.h"
 
+#include "framework/core/Assert.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/QLMModule.h"
 
@@ -355,6 +356,31 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
     }
+}
+
+TEST_F(ProjectFileTest, IdentifiersThatNameNoEntityAnswerNothing)
+{
+    CAssertCapture capture;
+    // No project: the queries answer 0 or null (and report the missing project).
+    EXPECT_EQ(kernel->GetEntity(2), nullptr);
+    EXPECT_EQ(kernel->GetEntityId(nullptr), 0u);
+    EXPECT_EQ(kernel->GetProjectId(), 0u);
+    EXPECT_EQ(kernel->GetRootModule(), 0u);
+    EXPECT_EQ(kernel->GetIdList(), nullptr);
+    EXPECT_EQ(kernel->GetName(2), CString(""));
+    EXPECT_EQ(kernel->FindPredefinedTypesLibrary(), 0u);
+    std::unique_ptr<QLMIdArray> none(kernel->GetAllIds());
+    EXPECT_EQ(none->GetSize(), 0);
+    EXPECT_GT(capture.Count(), 0u);
+
+    NewProject();
+    capture.Clear();
+    for (QLMKERNELID id : {0u, 1u, 5u, 0x00FFFFFFu, 0x01000002u, 0xFFFFFFFFu})
+    {
+        EXPECT_EQ(kernel->GetEntity(id), nullptr) << id;
+        EXPECT_EQ(kernel->GetName(id), CString("")) << id;
+    }
+    EXPECT_EQ(capture.Count(), 0u);
 }
 
 TEST_F(ProjectFileTest, FailingToLinkTheLibrariesLeavesNoProject)

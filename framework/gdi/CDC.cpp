@@ -50,6 +50,17 @@ int Sign(int v)
 {
     return v < 0 ? -1 : 1;
 }
+
+// Sums and magnitudes of coordinates that may come from damaged files stay
+// within the integers.
+int Add(int a, std::int64_t b)
+{
+    return int(std::clamp<std::int64_t>(a + b, INT_MIN, INT_MAX));
+}
+int Magnitude(int v)
+{
+    return int(std::min<std::int64_t>(std::abs(std::int64_t(v)), INT_MAX));
+}
 } // namespace
 
 struct CDC::Impl
@@ -782,8 +793,9 @@ int CDC::OffsetClipRgn(int x, int y)
     if (!m_impl->state.clip)
         return SIMPLEREGION;
     QRegion moved = *m_impl->state.clip;
-    moved.translate(m_impl->LenDevX(x) * Sign(m_impl->state.viewportExt.cx) * Sign(m_impl->state.windowExt.cx),
-                    m_impl->LenDevY(y) * Sign(m_impl->state.viewportExt.cy) * Sign(m_impl->state.windowExt.cy));
+    const DCState& s = m_impl->state;
+    moved.translate(Impl::Clamp(std::int64_t(m_impl->LenDevX(x)) * Sign(s.viewportExt.cx) * Sign(s.windowExt.cx)),
+                    Impl::Clamp(std::int64_t(m_impl->LenDevY(y)) * Sign(s.viewportExt.cy) * Sign(s.windowExt.cy)));
     return m_impl->SetClipRegion(moved);
 }
 
@@ -888,7 +900,7 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
     if (!m_impl->device)
         return FALSE;
     m_impl->device->Shape(GdiShape::RoundRect, m_impl->ToDevRect(x1, y1, x2, y2, true),
-                          CSize(m_impl->LenDevX(std::abs(x3)), m_impl->LenDevY(std::abs(y3))), {},
+                          CSize(m_impl->LenDevX(Magnitude(x3)), m_impl->LenDevY(Magnitude(y3))), {},
                           m_impl->state.polyFillMode, m_impl->Pen(), m_impl->Brush(), m_impl->state.rop2);
     return TRUE;
 }
@@ -937,7 +949,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 {
-    CRect r(x, y, x + cx, y + cy);
+    CRect r(x, y, Add(x, cx), Add(y, cy));
     FillSolidRect(&r, clr);
 }
 
@@ -1052,16 +1064,16 @@ BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
     if (lpRect)
-        Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-                   clrTopLeft, clrBottomRight);
+        Draw3dRect(lpRect->left, lpRect->top, Add(lpRect->right, -std::int64_t(lpRect->left)),
+                   Add(lpRect->bottom, -std::int64_t(lpRect->top)), clrTopLeft, clrBottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-    FillSolidRect(x + cx, y, -1, cy, clrBottomRight);
-    FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
+    FillSolidRect(x, y, Add(cx, -1), 1, clrTopLeft);
+    FillSolidRect(x, y, 1, Add(cy, -1), clrTopLeft);
+    FillSolidRect(Add(x, cx), y, -1, cy, clrBottomRight);
+    FillSolidRect(x, Add(y, cy), cx, -1, clrBottomRight);
 }
 
 void CDC::DrawFocusRect(LPCRECT lpRect)
@@ -1095,7 +1107,7 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
     GdiBlitSpec spec;
     spec.rop = dwRop;
     spec.brush = m_impl->Brush();
-    m_impl->device->Blit(m_impl->ToDevRect(x, y, x + nWidth, y + nHeight, true), spec);
+    m_impl->device->Blit(m_impl->ToDevRect(x, y, Add(x, nWidth), Add(y, nHeight), true), spec);
     return TRUE;
 }
 
@@ -1104,7 +1116,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     if (!pSrcDC)
         return PatBlt(x, y, nWidth, nHeight, dwRop);
     // Same size in device units as the destination.
-    const CRect dest = m_impl->ToDevRect(x, y, x + nWidth, y + nHeight, false);
+    const CRect dest = m_impl->ToDevRect(x, y, Add(x, nWidth), Add(y, nHeight), false);
     const CPoint s = pSrcDC->m_impl->ToDev(xSrc, ySrc);
     CRect source(s.x, s.y, s.x + std::abs(dest.Width()), s.y + std::abs(dest.Height()));
     const CRect d(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
@@ -1122,8 +1134,8 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
         return FALSE;
     if (!pSrcDC)
         return PatBlt(x, y, nWidth, nHeight, dwRop);
-    const CRect source = pSrcDC->m_impl->ToDevRect(xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight, false);
-    m_impl->device->Blit(m_impl->ToDevRect(x, y, x + nWidth, y + nHeight, false),
+    const CRect source = pSrcDC->m_impl->ToDevRect(xSrc, ySrc, Add(xSrc, nSrcWidth), Add(ySrc, nSrcHeight), false);
+    m_impl->device->Blit(m_impl->ToDevRect(x, y, Add(x, nWidth), Add(y, nHeight), false),
                          m_impl->BlitFrom(*pSrcDC->m_impl, source, dwRop));
     return TRUE;
 }
@@ -1161,8 +1173,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
     }
     m_impl->device->Text(run);
     if (updateCp)
-        m_impl->state.position.x += m_impl->LenLogX(run.Width()) * Sign(m_impl->state.viewportExt.cx) *
-                                    Sign(m_impl->state.windowExt.cx);
+        m_impl->state.position.x =
+            Add(m_impl->state.position.x, std::int64_t(m_impl->LenLogX(run.Width())) *
+                                              Sign(m_impl->state.viewportExt.cx) * Sign(m_impl->state.windowExt.cx));
     return TRUE;
 }
 

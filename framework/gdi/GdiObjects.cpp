@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -488,7 +490,7 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* lpLogPen)
     auto data = MakeData<GdiPenData>();
     data->logPen = *lpLogPen;
     if (data->logPen.lopnWidth.x < 0)
-        data->logPen.lopnWidth.x = -data->logPen.lopnWidth.x;
+        data->logPen.lopnWidth.x = data->logPen.lopnWidth.x == INT_MIN ? INT_MAX : -data->logPen.lopnWidth.x;
     return SetData(data);
 }
 
@@ -616,7 +618,7 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC)
         pDC->DPtoLP(&pt);
         pDC->DPtoLP(&origin);
     }
-    lf.lfHeight = -std::abs(pt.y - origin.y);
+    lf.lfHeight = LONG(-std::min<std::int64_t>(std::abs(std::int64_t(pt.y) - origin.y), INT_MAX));
     return CreateFontIndirect(&lf);
 }
 

@@ -146,5 +146,28 @@ TEST(Drawing, DamagedCoordinatesAndSizesStayHarmless)
     EXPECT_LE(extent.cy, MulDiv(2 * 4096, 100, 96));
     dc.SetMapMode(MM_TEXT);
     dc.TextOut(0, 0, "A", 1);
+
+    // Sizes and offsets at the ends of the integers.
+    const int big = 2147483647, small = -2147483647 - 1;
+    dc.FillSolidRect(big, big, big, big, RGB(1, 2, 3));
+    dc.Draw3dRect(small, small, big, big, RGB(1, 2, 3), RGB(4, 5, 6));
+    CRect everything(small, small, big, big);
+    dc.Draw3dRect(&everything, RGB(1, 2, 3), RGB(4, 5, 6));
+    dc.PatBlt(big, 0, big, 1, DSTINVERT);
+    dc.BitBlt(small, small, big, big, &dc, big, big, SRCCOPY);
+    dc.StretchBlt(big, big, big, big, &dc, small, small, big, big, SRCCOPY);
+    dc.RoundRect(0, 0, 10, 10, small, small);
+    CPen widest(PS_SOLID, small, RGB(0, 0, 0));
+    dc.SelectObject(&widest);
+    dc.LineTo(5, 5);
+    dc.IntersectClipRect(0, 0, 40, 40);
+    dc.OffsetClipRgn(big, small);
+    dc.SelectClipRgn(nullptr);
+    dc.SetTextAlign(TA_UPDATECP);
+    dc.MoveTo(big - 1, 10);
+    dc.TextOut(0, 0, "AAAA", 4);
+    EXPECT_EQ(dc.GetCurrentPosition().x, big);
+    CFont point;
+    EXPECT_TRUE(point.CreatePointFont(big, "Arial", &dc));
 }
 } // namespace

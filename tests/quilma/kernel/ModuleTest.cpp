@@ -244,21 +244,26 @@ TEST_F(ModuleTest, ModuleArchivesReadTheFieldsOfTheirSchema)
     kernel->ClearLoadedEntities(); // the class diagrams read with an identifier
 }
 
+// The cause of the archive exception that reading a basic module from the bytes raises; -1 for none.
+int ReadBasicModuleFailure(const std::vector<BYTE>& bytes)
+{
+    try
+    {
+        LoadFrom(bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMBasicModule)); });
+    }
+    catch (CArchiveException& e)
+    {
+        return e.m_cause;
+    }
+    return -1;
+}
+
 TEST_F(ModuleTest, ModuleArchivesRefuseElementsOfClassesNotInTheProgram)
 {
     Bytes b = BasicModuleBytes(37);
     // The classes count (the third of the six lists) says one.
     b.data[b.data.size() - 4 * 6] = 1;
-    int cause = -1;
-    try
-    {
-        LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMBasicModule)); });
-    }
-    catch (CArchiveException& e)
-    {
-        cause = e.m_cause;
-    }
-    EXPECT_EQ(cause, CArchiveException::badClass);
+    EXPECT_EQ(ReadBasicModuleFailure(b.data), CArchiveException::badClass);
 }
 
 } // namespace
@@ -327,16 +332,7 @@ TEST_F(ModuleTest, SlotsForClassesNotInTheProgramMakeNoObjectOfTheStoredClass)
     b.u32(1).str("");             // visibility, header path
     b.newClass(1, "ProbeObject"); // use-case model
     b.data.resize(b.data.size() + 64, 0);
-    int cause = -1;
-    try
-    {
-        LoadFrom(b.data, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(QLMBasicModule)); });
-    }
-    catch (CArchiveException& e)
-    {
-        cause = e.m_cause;
-    }
-    EXPECT_EQ(cause, CArchiveException::badClass);
+    EXPECT_EQ(ReadBasicModuleFailure(b.data), CArchiveException::badClass);
     EXPECT_EQ(ProbeObject::live, 0); // nothing made that nobody frees
 }
 

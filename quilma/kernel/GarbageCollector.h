@@ -53,6 +53,14 @@ public:
     unsigned long long Mark() const { return m_sequence; }
     void FreeSince(unsigned long long mark);
 
+    // The class-specific new and delete of registering classes use these, so
+    // that a constructor can tell a heap object (ClaimTracked answers true
+    // once for the block it lies in) from one on the stack or embedded in
+    // another object, which the reclaimer must never delete.
+    static void* AllocateTracked(std::size_t size);
+    static void FreeTracked(void* block) noexcept;
+    static bool ClaimTracked(const void* object);
+
     // For tests and diagnostics: the kind of an entry, -1 when there is none.
     int GetKind(const void* address) const;
     std::size_t GetCount() const { return m_entries.size(); }

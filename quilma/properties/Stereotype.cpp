@@ -13,7 +13,19 @@ IMPLEMENT_SERIAL(Stereotype, CObject, VERSIONABLE_SCHEMA | 5)
 Stereotype::Stereotype(QLMProjectEntity* owner)
 {
     SetOwner(owner);
-    GarbageCollector::GetInstance()->Register(this, GarbageCollector::kindObject);
+    const bool onHeap = GarbageCollector::ClaimTracked(this);
+    GarbageCollector::GetInstance()->Register(this, onHeap ? GarbageCollector::kindObject
+                                                           : GarbageCollector::kindReleased);
+}
+
+void* Stereotype::operator new(std::size_t size)
+{
+    return GarbageCollector::AllocateTracked(size);
+}
+
+void Stereotype::operator delete(void* p) noexcept
+{
+    GarbageCollector::FreeTracked(p);
 }
 
 Stereotype::~Stereotype()

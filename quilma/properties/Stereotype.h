@@ -5,6 +5,8 @@
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
 
+#include <cstddef>
+
 class CGraphicalInfo;
 class QLMProjectEntity;
 
@@ -16,6 +18,11 @@ public:
     // facade's current project.
     explicit Stereotype(QLMProjectEntity* owner = nullptr);
     ~Stereotype() override;
+
+    // Stereotypes made with new are the reclaimer's until the manager takes
+    // them; one on the stack is never deleted by it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     CString GetName() const { return m_name; }
     // Takes the name when the stereotype manager finds it free; no message.

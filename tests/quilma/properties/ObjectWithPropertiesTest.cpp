@@ -104,7 +104,12 @@ TEST_F(PropertiesTest, ObjectsMadeWhileAnotherIsAllocatedAreBothOwned)
     EXPECT_THROW(new Holder([]() -> CObjectWithProperties* { throw 1; }()), int);
     VersionedRecord onStack;
     EXPECT_EQ(collector->GetKind(&onStack), 0);
-    collector->FreeAll(); // frees all three; the leak check sees any left behind
+    // Stereotypes follow the same rule: one on the stack is never the reclaimer's.
+    Stereotype stereotypeOnStack(nullptr);
+    auto* stereotypeOnHeap = new Stereotype(nullptr);
+    EXPECT_EQ(collector->GetKind(&stereotypeOnStack), 0);
+    EXPECT_EQ(collector->GetKind(stereotypeOnHeap), 1);
+    collector->FreeAll(); // frees the four on the heap; the leak check sees any left behind
     EXPECT_EQ(collector->GetOwnedCount(), 0u);
 }
 

@@ -169,7 +169,7 @@ void QlmSetHandler(QWidget* widget, CWndNative* native)
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
 {
     CWnd* w = native->handler;
-    const bool scrollArea = native->ClientWidget() != native->Widget();
+    const bool scrollArea = native->IsScrollArea();
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -242,8 +242,8 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
     case QEvent::Resize: {
         if (viewport) return false;
         native->CallBase(e, false);
+        // The client area's size, as the platform reports it.
         QSize s = native->ClientWidget()->size();
-        if (scrollArea) s = native->Widget()->size();
         w->DispatchFromNative(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(s.width()), WORD(s.height())), nullptr, false);
         return true;
     }
@@ -359,7 +359,6 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_pNative = CreateNative(parent);
     if (!m_pNative) return FALSE;
     QWidget* w = m_pNative->Widget();
-    m_pNative->handler = this;
     m_hWnd = reinterpret_cast<HWND>(w);
     m_dwStyle = dwStyle;
     m_dwExStyle = dwExStyle;
@@ -372,6 +371,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     CRect r(rect);
     r.NormalizeRect();
     SetWidgetGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
+    // Messages start with WM_CREATE: the handler joins after the widget has its size.
+    m_pNative->handler = this;
     if (dwStyle & WS_DISABLED) w->setEnabled(false);
     PreSubclassWindow();
 
@@ -395,7 +396,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     CRect client;
     GetClientRect(&client);
     m_lastSize = CSize(-1, -1);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(r.Width()), WORD(r.Height())));
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.Width()), WORD(client.Height())));
     if (*alive && m_hWnd && (dwStyle & WS_VISIBLE)) GetWidget()->show();
     return *alive && m_hWnd ? TRUE : FALSE;
 }
@@ -931,7 +932,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!m_pNative) return 0;
     CWndNative* native = m_pNative;
-    const bool scrollArea = native->ClientWidget() != native->Widget();
+    const bool scrollArea = native->IsScrollArea();
     // The widget's own handling of the event being handled, once.
     if (!m_messages.empty()) {
         CurrentMessage& c = m_messages.back();

@@ -43,6 +43,8 @@ public:
     virtual QWidget* ClientWidget() = 0;
     // Paints through the owner's OnPaint onto the backing image (plain windows).
     virtual bool OwnsPainting() const = 0;
+    // Mouse events arrive through the viewport (the Qt scroll areas).
+    virtual bool IsScrollArea() const = 0;
 
     CWnd* handler = nullptr; // the object that handles this widget's messages
     QImage backing; // plain windows draw here; the widget shows it
@@ -90,6 +92,7 @@ public:
         else return this;
     }
     bool OwnsPainting() const override { return std::is_same_v<QtBase, QWidget>; }
+    bool IsScrollArea() const override { return kScrollArea; }
 
     bool CallBase(QEvent* e, bool viewport) override
     {

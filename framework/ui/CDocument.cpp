@@ -1,0 +1,189 @@
+#include "framework/ui/CDocument.h"
+
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CPrinterDC.h"
+#include "framework/ui/WindowDC.h"
+
+#include <algorithm>
+#include <filesystem>
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+// ---- documents ------------------------------------------------------------------------------------
+
+CDocument::~CDocument()
+{
+    for (CView* v : m_views) v->m_pDocument = nullptr;
+    m_views.clear();
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (!pView || std::find(m_views.begin(), m_views.end(), pView) != m_views.end()) return;
+    m_views.push_back(pView);
+    pView->m_pDocument = this;
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), pView);
+    if (it == m_views.end()) return;
+    m_views.erase(it);
+    pView->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+void CDocument::OnChangedViewList()
+{
+    // The last view gone: an automatic document closes (and deletes itself).
+    if (m_views.empty() && m_bAutoDelete) OnCloseDocument();
+}
+
+POSITION CDocument::GetFirstViewPosition() const
+{
+    return m_views.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t(1));
+}
+
+CView* CDocument::GetNextView(POSITION& rPosition) const
+{
+    auto index = reinterpret_cast<std::uintptr_t>(rPosition);
+    if (index == 0 || index > m_views.size()) {
+        rPosition = nullptr;
+        return nullptr;
+    }
+    CView* v = m_views[index - 1];
+    rPosition = index < m_views.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return v;
+}
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    std::vector<CView*> views = m_views; // a view may close while it updates
+    for (CView* v : views)
+        if (v != pSender && std::find(m_views.begin(), m_views.end(), v) != m_views.end()) v->OnUpdate(pSender, lHint, pHint);
+}
+
+void CDocument::SetTitle(LPCTSTR lpszTitle)
+{
+    m_strTitle = lpszTitle ? lpszTitle : "";
+    for (CView* v : m_views)
+        if (CFrameWnd* f = v->GetParentFrame()) f->SetWindowText(m_strTitle);
+}
+
+void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL)
+{
+    m_strPathName = lpszPathName ? lpszPathName : "";
+    SetTitle(std::filesystem::path(m_strPathName.GetString()).filename().c_str());
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument()
+{
+    BOOL autoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE; // closing the views must not close the document again
+    std::vector<CView*> views = m_views;
+    for (CView* v : views)
+        if (CFrameWnd* f = v->GetParentFrame()) f->DestroyWindow();
+    DeleteContents();
+    m_bAutoDelete = autoDelete;
+    if (m_bAutoDelete) delete this;
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---- views -------------------------------------------------------------------------------------------------
+
+CView::~CView()
+{
+    if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+CFrameWnd* CView::GetParentFrame() const
+{
+    for (CWnd* p = GetParent(); p; p = p->GetParent())
+        if (auto* f = dynamic_cast<CFrameWnd*>(p)) return f;
+    return nullptr;
+}
+
+int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
+    if (context && context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnDestroy()
+{
+    if (CFrameWnd* f = GetParentFrame(); f && f->GetActiveView() == this) f->SetActiveView(nullptr, FALSE);
+    CWnd::OnDestroy();
+}
+
+void CView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (CFrameWnd* f = GetParentFrame()) f->SetActiveView(this);
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CView::OnPaint()
+{
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // Without a page count the document prints one page.
+    if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+
+void CView::OnActivateView(BOOL, CView*, CView*) {}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pDocument ? m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName)
+{
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info)) return FALSE;
+    if (dc.StartDoc(lpszDocName) <= 0) return FALSE;
+    OnBeginPrinting(&dc, &info);
+    for (info.m_nCurPage = info.m_nFromPage; info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting) break;
+        if (dc.StartPage() <= 0) break;
+        info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        OnPrint(&dc, &info);
+        dc.EndPage();
+    }
+    OnEndPrinting(&dc, &info);
+    return dc.EndDoc() > 0;
+}

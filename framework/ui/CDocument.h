@@ -1,0 +1,104 @@
+#pragma once
+// Documents and views. A document keeps its views, its title, path and
+// modified flag, and gets the commands its active view does not take; a view
+// paints through OnDraw, hears OnUpdate when its document changes, and routes
+// commands to its document.
+
+#include "framework/core/CObject.h"
+#include "framework/core/CString.h"
+#include "framework/core/CollectionsBase.h"
+#include "framework/ui/CWnd.h"
+
+#include <vector>
+
+class CView;
+class CFrameWnd;
+class CPrinterDC;
+
+class CDocument : public CCmdTarget
+{
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument() = default;
+    ~CDocument() override;
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const;
+    CView* GetNextView(POSITION& rPosition) const;
+    // Tells every view but the sender (OnUpdate).
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
+
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(LPCTSTR lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    virtual BOOL IsModified() { return m_bModified; }
+    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    virtual BOOL OnNewDocument();
+    virtual void DeleteContents() {}
+    virtual void OnCloseDocument();
+    virtual void OnChangedViewList();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    BOOL m_bAutoDelete = TRUE;
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
+    std::vector<CView*> m_views;
+};
+
+struct CPrintInfo
+{
+    BOOL m_bPreview = FALSE;
+    UINT m_nCurPage = 1;
+    UINT m_nNumPreviewPages = 1;
+    UINT m_nFromPage = 1;
+    UINT m_nToPage = 1;
+    BOOL m_bContinuePrinting = TRUE;
+    CRect m_rectDraw;
+    CString m_strPageDesc;
+    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
+    UINT GetMaxPage() const { return m_nMaxPage; }
+    UINT m_nMaxPage = 0xFFFF;
+};
+
+class CView : public CWnd
+{
+    DECLARE_DYNAMIC(CView)
+public:
+    CView() = default;
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    CFrameWnd* GetParentFrame() const;
+
+    virtual void OnDraw(CDC* pDC) = 0;
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    virtual void OnInitialUpdate();
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    // Printing: the framework's print loop calls these around each page.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Prints the pages to the printer context (a PDF in tests): answers FALSE
+    // when the document could not be started.
+    BOOL DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName);
+
+    void OnPaint() override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    friend class CDocument;
+    CDocument* m_pDocument = nullptr;
+};

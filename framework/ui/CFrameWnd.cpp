@@ -1,0 +1,519 @@
+#include "framework/ui/CFrameWnd.h"
+
+#include "framework/gdi/CDC.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/Resources.h"
+#include "framework/ui/WindowDC.h"
+#include "framework/ui/WndBridge.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+namespace {
+
+CFrameWnd* ParentFrameOf(const CWnd* w)
+{
+    for (CWnd* p = w->GetParent(); p; p = p->GetParent())
+        if (auto* f = dynamic_cast<CFrameWnd*>(p)) return f;
+    return nullptr;
+}
+
+std::vector<CWnd*> ChildWindows(const CWnd* parent)
+{
+    std::vector<CWnd*> out;
+    QWidget* w = parent->GetWidget();
+    auto* native = w ? static_cast<CWndNative*>(w->property("qlm_native").value<void*>()) : nullptr;
+    QWidget* client = native ? native->ClientWidget() : w;
+    if (!client) return out;
+    for (QObject* o : client->children())
+        if (auto* cw = qobject_cast<QWidget*>(o))
+            if (CWnd* h = QlmHandlerOf(cw)) out.push_back(h);
+    return out;
+}
+
+// A frame: a menu bar on top and the client area below it.
+class CFrameNative : public QlmWidget<QWidget>
+{
+public:
+    explicit CFrameNative(QWidget* parent) : QlmWidget<QWidget>(parent), client(new QWidget(this))
+    {
+        client->setAutoFillBackground(true);
+    }
+    QWidget* ClientWidget() override { return client; }
+    bool OwnsPainting() const override { return false; }
+    void Layout()
+    {
+        int top = 0;
+        if (menuBar && !menuBar->isHidden()) {
+            top = menuBar->sizeHint().height();
+            menuBar->setGeometry(0, 0, width(), top);
+        }
+        client->setGeometry(0, top, width(), std::max(0, height() - top));
+    }
+
+    QWidget* client;
+    QMenuBar* menuBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QlmWidget<QWidget>::resizeEvent(e);
+        Layout();
+    }
+};
+
+} // namespace
+
+// ---- control bars ---------------------------------------------------------------------------------
+
+CSize CControlBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    return bHorz ? CSize(32767, m_nFixedHeight) : CSize(m_nFixedHeight, 32767);
+}
+
+void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    if (CFrameWnd* frame = ParentFrameOf(this)) OnUpdateCmdUI(frame, BOOL(wParam));
+    return 0;
+}
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    m_dwBarStyle = dwStyle & CBRS_ALIGN_ANY;
+    if (!m_dwBarStyle) m_dwBarStyle = CBRS_BOTTOM;
+    SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+    m_nFixedHeight = 20;
+    if (!CWnd::Create("msctls_statusbar32", nullptr, (dwStyle & ~CBRS_ALIGN_ANY) | WS_CHILD, CRect(0, 0, 0, 0),
+                      pParentWnd, nID))
+        return FALSE;
+    if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->RecalcLayout();
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    m_panes.clear();
+    for (int i = 0; i < nIDCount; ++i) {
+        Pane p{lpIDArray ? lpIDArray[i] : ID_SEPARATOR, CString()};
+        if (p.id != ID_SEPARATOR) AfxLoadResourceString(p.id, p.text);
+        m_panes.push_back(p);
+    }
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
+{
+    if (nIndex < 0 || nIndex >= GetCount()) return FALSE;
+    m_panes[std::size_t(nIndex)].text = lpszNewText ? lpszNewText : "";
+    if (bUpdate) Invalidate();
+    return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[std::size_t(nIndex)].text : CString();
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[std::size_t(nIndex)].id : 0;
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_panes[std::size_t(i)].id == nIDFind) return i;
+    return -1;
+}
+
+namespace {
+
+class CStatusCmdUI : public CCmdUI
+{
+public:
+    std::function<void(BOOL)> enable;
+    std::function<void(LPCTSTR)> text;
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        enable(bOn);
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCTSTR lpszText) override { text(lpszText); }
+};
+
+} // namespace
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
+{
+    CStatusCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = UINT(GetCount());
+    for (int i = 1; i < GetCount(); ++i) { // pane 0 shows messages
+        Pane& p = m_panes[std::size_t(i)];
+        if (p.id == ID_SEPARATOR) continue;
+        state.m_nIndex = UINT(i);
+        state.m_nID = p.id;
+        state.enable = [this, i](BOOL b) {
+            if (m_panes[std::size_t(i)].enabled != b) Invalidate();
+            m_panes[std::size_t(i)].enabled = b;
+        };
+        state.text = [this, i](LPCTSTR t) { SetPaneText(i, t); };
+        // An indicator without an update handler is shown disabled (empty).
+        state.DoUpdate(pTarget, TRUE);
+    }
+}
+
+void CStatusBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    int right = client.right - 2;
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const Pane& p = m_panes[std::size_t(i)];
+        CRect r;
+        if (i == 0) {
+            r = CRect(2, 2, right, client.bottom - 1);
+        } else {
+            CString sample;
+            AfxLoadResourceString(p.id, sample);
+            int width = std::max(dc.GetTextExtent(sample).cx, dc.GetTextExtent(p.text).cx) + 8;
+            r = CRect(right - width, 2, right, client.bottom - 1);
+            right = r.left - 2;
+        }
+        dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        if (p.enabled || i == 0) {
+            dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+            CRect text = r;
+            text.DeflateRect(3, 1);
+            dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+    dc.SelectObject(old);
+}
+
+// ---- frames -----------------------------------------------------------------------------------------------
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd()
+{
+    if (m_hWnd) DestroyWindow();
+}
+
+CWndNative* CFrameWnd::CreateNative(QWidget* pParent) { return new CFrameNative(pParent); }
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
+{
+    (void)lpszMenuName;
+    m_pCreateContext = pContext;
+    BOOL ok = CWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, 0, pContext);
+    m_pCreateContext = nullptr;
+    return ok;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_nIDHelp = nIDResource;
+    CString title;
+    if (AfxLoadResourceString(nIDResource, title)) {
+        int nl = title.Find('\n');
+        if (nl >= 0) title = title.Left(nl);
+    }
+    if (!Create(nullptr, title, dwDefaultStyle, CRect(0, 0, 640, 480), pParentWnd, nullptr, 0, pContext))
+        return FALSE;
+    CMenu menu;
+    if (menu.LoadMenu(nIDResource)) SetMenu(&menu);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, m_strIdle);
+    if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
+    auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
+    if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext && pContext->m_pNewViewClass) return CreateView(pContext) != nullptr;
+    return TRUE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    if (!pContext || !pContext->m_pNewViewClass) return nullptr;
+    CObject* object = pContext->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(object);
+    if (!view) {
+        delete object;
+        return nullptr;
+    }
+    pContext->m_pCurrentFrame = this;
+    if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    pContext->m_pLastView = view;
+    if (!m_pViewActive) SetActiveView(view, FALSE);
+    RecalcLayout();
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* old = m_pViewActive;
+    if (old == pViewNew) return;
+    m_pViewActive = pViewNew;
+    if (bNotify) {
+        if (old) old->OnActivateView(FALSE, pViewNew, old);
+        if (pViewNew) pViewNew->OnActivateView(TRUE, pViewNew, old);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+
+void CFrameWnd::GetViewRect(LPRECT lpRect) const
+{
+    CRect r;
+    GetClientRect(&r);
+    for (CWnd* child : ChildWindows(this)) {
+        auto* bar = dynamic_cast<CControlBar*>(child);
+        if (!bar || !(bar->GetStyle() & WS_VISIBLE)) continue;
+        DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        bool horz = align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        CSize size = bar->CalcFixedLayout(TRUE, horz);
+        if (align & CBRS_ALIGN_TOP) r.top = std::min(r.bottom, r.top + size.cy);
+        else if (align & CBRS_ALIGN_BOTTOM) r.bottom = std::max(r.top, r.bottom - size.cy);
+        else if (align & CBRS_ALIGN_LEFT) r.left = std::min(r.right, r.left + size.cx);
+        else if (align & CBRS_ALIGN_RIGHT) r.right = std::max(r.left, r.right - size.cx);
+    }
+    *lpRect = r;
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (!m_hWnd) return;
+    CRect r;
+    GetClientRect(&r);
+    // Bars in creation order take their edge; the view gets what is left.
+    for (CWnd* child : ChildWindows(this)) {
+        auto* bar = dynamic_cast<CControlBar*>(child);
+        if (!bar || !(bar->GetStyle() & WS_VISIBLE)) continue;
+        DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        bool horz = align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        CSize size = bar->CalcFixedLayout(TRUE, horz);
+        if (align & CBRS_ALIGN_TOP) {
+            int h = std::min<int>(size.cy, r.Height());
+            bar->MoveWindow(r.left, r.top, r.Width(), h);
+            r.top += h;
+        } else if (align & CBRS_ALIGN_BOTTOM) {
+            int h = std::min<int>(size.cy, r.Height());
+            bar->MoveWindow(r.left, r.bottom - h, r.Width(), h);
+            r.bottom -= h;
+        } else if (align & CBRS_ALIGN_LEFT) {
+            int w = std::min<int>(size.cx, r.Width());
+            bar->MoveWindow(r.left, r.top, w, r.Height());
+            r.left += w;
+        } else if (align & CBRS_ALIGN_RIGHT) {
+            int w = std::min<int>(size.cx, r.Width());
+            bar->MoveWindow(r.right - w, r.top, w, r.Height());
+            r.right -= w;
+        }
+    }
+    if (CWnd* view = GetDlgItem(int(AFX_IDW_PANE_FIRST))) view->MoveWindow(&r);
+}
+
+void CFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    RecalcLayout();
+}
+
+CWnd* CFrameWnd::GetMessageBar() const { return GetDlgItem(int(AFX_IDW_STATUS_BAR)); }
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText)
+{
+    if (auto* bar = dynamic_cast<CStatusBar*>(GetMessageBar())) bar->SetPaneText(0, lpszText);
+}
+
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    CString text;
+    if (nID == AFX_IDS_IDLEMESSAGE) text = m_strIdle;
+    else GetMessageString(nID, text);
+    SetMessageText(text);
+}
+
+CString CFrameWnd::GetMessageText() const
+{
+    auto* bar = dynamic_cast<CStatusBar*>(GetMessageBar());
+    return bar ? bar->GetPaneText(0) : CString();
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 0 && lParam) SetMessageText(reinterpret_cast<LPCTSTR>(lParam));
+    else SetMessageText(UINT(wParam));
+    return 0;
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    for (CWnd* child : ChildWindows(this))
+        if (auto* bar = dynamic_cast<CControlBar*>(child)) bar->OnUpdateCmdUI(this, BOOL(wParam));
+    return 0;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active view (and through it its document), the frame, the application.
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return FALSE;
+}
+
+void CFrameWnd::OnClose() { DestroyWindow(); }
+
+void CFrameWnd::OnDestroy()
+{
+    m_pViewActive = nullptr;
+    CWnd::OnDestroy();
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        QCoreApplication::quit();
+    }
+}
+
+// ---- the menu bar ---------------------------------------------------------------------------------------
+
+BOOL CFrameWnd::SetMenu(CMenu* pMenu)
+{
+    auto* native = static_cast<CFrameNative*>(m_pNative);
+    if (!native) return FALSE;
+    m_pMenu.reset();
+    if (pMenu && pMenu->GetSafeHmenu()) {
+        // The frame keeps its own copy, so the caller's menu may go.
+        m_pMenu = std::make_unique<CMenu>();
+        m_pMenu->CreateMenu();
+        std::function<void(CMenu*, CMenu*)> copy = [&](CMenu* from, CMenu* to) {
+            for (UINT i = 0; i < from->GetMenuItemCount(); ++i) {
+                CString text;
+                from->GetMenuString(i, text, MF_BYPOSITION);
+                UINT state = from->GetMenuState(i, MF_BYPOSITION);
+                if (CMenu* sub = from->GetSubMenu(int(i))) {
+                    CMenu child;
+                    child.CreatePopupMenu();
+                    copy(sub, &child);
+                    to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)),
+                                   reinterpret_cast<UINT_PTR>(child.Detach()), text);
+                } else {
+                    UINT flags = state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
+                    to->AppendMenu(flags, from->GetMenuItemID(int(i)), text);
+                }
+            }
+        };
+        copy(pMenu, m_pMenu.get());
+    }
+    RebuildMenuBar();
+    return TRUE;
+}
+
+void CFrameWnd::RebuildMenuBar()
+{
+    auto* native = static_cast<CFrameNative*>(m_pNative);
+    if (!native) return;
+    if (!m_pMenu) {
+        delete native->menuBar;
+        native->menuBar = nullptr;
+        native->Layout();
+        return;
+    }
+    if (!native->menuBar) native->menuBar = new QMenuBar(native);
+    QMenuBar* bar = native->menuBar;
+    bar->clear();
+    for (UINT i = 0; i < m_pMenu->GetMenuItemCount(); ++i) {
+        CString text;
+        m_pMenu->GetMenuString(i, text, MF_BYPOSITION);
+        CMenu* sub = m_pMenu->GetSubMenu(int(i));
+        if (!sub) continue;
+        QMenu* q = bar->addMenu(QString::fromUtf8(text.GetString()));
+        HMENU hSub = sub->GetSafeHmenu();
+        // Before it opens, the pop-up's states come from the command handlers.
+        QObject::connect(q, &QMenu::aboutToShow, [this, q, hSub] {
+            CMenu* data = CMenu::FromHandle(hSub);
+            std::function<void(CMenu*)> update = [&](CMenu* m) {
+                SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m->GetSafeHmenu()), 0);
+                for (UINT k = 0; k < m->GetMenuItemCount(); ++k)
+                    if (CMenu* c = m->GetSubMenu(int(k))) update(c);
+            };
+            update(data);
+            FillQtMenu(q, data);
+        });
+        QObject::connect(q, &QMenu::aboutToHide, [this] { SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); });
+        FillQtMenu(q, sub);
+    }
+    native->Layout();
+}
+
+void CFrameWnd::FillQtMenu(QMenu* menu, CMenu* data)
+{
+    menu->clear();
+    for (UINT k = 0; k < data->GetMenuItemCount(); ++k) {
+        UINT state = data->GetMenuState(k, MF_BYPOSITION);
+        CString label;
+        data->GetMenuString(k, label, MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            menu->addSeparator();
+        } else if (CMenu* child = data->GetSubMenu(int(k))) {
+            FillQtMenu(menu->addMenu(QString::fromUtf8(label.GetString())), child);
+        } else {
+            UINT id = data->GetMenuItemID(int(k));
+            QAction* a = menu->addAction(QString::fromUtf8(label.GetString()));
+            a->setData(id);
+            a->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+            a->setCheckable((state & MF_CHECKED) != 0);
+            a->setChecked((state & MF_CHECKED) != 0);
+            QObject::connect(a, &QAction::hovered, [this, id] {
+                SendMessage(WM_MENUSELECT, MAKEWPARAM(WORD(id), WORD(MF_HILITE)), 0);
+            });
+            QObject::connect(a, &QAction::triggered, [this, id] { PostMessage(WM_COMMAND, id); });
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Frames, control bars and the status bar. A frame lays out its control bars
+// along its edges in creation order and gives the rest to its view
+// (RecalcLayout); it routes commands to the active view (which routes to its
+// document), then itself, then the application; it shows the prompts of
+// highlighted commands in its status bar and updates its bars at idle.
+
+#include "framework/ui/CWnd.h"
+
+#include <vector>
+
+class CView;
+class CDocument;
+class CMenu;
+class CFrameWnd;
+class QMenu;
+
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+constexpr UINT ID_SEPARATOR = 0;
+
+constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
+constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
+constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
+constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT;
+constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT;
+
+struct CCreateContext
+{
+    CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CView* m_pLastView = nullptr;
+    CFrameWnd* m_pCurrentFrame = nullptr;
+};
+
+// A bar docked along an edge of its frame.
+class CControlBar : public CWnd
+{
+    DECLARE_DYNAMIC(CControlBar)
+public:
+    DWORD GetBarStyle() const { return m_dwBarStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwBarStyle = dwStyle; }
+    // The size the bar wants along and across its edge.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // Updates the bar's items through the frame's command routing (at idle).
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DWORD m_dwBarStyle = 0;
+    int m_nFixedHeight = 20;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CStatusBar : public CControlBar
+{
+    DECLARE_DYNAMIC(CStatusBar)
+public:
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+    // Pane 0 shows messages; the others show the strings of their ids.
+    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+    BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
+    CString GetPaneText(int nIndex) const;
+    int GetCount() const { return int(m_panes.size()); }
+    UINT GetItemID(int nIndex) const;
+    int CommandToIndex(UINT nIDFind) const;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void OnPaint() override;
+
+private:
+    struct Pane
+    {
+        UINT id;
+        CString text;
+        BOOL enabled = TRUE;
+    };
+    std::vector<Pane> m_panes;
+};
+
+class CFrameWnd : public CWnd
+{
+    DECLARE_DYNAMIC(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = CRect(0, 0, 640, 480), CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // The title (string nIDResource, up to its first line break) and menu nIDResource.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
+                           CCreateContext* pContext = nullptr);
+    CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    // Lays out the bars along the edges and the view in what is left.
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // The client area the view gets.
+    void GetViewRect(LPRECT lpRect) const;
+
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
+    CWnd* GetMessageBar() const;
+    CString GetMessageText() const;
+
+    // The frame's menu bar (a copy of the menu; pop-ups are updated before they open).
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const { return m_pMenu.get(); }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+
+protected:
+    CWndNative* CreateNative(QWidget* pParent) override;
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    void RebuildMenuBar();
+    void FillQtMenu(QMenu* menu, CMenu* data);
+    DECLARE_MESSAGE_MAP()
+
+    CView* m_pViewActive = nullptr;
+    std::unique_ptr<CMenu> m_pMenu;
+    CCreateContext* m_pCreateContext = nullptr;
+    UINT m_nIDHelp = 0;
+    CString m_strIdle;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The application object: start-up and shut-down, the message loop with idle
+// processing (command-update objects for bars run at idle), the profile, and
+// the last stop of command routing.
+
+#include "framework/core/CObject.h"
+#include "framework/core/CString.h"
+#include "framework/system/AppProfile.h"
+#include "framework/ui/CWnd.h"
+#include "framework/ui/Cursors.h"
+
+class CWinApp : public CCmdTarget
+{
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The application object of the process (there is one).
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+    // The message loop: runs until the main window goes, calling OnIdle
+    // whenever no message waits.
+    virtual int Run();
+    // Idle work: count 0 updates the main window's bars; answers whether more
+    // idle work is wanted.
+    virtual BOOL OnIdle(LONG lCount);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return AfxLoadStandardCursor(lpszCursorName); }
+    HCURSOR LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursor(nullptr, lpszResourceName); }
+
+    // The profile ("Software\<key>\<program>").
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    CAppProfile& GetProfile() { return m_profile; }
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_strAppName;
+    LPCTSTR m_pszAppName = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+private:
+    CAppProfile m_profile;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+LPCTSTR AfxGetAppName();
+// Sends WM_IDLEUPDATECMDUI through the main window (its bars update their buttons).
+void AfxIdleUpdate();
+// The program's entry: makes the Qt application, then InitInstance, Run and ExitInstance.
+int AfxWinMain(int argc, char** argv);

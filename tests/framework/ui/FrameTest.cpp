@@ -1,0 +1,223 @@
+// Frames, documents and views: command routing, bar layout, status prompts,
+// idle updates of the status bar, the menu bar, painting and printing a view.
+#include "framework/gdi/CDC.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CPrinterDC.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> g_ran;
+
+std::string Text(const CRect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+void EnsureFrameApp()
+{
+    static int argc = 1;
+    static char name[] = "test_framework_ui";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+class CTestApp : public CWinApp
+{
+public:
+    CTestApp() : CWinApp("Tester") {}
+    void OnAppCmd() { g_ran.push_back("app"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+    ON_COMMAND(500, OnAppCmd)
+END_MESSAGE_MAP()
+
+class CTestDoc : public CDocument
+{
+public:
+    CTestDoc() { m_bAutoDelete = FALSE; }
+    void OnDocCmd() { g_ran.push_back("doc"); }
+    void OnShared() { g_ran.push_back("doc shared"); }
+    void OnUpdateGrayed(CCmdUI* p) { p->Enable(FALSE); }
+    void OnUpdateCount(CCmdUI* p) { p->SetText("42"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
+    ON_COMMAND(501, OnDocCmd)
+    ON_COMMAND(505, OnShared)
+    ON_COMMAND(502, OnDocCmd)
+    ON_UPDATE_COMMAND_UI(502, OnUpdateGrayed)
+    ON_UPDATE_COMMAND_UI(600, OnUpdateCount)
+END_MESSAGE_MAP()
+
+class CTestView : public CView
+{
+    DECLARE_DYNCREATE(CTestView)
+public:
+    void OnDraw(CDC* pDC) override { pDC->FillSolidRect(5, 5, 10, 10, RGB(0, 0, 255)); }
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override
+    {
+        ++updates;
+        CView::OnUpdate(pSender, lHint, pHint);
+    }
+    void OnViewCmd() { g_ran.push_back("view"); }
+    void OnShared() { g_ran.push_back("view shared"); }
+    int updates = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CTestView, CView)
+
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(503, OnViewCmd)
+    ON_COMMAND(505, OnShared)
+END_MESSAGE_MAP()
+
+class CMainFrame : public CFrameWnd
+{
+public:
+    void OnFrameCmd() { g_ran.push_back("frame"); }
+    CStatusBar status;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_COMMAND(504, OnFrameCmd)
+END_MESSAGE_MAP()
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureFrameApp();
+        g_ran.clear();
+        AfxGetAppResources()->AddStrings({{700, "Tester\n\nTester"}, {501, "Run the document command\nDoc"},
+                                          {600, "00"}, {601, "CAP"}});
+        AfxGetAppResources()->AddMenu({700, {{MF_POPUP, 0, "Edit", {{MF_STRING, 501, "Doc", {}},
+                                                                    {MF_STRING, 502, "Grayed", {}},
+                                                                    {MF_STRING, 599, "Nobody", {}}}}}});
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+        context.m_pCurrentDoc = &doc;
+        ASSERT_TRUE(frame.LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        ASSERT_TRUE(frame.status.Create(&frame));
+        const UINT indicators[] = {ID_SEPARATOR, 600, 601};
+        frame.status.SetIndicators(indicators, 3);
+        frame.MoveWindow(0, 0, 400, 300);
+        frame.ShowWindow(SW_SHOW);
+        app.m_pMainWnd = &frame;
+        view = static_cast<CTestView*>(frame.GetActiveView());
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override
+    {
+        frame.DestroyWindow();
+        AfxPumpMessages();
+    }
+
+    CTestApp app;
+    CTestDoc doc;
+    CMainFrame frame;
+    CTestView* view = nullptr;
+};
+
+TEST_F(FrameTest, CommandsRouteThroughViewDocumentFrameAndApplication)
+{
+    CString title;
+    frame.GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), "Tester");
+    EXPECT_EQ(view->GetDocument(), &doc);
+    for (UINT id : {503u, 501u, 504u, 500u, 505u, 502u, 599u}) frame.SendMessage(WM_COMMAND, id);
+    EXPECT_EQ(g_ran, (std::vector<std::string>{"view", "doc", "frame", "app", "view shared"}))
+        << "502 is disabled by its update handler; 599 has no handler";
+}
+
+TEST_F(FrameTest, BarsTakeTheirEdgesAndTheViewTheRest)
+{
+    CRect client, bar, pane;
+    frame.GetClientRect(&client);
+    frame.status.GetWindowRect(&bar);
+    frame.ScreenToClient(&bar);
+    view->GetWindowRect(&pane);
+    frame.ScreenToClient(&pane);
+    EXPECT_EQ(Text(bar), Text(CRect(0, client.bottom - 20, client.right, client.bottom)));
+    EXPECT_EQ(Text(pane), Text(CRect(0, 0, client.right, client.bottom - 20)));
+    frame.status.ShowWindow(SW_HIDE);
+    frame.RecalcLayout();
+    view->GetWindowRect(&pane);
+    frame.ScreenToClient(&pane);
+    EXPECT_EQ(Text(pane), Text(client));
+}
+
+TEST_F(FrameTest, PromptsIdleUpdatesAndTheMenuBar)
+{
+    frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(501, MF_HILITE), 0);
+    EXPECT_EQ(std::string(frame.GetMessageText().GetString()), "Run the document command");
+    frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(std::string(frame.GetMessageText().GetString()), "Ready");
+
+    AfxIdleUpdate();
+    EXPECT_EQ(std::string(frame.status.GetPaneText(1).GetString()), "42");
+
+    QMenuBar* bar = frame.GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* edit = bar->actions().at(0)->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    QList<QAction*> items = edit->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled()) << "its update handler disables it";
+    EXPECT_FALSE(items[2]->isEnabled()) << "no handler anywhere";
+    items[0]->trigger();
+    EXPECT_TRUE(g_ran.empty()) << "a menu command is posted";
+    AfxPumpMessages();
+    EXPECT_EQ(g_ran, (std::vector<std::string>{"doc"}));
+}
+
+TEST_F(FrameTest, ViewsPaintThroughOnDrawHearUpdatesAndPrint)
+{
+    QImage shown = view->GetWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(8, 8) & 0xFFFFFF, 0x0000FFu);
+    int before = view->updates;
+    doc.UpdateAllViews(nullptr);
+    EXPECT_EQ(view->updates, before + 1);
+    doc.UpdateAllViews(view);
+    EXPECT_EQ(view->updates, before + 1) << "the sender is not told";
+
+    std::filesystem::path pdf =
+        std::filesystem::temp_directory_path() / ("frametest-" + std::to_string(::getpid()) + ".pdf");
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.CreatePrinter(nullptr, pdf.c_str()));
+    EXPECT_TRUE(view->DoPrint(dc, "view"));
+    EXPECT_EQ(dc.GetPageCount(), 1);
+    EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+    std::filesystem::remove(pdf);
+
+    doc.SetPathName("/tmp/model.prj");
+    EXPECT_EQ(std::string(doc.GetTitle().GetString()), "model.prj");
+    CString title;
+    frame.GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), "model.prj");
+}
+
+} // namespace

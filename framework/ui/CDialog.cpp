@@ -438,6 +438,23 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || (m_dwStyle & WS_CHILD)) return CWnd::PreTranslateMessage(pMsg);
+    if (pMsg->wParam == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), WORD(BN_CLICKED)), 0);
+        return TRUE;
+    }
+    if (pMsg->wParam == VK_RETURN) {
+        CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
+        if (focus && focus != this && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
+        if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDOK), WORD(BN_CLICKED)), 0);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
 INT_PTR CDialog::DoModal()
 {
     const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate);

@@ -112,6 +112,8 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Dialog keys: Esc cancels; Enter presses OK unless the focused control wants it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     // Builds the window and the template's controls; answers FALSE on failure.

@@ -256,7 +256,20 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         return FALSE;
     CMenu menu;
     if (menu.LoadMenu(nIDResource)) SetMenu(&menu);
+    LoadAccelTable(nIDResource);
     return TRUE;
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT nIDResource)
+{
+    m_hAccelTable = LoadAccelerators(nIDResource);
+    return m_hAccelTable != nullptr;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccelTable && TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg)) return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -114,6 +114,11 @@ public:
     BOOL SetMenu(CMenu* pMenu);
     CMenu* GetMenu() const { return m_pMenu.get(); }
 
+    // The frame's keyboard accelerators (LoadFrame loads the table of its resource id).
+    BOOL LoadAccelTable(UINT nIDResource);
+    HACCEL m_hAccelTable = nullptr;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;

@@ -51,6 +51,12 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
 
+BOOL AfxAppPreTranslateMessage(MSG* pMsg)
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->PreTranslateMessage(pMsg) : FALSE;
+}
+
 int CWinApp::Run()
 {
     if (!QCoreApplication::instance()) return -1;

@@ -216,7 +216,19 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         UINT vk = VirtualKey(ke->key());
         bool press = e->type() == QEvent::KeyPress;
         LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
-        std::shared_ptr<bool> alive;
+        if (vk && press) {
+            // The frame's accelerators and the dialog's keys come first.
+            MSG msg;
+            msg.hwnd = w->m_hWnd;
+            msg.message = WM_KEYDOWN;
+            msg.wParam = vk;
+            msg.lParam = lp;
+            if (AfxPreTranslateMessage(&msg)) {
+                e->accept();
+                return true;
+            }
+            if (native->handler != w) return true;
+        }
         if (vk) {
             w->DispatchFromNative(press ? WM_KEYDOWN : WM_KEYUP, vk, lp, e, false);
         } else if (press) {
@@ -1124,4 +1136,41 @@ void AfxPumpMessages()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!QCoreApplication::instance()) return;
     }
+}
+
+// ---- accelerators ----------------------------------------------------------------------------------
+
+HACCEL LoadAccelerators(UINT nIDResource)
+{
+    const AcceleratorResource* table = AfxGetResourceHandle()->FindAccelerators(nIDResource);
+    return reinterpret_cast<HACCEL>(const_cast<AcceleratorResource*>(table));
+}
+
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
+{
+    if (!hWnd || !hAccTable || !lpMsg) return 0;
+    const auto* table = reinterpret_cast<const AcceleratorResource*>(hAccTable);
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    for (const ACCEL& a : table->entries) {
+        bool match = false;
+        if (a.fVirt & FVIRTKEY) {
+            match = lpMsg->message == WM_KEYDOWN && lpMsg->wParam == a.key && shift == bool(a.fVirt & FSHIFT) &&
+                    control == bool(a.fVirt & FCONTROL) && alt == bool(a.fVirt & FALT);
+        } else {
+            match = lpMsg->message == WM_CHAR && lpMsg->wParam == a.key;
+        }
+        if (!match) continue;
+        CWnd* target = CWnd::FromHandle(hWnd);
+        if (target) target->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}
+
+BOOL AfxPreTranslateMessage(MSG* pMsg)
+{
+    for (CWnd* w = CWnd::FromHandle(pMsg->hwnd); w; w = w->GetParent())
+        if (w->PreTranslateMessage(pMsg)) return TRUE;
+    extern BOOL AfxAppPreTranslateMessage(MSG * pMsg);
+    return AfxAppPreTranslateMessage(pMsg);
 }

@@ -231,6 +231,17 @@ protected:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+struct HACCEL__;
+using HACCEL = HACCEL__*;
+// The current resource module's accelerator table, or null.
+HACCEL LoadAccelerators(UINT nIDResource);
+// A key message that matches an entry becomes WM_COMMAND (notification code 1)
+// sent to the window; answers whether it matched.
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg);
+// Offers a message to the window and its parents (PreTranslateMessage), then
+// to the application; TRUE when one of them took it.
+BOOL AfxPreTranslateMessage(MSG* pMsg);
+
 // Processes the posted messages and other pending events until none is left
 // (bounded), as the message loop would between user actions.
 void AfxPumpMessages();

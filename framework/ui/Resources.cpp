@@ -45,6 +45,12 @@ const BitmapResource* CResourceModule::FindBitmap(UINT nID) const
     return it == m_bitmaps.end() ? nullptr : &it->second;
 }
 
+const AcceleratorResource* CResourceModule::FindAccelerators(UINT nID) const
+{
+    auto it = m_accelerators.find(nID);
+    return it == m_accelerators.end() ? nullptr : &it->second;
+}
+
 std::vector<UINT> CResourceModule::BitmapIds() const
 {
     std::vector<UINT> ids;

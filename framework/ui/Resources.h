@@ -61,6 +61,25 @@ struct BitmapResource
     COLORREF Pixel(int x, int y) const;
 };
 
+// One keyboard accelerator: FVIRTKEY with a virtual key, else a character.
+struct ACCEL
+{
+    BYTE fVirt = 0;
+    WORD key = 0;
+    WORD cmd = 0;
+};
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FNOINVERT = 0x02;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+
+struct AcceleratorResource
+{
+    UINT nID = 0;
+    std::vector<ACCEL> entries;
+};
+
 class CResourceModule
 {
 public:
@@ -70,6 +89,8 @@ public:
     void AddMenu(MenuResource menu) { m_menus[menu.nID] = std::move(menu); }
     void AddDialog(DialogResource dialog) { m_dialogs[dialog.nID] = std::move(dialog); }
     void AddBitmap(BitmapResource bitmap) { m_bitmaps[bitmap.nID] = std::move(bitmap); }
+    void AddAccelerators(AcceleratorResource table) { m_accelerators[table.nID] = std::move(table); }
+    const AcceleratorResource* FindAccelerators(UINT nID) const;
 
     BOOL FindString(UINT nID, CString& text) const;
     const MenuResource* FindMenu(UINT nID) const;
@@ -84,6 +105,7 @@ private:
     std::map<UINT, MenuResource> m_menus;
     std::map<UINT, DialogResource> m_dialogs;
     std::map<UINT, BitmapResource> m_bitmaps;
+    std::map<UINT, AcceleratorResource> m_accelerators;
 };
 
 // The program's resources (the process-wide string table of the core backs

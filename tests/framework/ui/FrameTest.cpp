@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <filesystem>
 #include <unistd.h>
@@ -112,6 +113,7 @@ protected:
         g_ran.clear();
         AfxGetAppResources()->AddStrings({{700, "Tester\n\nTester"}, {501, "Run the document command\nDoc"},
                                           {600, "00"}, {601, "CAP"}});
+        AfxGetAppResources()->AddAccelerators({700, {{FVIRTKEY | FCONTROL, 'D', 501}, {FVIRTKEY, VK_F4, 504}}});
         AfxGetAppResources()->AddMenu({700, {{MF_POPUP, 0, "Edit", {{MF_STRING, 501, "Doc", {}},
                                                                     {MF_STRING, 502, "Grayed", {}},
                                                                     {MF_STRING, 599, "Nobody", {}}}}}});
@@ -149,6 +151,15 @@ TEST_F(FrameTest, CommandsRouteThroughViewDocumentFrameAndApplication)
     for (UINT id : {503u, 501u, 504u, 500u, 505u, 502u, 599u}) frame.SendMessage(WM_COMMAND, id);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"view", "doc", "frame", "app", "view shared"}))
         << "502 is disabled by its update handler; 599 has no handler";
+}
+
+TEST_F(FrameTest, AcceleratorsOfTheFrameTurnKeysIntoCommands)
+{
+    QWidget* target = view->GetWidget();
+    QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_F4);
+    QTest::keyClick(target, Qt::Key_D); // no Ctrl: not an accelerator
+    EXPECT_EQ(g_ran, (std::vector<std::string>{"doc", "frame"}));
 }
 
 TEST_F(FrameTest, BarsTakeTheirEdgesAndTheViewTheRest)

@@ -651,6 +651,26 @@ TEST_F(UiTest, RefusedDataKeepsTheDialogOpenUntilTheUserCancels)
     EXPECT_EQ(hook.messageBoxes[0].text, "Please enter an integer.");
 }
 
+TEST_F(UiTest, EscapeCancelsAndEnterConfirmsAModalDialog)
+{
+    AddDialogTemplates();
+    CScriptedModalHook hook;
+    Qt::Key key = Qt::Key_Escape;
+    hook.onDialog = [&](CDialog* dlg) -> INT_PTR {
+        dlg->SetDlgItemText(1001, "5");
+        QTest::keyClick(dlg->GetDlgItem(1000)->GetWidget(), key);
+        EXPECT_TRUE(dlg->IsModalEnded());
+        return 0;
+    };
+    CNameDlg cancelled;
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.count, 3);
+    key = Qt::Key_Return;
+    CNameDlg confirmed;
+    EXPECT_EQ(confirmed.DoModal(), IDOK);
+    EXPECT_EQ(confirmed.count, 5);
+}
+
 TEST_F(UiTest, MessageBoxesGoThroughTheHookWithTheApplicationTitle)
 {
     AfxSetAppTitle("Quilma");

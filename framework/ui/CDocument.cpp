@@ -131,6 +131,8 @@ void CView::OnDestroy()
     CWnd::OnDestroy();
 }
 
+void CView::PostNcDestroy() { delete this; }
+
 void CView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (CFrameWnd* f = GetParentFrame()) f->SetActiveView(this);

@@ -95,6 +95,8 @@ public:
     void OnPaint() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
+    // Views are made by their frame and delete themselves when their window goes.
+    void PostNcDestroy() override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

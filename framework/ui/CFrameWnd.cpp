@@ -227,10 +227,9 @@ void CStatusBar::OnPaint()
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd()
-{
-    if (m_hWnd) DestroyWindow();
-}
+CFrameWnd::~CFrameWnd() = default;
+
+void CFrameWnd::PostNcDestroy() { delete this; }
 
 CWndNative* CFrameWnd::CreateNative(QWidget* pParent) { return new CFrameNative(pParent); }
 

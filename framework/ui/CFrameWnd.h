@@ -88,6 +88,8 @@ class CFrameWnd : public CWnd
 public:
     CFrameWnd();
     ~CFrameWnd() override;
+    // Frames are made with new and delete themselves when their window goes.
+    void PostNcDestroy() override;
 
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = CRect(0, 0, 640, 480), CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
@@ -111,7 +113,7 @@ public:
     CString GetMessageText() const;
 
     // The frame's menu bar (a copy of the menu; pop-ups are updated before they open).
-    BOOL SetMenu(CMenu* pMenu);
+    virtual BOOL SetMenu(CMenu* pMenu);
     CMenu* GetMenu() const { return m_pMenu.get(); }
 
     // The frame's keyboard accelerators (LoadFrame loads the table of its resource id).

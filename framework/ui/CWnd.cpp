@@ -150,6 +150,14 @@ void SetWidgetGeometry(QWidget* w, const QRect& g)
     }
 }
 
+// The widget that places and shows a window: an MDI child's sub-window frame,
+// else the window's own widget.
+QWidget* OuterWidget(QWidget* w)
+{
+    QWidget* p = w ? w->parentWidget() : nullptr;
+    return p && p->inherits("QMdiSubWindow") ? p : w;
+}
+
 } // namespace
 
 CWnd* QlmHandlerOf(QWidget* widget)
@@ -270,9 +278,11 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         e->accept();
         return true;
     case QEvent::Close:
+        // WM_CLOSE runs from the queue: a window may be destroyed by it, which
+        // must not happen inside Qt's own close handling.
         if (viewport) return false;
         e->ignore();
-        w->DispatchFromNative(WM_CLOSE, 0, 0, nullptr, false);
+        QCoreApplication::postEvent(native->Widget(), new QlmPostedMessage(WM_CLOSE, 0, 0));
         return true;
     default:
         if (e->type() == QEvent::Type(kPostedMessageEvent) && !viewport) {
@@ -593,7 +603,7 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    QWidget* w = GetWidget();
+    QWidget* w = OuterWidget(GetWidget());
     if (!w) return FALSE;
     QRect g = w->geometry();
     if (!(nFlags & SWP_NOMOVE)) g.moveTo(x, y);
@@ -607,9 +617,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
-    QWidget* w = GetWidget();
+    QWidget* inner = GetWidget();
+    QWidget* w = OuterWidget(inner);
     if (!w) return FALSE;
     BOOL was = w->isVisible();
+    if (w != inner && nCmdShow != SW_HIDE) inner->show();
     if (nCmdShow == SW_HIDE) {
         w->hide();
         m_dwStyle &= ~WS_VISIBLE;

@@ -120,35 +120,38 @@ protected:
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
         context.m_pCurrentDoc = &doc;
-        ASSERT_TRUE(frame.LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
-        ASSERT_TRUE(frame.status.Create(&frame));
+        pFrame = new CMainFrame; // frames delete themselves with their window
+        ASSERT_TRUE(frame().LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        ASSERT_TRUE(frame().status.Create(pFrame));
         const UINT indicators[] = {ID_SEPARATOR, 600, 601};
-        frame.status.SetIndicators(indicators, 3);
-        frame.MoveWindow(0, 0, 400, 300);
-        frame.ShowWindow(SW_SHOW);
-        app.m_pMainWnd = &frame;
-        view = static_cast<CTestView*>(frame.GetActiveView());
+        frame().status.SetIndicators(indicators, 3);
+        frame().MoveWindow(0, 0, 400, 300);
+        frame().ShowWindow(SW_SHOW);
+        app.m_pMainWnd = pFrame;
+        view = static_cast<CTestView*>(frame().GetActiveView());
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override
     {
-        frame.DestroyWindow();
+        if (pFrame) pFrame->DestroyWindow();
         AfxPumpMessages();
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window's end clears it";
     }
+    CMainFrame& frame() { return *pFrame; }
 
     CTestApp app;
     CTestDoc doc;
-    CMainFrame frame;
+    CMainFrame* pFrame = nullptr;
     CTestView* view = nullptr;
 };
 
 TEST_F(FrameTest, CommandsRouteThroughViewDocumentFrameAndApplication)
 {
     CString title;
-    frame.GetWindowText(title);
+    frame().GetWindowText(title);
     EXPECT_EQ(std::string(title.GetString()), "Tester");
     EXPECT_EQ(view->GetDocument(), &doc);
-    for (UINT id : {503u, 501u, 504u, 500u, 505u, 502u, 599u}) frame.SendMessage(WM_COMMAND, id);
+    for (UINT id : {503u, 501u, 504u, 500u, 505u, 502u, 599u}) frame().SendMessage(WM_COMMAND, id);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"view", "doc", "frame", "app", "view shared"}))
         << "502 is disabled by its update handler; 599 has no handler";
 }
@@ -165,31 +168,31 @@ TEST_F(FrameTest, AcceleratorsOfTheFrameTurnKeysIntoCommands)
 TEST_F(FrameTest, BarsTakeTheirEdgesAndTheViewTheRest)
 {
     CRect client, bar, pane;
-    frame.GetClientRect(&client);
-    frame.status.GetWindowRect(&bar);
-    frame.ScreenToClient(&bar);
+    frame().GetClientRect(&client);
+    frame().status.GetWindowRect(&bar);
+    frame().ScreenToClient(&bar);
     view->GetWindowRect(&pane);
-    frame.ScreenToClient(&pane);
+    frame().ScreenToClient(&pane);
     EXPECT_EQ(Text(bar), Text(CRect(0, client.bottom - 20, client.right, client.bottom)));
     EXPECT_EQ(Text(pane), Text(CRect(0, 0, client.right, client.bottom - 20)));
-    frame.status.ShowWindow(SW_HIDE);
-    frame.RecalcLayout();
+    frame().status.ShowWindow(SW_HIDE);
+    frame().RecalcLayout();
     view->GetWindowRect(&pane);
-    frame.ScreenToClient(&pane);
+    frame().ScreenToClient(&pane);
     EXPECT_EQ(Text(pane), Text(client));
 }
 
 TEST_F(FrameTest, PromptsIdleUpdatesAndTheMenuBar)
 {
-    frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(501, MF_HILITE), 0);
-    EXPECT_EQ(std::string(frame.GetMessageText().GetString()), "Run the document command");
-    frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    EXPECT_EQ(std::string(frame.GetMessageText().GetString()), "Ready");
+    frame().SendMessage(WM_MENUSELECT, MAKEWPARAM(501, MF_HILITE), 0);
+    EXPECT_EQ(std::string(frame().GetMessageText().GetString()), "Run the document command");
+    frame().SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(std::string(frame().GetMessageText().GetString()), "Ready");
 
     AfxIdleUpdate();
-    EXPECT_EQ(std::string(frame.status.GetPaneText(1).GetString()), "42");
+    EXPECT_EQ(std::string(frame().status.GetPaneText(1).GetString()), "42");
 
-    QMenuBar* bar = frame.GetWidget()->findChild<QMenuBar*>();
+    QMenuBar* bar = frame().GetWidget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QMenu* edit = bar->actions().at(0)->menu();
     ASSERT_NE(edit, nullptr);
@@ -227,7 +230,7 @@ TEST_F(FrameTest, ViewsPaintThroughOnDrawHearUpdatesAndPrint)
     doc.SetPathName("/tmp/model.prj");
     EXPECT_EQ(std::string(doc.GetTitle().GetString()), "model.prj");
     CString title;
-    frame.GetWindowText(title);
+    frame().GetWindowText(title);
     EXPECT_EQ(std::string(title.GetString()), "model.prj");
 }
 

@@ -1,0 +1,269 @@
+#include "framework/ui/CMDIFrameWnd.h"
+
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/Resources.h"
+#include "framework/ui/WndBridge.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
+
+namespace {
+
+class CMDIClientNative : public QlmScrollWidget<QMdiArea>
+{
+public:
+    using QlmScrollWidget<QMdiArea>::QlmScrollWidget;
+};
+
+class CMDIClientWnd : public CWnd
+{
+public:
+    explicit CMDIClientWnd(CMDIFrameWnd* frame) : m_frame(frame) {}
+    QMdiArea* Area() const { return static_cast<QMdiArea*>(GetWidget()); }
+
+protected:
+    CWndNative* CreateNative(QWidget* pParent) override
+    {
+        auto* n = new CMDIClientNative(pParent);
+        auto* area = static_cast<QMdiArea*>(n->Widget());
+        area->setViewMode(QMdiArea::SubWindowView);
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        CMDIFrameWnd* frame = m_frame;
+        QObject::connect(area, &QMdiArea::subWindowActivated, [frame](QMdiSubWindow*) {
+            frame->OnUpdateFrameMenu(frame->MDIGetActive());
+        });
+        return n;
+    }
+
+private:
+    CMDIFrameWnd* m_frame;
+};
+
+CMDIChildWnd* ChildOf(QMdiSubWindow* sub)
+{
+    return sub ? dynamic_cast<CMDIChildWnd*>(QlmHandlerOf(sub->widget())) : nullptr;
+}
+
+std::unique_ptr<CMenu> CopyMenu(CMenu* pMenu)
+{
+    if (!pMenu || !pMenu->GetSafeHmenu()) return nullptr;
+    auto copy = std::make_unique<CMenu>();
+    copy->CreateMenu();
+    std::function<void(CMenu*, CMenu*)> fill = [&](CMenu* from, CMenu* to) {
+        for (UINT i = 0; i < from->GetMenuItemCount(); ++i) {
+            CString text;
+            from->GetMenuString(i, text, MF_BYPOSITION);
+            UINT state = from->GetMenuState(i, MF_BYPOSITION);
+            if (CMenu* sub = from->GetSubMenu(int(i))) {
+                CMenu child;
+                child.CreatePopupMenu();
+                fill(sub, &child);
+                to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)), reinterpret_cast<UINT_PTR>(child.Detach()),
+                               text);
+            } else {
+                to->AppendMenu(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR), from->GetMenuItemID(int(i)),
+                               text);
+            }
+        }
+    };
+    fill(pMenu, copy.get());
+    return copy;
+}
+
+} // namespace
+
+// ---- the MDI frame ---------------------------------------------------------------------------------
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+int CMDIFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    // The MDI client takes the place of the view.
+    auto client = std::make_unique<CMDIClientWnd>(this);
+    if (!client->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
+                        AFX_IDW_PANE_FIRST))
+        return -1;
+    m_pMDIClient = std::move(client);
+    if (lpCreateStruct) lpCreateStruct->lpCreateParams = nullptr; // children make their own views
+    return CFrameWnd::OnCreate(lpCreateStruct);
+}
+
+void CMDIFrameWnd::OnDestroy()
+{
+    m_pLastActive = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    auto* client = static_cast<CMDIClientWnd*>(m_pMDIClient.get());
+    QMdiSubWindow* sub = client && client->GetSafeHwnd() ? client->Area()->activeSubWindow() : nullptr;
+    if (pbMaximized) *pbMaximized = sub && sub->isMaximized();
+    return ChildOf(sub);
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    auto* child = dynamic_cast<CMDIChildWnd*>(pWndActivate);
+    if (child && child->SubWindow()) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->setActiveSubWindow(child->SubWindow());
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_pMDIClient) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->activateNextSubWindow();
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_pMDIClient) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile(int)
+{
+    if (m_pMDIClient) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
+{
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(pWnd); child && child->SubWindow()) child->SubWindow()->showMaximized();
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
+{
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(pWnd); child && child->SubWindow()) child->SubWindow()->showNormal();
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : CFrameWnd::GetActiveDocument();
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active child (its view and document) first; it does not go on to the application.
+    if (CMDIChildWnd* child = MDIGetActive()) {
+        if (child->GetActiveView() && child->GetActiveView()->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+        if (child->CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    }
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CMDIFrameWnd::SetMenu(CMenu* pMenu)
+{
+    m_pDefaultMenu = CopyMenu(pMenu);
+    CMDIChildWnd* active = MDIGetActive();
+    if (active && active->GetSharedMenu()) return TRUE; // shown once no child with a menu is active
+    return CFrameWnd::SetMenu(pMenu);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(CMDIChildWnd* pActive)
+{
+    if (pActive != m_pLastActive) {
+        CMDIChildWnd* old = m_pLastActive;
+        m_pLastActive = pActive;
+        if (old) old->OnMDIActivate(FALSE, pActive, old);
+        if (pActive) pActive->OnMDIActivate(TRUE, pActive, old);
+    }
+    CMenu* menu = pActive && pActive->GetSharedMenu() ? pActive->GetSharedMenu() : m_pDefaultMenu.get();
+    CFrameWnd::SetMenu(menu);
+}
+
+// ---- the child frames ---------------------------------------------------------------------------------
+
+CMDIChildWnd::CMDIChildWnd() = default;
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+QMdiSubWindow* CMDIChildWnd::SubWindow() const
+{
+    QWidget* w = GetWidget();
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!pParentWnd) pParentWnd = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (!pParentWnd || !pParentWnd->GetMDIClient()) return FALSE;
+    m_pMDIFrame = pParentWnd;
+    // Made as a top-level window, then placed into a sub-window of the MDI client.
+    DWORD style = dwStyle & ~(WS_CHILD | WS_VISIBLE);
+    if (!CFrameWnd::Create(lpszClassName, lpszWindowName, style, CRect(0, 0, CRect(rect).Width(), CRect(rect).Height()),
+                           nullptr, nullptr, 0, pContext))
+        return FALSE;
+    m_dwStyle = dwStyle | WS_CHILD;
+    auto* area = static_cast<CMDIClientWnd*>(pParentWnd->GetMDIClient())->Area();
+    QMdiSubWindow* sub = area->addSubWindow(GetWidget());
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(CRect(rect).Width(), CRect(rect).Height());
+    if (dwStyle & WS_VISIBLE) {
+        GetWidget()->show();
+        sub->show();
+        area->setActiveSubWindow(sub);
+    }
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    CString title;
+    if (AfxLoadResourceString(nIDResource, title)) {
+        int nl = title.Find('\n');
+        if (nl >= 0) title = title.Left(nl);
+    }
+    if (!Create(nullptr, title, dwDefaultStyle, CRect(0, 0, 400, 300), dynamic_cast<CMDIFrameWnd*>(pParentWnd),
+                pContext))
+        return FALSE;
+    CMenu menu;
+    if (menu.LoadMenu(nIDResource)) SetSharedMenu(&menu);
+    return TRUE;
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (m_pMDIFrame) m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::SetSharedMenu(CMenu* pMenu)
+{
+    m_pSharedMenu = CopyMenu(pMenu);
+    if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnUpdateFrameMenu(this);
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
+{
+    if (bActivate && GetActiveView()) GetActiveView()->OnActivateView(TRUE, GetActiveView(), nullptr);
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    QMdiSubWindow* sub = SubWindow();
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    if (frame && frame->m_pLastActive == this) frame->m_pLastActive = nullptr;
+    BOOL r = CFrameWnd::DestroyWindow();
+    // The empty sub-window frame goes too; the frame's menu follows the next active child.
+    delete sub;
+    if (frame && frame->GetSafeHwnd()) frame->OnUpdateFrameMenu(frame->MDIGetActive());
+    return r;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The multiple-document frame: its client area is the MDI client (over
+// QMdiArea) holding the child frames. Commands go to the active child frame
+// first (its view, its document), then to the main frame and the application;
+// the active child's shared menu replaces the frame's own while it is active.
+
+#include "framework/ui/CFrameWnd.h"
+
+#include <memory>
+
+class CMDIChildWnd;
+class QMdiSubWindow;
+
+constexpr UINT MDITILE_VERTICAL = 0x0000;
+constexpr UINT MDITILE_HORIZONTAL = 0x0001;
+
+class CMDIFrameWnd : public CFrameWnd
+{
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDINext();
+    void MDICascade();
+    void MDITile(int nType = MDITILE_VERTICAL);
+    void MDIMaximize(CWnd* pWnd);
+    void MDIRestore(CWnd* pWnd);
+    // The active child frame, or this frame when there is none.
+    CFrameWnd* GetActiveFrame();
+    CDocument* GetActiveDocument() override;
+    CWnd* GetMDIClient() const { return m_pMDIClient.get(); }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    // The frame's menu while no child is active (also what SetMenu sets).
+    BOOL SetMenu(CMenu* pMenu) override;
+
+    // Called when the active child changes (menus follow it).
+    virtual void OnUpdateFrameMenu(CMDIChildWnd* pActive);
+
+protected:
+    std::unique_ptr<CWnd> m_pMDIClient;
+    std::unique_ptr<CMenu> m_pDefaultMenu;
+    CMDIChildWnd* m_pLastActive = nullptr;
+    friend class CMDIChildWnd;
+};
+
+class CMDIChildWnd : public CFrameWnd
+{
+    DECLARE_DYNAMIC(CMDIChildWnd)
+public:
+    CMDIChildWnd();
+    ~CMDIChildWnd() override;
+
+    // A child frame inside the MDI frame's client area.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                const RECT& rect = CRect(0, 0, 400, 300), CMDIFrameWnd* pParentWnd = nullptr,
+                CCreateContext* pContext = nullptr);
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
+    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+    void MDIActivate();
+    void MDIDestroy() { DestroyWindow(); }
+    // The menu shown in the main frame while this child is active (null: the frame's own).
+    void SetSharedMenu(CMenu* pMenu);
+    CMenu* GetSharedMenu() const { return m_pSharedMenu.get(); }
+
+    BOOL DestroyWindow() override;
+    virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    QMdiSubWindow* SubWindow() const;
+
+protected:
+    CMDIFrameWnd* m_pMDIFrame = nullptr;
+    std::unique_ptr<CMenu> m_pSharedMenu;
+};

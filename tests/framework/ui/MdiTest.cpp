@@ -1,0 +1,134 @@
+// The multiple-document frame: children in the MDI client, routing to the
+// active child's document, menus that follow the active child, closing.
+#include "framework/gdi/CDC.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CWinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace {
+
+std::vector<std::string> g_heard;
+
+void EnsureMdiApp()
+{
+    static int argc = 1;
+    static char name[] = "test_framework_ui";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+class CNamedDoc : public CDocument
+{
+public:
+    explicit CNamedDoc(const char* name) : m_name(name) { m_bAutoDelete = FALSE; }
+    void OnSave() { g_heard.push_back(m_name + " save"); }
+    std::string m_name;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNamedDoc, CDocument)
+    ON_COMMAND(800, OnSave)
+END_MESSAGE_MAP()
+
+class CPlainView : public CView
+{
+    DECLARE_DYNCREATE(CPlainView)
+public:
+    void OnDraw(CDC*) override {}
+};
+
+IMPLEMENT_DYNCREATE(CPlainView, CView)
+
+class CMainMdi : public CMDIFrameWnd
+{
+public:
+    void OnAbout() { g_heard.push_back("about"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMainMdi, CMDIFrameWnd)
+    ON_COMMAND(801, OnAbout)
+END_MESSAGE_MAP()
+
+std::string FirstMenuTitle(CFrameWnd* frame)
+{
+    QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+    return bar && !bar->actions().isEmpty() ? bar->actions().at(0)->text().toStdString() : "";
+}
+
+TEST(Mdi, ChildrenRouteToTheirDocumentsAndCarryTheirMenus)
+{
+    EnsureMdiApp();
+    g_heard.clear();
+    CWinApp app("Mdi");
+    auto* main = new CMainMdi;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CMenu mainMenu;
+    mainMenu.CreateMenu();
+    CMenu file;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 801, "About");
+    mainMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    main->SetMenu(&mainMenu);
+    EXPECT_EQ(FirstMenuTitle(main), "&File");
+
+    CNamedDoc first("first"), second("second");
+    CMDIChildWnd* children[2] = {new CMDIChildWnd, new CMDIChildWnd};
+    CNamedDoc* docs[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPlainView);
+        context.m_pCurrentDoc = docs[i];
+        ASSERT_TRUE(children[i]->Create(nullptr, docs[i]->m_name.c_str(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                        CRect(0, 0, 300, 200), main, &context));
+    }
+    CMenu docMenu;
+    docMenu.CreateMenu();
+    CMenu edit;
+    edit.CreatePopupMenu();
+    edit.AppendMenu(MF_STRING, 800, "Save");
+    docMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Document");
+    children[1]->SetSharedMenu(&docMenu);
+
+    EXPECT_EQ(children[0]->GetParent(), main->GetMDIClient());
+    EXPECT_EQ(main->MDIGetActive(), children[1]) << "the last one made is active";
+    EXPECT_EQ(FirstMenuTitle(main), "&Document");
+    main->SendMessage(WM_COMMAND, 800);
+    main->SendMessage(WM_COMMAND, 801);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"second save", "about"}));
+    EXPECT_EQ(main->GetActiveDocument(), &second);
+
+    g_heard.clear();
+    main->MDIActivate(children[0]);
+    EXPECT_EQ(main->MDIGetActive(), children[0]);
+    EXPECT_EQ(FirstMenuTitle(main), "&File") << "a child without a menu shows the frame's own";
+    main->SendMessage(WM_COMMAND, 800);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"first save"}));
+    main->MDITile();
+    main->MDICascade();
+
+    // The user closes the first child: it goes (with its view) at the next turn of the loop.
+    children[0]->SubWindow()->close();
+    EXPECT_NE(first.GetFirstViewPosition(), nullptr);
+    AfxPumpMessages();
+    EXPECT_EQ(first.GetFirstViewPosition(), nullptr);
+    EXPECT_EQ(main->MDIGetActive(), children[1]);
+    EXPECT_EQ(FirstMenuTitle(main), "&Document");
+
+    main->DestroyWindow(); // takes the remaining child and view with it
+    AfxPumpMessages();
+    EXPECT_EQ(second.GetFirstViewPosition(), nullptr);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+} // namespace

@@ -262,8 +262,11 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
     case QEvent::Resize: {
         if (viewport) return false;
         native->CallBase(e, false);
+        w->LayoutScrollBars();
         // The client area's size, as the platform reports it.
-        QSize s = native->ClientWidget()->size();
+        CRect client;
+        w->GetClientRect(&client);
+        QSize s(client.Width(), client.Height());
         w->DispatchFromNative(WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(s.width()), WORD(s.height())), nullptr, false);
         return true;
     }
@@ -415,6 +418,12 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     if (!*alive || !m_hWnd) return FALSE;
+    // Standard scroll bars start with the range 0 to 100.
+    for (int bar : {SB_HORZ, SB_VERT})
+        if (dwStyle & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) {
+            m_scroll[bar].info.nMax = 100;
+            ApplyScrollBar(bar);
+        }
     CRect client;
     GetClientRect(&client);
     m_lastSize = CSize(-1, -1);
@@ -548,6 +557,14 @@ void CWnd::GetClientRect(LPRECT lpRect) const
 {
     QWidget* c = ClientWidgetOf(m_hWnd);
     *lpRect = c ? CRect(0, 0, c->width(), c->height()) : CRect();
+    // The window's own scroll bars are outside its client area.
+    CWnd* h = FromHandle(m_hWnd);
+    if (c && h && h->m_pNative) {
+        if (QWidget* v = h->m_pNative->scrollBars[SB_VERT]; v && !v->isHidden())
+            lpRect->right = std::max<LONG>(0, lpRect->right - v->width());
+        if (QWidget* hb = h->m_pNative->scrollBars[SB_HORZ]; hb && !hb->isHidden())
+            lpRect->bottom = std::max<LONG>(0, lpRect->bottom - hb->height());
+    }
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const

@@ -106,6 +106,23 @@ public:
     void SetBackgroundColor(COLORREF color) { m_background = color; }
     COLORREF GetBackgroundColor() const { return m_background; }
 
+    // ---- scroll bars (WS_HSCROLL, WS_VSCROLL) -----------------------------------------------------
+    // As on the platform: the window moves the position itself when it gets
+    // WM_HSCROLL / WM_VSCROLL; a bar shows while its range exceeds its page
+    // (or always, disabled, with SIF_DISABLENOSCROLL or ShowScrollBar).
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int GetScrollLimit(int nBar) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    // Moves the backing image's content and invalidates what it uncovered.
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+    // Used by the bridge: places the bars after a resize.
+    void LayoutScrollBars();
+
     // ---- input ----------------------------------------------------------------------------------------
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -228,6 +245,14 @@ protected:
     std::vector<CurrentMessage> m_messages;
     std::map<UINT_PTR, int> m_timers; // our id -> Qt's
     CSize m_lastSize{-1, -1};
+    struct ScrollState
+    {
+        SCROLLINFO info;
+        bool forced = false; // ShowScrollBar or SIF_DISABLENOSCROLL keeps it shown
+        bool tracking = false;
+    };
+    ScrollState m_scroll[2];
+    void ApplyScrollBar(int nBar);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

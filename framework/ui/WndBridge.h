@@ -50,6 +50,7 @@ public:
     QImage backing; // plain windows draw here; the widget shows it
     QRect pendingUpdate; // the area being painted (for GetUpdateRect and CPaintDC)
     QRegion dirty; // invalidated and not yet painted onto the backing image
+    QWidget* scrollBars[2] = {nullptr, nullptr}; // the window's own bars (QScrollBar), when it has them
 };
 
 // Translates one Qt event for the handler; answers whether it was consumed.

@@ -1,19 +1,34 @@
 #include "framework/ui/CDocument.h"
 
+#include "framework/core/CArchive.h"
+#include "framework/core/CException.h"
+#include "framework/core/CFile.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/ModalHook.h"
 #include "framework/ui/CPrinterDC.h"
 #include "framework/ui/WindowDC.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
 // ---- documents ------------------------------------------------------------------------------------
 
 CDocument::~CDocument()
 {
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
     for (CView* v : m_views) v->m_pDocument = nullptr;
     m_views.clear();
 }
@@ -69,7 +84,7 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 {
     m_strTitle = lpszTitle ? lpszTitle : "";
     for (CView* v : m_views)
-        if (CFrameWnd* f = v->GetParentFrame()) f->SetWindowText(m_strTitle);
+        if (CFrameWnd* f = v->GetParentFrame()) f->OnUpdateFrameTitle(TRUE);
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL)
@@ -88,6 +103,7 @@ BOOL CDocument::OnNewDocument()
 
 void CDocument::OnCloseDocument()
 {
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
     BOOL autoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE; // closing the views must not close the document again
     std::vector<CView*> views = m_views;
@@ -100,8 +116,138 @@ void CDocument::OnCloseDocument()
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pDocTemplate ? m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
 }
+
+namespace {
+
+CString ExceptionText(const CException& e, const char* fallback)
+{
+    CString text = e.GetErrorMessage();
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+} // namespace
+
+BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    CFile file;
+    CFileException fe;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &fe)) {
+        AfxMessageBox(ExceptionText(fe, "Failed to open document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    DeleteContents();
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException& e) {
+        file.Abort();
+        DeleteContents();
+        AfxMessageBox(ExceptionText(e, "Failed to open document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const std::exception&) {
+        file.Abort();
+        DeleteContents();
+        AfxMessageBox("Failed to open document.", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    namespace fs = std::filesystem;
+    fs::path target(lpszPathName ? lpszPathName : "");
+    fs::path temp = target;
+    temp += ".~sav";
+    CFile file;
+    CFileException fe;
+    if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+                   &fe)) {
+        AfxMessageBox(ExceptionText(fe, "Failed to save document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CException& e) {
+        file.Abort();
+        std::error_code ec;
+        fs::remove(temp, ec);
+        AfxMessageBox(ExceptionText(e, "Failed to save document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const std::exception&) {
+        file.Abort();
+        std::error_code ec;
+        fs::remove(temp, ec);
+        AfxMessageBox("Failed to save document.", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        AfxMessageBox("Failed to save document.", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString name = lpszPathName ? lpszPathName : "";
+    if (name.IsEmpty()) {
+        name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+        CWinApp* app = AfxGetApp();
+        CDocManager* manager = app ? app->m_pDocManager.get() : nullptr;
+        CDocManager fallback;
+        if (!(manager ? manager : &fallback)->DoPromptFileName(name, 0, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
+                                                                m_pDocTemplate))
+            return FALSE;
+    }
+    if (!OnSaveDocument(name)) return FALSE;
+    if (bReplace) SetPathName(name);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() { return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.GetString()); }
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified()) return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(std::filesystem::path(m_strPathName.GetString()).filename().c_str());
+    CString prompt;
+    prompt.Format("Save changes to %s?", name.GetString());
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return FALSE;
+    case IDYES: return DoFileSave();
+    default: return TRUE;
+    }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
+{
+    for (CView* v : m_views)
+        if (v->GetParentFrame() != pFrame) return TRUE; // another frame still shows the document
+    return SaveModified();
+}
+
+void CDocument::OnFileClose()
+{
+    if (!SaveModified()) return;
+    OnCloseDocument();
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
 
 // ---- views -------------------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 class CView;
 class CFrameWnd;
 class CPrinterDC;
+class CDocTemplate;
 
 class CDocument : public CCmdTarget
 {
@@ -41,9 +42,34 @@ public:
     virtual void OnCloseDocument();
     virtual void OnChangedViewList();
 
+    // Reads the file through an archive (Serialize); on failure the contents
+    // are emptied, the user is told, and FALSE comes back.
+    virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+    // Writes the file under a temporary name beside it and renames it over the
+    // old one once everything is written; a failure keeps the old file and says so.
+    virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+    // Asks "Save changes to ...?" when modified: FALSE when the user cancels
+    // or the save fails.
+    virtual BOOL SaveModified();
+    // FALSE keeps the frame open (the last frame of a modified document asks first).
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    // Saves under the path (null: asks for one); bReplace makes it the document's path.
+    virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+    virtual BOOL DoFileSave();
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     BOOL m_bAutoDelete = TRUE;
+    CDocTemplate* m_pDocTemplate = nullptr;
+
+protected:
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
+    DECLARE_MESSAGE_MAP()
+
+public:
 
 protected:
     CString m_strTitle;

@@ -1,7 +1,9 @@
 #include "framework/ui/CFrameWnd.h"
 
 #include "framework/gdi/CDC.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Resources.h"
@@ -251,6 +253,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         int nl = title.Find('\n');
         if (nl >= 0) title = title.Left(nl);
     }
+    m_strTitle = title;
     if (!Create(nullptr, title, dwDefaultStyle, CRect(0, 0, 640, 480), pParentWnd, nullptr, 0, pContext))
         return FALSE;
     CMenu menu;
@@ -421,7 +424,29 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return FALSE;
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        // The main window: every modified document is offered for saving first.
+        if (!app->SaveAllModified()) return;
+    } else if (CDocument* doc = GetActiveDocument(); doc && !doc->CanCloseFrame(this)) {
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!(GetStyle() & FWS_ADDTOTITLE)) return;
+    CDocument* doc = GetActiveDocument();
+    CString title = m_strTitle;
+    if (bAddToTitle && doc) {
+        if (dynamic_cast<CMDIChildWnd*>(this)) title = doc->GetTitle();
+        else title = doc->GetTitle() + (m_strTitle.IsEmpty() ? CString() : CString(" - ") + m_strTitle);
+    }
+    SetWindowText(title);
+}
 
 void CFrameWnd::OnDestroy()
 {

@@ -107,6 +107,11 @@ public:
     // The client area the view gets.
     void GetViewRect(LPRECT lpRect) const;
 
+    // The title: the frame's own, with the active document's after it (FWS_ADDTOTITLE).
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : ""; }
+
     void SetMessageText(LPCTSTR lpszText);
     void SetMessageText(UINT nID);
     CWnd* GetMessageBar() const;
@@ -141,4 +146,5 @@ protected:
     CCreateContext* m_pCreateContext = nullptr;
     UINT m_nIDHelp = 0;
     CString m_strIdle;
+    CString m_strTitle;
 };

@@ -1,5 +1,7 @@
 #include "framework/ui/CWinApp.h"
 
+#include "framework/system/RecentFileList.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
 
 #include <QAbstractEventDispatcher>
@@ -27,6 +29,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName ? lpszAppName :
 
 CWinApp::~CWinApp()
 {
+    m_pDocManager.reset();
     if (TheApp() == this) TheApp() = nullptr;
     if (AfxGetAppProfile() == &m_profile) AfxSetAppProfile(nullptr);
 }
@@ -105,4 +108,61 @@ int AfxWinMain(int argc, char** argv)
     if (!app) return -1;
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (!m_pDocManager) m_pDocManager = std::make_unique<CDocManager>();
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const
+{
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+{
+    return m_pDocManager ? m_pDocManager->GetNextDocTemplate(pos) : nullptr;
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    CDocument* doc = m_pDocManager ? m_pDocManager->OpenDocumentFile(lpszFileName) : nullptr;
+    if (doc && lpszFileName && *lpszFileName) AddToRecentFileList(lpszFileName);
+    return doc;
+}
+
+BOOL CWinApp::SaveAllModified() { return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE; }
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    if (m_pDocManager) m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocManager) m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (m_pDocManager) m_pDocManager->OnFileOpen();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    if (nMaxMRU == 0) return;
+    m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", int(nMaxMRU));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (m_pRecentFileList && lpszPathName) m_pRecentFileList->Add(lpszPathName);
 }

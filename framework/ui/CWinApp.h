@@ -5,9 +5,17 @@
 
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
+#include "framework/core/CollectionsBase.h"
 #include "framework/system/AppProfile.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/Cursors.h"
+
+#include <memory>
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 class CWinApp : public CCmdTarget
 {
@@ -38,6 +46,22 @@ public:
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     CAppProfile& GetProfile() { return m_profile; }
 
+    // Documents.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    // The recent-file list (LoadStdProfileSettings makes it, with nMaxMRU slots).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+
+    std::unique_ptr<CDocManager> m_pDocManager;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
     CWnd* m_pMainWnd = nullptr;
     CString m_strAppName;
     LPCTSTR m_pszAppName = nullptr;

@@ -64,7 +64,7 @@ function(qlm_test name)
         return()
     endif()
     cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
+    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                                ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})

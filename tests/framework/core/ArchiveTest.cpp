@@ -1,5 +1,6 @@
 // Archive bytes are compared with bytes written out by hand, never with what
 // our own writer produced, so a fault shared by writer and reader shows.
+#include "tests/framework/core/TrackedObjects.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 
@@ -61,35 +62,6 @@ std::size_t LargestAllocationDuring(const std::function<void()>& fn)
 }
 
 // ---- classes stored in the tests ------------------------------------------
-
-// Every test object on the heap, so a test can free what a failed read left
-// behind (the archive does not delete an object whose own reading failed).
-std::set<void*>& Live()
-{
-    static std::set<void*> live;
-    return live;
-}
-
-// The test classes derive from CObject alone, so the allocation is the object.
-void FreeLive()
-{
-    const std::set<void*> copy = Live();
-    for (void* p : copy)
-        delete static_cast<CObject*>(p);
-}
-
-#define TRACK_HEAP_OBJECTS                                     \
-    static void* operator new(std::size_t n)                   \
-    {                                                          \
-        void* p = ::operator new(n);                           \
-        Live().insert(p);                                      \
-        return p;                                              \
-    }                                                          \
-    static void operator delete(void* p)                       \
-    {                                                          \
-        Live().erase(p);                                       \
-        ::operator delete(p);                                  \
-    }
 
 class CTestNode : public CObject
 {

@@ -1,6 +1,7 @@
 // Any bytes as an archive of objects: reading either raises one of the
 // platform's exceptions or gives objects that write to bytes which read and
 // write again to the same bytes.
+#include "tests/framework/core/TrackedObjects.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 
@@ -11,32 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::set<void*>& Live()
-{
-    static std::set<void*> live;
-    return live;
-}
-
-void FreeLive()
-{
-    const std::set<void*> copy = Live();
-    for (void* p : copy)
-        delete static_cast<CObject*>(p);
-}
-
-#define TRACK_HEAP_OBJECTS                   \
-    static void* operator new(std::size_t n) \
-    {                                        \
-        void* p = ::operator new(n);         \
-        Live().insert(p);                    \
-        return p;                            \
-    }                                        \
-    static void operator delete(void* p)     \
-    {                                        \
-        Live().erase(p);                     \
-        ::operator delete(p);                \
-    }
 
 class CFuzzNode : public CObject
 {

@@ -1,6 +1,7 @@
 // Frames, documents and views: command routing, bar layout, status prompts,
 // idle updates of the status bar, the menu bar, painting and printing a view.
 #include "framework/gdi/CDC.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMenu.h"
@@ -121,7 +122,7 @@ protected:
         context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
         context.m_pCurrentDoc = &doc;
         pFrame = new CMainFrame; // frames delete themselves with their window
-        ASSERT_TRUE(frame().LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        ASSERT_TRUE(frame().LoadFrame(700, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context));
         ASSERT_TRUE(frame().status.Create(pFrame));
         const UINT indicators[] = {ID_SEPARATOR, 600, 601};
         frame().status.SetIndicators(indicators, 3);
@@ -231,7 +232,7 @@ TEST_F(FrameTest, ViewsPaintThroughOnDrawHearUpdatesAndPrint)
     EXPECT_EQ(std::string(doc.GetTitle().GetString()), "model.prj");
     CString title;
     frame().GetWindowText(title);
-    EXPECT_EQ(std::string(title.GetString()), "model.prj");
+    EXPECT_EQ(std::string(title.GetString()), "model.prj - Tester") << "the document's title before the frame's";
 }
 
 } // namespace

@@ -28,6 +28,8 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_COMMAND_RANGE(0xE800, 0xE81F, OnBarCheck)
+    ON_UPDATE_COMMAND_UI_RANGE(0xE800, 0xE81F, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -378,6 +380,45 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
     RecalcLayout();
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
+{
+    if (!pBar) return;
+    DWORD align = 0;
+    switch (nDockBarID) {
+    case 0xE81B: align = CBRS_ALIGN_TOP; break;
+    case 0xE81C: align = CBRS_ALIGN_LEFT; break;
+    case 0xE81D: align = CBRS_ALIGN_RIGHT; break;
+    case 0xE81E: align = CBRS_ALIGN_BOTTOM; break;
+    default: break;
+    }
+    if (align) pBar->SetBarStyle((pBar->GetBarStyle() & ~CBRS_ALIGN_ANY) | align);
+    RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
+{
+    if (!pBar) return;
+    pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    RecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) { return dynamic_cast<CControlBar*>(GetDlgItem(int(nID))); }
+
+void CFrameWnd::OnBarCheck(UINT nID)
+{
+    if (CControlBar* bar = GetControlBar(nID)) ShowControlBar(bar, !(bar->GetStyle() & WS_VISIBLE), FALSE);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = GetControlBar(pCmdUI->m_nID);
+    if (!bar) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck((bar->GetStyle() & WS_VISIBLE) != 0);
 }
 
 CWnd* CFrameWnd::GetMessageBar() const { return GetDlgItem(int(AFX_IDW_STATUS_BAR)); }

@@ -44,6 +44,7 @@ class CControlBar : public CWnd
     DECLARE_DYNAMIC(CControlBar)
 public:
     DWORD GetBarStyle() const { return m_dwBarStyle; }
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
     void SetBarStyle(DWORD dwStyle) { m_dwBarStyle = dwStyle; }
     // The size the bar wants along and across its edge.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
@@ -53,6 +54,7 @@ public:
 
 protected:
     DWORD m_dwBarStyle = 0;
+    DWORD m_dwDockStyle = 0;
     int m_nFixedHeight = 20;
     DECLARE_MESSAGE_MAP()
 };
@@ -112,6 +114,15 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : ""; }
 
+    // Bars stay along the edge they ask for; floating is not offered.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    // View menu items whose ids are the bars' ids show and hide them.
+    void OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+
     void SetMessageText(LPCTSTR lpszText);
     void SetMessageText(UINT nID);
     CWnd* GetMessageBar() const;
@@ -147,4 +158,5 @@ protected:
     UINT m_nIDHelp = 0;
     CString m_strIdle;
     CString m_strTitle;
+    DWORD m_dwDockStyle = 0;
 };

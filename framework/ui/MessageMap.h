@@ -116,9 +116,10 @@ Pmf AfxPmsgAs(AFX_PMSG p)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                              \
     {WM_COMMAND, UINT(CN_UPDATE_COMMAND_UI), UINT(id), UINT(id), AfxSig_cmdui,           \
      AFX_MSG_CAST(void, (CCmdUI*), memberFxn)},
+// The handler reads the command's id from pCmdUI->m_nID.
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                \
-    {WM_COMMAND, UINT(CN_UPDATE_COMMAND_UI), UINT(id), UINT(idLast), AfxSig_cmduiw,      \
-     AFX_MSG_CAST(void, (CCmdUI*, UINT), memberFxn)},
+    {WM_COMMAND, UINT(CN_UPDATE_COMMAND_UI), UINT(id), UINT(idLast), AfxSig_cmdui,       \
+     AFX_MSG_CAST(void, (CCmdUI*), memberFxn)},
 // Control notifications sent through WM_COMMAND (BN_CLICKED, EN_CHANGE ...).
 #define ON_CONTROL(code, id, memberFxn) \
     {WM_COMMAND, UINT(code), UINT(id), UINT(id), AfxSig_vv, AFX_MSG_CAST(void, (), memberFxn)},

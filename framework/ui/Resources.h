@@ -80,6 +80,16 @@ struct AcceleratorResource
     std::vector<ACCEL> entries;
 };
 
+// A toolbar: the button ids in order (0 for a separator); the images are the
+// bitmap of the same id, one image of the given size per button.
+struct ToolBarResource
+{
+    UINT nID = 0;
+    int cx = 16;
+    int cy = 15;
+    std::vector<UINT> items;
+};
+
 class CResourceModule
 {
 public:
@@ -90,6 +100,12 @@ public:
     void AddDialog(DialogResource dialog) { m_dialogs[dialog.nID] = std::move(dialog); }
     void AddBitmap(BitmapResource bitmap) { m_bitmaps[bitmap.nID] = std::move(bitmap); }
     void AddAccelerators(AcceleratorResource table) { m_accelerators[table.nID] = std::move(table); }
+    void AddToolBar(ToolBarResource bar) { m_toolBars[bar.nID] = std::move(bar); }
+    const ToolBarResource* FindToolBar(UINT nID) const
+    {
+        auto it = m_toolBars.find(nID);
+        return it == m_toolBars.end() ? nullptr : &it->second;
+    }
     const AcceleratorResource* FindAccelerators(UINT nID) const;
 
     BOOL FindString(UINT nID, CString& text) const;
@@ -106,6 +122,7 @@ private:
     std::map<UINT, DialogResource> m_dialogs;
     std::map<UINT, BitmapResource> m_bitmaps;
     std::map<UINT, AcceleratorResource> m_accelerators;
+    std::map<UINT, ToolBarResource> m_toolBars;
 };
 
 // The program's resources (the process-wide string table of the core backs

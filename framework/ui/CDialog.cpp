@@ -5,6 +5,7 @@
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CListBox.h"
 #include "framework/ui/CListCtrl.h"
+#include "framework/ui/CProgressCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WndBridge.h"
@@ -125,6 +126,12 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.GetSafeHwnd()) return;
+    // A component the template hosts: the member becomes its wrapper.
+    if (auto* dlg = dynamic_cast<CDialog*>(pDX->m_pDlgWnd))
+        if (CWnd* hosted = dlg->FindTemplateControl(nIDC); hosted && hosted->GetControlSite()) {
+            hosted->MoveControlSiteTo(&rControl);
+            return;
+        }
     CWnd* c = pDX->PrepareCtrl(nIDC);
     if (c) rControl.SubclassWindow(c->GetSafeHwnd());
 }
@@ -322,6 +329,7 @@ namespace {
 
 std::unique_ptr<CWnd> MakeControl(const char* className, DWORD style)
 {
+    if (strcasecmp(className, "msctls_progress32") == 0) return std::make_unique<CProgressCtrl>();
     if (strcasecmp(className, "BUTTON") == 0) return std::make_unique<CButton>();
     if (strcasecmp(className, "EDIT") == 0) return std::make_unique<CEdit>();
     if (strcasecmp(className, "SysListView32") == 0) return std::make_unique<CListCtrl>();
@@ -360,9 +368,18 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     }
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     for (const DialogItemResource& item : t.items) {
-        std::unique_ptr<CWnd> control = MakeControl(item.className, item.style);
         CRect ir = AfxDialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), m_baseUnits);
         DWORD itemStyle = item.style | WS_CHILD;
+        if (item.className && item.className[0] == '{') {
+            // A component by class id: a wrapper hosts it (missing classes leave a gap).
+            auto wrapper = std::make_unique<CWnd>();
+            CLSID clsid;
+            if (SUCCEEDED(CLSIDFromString(item.className, &clsid)) &&
+                wrapper->CreateControl(clsid, item.text, itemStyle, ir, this, item.nID))
+                m_controls.push_back(std::move(wrapper));
+            continue;
+        }
+        std::unique_ptr<CWnd> control = MakeControl(item.className, item.style);
         if (!control->CreateEx(item.exStyle, item.className, item.text, itemStyle, ir, this, item.nID)) continue;
         if (control->GetWidget()) control->GetWidget()->setFont(font);
         m_controls.push_back(std::move(control));
@@ -486,6 +503,13 @@ INT_PTR CDialog::DoModal()
     DestroyWindow();
     m_controls.clear();
     return result;
+}
+
+CWnd* CDialog::FindTemplateControl(int nID) const
+{
+    for (const auto& c : m_controls)
+        if (c->GetDlgCtrlID() == nID) return c.get();
+    return nullptr;
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const

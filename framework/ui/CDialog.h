@@ -98,6 +98,8 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void MapDialogRect(LPRECT lpRect) const;
+    // The object the template made for a control (before a member took it over).
+    CWnd* FindTemplateControl(int nID) const;
     CSize GetDialogBaseUnits() const { return m_baseUnits; }
 
     void SetDlgItemText(int nID, LPCTSTR lpszString);

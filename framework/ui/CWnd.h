@@ -27,6 +27,7 @@ class CScrollBar;
 struct CCreateContext;
 class CWndNative;
 class COleControlSite;
+struct AFX_EVENTSINKMAP;
 // Closes and releases the control a window hosts (its window goes with it).
 void AfxCloseControlSite(CWnd* pWnd);
 
@@ -174,7 +175,13 @@ public:
     void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
     // An event of a control hosted in this window (its id, the event's dispatch
     // id and arguments); TRUE when handled.
+    // The default looks the event up in the window's event sink map.
     virtual BOOL OnControlEvent(UINT nCtrlID, DISPID dispid, const std::vector<VARIANT>& args);
+    virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const { return nullptr; }
+    static const AFX_EVENTSINKMAP* GetThisEventSinkMap() { return nullptr; }
+    // Hands a hosted control over to another wrapper (a dialog member taking
+    // over the template's control).
+    void MoveControlSiteTo(CWnd* pWrapper);
 
     // ---- handlers ------------------------------------------------------------------------------------
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);

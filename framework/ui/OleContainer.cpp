@@ -4,6 +4,7 @@
 #include "framework/com/ComRegistry.h"
 #include "framework/com/DispatchDriver.h"
 #include "framework/ui/CDialog.h"
+#include "framework/ui/EventSinkMap.h"
 
 #include <QWidget>
 
@@ -71,9 +72,10 @@ HRESULT COleControlSite::Attach(IUnknown* pControl)
     if (SUCCEEDED(m_pQlmControl->GetDefaultSource(&source)) &&
         SUCCEEDED(pControl->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)))) {
         if (SUCCEEDED(cpc->FindConnectionPoint(source, &m_pEventPoint))) {
-            CWnd* wrapper = m_pWrapper;
-            CEventSink* sink = CEventSink::Create([wrapper](DISPID id, const std::vector<VARIANT>& args) -> HRESULT {
-                CWnd* parent = wrapper ? wrapper->GetParent() : nullptr;
+            // The wrapper is read at each event: a dialog member may take the control over.
+            CEventSink* sink = CEventSink::Create([this](DISPID id, const std::vector<VARIANT>& args) -> HRESULT {
+                CWnd* wrapper = m_pWrapper;
+                CWnd* parent = wrapper && wrapper->GetSafeHwnd() ? wrapper->GetParent() : nullptr;
                 if (parent) parent->OnControlEvent(UINT(wrapper->GetDlgCtrlID()), id, args);
                 return S_OK;
             });
@@ -195,7 +197,25 @@ void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
     va_end(args);
 }
 
-BOOL CWnd::OnControlEvent(UINT, DISPID, const std::vector<VARIANT>&) { return FALSE; }
+BOOL CWnd::OnControlEvent(UINT nCtrlID, DISPID dispid, const std::vector<VARIANT>& args)
+{
+    for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        if (map->entries)
+            for (const AFX_EVENTSINKMAP_ENTRY& e : *map->entries)
+                if (e.nCtrlID == nCtrlID && e.dispid == dispid && e.handler) return e.handler(this, args);
+    return FALSE;
+}
+
+void CWnd::MoveControlSiteTo(CWnd* pWrapper)
+{
+    if (!m_pCtrlSite || !pWrapper || pWrapper->m_hWnd || pWrapper->m_pCtrlSite) return;
+    pWrapper->m_pCtrlSite = m_pCtrlSite;
+    m_pCtrlSite = nullptr;
+    pWrapper->m_nID = m_nID;
+    pWrapper->m_dwStyle = m_dwStyle;
+    pWrapper->Attach(Detach());
+    pWrapper->m_pCtrlSite->SetWrapper(pWrapper);
+}
 
 // ---- the property frame ----------------------------------------------------------------------------
 

@@ -31,6 +31,8 @@ public:
     void Close();
 
     IUnknown* GetControlUnknown() const { return m_pControl; }
+    CWnd* GetWrapper() const { return m_pWrapper; }
+    void SetWrapper(CWnd* pWrapper) { m_pWrapper = pWrapper; }
     IDispatch* GetDispatch() const { return m_pDispatch; }
     IQlmControl* GetControl() const { return m_pQlmControl; }
     BOOL IsModified() const { return m_bModified; }

@@ -6,6 +6,8 @@
 #include "framework/com/DispatchDriver.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/EventSinkMap.h"
+#include "framework/ui/Resources.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/OleContainer.h"
 
@@ -391,6 +393,48 @@ TEST_F(OstrelTest, ResetStateShowsEveryKindAndKeepsTheLines)
     DWORD misc = 0;
     ostrel.GetControlSite()->GetControl()->GetMiscStatus(&misc);
     EXPECT_EQ(misc, 131473u);
+}
+
+// The host's output page: a dialog template holding the control by class id,
+// a member taking it over, and an event sink map for Context.
+class COutputPage : public CDialog
+{
+public:
+    COutputPage() : CDialog(308) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 1383, ostrel); }
+    void OnContextOstrel(LONG nCode, LONG nID) { contexts.emplace_back(nCode, nID); }
+    CWnd ostrel;
+    std::vector<std::pair<LONG, LONG>> contexts;
+    DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(COutputPage, CDialog)
+    ON_EVENT(COutputPage, 1383, 2, OnContextOstrel, VTS_I4 VTS_I4)
+END_EVENTSINK_MAP()
+
+TEST_F(OstrelTest, ADialogTemplateHostsTheControlAndItsEventSinkMapHearsContext)
+{
+    DialogResource page;
+    page.nID = 308;
+    page.style = WS_CHILD | WS_VISIBLE;
+    page.cx = 300;
+    page.cy = 80;
+    page.items = {{"{A7121DB1-3A04-11D3-9B98-00400561FB65}", "", 1383, 2, 2, 290, 70, WS_VISIBLE | WS_TABSTOP, 0}};
+    AfxGetAppResources()->AddDialog(page);
+    COutputPage dlg;
+    ASSERT_TRUE(dlg.Create(308, &host));
+    ASSERT_TRUE(dlg.UpdateData(FALSE));
+    ASSERT_NE(dlg.ostrel.GetControlSite(), nullptr) << "the member took the control over";
+    dlg.ostrel.InvokeHelper(8, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I4 VTS_I4, "A", 1, 10);
+    dlg.ostrel.InvokeHelper(11, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I4 VTS_I4, "C", 3, 30);
+    auto* list = CWnd::WidgetOf(dlg.ostrel.GetSafeHwnd())->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    QTest::keyClick(list, Qt::Key_Return);
+    AfxPumpMessages();
+    EXPECT_EQ(dlg.contexts, (std::vector<std::pair<LONG, LONG>>{{3, 30}}));
+    EXPECT_TRUE(host.events.empty()) << "the page, not the host window, hears its control";
+    dlg.DestroyWindow();
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
+#include "framework/ui/WindowDC.h"
 #include "framework/ui/WndBridge.h"
+#include "framework/gdi/QtBridge.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -626,7 +629,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & SWP_NOMOVE)) g.moveTo(x, y);
     if (!(nFlags & SWP_NOSIZE)) g.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
     SetWidgetGeometry(w, g);
-    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == nullptr) w->raise();
+    if (!(nFlags & SWP_NOZORDER)) {
+        if (pWndInsertAfter == &wndBottom) w->lower();
+        else if (pWndInsertAfter == nullptr || pWndInsertAfter == &wndTop || pWndInsertAfter == &wndTopMost) w->raise();
+        else if (QWidget* after = OuterWidget(pWndInsertAfter->GetWidget())) w->stackUnder(after);
+    }
     if (nFlags & SWP_SHOWWINDOW) w->show();
     if (nFlags & SWP_HIDEWINDOW) w->hide();
     return TRUE;
@@ -1202,4 +1209,86 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
         if (w->PreTranslateMessage(pMsg)) return TRUE;
     extern BOOL AfxAppPreTranslateMessage(MSG * pMsg);
     return AfxAppPreTranslateMessage(pMsg);
+}
+
+// ---- fonts, device contexts, placement -------------------------------------------------------------
+
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    m_pFont = pFont;
+    QWidget* w = GetWidget();
+    LOGFONT lf{};
+    if (w && pFont && pFont->GetLogFont(&lf)) {
+        int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight ? lf.lfHeight : 13;
+        w->setFont(GdiQFont(lf, pixels));
+    }
+    if (bRedraw) Invalidate();
+}
+
+CDC* CWnd::GetDC()
+{
+    m_dcs.push_back(std::make_unique<CClientDC>(this));
+    return m_dcs.back().get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    for (auto it = m_dcs.begin(); it != m_dcs.end(); ++it)
+        if (it->get() == pDC) {
+            m_dcs.erase(it);
+            return 1;
+        }
+    return 0;
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    if (QWidget* w = GetWidget()) w->setUpdatesEnabled(bRedraw != FALSE);
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    QWidget* w = OuterWidget(GetWidget());
+    if (!w) return;
+    CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent() ? GetParent() : GetOwner();
+    QRect area;
+    if (owner && owner->GetWidget()) {
+        QWidget* o = owner->GetWidget();
+        area = w->isWindow() ? QRect(o->mapToGlobal(QPoint(0, 0)), o->size()) : o->rect();
+    } else if (w->screen()) {
+        area = w->screen()->availableGeometry();
+    }
+    if (area.isEmpty()) return;
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget* w = OuterWidget(GetWidget())) w->raise();
+}
+
+BOOL CWnd::SetForegroundWindow()
+{
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget* w = OuterWidget(GetWidget());
+    return w && w->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    QWidget* w = OuterWidget(GetWidget());
+    return w && w->isMaximized();
 }

@@ -94,6 +94,27 @@ public:
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
 
+    // ---- fonts, device contexts, placement ------------------------------------------------------
+    // The font is the caller's and must outlive its use by the window.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const { return m_pFont; }
+    // A client-area context the caller gives back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC() { return GetDC(); }
+    int ReleaseDC(CDC* pDC);
+    void SetRedraw(BOOL bRedraw = TRUE);
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    void BringWindowToTop();
+    BOOL SetForegroundWindow();
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL IsWindow() const { return m_hWnd != nullptr; }
+    // Sentinels for SetWindowPos's z-order argument.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
     // ---- painting ----------------------------------------------------------------------------------
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
@@ -235,6 +256,8 @@ protected:
     CWndNative* m_pNative = nullptr;
     COleControlSite* m_pCtrlSite = nullptr;
     CWnd* m_pOwner = nullptr;
+    CFont* m_pFont = nullptr;
+    std::vector<std::unique_ptr<CDC>> m_dcs;
     UINT m_nID = 0;
     DWORD m_dwStyle = 0;
     DWORD m_dwExStyle = 0;

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +234,35 @@ TEST_F(UiTest, SetCursorAnswersTheWindowsQuestionAndFocusReachesTheHandlers)
     plain.GetWidget()->setFocusPolicy(Qt::StrongFocus);
     plain.SetFocus();
     EXPECT_EQ(wnd.focus, 0);
+}
+
+TEST_F(UiTest, DeviceContextsFontsAndZOrder)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "dc", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CDC* dc = wnd.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 5, 5, RGB(0, 255, 0));
+    EXPECT_EQ(wnd.ReleaseDC(dc), 1);
+    EXPECT_EQ(wnd.ReleaseDC(dc), 0) << "released once";
+    EXPECT_EQ(Pixel(*AfxGetBackingImage(&wnd), 2, 2), 0x00FF00u);
+
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    wnd.SetFont(&font);
+    EXPECT_EQ(wnd.GetFont(), &font);
+    EXPECT_EQ(wnd.GetWidget()->font().pixelSize(), 20);
+
+    CWnd a, b;
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &wnd, 1));
+    ASSERT_TRUE(b.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &wnd, 2));
+    a.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(wnd.GetWidget()->childAt(10, 10), b.GetWidget());
+    a.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(wnd.GetWidget()->childAt(10, 10), a.GetWidget());
 }
 
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)

@@ -150,6 +150,12 @@ public:
     static CWnd* GetFocus();
     CWnd* SetCapture();
     static CWnd* GetCapture();
+    // The system caret (see Caret.h).
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void ShowCaret();
+    void HideCaret();
+    static void SetCaretPos(POINT point);
+    static CPoint GetCaretPos();
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD));
     BOOL KillTimer(UINT_PTR nIDEvent);
 

@@ -5,6 +5,7 @@
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CImageList.h"
 #include "framework/ui/CListCtrl.h"
+#include "framework/ui/Caret.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CPrinterDC.h"
 #include "framework/ui/Cursors.h"
@@ -263,6 +264,31 @@ TEST_F(UiTest, DeviceContextsFontsAndZOrder)
     EXPECT_EQ(wnd.GetWidget()->childAt(10, 10), b.GetWidget());
     a.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(wnd.GetWidget()->childAt(10, 10), a.GetWidget());
+}
+
+TEST_F(UiTest, TheSystemCaretIsCreatedHiddenAndCountsItsShowsAndHides)
+{
+    auto* wnd = new CWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "caret", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd->CreateSolidCaret(2, 13);
+    EXPECT_EQ(AfxGetCaretOwner(), wnd->GetSafeHwnd());
+    EXPECT_FALSE(AfxIsCaretShown());
+    wnd->ShowCaret();
+    EXPECT_TRUE(AfxIsCaretShown());
+    wnd->HideCaret();
+    wnd->HideCaret();
+    wnd->ShowCaret();
+    EXPECT_FALSE(AfxIsCaretShown()) << "two hides need two shows";
+    wnd->ShowCaret();
+    EXPECT_TRUE(AfxIsCaretShown());
+    CWnd::SetCaretPos(CPoint(7, 8));
+    EXPECT_EQ(CWnd::GetCaretPos(), CPoint(7, 8));
+    EXPECT_EQ(AfxGetCaretSize().cx, 2);
+    wnd->DestroyWindow(); // the caret goes with its window
+    delete wnd;
+    EXPECT_FALSE(AfxIsCaretShown());
+    EXPECT_FALSE(DestroyCaret());
+    EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
 }
 
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)

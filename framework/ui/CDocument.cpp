@@ -5,6 +5,7 @@
 #include "framework/core/CFile.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CommonDialogs.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
@@ -17,6 +18,10 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
@@ -318,13 +323,19 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-BOOL CView::DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName)
+BOOL CView::DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName, CPrintInfo* pInfo)
 {
-    CPrintInfo info;
-    if (!OnPreparePrinting(&info)) return FALSE;
+    CPrintInfo own;
+    CPrintInfo& info = pInfo ? *pInfo : own;
+    if (!pInfo && !OnPreparePrinting(&info)) return FALSE;
     if (dc.StartDoc(lpszDocName) <= 0) return FALSE;
     OnBeginPrinting(&dc, &info);
-    for (info.m_nCurPage = info.m_nFromPage; info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
+    UINT last = info.GetMaxPage();
+    if (info.m_pPD && info.m_pPD->PrintRange()) {
+        info.m_nFromPage = UINT(info.m_pPD->GetFromPage());
+        last = std::min<UINT>(last, UINT(info.m_pPD->GetToPage()));
+    }
+    for (info.m_nCurPage = info.m_nFromPage; info.m_nCurPage <= last; ++info.m_nCurPage) {
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting) break;
         if (dc.StartPage() <= 0) break;
@@ -334,4 +345,32 @@ BOOL CView::DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName)
     }
     OnEndPrinting(&dc, &info);
     return dc.EndDoc() > 0;
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo) return FALSE;
+    if (!pInfo->m_pPD) return FALSE;
+    pInfo->m_pPD->m_pd.nMinPage = WORD(pInfo->GetMinPage());
+    pInfo->m_pPD->m_pd.nMaxPage = WORD(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF));
+    if (pInfo->m_bDirect) return TRUE;
+    return pInfo->m_pPD->DoModal() == IDOK;
+}
+
+void CView::OnFilePrint()
+{
+    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION, this);
+    CPrintInfo info;
+    info.m_pPD = &dialog;
+    // OnPreparePrinting of the system's views calls DoPreparePrinting; one that
+    // does not still gets the dialog before anything is printed.
+    if (!OnPreparePrinting(&info)) return;
+    if (dialog.GetDeviceName().IsEmpty() && dialog.GetOutputFile().IsEmpty() && !DoPreparePrinting(&info)) return;
+    CPrinterDC dc;
+    if (!dialog.CreatePrinterDC(dc)) {
+        AfxMessageBox("The printer could not be opened.", MB_ICONEXCLAMATION);
+        return;
+    }
+    CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (!DoPrint(dc, title, &info)) AfxMessageBox("Printing failed.", MB_ICONEXCLAMATION);
 }

@@ -7,6 +7,7 @@
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
 #include "framework/core/CollectionsBase.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CWnd.h"
 
 #include <vector>
@@ -78,8 +79,17 @@ protected:
     std::vector<CView*> m_views;
 };
 
+class CPrintDialog;
+
 struct CPrintInfo
 {
+    CPrintDialog* m_pPD = nullptr; // the dialog of DoPreparePrinting
+    BOOL m_bDirect = FALSE; // without asking
+    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
+    UINT GetMinPage() const { return m_nMinPage; }
+    UINT GetFromPage() const { return m_nFromPage; }
+    UINT GetToPage() const { return m_nToPage; }
+    UINT m_nMinPage = 1;
     BOOL m_bPreview = FALSE;
     UINT m_nCurPage = 1;
     UINT m_nNumPreviewPages = 1;
@@ -116,7 +126,11 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     // Prints the pages to the printer context (a PDF in tests): answers FALSE
     // when the document could not be started.
-    BOOL DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName);
+    BOOL DoPrint(CPrinterDC& dc, LPCTSTR lpszDocName, CPrintInfo* pInfo = nullptr);
+    // Asks for the printer and the pages (the print dialog, through the modal hook).
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // ID_FILE_PRINT: prepare, ask, print to the chosen printer or file.
+    void OnFilePrint();
 
     void OnPaint() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -129,4 +143,5 @@ public:
 protected:
     friend class CDocument;
     CDocument* m_pDocument = nullptr;
+    DECLARE_MESSAGE_MAP()
 };

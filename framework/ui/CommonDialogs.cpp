@@ -2,7 +2,11 @@
 
 #include "framework/ui/ModalHook.h"
 
+#include "framework/ui/CPrinterDC.h"
+
 #include <QColorDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFileDialog>
 #include <QFontDialog>
 
@@ -13,6 +17,7 @@ IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 namespace fs = std::filesystem;
 
@@ -223,4 +228,36 @@ INT_PTR CFontDialog::DoModal()
     std::strncpy(lf.lfFaceName, chosen.family().toUtf8().constData(), LF_FACESIZE - 1);
     SetResult(lf, tenths, m_cf.rgbColors);
     return IDOK;
+}
+
+// ---- printing ----------------------------------------------------------------------------------------------
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
+{
+    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    if (CModalHook* hook = AfxGetModalHook()) return hook->DoModalCommon(this) == IDOK ? IDOK : IDCANCEL;
+    QPrinter printer;
+    if (!m_strDevice.IsEmpty()) printer.setPrinterName(QString::fromUtf8(m_strDevice.GetString()));
+    QPrintDialog dlg(&printer, ParentWidget(m_pParentWnd));
+    dlg.setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
+    if (dlg.exec() != QDialog::Accepted) return IDCANCEL;
+    m_strDevice = printer.printerName().toUtf8().constData();
+    m_strOutput = printer.outputFileName().toUtf8().constData();
+    if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
+        m_pd.Flags |= PD_PAGENUMS;
+        m_pd.nFromPage = WORD(dlg.fromPage());
+        m_pd.nToPage = WORD(dlg.toPage());
+    }
+    m_pd.nCopies = WORD(printer.copyCount());
+    return IDOK;
+}
+
+BOOL CPrintDialog::CreatePrinterDC(CPrinterDC& dc) const
+{
+    return dc.CreatePrinter(m_strDevice.IsEmpty() ? nullptr : m_strDevice.GetString(),
+                            m_strOutput.IsEmpty() ? nullptr : m_strOutput.GetString());
 }

@@ -127,3 +127,55 @@ public:
     CHOOSEFONT m_cf;
     LOGFONT m_lf{};
 };
+
+class CPrinterDC;
+
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
+struct PRINTDLG
+{
+    DWORD Flags = 0;
+    WORD nFromPage = 1;
+    WORD nToPage = 1;
+    WORD nMinPage = 1;
+    WORD nMaxPage = 0xFFFF;
+    WORD nCopies = 1;
+};
+
+class CPrintDialog : public CCommonDialog
+{
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
+                          CWnd* pParentWnd = nullptr);
+    INT_PTR DoModal() override;
+    CString GetDeviceName() const { return m_strDevice; }
+    CString GetOutputFile() const { return m_strOutput; }
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    BOOL PrintAll() const { return (m_pd.Flags & (PD_PAGENUMS | PD_SELECTION)) == 0; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
+    // What the user chose (the modal hook calls them): a printer, or a PDF file.
+    void SetDeviceName(LPCTSTR lpszDevice) { m_strDevice = lpszDevice ? lpszDevice : ""; }
+    void SetOutputFile(LPCTSTR lpszPath) { m_strOutput = lpszPath ? lpszPath : ""; }
+    // Binds a printer context to the choice.
+    BOOL CreatePrinterDC(CPrinterDC& dc) const;
+
+    PRINTDLG m_pd;
+
+private:
+    CString m_strDevice;
+    CString m_strOutput;
+};

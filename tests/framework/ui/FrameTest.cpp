@@ -6,6 +6,8 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CPrinterDC.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/ModalHook.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Resources.h"
 
@@ -227,6 +229,24 @@ TEST_F(FrameTest, ViewsPaintThroughOnDrawHearUpdatesAndPrint)
     EXPECT_EQ(dc.GetPageCount(), 1);
     EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
     std::filesystem::remove(pdf);
+
+    // The File menu's Print asks for the printer through the hook and prints there.
+    CScriptedModalHook hook;
+    std::filesystem::path chosen =
+        std::filesystem::temp_directory_path() / ("frameprint-" + std::to_string(::getpid()) + ".pdf");
+    hook.onCommon = [&](CCommonDialog* d) -> INT_PTR {
+        auto* print = dynamic_cast<CPrintDialog*>(d);
+        EXPECT_NE(print, nullptr);
+        if (print) print->SetOutputFile(chosen.c_str());
+        return IDOK;
+    };
+    frame().SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(hook.messageBoxes.empty());
+    std::filesystem::remove(chosen);
+    hook.onCommon = [](CCommonDialog*) -> INT_PTR { return IDCANCEL; };
+    frame().SendMessage(WM_COMMAND, ID_FILE_PRINT); // cancelled: nothing printed, nothing said
+    EXPECT_TRUE(hook.messageBoxes.empty());
 
     doc.SetPathName("/tmp/model.prj");
     EXPECT_EQ(std::string(doc.GetTitle().GetString()), "model.prj");

@@ -256,3 +256,38 @@ TEST_F(FrameTest, ViewsPaintThroughOnDrawHearUpdatesAndPrint)
 }
 
 } // namespace
+
+namespace {
+
+class CIdleApp : public CWinApp
+{
+public:
+    CIdleApp() : CWinApp("Idle") {}
+    BOOL OnIdle(LONG lCount) override
+    {
+        ++idles;
+        CWinApp::OnIdle(lCount);
+        // The first idle turn closes the main window, which ends the loop.
+        if (idles == 1 && m_pMainWnd) m_pMainWnd->PostMessage(WM_CLOSE);
+        return FALSE;
+    }
+    int ExitInstance() override { return 3; }
+    int idles = 0;
+};
+
+TEST(Application, RunLoopsWithIdleWorkUntilTheMainWindowGoes)
+{
+    EnsureFrameApp();
+    CIdleApp app;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    frame->ShowWindow(SW_SHOW);
+    app.m_pMainWnd = frame;
+    EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_EQ(AfxGetMainWnd(), frame);
+    EXPECT_EQ(app.Run(), 3) << "ExitInstance's code";
+    EXPECT_GE(app.idles, 1);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "framework/ui/CListCtrl.h"
 
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/LabelEdit.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QHeaderView>
@@ -75,6 +76,31 @@ void CListCtrl::PreSubclassWindow()
     lf.lfHeight = -11;
     std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
     t->setFont(GdiQFont(lf, 11));
+
+    // Label editing answers to the platform's notifications.
+    auto notify = [t](UINT code, const QModelIndex& index, const char* text) -> LRESULT {
+        auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
+        if (!list || index.column() != 0) return code == LVN_BEGINLABELEDIT ? 1 : 0;
+        NMLVDISPINFO nm;
+        nm.hdr.code = code;
+        nm.item.mask = LVIF_TEXT | LVIF_PARAM;
+        nm.item.iItem = index.row();
+        nm.item.lParam = LPARAM(list->GetItemData(index.row()));
+        std::string copy = text ? text : "";
+        nm.item.pszText = text ? copy.data() : nullptr;
+        return list->SendNotify(&nm.hdr);
+    };
+    m_pLabels = new QlmLabelDelegate(
+        t, this,
+        [notify, t](const QModelIndex& index) {
+            std::string text = t->topLevelItem(index.row()) ? t->topLevelItem(index.row())->text(0).toStdString() : "";
+            return notify(LVN_BEGINLABELEDIT, index, text.c_str()) == 0;
+        },
+        [notify](const QModelIndex& index, const char* text) {
+            return notify(LVN_ENDLABELEDIT, index, text) != 0 && text != nullptr;
+        });
+    t->setItemDelegate(m_pLabels);
+    if (m_dwStyle & LVS_EDITLABELS) t->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
 
     // Focus and selection changes become LVN_ITEMCHANGED for the parent. The
     // widget's handler is looked up at each change: a dialog's member may have
@@ -196,7 +222,7 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
     int count = t->topLevelItemCount();
     if (nItem > count) nItem = count;
     auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     if (nMask & LVIF_TEXT) item->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & LVIF_PARAM) ? qulonglong(lParam) : 0));
     ApplyImage(item, (nMask & LVIF_IMAGE) ? nImage : -1);
@@ -398,6 +424,17 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const
     *lpRect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     return TRUE;
 }
+
+CEdit* CListCtrl::EditLabel(int nItem)
+{
+    QTreeWidgetItem* item = Item(nItem);
+    if (!item) return nullptr;
+    Tree()->setCurrentItem(item);
+    Tree()->editItem(item, 0);
+    return GetEditControl();
+}
+
+CEdit* CListCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEditControl() : nullptr; }
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -9,6 +9,31 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class CEdit;
+class QlmLabelDelegate;
+
+constexpr DWORD LVS_EDITLABELS = 0x0200;
+constexpr UINT LVN_BEGINLABELEDIT = UINT(-105);
+constexpr UINT LVN_ENDLABELEDIT = UINT(-106);
+
+struct LVITEM
+{
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPTSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
+
+struct NMLVDISPINFO
+{
+    NMHDR hdr;
+    LVITEM item;
+};
 
 class CListCtrl : public CWnd
 {
@@ -62,6 +87,11 @@ public:
     int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
     BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
 
+    // Starts editing a row's label (LVN_BEGINLABELEDIT may refuse); the edit
+    // control while it lasts, null otherwise.
+    CEdit* EditLabel(int nItem);
+    CEdit* GetEditControl() const;
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -78,6 +108,7 @@ protected:
     int m_nSelectionMark = -1;
     int m_nLastFocus = -1;
     bool m_bFilling = false;
+    QlmLabelDelegate* m_pLabels = nullptr;
 
     friend class CListCtrlNativeAccess;
 };

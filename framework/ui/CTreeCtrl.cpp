@@ -1,6 +1,7 @@
 #include "framework/ui/CTreeCtrl.h"
 
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/LabelEdit.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QHeaderView>
@@ -92,6 +93,34 @@ void CTreeCtrl::PreSubclassWindow()
         }
         CTreeCtrlAccess::Notify(tree, TVN_ITEMEXPANDED, action, nullptr, item);
     };
+    // Label editing answers to the platform's notifications.
+    m_pLabels = new QlmLabelDelegate(
+        t, this,
+        [t](const QModelIndex& index) {
+            auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
+            QTreeWidgetItem* item = t->itemFromIndex(index);
+            if (!tree || !item) return false;
+            NMTVDISPINFO nm;
+            nm.hdr.code = TVN_BEGINLABELEDIT;
+            tree->FillItem(nm.item, item);
+            std::string text = item->text(0).toStdString();
+            nm.item.pszText = text.data();
+            return tree->SendNotify(&nm.hdr) == 0;
+        },
+        [t](const QModelIndex& index, const char* text) {
+            auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
+            QTreeWidgetItem* item = t->itemFromIndex(index);
+            if (!tree || !item) return false;
+            NMTVDISPINFO nm;
+            nm.hdr.code = TVN_ENDLABELEDIT;
+            tree->FillItem(nm.item, item);
+            std::string copy = text ? text : "";
+            nm.item.mask |= TVIF_TEXT;
+            nm.item.pszText = text ? copy.data() : nullptr;
+            return tree->SendNotify(&nm.hdr) != 0 && text != nullptr;
+        });
+    t->setItemDelegate(m_pLabels);
+    if (m_dwStyle & TVS_EDITLABELS) t->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     QObject::connect(t, &QTreeWidget::itemExpanded, [expansion](QTreeWidgetItem* i) { expansion(i, TVE_EXPAND); });
     QObject::connect(t, &QTreeWidget::itemCollapsed, [expansion](QTreeWidgetItem* i) { expansion(i, TVE_COLLAPSE); });
 }
@@ -150,7 +179,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     if (!t) return nullptr;
     QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
     auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     item->setText(0, QString::fromUtf8((nMask & TVIF_TEXT) && lpszItem ? lpszItem : ""));
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? qulonglong(lParam) : 0));
     item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
@@ -547,6 +576,16 @@ BOOL CTreeCtrl::SortChildrenCB(HTREEITEM hParent, PFNTVCOMPARE lpfnCompare, LPAR
     parent->addChildren(children);
     return TRUE;
 }
+
+CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
+{
+    if (!hItem || IsSpecial(hItem) || !Tree()) return nullptr;
+    Tree()->setCurrentItem(ItemOf(hItem));
+    Tree()->editItem(ItemOf(hItem), 0);
+    return GetEditControl();
+}
+
+CEdit* CTreeCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEditControl() : nullptr; }
 
 LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

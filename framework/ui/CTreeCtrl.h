@@ -70,6 +70,8 @@ constexpr UINT TVN_ITEMEXPANDING = UINT(-405);
 constexpr UINT TVN_ITEMEXPANDED = UINT(-406);
 constexpr UINT TVN_DELETEITEM = UINT(-409);
 constexpr UINT TVN_KEYDOWN = UINT(-412);
+constexpr UINT TVN_BEGINLABELEDIT = UINT(-410);
+constexpr UINT TVN_ENDLABELEDIT = UINT(-411);
 
 struct TVITEM
 {
@@ -101,10 +103,18 @@ struct NMTVKEYDOWN
     UINT flags = 0;
 };
 
+struct NMTVDISPINFO
+{
+    NMHDR hdr;
+    TVITEM item;
+};
+
 using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class CEdit;
+class QlmLabelDelegate;
 
 class CTreeCtrl : public CWnd
 {
@@ -160,6 +170,11 @@ public:
     BOOL SortChildren(HTREEITEM hItem);
     BOOL SortChildrenCB(HTREEITEM hParent, PFNTVCOMPARE lpfnCompare, LPARAM lParamSort);
 
+    // Starts editing the item's label (TVN_BEGINLABELEDIT may refuse); the
+    // edit control while it lasts, null otherwise.
+    CEdit* EditLabel(HTREEITEM hItem);
+    CEdit* GetEditControl() const;
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -176,6 +191,7 @@ protected:
     HTREEITEM m_hDropHilite = nullptr;
     bool m_bQuiet = false; // programmatic changes notify nothing
     UINT m_nSelAction = TVC_UNKNOWN;
+    QlmLabelDelegate* m_pLabels = nullptr;
 
     friend class CTreeCtrlAccess;
 };

@@ -1070,10 +1070,32 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    UINT code = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : UINT(HIWORD(wParam));
+    const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message + WM_REFLECT_BASE, code, 0);
+    if (!e) return FALSE;
+    LRESULT dummy = 0;
+    if (!pResult) pResult = &dummy;
+    switch (e->nSig) {
+    case AfxSig_notify:
+        (this->*AfxPmsgAs<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(reinterpret_cast<NMHDR*>(lParam), pResult);
+        return TRUE;
+    case AfxSig_notifyEx:
+        return (this->*AfxPmsgAs<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(reinterpret_cast<NMHDR*>(lParam),
+                                                                                 pResult);
+    case AfxSig_vv: (this->*e->pfn)(); return TRUE;
+    default: return FALSE;
+    }
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
     int nCode = HIWORD(wParam);
+    if (lParam) // a control's notification: the control may take it itself
+        if (CWnd* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this)
+            if (child->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
     if (lParam == 0) {
         // A menu or accelerator command: refused while its update handler disables it.
         nCode = CN_COMMAND;
@@ -1085,10 +1107,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
     if (!hdr) return FALSE;
+    if (CWnd* child = FromHandle(hdr->hwndFrom); child && child != this)
+        if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
     const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, hdr->code, UINT(hdr->idFrom));
     if (!e || e->nSig != AfxSig_notify) return FALSE;
     LRESULT dummy = 0;

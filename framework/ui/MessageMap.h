@@ -30,6 +30,7 @@ enum AfxSig : UINT
     AfxSig_notify, // void (NMHDR*, LRESULT*)
     AfxSig_lwl, // LRESULT (WPARAM, LPARAM)
     AfxSig_bv, // BOOL (): command handlers that may decline (ON_COMMAND_EX style)
+    AfxSig_notifyEx, // BOOL (NMHDR*, LRESULT*)
 };
 
 struct AFX_MSGMAP_ENTRY
@@ -128,6 +129,19 @@ Pmf AfxPmsgAs(AFX_PMSG p)
 #define ON_NOTIFY(code, id, memberFxn)                                                   \
     {WM_NOTIFY, UINT(code), UINT(id), UINT(id), AfxSig_notify,                           \
      AFX_MSG_CAST(void, (NMHDR*, LRESULT*), memberFxn)},
+// Notifications a control handles itself (reflected from its parent, which
+// gets them only when the control's handler does not take them: _EX handlers
+// answer whether they took it).
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                               \
+    {WM_NOTIFY + WM_REFLECT_BASE, UINT(code), 0, 0, AfxSig_notify,                      \
+     AFX_MSG_CAST(void, (NMHDR*, LRESULT*), memberFxn)},
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                            \
+    {WM_NOTIFY + WM_REFLECT_BASE, UINT(code), 0, 0, AfxSig_notifyEx,                    \
+     AFX_MSG_CAST(BOOL, (NMHDR*, LRESULT*), memberFxn)},
+#define ON_CONTROL_REFLECT(code, memberFxn)                                              \
+    {WM_COMMAND + WM_REFLECT_BASE, UINT(code), 0, 0, AfxSig_vv, AFX_MSG_CAST(void, (), memberFxn)},
+
 #define ON_MESSAGE(message, memberFxn)                                                   \
     {UINT(message), 0, 0, 0, AfxSig_lwl,                                                 \
      AFX_MSG_CAST(LRESULT, (WPARAM, LPARAM), memberFxn)},

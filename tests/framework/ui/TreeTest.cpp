@@ -1,4 +1,5 @@
 // The tree control: building, walking, selecting, expanding and its notifications.
+#include "framework/ui/CDialog.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
 
@@ -166,6 +167,87 @@ TEST_F(TreeTest, DeletingTellsTheParentChildrenFirst)
     EXPECT_EQ(parent.notes.size(), 3u);
     EXPECT_EQ(tree.GetRootItem(), nullptr);
     EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A tree that handles its own label editing through reflected notifications.
+class CRenameTree : public CTreeCtrl
+{
+public:
+    std::vector<std::string> log;
+    void OnBeginLabelEdit(NMHDR* hdr, LRESULT* pResult)
+    {
+        auto* nm = reinterpret_cast<NMTVDISPINFO*>(hdr);
+        log.push_back(std::string("begin ") + nm->item.pszText);
+        *pResult = nm->item.lParam == 0; // only items with data may be renamed
+    }
+    void OnEndLabelEdit(NMHDR* hdr, LRESULT* pResult)
+    {
+        auto* nm = reinterpret_cast<NMTVDISPINFO*>(hdr);
+        log.push_back(nm->item.pszText ? std::string("end ") + nm->item.pszText : std::string("end cancelled"));
+        *pResult = nm->item.pszText && *nm->item.pszText; // an empty name is refused
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRenameTree, CTreeCtrl)
+    ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
+    ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
+END_MESSAGE_MAP()
+
+class CNoteParent : public CWnd
+{
+public:
+    std::vector<UINT> codes;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (CWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
+        codes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+        return TRUE;
+    }
+};
+
+TEST(TreeLabels, ReflectedNotificationsDecideWhatARenameDoes)
+{
+    TreeApp();
+    CNoteParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+    CRenameTree tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 200, 200), &parent, 4));
+    HTREEITEM fixed = tree.InsertItem("fixed");
+    HTREEITEM named = tree.InsertItem("named");
+    tree.SetItemData(named, 1);
+
+    EXPECT_EQ(tree.EditLabel(fixed), nullptr) << "refused by the begin notification";
+    CEdit* edit = tree.EditLabel(named);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("renamed");
+    QTest::keyClick(edit->GetWidget(), Qt::Key_Return);
+    AfxPumpMessages(); // the view commits from its queue
+    EXPECT_EQ(std::string(tree.GetItemText(named).GetString()), "renamed");
+
+    edit = tree.EditLabel(named);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("");
+    QTest::keyClick(edit->GetWidget(), Qt::Key_Return);
+    AfxPumpMessages(); // the view commits from its queue
+    EXPECT_EQ(std::string(tree.GetItemText(named).GetString()), "renamed") << "an empty name is refused";
+
+    edit = tree.EditLabel(named);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("typed");
+    QTest::keyClick(edit->GetWidget(), Qt::Key_Escape);
+    AfxPumpMessages();
+    EXPECT_EQ(std::string(tree.GetItemText(named).GetString()), "renamed");
+    EXPECT_EQ(tree.log, (std::vector<std::string>{"begin fixed", "begin named", "end renamed", "begin renamed", "end ",
+                                                  "begin renamed", "end cancelled"}));
+    for (UINT code : parent.codes)
+        EXPECT_TRUE(code != TVN_BEGINLABELEDIT && code != TVN_ENDLABELEDIT) << "the tree took them itself";
+    AfxPumpMessages();
+    parent.DestroyWindow();
 }
 
 } // namespace

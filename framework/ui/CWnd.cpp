@@ -8,6 +8,9 @@
 #include "framework/ui/WndBridge.h"
 #include "framework/gdi/QtBridge.h"
 
+#include "framework/gdi/CBrush.h"
+#include "framework/gdi/CDC.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -920,11 +923,23 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!pResult) pResult = &dummy;
     *pResult = 0;
     if (message != WM_COMMAND && message != WM_NOTIFY)
-        if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
-            e && e->nSig == AfxSig_lwl) {
-            *pResult = (this->*AfxPmsgAs<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
-            return TRUE;
+        if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0)) {
+            if (e->nSig == AfxSig_lwl) {
+                *pResult = (this->*AfxPmsgAs<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+                return TRUE;
+            }
+            if (e->nSig == AfxSig_ctlcolor) {
+                UINT kind = message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX;
+                *pResult = LRESULT(
+                    (this->*AfxPmsgAs<HBRUSH (CCmdTarget::*)(CDC*, UINT)>(e->pfn))(reinterpret_cast<CDC*>(wParam), kind));
+                return TRUE;
+            }
         }
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        *pResult = LRESULT(OnCtlColor(reinterpret_cast<CDC*>(wParam), FromHandle(reinterpret_cast<HWND>(lParam)),
+                                      message - WM_CTLCOLORMSGBOX));
+        return TRUE;
+    }
     CPoint pt(lParam);
     switch (message) {
     case WM_COMMAND: return OnCommand(wParam, lParam);
@@ -1185,7 +1200,70 @@ UINT CWnd::OnGetDlgCode() { return UINT(Default()); }
 void CWnd::OnClose() { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (pWnd && pWnd != this) {
+        LRESULT r = pWnd->SendMessage(WM_REFLECT_BASE + WM_CTLCOLORMSGBOX + nCtlColor, reinterpret_cast<WPARAM>(pDC),
+                                      reinterpret_cast<LPARAM>(pWnd->GetSafeHwnd()));
+        if (r) return reinterpret_cast<HBRUSH>(r);
+    }
+    return nullptr;
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    QWidget* client = ClientWidgetOf(m_hWnd);
+    if (!client || !pTarget) return;
+    CCmdUI state;
+    for (QObject* o : client->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        CWnd* child = cw ? QlmHandlerOf(cw) : nullptr;
+        if (!child || child->GetDlgCtrlID() <= 0 || child->GetDlgCtrlID() >= 0xFFFF) continue;
+        state.m_pOther = child;
+        state.m_nID = UINT(child->GetDlgCtrlID());
+        state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+
+// The colours a Qt control asks its parent for before it paints.
+void QlmApplyCtlColor(CWndNative* native)
+{
+    CWnd* w = native ? native->handler : nullptr;
+    CWnd* parent = w ? w->GetParent() : nullptr;
+    if (!parent) return;
+    QWidget* widget = native->Widget();
+    UINT message = WM_CTLCOLORSTATIC;
+    if (widget->inherits("QLineEdit") || widget->inherits("QPlainTextEdit")) message = WM_CTLCOLOREDIT;
+    else if (widget->inherits("QListWidget")) message = WM_CTLCOLORLISTBOX;
+    else if (!widget->inherits("QLabel")) return;
+    CDC dc;
+    dc.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc.SetBkColor(GetSysColor(COLOR_WINDOW));
+    auto brush = reinterpret_cast<HBRUSH>(
+        parent->SendMessage(message, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(w->GetSafeHwnd())));
+    QPalette p = widget->palette();
+    QPalette wanted = QApplication::palette(widget);
+    if (brush) {
+        LOGBRUSH lb{};
+        if (CBrush* b = CBrush::FromHandle(brush); b && b->GetLogBrush(&lb)) {
+            QColor back(GetRValue(lb.lbColor), GetGValue(lb.lbColor), GetBValue(lb.lbColor));
+            wanted.setColor(QPalette::Base, back);
+            wanted.setColor(QPalette::Window, back);
+        }
+        COLORREF text = dc.GetTextColor();
+        QColor fore(GetRValue(text), GetGValue(text), GetBValue(text));
+        wanted.setColor(QPalette::Text, fore);
+        wanted.setColor(QPalette::WindowText, fore);
+    }
+    // Only a change repaints: setting the same palette again would loop.
+    if (wanted != p) {
+        widget->setPalette(wanted);
+        widget->setAutoFillBackground(brush != nullptr);
+    }
+}
 
 void AfxPumpMessages()
 {

@@ -240,6 +240,12 @@ public:
     virtual UINT OnGetDlgCode();
     virtual void OnClose();
     virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+    // A control asks its parent for its colours before it paints (WM_CTLCOLOR...):
+    // the default offers the question to the control itself (reflected) and
+    // answers its brush, or null for the standard colours.
+    virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // Runs the command-update handlers of the child controls (ids as commands).
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 

@@ -17,6 +17,7 @@
 #include <cstring>
 
 class CCmdUI;
+class CDC;
 
 using AFX_PMSG = void (CCmdTarget::*)();
 
@@ -31,6 +32,7 @@ enum AfxSig : UINT
     AfxSig_lwl, // LRESULT (WPARAM, LPARAM)
     AfxSig_bv, // BOOL (): command handlers that may decline (ON_COMMAND_EX style)
     AfxSig_notifyEx, // BOOL (NMHDR*, LRESULT*)
+    AfxSig_ctlcolor, // HBRUSH (CDC*, UINT)
 };
 
 struct AFX_MSGMAP_ENTRY
@@ -141,6 +143,16 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
      AFX_MSG_CAST(BOOL, (NMHDR*, LRESULT*), memberFxn)},
 #define ON_CONTROL_REFLECT(code, memberFxn)                                              \
     {WM_COMMAND + WM_REFLECT_BASE, UINT(code), 0, 0, AfxSig_vv, AFX_MSG_CAST(void, (), memberFxn)},
+
+// HBRUSH CtlColor(CDC* pDC, UINT nCtlColor): the control's own colours.
+#define ON_WM_CTLCOLOR_REFLECT()                                                          \
+    {WM_CTLCOLOREDIT + WM_REFLECT_BASE, 0, 0, 0, AfxSig_ctlcolor,                         \
+     AFX_MSG_CAST(HBRUSH, (CDC*, UINT), CtlColor)},                                       \
+    {WM_CTLCOLORSTATIC + WM_REFLECT_BASE, 0, 0, 0, AfxSig_ctlcolor,                       \
+     AFX_MSG_CAST(HBRUSH, (CDC*, UINT), CtlColor)},                                       \
+    {WM_CTLCOLORLISTBOX + WM_REFLECT_BASE, 0, 0, 0, AfxSig_ctlcolor,                      \
+     AFX_MSG_CAST(HBRUSH, (CDC*, UINT), CtlColor)},
+#define ON_WM_CTLCOLOR()
 
 #define ON_MESSAGE(message, memberFxn)                                                   \
     {UINT(message), 0, 0, 0, AfxSig_lwl,                                                 \

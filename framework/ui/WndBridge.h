@@ -59,6 +59,8 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 void QlmPaintWindow(CWndNative* native, QWidget* widget, const QRect& area);
 // Runs WM_ERASEBKGND and WM_PAINT onto the backing image for the area.
 void QlmPaintBacking(CWndNative* native, const QRect& area);
+// Asks the parent for a Qt control's colours (WM_CTLCOLOR...) and applies them.
+void QlmApplyCtlColor(CWndNative* native);
 // Looks up the handler stored on a widget (any copy of the layer stores it alike).
 CWnd* QlmHandlerOf(QWidget* widget);
 void QlmSetHandler(QWidget* widget, CWndNative* native);
@@ -121,6 +123,7 @@ protected:
         if constexpr (std::is_same_v<QtBase, QWidget>) {
             QlmPaintWindow(this, this, static_cast<QPaintEvent*>(e)->rect());
         } else {
+            if (handler) QlmApplyCtlColor(this);
             QtBase::paintEvent(e);
         }
     }

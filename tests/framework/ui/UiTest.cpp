@@ -689,6 +689,56 @@ TEST_F(UiTest, DialogMembersTakeOverTemplateControlsAndButtonsNotifyTheDialog)
     EXPECT_EQ(dlg.list.GetSafeHwnd(), nullptr) << "gone with the dialog";
 }
 
+// An edit that chooses its own colours through the reflected colour message.
+class CColorEdit : public CEdit
+{
+public:
+    CColorEdit() { m_brush.CreateSolidBrush(RGB(255, 255, 0)); }
+    HBRUSH CtlColor(CDC* pDC, UINT)
+    {
+        pDC->SetTextColor(RGB(255, 0, 0));
+        pDC->SetBkColor(RGB(255, 255, 0));
+        return static_cast<HBRUSH>(m_brush.GetSafeHandle());
+    }
+    CBrush m_brush;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColorEdit, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class CEnablingDlg : public CDialog
+{
+public:
+    CEnablingDlg() : CDialog(300) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 1001, colored); }
+    void OnUpdateName(CCmdUI* p) { p->Enable(FALSE); }
+    CColorEdit colored;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEnablingDlg, CDialog)
+    ON_UPDATE_COMMAND_UI(1000, OnUpdateName)
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, ControlsTakeReflectedColoursAndDialogControlsFollowUpdateHandlers)
+{
+    AddDialogTemplates();
+    CScriptedModalHook hook;
+    hook.onDialog = [](CDialog* dlg) -> INT_PTR {
+        auto* d = static_cast<CEnablingDlg*>(dlg);
+        QImage shown = d->colored.GetWidget()->grab().toImage();
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0xFFFF00u) << "the edit's own brush";
+        d->UpdateDialogControls(d, FALSE);
+        EXPECT_FALSE(d->GetDlgItem(1000)->IsWindowEnabled());
+        EXPECT_TRUE(d->GetDlgItem(IDOK)->IsWindowEnabled()) << "no handler, not disabled when not asked to";
+        return IDCANCEL;
+    };
+    CEnablingDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(UiTest, RefusedDataKeepsTheDialogOpenUntilTheUserCancels)
 {
     AddDialogTemplates();

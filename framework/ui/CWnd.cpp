@@ -2,6 +2,7 @@
 
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/DropFiles.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
@@ -13,7 +14,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -280,6 +284,29 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         UINT_PTR id = w->TimerIdFromQt(static_cast<QTimerEvent*>(e)->timerId());
         if (id == UINT_PTR(-1)) return false;
         w->DispatchFromNative(WM_TIMER, id, 0, nullptr, false);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Local files only, for windows that accept them.
+        auto* de = static_cast<QDropEvent*>(e);
+        const QMimeData* data = de->mimeData();
+        bool files = data && data->hasUrls();
+        if (files)
+            for (const QUrl& u : data->urls()) files = files && u.isLocalFile();
+        if (files && native->Widget()->acceptDrops()) de->acceptProposedAction();
+        else de->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(e);
+        std::vector<std::string> paths;
+        if (de->mimeData())
+            for (const QUrl& u : de->mimeData()->urls())
+                if (u.isLocalFile()) paths.push_back(u.toLocalFile().toStdString());
+        QPoint at = de->position().toPoint();
+        de->acceptProposedAction();
+        AfxSendDropFiles(w->m_hWnd, paths, POINT{at.x(), at.y()});
         return true;
     }
     case QEvent::ContextMenu:
@@ -977,6 +1004,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         return TRUE;
     case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
     case WM_SHOWWINDOW: OnShowWindow(BOOL(wParam), UINT(lParam)); return TRUE;
     case WM_HSCROLL: OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return TRUE;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return TRUE;
@@ -1226,6 +1254,13 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     }
 }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    if (QWidget* w = GetWidget()) w->setAcceptDrops(bAccept != FALSE);
+}
+
+void CWnd::OnDropFiles(HDROP hDropInfo) { DragFinish(hDropInfo); }
 
 // The colours a Qt control asks its parent for before it paints.
 void QlmApplyCtlColor(CWndNative* native)

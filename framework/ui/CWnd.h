@@ -28,6 +28,8 @@ struct CCreateContext;
 class CWndNative;
 class COleControlSite;
 struct AFX_EVENTSINKMAP;
+struct HDROP__;
+using HDROP = HDROP__*;
 // Closes and releases the control a window hosts (its window goes with it).
 void AfxCloseControlSite(CWnd* pWnd);
 
@@ -246,6 +248,10 @@ public:
     virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     // Runs the command-update handlers of the child controls (ids as commands).
     void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+    // Files dropped on the window (DragAcceptFiles): the handler frees the
+    // handle with DragFinish (the default does).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    virtual void OnDropFiles(HDROP hDropInfo);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 

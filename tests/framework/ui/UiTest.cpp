@@ -9,13 +9,17 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CPrinterDC.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/DropFiles.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -289,6 +293,37 @@ TEST_F(UiTest, TheSystemCaretIsCreatedHiddenAndCountsItsShowsAndHides)
     EXPECT_FALSE(AfxIsCaretShown());
     EXPECT_FALSE(DestroyCaret());
     EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+}
+
+class CDropWnd : public CWnd
+{
+public:
+    void OnDropFiles(HDROP hDropInfo) override
+    {
+        UINT count = DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char path[260];
+            DragQueryFile(hDropInfo, i, path, sizeof path);
+            dropped.push_back(path);
+        }
+        DragFinish(hDropInfo);
+    }
+    std::vector<std::string> dropped;
+};
+
+TEST_F(UiTest, DroppedFilesArriveAsWmDropFiles)
+{
+    CDropWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd.DragAcceptFiles();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/one.vxl"), QUrl::fromLocalFile("/tmp/two.cpp")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(wnd.GetWidget(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "local files are welcome";
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(wnd.GetWidget())->event(&drop);
+    EXPECT_EQ(wnd.dropped, (std::vector<std::string>{"/tmp/one.vxl", "/tmp/two.cpp"}));
 }
 
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)

@@ -125,6 +125,30 @@ TEST_F(ComTest, RegistryFileKeepsKeysValuesAndEscapes)
     EXPECT_FALSE(third.KeyExists("A\\B"));
 }
 
+TEST_F(ComTest, DamagedRegistryLinesAreSkippedNotTrusted)
+{
+    std::ofstream(dir / "components.ini") << "garbage before any key\n"
+                                             "[CLSID\\{11111111-2222-3333-4444-555555555504}\\InprocServer32]\n"
+                                             "no equals sign here\n"
+                                             "@=relative/libx.so\n"
+                                             "[TypeLib\\{11111111-2222-3333-4444-555555555501}\\1.0\\Types]\n"
+                                             "Interface.0=not a guid|x|0|\n"
+                                             "Interface.0.Member.0=%zz|bad\n"
+                                             "CoClass.0={11111111-2222-3333-4444-555555555504}|C|%|h|x|y\n";
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    EXPECT_EQ(r.GetValue("CLSID\\{11111111-2222-3333-4444-555555555504}\\InprocServer32").value_or(""), "relative/libx.so");
+    // A relative server path is refused, not loaded from the current folder.
+    IUnknown* p = nullptr;
+    EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&p)),
+              E_ACCESSDENIED);
+    TypeLibInfo lib;
+    ASSERT_EQ(LoadRegTypeLib(kLibId, 1, 0, &lib), S_OK);
+    EXPECT_TRUE(lib.interfaces.empty()) << "rows that do not parse are left out";
+    ASSERT_EQ(lib.coclasses.size(), 1u);
+    EXPECT_EQ(lib.coclasses[0].flags, 0u);
+}
+
 TEST_F(ComTest, RegistrationWritesClassProgIdAndTypeLibraryRecords)
 {
     ASSERT_EQ(ComRegisterServer(Counter()), S_OK);

@@ -48,6 +48,10 @@ BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, void* pExtra, A
             case AfxSig_vv: (pTarget->*e->pfn)(); return TRUE;
             case AfxSig_bv: return (pTarget->*AfxPmsgAs<BOOL (CCmdTarget::*)()>(e->pfn))();
             case AfxSig_vw: (pTarget->*AfxPmsgAs<void (CCmdTarget::*)(UINT)>(e->pfn))(nID); return TRUE;
+            case AfxSig_bw:
+                // A handler that declines leaves the command to the next target.
+                if ((pTarget->*AfxPmsgAs<BOOL (CCmdTarget::*)(UINT)>(e->pfn))(nID)) return TRUE;
+                continue;
             case AfxSig_cmdui:
             case AfxSig_cmduiw: {
                 auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
@@ -1156,11 +1160,29 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (!hdr) return FALSE;
     if (CWnd* child = FromHandle(hdr->hwndFrom); child && child != this)
         if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
-    const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, hdr->code, UINT(hdr->idFrom));
-    if (!e || e->nSig != AfxSig_notify) return FALSE;
     LRESULT dummy = 0;
-    (this->*AfxPmsgAs<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(hdr, pResult ? pResult : &dummy);
-    return TRUE;
+    if (!pResult) pResult = &dummy;
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->nSig != AfxSig_end; ++e) {
+            if (e->nMessage != WM_NOTIFY || e->nCode != hdr->code || hdr->idFrom < e->nID || hdr->idFrom > e->nLastID)
+                continue;
+            UINT id = UINT(hdr->idFrom);
+            switch (e->nSig) {
+            case AfxSig_notify:
+                (this->*AfxPmsgAs<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(hdr, pResult);
+                return TRUE;
+            case AfxSig_notifyw:
+                (this->*AfxPmsgAs<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(id, hdr, pResult);
+                return TRUE;
+            case AfxSig_notifywEx:
+                // FALSE lets the search go on (a later entry or the base class).
+                if ((this->*AfxPmsgAs<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(id, hdr, pResult))
+                    return TRUE;
+                break;
+            default: break;
+            }
+        }
+    return FALSE;
 }
 
 BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

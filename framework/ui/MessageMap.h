@@ -33,6 +33,9 @@ enum AfxSig : UINT
     AfxSig_bv, // BOOL (): command handlers that may decline (ON_COMMAND_EX style)
     AfxSig_notifyEx, // BOOL (NMHDR*, LRESULT*)
     AfxSig_ctlcolor, // HBRUSH (CDC*, UINT)
+    AfxSig_bw, // BOOL (UINT id): command ranges that may decline
+    AfxSig_notifyw, // void (UINT id, NMHDR*, LRESULT*): notification ranges
+    AfxSig_notifywEx, // BOOL (UINT id, NMHDR*, LRESULT*)
 };
 
 struct AFX_MSGMAP_ENTRY
@@ -116,6 +119,9 @@ Pmf AfxPmsgAs(AFX_PMSG p)
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                        \
     {WM_COMMAND, UINT(CN_COMMAND), UINT(id), UINT(idLast), AfxSig_vw,                 \
      AFX_MSG_CAST(void, (UINT), memberFxn)},
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                     \
+    {WM_COMMAND, UINT(CN_COMMAND), UINT(id), UINT(idLast), AfxSig_bw,                   \
+     AFX_MSG_CAST(BOOL, (UINT), memberFxn)},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                              \
     {WM_COMMAND, UINT(CN_UPDATE_COMMAND_UI), UINT(id), UINT(id), AfxSig_cmdui,           \
      AFX_MSG_CAST(void, (CCmdUI*), memberFxn)},
@@ -126,11 +132,23 @@ Pmf AfxPmsgAs(AFX_PMSG p)
 // Control notifications sent through WM_COMMAND (BN_CLICKED, EN_CHANGE ...).
 #define ON_CONTROL(code, id, memberFxn) \
     {WM_COMMAND, UINT(code), UINT(id), UINT(id), AfxSig_vv, AFX_MSG_CAST(void, (), memberFxn)},
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                     \
+    {WM_COMMAND, UINT(code), UINT(id), UINT(idLast), AfxSig_vw, AFX_MSG_CAST(void, (UINT), memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_NOTIFY(code, id, memberFxn)                                                   \
     {WM_NOTIFY, UINT(code), UINT(id), UINT(id), AfxSig_notify,                           \
      AFX_MSG_CAST(void, (NMHDR*, LRESULT*), memberFxn)},
+#define ON_NOTIFY_EX(code, id, memberFxn)                                                \
+    {WM_NOTIFY, UINT(code), UINT(id), UINT(id), AfxSig_notifywEx,                        \
+     AFX_MSG_CAST(BOOL, (UINT, NMHDR*, LRESULT*), memberFxn)},
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                     \
+    {WM_NOTIFY, UINT(code), UINT(id), UINT(idLast), AfxSig_notifyw,                      \
+     AFX_MSG_CAST(void, (UINT, NMHDR*, LRESULT*), memberFxn)},
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                  \
+    {WM_NOTIFY, UINT(code), UINT(id), UINT(idLast), AfxSig_notifywEx,                    \
+     AFX_MSG_CAST(BOOL, (UINT, NMHDR*, LRESULT*), memberFxn)},
+
 // Notifications a control handles itself (reflected from its parent, which
 // gets them only when the control's handler does not take them: _EX handlers
 // answer whether they took it).

@@ -402,6 +402,45 @@ TEST_F(UiTest, CommandsRouteThroughTheMessageMapAndDisabledOnesAreNotDelivered)
     EXPECT_TRUE(state.m_bEnabled);
 }
 
+class CRangeWnd : public CWnd
+{
+public:
+    std::vector<std::string> log;
+    BOOL OnMaybe(UINT id)
+    {
+        log.push_back("maybe " + std::to_string(id));
+        return id % 2 == 0;
+    }
+    void OnFallback(UINT id) { log.push_back("fallback " + std::to_string(id)); }
+    void OnClickRange(UINT id, NMHDR*, LRESULT* pResult)
+    {
+        log.push_back("click " + std::to_string(id));
+        *pResult = 5;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRangeWnd, CWnd)
+    ON_COMMAND_EX_RANGE(700, 709, OnMaybe)
+    ON_COMMAND_RANGE(700, 709, OnFallback)
+    ON_NOTIFY_RANGE(NM_CLICK, 20, 29, OnClickRange)
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, RangeEntriesAndHandlersThatDecline)
+{
+    CRangeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "range", WS_OVERLAPPED, CRect(0, 0, 50, 50), nullptr, 0));
+    wnd.SendMessage(WM_COMMAND, 702);
+    wnd.SendMessage(WM_COMMAND, 703);
+    NMHDR nm;
+    nm.code = NM_CLICK;
+    nm.idFrom = 25;
+    EXPECT_EQ(wnd.SendMessage(WM_NOTIFY, 25, reinterpret_cast<LPARAM>(&nm)), 5);
+    nm.idFrom = 30;
+    wnd.SendMessage(WM_NOTIFY, 30, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"maybe 702", "maybe 703", "fallback 703", "click 25"}));
+}
+
 TEST_F(UiTest, PopupMenusAreUpdatedBeforeTheyOpenAndOnlyEnabledItemsCanBeChosen)
 {
     CCommandWnd wnd;

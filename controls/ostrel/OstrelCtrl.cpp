@@ -104,7 +104,9 @@ int COstrelCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (COleControl::OnCreate(lpCreateStruct) == -1) return -1;
 
-    // Image index equals the kind: text, information, warning, error.
+    // Image index equals the kind: text, information, warning, error. A window
+    // made again after Close starts from a fresh list.
+    m_images.DeleteImageList();
     m_images.Create(16, 16, ILC_MASK | ILC_COLOR4, 4, 1);
     for (UINT id : {UINT(IDB_TEXT), UINT(IDB_INFORMATION), UINT(IDB_WARNING), UINT(IDB_ERROR)}) {
         CBitmap bitmap;
@@ -113,13 +115,17 @@ int COstrelCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     CRect client;
     GetClientRect(&client);
-    m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_NOLABELWRAP |
-                      LVS_ALIGNLEFT,
-                  client, this, 0);
+    if (!m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_NOLABELWRAP |
+                           LVS_ALIGNLEFT,
+                       client, this, 0))
+        return -1;
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, "TEXT", LVCFMT_LEFT);
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     Layout();
+    // Lines the host added before the window existed (or while it was closed)
+    // get their rows now.
+    Refill();
     return 0;
 }
 

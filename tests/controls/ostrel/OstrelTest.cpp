@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -193,6 +194,105 @@ TEST_F(OstrelTest, HostAddsLinesByNameAndIdAndTheImageShowsWhatTheFiltersAllow)
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Call("GetNumberOfErrors"), 0);
     EXPECT_EQ(Call("GetNumberOfWarnnings"), 0);
+}
+
+// The colours of the kinds' discs; plain text has no picture.
+enum class Mark
+{
+    None,
+    Green,
+    Yellow,
+    Red
+};
+
+TEST_F(OstrelTest, EachRenderedRowShowsThePictureOfItsKind)
+{
+    Add("AddText", "t1", 0, 0);
+    Add("AddInformation", "i", 0, 0);
+    Add("AddWarnning", "w", 0, 0);
+    Add("AddError", "e", 0, 0);
+    Add("AddText", "t2", 0, 0);
+    auto check = [&](const std::vector<Mark>& expected) {
+        ASSERT_EQ(List()->topLevelItemCount(), int(expected.size()));
+        QImage image = ControlWidget()->grab().toImage();
+        for (int row = 0; row < int(expected.size()); ++row) {
+            QRect band = List()->visualItemRect(List()->topLevelItem(row));
+            band.moveTopLeft(List()->viewport()->mapTo(ControlWidget(), band.topLeft()));
+            QImage cut = image.copy(band);
+            EXPECT_EQ(HasColour(cut, qRgb(0, 128, 0)), expected[row] == Mark::Green) << "row " << row;
+            EXPECT_EQ(HasColour(cut, qRgb(255, 255, 0)), expected[row] == Mark::Yellow) << "row " << row;
+            EXPECT_EQ(HasColour(cut, qRgb(255, 0, 0)), expected[row] == Mark::Red) << "row " << row;
+        }
+    };
+    check({Mark::None, Mark::Green, Mark::Yellow, Mark::Red, Mark::None});
+    ostrel.SetProperty(2, VT_BOOL, FALSE);
+    ostrel.SetProperty(1, VT_BOOL, FALSE);
+    check({Mark::Yellow, Mark::Red});
+    Add("AddInformation", "i2", 0, 0); // hidden kind: no row
+    ostrel.SetProperty(2, VT_BOOL, TRUE);
+    check({Mark::Green, Mark::Yellow, Mark::Red, Mark::Green});
+}
+
+TEST_F(OstrelTest, LinesAddedBeforeTheWindowOrWhileItIsClosedGetRowsWhenItIsMade)
+{
+    IDispatch* disp = nullptr;
+    ASSERT_EQ(CoCreateInstance(kOstrel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&disp)),
+              S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "AddText", DISPATCH_METHOD, {VARIANT("A"), VARIANT(LONG(1)), VARIANT(LONG(10))}),
+              S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "AddWarnning", DISPATCH_METHOD, {VARIANT("B"), VARIANT(LONG(2)), VARIANT(LONG(20))}),
+              S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "ShowText", DISPATCH_PROPERTYPUT, {VARIANT(LONG(0))}), S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "AddError", DISPATCH_METHOD, {VARIANT("C"), VARIANT(LONG(3)), VARIANT(LONG(30))}),
+              S_OK);
+    IQlmControl* control = nullptr;
+    ASSERT_EQ(disp->QueryInterface(IID_IQlmControl, reinterpret_cast<void**>(&control)), S_OK);
+    auto rows = [](HWND h) {
+        std::vector<std::string> texts;
+        auto* list = CWnd::WidgetOf(h)->findChild<QTreeWidget*>();
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    };
+    HWND h = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(host.GetSafeHwnd(), CRect(0, 0, 0, 0), 7, WS_CHILD | WS_VISIBLE, &h), S_OK);
+    EXPECT_EQ(CWnd::WidgetOf(h)->size(), QSize(600, 100)) << "the initial size";
+    EXPECT_EQ(rows(h), (std::vector<std::string>{"B", "C"}));
+    // Closed and made again: the rows come back with their pictures.
+    ASSERT_EQ(control->Close(), S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "ShowText", DISPATCH_PROPERTYPUT, {VARIANT(LONG(1))}), S_OK);
+    ASSERT_EQ(control->CreateControlWindow(host.GetSafeHwnd(), CRect(0, 0, 300, 50), 7, WS_CHILD | WS_VISIBLE, &h), S_OK);
+    EXPECT_EQ(rows(h), (std::vector<std::string>{"A", "B", "C"}));
+    auto* list = CWnd::WidgetOf(h)->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->geometry(), QRect(2, 2, 296, 46));
+    QImage image = CWnd::WidgetOf(h)->grab().toImage();
+    EXPECT_TRUE(HasColour(image, qRgb(255, 255, 0)));
+    EXPECT_TRUE(HasColour(image, qRgb(255, 0, 0)));
+    control->Close();
+    control->Release();
+    disp->Release();
+}
+
+TEST_F(OstrelTest, TheLibraryStaysLoadedWhileAControlOrAPageLives)
+{
+    void* lib = ::dlopen(OSTREL_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    for (const char* entry : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"})
+        EXPECT_NE(::dlsym(lib, entry), nullptr) << entry;
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE) << "the fixture's control lives";
+    CScriptedModalHook hook;
+    hook.onSheet = [&](CPropertySheet*) -> INT_PTR {
+        EXPECT_EQ(canUnload(), S_FALSE);
+        return IDOK;
+    };
+    ASSERT_EQ(ostrel.GetControlSite()->GetControl()->DoVerb(OLEIVERB_PROPERTIES), S_OK);
+    ostrel.DestroyWindow();
+    AfxPumpMessages();
+    EXPECT_EQ(canUnload(), S_OK) << "neither the control nor its page is left";
+    ::dlclose(lib);
 }
 
 TEST_F(OstrelTest, WritingAShowPropertyRefillsAndMarksTheControlModifiedEvenWhenUnchanged)

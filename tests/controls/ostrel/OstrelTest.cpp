@@ -451,6 +451,37 @@ TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFilters
     EXPECT_EQ(Call("GetNumberOfErrors"), 0);
 }
 
+TEST_F(OstrelTest, EachMenuItemOffersItsPromptAndHelpComesThroughTheRightButton)
+{
+    AddABC();
+    CScriptedModalHook hook;
+    std::vector<std::pair<UINT, std::string>> prompts;
+    UINT choose = 0;
+    hook.onMenu = [&](const CMenuTrackRequest& r) -> UINT {
+        prompts.clear();
+        for (UINT id : {kHelp, kContext, kHideText, kHideInformations, kHideWarnnings, kHideErrors, kClear}) {
+            r.highlight(id);
+            prompts.emplace_back(id, ostrel.GetControlSite()->GetStatusText());
+        }
+        return choose;
+    };
+    choose = kHelp;
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowCenter(1));
+    EXPECT_TRUE(host.events.empty()) << "the command is posted";
+    AfxPumpMessages();
+    EXPECT_EQ(host.events, (std::vector<Event>{{1383, 1, {2}}}));
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {kHelp, "Supplimentary information about the selected item."},
+        {kContext, ""},
+        {kHideText, "Hide additonal text."},
+        {kHideInformations, "Hide lines marked as information lines"},
+        {kHideWarnnings, "Hide warnnings"},
+        {kHideErrors, "Hide errors - not recommanded"},
+        {kClear, "Clear the contents of the output list"}};
+    EXPECT_EQ(prompts, expected);
+    EXPECT_EQ(ostrel.GetControlSite()->GetStatusText(), "");
+}
+
 TEST_F(OstrelTest, ColumnFollowsTheListWidthAfterAResize)
 {
     QTreeWidget* list = List();
@@ -595,6 +626,47 @@ TEST_F(OstrelRegistration, RegistersBothClassesAndTheTypeLibrary)
         EXPECT_EQ(d->members[i].name, members[i].second);
     }
     EXPECT_EQ(d->FindMember("AddError")->params.at(0).type, VT_BSTR);
+    // Kinds and types: four BOOL properties, Clear, two counts returning long,
+    // four Add methods taking (BSTR, long, long).
+    for (DISPID id = 1; id <= 11; ++id) {
+        const DispMemberInfo* m = d->FindMember(id);
+        ASSERT_NE(m, nullptr) << id;
+        if (id <= 4) {
+            EXPECT_EQ(m->kind, DispKind::Property) << id;
+            EXPECT_EQ(m->type, VT_BOOL) << id;
+            continue;
+        }
+        EXPECT_EQ(m->kind, DispKind::Method) << id;
+        EXPECT_EQ(m->type, id == 6 || id == 7 ? VT_I4 : VT_EMPTY) << id;
+        std::vector<VARTYPE> params;
+        for (const DispParamInfo& p : m->params) params.push_back(p.type);
+        EXPECT_EQ(params, id >= 8 ? (std::vector<VARTYPE>{VT_BSTR, VT_I4, VT_I4}) : std::vector<VARTYPE>{}) << id;
+    }
+    const DispInterfaceInfo* events = lib.FindInterface(MakeGUID("{A7121DB0-3A04-11D3-9B98-00400561FB65}"));
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->name, "_DOstrelEvents");
+    EXPECT_EQ(events->help, "Event interface for Ostrel Control");
+    ASSERT_EQ(events->members.size(), 2u);
+    EXPECT_EQ(events->members[0].dispid, 1);
+    EXPECT_EQ(events->members[0].name, "Help");
+    ASSERT_EQ(events->members[0].params.size(), 1u);
+    EXPECT_EQ(events->members[0].params[0].type, VT_I4);
+    EXPECT_EQ(events->members[1].dispid, 2);
+    EXPECT_EQ(events->members[1].name, "Context");
+    ASSERT_EQ(events->members[1].params.size(), 2u);
+    EXPECT_EQ(events->members[1].params[1].type, VT_I4);
+    const CoClassInfo* coclass = lib.FindCoClass(kOstrel);
+    ASSERT_NE(coclass, nullptr);
+    EXPECT_EQ(coclass->name, "Ostrel");
+    EXPECT_EQ(coclass->help, "Ostrel Control");
+    EXPECT_TRUE(coclass->flags & TYPEFLAG_FCANCREATE);
+    EXPECT_TRUE(coclass->flags & TYPEFLAG_FCONTROL);
+    EXPECT_EQ(coclass->defaultInterface, kDOstrel);
+    EXPECT_EQ(coclass->defaultSource, events->iid);
+    EXPECT_EQ(lib.helpFile, "Ostrel.hlp");
+    EXPECT_TRUE(lib.flags & LIBFLAG_FCONTROL);
+    EXPECT_EQ(lib.major, 1);
+    EXPECT_EQ(lib.minor, 0);
 
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID("OSTREL.OstrelCtrl.1", &clsid), S_OK);

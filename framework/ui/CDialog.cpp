@@ -505,6 +505,17 @@ INT_PTR CDialog::DoModal()
     return result;
 }
 
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (!pWndCtrl) return;
+    pWndCtrl->SetFocus();
+    if (auto* edit = dynamic_cast<CEdit*>(pWndCtrl)) edit->SetSel(0, -1);
+}
+
+void CDialog::NextDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), FALSE)); }
+
+void CDialog::PrevDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), TRUE)); }
+
 CWnd* CDialog::FindTemplateControl(int nID) const
 {
     for (const auto& c : m_controls)

@@ -98,6 +98,10 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void MapDialogRect(LPRECT lpRect) const;
+    // Moves the focus to a control (an edit's text is selected), or to the next one.
+    void GotoDlgCtrl(CWnd* pWndCtrl);
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
     // The object the template made for a control (before a member took it over).
     CWnd* FindTemplateControl(int nID) const;
     CSize GetDialogBaseUnits() const { return m_baseUnits; }

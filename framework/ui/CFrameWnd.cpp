@@ -323,6 +323,13 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
     }
 }
 
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    BringWindowToTop();
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(this)) child->MDIActivate();
+}
+
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
 
 void CFrameWnd::GetViewRect(LPRECT lpRect) const

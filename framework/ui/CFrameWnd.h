@@ -101,6 +101,8 @@ public:
                            CCreateContext* pContext = nullptr);
     CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
 
+    // Shows the frame and brings it forward (an MDI child becomes the active one).
+    virtual void ActivateFrame(int nCmdShow = -1);
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     virtual CDocument* GetActiveDocument();

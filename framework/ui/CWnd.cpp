@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
@@ -414,6 +415,25 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     if (m_hWnd) return FALSE;
+    // The class may change what it is made with.
+    CREATESTRUCT pre;
+    pre.lpCreateParams = lpParam;
+    pre.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    CRect asked(rect);
+    pre.x = asked.left;
+    pre.y = asked.top;
+    pre.cx = asked.Width();
+    pre.cy = asked.Height();
+    pre.style = LONG(dwStyle);
+    pre.dwExStyle = dwExStyle;
+    pre.lpszName = lpszWindowName;
+    pre.lpszClass = lpszClassName;
+    if (!PreCreateWindow(pre)) return FALSE;
+    dwStyle = DWORD(pre.style);
+    dwExStyle = pre.dwExStyle;
+    lpszWindowName = pre.lpszName;
+    lpszClassName = pre.lpszClass;
+    const CRect adjusted(pre.x, pre.y, pre.x + pre.cx, pre.y + pre.cy);
     QWidget* parent = pParentWnd ? ClientWidgetOf(pParentWnd->m_hWnd) : nullptr;
     if ((dwStyle & WS_CHILD) && !parent) return FALSE;
     m_dwStyle = dwStyle;
@@ -430,7 +450,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (lpszWindowName) w->setWindowTitle(QString::fromUtf8(lpszWindowName));
     // Moves arrive without a button pressed too, as on the platform.
     m_pNative->ClientWidget()->setMouseTracking(true);
-    CRect r(rect);
+    CRect r(adjusted);
     r.NormalizeRect();
     SetWidgetGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
     // Messages start with WM_CREATE: the handler joins after the widget has its size.
@@ -468,6 +488,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (*alive && m_hWnd && (dwStyle & WS_VISIBLE)) GetWidget()->show();
     return *alive && m_hWnd ? TRUE : FALSE;
 }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::DestroyWindow()
 {
@@ -1450,4 +1472,117 @@ BOOL CWnd::IsZoomed() const
 {
     QWidget* w = OuterWidget(GetWidget());
     return w && w->isMaximized();
+}
+
+// ---- relations ------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<CWnd*> Siblings(const CWnd* w)
+{
+    std::vector<CWnd*> out;
+    QWidget* me = OuterWidget(w->GetWidget());
+    QWidget* parent = me ? me->parentWidget() : nullptr;
+    if (!parent) return out;
+    for (QObject* o : parent->children())
+        if (auto* cw = qobject_cast<QWidget*>(o))
+            if (CWnd* h = QlmHandlerOf(cw->inherits("QMdiSubWindow") ? static_cast<QMdiSubWindow*>(cw)->widget() : cw))
+                out.push_back(h);
+    return out;
+}
+
+} // namespace
+
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    switch (nCmd) {
+    case GW_CHILD: {
+        QWidget* client = ClientWidgetOf(m_hWnd);
+        if (!client) return nullptr;
+        for (QObject* o : client->children())
+            if (auto* cw = qobject_cast<QWidget*>(o))
+                if (CWnd* h = QlmHandlerOf(cw)) return h;
+        return nullptr;
+    }
+    case GW_OWNER: return m_pOwner;
+    case GW_HWNDFIRST:
+    case GW_HWNDLAST:
+    case GW_HWNDNEXT:
+    case GW_HWNDPREV: {
+        std::vector<CWnd*> s = Siblings(this);
+        if (s.empty()) return nullptr;
+        if (nCmd == GW_HWNDFIRST) return s.front();
+        if (nCmd == GW_HWNDLAST) return s.back();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i]->GetSafeHwnd() == m_hWnd) {
+                if (nCmd == GW_HWNDNEXT) return i + 1 < s.size() ? s[i + 1] : nullptr;
+                return i > 0 ? s[i - 1] : nullptr;
+            }
+        return nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const
+{
+    QWidget* me = GetWidget();
+    QWidget* other = pWnd ? pWnd->GetWidget() : nullptr;
+    return me && other && other != me && me->isAncestorOf(other);
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const
+{
+    QWidget* me = GetWidget();
+    if (!me) return nullptr;
+    for (QWidget* w : me->findChildren<QWidget*>())
+        if (CWnd* h = QlmHandlerOf(w); h && h->GetDlgCtrlID() == nID && h != this) return h;
+    return nullptr;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    QWidget* client = ClientWidgetOf(m_hWnd);
+    if (!client) return nullptr;
+    std::vector<CWnd*> stops;
+    for (QObject* o : client->children())
+        if (auto* cw = qobject_cast<QWidget*>(o))
+            if (CWnd* h = QlmHandlerOf(cw); h && (h->GetStyle() & WS_TABSTOP) && cw->isEnabled() && !cw->isHidden())
+                stops.push_back(h);
+    if (stops.empty()) return nullptr;
+    std::size_t at = stops.size();
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (pWndCtl && stops[i]->GetSafeHwnd() == pWndCtl->GetSafeHwnd()) at = i;
+    if (at == stops.size()) return bPrevious ? stops.back() : stops.front();
+    std::size_t next = bPrevious ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    return stops[next];
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
+{
+    QWidget* w = OuterWidget(GetWidget());
+    if (!w || !lpwndpl) return FALSE;
+    QRect normal = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+    if (normal.isEmpty()) normal = w->geometry();
+    lpwndpl->showCmd = UINT(w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    lpwndpl->rcNormalPosition = CRect(normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1);
+    return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
+{
+    QWidget* w = OuterWidget(GetWidget());
+    if (!w || !lpwndpl) return FALSE;
+    CRect r(lpwndpl->rcNormalPosition);
+    if (!r.IsRectEmpty()) SetWidgetGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
+    switch (int(lpwndpl->showCmd)) {
+    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: w->showMinimized(); break;
+    case SW_HIDE: w->hide(); break;
+    default:
+        if (w->isMaximized() || w->isMinimized()) w->showNormal();
+        break;
+    }
+    return TRUE;
 }

@@ -46,6 +46,8 @@ public:
     virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                           const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
+    // The window's creation parameters, before it is made (style, size, class).
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
     // The window object that handles the handle's messages; null for none.
@@ -71,6 +73,15 @@ public:
     int GetDlgCtrlID() const { return int(m_nID); }
     int SetDlgCtrlID(int nID);
     CWnd* GetTopLevelParent() const;
+    // Siblings and children in z-order (GW_CHILD, GW_HWNDNEXT ...), or null.
+    CWnd* GetWindow(UINT nCmd) const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    // A control below this window with the id, at any depth.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    // The next (or previous) control that takes the Tab key.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
     // ---- geometry ------------------------------------------------------------------------------
     void GetClientRect(LPRECT lpRect) const;

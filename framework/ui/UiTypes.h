@@ -306,10 +306,33 @@ struct SCROLLINFO
 };
 using LPSCROLLINFO = SCROLLINFO*;
 
+// ---- window relations and placement ----------------------------------------------------------
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+struct WINDOWPLACEMENT
+{
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 1;
+    POINT ptMinPosition{-1, -1};
+    POINT ptMaxPosition{-1, -1};
+    RECT rcNormalPosition{0, 0, 0, 0};
+};
+
 // ---- showing and placing ---------------------------------------------------------------
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
 constexpr int SW_SHOWNA = 8;
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;

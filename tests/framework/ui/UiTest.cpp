@@ -326,6 +326,50 @@ TEST_F(UiTest, DroppedFilesArriveAsWmDropFiles)
     EXPECT_EQ(wnd.dropped, (std::vector<std::string>{"/tmp/one.vxl", "/tmp/two.cpp"}));
 }
 
+class CSquareWnd : public CWnd
+{
+public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        cs.cy = cs.cx; // always square
+        cs.style |= WS_TABSTOP;
+        return TRUE;
+    }
+};
+
+TEST_F(UiTest, PreCreateWindowRelationsTabOrderAndPlacement)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+    CSquareWnd a;
+    CWnd b, c;
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 10), &parent, 1));
+    ASSERT_TRUE(b.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(50, 0, 60, 10), &parent, 2));
+    ASSERT_TRUE(c.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &b, 3));
+    CRect r;
+    a.GetClientRect(&r);
+    EXPECT_EQ(r.Height(), 40) << "PreCreateWindow made it square";
+    EXPECT_TRUE(a.GetStyle() & WS_TABSTOP);
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), &a);
+    EXPECT_EQ(a.GetWindow(GW_HWNDNEXT), &b);
+    EXPECT_EQ(b.GetWindow(GW_HWNDPREV), &a);
+    EXPECT_EQ(b.GetWindow(GW_HWNDNEXT), nullptr);
+    EXPECT_TRUE(parent.IsChild(&c));
+    EXPECT_FALSE(c.IsChild(&parent));
+    EXPECT_EQ(parent.GetDescendantWindow(3), &c);
+    EXPECT_EQ(parent.GetNextDlgTabItem(&a), &b);
+    EXPECT_EQ(parent.GetNextDlgTabItem(&b), &a) << "the tab order wraps";
+    EXPECT_EQ(parent.GetNextDlgTabItem(&a, TRUE), &b);
+
+    WINDOWPLACEMENT wp;
+    ASSERT_TRUE(parent.GetWindowPlacement(&wp));
+    EXPECT_EQ(CRect(wp.rcNormalPosition).Size(), CSize(200, 200));
+    wp.rcNormalPosition = CRect(10, 20, 310, 220);
+    ASSERT_TRUE(parent.SetWindowPlacement(&wp));
+    parent.GetClientRect(&r);
+    EXPECT_EQ(r.Size(), CSize(300, 200));
+}
+
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)
 {
     CWnd parent;

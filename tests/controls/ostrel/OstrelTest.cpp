@@ -451,6 +451,49 @@ TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFilters
     EXPECT_EQ(Call("GetNumberOfErrors"), 0);
 }
 
+TEST_F(OstrelTest, HideItemsCarryACheckMarkExactlyWhileTheirKindIsHidden)
+{
+    Add("AddText", "t", 0, 0);
+    Add("AddInformation", "i", 0, 0);
+    Add("AddWarnning", "w", 0, 0);
+    Add("AddError", "e", 0, 0);
+    const UINT hideIds[4] = {kHideText, kHideInformations, kHideWarnnings, kHideErrors};
+    CScriptedModalHook hook;
+    std::vector<bool> checked;
+    UINT choose = 0;
+    hook.onMenu = [&](const CMenuTrackRequest& r) -> UINT {
+        checked.clear();
+        for (UINT id : hideIds) checked.push_back((r.pMenu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0);
+        return choose;
+    };
+    auto openMenu = [&](UINT command) {
+        choose = command;
+        QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
+        AfxPumpMessages();
+    };
+    const std::vector<std::string> names = {"t", "i", "w", "e"};
+    for (int kind = 0; kind < 4; ++kind) {
+        openMenu(hideIds[kind]);
+        std::vector<std::string> rows = names;
+        rows.erase(rows.begin() + kind);
+        EXPECT_EQ(Rows(), rows) << "kind " << kind;
+        openMenu(0);
+        std::vector<bool> expected(4, false);
+        expected[std::size_t(kind)] = true;
+        EXPECT_EQ(checked, expected) << "kind " << kind;
+        BOOL shown = TRUE;
+        ostrel.GetProperty(DISPID(kind + 1), VT_BOOL, &shown);
+        EXPECT_FALSE(shown) << "the property reads the flag the menu changed";
+        openMenu(hideIds[kind]); // again: shown
+        EXPECT_EQ(Rows(), names) << "kind " << kind;
+    }
+    // The marks follow the flags however they were set.
+    ostrel.SetProperty(2, VT_BOOL, FALSE);
+    ostrel.SetProperty(4, VT_BOOL, FALSE);
+    openMenu(0);
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST_F(OstrelTest, EachMenuItemOffersItsPromptAndHelpComesThroughTheRightButton)
 {
     AddABC();
@@ -521,9 +564,23 @@ TEST_F(OstrelTest, ResetStateShowsEveryKindAndKeepsTheLines)
     EXPECT_TRUE(text);
     EXPECT_TRUE(errors);
     EXPECT_EQ(Call("GetNumberOfErrors"), 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"B"})) << "the rows stay as they were";
     DWORD misc = 0;
     ostrel.GetControlSite()->GetControl()->GetMiscStatus(&misc);
     EXPECT_EQ(misc, 131473u);
+    std::vector<CLSID> pages;
+    ASSERT_EQ(ostrel.GetControlSite()->GetControl()->GetPropertyPages(&pages), S_OK);
+    EXPECT_EQ(pages, (std::vector<CLSID>{kOstrelPage}));
+    IID source{};
+    ASSERT_EQ(ostrel.GetControlSite()->GetControl()->GetDefaultSource(&source), S_OK);
+    EXPECT_EQ(source, MakeGUID("{A7121DB0-3A04-11D3-9B98-00400561FB65}"));
+    UINT count = 0;
+    ASSERT_EQ(Disp()->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    const DispInterfaceInfo* info = nullptr;
+    ASSERT_EQ(Disp()->GetTypeInfo(0, 0, &info), S_OK);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->iid, kDOstrel);
 }
 
 // The host's output page: a dialog template holding the control by class id,

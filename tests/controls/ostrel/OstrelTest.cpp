@@ -525,6 +525,29 @@ TEST_F(OstrelTest, EachMenuItemOffersItsPromptAndHelpComesThroughTheRightButton)
     EXPECT_EQ(ostrel.GetControlSite()->GetStatusText(), "");
 }
 
+TEST_F(OstrelTest, TheMenuOpensAtThePointer)
+{
+    AddABC();
+    CScriptedModalHook hook;
+    CPoint at;
+    UINT flags = 0;
+    hook.onMenu = [&](const CMenuTrackRequest& r) -> UINT {
+        at = r.point;
+        flags = r.nFlags;
+        return 0;
+    };
+    QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
+    AfxPumpMessages();
+    QPoint expected = ControlWidget()->mapToGlobal(QPoint(1, 1));
+    EXPECT_EQ(QPoint(at.x, at.y), expected);
+    EXPECT_TRUE(flags & TPM_RIGHTBUTTON);
+    QPoint row = RowCenter(1);
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, row);
+    AfxPumpMessages();
+    expected = List()->viewport()->mapToGlobal(row);
+    EXPECT_EQ(QPoint(at.x, at.y), expected);
+}
+
 TEST_F(OstrelTest, ColumnFollowsTheListWidthAfterAResize)
 {
     QTreeWidget* list = List();

@@ -316,6 +316,21 @@ TEST_F(OstrelTest, WritingAShowPropertyRefillsAndMarksTheControlModifiedEvenWhen
     EXPECT_EQ(Rows().size(), 3u);
 }
 
+TEST_F(OstrelTest, AnUnchangedShowValueStillRebuildsTheRowsAndTextsStayAsGiven)
+{
+    Add("AddText", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93", 1, 10); // UTF-8 bytes, shown as they are
+    Add("AddError", "  leading blanks and a tab\t", 3, 30);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93", "  leading blanks and a tab\t"}));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    ASSERT_NE(List()->currentItem(), nullptr);
+    ostrel.SetProperty(4, VT_BOOL, TRUE);
+    EXPECT_EQ(List()->currentItem(), nullptr) << "the rows were made again, so no row has the focus";
+    EXPECT_EQ(Rows().size(), 2u);
+    QTest::keyClick(List(), Qt::Key_F1);
+    AfxPumpMessages();
+    EXPECT_TRUE(host.events.empty());
+}
+
 TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedCommands)
 {
     AddABC();

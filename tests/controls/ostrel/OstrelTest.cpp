@@ -566,6 +566,12 @@ TEST_F(OstrelTest, TheMenuOpensAtThePointer)
 TEST_F(OstrelTest, ColumnFollowsTheListWidthAfterAResize)
 {
     QTreeWidget* list = List();
+    // One column titled "TEXT" under a hidden header; single selection of whole rows.
+    EXPECT_TRUE(list->isHeaderHidden());
+    EXPECT_EQ(list->columnCount(), 1);
+    EXPECT_EQ(list->headerItem()->text(0), "TEXT");
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->geometry(), QRect(2, 2, 596, 96));
     EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
     ostrel.MoveWindow(10, 10, 300, 80);

@@ -170,6 +170,12 @@ TEST_F(OstrelTest, HostAddsLinesByNameAndIdAndTheImageShowsWhatTheFiltersAllow)
     // The sunken frame: shadow on the top-left edge, highlight on the bottom-right.
     EXPECT_EQ(all.pixel(0, 0) & 0xFFFFFF, QColor(128, 128, 128).rgb() & 0xFFFFFF);
     EXPECT_EQ(all.pixel(all.width() - 1, all.height() - 1) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(all.pixel(0, all.height() / 2) & 0xFFFFFF, 0x808080u) << "left edge";
+    EXPECT_EQ(all.pixel(all.width() - 1, all.height() / 2) & 0xFFFFFF, 0xFFFFFFu) << "right edge";
+    // Inside it, a one-pixel ring in the button face colour around the list.
+    EXPECT_EQ(all.pixel(1, 1) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(all.pixel(all.width() - 2, all.height() - 2) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(all.pixel(all.width() / 2, 1) & 0xFFFFFF, 0xC0C0C0u);
 
     // Hiding warnings and errors through the properties leaves no yellow and no red.
     ostrel.SetProperty(3, VT_BOOL, FALSE);

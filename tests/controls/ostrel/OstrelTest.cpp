@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -337,6 +338,22 @@ TEST_F(OstrelTest, AnUnchangedShowValueStillRebuildsTheRowsAndTextsStayAsGiven)
     EXPECT_TRUE(host.events.empty());
 }
 
+TEST_F(OstrelTest, AppendedRowsAreNeitherSelectedNorScrolledTo)
+{
+    for (int i = 0; i < 40; ++i) Add("AddText", ("line " + std::to_string(i)).c_str(), i, i);
+    QApplication::processEvents();
+    QScrollBar* bar = List()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more rows than the list shows";
+    EXPECT_EQ(bar->value(), 0);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(0));
+    bar->setValue(5);
+    Add("AddError", "new", 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 5);
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(0)) << "the focus stays where it was";
+    EXPECT_FALSE(List()->topLevelItem(40)->isSelected());
+}
+
 TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedCommands)
 {
     AddABC();
@@ -436,6 +453,7 @@ TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFilters
     QTest::mousePress(List()->viewport(), Qt::RightButton, {}, RowCenter(2));
     QTest::mouseRelease(List()->viewport(), Qt::RightButton, {}, RowCenter(2));
     EXPECT_EQ(List()->currentItem(), List()->topLevelItem(2));
+    EXPECT_TRUE(List()->topLevelItem(2)->isSelected());
     EXPECT_FALSE(seen.context & MF_GRAYED);
     EXPECT_TRUE(host.events.empty());
     AfxPumpMessages();

@@ -502,7 +502,7 @@ void CFrameWnd::OnDestroy()
     CWnd::OnDestroy();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::quit();
+        QCoreApplication::exit(0); // the loop ends; no window is asked to close again
     }
 }
 

@@ -189,7 +189,43 @@ void QlmSetHandler(QWidget* widget, CWndNative* native)
 
 // ---- events into messages ---------------------------------------------------------------
 
+namespace {
+
+// The widgets whose events are being handled now (innermost last). A window
+// destroyed from inside one of them (or an ancestor of one) lets Qt finish
+// with the widget before it is deleted.
+std::vector<QPointer<QWidget>>& BusyWidgets()
+{
+    static std::vector<QPointer<QWidget>> busy;
+    return busy;
+}
+
+struct BusyScope
+{
+    explicit BusyScope(QWidget* w) { BusyWidgets().emplace_back(w); }
+    ~BusyScope() { BusyWidgets().pop_back(); }
+};
+
+bool Busy(QWidget* w)
+{
+    for (const QPointer<QWidget>& b : BusyWidgets())
+        if (b && (b == w || w->isAncestorOf(b))) return true;
+    return false;
+}
+
+bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport);
+
+} // namespace
+
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
+{
+    BusyScope scope(native->Widget());
+    return TranslateEvent(native, e, viewport);
+}
+
+namespace {
+
+bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
 {
     CWnd* w = native->handler;
     const bool scrollArea = native->IsScrollArea();
@@ -334,6 +370,8 @@ bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         return false;
     }
 }
+
+} // namespace
 
 namespace {
 
@@ -513,6 +551,26 @@ BOOL CWnd::DestroyWindow()
         if (w) w->killTimer(qtId);
     m_timers.clear();
     if (GetCapture() == this) ReleaseCapture();
+    if (w && Busy(w)) {
+        // Destroyed from inside its own events (or a child's): every window of
+        // the tree is finished now, the widgets go when Qt is done with them.
+        const QList<QWidget*> tree = w->findChildren<QWidget*>();
+        for (QWidget* child : tree) {
+            auto* native = static_cast<CWndNative*>(child->property("qlm_native").value<void*>());
+            if (!native || !native->handler) continue;
+            CWnd* h = native->handler;
+            native->handler = nullptr;
+            QlmSetHandler(child, nullptr);
+            h->NativeDestroyed();
+        }
+        CWndNative* native = m_pNative;
+        if (native) native->handler = nullptr;
+        QlmSetHandler(w, nullptr);
+        w->hide();
+        w->deleteLater();
+        NativeDestroyed();
+        return TRUE;
+    }
     delete w; // ends in NativeDestroyed
     return TRUE;
 }

@@ -51,7 +51,11 @@ IConnectionPoint* COleControl::GetConnectionPointHook(REFIID riid)
 
 void COleControl::FireEvent(DISPID dispid, std::vector<VARIANT> args)
 {
-    if (m_pEvents) m_pEvents->FireEvent(dispid, std::move(args));
+    if (!m_pEvents) return;
+    // A sink may close and release the control; it lives until the firing ends.
+    ExternalAddRef();
+    m_pEvents->FireEvent(dispid, std::move(args));
+    ExternalRelease();
 }
 
 void COleControl::SetModifiedFlag(BOOL bModified)

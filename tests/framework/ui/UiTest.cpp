@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>
@@ -368,6 +369,55 @@ TEST_F(UiTest, PreCreateWindowRelationsTabOrderAndPlacement)
     ASSERT_TRUE(parent.SetWindowPlacement(&wp));
     parent.GetClientRect(&r);
     EXPECT_EQ(r.Size(), CSize(300, 200));
+}
+
+// Windows destroyed from inside their own messages (or a child's).
+class CSelfClosing : public CWnd
+{
+public:
+    LRESULT OnGoAway(WPARAM, LPARAM)
+    {
+        DestroyWindow();
+        ++after; // still running when the window is gone
+        return 0;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == BN_CLICKED) {
+            DestroyWindow();
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    int after = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfClosing, CWnd)
+    ON_MESSAGE(WM_APP + 5, OnGoAway)
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, AWindowDestroyedInsideItsOwnEventsGoesSafely)
+{
+    CSelfClosing wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "self", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd.PostMessage(WM_APP + 5);
+    AfxPumpMessages();
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(wnd.after, 1);
+
+    // A button's click destroys its parent: the button is gone too, safely.
+    CSelfClosing parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CButton button;
+    ASSERT_TRUE(button.Create("Close", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &parent, 9));
+    QPointer<QWidget> buttonWidget = button.GetWidget();
+    QTest::mouseClick(buttonWidget, Qt::LeftButton);
+    EXPECT_EQ(parent.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(button.GetSafeHwnd(), nullptr);
+    AfxPumpMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(buttonWidget.isNull()) << "the widgets went once Qt was done with them";
 }
 
 TEST_F(UiTest, ChildWindowsSitAtAbsolutePositionsAndGoWithTheirParent)

@@ -426,7 +426,14 @@ CWnd::~CWnd()
         if (m_pNative) m_pNative->handler = nullptr;
         m_pNative = nullptr;
         m_hWnd = nullptr;
-        delete w;
+        if (w && Busy(w)) {
+            // The object goes inside its window's own events: the widget goes later.
+            QlmSetHandler(w, nullptr);
+            w->hide();
+            w->deleteLater();
+        } else {
+            delete w;
+        }
     }
 }
 

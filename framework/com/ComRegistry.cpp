@@ -1,4 +1,5 @@
 #include "framework/com/ComRegistry.h"
+#include "framework/system/WinReg.h"
 
 #include <dlfcn.h>
 
@@ -102,11 +103,10 @@ std::string CComRegistry::GetPath()
         std::lock_guard<std::mutex> g(State().lock);
         if (!State().pathOverride.empty()) return State().pathOverride;
     }
-    if (const char* dir = std::getenv("MORVENT_STORE_DIR"); dir && *dir) return std::string(dir) + "/components.ini";
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
-        return std::string(xdg) + "/Morvent/components.ini";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config/Morvent/components.ini";
+    // The same folder as the settings store, so one variable moves both;
+    // empty when there is no such folder (no home), and nothing is read or written.
+    const std::string dir = AfxGetStoreDir();
+    return dir.empty() ? std::string() : dir + "/components.ini";
 }
 
 void CComRegistry::SetPathForTests(const std::string& path)
@@ -127,7 +127,7 @@ BOOL CComRegistry::Load()
     m_touched.clear();
     std::string path = GetPath();
     std::error_code ec;
-    if (!fs::exists(path, ec)) return TRUE;
+    if (path.empty() || !fs::exists(path, ec)) return TRUE;
     std::ifstream in(path, std::ios::binary);
     if (!in) return FALSE;
     std::string line;
@@ -187,6 +187,7 @@ HRESULT CComRegistry::Commit()
             if (seam(k)) return REGDB_E_WRITEREGDB;
 
     std::string path = GetPath();
+    if (path.empty()) return REGDB_E_WRITEREGDB;
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

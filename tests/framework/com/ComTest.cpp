@@ -101,6 +101,18 @@ TEST(ComTypes, VariantConversions)
     EXPECT_EQ(VariantDeref(ref).bstrVal, "5");
 }
 
+TEST(ComRegistryPath, SharesTheSettingsStoreFolder)
+{
+    const char* saved = std::getenv("MORVENT_STORE_DIR");
+    const std::string previous = saved ? saved : "";
+    ::setenv("MORVENT_STORE_DIR", "/var/tmp/morvent-store", 1);
+    EXPECT_EQ(CComRegistry::GetPath(), "/var/tmp/morvent-store/components.ini");
+    if (saved)
+        ::setenv("MORVENT_STORE_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("MORVENT_STORE_DIR");
+}
+
 TEST_F(ComTest, RegistryFileKeepsKeysValuesAndEscapes)
 {
     CComRegistry r;

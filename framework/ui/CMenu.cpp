@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include <functional>
 
@@ -282,16 +283,24 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     if (!(nFlags & TPM_NONOTIFY)) UpdateThroughOwner(this, pWnd);
 
     HMENU self = m_hMenu;
+    // The owner may go while the menu is open (the loop runs other events):
+    // it is reached through its window, and only while that window lives.
+    const HWND hOwner = pWnd->GetSafeHwnd();
+    QPointer<QWidget> ownerWidget = pWnd->GetWidget();
+    auto owner = [hOwner, ownerWidget]() -> CWnd* { return ownerWidget ? CWnd::FromHandle(hOwner) : nullptr; };
     CMenuTrackRequest request;
     request.pMenu = this;
     request.pOwner = pWnd;
     request.point = CPoint(x, y);
     request.nFlags = nFlags;
-    request.highlight = [pWnd, self](UINT nID) {
-        UINT state = FromHandle(self)->GetMenuState(nID, MF_BYCOMMAND);
+    request.highlight = [owner, self](UINT nID) {
+        CMenu* menu = FromHandle(self);
+        CWnd* target = owner();
+        if (!menu || !target) return;
+        UINT state = menu->GetMenuState(nID, MF_BYCOMMAND);
         if (state == UINT(-1)) return;
-        pWnd->SendMessage(WM_MENUSELECT, MAKEWPARAM(WORD(nID), WORD((state | MF_HILITE) & 0xFFFF)),
-                          reinterpret_cast<LPARAM>(self));
+        target->SendMessage(WM_MENUSELECT, MAKEWPARAM(WORD(nID), WORD((state | MF_HILITE) & 0xFFFF)),
+                            reinterpret_cast<LPARAM>(self));
     };
 
     UINT chosen = 0;
@@ -303,13 +312,14 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         QAction* a = menu.exec(QPoint(x, y));
         chosen = a ? a->data().toUInt() : 0;
     }
-    if (pWnd->GetSafeHwnd()) pWnd->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    if (CWnd* target = owner()) target->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
 
     if (chosen) {
         UINT state = GetMenuState(chosen, MF_BYCOMMAND);
         if (state == UINT(-1) || (state & (MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR))) chosen = 0;
     }
     if (nFlags & TPM_RETURNCMD) return BOOL(chosen);
-    if (chosen && pWnd->GetSafeHwnd()) pWnd->PostMessage(WM_COMMAND, chosen, 0);
+    if (chosen)
+        if (CWnd* target = owner()) target->PostMessage(WM_COMMAND, chosen, 0);
     return TRUE;
 }

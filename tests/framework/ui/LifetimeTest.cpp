@@ -1,0 +1,181 @@
+// Windows that go while their messages, timers and menus are still about:
+// nothing reaches a destroyed window, and nothing touches a deleted one.
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CWnd.h"
+#include "framework/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void EnsureLifetimeApp()
+{
+    static int argc = 1;
+    static char name[] = "test_framework_ui";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+class LifetimeTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureLifetimeApp(); }
+    void TearDown() override { AfxPumpMessages(); }
+};
+
+std::vector<std::string>& Journal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+// A window on the heap that deletes itself when its window goes, as frames
+// and views do; its handlers can be told to destroy it.
+class CSelfDeleting : public CWnd
+{
+public:
+    bool destroyOnTimer = false;
+    bool destroyOnPosted = false;
+    bool destroyOnKey = false;
+    void OnTimer(UINT_PTR nIDEvent) override
+    {
+        Journal().push_back("timer " + std::to_string(nIDEvent));
+        if (destroyOnTimer) DestroyWindow();
+    }
+    LRESULT OnPosted(WPARAM wParam, LPARAM)
+    {
+        Journal().push_back("posted " + std::to_string(wParam));
+        if (destroyOnPosted) {
+            PostMessage(WM_APP + 1, wParam + 1); // never arrives: the window goes first
+            DestroyWindow();
+        }
+        return 0;
+    }
+    void OnKeyDown(UINT nChar, UINT, UINT) override
+    {
+        Journal().push_back("key " + std::to_string(nChar));
+        if (destroyOnKey) DestroyWindow();
+    }
+    void OnChar(UINT nChar, UINT, UINT) override { Journal().push_back("char " + std::to_string(nChar)); }
+    void PostNcDestroy() override
+    {
+        Journal().push_back("gone");
+        delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfDeleting, CWnd)
+    ON_MESSAGE(WM_APP + 1, OnPosted)
+END_MESSAGE_MAP()
+
+CSelfDeleting* MakeSelfDeleting()
+{
+    auto* w = new CSelfDeleting;
+    EXPECT_TRUE(w->CreateEx(0, nullptr, "self", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 80, 60), nullptr, 0));
+    return w;
+}
+
+void WaitFor(const std::string& entry)
+{
+    for (int i = 0; i < 100; ++i) {
+        for (const std::string& e : Journal())
+            if (e == entry) return;
+        QTest::qWait(5);
+    }
+}
+
+TEST_F(LifetimeTest, AWindowDeletingItselfInsideItsHandlersIsNotTouchedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        void (*arm)(CSelfDeleting*);
+        void (*fire)(CSelfDeleting*);
+        std::vector<std::string> journal;
+    };
+    const Case cases[] = {
+        {"timer", [](CSelfDeleting* w) { w->destroyOnTimer = true; },
+         [](CSelfDeleting* w) {
+             w->SetTimer(4, 1, nullptr);
+             WaitFor("gone");
+         },
+         {"timer 4", "gone"}},
+        {"posted", [](CSelfDeleting* w) { w->destroyOnPosted = true; },
+         [](CSelfDeleting* w) {
+             w->PostMessage(WM_APP + 1, 1);
+             AfxPumpMessages();
+         },
+         {"posted 1", "gone"}},
+        {"key", [](CSelfDeleting* w) { w->destroyOnKey = true; },
+         [](CSelfDeleting* w) { QTest::keyClick(w->GetWidget(), Qt::Key_A); }, {"key 65", "gone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal().clear();
+        CSelfDeleting* w = MakeSelfDeleting();
+        QPointer<QWidget> widget = w->GetWidget();
+        c.arm(w);
+        c.fire(w);
+        AfxPumpMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Journal(), c.journal);
+        EXPECT_TRUE(widget.isNull());
+    }
+}
+
+TEST_F(LifetimeTest, TimersAndPostedMessagesDoNotOutliveTheWindow)
+{
+    Journal().clear();
+    CSelfDeleting* w = MakeSelfDeleting();
+    w->SetTimer(1, 1, nullptr);
+    w->PostMessage(WM_APP + 1, 7);
+    w->DestroyWindow(); // deletes the object too
+    QTest::qWait(20);
+    AfxPumpMessages();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"gone"}));
+
+    // A window object made again after its window went starts without the old timers.
+    class CTicker : public CWnd
+    {
+    public:
+        int ticks = 0;
+        void OnTimer(UINT_PTR) override { ++ticks; }
+    } ticker;
+    ASSERT_TRUE(ticker.CreateEx(0, nullptr, "t", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    ticker.SetTimer(3, 1, nullptr);
+    ticker.DestroyWindow();
+    ASSERT_TRUE(ticker.CreateEx(0, nullptr, "t", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    QTest::qWait(20);
+    EXPECT_EQ(ticker.ticks, 0);
+    EXPECT_FALSE(ticker.KillTimer(3)) << "the old window's timer went with it";
+}
+
+// The owner of a popup menu deleted while the menu is open (the user closed
+// its window): the choice is dropped, nothing is sent to the deleted owner.
+TEST_F(LifetimeTest, APopupMenuWhoseOwnerGoesWhileItIsOpenSendsNothing)
+{
+    Journal().clear();
+    CSelfDeleting* owner = MakeSelfDeleting();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, "Item");
+    CScriptedModalHook hook;
+    hook.onMenu = [](const CMenuTrackRequest& r) -> UINT {
+        r.pOwner->DestroyWindow();
+        return 100;
+    };
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, owner));
+    AfxPumpMessages();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"gone"}));
+}
+
+} // namespace

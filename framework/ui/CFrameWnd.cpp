@@ -332,31 +332,15 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
 
-void CFrameWnd::GetViewRect(LPRECT lpRect) const
-{
-    CRect r;
-    GetClientRect(&r);
-    for (CWnd* child : ChildWindows(this)) {
-        auto* bar = dynamic_cast<CControlBar*>(child);
-        if (!bar || !(bar->GetStyle() & WS_VISIBLE)) continue;
-        DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
-        bool horz = align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
-        CSize size = bar->CalcFixedLayout(TRUE, horz);
-        if (align & CBRS_ALIGN_TOP) r.top = std::min(r.bottom, r.top + size.cy);
-        else if (align & CBRS_ALIGN_BOTTOM) r.bottom = std::max(r.top, r.bottom - size.cy);
-        else if (align & CBRS_ALIGN_LEFT) r.left = std::min(r.right, r.left + size.cx);
-        else if (align & CBRS_ALIGN_RIGHT) r.right = std::max(r.left, r.right - size.cx);
-    }
-    *lpRect = r;
-}
+namespace {
 
-void CFrameWnd::RecalcLayout(BOOL)
+// Bars in creation order take their edge (moved there when asked); the view
+// gets what is left.
+CRect LayOutBars(const CFrameWnd* frame, bool move)
 {
-    if (!m_hWnd) return;
     CRect r;
-    GetClientRect(&r);
-    // Bars in creation order take their edge; the view gets what is left.
-    for (CWnd* child : ChildWindows(this)) {
+    frame->GetClientRect(&r);
+    for (CWnd* child : ChildWindows(frame)) {
         auto* bar = dynamic_cast<CControlBar*>(child);
         if (!bar || !(bar->GetStyle() & WS_VISIBLE)) continue;
         DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
@@ -364,22 +348,33 @@ void CFrameWnd::RecalcLayout(BOOL)
         CSize size = bar->CalcFixedLayout(TRUE, horz);
         if (align & CBRS_ALIGN_TOP) {
             int h = std::min<int>(size.cy, r.Height());
-            bar->MoveWindow(r.left, r.top, r.Width(), h);
+            if (move) bar->MoveWindow(r.left, r.top, r.Width(), h);
             r.top += h;
         } else if (align & CBRS_ALIGN_BOTTOM) {
             int h = std::min<int>(size.cy, r.Height());
-            bar->MoveWindow(r.left, r.bottom - h, r.Width(), h);
+            if (move) bar->MoveWindow(r.left, r.bottom - h, r.Width(), h);
             r.bottom -= h;
         } else if (align & CBRS_ALIGN_LEFT) {
             int w = std::min<int>(size.cx, r.Width());
-            bar->MoveWindow(r.left, r.top, w, r.Height());
+            if (move) bar->MoveWindow(r.left, r.top, w, r.Height());
             r.left += w;
         } else if (align & CBRS_ALIGN_RIGHT) {
             int w = std::min<int>(size.cx, r.Width());
-            bar->MoveWindow(r.right - w, r.top, w, r.Height());
+            if (move) bar->MoveWindow(r.right - w, r.top, w, r.Height());
             r.right -= w;
         }
     }
+    return r;
+}
+
+} // namespace
+
+void CFrameWnd::GetViewRect(LPRECT lpRect) const { *lpRect = LayOutBars(this, false); }
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (!m_hWnd) return;
+    CRect r = LayOutBars(this, true);
     if (CWnd* view = GetDlgItem(int(AFX_IDW_PANE_FIRST))) view->MoveWindow(&r);
 }
 
@@ -512,30 +507,8 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
 {
     auto* native = static_cast<CFrameNative*>(m_pNative);
     if (!native) return FALSE;
-    m_pMenu.reset();
-    if (pMenu && pMenu->GetSafeHmenu()) {
-        // The frame keeps its own copy, so the caller's menu may go.
-        m_pMenu = std::make_unique<CMenu>();
-        m_pMenu->CreateMenu();
-        std::function<void(CMenu*, CMenu*)> copy = [&](CMenu* from, CMenu* to) {
-            for (UINT i = 0; i < from->GetMenuItemCount(); ++i) {
-                CString text;
-                from->GetMenuString(i, text, MF_BYPOSITION);
-                UINT state = from->GetMenuState(i, MF_BYPOSITION);
-                if (CMenu* sub = from->GetSubMenu(int(i))) {
-                    CMenu child;
-                    child.CreatePopupMenu();
-                    copy(sub, &child);
-                    to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)),
-                                   reinterpret_cast<UINT_PTR>(child.Detach()), text);
-                } else {
-                    UINT flags = state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
-                    to->AppendMenu(flags, from->GetMenuItemID(int(i)), text);
-                }
-            }
-        };
-        copy(pMenu, m_pMenu.get());
-    }
+    // The frame keeps its own copy, so the caller's menu may go.
+    m_pMenu = AfxCopyMenu(pMenu);
     RebuildMenuBar();
     return TRUE;
 }

@@ -51,32 +51,6 @@ CMDIChildWnd* ChildOf(QMdiSubWindow* sub)
     return sub ? dynamic_cast<CMDIChildWnd*>(QlmHandlerOf(sub->widget())) : nullptr;
 }
 
-std::unique_ptr<CMenu> CopyMenu(CMenu* pMenu)
-{
-    if (!pMenu || !pMenu->GetSafeHmenu()) return nullptr;
-    auto copy = std::make_unique<CMenu>();
-    copy->CreateMenu();
-    std::function<void(CMenu*, CMenu*)> fill = [&](CMenu* from, CMenu* to) {
-        for (UINT i = 0; i < from->GetMenuItemCount(); ++i) {
-            CString text;
-            from->GetMenuString(i, text, MF_BYPOSITION);
-            UINT state = from->GetMenuState(i, MF_BYPOSITION);
-            if (CMenu* sub = from->GetSubMenu(int(i))) {
-                CMenu child;
-                child.CreatePopupMenu();
-                fill(sub, &child);
-                to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)), reinterpret_cast<UINT_PTR>(child.Detach()),
-                               text);
-            } else {
-                to->AppendMenu(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR), from->GetMenuItemID(int(i)),
-                               text);
-            }
-        }
-    };
-    fill(pMenu, copy.get());
-    return copy;
-}
-
 } // namespace
 
 // ---- the MDI frame ---------------------------------------------------------------------------------
@@ -171,7 +145,7 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 BOOL CMDIFrameWnd::SetMenu(CMenu* pMenu)
 {
-    m_pDefaultMenu = CopyMenu(pMenu);
+    m_pDefaultMenu = AfxCopyMenu(pMenu);
     CMDIChildWnd* active = MDIGetActive();
     if (active && active->GetSharedMenu()) return TRUE; // shown once no child with a menu is active
     return CFrameWnd::SetMenu(pMenu);
@@ -247,7 +221,7 @@ void CMDIChildWnd::MDIActivate()
 
 void CMDIChildWnd::SetSharedMenu(CMenu* pMenu)
 {
-    m_pSharedMenu = CopyMenu(pMenu);
+    m_pSharedMenu = AfxCopyMenu(pMenu);
     if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnUpdateFrameMenu(this);
 }
 

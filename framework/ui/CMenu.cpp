@@ -323,3 +323,29 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         if (CWnd* target = owner()) target->PostMessage(WM_COMMAND, chosen, 0);
     return TRUE;
 }
+
+std::unique_ptr<CMenu> AfxCopyMenu(CMenu* pMenu)
+{
+    if (!pMenu || !pMenu->GetSafeHmenu()) return nullptr;
+    auto copy = std::make_unique<CMenu>();
+    copy->CreateMenu();
+    std::function<void(CMenu*, CMenu*)> fill = [&](CMenu* from, CMenu* to) {
+        for (UINT i = 0; i < from->GetMenuItemCount(); ++i) {
+            CString text;
+            from->GetMenuString(i, text, MF_BYPOSITION);
+            UINT state = from->GetMenuState(i, MF_BYPOSITION);
+            if (CMenu* sub = from->GetSubMenu(int(i))) {
+                CMenu child;
+                child.CreatePopupMenu();
+                fill(sub, &child);
+                to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)), reinterpret_cast<UINT_PTR>(child.Detach()),
+                               text);
+            } else {
+                to->AppendMenu(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR), from->GetMenuItemID(int(i)),
+                               text);
+            }
+        }
+    };
+    fill(pMenu, copy.get());
+    return copy;
+}

@@ -82,3 +82,6 @@ struct CMenu::Data
 
 // Builds a menu's items from a resource table (used by LoadMenu and tests).
 void AfxFillMenu(CMenu* pMenu, const std::vector<MenuItemResource>& items);
+// A deep copy of a menu bar (texts, ids, check and gray states, pop-ups), so
+// that a frame keeps its menu when the caller's goes; null for no menu.
+std::unique_ptr<CMenu> AfxCopyMenu(CMenu* pMenu);

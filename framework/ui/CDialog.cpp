@@ -472,6 +472,23 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     return CWnd::PreTranslateMessage(pMsg);
 }
 
+namespace {
+
+// The user answers a modal window: its loop runs until EndDialog quits it
+// (through loopSlot) or until the window goes without one, which would
+// otherwise leave the loop running with nothing to end it.
+void AfxRunUserModalLoop(CWnd* pWnd, void*& loopSlot, const std::shared_ptr<bool>& alive)
+{
+    pWnd->ShowWindow(SW_SHOW);
+    QEventLoop loop;
+    QObject::connect(pWnd->GetWidget(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loopSlot = &loop;
+    loop.exec();
+    if (*alive) loopSlot = nullptr;
+}
+
+} // namespace
+
 INT_PTR CDialog::DoModal()
 {
     const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_nIDTemplate);
@@ -491,11 +508,7 @@ INT_PTR CDialog::DoModal()
             }
             if (*alive && !m_bEnded) EndDialog(IDCANCEL);
         } else {
-            ShowWindow(SW_SHOW);
-            QEventLoop loop;
-            m_pLoop = &loop;
-            loop.exec();
-            if (*alive) m_pLoop = nullptr;
+            AfxRunUserModalLoop(this, m_pLoop, alive);
         }
     }
     if (!*alive) return -1;
@@ -872,11 +885,7 @@ INT_PTR CPropertySheet::DoModal()
         }
         if (*alive && !m_bEnded) EndDialog(IDCANCEL);
     } else {
-        ShowWindow(SW_SHOW);
-        QEventLoop loop;
-        m_pLoop = &loop;
-        loop.exec();
-        if (*alive) m_pLoop = nullptr;
+        AfxRunUserModalLoop(this, m_pLoop, alive);
     }
     if (!*alive) return -1;
     int result = m_nModalResult;

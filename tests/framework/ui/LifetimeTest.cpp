@@ -1,8 +1,10 @@
 // Windows that go while their messages, timers and menus are still about:
 // nothing reaches a destroyed window, and nothing touches a deleted one.
+#include "framework/ui/CDialog.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,48 @@ TEST_F(LifetimeTest, APopupMenuWhoseOwnerGoesWhileItIsOpenSendsNothing)
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, owner));
     AfxPumpMessages();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"gone"}));
+}
+
+// A modal dialog the user is running whose window goes without EndDialog
+// (its own handler or its owner destroys it): the modal loop ends with it.
+class CVanishingDialog : public CDialog
+{
+public:
+    explicit CVanishingDialog(UINT nID, bool deleteSelf) : CDialog(nID), m_deleteSelf(deleteSelf) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(1, 1, nullptr);
+        return TRUE;
+    }
+    void OnTimer(UINT_PTR) override
+    {
+        KillTimer(1);
+        if (m_deleteSelf) delete this;
+        else DestroyWindow();
+    }
+
+private:
+    bool m_deleteSelf;
+};
+
+TEST_F(LifetimeTest, AModalLoopEndsWhenItsWindowGoesWithoutEndDialog)
+{
+    DialogResource d;
+    d.nID = 391;
+    d.style = WS_POPUP | WS_CAPTION;
+    d.cx = 100;
+    d.cy = 50;
+    d.items = {{"BUTTON", "OK", IDOK, 10, 10, 40, 14, WS_VISIBLE, 0}};
+    AfxGetAppResources()->AddDialog(d);
+    ASSERT_EQ(AfxGetModalHook(), nullptr) << "the user's loop, not a script";
+
+    CVanishingDialog destroyed(391, false);
+    EXPECT_EQ(destroyed.DoModal(), -1);
+    EXPECT_EQ(destroyed.GetSafeHwnd(), nullptr);
+
+    auto* deleted = new CVanishingDialog(391, true);
+    EXPECT_EQ(deleted->DoModal(), -1);
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace {
 class CClassFactory final : public IClassFactory
 {
 public:
-    CClassFactory(CComServerModule& module, const ComClassEntry& entry) : m_module(module), m_entry(entry)
+    // Keeps its own copy of the class's maker: the module's table may grow after.
+    CClassFactory(CComServerModule& module, const ComClassEntry& entry) : m_module(module), m_create(entry.create)
     {
         m_module.Lock();
     }
@@ -34,7 +35,7 @@ public:
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (pUnkOuter) return CLASS_E_NOAGGREGATION;
-        IUnknown* object = m_entry.create ? m_entry.create() : nullptr;
+        IUnknown* object = m_create ? m_create() : nullptr;
         if (!object) return E_OUTOFMEMORY;
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
@@ -51,7 +52,7 @@ private:
     ~CClassFactory() override { m_module.Unlock(); }
 
     CComServerModule& m_module;
-    const ComClassEntry& m_entry;
+    std::function<IUnknown*()> m_create;
     ULONG m_ref = 1;
 };
 

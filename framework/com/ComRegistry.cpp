@@ -84,7 +84,9 @@ std::string Unescape(const std::string& s)
     return out;
 }
 
-// Value names are escaped like values, and '=' inside a name is "\=".
+// Value names are escaped like values; '=' inside a name is "\=", and a
+// leading '[', ';' or a lone "@" is escaped too, so that no name reads back
+// as a key line, a comment or the default value.
 std::string EscapeName(const std::string& s)
 {
     std::string out;
@@ -92,8 +94,12 @@ std::string EscapeName(const std::string& s)
         if (c == '=') out += "\\=";
         else out += c;
     }
+    if (!out.empty() && (out[0] == '[' || out[0] == ';' || out == "@")) out.insert(0, 1, '\\');
     return out;
 }
+
+// A registry file is small; anything bigger is not one and is not read.
+constexpr std::uintmax_t kMaxRegistryFile = 16u << 20;
 
 } // namespace
 
@@ -128,6 +134,9 @@ BOOL CComRegistry::Load()
     std::string path = GetPath();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return TRUE;
+    if (!fs::is_regular_file(path, ec)) return FALSE;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxRegistryFile) return FALSE;
     std::ifstream in(path, std::ios::binary);
     if (!in) return FALSE;
     std::string line;
@@ -145,7 +154,7 @@ BOOL CComRegistry::Load()
             continue;
         }
         if (!current) continue;
-        // name=value, '=' inside the name escaped as "\=".
+        // name=value; the first '=' that no backslash escapes ends the name.
         std::size_t eq = std::string::npos;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '\\') {
@@ -158,19 +167,9 @@ BOOL CComRegistry::Load()
             }
         }
         if (eq == std::string::npos) continue;
-        std::string name = line.substr(0, eq);
-        std::string rawName;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (name[i] == '\\' && i + 1 < name.size() && name[i + 1] == '=') {
-                rawName += '=';
-                ++i;
-            } else {
-                rawName += name[i];
-            }
-        }
-        name = Unescape(rawName);
-        if (name == "@") name.clear();
-        current->values.emplace_back(name, Unescape(line.substr(eq + 1)));
+        const std::string rawName = line.substr(0, eq);
+        std::string name = rawName == "@" ? std::string() : Unescape(rawName);
+        current->values.emplace_back(std::move(name), Unescape(line.substr(eq + 1)));
     }
     return in.bad() ? FALSE : TRUE;
 }
@@ -303,11 +302,25 @@ namespace {
 
 std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + StringFromGUID(clsid); }
 
+// A ProgID names one top-level key: no level separator, no line break (which
+// would split the file's key line), and none of the registry's own top keys,
+// whose trees a registration would otherwise delete.
+bool ValidProgId(const std::string& progId)
+{
+    if (progId.empty()) return true; // none
+    if (progId.find_first_of("\\\r\n") != std::string::npos) return false;
+    for (const char* reserved : {"CLSID", "TypeLib", "Interface"})
+        if (SameKey(progId, reserved)) return false;
+    return true;
+}
+
 } // namespace
 
 HRESULT ComRegisterClass(const ComClassRegistration& reg)
 {
-    if (reg.clsid == GUID_NULL || reg.modulePath.empty()) return E_INVALIDARG;
+    if (reg.clsid == GUID_NULL || reg.modulePath.empty() || !ValidProgId(reg.progId) ||
+        !ValidProgId(reg.versionIndependentProgId))
+        return E_INVALIDARG;
     CComRegistry r;
     if (!r.Load()) return REGDB_E_READREGDB;
     std::string clsid = StringFromGUID(reg.clsid);
@@ -346,7 +359,7 @@ HRESULT ComRegisterClass(const ComClassRegistration& reg)
 
 HRESULT ComUnregisterClass(REFCLSID clsid, const std::string& progId, const std::string& versionIndependentProgId)
 {
-    if (clsid == GUID_NULL) return E_INVALIDARG;
+    if (clsid == GUID_NULL || !ValidProgId(progId) || !ValidProgId(versionIndependentProgId)) return E_INVALIDARG;
     CComRegistry r;
     if (!r.Load()) return REGDB_E_READREGDB;
     bool present = r.KeyExists(ClassKey(clsid)) || (!progId.empty() && r.KeyExists(progId)) ||
@@ -409,19 +422,30 @@ std::string Field(const std::string& s)
     return out;
 }
 
-std::string Unfield(const std::string& s)
+// FALSE for a damaged escape (a hand-edited file): the row is left out.
+bool Unfield(const std::string& s, std::string& out)
 {
-    std::string out;
+    out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            int v = std::stoi(s.substr(i + 1, 2), nullptr, 16);
-            out += char(v);
-            i += 2;
-        } else {
+        if (s[i] != '%') {
             out += s[i];
+            continue;
         }
+        std::uint32_t v = 0;
+        if (i + 2 >= s.size()) return false;
+        for (int d = 1; d <= 2; ++d) {
+            char c = s[i + d];
+            int h = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+            if (h < 0) return false;
+            v = v * 16 + std::uint32_t(h);
+        }
+        out += char(v);
+        i += 2;
     }
-    return out;
+    return true;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep)
@@ -504,8 +528,11 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor)
     std::string key = LibKey(libid, major, minor);
     if (!r.KeyExists(key)) return TYPE_E_LIBNOTREGISTERED;
     for (const auto& [name, value] : r.Values(key + "\\Types"))
-        if (name.find(".Member.") == std::string::npos && name.rfind("Interface.", 0) == 0)
-            r.DeleteTree("Interface\\" + value.substr(0, 38));
+        if (name.find(".Member.") == std::string::npos && name.rfind("Interface.", 0) == 0) {
+            IID iid;
+            if (SUCCEEDED(CLSIDFromString(value.substr(0, 38).c_str(), &iid)))
+                r.DeleteTree("Interface\\" + StringFromGUID(iid));
+        }
     r.DeleteTree(key);
     std::string libKey = "TypeLib\\" + StringFromGUID(libid);
     if (r.SubKeys(libKey).empty()) r.DeleteTree(libKey);
@@ -529,48 +556,53 @@ HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, TypeLibInfo* pLib)
     long flags = 0;
     ToLong(r.GetValue(key + "\\FLAGS").value_or("0"), flags);
     lib.flags = DWORD(flags);
-    try {
-        for (const auto& [name, value] : r.Values(key + "\\Types")) {
-            std::vector<std::string> f = Split(value, '|');
-            std::vector<std::string> n = Split(name, '.');
-            long v = 0;
-            if (n.size() == 2 && n[0] == "Interface" && f.size() == 4) {
-                DispInterfaceInfo itf;
-                if (FAILED(CLSIDFromString(f[0].c_str(), &itf.iid))) continue;
-                itf.name = Unfield(f[1]);
-                itf.flags = ToLong(f[2], v) ? DWORD(v) : 0;
-                itf.help = Unfield(f[3]);
-                lib.interfaces.push_back(std::move(itf));
-            } else if (n.size() == 4 && n[0] == "Interface" && n[2] == "Member" && f.size() == 6 &&
-                       !lib.interfaces.empty()) {
-                DispMemberInfo m;
-                long kind = 0, type = 0;
-                if (!ToLong(f[0], v) || !ToLong(f[1], kind) || !ToLong(f[2], type) || kind < 0 || kind > 2) continue;
-                m.dispid = DISPID(v);
-                m.kind = DispKind(kind);
-                m.type = VARTYPE(type);
-                m.name = Unfield(f[3]);
-                m.help = Unfield(f[4]);
-                if (!f[5].empty())
-                    for (const std::string& p : Split(f[5], ',')) {
-                        std::vector<std::string> pt = Split(p, ':');
-                        long ptype = 0;
-                        if (pt.size() == 2 && ToLong(pt[1], ptype)) m.params.push_back({Unfield(pt[0]), VARTYPE(ptype)});
-                    }
-                lib.interfaces.back().members.push_back(std::move(m));
-            } else if (n.size() == 2 && n[0] == "CoClass" && f.size() == 6) {
-                CoClassInfo c;
-                if (FAILED(CLSIDFromString(f[0].c_str(), &c.clsid))) continue;
-                c.name = Unfield(f[1]);
-                c.flags = ToLong(f[2], v) ? DWORD(v) : 0;
-                c.help = Unfield(f[3]);
-                CLSIDFromString(f[4].c_str(), &c.defaultInterface);
-                CLSIDFromString(f[5].c_str(), &c.defaultSource);
-                lib.coclasses.push_back(std::move(c));
-            }
+    // Members belong to the interface row of their own index; a member whose
+    // interface row was left out is left out too.
+    std::vector<std::pair<std::string, std::size_t>> interfaceAt;
+    for (const auto& [name, value] : r.Values(key + "\\Types")) {
+        std::vector<std::string> f = Split(value, '|');
+        std::vector<std::string> n = Split(name, '.');
+        long v = 0;
+        if (n.size() == 2 && n[0] == "Interface" && f.size() == 4) {
+            DispInterfaceInfo itf;
+            if (FAILED(CLSIDFromString(f[0].c_str(), &itf.iid)) || !Unfield(f[1], itf.name) ||
+                !Unfield(f[3], itf.help))
+                continue;
+            itf.flags = ToLong(f[2], v) ? DWORD(v) : 0;
+            interfaceAt.emplace_back(n[1], lib.interfaces.size());
+            lib.interfaces.push_back(std::move(itf));
+        } else if (n.size() == 4 && n[0] == "Interface" && n[2] == "Member" && f.size() == 6) {
+            DispInterfaceInfo* owner = nullptr;
+            for (const auto& [index, at] : interfaceAt)
+                if (index == n[1]) owner = &lib.interfaces[at];
+            if (!owner) continue;
+            DispMemberInfo m;
+            long kind = 0, type = 0;
+            if (!ToLong(f[0], v) || !ToLong(f[1], kind) || !ToLong(f[2], type) || kind < 0 || kind > 2) continue;
+            m.dispid = DISPID(v);
+            m.kind = DispKind(kind);
+            m.type = VARTYPE(type);
+            if (!Unfield(f[3], m.name) || !Unfield(f[4], m.help)) continue;
+            bool ok = true;
+            if (!f[5].empty())
+                for (const std::string& p : Split(f[5], ',')) {
+                    std::vector<std::string> pt = Split(p, ':');
+                    long ptype = 0;
+                    DispParamInfo param;
+                    ok = ok && pt.size() == 2 && ToLong(pt[1], ptype) && Unfield(pt[0], param.name);
+                    param.type = VARTYPE(ptype);
+                    if (ok) m.params.push_back(std::move(param));
+                }
+            if (ok) owner->members.push_back(std::move(m));
+        } else if (n.size() == 2 && n[0] == "CoClass" && f.size() == 6) {
+            CoClassInfo c;
+            if (FAILED(CLSIDFromString(f[0].c_str(), &c.clsid)) || !Unfield(f[1], c.name) || !Unfield(f[3], c.help))
+                continue;
+            c.flags = ToLong(f[2], v) ? DWORD(v) : 0;
+            CLSIDFromString(f[4].c_str(), &c.defaultInterface);
+            CLSIDFromString(f[5].c_str(), &c.defaultSource);
+            lib.coclasses.push_back(std::move(c));
         }
-    } catch (const std::exception&) {
-        return TYPE_E_REGISTRYACCESS; // a damaged escape in a hand-edited file
     }
     *pLib = std::move(lib);
     return S_OK;

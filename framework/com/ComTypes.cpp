@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 // ---- identifiers -----------------------------------------------------------
@@ -218,7 +219,8 @@ bool ToNumber(const VARIANT& v, double& out)
         const char* first = s.data() + b;
         if (*first == '+') ++first;
         auto [ptr, ec] = std::from_chars(first, s.data() + e, out);
-        return ec == std::errc() && ptr == s.data() + e;
+        // "nan" and "inf" are words, not numbers.
+        return ec == std::errc() && ptr == s.data() + e && std::isfinite(out);
     }
     default: return false;
     }
@@ -264,6 +266,7 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, VARTYPE type)
     case VT_ERROR: {
         double d;
         if (!ToNumber(value, d)) return DISP_E_TYPEMISMATCH;
+        if (!std::isfinite(d)) return DISP_E_TYPEMISMATCH;
         d = std::nearbyint(d);
         double lo = type == VT_I2 ? -32768.0 : type == VT_UI1 ? 0.0 : -2147483648.0;
         double hi = type == VT_I2 ? 32767.0 : type == VT_UI1 ? 255.0 : 2147483647.0;
@@ -283,6 +286,9 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, VARTYPE type)
     case VT_R8: {
         double d;
         if (!ToNumber(value, d)) return DISP_E_TYPEMISMATCH;
+        // A finite number too big for a float does not fit (no silent infinity).
+        if (type == VT_R4 && std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+            return DISP_E_TYPEMISMATCH;
         out = VARIANT(d);
         if (type == VT_R4) {
             out.vt = VT_R4;

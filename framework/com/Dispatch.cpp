@@ -159,7 +159,10 @@ HRESULT AfxDispatchInvoke(const AFX_DISPMAP& map, CCmdTarget* pTarget, DISPID di
     if (!m || index >= map.handlers.size() || !map.handlers[index]) return DISP_E_MEMBERNOTFOUND;
     if (!AcceptsFlags(*m, wFlags)) return DISP_E_MEMBERNOTFOUND;
 
-    bool put = m->kind != DispKind::Method && (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF));
+    const bool putFlag = (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    // A read-only property cannot be set, whatever other flags come along.
+    if (m->kind == DispKind::PropertyGet && putFlag) return DISP_E_MEMBERNOTFOUND;
+    bool put = m->kind == DispKind::Property && putFlag;
     std::vector<VARTYPE> types;
     if (m->kind == DispKind::Method)
         for (const DispParamInfo& p : m->params) types.push_back(p.type);
@@ -213,7 +216,11 @@ HRESULT AfxDispatchInvoke(const AFX_DISPMAP& map, CCmdTarget* pTarget, DISPID di
 
 // ---- connection points -----------------------------------------------------------
 
-CConnectionPoint::~CConnectionPoint() { UnadviseAll(); }
+CConnectionPoint::~CConnectionPoint()
+{
+    *m_alive = false;
+    UnadviseAll();
+}
 
 HRESULT CConnectionPoint::QueryInterface(REFIID riid, void** ppv)
 {
@@ -269,9 +276,14 @@ void CConnectionPoint::UnadviseAll()
 
 void CConnectionPoint::FireEvent(DISPID dispId, std::vector<VARIANT> args)
 {
-    std::vector<CComPtr<IDispatch>> sinks;
-    for (const Sink& s : m_sinks) sinks.emplace_back(s.pDisp);
-    for (CComPtr<IDispatch>& sink : sinks) {
+    const std::shared_ptr<bool> alive = m_alive;
+    std::vector<std::pair<DWORD, CComPtr<IDispatch>>> sinks;
+    for (const Sink& s : m_sinks) sinks.emplace_back(s.cookie, s.pDisp);
+    for (auto& [cookie, sink] : sinks) {
+        if (!*alive) break;
+        bool connected = false;
+        for (const Sink& s : m_sinks) connected = connected || s.cookie == cookie;
+        if (!connected) continue;
         DISPPARAMS params{args};
         try {
             EXCEPINFO info;

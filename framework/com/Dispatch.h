@@ -66,6 +66,14 @@ struct Arg
         else if constexpr (std::is_same_v<D, IDispatch*>) return VT_DISPATCH;
         else return VT_BSTR; // LPCTSTR, CString, std::string
     }
+    // The variant types Get reads as they are.
+    static bool Reads(VARTYPE vt)
+    {
+        if constexpr (std::is_same_v<D, VARIANT>) return true;
+        else if constexpr (std::is_same_v<D, bool>) return vt == VT_BOOL;
+        else if constexpr (std::is_integral_v<D>) return vt == VT_BOOL || vt == VT_I2 || vt == VT_I4;
+        else return vt == Type();
+    }
     static decltype(auto) Get(VARIANT& v)
     {
         if constexpr (std::is_same_v<D, bool>) return v.boolVal != 0;
@@ -143,7 +151,16 @@ public:
             T* t = static_cast<T*>(p);
             if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
                 if (!set) return DISP_E_MEMBERNOTFOUND;
-                (t->*set)(dispdetail::Arg<S>::Get(args[0]));
+                // The table's type may differ from the setter's parameter (a
+                // VT_VARIANT property, say): read the value as the setter takes it.
+                VARIANT& value = args[0];
+                if (!dispdetail::Arg<S>::Reads(value.vt)) {
+                    VARIANT converted;
+                    if (FAILED(VariantChangeType(&converted, &value, dispdetail::Arg<S>::Type())))
+                        return DISP_E_TYPEMISMATCH;
+                    value = std::move(converted);
+                }
+                (t->*set)(dispdetail::Arg<S>::Get(value));
                 return S_OK;
             }
             result = dispdetail::Result<V>((t->*get)(), type);
@@ -197,7 +214,10 @@ public:
     HRESULT Unadvise(DWORD dwCookie) override;
 
     // Calls each sink connected at this moment, in connection order, holding a
-    // reference during the call; a failing or throwing sink does not stop the others.
+    // reference during the call; a failing or throwing sink does not stop the
+    // others. A sink disconnected by an earlier one during the firing is not
+    // called (its owner may be gone), and when the point itself is destroyed
+    // during the firing, the firing ends.
     void FireEvent(DISPID dispId, std::vector<VARIANT> args);
     int GetConnectionCount() const { return int(m_sinks.size()); }
     void UnadviseAll();
@@ -212,6 +232,8 @@ private:
     };
     std::vector<Sink> m_sinks;
     DWORD m_nextCookie = 1;
+    // Cleared by the destructor; a firing in progress holds a copy.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A sink for hosts and tests: each event goes to the callback.

@@ -1,12 +1,15 @@
 #include "framework/com/ComClient.h"
+#include "framework/com/ComModule.h"
 #include "framework/com/ComRegistry.h"
 #include "framework/com/Dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -354,6 +357,266 @@ TEST_F(ComTest, EventsReachEverySinkEvenWhenOneFails)
     counter->Release(); // the sinks still connected are released with the object
     EXPECT_EQ(canUnload(), S_OK);
     ::dlclose(lib);
+}
+
+
+TEST(ComTypes, NonNumbersAndOverflowsDoNotConvert)
+{
+    struct Case
+    {
+        VARIANT from;
+        VARTYPE to;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Case> cases = {
+        {VARIANT("nan"), VT_I4},         {VARIANT("NaN"), VT_R8},       {VARIANT("inf"), VT_I2},
+        {VARIANT("-infinity"), VT_R8},   {VARIANT("nan"), VT_BOOL},     {VARIANT("1e999"), VT_R8},
+        {VARIANT(nan), VT_I4},           {VARIANT(nan), VT_UI1},        {VARIANT(1e300), VT_R4},
+        {VARIANT(-1e300), VT_R4},        {VARIANT(3e9), VT_I4},         {VARIANT(LONG(-1)), VT_UI1},
+    };
+    for (const Case& c : cases) {
+        VARIANT out(LONG(7));
+        EXPECT_EQ(VariantChangeType(&out, &c.from, c.to), DISP_E_TYPEMISMATCH)
+            << "from type " << c.from.vt << " '" << c.from.bstrVal << "' to " << c.to;
+        EXPECT_EQ(out.vt, VT_I4) << "a failed conversion leaves the target as it was";
+    }
+    VARIANT out;
+    ASSERT_EQ(VariantChangeType(&out, &cases[0].from, VT_BSTR), S_OK); // a string stays a string
+    VARIANT big(3.0e38);
+    ASSERT_EQ(VariantChangeType(&out, &big, VT_R4), S_OK);
+    EXPECT_FLOAT_EQ(out.fltVal, 3.0e38f);
+}
+
+TEST_F(ComTest, ValueNamesWithEscapesAndMarkersRoundTrip)
+{
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"", "default"},     {"@", "at sign"},       {"\\=", "backslash equals"}, {"=", "equals"},
+        {"a=b", "x=y"},      {"\\", "backslash"},    {"x\\", "trailing"},         {"[Injected]", "bracketed"},
+        {";c", "semicolon"}, {"n\nl", "v\r\n\\"},  {"\\\\=\\", "mixed"},       {"plain", "[v]"},
+    };
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    for (const auto& [name, value] : values) r.SetValue("K", name, value);
+    r.SetValue("Other", "", "still here");
+    ASSERT_EQ(r.Commit(), S_OK);
+
+    CComRegistry again;
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Values("K"), values);
+    EXPECT_FALSE(again.KeyExists("Injected")) << "no name read back as a key";
+    EXPECT_EQ(again.GetValue("Other").value_or("?"), "still here");
+}
+
+TEST_F(ComTest, AFileTooBigOrNotAFileIsNotReadAndNotOverwritten)
+{
+    const fs::path file = dir / "components.ini";
+    {
+        int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(64) << 20), 0); // sparse: one 64 MiB "line" of zero bytes
+        ::close(fd);
+    }
+    CComRegistry r;
+    EXPECT_FALSE(r.Load());
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID("Test.Counter", &clsid), REGDB_E_READREGDB);
+    IUnknown* p = nullptr;
+    EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&p)),
+              REGDB_E_READREGDB);
+    EXPECT_EQ(ComRegisterServer(Counter()), SELFREG_E_TYPELIB);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(64) << 20) << "the file is left as it was";
+
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_FALSE(r.Load());
+    EXPECT_EQ(ComRegisterServer(Counter()), SELFREG_E_TYPELIB);
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(ComTest, DamagedTypeLibraryRowsLeaveOutOnlyThemselves)
+{
+    const std::string good = "{11111111-2222-3333-4444-555555555502}";
+    const std::string other = "{11111111-2222-3333-4444-5555555555EE}";
+    std::ofstream(dir / "components.ini")
+        << "[Interface\\" << other << "]\n@=Other\n"
+        << "[TypeLib\\{11111111-2222-3333-4444-555555555501}\\1.0\\Types]\n"
+        << "Interface.0=" << good << "|_DGood|4096|\n"
+        << "Interface.0.Member.0=1|0|3|Kept|h|a:3,b%3Ax:8\n"
+        << "Interface.0.Member.1=2|0|3|Bad%zzName||\n"
+        << "Interface.0.Member.2=3|0|3|Cut%4||\n"
+        << "Interface.0.Member.3=4|1|8|AlsoKept|%25|\n"
+        << "Interface.1=not a guid" << other.substr(10) << "|_DBroken|0|\n"
+        << "Interface.1.Member.0=9|0|3|Stray||\n";
+    TypeLibInfo lib;
+    ASSERT_EQ(LoadRegTypeLib(kLibId, 1, 0, &lib), S_OK) << "one damaged escape does not lose the library";
+    ASSERT_EQ(lib.interfaces.size(), 1u);
+    const DispInterfaceInfo& itf = lib.interfaces[0];
+    ASSERT_EQ(itf.members.size(), 2u) << "bad rows left out; the broken interface's member not moved over";
+    EXPECT_EQ(itf.members[0].name, "Kept");
+    ASSERT_EQ(itf.members[0].params.size(), 2u);
+    EXPECT_EQ(itf.members[0].params[1].name, "b:x");
+    EXPECT_EQ(itf.members[1].name, "AlsoKept");
+    EXPECT_EQ(itf.members[1].help, "%");
+    EXPECT_EQ(itf.FindMember("Stray"), nullptr);
+
+    // Unregistering removes the good interface's record only, never one a damaged row names.
+    ASSERT_EQ(UnRegisterTypeLib(kLibId, 1, 0), S_OK);
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    EXPECT_EQ(r.GetValue("Interface\\" + other).value_or(""), "Other");
+}
+
+TEST_F(ComTest, ProgIdsThatWouldReachOtherKeysAreRefused)
+{
+    ASSERT_EQ(ComRegisterServer(Counter()), S_OK);
+    CComRegistry before;
+    ASSERT_TRUE(before.Load());
+    for (const char* bad : {"CLSID", "typelib", "Interface", "CLSID\\{11111111-2222-3333-4444-555555555504}",
+                            "Two\nLines", "Test.Counter\\CurVer"}) {
+        ComClassRegistration reg;
+        reg.clsid = MakeGUID("{11111111-2222-3333-4444-5555555555AB}");
+        reg.typeName = "Bad";
+        reg.modulePath = EMPTY_MODULE;
+        reg.progId = bad;
+        EXPECT_EQ(ComRegisterClass(reg), E_INVALIDARG) << bad;
+        reg.progId = "Fine.1";
+        reg.versionIndependentProgId = bad;
+        EXPECT_EQ(ComRegisterClass(reg), E_INVALIDARG) << bad;
+        EXPECT_EQ(ComUnregisterClass(reg.clsid, bad, ""), E_INVALIDARG) << bad;
+    }
+    CComRegistry after;
+    ASSERT_TRUE(after.Load());
+    EXPECT_EQ(after.SubKeys(""), before.SubKeys(""));
+    EXPECT_EQ(after.SubKeys("CLSID"), before.SubKeys("CLSID"));
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID("Test.Counter", &clsid), S_OK);
+}
+
+// A sink whose owner is freed once it is disconnected, as a host window's sink is.
+struct OwnedSink
+{
+    std::unique_ptr<std::vector<std::string>> owner = std::make_unique<std::vector<std::string>>();
+    CEventSink* sink = nullptr;
+    DWORD cookie = 0;
+};
+
+TEST(ComEvents, SinksDisconnectedOrPointDestroyedDuringFiringAreNotCalled)
+{
+    auto* point = new CConnectionPoint(nullptr, IID_IDispatch);
+    std::vector<std::string> heard;
+    OwnedSink victim;
+    victim.sink = CEventSink::Create([owner = victim.owner.get()](DISPID, const std::vector<VARIANT>&) -> HRESULT {
+        owner->push_back("victim"); // the owner is gone once disconnected
+        return S_OK;
+    });
+    CEventSink* late = CEventSink::Create([&](DISPID, const std::vector<VARIANT>&) -> HRESULT {
+        heard.push_back("late");
+        return S_OK;
+    });
+    DWORD lateCookie = 0, killerCookie = 0, selfCookie = 0;
+    CEventSink* self = CEventSink::Create([&](DISPID, const std::vector<VARIANT>&) -> HRESULT {
+        heard.push_back("self");
+        EXPECT_EQ(point->Unadvise(selfCookie), S_OK);
+        return S_OK;
+    });
+    CEventSink* killer = CEventSink::Create([&](DISPID id, const std::vector<VARIANT>&) -> HRESULT {
+        heard.push_back("killer " + std::to_string(id));
+        if (id == 1) {
+            EXPECT_EQ(point->Unadvise(victim.cookie), S_OK);
+            victim.owner.reset();
+            EXPECT_EQ(point->Advise(late, &lateCookie), S_OK); // joins after this firing
+        } else {
+            delete point; // the object behind the point goes away
+            point = nullptr;
+        }
+        return S_OK;
+    });
+    ASSERT_EQ(point->Advise(self, &selfCookie), S_OK);
+    ASSERT_EQ(point->Advise(killer, &killerCookie), S_OK);
+    ASSERT_EQ(point->Advise(victim.sink, &victim.cookie), S_OK);
+    point->FireEvent(1, {});
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "killer 1"}));
+    EXPECT_EQ(point->GetConnectionCount(), 2);
+
+    heard.clear();
+    point->FireEvent(2, {});
+    EXPECT_EQ(heard, (std::vector<std::string>{"killer 2"})) << "the firing ends with the point";
+    EXPECT_EQ(point, nullptr);
+    for (CEventSink* s : {victim.sink, late, self, killer}) s->Release();
+}
+
+// A command target with a small dispatch map of its own.
+class CProps : public CCmdTarget
+{
+public:
+    CProps() { EnableAutomation(); }
+    LONG GetCount() { return m_count; }
+    void SetCount(LONG n) { m_count = n; }
+    CString GetName() { return "props"; }
+    void SetLabel(LPCTSTR text) { m_label = text; }
+    CString GetLabel() { return m_label; }
+    const AFX_DISPMAP* GetDispatchMap() const override
+    {
+        static const AFX_DISPMAP map = DispatchMap<CProps>(kDispId, "_DProps")
+                                           .Property(1, "Count", VT_VARIANT, &CProps::GetCount, &CProps::SetCount)
+                                           .Property(2, "Name", VT_BSTR, &CProps::GetName,
+                                                     static_cast<void (CProps::*)(LPCTSTR)>(nullptr))
+                                           .Property(3, "Label", VT_I4, &CProps::GetLabel, &CProps::SetLabel)
+                                           .Build();
+        return &map;
+    }
+    LONG m_count = 0;
+    CString m_label;
+};
+
+TEST(ComDispatch, PropertiesReadWhatTheSetterTakesAndReadOnlyStaysReadOnly)
+{
+    auto* target = new CProps;
+    IDispatch* disp = target->GetIDispatch(FALSE);
+    ASSERT_NE(disp, nullptr);
+    // A VT_VARIANT property with a number setter: the argument arrives converted.
+    EXPECT_EQ(AfxInvokeByName(disp, "Count", DISPATCH_PROPERTYPUT, {VARIANT("12")}), S_OK);
+    EXPECT_EQ(target->m_count, 12);
+    EXPECT_EQ(AfxInvokeByName(disp, "Count", DISPATCH_PROPERTYPUT, {VARIANT("twelve")}), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(target->m_count, 12);
+    // A number-typed property with a text setter gets the number's text.
+    EXPECT_EQ(AfxInvokeById(disp, 3, DISPATCH_PROPERTYPUT, {VARIANT("5")}), S_OK);
+    EXPECT_EQ(target->m_label, "5");
+
+    for (WORD flags : {WORD(DISPATCH_PROPERTYPUT), WORD(DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYGET),
+                       WORD(DISPATCH_PROPERTYPUTREF | DISPATCH_PROPERTYGET)})
+        EXPECT_EQ(AfxInvokeById(disp, 2, flags, {VARIANT("x")}), DISP_E_MEMBERNOTFOUND) << flags;
+    VARIANT result;
+    EXPECT_EQ(AfxInvokeById(disp, 2, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+    EXPECT_EQ(result.bstrVal, "props");
+    target->ExternalRelease();
+}
+
+TEST(ComModuleFactory, AFactoryOutlivesGrowthOfTheClassTable)
+{
+    static int made = 0;
+    CComServerModule module(reinterpret_cast<const void*>(&MakeGUID));
+    ComClassEntry entry;
+    entry.reg.clsid = kClsid;
+    entry.create = []() -> IUnknown* {
+        ++made;
+        return CEventSink::Create(nullptr);
+    };
+    module.AddClass(entry);
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(module.GetClassObject(kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(module.GetLockCount(), 1);
+    for (int i = 0; i < 64; ++i) {
+        ComClassEntry more;
+        more.reg.clsid = MakeGUID("{11111111-2222-3333-4444-5555555555CC}");
+        module.AddClass(more);
+    }
+    IUnknown* object = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+    EXPECT_EQ(made, 1);
+    object->Release();
+    factory->Release();
+    EXPECT_EQ(module.CanUnloadNow(), S_OK);
 }
 
 } // namespace

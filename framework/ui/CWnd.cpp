@@ -396,6 +396,8 @@ void QlmPaintBacking(CWndNative* native, const QRect& area)
     EnsureBacking(native);
     CWnd* w = native->handler;
     if (!w || area.isEmpty()) return;
+    // A window may be destroyed inside its own painting: its widget stays until Qt is done.
+    BusyScope scope(native->Widget());
     native->dirty -= area;
     native->pendingUpdate = area;
     w->DispatchFromNative(WM_ERASEBKGND, 0, 0, nullptr, false);

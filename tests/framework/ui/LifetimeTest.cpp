@@ -180,6 +180,41 @@ TEST_F(LifetimeTest, APopupMenuWhoseOwnerGoesWhileItIsOpenSendsNothing)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"gone"}));
 }
 
+// A window that gives up inside its own painting (its data went away).
+class CGivingUp : public CWnd
+{
+public:
+    bool give = false;
+    void OnPaint() override
+    {
+        CWnd::OnPaint();
+        if (give) DestroyWindow();
+    }
+};
+
+TEST_F(LifetimeTest, AWindowDestroyedInsideItsPaintingGoesSafely)
+{
+    CGivingUp wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    QPointer<QWidget> widget = wnd.GetWidget();
+    wnd.give = true;
+    wnd.Invalidate();
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+
+    CGivingUp shown;
+    ASSERT_TRUE(shown.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    QPointer<QWidget> shownWidget = shown.GetWidget();
+    shown.give = true;
+    shown.Invalidate();
+    shownWidget->grab(); // Qt paints: the window goes inside the widget's paint event
+    EXPECT_EQ(shown.GetSafeHwnd(), nullptr);
+    AfxPumpMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_TRUE(shownWidget.isNull());
+}
+
 // A modal dialog the user is running whose window goes without EndDialog
 // (its own handler or its owner destroys it): the modal loop ends with it.
 class CVanishingDialog : public CDialog

@@ -594,7 +594,8 @@ TEST(ComDispatch, PropertiesReadWhatTheSetterTakesAndReadOnlyStaysReadOnly)
 
 TEST(ComModuleFactory, AFactoryOutlivesGrowthOfTheClassTable)
 {
-    static int made = 0;
+    static int made;
+    made = 0;
     CComServerModule module(reinterpret_cast<const void*>(&MakeGUID));
     ComClassEntry entry;
     entry.reg.clsid = kClsid;
@@ -617,6 +618,42 @@ TEST(ComModuleFactory, AFactoryOutlivesGrowthOfTheClassTable)
     object->Release();
     factory->Release();
     EXPECT_EQ(module.CanUnloadNow(), S_OK);
+}
+
+
+TEST_F(ComTest, UnusedLibrariesUnloadOnlyWhenNothingOfThemLives)
+{
+    IDispatch* counter = CreateCounter();
+    ASSERT_NE(counter, nullptr);
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(CoGetClassObject(kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               reinterpret_cast<void**>(&factory)),
+              S_OK);
+    auto loaded = [] {
+        void* h = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        if (h) ::dlclose(h);
+        return h != nullptr;
+    };
+    CoFreeUnusedLibraries();
+    ASSERT_TRUE(loaded()) << "an object and a factory keep their library";
+    VARIANT result;
+    EXPECT_EQ(AfxInvokeByName(counter, "Add", DISPATCH_METHOD, {VARIANT(LONG(2)), VARIANT("x")}, &result), S_OK);
+    counter->Release();
+    CoFreeUnusedLibraries();
+    ASSERT_TRUE(loaded()) << "the factory alone keeps it";
+    IUnknown* second = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&second)), S_OK);
+    factory->Release();
+    second->Release();
+    CoFreeUnusedLibraries();
+    // Whether the loader really unmaps it is its own business; creating again must work either way.
+    IDispatch* again = nullptr;
+    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&again)),
+              S_OK);
+    EXPECT_EQ(AfxInvokeByName(again, "Value", DISPATCH_PROPERTYGET, {}, &result), S_OK);
+    EXPECT_EQ(result.lVal, 0) << "a fresh object";
+    again->Release();
+    CoFreeUnusedLibraries();
 }
 
 } // namespace

@@ -153,6 +153,8 @@ BOOL CComRegistry::Load()
             }
             continue;
         }
+        // A damaged key line: its values belong to no key we know, not to the one before.
+        if (line[0] == '[') current = nullptr;
         if (!current) continue;
         // name=value; the first '=' that no backslash escapes ends the name.
         std::size_t eq = std::string::npos;

@@ -149,10 +149,16 @@ TEST_F(ComTest, DamagedRegistryLinesAreSkippedNotTrusted)
                                              "[TypeLib\\{11111111-2222-3333-4444-555555555501}\\1.0\\Types]\n"
                                              "Interface.0=not a guid|x|0|\n"
                                              "Interface.0.Member.0=%zz|bad\n"
-                                             "CoClass.0={11111111-2222-3333-4444-555555555504}|C|%|h|x|y\n";
+                                             "CoClass.0={11111111-2222-3333-4444-555555555504}|C|%|h|x|y\n"
+                                             "[Good]\n"
+                                             "kept=1\n"
+                                             "[Damaged key line \n"
+                                             "stray=2\n";
     CComRegistry r;
     ASSERT_TRUE(r.Load());
     EXPECT_EQ(r.GetValue("CLSID\\{11111111-2222-3333-4444-555555555504}\\InprocServer32").value_or(""), "relative/libx.so");
+    EXPECT_EQ(r.Values("Good"), (std::vector<std::pair<std::string, std::string>>{{"kept", "1"}}))
+        << "values under a damaged key line join no other key";
     // A relative server path is refused, not loaded from the current folder.
     IUnknown* p = nullptr;
     EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&p)),
@@ -654,6 +660,41 @@ TEST_F(ComTest, UnusedLibrariesUnloadOnlyWhenNothingOfThemLives)
     EXPECT_EQ(result.lVal, 0) << "a fresh object";
     again->Release();
     CoFreeUnusedLibraries();
+}
+
+
+TEST_F(ComTest, NullAndEmptyTextsAreErrorsNotCrashes)
+{
+    const char* none = nullptr;
+    VARIANT text(none);
+    EXPECT_EQ(text.vt, VT_BSTR);
+    EXPECT_EQ(text.bstrVal, "");
+    for (VARTYPE to : {VT_I2, VT_I4, VT_R8, VT_BOOL, VT_UI1}) {
+        VARIANT out;
+        EXPECT_EQ(VariantChangeType(&out, &text, to), DISP_E_TYPEMISMATCH) << to;
+    }
+    VARIANT nullRef = VARIANT::ByRef(VT_BSTR, nullptr);
+    EXPECT_EQ(VariantDeref(nullRef).vt, VT_EMPTY);
+    EXPECT_EQ(VariantStoreByRef(nullRef, VARIANT("x")), DISP_E_TYPEMISMATCH);
+
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID(none, &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID("", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromString(none, &clsid), CO_E_CLASSSTRING);
+    IUnknown* p = nullptr;
+    EXPECT_EQ(CoCreateInstanceFromProgID(none, IID_IUnknown, reinterpret_cast<void**>(&p)), CO_E_CLASSSTRING);
+    EXPECT_EQ(ComRegisterServer(""), E_ACCESSDENIED);
+
+    IDispatch* counter = CreateCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(AfxInvokeByName(counter, none, DISPATCH_METHOD, {}), DISP_E_UNKNOWNNAME);
+    // A null text argument arrives as an empty string.
+    VARIANT result;
+    EXPECT_EQ(AfxInvokeByName(counter, "Add", DISPATCH_METHOD, {VARIANT(LONG(1)), VARIANT(none)}, &result), S_OK);
+    EXPECT_EQ(AfxInvokeByName(counter, "LastReason", DISPATCH_METHOD, {}, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(result.bstrVal, "");
+    counter->Release();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "framework/com/ComModule.h"
 #include "framework/com/ComRegistry.h"
 #include "framework/com/Dispatch.h"
+#include "framework/com/DispatchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -695,6 +696,63 @@ TEST_F(ComTest, NullAndEmptyTextsAreErrorsNotCrashes)
     EXPECT_EQ(result.vt, VT_BSTR);
     EXPECT_EQ(result.bstrVal, "");
     counter->Release();
+}
+
+
+TEST_F(ComTest, TheDispatchDriverCallsConvertsAndRaisesFailures)
+{
+    ASSERT_EQ(ComRegisterServer(Counter()), S_OK);
+    COleException error;
+    COleDispatchDriver missing;
+    EXPECT_FALSE(missing.CreateDispatch("No.Such.Class", &error));
+    EXPECT_EQ(error.m_sc, CO_E_CLASSSTRING);
+
+    COleDispatchDriver counter;
+    ASSERT_TRUE(counter.CreateDispatch("Test.Counter", &error));
+    counter.SetProperty(1, VT_I4, 40);
+    LONG total = 0;
+    counter.InvokeHelper(2, DISPATCH_METHOD, VT_I4, &total, VTS_I4 VTS_BSTR, 2, "why");
+    EXPECT_EQ(total, 42);
+    CString reason, asText;
+    counter.InvokeHelper(3, DISPATCH_METHOD, VT_BSTR, &reason, VTS_NONE);
+    EXPECT_EQ(reason, "why");
+    counter.GetProperty(1, VT_BSTR, &asText);
+    EXPECT_EQ(asText, "42");
+    BOOL nonZero = FALSE;
+    counter.GetProperty(1, VT_BOOL, &nonZero);
+    EXPECT_TRUE(nonZero);
+
+    try {
+        counter.InvokeHelper(4, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        ADD_FAILURE() << "no exception";
+    } catch (const COleDispatchException& e) {
+        EXPECT_EQ(e.m_strDescription, "refused");
+    }
+    for (DISPID id : {DISPID(99), DISPID(2)}) {
+        try {
+            counter.InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+            ADD_FAILURE() << "no exception for " << id;
+        } catch (const COleException& e) {
+            EXPECT_EQ(e.m_sc, id == 99 ? DISP_E_MEMBERNOTFOUND : DISP_E_BADPARAMCOUNT);
+        }
+    }
+
+    // Copies share the object with a reference each; the last one standing keeps it alive.
+    {
+        COleDispatchDriver copy(counter);
+        COleDispatchDriver assigned;
+        assigned = copy;
+        assigned = assigned;
+        counter.ReleaseDispatch();
+        LONG value = 0;
+        assigned.GetProperty(1, VT_I4, &value);
+        EXPECT_EQ(value, 42);
+    }
+    void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+    EXPECT_EQ(canUnload(), S_OK) << "every copy released its reference once";
+    ::dlclose(lib);
 }
 
 } // namespace

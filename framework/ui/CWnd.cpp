@@ -200,12 +200,6 @@ std::vector<QPointer<QWidget>>& BusyWidgets()
     return busy;
 }
 
-struct BusyScope
-{
-    explicit BusyScope(QWidget* w) { BusyWidgets().emplace_back(w); }
-    ~BusyScope() { BusyWidgets().pop_back(); }
-};
-
 bool Busy(QWidget* w)
 {
     for (const QPointer<QWidget>& b : BusyWidgets())
@@ -217,9 +211,12 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 
 } // namespace
 
+QlmBusyScope::QlmBusyScope(QWidget* widget) { BusyWidgets().emplace_back(widget); }
+QlmBusyScope::~QlmBusyScope() { BusyWidgets().pop_back(); }
+
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport)
 {
-    BusyScope scope(native->Widget());
+    QlmBusyScope scope(native->Widget());
     return TranslateEvent(native, e, viewport);
 }
 
@@ -397,7 +394,7 @@ void QlmPaintBacking(CWndNative* native, const QRect& area)
     CWnd* w = native->handler;
     if (!w || area.isEmpty()) return;
     // A window may be destroyed inside its own painting: its widget stays until Qt is done.
-    BusyScope scope(native->Widget());
+    QlmBusyScope scope(native->Widget());
     native->dirty -= area;
     native->pendingUpdate = area;
     w->DispatchFromNative(WM_ERASEBKGND, 0, 0, nullptr, false);

@@ -38,6 +38,8 @@ void CWnd::ApplyScrollBar(int nBar)
             auto* native = static_cast<CWndNative*>(bar->parentWidget()->property("qlm_native").value<void*>());
             CWnd* w = native ? native->handler : nullptr;
             if (!w) return;
+            // The window may go in its handler while the bar is inside its own signal.
+            QlmBusyScope busy(bar->parentWidget());
             UINT code = SB_ENDSCROLL;
             switch (action) {
             case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
@@ -57,10 +59,13 @@ void CWnd::ApplyScrollBar(int nBar)
             auto* native = static_cast<CWndNative*>(bar->parentWidget()->property("qlm_native").value<void*>());
             CWnd* w = native ? native->handler : nullptr;
             if (!w) return;
+            QlmBusyScope busy(bar->parentWidget());
             UINT msg = nBar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
             int track = bar->sliderPosition();
             w->SendMessage(msg, MAKEWPARAM(WORD(SB_THUMBPOSITION), WORD(track)), 0);
+            if (native->handler != w) return;
             w->SendMessage(msg, MAKEWPARAM(WORD(SB_ENDSCROLL), 0), 0);
+            if (native->handler != w) return;
             // A position the window did not take springs back.
             bar->setSliderPosition(w->GetScrollPos(nBar));
         });

@@ -53,6 +53,18 @@ public:
     QWidget* scrollBars[2] = {nullptr, nullptr}; // the window's own bars (QScrollBar), when it has them
 };
 
+// Marks a widget as being inside Qt's own handling (one of its events, or a
+// signal of one of its parts): a window destroyed meanwhile leaves the widget
+// for Qt to delete once it is done with it.
+class QlmBusyScope
+{
+public:
+    explicit QlmBusyScope(QWidget* widget);
+    ~QlmBusyScope();
+    QlmBusyScope(const QlmBusyScope&) = delete;
+    QlmBusyScope& operator=(const QlmBusyScope&) = delete;
+};
+
 // Translates one Qt event for the handler; answers whether it was consumed.
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 // Shows a plain window's backing image, first painting what is invalid in the area.

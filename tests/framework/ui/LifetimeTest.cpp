@@ -1,5 +1,6 @@
 // Windows that go while their messages, timers and menus are still about:
 // nothing reaches a destroyed window, and nothing touches a deleted one.
+#include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWnd.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string>
@@ -213,6 +217,81 @@ TEST_F(LifetimeTest, AWindowDestroyedInsideItsPaintingGoesSafely)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(widget.isNull());
     EXPECT_TRUE(shownWidget.isNull());
+}
+
+// A window that closes when its scroll bar is used (its last page was read).
+class CLastPage : public CWnd
+{
+public:
+    UINT closeOn = SB_LINEDOWN;
+    std::vector<UINT> codes;
+    void OnVScroll(UINT nSBCode, UINT, CScrollBar*) override
+    {
+        codes.push_back(nSBCode);
+        if (nSBCode == closeOn) DestroyWindow();
+    }
+};
+
+TEST_F(LifetimeTest, AWindowDestroyedByItsScrollBarsMessageGoesSafely)
+{
+    for (UINT closeOn : {UINT(SB_LINEDOWN), UINT(SB_THUMBPOSITION)}) {
+        SCOPED_TRACE(closeOn);
+        CLastPage wnd;
+        wnd.closeOn = closeOn;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "s", WS_OVERLAPPED | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 80, 80), nullptr, 0));
+        wnd.SetScrollRange(SB_VERT, 0, 50);
+        QPointer<QScrollBar> bar = wnd.GetWidget()->findChild<QScrollBar*>();
+        ASSERT_FALSE(bar.isNull());
+        if (closeOn == SB_LINEDOWN) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        } else {
+            bar->setSliderDown(true);
+            bar->setSliderDown(false); // released: SB_THUMBPOSITION, then SB_ENDSCROLL to no one
+        }
+        EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(wnd.codes.back(), closeOn);
+        AfxPumpMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(bar.isNull());
+    }
+}
+
+// A parent that goes (deleting itself) when a choice is made in its combo box:
+// the box's own signal is still running then.
+class CChooser : public CSelfDeleting
+{
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        Journal().push_back("command " + std::to_string(HIWORD(wParam)));
+        if (HIWORD(wParam) == CBN_SELENDOK) {
+            DestroyWindow();
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(LifetimeTest, AParentDeletedByItsComboBoxsNotificationIsNotReachedAgain)
+{
+    Journal().clear();
+    auto* parent = new CChooser;
+    ASSERT_TRUE(parent->CreateEx(0, nullptr, "c", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    auto* combo = new CComboBox; // goes with its window: owned by nobody else here
+    ASSERT_TRUE(combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 80, 100), parent, 7));
+    combo->AddString("one");
+    QPointer<QComboBox> box = static_cast<QComboBox*>(combo->GetWidget());
+    combo->AddString("two");
+    // Chosen in the drop-down list: the box is inside its own handling of the popup.
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"command " + std::to_string(CBN_SELENDOK), "gone"}))
+        << "no CBN_SELCHANGE to a parent that went";
+    delete combo;
+    AfxPumpMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }
 
 // A modal dialog the user is running whose window goes without EndDialog

@@ -44,14 +44,18 @@ void CComboBox::PreSubclassWindow()
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setDuplicatesEnabled(true);
     // The template's height includes the drop-down list; the field keeps its own.
+    // The parent may destroy the box (and the box's object) in its handler
+    // while the box is still inside its own signal.
     QObject::connect(c, qOverload<int>(&QComboBox::activated), [c](int) {
+        QlmBusyScope busy(c);
         if (CWnd* h = QlmHandlerOf(c)) {
             h->SendNotifyToParent(CBN_SELENDOK);
-            h->SendNotifyToParent(CBN_SELCHANGE);
+            if (QlmHandlerOf(c) == h) h->SendNotifyToParent(CBN_SELCHANGE);
         }
     });
     if (QLineEdit* edit = c->lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, [c] {
+            QlmBusyScope busy(c);
             if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(CBN_EDITCHANGE);
         });
 }

@@ -63,6 +63,8 @@ bool TextMessage(QWidget* w, UINT message, LPARAM lParam, const std::function<vo
 // may have taken the control over from the template's object).
 void NotifyParent(QWidget* w, UINT code)
 {
+    // Sent from the control's own signal: the parent may destroy it meanwhile.
+    QlmBusyScope busy(w);
     if (CWnd* h = QlmHandlerOf(w)) h->SendNotifyToParent(code);
 }
 

@@ -54,6 +54,7 @@ void CListBox::PreSubclassWindow()
     box->setFrameShape((m_dwStyle & WS_BORDER) || (m_dwExStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
                                                                                    : QFrame::NoFrame);
     QObject::connect(box, &QListWidget::itemSelectionChanged, [box] {
+        QlmBusyScope busy(box);
         auto* self = dynamic_cast<CListBox*>(QlmHandlerOf(box));
         if (self && !self->m_bQuiet) Notify(box, LBN_SELCHANGE);
     });

@@ -256,11 +256,12 @@ TEST_F(LifetimeTest, AWindowDestroyedByItsScrollBarsMessageGoesSafely)
     }
 }
 
-// A parent that goes (deleting itself) when a choice is made in its combo box:
-// the box's own signal is still running then.
+// A parent that goes (deleting itself and its member combo box) when a choice
+// is made in the box: the box's own signal is still running then.
 class CChooser : public CSelfDeleting
 {
 public:
+    CComboBox combo;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         Journal().push_back("command " + std::to_string(HIWORD(wParam)));
@@ -274,24 +275,29 @@ public:
 
 TEST_F(LifetimeTest, AParentDeletedByItsComboBoxsNotificationIsNotReachedAgain)
 {
-    Journal().clear();
-    auto* parent = new CChooser;
-    ASSERT_TRUE(parent->CreateEx(0, nullptr, "c", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
-    auto* combo = new CComboBox; // goes with its window: owned by nobody else here
-    ASSERT_TRUE(combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 80, 100), parent, 7));
-    combo->AddString("one");
-    QPointer<QComboBox> box = static_cast<QComboBox*>(combo->GetWidget());
-    combo->AddString("two");
-    // Chosen in the drop-down list: the box is inside its own handling of the popup.
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"command " + std::to_string(CBN_SELENDOK), "gone"}))
-        << "no CBN_SELCHANGE to a parent that went";
-    delete combo;
-    AfxPumpMessages();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(box.isNull());
+    for (bool popup : {false, true}) {
+        SCOPED_TRACE(popup ? "chosen in the drop-down list" : "chosen by the program's signal");
+        Journal().clear();
+        auto* parent = new CChooser;
+        ASSERT_TRUE(parent->CreateEx(0, nullptr, "c", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+        ASSERT_TRUE(parent->combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 80, 100), parent, 7));
+        parent->combo.AddString("one");
+        parent->combo.AddString("two");
+        QPointer<QComboBox> box = static_cast<QComboBox*>(parent->combo.GetWidget());
+        if (popup) {
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(1, 0)).center());
+        } else {
+            emit box->activated(1);
+        }
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"command " + std::to_string(CBN_SELENDOK), "gone"}))
+            << "no CBN_SELCHANGE from a box that went";
+        AfxPumpMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
+    }
 }
 
 // A modal dialog the user is running whose window goes without EndDialog

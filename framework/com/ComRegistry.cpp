@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <strings.h>
@@ -19,6 +20,8 @@ namespace {
 struct RegistryState
 {
     std::mutex lock;
+    // Held by each read-edit-write transaction, so that two threads' changes never overwrite each other.
+    std::mutex transaction;
     std::string pathOverride;
     CComRegistry::FaultSeam seam;
 };
@@ -102,6 +105,9 @@ std::string EscapeName(const std::string& s)
 constexpr std::uintmax_t kMaxRegistryFile = 16u << 20;
 
 } // namespace
+
+// Serializes the registry's read-edit-write transactions within the process.
+static std::unique_lock<std::mutex> ComRegistryTransaction() { return std::unique_lock<std::mutex>(State().transaction); }
 
 std::string CComRegistry::GetPath()
 {
@@ -203,7 +209,9 @@ HRESULT CComRegistry::Commit()
     }
     std::string data = text.str();
 
-    std::string temp = path + ".tmp." + std::to_string(::getpid());
+    // One temporary name per commit, so that two threads never write the same one.
+    static std::atomic<unsigned> s_commits{0};
+    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++s_commits);
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return REGDB_E_WRITEREGDB;
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -323,6 +331,7 @@ HRESULT ComRegisterClass(const ComClassRegistration& reg)
     if (reg.clsid == GUID_NULL || reg.modulePath.empty() || !ValidProgId(reg.progId) ||
         !ValidProgId(reg.versionIndependentProgId))
         return E_INVALIDARG;
+    auto transaction = ComRegistryTransaction();
     CComRegistry r;
     if (!r.Load()) return REGDB_E_READREGDB;
     std::string clsid = StringFromGUID(reg.clsid);
@@ -362,6 +371,7 @@ HRESULT ComRegisterClass(const ComClassRegistration& reg)
 HRESULT ComUnregisterClass(REFCLSID clsid, const std::string& progId, const std::string& versionIndependentProgId)
 {
     if (clsid == GUID_NULL || !ValidProgId(progId) || !ValidProgId(versionIndependentProgId)) return E_INVALIDARG;
+    auto transaction = ComRegistryTransaction();
     CComRegistry r;
     if (!r.Load()) return REGDB_E_READREGDB;
     bool present = r.KeyExists(ClassKey(clsid)) || (!progId.empty() && r.KeyExists(progId)) ||
@@ -478,6 +488,7 @@ bool ToLong(const std::string& s, long& out)
 HRESULT RegisterTypeLib(const TypeLibInfo& lib, const std::string& modulePath)
 {
     if (lib.libid == GUID_NULL) return E_INVALIDARG;
+    auto transaction = ComRegistryTransaction();
     CComRegistry r;
     if (!r.Load()) return TYPE_E_REGISTRYACCESS;
     std::string key = LibKey(lib.libid, lib.major, lib.minor);
@@ -525,6 +536,7 @@ HRESULT RegisterTypeLib(const TypeLibInfo& lib, const std::string& modulePath)
 
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor)
 {
+    auto transaction = ComRegistryTransaction();
     CComRegistry r;
     if (!r.Load()) return TYPE_E_REGISTRYACCESS;
     std::string key = LibKey(libid, major, minor);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -753,6 +754,35 @@ TEST_F(ComTest, TheDispatchDriverCallsConvertsAndRaisesFailures)
     auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
     EXPECT_EQ(canUnload(), S_OK) << "every copy released its reference once";
     ::dlclose(lib);
+}
+
+
+TEST_F(ComTest, RegistrationsFromSeveralThreadsAllLand)
+{
+    constexpr int kThreads = 8;
+    std::vector<std::thread> threads;
+    std::vector<HRESULT> results(kThreads, E_FAIL);
+    auto clsidOf = [](int i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "{11111111-2222-3333-4444-5555555556%02X}", i);
+        return MakeGUID(text);
+    };
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            ComClassRegistration reg;
+            reg.clsid = clsidOf(i);
+            reg.typeName = "Class " + std::to_string(i);
+            reg.progId = "Threaded.Class" + std::to_string(i) + ".1";
+            reg.modulePath = EMPTY_MODULE;
+            results[i] = ComRegisterClass(reg);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(results[i], S_OK) << i;
+        CLSID clsid;
+        EXPECT_EQ(CLSIDFromProgID(("Threaded.Class" + std::to_string(i) + ".1").c_str(), &clsid), S_OK) << i;
+        EXPECT_EQ(clsid, clsidOf(i));
+    }
 }
 
 } // namespace

@@ -785,4 +785,33 @@ TEST_F(ComTest, RegistrationsFromSeveralThreadsAllLand)
     }
 }
 
+
+TEST_F(ComTest, ClassObjectsAnswerUnknownClassesInterfacesAndAggregationWithoutLeaks)
+{
+    ASSERT_EQ(ComRegisterServer(Counter()), S_OK);
+    // The registry names the library, but the library has no such class.
+    ComClassRegistration reg;
+    reg.clsid = MakeGUID("{11111111-2222-3333-4444-5555555555DD}");
+    reg.typeName = "Not in the library";
+    reg.modulePath = Counter();
+    ASSERT_EQ(ComRegisterClass(reg), S_OK);
+    void* p = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(CoCreateInstance(reg.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG)
+        << "in-process only";
+    EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IClassFactory, &p), E_NOINTERFACE);
+    EXPECT_EQ(p, nullptr);
+    IUnknown* outer = CEventSink::Create(nullptr);
+    EXPECT_EQ(CoCreateInstance(kClsid, outer, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CLASS_E_NOAGGREGATION);
+    outer->Release();
+    EXPECT_EQ(CoGetClassObject(kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IDispatch, &p), E_NOINTERFACE);
+
+    void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+    EXPECT_EQ(canUnload(), S_OK) << "objects and factories refused on the way were all freed";
+    ::dlclose(lib);
+}
+
 } // namespace

@@ -43,6 +43,16 @@ protected:
         fs::remove_all(dir);
     }
     static std::string Counter() { return COUNTER_MODULE; }
+    // What the loaded counter library answers to DllCanUnloadNow (E_FAIL when it is not loaded).
+    static HRESULT CounterCanUnloadNow()
+    {
+        void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        if (!lib) return E_FAIL;
+        auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+        HRESULT hr = canUnload ? canUnload() : E_FAIL;
+        ::dlclose(lib);
+        return hr;
+    }
 
     IDispatch* CreateCounter()
     {
@@ -749,11 +759,7 @@ TEST_F(ComTest, TheDispatchDriverCallsConvertsAndRaisesFailures)
         assigned.GetProperty(1, VT_I4, &value);
         EXPECT_EQ(value, 42);
     }
-    void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(lib, nullptr);
-    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
-    EXPECT_EQ(canUnload(), S_OK) << "every copy released its reference once";
-    ::dlclose(lib);
+    EXPECT_EQ(CounterCanUnloadNow(), S_OK) << "every copy released its reference once";
 }
 
 
@@ -807,11 +813,7 @@ TEST_F(ComTest, ClassObjectsAnswerUnknownClassesInterfacesAndAggregationWithoutL
     outer->Release();
     EXPECT_EQ(CoGetClassObject(kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IDispatch, &p), E_NOINTERFACE);
 
-    void* lib = ::dlopen(COUNTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(lib, nullptr);
-    auto canUnload = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, "DllCanUnloadNow"));
-    EXPECT_EQ(canUnload(), S_OK) << "objects and factories refused on the way were all freed";
-    ::dlclose(lib);
+    EXPECT_EQ(CounterCanUnloadNow(), S_OK) << "objects and factories refused on the way were all freed";
 }
 
 } // namespace

@@ -290,8 +290,11 @@ std::vector<std::string> CComRegistry::SubKeys(const std::string& key) const
 {
     std::vector<std::string> out;
     for (const Key& k : m_keys) {
-        if (k.path.size() <= key.size() + 1 || !IsUnder(k.path, key)) continue;
-        std::string rest = k.path.substr(key.size() + 1);
+        // The empty key is the top: its sub keys are the first levels of all keys.
+        std::string rest;
+        if (key.empty()) rest = k.path;
+        else if (k.path.size() <= key.size() + 1 || !IsUnder(k.path, key)) continue;
+        else rest = k.path.substr(key.size() + 1);
         std::string first = rest.substr(0, rest.find('\\'));
         bool seen = false;
         for (const std::string& s : out) seen = seen || SameKey(s, first);

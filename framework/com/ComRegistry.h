@@ -38,7 +38,7 @@ public:
     void SetValue(const std::string& key, const std::string& name, const std::string& value);
     // Removes the key, its values and everything below it.
     void DeleteTree(const std::string& key);
-    // The direct sub keys' last path element, in file order.
+    // The direct sub keys' last path element, in file order ("" lists the top keys).
     std::vector<std::string> SubKeys(const std::string& key) const;
     std::vector<std::pair<std::string, std::string>> Values(const std::string& key) const;
 

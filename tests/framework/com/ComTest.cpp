@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -814,6 +815,50 @@ TEST_F(ComTest, ClassObjectsAnswerUnknownClassesInterfacesAndAggregationWithoutL
     EXPECT_EQ(CoGetClassObject(kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IDispatch, &p), E_NOINTERFACE);
 
     EXPECT_EQ(CounterCanUnloadNow(), S_OK) << "objects and factories refused on the way were all freed";
+}
+
+
+// Registry files made of the characters that matter to the format: reading
+// never fails or crashes, and what was read is written back and read again unchanged.
+TEST_F(ComTest, ArbitraryRegistryFilesReadSafelyAndRoundTrip)
+{
+    const std::vector<std::string> pieces = {
+        "[", "]", "=", "\\", "\n", "\r", "%", "|", ",", ":", ";", "@", "%7C", "%z", "\\=", "\\\\", "x", "Ab",
+        "CLSID\\", "TypeLib\\", "{11111111-2222-3333-4444-555555555501}", "\\1.0\\Types", "Interface.0",
+        "Interface.0.Member.0", ".", "CoClass.0", "InprocServer32", "1|0|3|N|h|a:3", std::string(1, '\0'), "\xff"};
+    std::mt19937 random(20261213);
+    const fs::path file = dir / "components.ini";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int count = int(random() % 60);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+        CComRegistry first;
+        ASSERT_TRUE(first.Load()) << round;
+        TypeLibInfo lib;
+        const HRESULT hr = LoadRegTypeLib(kLibId, 1, 0, &lib);
+        EXPECT_TRUE(hr == S_OK || hr == TYPE_E_LIBNOTREGISTERED) << round;
+        CLSID clsid;
+        (void)CLSIDFromProgID("Ab", &clsid);
+        void* p = nullptr;
+        EXPECT_TRUE(FAILED(CoCreateInstance(kLibId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p))) << round;
+
+        first.CreateKey("Written"); // makes the commit write the file
+        ASSERT_EQ(first.Commit(), S_OK) << round;
+        CComRegistry second;
+        ASSERT_TRUE(second.Load()) << round;
+        // Every key, level by level.
+        std::vector<std::string> keys = first.SubKeys("");
+        EXPECT_EQ(second.SubKeys(""), keys) << round;
+        for (std::size_t i = 0; i < keys.size() && i < 2000; ++i) {
+            const std::vector<std::string> below = first.SubKeys(keys[i]);
+            EXPECT_EQ(second.SubKeys(keys[i]), below) << round << " " << keys[i];
+            for (const std::string& sub : below) keys.push_back(keys[i] + "\\" + sub);
+            EXPECT_EQ(second.Values(keys[i]), first.Values(keys[i])) << round << " " << keys[i];
+        }
+        EXPECT_TRUE(second.KeyExists("Written"));
+    }
 }
 
 } // namespace

@@ -104,26 +104,33 @@ void CListCtrl::PreSubclassWindow()
 
     // Focus and selection changes become LVN_ITEMCHANGED for the parent. The
     // widget's handler is looked up at each change: a dialog's member may have
-    // taken the control over since.
+    // taken the control over since, and the parent may have destroyed the
+    // control (and its object) in its handler of the previous change.
     QObject::connect(t, &QTreeWidget::currentItemChanged, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        QlmBusyScope busy(t);
         auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
         if (!list || list->m_bFilling) return;
         int oldRow = before ? t->indexOfTopLevelItem(before) : -1;
         int newRow = now ? t->indexOfTopLevelItem(now) : -1;
         if (oldRow >= 0) CListCtrlNativeAccess::Changed(list, oldRow, LVIS_FOCUSED, 0);
-        if (newRow >= 0) CListCtrlNativeAccess::Changed(list, newRow, 0, LVIS_FOCUSED);
+        if (newRow >= 0 && QlmHandlerOf(t) == list) CListCtrlNativeAccess::Changed(list, newRow, 0, LVIS_FOCUSED);
     });
     QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged,
                      [t](const QItemSelection& selected, const QItemSelection& deselected) {
+                         QlmBusyScope busy(t);
                          auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
                          if (!list || list->m_bFilling) return;
-                         for (const QModelIndex& i : deselected.indexes())
+                         for (const QModelIndex& i : deselected.indexes()) {
+                             if (QlmHandlerOf(t) != list) return;
                              if (i.column() == 0) CListCtrlNativeAccess::Changed(list, i.row(), LVIS_SELECTED, 0);
-                         for (const QModelIndex& i : selected.indexes())
+                         }
+                         for (const QModelIndex& i : selected.indexes()) {
+                             if (QlmHandlerOf(t) != list) return;
                              if (i.column() == 0) {
                                  list->m_nSelectionMark = i.row();
                                  CListCtrlNativeAccess::Changed(list, i.row(), 0, LVIS_SELECTED);
                              }
+                         }
                      });
 }
 
@@ -438,15 +445,16 @@ CEdit* CListCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEdit
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The parent may destroy the control (and its object) in any of its handlers.
+    std::shared_ptr<bool> alive = m_alive;
     // The notifications the control sends around its own handling.
     if (message == WM_KEYDOWN) {
         NMLVKEYDOWN nm;
         nm.hdr.code = LVN_KEYDOWN;
         nm.wVKey = WORD(wParam);
         SendNotify(&nm.hdr);
-        if (!m_hWnd) return 0;
+        if (!*alive || !m_hWnd) return 0;
     }
-    std::shared_ptr<bool> alive = m_alive;
     LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
     if (!*alive || !m_hWnd) return r;
     UINT code = 0;

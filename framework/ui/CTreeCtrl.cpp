@@ -75,22 +75,27 @@ void CTreeCtrl::PreSubclassWindow()
     t->setFont(GdiQFont(lf, 11));
 
     // Notifications go to the widget's current handler (see CListCtrl).
+    // The parent may destroy the control (and its object) in its handler.
     QObject::connect(t, &QTreeWidget::currentItemChanged, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        QlmBusyScope busy(t);
         auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
         if (!tree) return;
-        UINT& action = CTreeCtrlAccess::Action(tree);
+        UINT action = CTreeCtrlAccess::Action(tree);
+        CTreeCtrlAccess::Action(tree) = TVC_UNKNOWN;
         CTreeCtrlAccess::Notify(tree, TVN_SELCHANGED, action, before, now);
-        action = TVC_UNKNOWN;
     });
     auto expansion = [t](QTreeWidgetItem* item, UINT action) {
+        QlmBusyScope busy(t);
         auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
         if (!tree || CTreeCtrlAccess::Quiet(tree)) return;
         // The parent may refuse: the item goes back to how it was.
         if (CTreeCtrlAccess::Notify(tree, TVN_ITEMEXPANDING, action, nullptr, item)) {
+            if (QlmHandlerOf(t) != tree) return;
             QSignalBlocker block(t);
             item->setExpanded(action != TVE_EXPAND);
             return;
         }
+        if (QlmHandlerOf(t) != tree) return;
         CTreeCtrlAccess::Notify(tree, TVN_ITEMEXPANDED, action, nullptr, item);
     };
     // Label editing answers to the platform's notifications.
@@ -589,17 +594,18 @@ CEdit* CTreeCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEdit
 
 LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The parent may destroy the control (and its object) in any of its handlers.
+    std::shared_ptr<bool> alive = m_alive;
     if (message == WM_KEYDOWN) {
         NMTVKEYDOWN nm;
         nm.hdr.code = TVN_KEYDOWN;
         nm.wVKey = WORD(wParam);
         SendNotify(&nm.hdr);
-        if (!m_hWnd) return 0;
+        if (!*alive || !m_hWnd) return 0;
         m_nSelAction = TVC_BYKEYBOARD;
     } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         m_nSelAction = TVC_BYMOUSE;
     }
-    std::shared_ptr<bool> alive = m_alive;
     LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
     if (!*alive || !m_hWnd) return r;
     m_nSelAction = TVC_UNKNOWN;

@@ -586,7 +586,9 @@ void CWnd::NativeDestroyed()
     std::shared_ptr<bool> alive = m_alive;
     if (!m_bDestroying) {
         m_bDestroying = true;
-        WindowProc(WM_DESTROY, 0, 0);
+        // A message of its own, so that a handler's Default() does not run the
+        // default of a message the window is still in the middle of.
+        DispatchFromNative(WM_DESTROY, 0, 0, nullptr, false);
         if (!*alive) return;
     }
     m_timers.clear();

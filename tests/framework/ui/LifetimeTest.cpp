@@ -2,7 +2,9 @@
 // nothing reaches a destroyed window, and nothing touches a deleted one.
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
+#include "framework/ui/CListCtrl.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -297,6 +300,68 @@ TEST_F(LifetimeTest, AParentDeletedByItsComboBoxsNotificationIsNotReachedAgain)
         AfxPumpMessages();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(box.isNull());
+    }
+}
+
+// A parent (deleting itself and its member controls) that goes on the first
+// change its list or tree reports, while the control has more to report.
+class CNavigator : public CSelfDeleting
+{
+public:
+    CListCtrl list;
+    CTreeCtrl tree;
+    bool armed = false;
+    bool byKey = false; // goes on the key's notification instead
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override
+    {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        UINT wanted[2] = {LVN_ITEMCHANGED, TVN_SELCHANGED};
+        if (byKey) wanted[0] = LVN_KEYDOWN, wanted[1] = TVN_KEYDOWN;
+        if (!armed || (hdr->code != wanted[0] && hdr->code != wanted[1])) return FALSE;
+        Journal().push_back("changed");
+        DestroyWindow();
+        return TRUE;
+    }
+};
+
+TEST_F(LifetimeTest, AParentDeletedByItsListOrTreeNotificationIsNotReachedAgain)
+{
+    for (int round = 0; round < 4; ++round) {
+        const bool useTree = round % 2 == 1;
+        const bool byKey = round >= 2;
+        SCOPED_TRACE(std::string(useTree ? "tree" : "list") + (byKey ? " by key" : " by click"));
+        Journal().clear();
+        auto* parent = new CNavigator;
+        ASSERT_TRUE(parent->CreateEx(0, nullptr, "n", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+        QTreeWidget* widget = nullptr;
+        if (useTree) {
+            ASSERT_TRUE(parent->tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), parent, 3));
+            parent->tree.InsertItem("a");
+            parent->tree.SelectItem(parent->tree.InsertItem("b"));
+            widget = static_cast<QTreeWidget*>(parent->tree.GetWidget());
+        } else {
+            ASSERT_TRUE(parent->list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 200, 200),
+                                            parent, 3));
+            parent->list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+            parent->list.InsertItem(0, "a");
+            parent->list.InsertItem(1, "b");
+            parent->list.SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+            widget = static_cast<QTreeWidget*>(parent->list.GetWidget());
+        }
+        QPointer<QTreeWidget> guard = widget;
+        parent->armed = true;
+        parent->byKey = byKey;
+        // From the second row to the first: the old row's changes come first, the new row's after.
+        if (byKey) {
+            QTest::keyClick(widget, Qt::Key_Up);
+        } else {
+            QPoint row = widget->visualItemRect(widget->topLevelItem(0)).center();
+            QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row);
+        }
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"changed", "gone"}));
+        AfxPumpMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull());
     }
 }
 

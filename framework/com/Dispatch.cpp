@@ -202,6 +202,10 @@ HRESULT AfxDispatchInvoke(const AFX_DISPMAP& map, CCmdTarget* pTarget, DISPID di
             pExcepInfo->bstrDescription = e.GetErrorMessage().GetString();
         }
         return DISP_E_EXCEPTION;
+    } catch (...) {
+        // Nothing else thrown by an object may cross into its caller.
+        if (pExcepInfo) pExcepInfo->scode = E_FAIL;
+        return DISP_E_EXCEPTION;
     }
     if (FAILED(hr)) return hr;
     if (pResult) {

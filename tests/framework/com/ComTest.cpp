@@ -574,6 +574,7 @@ public:
     CString GetName() { return "props"; }
     void SetLabel(LPCTSTR text) { m_label = text; }
     CString GetLabel() { return m_label; }
+    void ThrowOther() { throw 42; }
     const AFX_DISPMAP* GetDispatchMap() const override
     {
         static const AFX_DISPMAP map = DispatchMap<CProps>(kDispId, "_DProps")
@@ -581,6 +582,7 @@ public:
                                            .Property(2, "Name", VT_BSTR, &CProps::GetName,
                                                      static_cast<void (CProps::*)(LPCTSTR)>(nullptr))
                                            .Property(3, "Label", VT_I4, &CProps::GetLabel, &CProps::SetLabel)
+                                           .Method(4, "ThrowOther", &CProps::ThrowOther)
                                            .Build();
         return &map;
     }
@@ -608,6 +610,7 @@ TEST(ComDispatch, PropertiesReadWhatTheSetterTakesAndReadOnlyStaysReadOnly)
     VARIANT result;
     EXPECT_EQ(AfxInvokeById(disp, 2, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.bstrVal, "props");
+    EXPECT_EQ(AfxInvokeById(disp, 4, DISPATCH_METHOD, {}), DISP_E_EXCEPTION) << "no exception crosses the call";
     target->ExternalRelease();
 }
 

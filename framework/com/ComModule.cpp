@@ -1,6 +1,9 @@
 #include "framework/com/ComModule.h"
 
+#include "framework/core/CException.h"
+
 #include <dlfcn.h>
+#include <new>
 
 namespace {
 
@@ -35,7 +38,17 @@ public:
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (pUnkOuter) return CLASS_E_NOAGGREGATION;
-        IUnknown* object = m_create ? m_create() : nullptr;
+        // Nothing thrown here may reach the host, which cannot even name this library's exception types.
+        IUnknown* object = nullptr;
+        try {
+            object = m_create ? m_create() : nullptr;
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        } catch (const CMemoryException&) {
+            return E_OUTOFMEMORY;
+        } catch (...) {
+            return E_FAIL;
+        }
         if (!object) return E_OUTOFMEMORY;
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
@@ -73,7 +86,8 @@ HRESULT CComServerModule::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv
     *ppv = nullptr;
     for (const ComClassEntry& e : m_classes)
         if (e.reg.clsid == clsid) {
-            auto* factory = new CClassFactory(*this, e);
+            auto* factory = new (std::nothrow) CClassFactory(*this, e);
+            if (!factory) return E_OUTOFMEMORY;
             HRESULT hr = factory->QueryInterface(riid, ppv);
             factory->Release();
             return hr;

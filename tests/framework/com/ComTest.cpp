@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sys/stat.h>
@@ -861,6 +862,37 @@ TEST_F(ComTest, ArbitraryRegistryFilesReadSafelyAndRoundTrip)
             EXPECT_EQ(second.Values(keys[i]), first.Values(keys[i])) << round << " " << keys[i];
         }
         EXPECT_TRUE(second.KeyExists("Written"));
+    }
+}
+
+
+TEST(ComModuleFactory, ObjectsThatCannotBeMadeAnswerCodesNotExceptions)
+{
+    struct Case
+    {
+        std::function<IUnknown*()> create;
+        HRESULT expected;
+    };
+    const std::vector<Case> cases = {
+        {[]() -> IUnknown* { throw std::bad_alloc(); }, E_OUTOFMEMORY},
+        {[]() -> IUnknown* { AfxThrowMemoryException(); }, E_OUTOFMEMORY},
+        {[]() -> IUnknown* { throw std::runtime_error("no"); }, E_FAIL},
+        {[]() -> IUnknown* { throw 7; }, E_FAIL},
+        {[]() -> IUnknown* { return nullptr; }, E_OUTOFMEMORY},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        CComServerModule module(reinterpret_cast<const void*>(&MakeGUID));
+        ComClassEntry entry;
+        entry.reg.clsid = kClsid;
+        entry.create = cases[i].create;
+        module.AddClass(entry);
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(module.GetClassObject(kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        void* p = reinterpret_cast<void*>(0x1);
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &p), cases[i].expected) << i;
+        EXPECT_EQ(p, nullptr);
+        factory->Release();
+        EXPECT_EQ(module.CanUnloadNow(), S_OK) << i;
     }
 }
 

@@ -93,6 +93,55 @@ TEST_F(UiTest, WindowPaintsThroughCdcOnItsBackingImage)
     EXPECT_EQ(client, CRect(0, 0, 100, 80));
 }
 
+// A window that fills its whole client area in the colour of the moment.
+class CFillWnd : public CWnd
+{
+public:
+    COLORREF colour = RGB(255, 0, 0);
+    std::vector<CRect> updates;
+    void OnPaint() override
+    {
+        CRect update;
+        GetUpdateRect(&update);
+        updates.push_back(update);
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, colour);
+    }
+};
+
+TEST_F(UiTest, InvalidatedPartsArePaintedAloneAndOnlyWhenUpdated)
+{
+    CFillWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "fill", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 80), nullptr, 0));
+    const QImage* backing = AfxGetBackingImage(&wnd);
+    ASSERT_NE(backing, nullptr);
+    EXPECT_EQ(Pixel(*backing, 50, 50), 0xFF0000u);
+
+    wnd.colour = RGB(0, 0, 255);
+    wnd.updates.clear();
+    CRect part(10, 10, 30, 30);
+    wnd.InvalidateRect(&part);
+    EXPECT_TRUE(wnd.updates.empty()) << "invalidating paints nothing yet";
+    wnd.UpdateWindow();
+    ASSERT_EQ(wnd.updates.size(), 1u);
+    EXPECT_EQ(wnd.updates[0], part) << "the handler sees the area waiting to be painted";
+    EXPECT_EQ(Pixel(*backing, 15, 15), 0x0000FFu);
+    EXPECT_EQ(Pixel(*backing, 50, 50), 0xFF0000u) << "painting is clipped to the invalid part";
+    CRect none;
+    EXPECT_FALSE(wnd.GetUpdateRect(&none)) << "nothing waits once painted";
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.updates.size(), 1u) << "a valid window is not painted again";
+
+    // What is invalid when Qt shows the window is painted first.
+    CRect corner(90, 70, 100, 80);
+    wnd.InvalidateRect(&corner);
+    QImage shown = wnd.GetWidget()->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 95, 75), 0x0000FFu);
+    EXPECT_EQ(Pixel(shown, 50, 50), 0xFF0000u);
+}
+
 // ---- messages and input ------------------------------------------------------------------------------
 
 class CRecorderWnd : public CWnd

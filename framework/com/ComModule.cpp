@@ -95,27 +95,52 @@ HRESULT CComServerModule::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
+namespace {
+
+// A stage of self-registration: any failure, thrown ones included (out of
+// memory), answers that stage's code; nothing is thrown across the entry point.
+template <class Fn>
+HRESULT Stage(HRESULT failure, Fn fn)
+{
+    try {
+        return fn() ? S_OK : failure;
+    } catch (...) {
+        return failure;
+    }
+}
+
+} // namespace
+
 HRESULT CComServerModule::RegisterServer()
 {
-    std::string path = GetModulePath();
-    if (m_pTypeLib && FAILED(::RegisterTypeLib(*m_pTypeLib, path))) return SELFREG_E_TYPELIB;
-    for (const ComClassEntry& e : m_classes) {
-        ComClassRegistration reg = e.reg;
-        reg.modulePath = path;
-        if (FAILED(ComRegisterClass(reg))) return SELFREG_E_CLASS;
-    }
-    return S_OK;
+    std::string path;
+    HRESULT hr = Stage(SELFREG_E_TYPELIB, [&] {
+        path = GetModulePath();
+        return !m_pTypeLib || SUCCEEDED(::RegisterTypeLib(*m_pTypeLib, path));
+    });
+    if (FAILED(hr)) return hr;
+    return Stage(SELFREG_E_CLASS, [&] {
+        for (const ComClassEntry& e : m_classes) {
+            ComClassRegistration reg = e.reg;
+            reg.modulePath = path;
+            if (FAILED(ComRegisterClass(reg))) return false;
+        }
+        return true;
+    });
 }
 
 HRESULT CComServerModule::UnregisterServer()
 {
-    if (m_pTypeLib) {
-        HRESULT hr = ::UnRegisterTypeLib(m_pTypeLib->libid, m_pTypeLib->major, m_pTypeLib->minor);
+    HRESULT hr = Stage(SELFREG_E_TYPELIB, [&] {
+        if (!m_pTypeLib) return true;
+        HRESULT r = ::UnRegisterTypeLib(m_pTypeLib->libid, m_pTypeLib->major, m_pTypeLib->minor);
         // A library that was never registered is already in the state asked for.
-        if (FAILED(hr) && hr != TYPE_E_LIBNOTREGISTERED) return SELFREG_E_TYPELIB;
-    }
-    for (const ComClassEntry& e : m_classes)
-        if (FAILED(ComUnregisterClass(e.reg.clsid, e.reg.progId, e.reg.versionIndependentProgId)))
-            return SELFREG_E_CLASS;
-    return S_OK;
+        return SUCCEEDED(r) || r == TYPE_E_LIBNOTREGISTERED;
+    });
+    if (FAILED(hr)) return hr;
+    return Stage(SELFREG_E_CLASS, [&] {
+        for (const ComClassEntry& e : m_classes)
+            if (FAILED(ComUnregisterClass(e.reg.clsid, e.reg.progId, e.reg.versionIndependentProgId))) return false;
+        return true;
+    });
 }

@@ -244,6 +244,21 @@ TEST_F(ComTest, RegistrationFailuresAnswerTheSelfRegistrationCodes)
             << c.failingKey << (c.unregister ? " unregister" : " register");
         CComRegistry::SetFaultSeamForTests(nullptr);
     }
+    // Running out of memory while writing fails the stage it happens in, and throws nothing.
+    for (const Case& c : {Case{"TypeLib\\", false, SELFREG_E_TYPELIB}, Case{"CLSID\\", false, SELFREG_E_CLASS},
+                          Case{"TypeLib\\", true, SELFREG_E_TYPELIB}, Case{"CLSID\\", true, SELFREG_E_CLASS}}) {
+        ASSERT_EQ(ComRegisterServer(Counter()), S_OK);
+        std::string prefix = c.failingKey;
+        CComRegistry::SetFaultSeamForTests([prefix](const std::string& key) -> bool {
+            if (key.rfind(prefix, 0) == 0) throw std::bad_alloc();
+            return false;
+        });
+        HRESULT hr = E_UNEXPECTED;
+        EXPECT_NO_THROW(hr = c.unregister ? ComUnregisterServer(Counter()) : ComRegisterServer(Counter()));
+        EXPECT_EQ(hr, c.expected) << c.failingKey << (c.unregister ? " unregister" : " register");
+        CComRegistry::SetFaultSeamForTests(nullptr);
+    }
+    EXPECT_EQ(ComRegisterServer(Counter()), S_OK) << "the registry is usable again";
     // A registry that cannot be written at all fails at the type library.
     CComRegistry::SetPathForTests("/dev/full/components.ini");
     EXPECT_EQ(ComRegisterServer(Counter()), SELFREG_E_TYPELIB);

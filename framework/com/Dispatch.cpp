@@ -249,6 +249,7 @@ HRESULT CConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie)
 {
     if (!pUnkSink || !pdwCookie) return E_POINTER;
     *pdwCookie = 0;
+    m_sinks.reserve(m_sinks.size() + 1); // nothing can fail once the sink is counted
     void* p = nullptr;
     if (FAILED(pUnkSink->QueryInterface(m_iid, &p)) || !p) {
         p = nullptr;

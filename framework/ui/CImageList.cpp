@@ -171,8 +171,25 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT)
     CPoint device(pt);
     pDC->LPtoDP(&device);
     if (QImage* target = GdiDeviceImage(pDC->GetDevice())) {
+        // The context's clipping holds as for its own drawing (a painted
+        // part, a cell of a list).
+        CRect box;
+        int kind = pDC->GetClipBox(&box);
+        if (kind == NULLREGION) return TRUE;
+        QImage visible = *image;
+        if (kind == COMPLEXREGION) {
+            for (int y = 0; y < visible.height(); ++y)
+                for (int x = 0; x < visible.width(); ++x) {
+                    CPoint at(device.x + x, device.y + y);
+                    pDC->DPtoLP(&at);
+                    if (!pDC->PtVisible(at.x, at.y)) visible.setPixel(x, y, 0u);
+                }
+        }
+        pDC->LPtoDP(&box);
+        box.NormalizeRect();
         QPainter p(target);
-        p.drawImage(QPoint(device.x, device.y), *image);
+        if (kind != ERROR) p.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()));
+        p.drawImage(QPoint(device.x, device.y), visible);
         return TRUE;
     }
     // Other devices get the opaque pixels through a bitmap.

@@ -775,6 +775,26 @@ TEST_F(UiTest, ImageListCutsStripsAndMasksTheMaskColour)
     EXPECT_EQ(Pixel(target, 10, 10), 0x00FF00u) << "masked pixels leave the target";
     EXPECT_FALSE(images.Draw(&dc, 9, CPoint(0, 0), ILD_NORMAL));
 
+    // The context's clipping holds for the images too: a simple rectangle and a complex region.
+    target.fill(Qt::green);
+    dc.IntersectClipRect(0, 0, 18, 40); // the red square lands on 14..21
+    EXPECT_TRUE(images.Draw(&dc, 0, CPoint(10, 10), ILD_TRANSPARENT));
+    EXPECT_EQ(Pixel(target, 17, 15), 0xFF0000u);
+    EXPECT_EQ(Pixel(target, 18, 15), 0x00FF00u) << "outside the clip";
+    dc.SelectClipRgn(nullptr);
+    CRgn left, right;
+    left.CreateRectRgn(0, 0, 16, 40);
+    right.CreateRectRgn(20, 0, 40, 16);
+    left.CombineRgn(&left, &right, RGN_OR);
+    dc.SelectClipRgn(&left);
+    target.fill(Qt::green);
+    EXPECT_TRUE(images.Draw(&dc, 0, CPoint(10, 10), ILD_TRANSPARENT));
+    EXPECT_EQ(Pixel(target, 15, 15), 0xFF0000u);
+    EXPECT_EQ(Pixel(target, 17, 17), 0x00FF00u) << "in the region's bounding box, outside the region";
+    EXPECT_EQ(Pixel(target, 21, 15), 0xFF0000u);
+    EXPECT_EQ(Pixel(target, 21, 17), 0x00FF00u);
+    dc.SelectClipRgn(nullptr);
+
     CImageList wide;
     wide.Create(64, 16, ILC_MASK, 1, 1);
     EXPECT_EQ(wide.Add(&bitmap, RGB(255, 255, 255)), -1) << "a strip narrower than one image";

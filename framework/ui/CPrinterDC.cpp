@@ -2,10 +2,13 @@
 
 #include "framework/gdi/QtBridge.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 CPrinterDC::CPrinterDC() { m_bPrinting = TRUE; }
 
@@ -58,9 +61,24 @@ int CPrinterDC::StartDoc(DOCINFO* lpDocInfo)
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(QString::fromUtf8(lpDocInfo->lpszOutput));
     }
+    const QString target =
+        m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
+    if (!target.isEmpty()) {
+        // The file is opened (and emptied) now, as the platform does; the
+        // document goes into it at EndDoc.
+        m_output = std::make_unique<QFile>(target);
+        m_pending = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/qlm-print-XXXXXX.pdf");
+        if (!m_output->open(QIODevice::WriteOnly | QIODevice::Truncate) || !m_pending->open()) {
+            m_output.reset();
+            m_pending.reset();
+            return SP_ERROR;
+        }
+        m_printer->setOutputFileName(m_pending->fileName());
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get())) {
         m_painter.reset();
+        FinishOutput(false);
         return SP_ERROR;
     }
     m_bInDoc = true;
@@ -99,6 +117,7 @@ int CPrinterDC::EndDoc()
     m_bInDoc = false;
     bool ok = m_painter->end();
     m_painter.reset();
+    ok = FinishOutput(ok) && ok;
     BindDevice();
     return ok ? 1 : SP_ERROR;
 }
@@ -109,6 +128,7 @@ int CPrinterDC::AbortDoc()
     m_printer->abort();
     m_painter->end();
     m_painter.reset();
+    FinishOutput(false);
     m_bInDoc = m_bInPage = false;
     BindDevice();
     return 1;
@@ -123,4 +143,25 @@ BOOL CPrinterDC::DeleteDC()
     m_idle.reset();
     m_scratch.reset();
     return r;
+}
+
+bool CPrinterDC::FinishOutput(bool bCopy)
+{
+    if (!m_output) return true;
+    bool ok = true;
+    if (bCopy) {
+        QFile written(m_pending->fileName());
+        ok = written.open(QIODevice::ReadOnly);
+        while (ok && !written.atEnd()) {
+            QByteArray chunk = written.read(1 << 16);
+            ok = !chunk.isEmpty() && m_output->write(chunk) == chunk.size();
+        }
+        ok = ok && m_output->flush();
+    }
+    m_output->close();
+    ok = ok && m_output->error() == QFileDevice::NoError;
+    m_printer->setOutputFileName(m_output->fileName());
+    m_output.reset();
+    m_pending.reset();
+    return ok;
 }

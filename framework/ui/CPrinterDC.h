@@ -19,6 +19,8 @@ struct DOCINFO
 class QPrinter;
 class QPainter;
 class QImage;
+class QFile;
+class QTemporaryFile;
 
 class CPrinterDC : public CDC
 {
@@ -42,12 +44,19 @@ public:
 
 private:
     void BindDevice();
+    // Copies the document written aside into its file (when bCopy) and lets
+    // go of both; false when the file could not be written.
+    bool FinishOutput(bool bCopy);
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     // Outside a document drawing goes nowhere: a painter on a scratch image.
     std::unique_ptr<QImage> m_scratch;
     std::unique_ptr<QPainter> m_idle;
+    // A PDF document is written aside and copied into its file at EndDoc,
+    // so that a failed write is reported (the PDF writer does not say).
+    std::unique_ptr<QFile> m_output;
+    std::unique_ptr<QTemporaryFile> m_pending;
     bool m_bInDoc = false;
     bool m_bInPage = false;
     int m_nPages = 0;

@@ -1114,4 +1114,19 @@ TEST_F(UiTest, PrinterDeviceWritesPagesToPdf)
     std::filesystem::remove(pdf);
 }
 
+TEST_F(UiTest, APrintThatCannotBeWrittenIsAnError)
+{
+    for (const char* output : {"/dev/full", "/nonexistent-folder/out.pdf"}) {
+        SCOPED_TRACE(output);
+        CPrinterDC dc;
+        if (!dc.CreatePrinter(nullptr, output, 300)) continue; // refused at once: fine too
+        int started = dc.StartDoc("test");
+        if (started == SP_ERROR) continue;
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.TextOut(120, 120, "Lost");
+        dc.EndPage();
+        EXPECT_EQ(dc.EndDoc(), SP_ERROR) << "the file was never written";
+    }
+}
+
 } // namespace

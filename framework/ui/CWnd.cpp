@@ -27,6 +27,8 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
@@ -951,7 +953,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*)(HWND, UINT, UI
     QWidget* w = GetWidget();
     if (!w) return 0;
     KillTimer(nIDEvent);
-    int qtId = w->startTimer(int(nElapse));
+    // Longer periods are held to the longest one, as the platform does.
+    int qtId = w->startTimer(int(std::min<UINT>(nElapse, 0x7FFFFFFF)));
     if (!qtId) return 0;
     m_timers[nIDEvent] = qtId;
     return nIDEvent;

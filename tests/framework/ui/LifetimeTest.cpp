@@ -166,6 +166,8 @@ TEST_F(LifetimeTest, TimersAndPostedMessagesDoNotOutliveTheWindow)
     QTest::qWait(20);
     EXPECT_EQ(ticker.ticks, 0);
     EXPECT_FALSE(ticker.KillTimer(3)) << "the old window's timer went with it";
+    EXPECT_EQ(ticker.SetTimer(4, 0xFFFFFFFFu, nullptr), 4u) << "a period past the longest is held to it";
+    EXPECT_TRUE(ticker.KillTimer(4));
 }
 
 // The owner of a popup menu deleted while the menu is open (the user closed

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
@@ -129,6 +130,33 @@ TEST(Mdi, ChildrenRouteToTheirDocumentsAndCarryTheirMenus)
     AfxPumpMessages();
     EXPECT_EQ(second.GetFirstViewPosition(), nullptr);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// The frame closes from its own queue (the user's close): it goes inside its
+// own message and its MDI client later, when Qt is done; the client's last
+// signals must not reach the deleted frame.
+TEST(Mdi, AFrameClosedInsideItsOwnMessageLeavesNothingBehind)
+{
+    EnsureMdiApp();
+    CWinApp app("Mdi");
+    auto* main = new CMainMdi;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    main->ShowWindow(SW_SHOW);
+    CNamedDoc doc("doc");
+    for (int i = 0; i < 2; ++i) {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPlainView);
+        context.m_pCurrentDoc = &doc;
+        auto* child = new CMDIChildWnd;
+        ASSERT_TRUE(child->Create(nullptr, "child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                                  main, &context));
+    }
+    QPointer<QWidget> widget = main->GetWidget();
+    main->PostMessage(WM_CLOSE);
+    AfxPumpMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(doc.GetFirstViewPosition(), nullptr);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QTabBar>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <strings.h>
 
@@ -489,6 +490,20 @@ void AfxRunUserModalLoop(CWnd* pWnd, void*& loopSlot, const std::shared_ptr<bool
     if (*alive) loopSlot = nullptr;
 }
 
+// The hook presses buttons until the window ends (bounded: a window that
+// refuses every answer ends as cancelled). The window may go in any step.
+void AfxRunScriptedAnswers(const bool& ended, const std::shared_ptr<bool>& alive,
+                           const std::function<INT_PTR()>& ask, const std::function<void(INT_PTR)>& press,
+                           const std::function<void()>& cancel)
+{
+    for (int round = 0; round < 16 && *alive && !ended; ++round) {
+        INT_PTR answer = ask();
+        if (!*alive || ended) break;
+        press(answer);
+    }
+    if (*alive && !ended) cancel();
+}
+
 } // namespace
 
 INT_PTR CDialog::DoModal()
@@ -499,16 +514,14 @@ INT_PTR CDialog::DoModal()
     std::shared_ptr<bool> alive = m_alive;
     if (!m_bEnded) {
         if (CModalHook* hook = AfxGetModalHook()) {
-            // The hook presses buttons until the dialog ends (bounded: a dialog
-            // that refuses every answer ends as cancelled).
-            for (int round = 0; round < 16 && !m_bEnded && *alive; ++round) {
-                INT_PTR answer = hook->DoModal(this);
-                if (!*alive || m_bEnded) break;
-                if (answer == IDOK) OnOK();
-                else if (answer == IDCANCEL) OnCancel();
-                else EndDialog(int(answer));
-            }
-            if (*alive && !m_bEnded) EndDialog(IDCANCEL);
+            AfxRunScriptedAnswers(
+                m_bEnded, alive, [&] { return hook->DoModal(this); },
+                [&](INT_PTR answer) {
+                    if (answer == IDOK) OnOK();
+                    else if (answer == IDCANCEL) OnCancel();
+                    else EndDialog(int(answer));
+                },
+                [&] { EndDialog(IDCANCEL); });
         } else {
             AfxRunUserModalLoop(this, m_pLoop, alive);
         }
@@ -878,14 +891,14 @@ INT_PTR CPropertySheet::DoModal()
     if (m_hWnd || !BuildWindow(m_pParentWnd, true)) return -1;
     std::shared_ptr<bool> alive = m_alive;
     if (CModalHook* hook = AfxGetModalHook()) {
-        for (int round = 0; round < 16 && *alive && !m_bEnded; ++round) {
-            INT_PTR answer = hook->DoModalSheet(this);
-            if (!*alive || m_bEnded) break;
-            if (answer == IDOK) PressButton(PSBTN_OK);
-            else if (answer == IDCANCEL) PressButton(PSBTN_CANCEL);
-            else EndDialog(int(answer));
-        }
-        if (*alive && !m_bEnded) EndDialog(IDCANCEL);
+        AfxRunScriptedAnswers(
+            m_bEnded, alive, [&] { return hook->DoModalSheet(this); },
+            [&](INT_PTR answer) {
+                if (answer == IDOK) PressButton(PSBTN_OK);
+                else if (answer == IDCANCEL) PressButton(PSBTN_CANCEL);
+                else EndDialog(int(answer));
+            },
+            [&] { EndDialog(IDCANCEL); });
     } else {
         AfxRunUserModalLoop(this, m_pLoop, alive);
     }

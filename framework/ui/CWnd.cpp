@@ -195,11 +195,28 @@ namespace {
 
 // The widgets whose events are being handled now (innermost last). A window
 // destroyed from inside one of them (or an ancestor of one) lets Qt finish
-// with the widget before it is deleted.
-std::vector<QPointer<QWidget>>& BusyWidgets()
+// with the widget before it is deleted. One list for the process, kept on the
+// application object: a component library carries its own copy of this layer,
+// and a host window may go inside an event of a control's widget.
+using BusyList = std::vector<QPointer<QWidget>>;
+
+BusyList& BusyWidgets()
 {
-    static std::vector<QPointer<QWidget>> busy;
-    return busy;
+    static BusyList local;
+    static QCoreApplication* cachedApp = nullptr;
+    static BusyList* cached = &local;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return local;
+    if (app != cachedApp) {
+        void* shared = app->property("qlm_busy_widgets").value<void*>();
+        if (!shared) {
+            shared = new BusyList; // lives as long as the process
+            app->setProperty("qlm_busy_widgets", QVariant::fromValue(shared));
+        }
+        cachedApp = app;
+        cached = static_cast<BusyList*>(shared);
+    }
+    return *cached;
 }
 
 bool Busy(QWidget* w)

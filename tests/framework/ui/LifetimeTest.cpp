@@ -367,6 +367,29 @@ TEST_F(LifetimeTest, AParentDeletedByItsListOrTreeNotificationIsNotReachedAgain)
     }
 }
 
+// A component library carries its own copy of the window layer: a host window
+// destroyed while a control's widget (of the other copy) is inside its event
+// must still leave that widget to Qt. Both copies keep the busy widgets in one
+// list on the application object; this plays the other copy's part.
+TEST_F(LifetimeTest, BusyWidgetsOfAnotherCopyOfTheLayerAreHonoured)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CWnd control;
+    ASSERT_TRUE(control.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &host, 1));
+    QPointer<QWidget> controlWidget = control.GetWidget();
+    using BusyList = std::vector<QPointer<QWidget>>;
+    auto* busy = static_cast<BusyList*>(qApp->property("qlm_busy_widgets").value<void*>());
+    ASSERT_NE(busy, nullptr) << "the list is shared through the application object";
+    busy->emplace_back(controlWidget.data()); // the other copy is inside the control's event
+    host.DestroyWindow();
+    EXPECT_FALSE(controlWidget.isNull()) << "not deleted under the other copy's event";
+    EXPECT_EQ(control.GetSafeHwnd(), nullptr);
+    busy->pop_back();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controlWidget.isNull());
+}
+
 // A modal dialog the user is running whose window goes without EndDialog
 // (its own handler or its owner destroys it): the modal loop ends with it.
 class CVanishingDialog : public CDialog

@@ -154,8 +154,11 @@ DWORD CCmdTarget::InternalRelease()
     if (m_dwRef == 0)
         return 0;
     const LONG lResult = --m_dwRef;
-    if (lResult == 0)
-        OnFinalRelease();
+    if (lResult == 0 && !m_bFinalReleased)
+    {
+        m_bFinalReleased = true;
+        OnFinalRelease(); // may delete this: touch no member after it
+    }
     return static_cast<DWORD>(lResult);
 }
 

@@ -181,7 +181,9 @@ public:
     static const AFX_DISPMAP* GetThisDispatchMap() { return nullptr; }
 
     // External reference count: starts at one; the release that reaches zero
-    // calls OnFinalRelease, which by default deletes the object.
+    // calls OnFinalRelease, which by default deletes the object. It runs once:
+    // a reference taken and dropped while it runs (a call that reaches the
+    // object during its teardown) does not start it again.
     DWORD InternalAddRef() { return ++m_dwRef; }
     DWORD InternalRelease();
     DWORD ExternalAddRef() { return InternalAddRef(); }
@@ -194,6 +196,9 @@ public:
 protected:
     LONG m_dwRef = 1;
     BOOL m_bAutomationEnabled = FALSE;
+
+private:
+    bool m_bFinalReleased = false;
 };
 
 // IMPLEMENT_SERIAL's operator>> reads through the archive.

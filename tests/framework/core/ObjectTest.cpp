@@ -119,6 +119,29 @@ TEST(CmdTarget, ExternalReferenceCountEndsInFinalRelease)
     EXPECT_EQ(target.m_finalReleases, 1);
 }
 
+// A target whose teardown reaches itself again, as a control's window
+// handlers may call into the control while it is being destroyed.
+class CReenteringTarget : public CCmdTarget
+{
+public:
+    static inline int s_finalReleases = 0;
+    void OnFinalRelease() override
+    {
+        ++s_finalReleases;
+        ExternalAddRef();
+        ExternalRelease();
+        CCmdTarget::OnFinalRelease();
+    }
+};
+
+TEST(CmdTarget, FinalReleaseRunsOnceEvenWhenTeardownTakesAReference)
+{
+    CReenteringTarget::s_finalReleases = 0;
+    auto* p = new CReenteringTarget; // deleted once; a second delete would be caught by the sanitizer
+    EXPECT_EQ(p->ExternalRelease(), 0u);
+    EXPECT_EQ(CReenteringTarget::s_finalReleases, 1);
+}
+
 TEST(CmdTarget, DefaultFinalReleaseDeletesAHeapTarget)
 {
     auto* p = new CCmdTarget; // freed by its own release; the leak checker proves it

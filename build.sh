@@ -30,7 +30,7 @@ install_packages() {
     fi
 }
 
-jobs() { nproc; }
+job_count() { nproc; }
 
 configure() { # folder, extra cmake args...
     local dir=$1; shift
@@ -42,7 +42,7 @@ run_fuzzers() {
     local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20}
     configure "$dir" -DQLM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
-    cmake --build "$dir" -j "$(jobs)"
+    cmake --build "$dir" -j "$(job_count)"
     local line name corpus
     while IFS= read -r line; do
         [ -z "$line" ] && continue
@@ -60,19 +60,19 @@ case "${1:-}" in
 test)
     install_packages
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON
-    cmake --build build/test -j "$(jobs)"
+    cmake --build build/test -j "$(job_count)"
     run_fuzzers
-    (cd build/test && ctest --output-on-failure -j "$(jobs)")
+    (cd build/test && ctest --output-on-failure -j "$(job_count)")
     ;;
 build)
     install_packages
     configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLM_TESTS=OFF
-    cmake --build build/release -j "$(jobs)"
+    cmake --build build/release -j "$(job_count)"
     ;;
 run)
     install_packages
     configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLM_TESTS=OFF
-    cmake --build build/release -j "$(jobs)"
+    cmake --build build/release -j "$(job_count)"
     if [ ! -x build/release/quilma/Quilma ]; then
         echo "Quilma cannot start yet: its application shell is not built."
         exit 1

@@ -149,9 +149,11 @@ void Comparison(const Rule& r, int code)
     node->SetOperator(code);
     node->SetLeftOperand(left);
     node->SetRightOperand(right);
+    // Without a position of the right operand, the end of the left one; when
+    // neither has one, none (rather than an offset before the text).
     if (right->GetOffset() != -1)
         node->CopyPosition(*right);
-    else
+    else if (left->GetOffset() != -1)
         node->SetPosition(left->GetLine(), left->GetOffset() + left->GetLength(), left->GetLength());
     node->SetNesting(nesting);
     r.SetResult(node.release());

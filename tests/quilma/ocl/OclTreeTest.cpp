@@ -155,6 +155,8 @@ const TreeCase kPositions[] = {
     {"Integer", "Type(Integer)@1:0:7"},
     // A comparison whose right operand has no position takes the end of its left one.
     {"ab = true", "=(ab@1:1:2, true@-1:-1:-1)@1:3:2"},
+    {"true <> false", "<>(true@-1:-1:-1, false@-1:-1:-1)@-1:-1:-1"},
+    {"Set{} = s", "=(Set{}@-1:-1:-1, s@1:8:1)@1:8:1"},
     {"f(x)", "f(x@1:3:1)@1:1:1"},
     {"-a", "-(a@1:1:1)@1:1:1"},
     {"not(b)", "not(b@1:5:1)@1:5:1"},

@@ -9,6 +9,9 @@
 
 class QLMType;
 
+// Checking against the model and translation (the check forms, Translate
+// and the conformance test) join these classes together with the model
+// classes they look types and members up in.
 class EAExpression
 {
 public:

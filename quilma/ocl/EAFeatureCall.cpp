@@ -3,6 +3,20 @@
 #include "quilma/ocl/EAExpressionList.h"
 #include "quilma/ocl/EATypeSpecifier.h"
 
+namespace {
+int g_nAuxNumber = 0;
+}
+
+int EAFeatureCall::NextAuxNumber()
+{
+    return g_nAuxNumber++;
+}
+
+void EAFeatureCall::ResetAuxNumber()
+{
+    g_nAuxNumber = 0;
+}
+
 EAFeatureCall::~EAFeatureCall()
 {
     delete m_pQualifiers;

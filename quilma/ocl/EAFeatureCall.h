@@ -21,6 +21,12 @@ public:
     void SetPathFeature(EAExpression* pFeature) { m_pPathFeature = pFeature; }
     EAExpression* GetPathFeature() const { return m_pPathFeature; }
 
+    // The process-wide counter that numbers the auxiliary names of one
+    // translation: returns its value, then counts on. The constraint
+    // analyses reset it before each translation.
+    static int NextAuxNumber();
+    static void ResetAuxNumber();
+
 private:
     EAExpressionList* m_pQualifiers = nullptr;
     EATypeSpecifier* m_pPath = nullptr;

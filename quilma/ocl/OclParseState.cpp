@@ -1,6 +1,7 @@
 #include "quilma/ocl/OclParseState.h"
 
 #include "quilma/kernel/IdTriples.h"
+#include "quilma/ocl/EAFeatureCall.h"
 
 #include <cstdlib>
 
@@ -84,6 +85,7 @@ void Reset()
     End();
     S().nextKey = 1;
     S().root = nullptr;
+    EAFeatureCall::ResetAuxNumber();
 }
 
 DWORD NextKey()

@@ -5,7 +5,9 @@
 
 #include "EngineHarness.h"
 
+#include "quilma/kernel/IdTriples.h"
 #include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/EAFeatureCall.h"
 #include "quilma/ocl/EANumber.h"
 #include "quilma/ocl/EAString.h"
 #include "quilma/ocl/OclGrammar.h"
@@ -118,6 +120,30 @@ TEST_F(OclParseFailure, AcceptedTreeBelongsToTheCaller)
     EXPECT_STREQ(OclTreeShape(root.get()), "=(x, 1)");
     OclParseState::End();
     OclParseState::SetRoot(nullptr);
+}
+
+TEST_F(OclParseFailure, PositionsLiveForOneParse)
+{
+    // Keys are serial numbers of one parse: the map is empty after it, and
+    // the next parse numbers its texts from 1 again.
+    const Outcome first = Parse("alpha + beta");
+    ASSERT_EQ(first.result, 0);
+    int line, offset, length;
+    IdTriples::Get(1, line, offset, length);
+    EXPECT_EQ(offset, -1);
+    const Outcome second = Parse("  gamma");
+    ASSERT_EQ(second.result, 0);
+    EXPECT_STREQ(OclTreeShape(second.root.get(), TRUE), "gamma@1:2:5");
+}
+
+TEST_F(OclParseFailure, AuxiliaryNumbersCountFromZeroAfterAReset)
+{
+    EAFeatureCall::ResetAuxNumber();
+    EXPECT_EQ(EAFeatureCall::NextAuxNumber(), 0);
+    EXPECT_EQ(EAFeatureCall::NextAuxNumber(), 1);
+    EAFeatureCall::ResetAuxNumber();
+    EXPECT_EQ(EAFeatureCall::NextAuxNumber(), 0);
+    EAFeatureCall::ResetAuxNumber();
 }
 
 TEST_F(OclParseFailure, TextStacksHoldTheirSentinelAndStopAtTheLimit)

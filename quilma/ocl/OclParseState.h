@@ -2,7 +2,8 @@
 // The process-wide storage of the one OCL parse that runs at a time: the
 // three text stacks, the number slot, the serial keys of the position map
 // and the root slot. Begin and End bracket every parse; Reset returns
-// everything to its first state (between tests).
+// everything to its first state, the auxiliary counter of translations
+// included (between tests).
 
 #include "framework/core/WinTypes.h"
 #include "quilma/ocl/OclTextStack.h"

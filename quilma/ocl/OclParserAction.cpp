@@ -204,7 +204,7 @@ void FunctionCall(const Rule& r, EAExpressionList* declarators, EAExpressionList
     const int nesting = r.Nest({declarators, arguments});
     call->SetDeclarators(declarators);
     call->SetArguments(arguments);
-    empty.release();
+    static_cast<void>(empty.release()); // the call owns it now
     call->SetNesting(nesting);
     r.SetResult(call.release());
 }

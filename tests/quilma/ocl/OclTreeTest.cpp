@@ -1,7 +1,13 @@
 // Trees built by the OCL parse, read back as shape strings: one row per
 // constraint text. Failing texts give their message and no tree.
 
+#include "quilma/ocl/EACollection.h"
 #include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/EAExpressionList.h"
+#include "quilma/ocl/EAIdentifier.h"
+#include "quilma/ocl/EAIdentifierArray.h"
+#include "quilma/ocl/EANumber.h"
+#include "quilma/ocl/EATypeSpecifier.h"
 #include "quilma/ocl/OclGrammar.h"
 #include "quilma/ocl/OclParseState.h"
 #include "quilma/ocl/OclTreeShape.h"
@@ -182,5 +188,47 @@ TEST_P(OclTreePositions, MarkWhereTheScannerSawTheToken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OclTreePositions, ::testing::ValuesIn(kPositions));
+
+// Lists and identifier arrays own their elements, except those taken out.
+TEST_F(OclTree, ListsOwnWhatTheyHoldUntilItIsRemoved)
+{
+    auto list = std::make_unique<EAExpressionList>();
+    EAExpression* kept = new EANumber;
+    EAExpression* removed = new EANumber;
+    list->Append(kept);
+    list->Append(removed);
+    list->Append(new EANumber);
+    EXPECT_EQ(list->Remove(removed), 1);
+    EXPECT_EQ(list->Remove(removed), 0);
+    EXPECT_FALSE(list->Contains(removed));
+    EXPECT_TRUE(list->Contains(kept));
+    EXPECT_EQ(list->GetCount(), 2);
+    delete removed; // taken out: the list no longer deletes it
+    list.reset();
+
+    auto names = std::make_unique<EAIdentifierArray>();
+    auto* a = new EAIdentifier;
+    auto* b = new EAIdentifier;
+    EXPECT_EQ(names->Add(a), 1);
+    EXPECT_EQ(names->Add(b), 1);
+    EXPECT_EQ(names->Remove(a), 1);
+    EXPECT_EQ(names->Contains(a), 0);
+    EXPECT_EQ(names->Contains(b), 1);
+    EXPECT_EQ(names->RemoveAll(), 1);
+    EXPECT_EQ(names->GetArray().size(), 0u);
+    delete a;
+    delete b;
+
+    // A type specifier with every part deletes them all with itself.
+    auto type = std::make_unique<EATypeSpecifier>();
+    auto literals = std::make_unique<EAIdentifierArray>();
+    literals->Add(new EAIdentifier);
+    type->SetEnumerationLiterals(literals.release());
+    type->SetInnerType(new EATypeSpecifier);
+    type->SetCollectionKind(new EACollection(EACollection::Bag));
+    type->SetQualifier(new EATypeSpecifier);
+    EXPECT_TRUE(type->IsKind("EATypeSpecifier"));
+    EXPECT_FALSE(type->IsKind("EALiteralCollection"));
+}
 
 } // namespace

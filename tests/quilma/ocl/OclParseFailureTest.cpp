@@ -169,6 +169,26 @@ TEST_F(OclParseFailure, TextStacksHoldTheirSentinelAndStopAtTheLimit)
     EXPECT_STREQ(stack.Top().text, "CAR_CONTROL_STR");
 }
 
+TEST_F(OclParseFailure, ScannerStopsWhenATextStackIsFull)
+{
+    // Scanned alone, nothing pops: the 256th text of a stack (the sentinel
+    // is the first) stops the scan with the message.
+    for (const char* word : {"a ", "T ", "'s' ", "\"c\" "}) {
+        ASSERT_TRUE(OclParseState::Begin());
+        ScanResult scan = ScanAll(OclLexerTemplate(), Repeat(word, 300));
+        EXPECT_EQ(scan.tokens.size(), static_cast<size_t>(OclNestingLimit - 1)) << word;
+        EXPECT_TRUE(scan.failed) << word;
+        EXPECT_EQ(scan.messages, "expression too deeply nested\n") << word;
+        OclParseState::End();
+    }
+    // Numbers go to their one slot, each freeing the one before.
+    ASSERT_TRUE(OclParseState::Begin());
+    ScanResult numbers = ScanAll(OclLexerTemplate(), Repeat("12 ", 300));
+    EXPECT_EQ(numbers.tokens.size(), 300u);
+    EXPECT_FALSE(numbers.failed);
+    OclParseState::End();
+}
+
 TEST_F(OclParseFailure, NestingStopsAtTheLimit)
 {
     // A sum of n terms nests n deep; parentheses, "not" and "-" nest on the

@@ -10,6 +10,10 @@
 // undoing the running command undoes, after its own steps and newest first,
 // those its last Execute started; those an undo started are kept with it, not
 // run again. So the lists never change while a command runs.
+//
+// The kernel's command port (deletions the model starts on its own) is an
+// Execute of the deletion command: it answers Execute's result, and frees a
+// refused command, which stays its caller's.
 
 #include "quilma/commands/CmdMacro.h"
 

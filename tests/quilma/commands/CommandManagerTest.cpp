@@ -3,6 +3,8 @@
 
 #include "CommandTestSupport.h"
 
+#include <stdexcept>
+
 namespace
 {
 
@@ -301,6 +303,21 @@ TEST_F(CommandManagerTest, WithoutPortsRefusalsAreSilentAndUndoStillWorks)
     EXPECT_EQ(manager->Redo(), 1);
     EXPECT_EQ(properties.locks, 0);
     EXPECT_TRUE(output.calls.empty());
+}
+
+TEST_F(CommandManagerTest, ARunThatThrowsGivesTheLockBackAndLeavesTheListsAlone)
+{
+    FakeCommand* a = Make("a");
+    manager->Execute(a);
+    a->onUnexecute = [] { throw std::runtime_error("out of memory"); };
+    EXPECT_THROW(manager->Undo(), std::runtime_error);
+    EXPECT_EQ(properties.depth, 0);
+    EXPECT_EQ(manager->GetRunningCommand(), nullptr);
+    EXPECT_EQ(UndoNames(), Names{"a"});
+    // The manager goes on working.
+    a->onUnexecute = nullptr;
+    EXPECT_EQ(manager->Undo(), 1);
+    EXPECT_EQ(RedoNames(), Names{"a"});
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(CommandManagerTest, SeveralUndosAndRedosStopAtTheFirstFailure)
 {
     struct Case
     {
-        bool undo;         // UndoMultiple, else RedoMultiple (after undoing all three)
+        bool undo; // UndoMultiple, else RedoMultiple (after undoing all three)
         int n;
         const char* fails; // the command whose run fails, or null
         int result;

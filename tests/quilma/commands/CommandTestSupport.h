@@ -139,10 +139,7 @@ protected:
         EXPECT_EQ(properties.depth, 0) << "a properties lock was not given back";
     }
 
-    FakeCommand* Make(const std::string& name)
-    {
-        return new FakeCommand(log, name);
-    }
+    FakeCommand* Make(const std::string& name) { return new FakeCommand(log, name); }
     // The names of a list's commands, head to tail.
     static std::vector<std::string> ListNames(const CmdCommandList& list)
     {

@@ -197,6 +197,28 @@ TEST_F(HandOverTest, AStartedCommandThatFailsToUndoFailsTheUndo)
     EXPECT_TRUE(log.IsFreed("a"));
 }
 
+TEST_F(HandOverTest, AtExitEveryCommandIsFreedOnceWhicheverGoesFirst)
+{
+    for (bool reclaimerFirst : {true, false})
+    {
+        SCOPED_TRACE(reclaimerFirst ? "reclaimer first" : "manager first");
+        log = CommandLog{};
+        manager->Execute(MakeHanding("a", true));
+        manager->Execute(MakeHanding("b"));
+        manager->Undo();
+        manager->Execute(Make("c")); // frees b and b.s0
+        manager->Undo();
+        manager->Undo(); // a.u1 kept with a
+        if (reclaimerFirst)
+            GarbageCollector::Destroy();
+        manager.reset();
+        GarbageCollector::Destroy();
+        EXPECT_EQ(log.freed, (std::set<std::string>{"a", "a.s0", "a.u1", "b", "b.s0", "c"}));
+        CommandManager::ResetInstanceCount();
+        manager = std::make_unique<CommandManager>(100);
+    }
+}
+
 // ---- commands that cannot be undone
 
 TEST_F(HandOverTest, ASuccessfulCommandThatCannotBeUndoneEndsTheHistory)

@@ -1,0 +1,99 @@
+// The front-end libraries over libclang, called as the analyser calls them.
+#include "tests/outside/frontend/TreeDump.h"
+#include "vexalor/engine/ToolBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ToolPath(const char* name)
+{
+    return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
+}
+
+[[maybe_unused]] std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FrontEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("frontend-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_cpp.size = 60;
+        m_cc1.size = 60;
+        ASSERT_EQ(BindToolDll(ToolPath("cpp.so").c_str(), &m_cpp), 1);
+        ASSERT_EQ(BindToolDll(ToolPath("cc1plus.so").c_str(), &m_cc1), 1);
+    }
+    void TearDown() override
+    {
+        UnbindToolDll(&m_cpp);
+        UnbindToolDll(&m_cc1);
+        fs::remove_all(m_dir);
+    }
+
+    fs::path Write(const char* name, const std::string& text)
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << text;
+        return m_dir / name;
+    }
+
+    // Both steps; the result's dump, or "" when no result was written.
+    int Analyse(const fs::path& source, std::string* dump, const std::string& macros = "",
+                const std::string& dirs = "")
+    {
+        fs::path unit = m_dir / "unit.ast", error = m_dir / "error.txt", macroDump = m_dir / "macros.txt";
+        fs::path out = m_dir / "out.txt", result = m_dir / "result.vxl";
+        fs::remove(result);
+        int rc = m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), macroDump.c_str(), macros.c_str(),
+                                  dirs.c_str(), 1, 1, 1, 0, 1, 0);
+        if (rc != 0)
+            return rc;
+        m_cc1.set_output_file(out.c_str());
+        m_cc1.set_error_file(error.c_str());
+        rc = m_cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
+                         "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv", "-quiet", nullptr);
+        if (rc != 0 || !fs::exists(result))
+            return rc == 0 ? -1 : rc;
+        VxlNode root;
+        root.ReadFile(result.c_str());
+        *dump = DumpTree(&root);
+        return 0;
+    }
+
+    fs::path m_dir;
+    ToolBinding m_cpp, m_cc1;
+};
+
+TEST_F(FrontEnd, KindsOfTheTwoLibraries)
+{
+    EXPECT_EQ(m_cpp.kind, 0u);
+    EXPECT_NE(m_cpp.preprocess, nullptr);
+    EXPECT_EQ(m_cc1.kind, 1u);
+    EXPECT_NE(m_cc1.get_lineno, nullptr);
+    EXPECT_NE(m_cc1.get_input_filename, nullptr);
+    EXPECT_NE(FindToolEntry(m_cpp, "abort_processing"), nullptr);
+    EXPECT_NE(FindToolEntry(m_cc1, "abort_processing"), nullptr);
+}
+
+TEST_F(FrontEnd, FixtureTree)
+{
+    std::string dump;
+    ASSERT_EQ(Analyse(fs::path(QLM_SOURCE_DIR) / "tests/vexalor/engine/data/tree/shapes.cpp", &dump), 0);
+    std::cout << dump;
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+#pragma once
+namespace geo {
+namespace detail {
+int Clamp(int value, int low, int high);
+}
+}

@@ -27,7 +27,11 @@ public:
     void RunOnUiThread(const std::function<void()>& work) override
     {
         ++uiCalls;
+        if (statusOf != nullptr)
+            Record("status " + (*statusOf)());
         work();
+        if (statusOf != nullptr)
+            Record("status " + (*statusOf)());
     }
     void Trace(const char* text) override { Record(std::string("trace ") + text); }
 
@@ -38,6 +42,8 @@ public:
     }
 
     std::vector<int> loads;
+    // When set, the status text is recorded around every user-interface call.
+    const std::function<std::string()>* statusOf = nullptr;
     int uiCalls = 0;
 
 private:

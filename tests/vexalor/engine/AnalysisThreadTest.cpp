@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,14 +72,165 @@ protected:
     std::string m_errorPath;
 };
 
+const char* const kExpectedTree = R"(nsp geo | geo @util.h:2
+  nsp detail | geo::detail @util.h:3
+    met Clamp | int Clamp(int value, int low, int high) a0 @util.h:4
+    cls CUtil<T> | class CUtil<T> @shapes.h:12
+      met Get | T Get() a0 @shapes.h:14 {shapes.h 239-257 line 13}
+      att m_value | T m_value a0 @shapes.h:15
+  cls CBase | class CBase @shapes.h:20 //The root of all shapes.
+    met CBase | CBase() a0 @shapes.h:22 {shapes.cpp 58-61 line 5}
+    met ~CBase | ~CBase() a0 @shapes.h:23 {shapes.cpp 82-83 line 8}
+    met Area | virtual int Area(int scale = {unparsed}) const a0 @shapes.h:24
+    att s_count | static int s_count a2 @shapes.h:26
+  cls CShape | class CShape : public virtual CBase, private geo::detail::CUtil<int> @shapes.h:31
+    met CShape | CShape(int a, CWnd *pParent) a0 @shapes.h:33 {shapes.cpp 215-240 line 17}
+    met operator = | CShape &operator =(const CShape &other) a0 @shapes.h:34
+    met Area | int Area(int scale) a0 @shapes.h:35 {shapes.cpp 123-149 line 11}
+    met GetWnd | CWnd *GetWnd() a0 @shapes.h:36 {shapes.h 686-703 line 35}
+    met Move | void Move(unsigned long dx, short dy) a0 @shapes.h:37 {shapes.cpp 296-299 line 22}
+    att m_pWnd | CWnd *m_pWnd a1 @shapes.h:39
+    att m_points | int m_points[10] a1 @shapes.h:40
+cls Pair<K,V> | struct Pair<K,V> @shapes.h:45
+  att first | K first a0 @shapes.h:46
+  att second | V second a0 @shapes.h:47
+cls Pair<int,int> | struct Pair<int,int> @shapes.h:51
+  att sum | int sum a0 @shapes.h:52
+cls Point | struct Point @shapes.h:55
+  att x | int x a0 @shapes.h:56
+  att y | int *y a0 @shapes.h:56
+cls CForward | class CForward (declared) @shapes.h:59
+equ DWORD | typedef unsigned long DWORD a0 @shapes.h:61
+equ Size | typedef Pair<int, int> Size a0 @shapes.h:62
+equ RANGE | typedef struct {...} RANGE a0 @shapes.h:66
+  att left | int left a0 @shapes.h:64
+  att right | int right a0 @shapes.h:65
+)";
+
+// Every body's offsets name its own braces, in CRLF and LF files alike.
+void ExpectBracesAtOffsets(VxlNode* module)
+{
+    int bodies = 0;
+    for (VxlNode* n = module->GetNextInTree(module); n != nullptr; n = module->GetNextInTree(n)) {
+        auto* m = dynamic_cast<VxlPrivMethod*>(n);
+        if (m == nullptr || m->GetBodyEnd() == 0)
+            continue;
+        std::string text = ReadAll(m->GetBodyFile());
+        ASSERT_LT(m->GetBodyEnd(), text.size());
+        EXPECT_EQ(text[m->GetBodyStart()], '{') << n->GetFullName();
+        EXPECT_EQ(text[m->GetBodyEnd()], '}') << n->GetFullName();
+        ++bodies;
+    }
+    EXPECT_EQ(bodies, 7);
+}
+
 TEST_F(Worker, FixtureTreeWithMethodBodies)
 {
     FakeApp app;
     FakeHost host(m_module);
     Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
-    std::cout << DumpTree(m_module);
-    for (auto& c : host.Calls())
-        std::cout << c << "\n";
+    EXPECT_EQ(DumpTree(m_module), kExpectedTree);
+    ExpectBracesAtOffsets(m_module);
+    EXPECT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED});
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", "box 0: Analysis ended."}));
+    // What the finder read, the attachment, the linking and the end ran on the user-interface thread.
+    EXPECT_EQ(host.uiCalls, 6);
+    EXPECT_EQ(app.ended, 1);
+    // Nothing but the front end's error file may stay behind.
+    for (const std::string& left : TempFiles())
+        EXPECT_EQ(left, m_errorPath);
+}
+
+TEST_F(Worker, WithoutMethodBodiesOnlyLinkingRunsBetweenTheRefreshes)
+{
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread* running = nullptr;
+    std::function<std::string()> status = [&] { return running->GetStatusText().value_or("(none)"); };
+    host.statusOf = &status;
+    std::string source = (m_root / "src" / "shapes.cpp").string();
+    CAnalysisThread thread(app, host, source, "", "", 3, m_module);
+    running = &thread;
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    EXPECT_EQ(host.Calls(), (std::vector<std::string>{"result item=3", "refresh", "status Linking...",
+                                                      "status Linking...", "refresh", "box 0: Analysis ended.",
+                                                      "status Ready", "status Ready"}));
+    EXPECT_EQ(thread.GetStatusText(), "Ready");
+    for (VxlNode* n = m_module->GetNextInTree(m_module); n != nullptr; n = m_module->GetNextInTree(n)) {
+        auto* m = dynamic_cast<VxlPrivMethod*>(n);
+        EXPECT_TRUE(m == nullptr || m->GetBodyEnd() == 0);
+    }
+}
+
+TEST_F(Worker, AttachingShowsTheFindersProgress)
+{
+    FakeApp app;
+    FakeHost host(m_module);
+    CAnalysisThread* running = nullptr;
+    std::function<std::string()> status = [&] { return running->GetStatusText().value_or("(none)"); };
+    host.statusOf = &status;
+    CAnalysisThread thread(app, host, (m_root / "src" / "shapes.cpp").string(), "", "", 3, m_module);
+    running = &thread;
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    // Before the attachment the finder shows the last file it scanned (the macro
+    // file); the attachment ends with an empty status, which shows nothing.
+    auto scanned = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+        return c.rfind("status Parsing file: " + (m_root / "tmp" / "cpp").string(), 0) == 0;
+    });
+    ASSERT_NE(scanned, calls.end());
+    EXPECT_EQ(*(scanned + 1), "status (none)");
+}
+
+TEST_F(Worker, XyzSourceKeepsItsIntermediateFiles)
+{
+    fs::copy_file(m_root / "src" / "shapes.cpp", m_root / "src" / "shapes.XyZ");
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    Analyse(app, host, (m_root / "src" / "shapes.XyZ").string());
+    EXPECT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED});
+    // The parsed unit, the front end's output and the error file; not the macro dump or the result.
+    EXPECT_EQ(TempFiles().size(), 3u);
+}
+
+TEST_F(Worker, WithoutThePreprocessorTheModuleStaysAndLinkingRuns)
+{
+    m_module->AppendChild(new VxlClass);
+    FakeApp app;
+    app.folder = (m_root / "tmp").string();
+    FakeHost host(m_module);
+    Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "box 16: This program requires the file cpp.so, which was not found on this system.",
+                         "refresh", "refresh", "box 0: Analysis ended."}));
+    ASSERT_NE(m_module->GetFirstChild(), nullptr);
+    EXPECT_EQ(m_module->GetFirstChild()->GetNextSibling(), nullptr);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)
+{
+    EXPECT_EQ(CAnalysisThread::TidyPath("C:/src//a.cpp"), "C:/src/a.cpp");
+    EXPECT_EQ(CAnalysisThread::TidyPath("/home//me\\\\src/a.cpp"), "/home/me/src/a.cpp");
+    EXPECT_EQ(CAnalysisThread::TidyPath(""), "");
 }
 
 } // namespace

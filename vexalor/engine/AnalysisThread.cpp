@@ -14,6 +14,8 @@
 
 namespace {
 
+std::atomic<bool> g_idlePriority{true};
+
 const char* Text(const char* s)
 {
     return s != nullptr ? s : "";
@@ -48,8 +50,10 @@ bool CAnalysisThread::Start()
     try {
         m_thread = std::thread([this] {
             // Idle priority: the analysis only uses time nobody else wants.
-            sched_param param{};
-            pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            if (g_idlePriority) {
+                sched_param param{};
+                pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            }
             Run();
             m_running = false;
         });
@@ -58,6 +62,11 @@ bool CAnalysisThread::Start()
         return false;
     }
     return true;
+}
+
+void CAnalysisThread::SetIdlePriority(bool idle)
+{
+    g_idlePriority = idle;
 }
 
 void CAnalysisThread::Cancel()

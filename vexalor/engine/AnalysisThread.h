@@ -33,6 +33,9 @@ public:
 
     // Starts the worker at idle priority; false when no thread can be made.
     bool Start();
+    // Tests that bound the time of an analysis on a busy machine start workers
+    // at normal priority; the program never calls this.
+    static void SetIdlePriority(bool idle);
     // Asks the worker to stop: between steps and files, and inside the parse
     // at its next top-level declaration. Returns at once.
     void Cancel();

@@ -190,7 +190,8 @@ int MethodBodyFinder::ParseFile(const std::string& name, std::ostream* macroFile
     }
 
     struct stat st {};
-    if (stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > MAX_SOURCE_SIZE)
         return -1;
     if (IsSourceFileUnchanged(fullPath, st.st_mtime))
         return -3;

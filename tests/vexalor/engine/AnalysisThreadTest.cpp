@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -224,6 +225,21 @@ TEST_F(Worker, WithoutThePreprocessorTheModuleStaysAndLinkingRuns)
     ASSERT_NE(m_module->GetFirstChild(), nullptr);
     EXPECT_EQ(m_module->GetFirstChild()->GetNextSibling(), nullptr);
     EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(Worker, RunsAtIdlePriority)
+{
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    int policy = -1;
+    std::function<std::string()> probe = [&] {
+        policy = sched_getscheduler(0);
+        return std::string();
+    };
+    host.statusOf = &probe;
+    Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+    EXPECT_EQ(policy, SCHED_IDLE);
 }
 
 TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)

@@ -19,7 +19,7 @@ std::string ToolPath(const char* name)
     return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
 }
 
-[[maybe_unused]] std::string ReadAll(const fs::path& path)
+std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -89,11 +89,51 @@ TEST_F(FrontEnd, KindsOfTheTwoLibraries)
     EXPECT_NE(FindToolEntry(m_cc1, "abort_processing"), nullptr);
 }
 
-TEST_F(FrontEnd, FixtureTree)
+TEST_F(FrontEnd, MacroDumpKeepsContinuations)
+{
+    fs::path source = Write("m.cpp", "#define ONE 1\n#define TWO(a, b) \\\n    ((a) + (b))\nclass A {};\n"
+                                     "#if USER == 7 && __cplusplus >= 201703L\nclass U {};\n#endif\n");
+    std::string dump;
+    ASSERT_EQ(Analyse(source, &dump, "USER=7\x01__cplusplus=1\x01", "/nonexistent\x01"), 0);
+    EXPECT_EQ(dump.substr(0, 6), "cls A ");
+    std::string macros = ReadAll(m_dir / "macros.txt");
+    EXPECT_NE(macros.find("#define ONE 1\n#define TWO(a, b) \\\n    ((a) + (b))\n"), std::string::npos);
+    // The predefined macro string reaches the parse; the compiler's own symbols are not redefined.
+    EXPECT_NE(dump.find("cls U "), std::string::npos);
+}
+
+TEST_F(FrontEnd, FatalSourcesWriteNoResultAndSayWhyFirst)
+{
+    fs::path nul = Write("nul.cpp", std::string("class A {};\0class B {};\n", 24));
+    fs::path huge = m_dir / "huge.cpp";
+    std::ofstream(huge).put('x');
+    fs::resize_file(huge, (64ull << 20) + 1);
+    for (const fs::path& source : {nul, huge}) {
+        std::string dump;
+        EXPECT_NE(Analyse(source, &dump), 0) << source;
+        EXPECT_EQ(ReadAll(m_dir / "error.txt").rfind("fatal: ", 0), 0u) << source;
+        EXPECT_FALSE(fs::exists(m_dir / "result.vxl"));
+    }
+}
+
+TEST_F(FrontEnd, DiagnosticsGoToTheErrorFile)
 {
     std::string dump;
-    ASSERT_EQ(Analyse(fs::path(QLM_SOURCE_DIR) / "tests/vexalor/engine/data/tree/shapes.cpp", &dump), 0);
-    std::cout << dump;
+    ASSERT_EQ(Analyse(Write("d.cpp", "#include \"afxwin.h\"\nclass B : public CWnd {};\nint x = ;\n"), &dump), 0);
+    EXPECT_NE(ReadAll(m_dir / "error.txt").find("'afxwin.h' file not found"), std::string::npos);
+    EXPECT_EQ(dump.substr(0, dump.find('@')), "cls B | class B : public CWnd ");
+}
+
+TEST_F(FrontEnd, PositionIsPublishedAndAbortStopsTheWalk)
+{
+    char name[231] = "x";
+    m_cc1.get_input_filename(name, 230);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(m_cc1.get_lineno(), 0u);
+    // A stop requested before the walk: the compiler takes it back when it starts.
+    reinterpret_cast<ToolAbortFn>(FindToolEntry(m_cc1, "abort_processing"))();
+    std::string dump;
+    EXPECT_EQ(Analyse(Write("p.cpp", "class P {};\n"), &dump), 0);
 }
 
 } // namespace

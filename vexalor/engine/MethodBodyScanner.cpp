@@ -174,6 +174,11 @@ int MethodBodyFinder::ParseFile(const std::string& name, std::ostream* macroFile
     const std::string fullPath = absolute.lexically_normal().string();
     if (fullPath.size() > 1000)
         return -2;
+    // Only regular files are opened: a named pipe or a device would block or never end.
+    struct stat st {};
+    if (stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > MAX_SOURCE_SIZE)
+        return -1;
     std::ifstream in(fullPath, std::ios::binary);
     if (!in.is_open())
         return -1;
@@ -189,10 +194,6 @@ int MethodBodyFinder::ParseFile(const std::string& name, std::ostream* macroFile
         --m_includeDepth;
     }
 
-    struct stat st {};
-    if (stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > MAX_SOURCE_SIZE)
-        return -1;
     if (IsSourceFileUnchanged(fullPath, st.st_mtime))
         return -3;
     AddSourceFile(fullPath, st.st_mtime);

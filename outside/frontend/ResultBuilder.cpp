@@ -356,7 +356,11 @@ std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t name
             CXCursorKind k = clang_getCursorKind(p);
             if (k == CXCursor_TemplateTypeParameter || k == CXCursor_NonTypeTemplateParameter ||
                 k == CXCursor_TemplateTemplateParameter)
-                params += (params.empty() ? "" : ",") + Str(clang_getCursorSpelling(p));
+            {
+                if (!params.empty())
+                    params += ',';
+                params += Str(clang_getCursorSpelling(p));
+            }
         }
         return name + "<" + params + ">";
     }

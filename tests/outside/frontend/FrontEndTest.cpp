@@ -124,6 +124,25 @@ TEST_F(FrontEnd, DiagnosticsGoToTheErrorFile)
     EXPECT_EQ(dump.substr(0, dump.find('@')), "cls B | class B : public CWnd ");
 }
 
+TEST_F(FrontEnd, LongTextsAreCutOnCharacterBoundaries)
+{
+    std::string comment = "/// x";
+    for (int i = 0; i < 20000; ++i)
+        comment += "\xC3\xA9";   // é
+    std::string name(40000, 'N');
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("long.cpp", comment + "\nclass " + name + " { int a; };\n"), &dump), 0);
+    VxlNode root;
+    root.ReadFile((m_dir / "result.vxl").c_str());
+    VxlNode* cls = root.GetFirstChild();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(std::string(cls->GetName()).size(), 7000u);
+    std::string text = cls->GetComment();
+    EXPECT_LE(text.size(), 7000u);
+    EXPECT_EQ(text.size() % 2, 1u);   // "x" and whole two-byte characters
+    EXPECT_NE(cls->GetFirstChild(), nullptr);
+}
+
 TEST_F(FrontEnd, PositionIsPublishedAndAbortStopsTheWalk)
 {
     char name[231] = "x";

@@ -3,6 +3,7 @@
 
 #include "browsefile/vxliterator.h"
 #include "vexalor/engine/TempFileName.h"
+#include "tests/vexalor/engine/AnalyserFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,45 @@ TEST_F(Scanner, AttachWritesBodiesIntoTheTree)
     // No body lies in the macro file, so it is gone.
     EXPECT_TRUE(m_f.GetMacroFilePath().empty());
     EXPECT_EQ(m_f.GetStatus(), "");
+    ResetNodeRegistry();
+}
+
+// A stop requested while the finder copies what it reads: no file is scanned and nothing attached.
+class StoppingHost : public FakeHost {
+public:
+    explicit StoppingHost(MethodBodyFinder& f) : m_f(f) {}
+    void RunOnUiThread(const std::function<void()>& work) override
+    {
+        m_f.RequestStop();
+        FakeHost::RunOnUiThread(work);
+    }
+
+private:
+    MethodBodyFinder& m_f;
+};
+
+TEST_F(Scanner, StopRequestEndsTheRunBeforeTheNextFile)
+{
+    ResetNodeRegistry();
+    RegisterPrivNodes();
+    std::string cpp = Write("s.cpp", "void CFoo::Bar() {}\n");
+    VxlProject project;
+    VxlNode* module = project.AppendChild(new VxlPrivModule);
+    module->SetString(module->m_name, cpp.c_str());
+    VxlNode* cls = module->AppendChild(new VxlPrivClass);
+    cls->SetString(cls->m_name, "CFoo");
+    auto* method = new VxlPrivMethod;
+    cls->AppendChild(method);
+    method->SetFullName("void Bar()");
+
+    StoppingHost host(m_f);
+    SetAnalysisTempFolder(m_dir.string());
+    m_f.SetHost(&host, false, {});
+    m_f.FindBodies(module);
+    SetAnalysisTempFolder("");
+    EXPECT_EQ(m_f.GetBodyTree(), nullptr);
+    EXPECT_EQ(method->GetBodyEnd(), 0u);
+    EXPECT_EQ(host.uiCalls, 1);
     ResetNodeRegistry();
 }
 

@@ -76,6 +76,8 @@ protected:
 const char* const kExpectedTree = R"(nsp geo | geo @util.h:2
   nsp detail | geo::detail @util.h:3
     met Clamp | int Clamp(int value, int low, int high) a0 @util.h:4
+    cls CRange | class CRange @util.h:6
+      met Contains | bool Contains(int v, const CRange &r) a0 @util.h:8 {util.cpp 206-243 line 11}
     cls CUtil<T> | class CUtil<T> @shapes.h:12
       met Get | T Get() a0 @shapes.h:14 {shapes.h 239-257 line 13}
       att m_value | T m_value a0 @shapes.h:15
@@ -122,7 +124,7 @@ void ExpectBracesAtOffsets(VxlNode* module)
         EXPECT_EQ(text[m->GetBodyEnd()], '}') << n->GetFullName();
         ++bodies;
     }
-    EXPECT_EQ(bodies, 7);
+    EXPECT_EQ(bodies, 8);
 }
 
 TEST_F(Worker, FixtureTreeWithMethodBodies)

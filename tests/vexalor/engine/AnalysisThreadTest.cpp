@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +36,8 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
+        // A busy machine starves idle-priority threads: only RunsAtIdlePriority uses it.
+        CAnalysisThread::SetIdlePriority(false);
         m_root = fs::temp_directory_path() / ("worker-" + std::to_string(getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
@@ -44,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        CAnalysisThread::SetIdlePriority(true);
         SetAnalysisTempFolder("");
         fs::remove_all(m_root);
         ResetNodeRegistry();
@@ -240,8 +246,65 @@ TEST_F(Worker, RunsAtIdlePriority)
         return std::string();
     };
     host.statusOf = &probe;
-    Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+    std::ofstream(m_root / "src" / "tiny.cpp") << "class T {};\n";
+    CAnalysisThread::SetIdlePriority(true);
+    Analyse(app, host, (m_root / "src" / "tiny.cpp").string());
     EXPECT_EQ(policy, SCHED_IDLE);
+}
+
+TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)
+{
+    const std::string stub = std::string(QLM_STUB_DIR) + "/compiler_only.so";
+    const std::string real = std::string(QLM_BINARY_DIR) + "/vexalor/cpp.so";
+    struct Row {
+        const char* cpp;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"stub", "box 16: Could not find \"preprocess\" in cpp.so\n(Incorrect version of cpp.so ?)"},
+        {"real", "box 16: Could not find \"set_output_file\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)"},
+    };
+    for (const Row& r : rows) {
+        fs::path folder = m_root / r.cpp;
+        fs::create_directories(folder);
+        fs::create_symlink(std::string(r.cpp) == "stub" ? stub : real, folder / "cpp.so");
+        fs::create_symlink(stub, folder / "cc1plus.so");
+        FakeApp app;
+        app.folder = folder.string();
+        FakeHost host(m_module);
+        Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+        std::vector<std::string> calls;
+        for (const std::string& c : host.Calls()) {
+            if (c.rfind("trace", 0) != 0)
+                calls.push_back(c);
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{r.message, "refresh", "refresh", "box 0: Analysis ended."}));
+        EXPECT_TRUE(host.loads.empty());
+    }
+}
+
+TEST_F(Worker, FrontEndPositionShowsWhileParsing)
+{
+    std::string text;
+    for (int i = 0; i < 1500; ++i)
+        text += "class C" + std::to_string(i) + " { int m; void f(int a); };\n";
+    fs::path source = m_root / "src" / "many.cpp";
+    std::ofstream(source) << text;
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    std::string seen;
+    while (thread.IsRunning() && seen.empty()) {
+        std::optional<std::string> status = thread.GetStatusText();
+        if (thread.GetState() == CAnalysisThread::PARSING && status && status->rfind("File: ", 0) == 0)
+            seen = *status;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    thread.Join();
+    EXPECT_EQ(seen.substr(0, seen.find("  Line: ")), "File: " + source.string());
+    EXPECT_NE(seen.find("  Line: "), std::string::npos);
 }
 
 TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)

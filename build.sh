@@ -83,7 +83,7 @@ run)
 bench)
     install_packages
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DQLM_SANITIZE=OFF -DQLM_TESTS=OFF -DQLM_BENCH=ON
-    cmake --build build/bench -j "$(job_count)"
+    cmake --build build/bench -j "$(job_count)" --target qlm_benchmarks
     failed=0
     while IFS= read -r program; do
         [ -z "$program" ] && continue

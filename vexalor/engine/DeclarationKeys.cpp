@@ -140,6 +140,8 @@ void MethodBodyFinder::ExpandMacros(std::string& text) const
         if (m_macroParameters.count(word) != 0) {
             pos = end;
         } else if (auto found = m_replacements.find(word); found != m_replacements.end()) {
+            if (text.size() + found->second.size() > MAX_EXPANSION)
+                break;   // hostile definitions cannot grow a text without bound
             text.replace(pos, end - pos, found->second);
         } else {
             pos = end;

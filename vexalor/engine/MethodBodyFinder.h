@@ -38,6 +38,8 @@ public:
     static constexpr size_t MAX_ACCUMULATOR = 64 * 1024;
     static constexpr int MAX_INCLUDE_DEPTH = 64;
     static constexpr int MAX_CLASS_DEPTH = 9;
+    // Longest text macro expansion may produce.
+    static constexpr size_t MAX_EXPANSION = 1024 * 1024;
     // Larger files are not scanned (the front end refuses them too).
     static constexpr unsigned long long MAX_SOURCE_SIZE = 64ull << 20;
 

@@ -50,6 +50,8 @@ void Substitute(std::string& expansion, const std::string& name, const std::stri
                 ++p;
                 continue;
             }
+            if (expansion.size() + argument.size() > MethodBodyFinder::MAX_EXPANSION)
+                return;   // hostile macros cannot grow an item without bound
             expansion.replace(p, pattern.size(), argument);
             p += argument.size() + 1;
         }

@@ -105,6 +105,13 @@ TEST(MethodBodyFinderTables, MacrosAndTypedefs)
     std::string t = "SELF";
     f.ExpandMacros(t);
     EXPECT_LT(t.size(), 2000u);
+    // A long definition used many times stops at the expansion limit.
+    std::ofstream(dir / "big.txt") << "#define BIG " << std::string(300000, 'x') << " BIG BIG\n";
+    f.LoadMacros((dir / "big.txt").c_str());
+    std::string big = "BIG";
+    f.ExpandMacros(big);
+    EXPECT_LE(big.size(), MethodBodyFinder::MAX_EXPANSION);
+    EXPECT_GT(big.size(), 600000u);
 
     VxlNode module;
     auto alias = [&](VxlNode* parent, const char* name, const char* full) {

@@ -4,8 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,19 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-methodbody-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr)
-            std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        });
-        return std::string(made);
-    }();
+    // A header name, so the scanner also looks for its implementation files.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string path = dir + "/input.h";
+    static const std::string path = "/tmp/fuzz-methodbody-" + std::to_string(getpid()) + ".h";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
@@ -34,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     finder.LoadMacros(path.c_str());
     std::ostringstream macros;
     finder.ParseFile(path, &macros, true);
+    std::remove(path.c_str());
 
     std::istringstream lines(text);
     std::string line;

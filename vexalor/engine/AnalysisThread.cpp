@@ -329,18 +329,7 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
         MethodBodyFinder* finder = m_app.GetMethodBodyFinder();
         if (finder == nullptr)
             return std::string("Please wait...");
-        std::string status = finder->GetStatus();
-        int line = finder->GetLineNo();
-        if (status.compare(0, 6, std::string("Attaching...").substr(0, 6)) == 0)
-            return std::string("Preparing to attach method bodies...");
-        if (status.compare(0, 6, "class:") == 0)
-            return "Attaching method bodies to " + status;
-        if (status.empty())
-            return std::nullopt;
-        std::string text = "Parsing file: " + TidyPath(status.substr(0, 230));
-        if (line != 0)
-            text += "  Line: " + std::to_string(line);
-        return text;
+        return FinderStatusText(finder->GetStatus(), finder->GetLineNo());
     }
     case LINKING:
         return std::string("Linking...");
@@ -349,6 +338,20 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
     default:
         return std::string();
     }
+}
+
+std::optional<std::string> CAnalysisThread::FinderStatusText(const std::string& status, int line)
+{
+    if (status.compare(0, 6, std::string("Attaching...").substr(0, 6)) == 0)
+        return std::string("Preparing to attach method bodies...");
+    if (status.compare(0, 6, "class:") == 0)
+        return "Attaching method bodies to " + status;
+    if (status.empty())
+        return std::nullopt;
+    std::string text = "Parsing file: " + TidyPath(status.substr(0, 230));
+    if (line != 0)
+        text += "  Line: " + std::to_string(line);
+    return text;
 }
 
 void CAnalysisThread::LinkModules(VxlNode* module)

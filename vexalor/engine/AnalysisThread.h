@@ -59,6 +59,8 @@ public:
     // Merges the analysed module with the other modules of its project.
     static void LinkModules(VxlNode* module);
     static void MergeModuleInto(VxlNode* analysed, VxlNode* other);
+    // The status text while method bodies are attached, from the finder's status and line.
+    static std::optional<std::string> FinderStatusText(const std::string& status, int line);
     // Tidies a path for the status bar: runs of separators become one "/".
     static std::string TidyPath(const std::string& path);
 

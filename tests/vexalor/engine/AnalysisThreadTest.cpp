@@ -307,6 +307,31 @@ TEST_F(Worker, FrontEndPositionShowsWhileParsing)
     EXPECT_NE(seen.find("  Line: "), std::string::npos);
 }
 
+TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)
+{
+    struct Row {
+        const char* status;
+        int line;
+        const char* text;   // null: no text
+    };
+    const Row rows[] = {
+        {"Attaching...", 0, "Preparing to attach method bodies..."},
+        {"Attach", 3, "Preparing to attach method bodies..."},
+        {"class: CShape", 0, "Attaching method bodies to class: CShape"},
+        {"/src//a.cpp", 12, "Parsing file: /src/a.cpp  Line: 12"},
+        {"/src/a.cpp", 0, "Parsing file: /src/a.cpp"},
+        {"", 5, nullptr},
+    };
+    for (const Row& r : rows) {
+        std::optional<std::string> text = CAnalysisThread::FinderStatusText(r.status, r.line);
+        if (r.text == nullptr)
+            EXPECT_FALSE(text.has_value()) << r.status;
+        else
+            EXPECT_EQ(text.value_or("(none)"), r.text) << r.status;
+    }
+    EXPECT_EQ(CAnalysisThread::FinderStatusText(std::string(300, 'p'), 0)->size(), 14u + 230u);
+}
+
 TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)
 {
     EXPECT_EQ(CAnalysisThread::TidyPath("C:/src//a.cpp"), "C:/src/a.cpp");

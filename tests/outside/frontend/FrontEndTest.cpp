@@ -124,6 +124,57 @@ TEST_F(FrontEnd, DiagnosticsGoToTheErrorFile)
     EXPECT_EQ(dump.substr(0, dump.find('@')), "cls B | class B : public CWnd ");
 }
 
+TEST_F(FrontEnd, DeclarationTextsFromTokens)
+{
+    const char* source = R"(
+class CItem;
+template <class T> class CList {};
+class CDoc {
+public:
+    enum Kind { A, B };
+    friend class CView;
+    friend void Helper(CDoc&);
+    explicit CDoc(int n = 3) noexcept;
+    inline static CDoc* Create(const char* name, void (*callback)(int), ...);
+    bool operator()(int a, int b) const;
+    operator int() const;
+    template <class U> U Convert(const CList<U> &list = CList<U>()) const;
+    [[nodiscard]] virtual unsigned long Count() const = 0;
+    int Sum(const CList<CList<int>>& lists) &&;
+protected:
+    static const int s_limit = 10;
+    CItem **m_ppItems, *m_pLast;
+    mutable int m_flags : 4;
+    struct Inner { int x; } m_inner;
+private:
+    using Map = CList<int>;
+};
+)";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("texts.cpp", source), &dump), 0);
+    for (const char* line : {
+             "cls CItem | class CItem (declared)",
+             "  met CDoc | CDoc(int n = {unparsed}) a0",
+             "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
+             "  met operator () | bool operator ()(int a, int b) const a0",
+             "  met operator int | operator int() const a0",
+             "  met Convert | U Convert(const CList<U> &list = {unparsed}) const a0",
+             "  met Count | virtual unsigned long Count() const a0",
+             "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
+             "  att s_limit | static const int s_limit a2",
+             "  att m_ppItems | CItem **m_ppItems a2",
+             "  att m_pLast | CItem *m_pLast a2",
+             "  att m_flags | int m_flags a2",
+             "  cls Inner | struct Inner",
+             "  att m_inner | struct Inner {...} m_inner a2",
+             "  equ Map | typedef CList<int> Map a1",
+         })
+        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+    EXPECT_EQ(dump.find("Kind"), std::string::npos);
+    EXPECT_EQ(dump.find("Helper"), std::string::npos);
+    EXPECT_EQ(dump.find("CView"), std::string::npos);
+}
+
 TEST_F(FrontEnd, LongTextsAreCutOnCharacterBoundaries)
 {
     std::string comment = "/// x";

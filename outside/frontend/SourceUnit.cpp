@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -54,6 +55,19 @@ std::vector<std::string> Items(const std::string& list)
     return items;
 }
 
+// The macros of the macro string that reach the compiler, by symbol.
+std::map<std::string, std::string> GivenMacros(const std::string& macros)
+{
+    std::map<std::string, std::string> given;
+    for (const std::string& m : Items(macros)) {
+        size_t eq = m.find('=');
+        std::string symbol = m.substr(0, eq);
+        if (!symbol.empty() && !IsPredefined(symbol))
+            given[symbol] = eq == std::string::npos ? "1" : m.substr(eq + 1);
+    }
+    return given;
+}
+
 // Refuses a main file over the size limit or holding a NUL byte.
 std::string CheckSource(const std::string& path)
 {
@@ -95,7 +109,8 @@ void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
 }
 
 // Every macro definition of the unit, in order, as "#define" lines with their continuations.
-bool WriteMacroDump(CXTranslationUnit unit, const std::string& path)
+// Macros given as "symbol=definition" come from the command line, which has no file to read.
+bool WriteMacroDump(CXTranslationUnit unit, const std::string& path, const std::map<std::string, std::string>& given)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -103,7 +118,8 @@ bool WriteMacroDump(CXTranslationUnit unit, const std::string& path)
     struct Context {
         CXTranslationUnit unit;
         std::ofstream* out;
-    } context{unit, &out};
+        const std::map<std::string, std::string>* given;
+    } context{unit, &out, &given};
     clang_visitChildren(
         clang_getTranslationUnitCursor(unit),
         [](CXCursor c, CXCursor, CXClientData data) {
@@ -113,8 +129,14 @@ bool WriteMacroDump(CXTranslationUnit unit, const std::string& path)
             CXFile file = nullptr;
             unsigned offset = 0;
             clang_getSpellingLocation(clang_getCursorLocation(c), &file, nullptr, nullptr, &offset);
+            if (file == nullptr) {
+                auto found = ctx->given->find(Str(clang_getCursorSpelling(c)));
+                if (found != ctx->given->end() && !clang_Cursor_isMacroBuiltin(c))
+                    *ctx->out << "#define " << found->first << " " << found->second << "\n";
+                return CXChildVisit_Continue;
+            }
             size_t size = 0;
-            const char* text = file ? clang_getFileContents(ctx->unit, file, &size) : nullptr;
+            const char* text = clang_getFileContents(ctx->unit, file, &size);
             if (text == nullptr || offset >= size)
                 return CXChildVisit_Continue;
             std::string line = "#define ";
@@ -213,7 +235,7 @@ int Preprocess(const PreprocessRequest& r)
         if (clang_saveTranslationUnit(unit, r.output.c_str(), clang_defaultSaveOptions(unit)) != CXSaveError_None) {
             WriteFatal(r.error, "cannot save the parsed unit");
             result = 5;
-        } else if (!r.macroDump.empty() && !WriteMacroDump(unit, r.macroDump)) {
+        } else if (!r.macroDump.empty() && !WriteMacroDump(unit, r.macroDump, GivenMacros(r.macros))) {
             WriteFatal(r.error, "cannot write the macro dump");
             result = 6;
         }

@@ -98,8 +98,10 @@ TEST_F(FrontEnd, MacroDumpKeepsContinuations)
     EXPECT_EQ(dump.substr(0, 6), "cls A ");
     std::string macros = ReadAll(m_dir / "macros.txt");
     EXPECT_NE(macros.find("#define ONE 1\n#define TWO(a, b) \\\n    ((a) + (b))\n"), std::string::npos);
-    // The predefined macro string reaches the parse; the compiler's own symbols are not redefined.
+    // The predefined macro string reaches the parse and the dump; the compiler's own symbols are not redefined.
     EXPECT_NE(dump.find("cls U "), std::string::npos);
+    EXPECT_EQ(macros.find("#define USER 7\n"), 0u);
+    EXPECT_EQ(macros.find("__cplusplus 1"), std::string::npos);
 }
 
 TEST_F(FrontEnd, FatalSourcesWriteNoResultAndSayWhyFirst)

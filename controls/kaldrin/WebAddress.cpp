@@ -56,6 +56,8 @@ int WebAddress::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CFont* old = dc.SelectObject(&m_font);
     m_textSize = dc.GetTextExtent(m_address);
     dc.SelectObject(old);
+    // Anything painted before the text was measured is painted again.
+    InvalidateRect(nullptr, FALSE);
     return 0;
 }
 

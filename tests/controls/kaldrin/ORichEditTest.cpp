@@ -305,6 +305,52 @@ TEST_F(ORichEditTest, TheCaretFollowsItsPositionAndFocus)
     EXPECT_EQ(caret->pos(), QPoint(3 * cw, lh));
 }
 
+TEST_F(ORichEditTest, TheSelectionIsInvertedOverTheCharactersAsDrawn)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += (i ? "\r\n" : "") + std::string(60, 'o');
+    Put(text);
+    Focus();
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Right, {}, 5);
+    Key(Qt::Key_Right, Qt::ShiftModifier, 4); // columns 5 to 9 of line 0
+    auto inverted = [&](const QImage& image, int x, int row) {
+        return (image.pixel(x, row * lh + lh - 1) & 0xFFFFFF) == 0; // below the letters: white turned black
+    };
+    QImage image = Image();
+    EXPECT_FALSE(inverted(image, 5 * cw - 1, 0));
+    EXPECT_TRUE(inverted(image, 5 * cw, 0));
+    EXPECT_TRUE(inverted(image, 9 * cw - 1, 0));
+    EXPECT_FALSE(inverted(image, 9 * cw + 3, 0));
+    // Scrolled right by three columns, the highlight moves with the characters.
+    for (int i = 0; i < 3; ++i) edit.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    image = Image();
+    EXPECT_FALSE(inverted(image, 2 * cw - 1, 0));
+    EXPECT_TRUE(inverted(image, 2 * cw, 0));
+    EXPECT_TRUE(inverted(image, 6 * cw - 1, 0));
+    EXPECT_FALSE(inverted(image, 6 * cw + 3, 0));
+
+    // A selection from line 2 to line 6, scrolled down four lines: the top
+    // line is highlighted from column 0.
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Down, {}, 2);
+    Key(Qt::Key_Right, {}, 3);
+    Key(Qt::Key_Down, Qt::ShiftModifier, 4);
+    for (int i = 0; i < 4; ++i) edit.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    ASSERT_EQ(Bar(Qt::Vertical)->value(), 4 * lh);
+    image = Image();
+    EXPECT_TRUE(inverted(image, 1, 0)) << "line 4 from column 0";
+    EXPECT_TRUE(inverted(image, 60 * cw - 1 < image.width() - 20 ? 60 * cw - 1 : 200, 1));
+    EXPECT_TRUE(inverted(image, cw, 2)) << "line 6 up to column 3";
+    EXPECT_FALSE(inverted(image, 4 * cw, 2));
+    EXPECT_FALSE(inverted(image, cw, 3));
+    // Without the focus nothing is highlighted (at the next painting).
+    host.SetFocus();
+    edit.RedrawWindow();
+    AfxPumpMessages();
+    EXPECT_FALSE(inverted(Image(), 1, 0));
+}
+
 TEST_F(ORichEditTest, ClicksPlaceTheCaretAndDragsSelectAndScroll)
 {
     Put("abc\r\ndefgh");

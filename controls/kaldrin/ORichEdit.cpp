@@ -184,6 +184,15 @@ void ORichEdit::OnSize(UINT nType, int cx, int cy)
     UpdateScrollBar(false);
 }
 
+void ORichEdit::OnDestroy()
+{
+    // A window made again (after the container closed this one) shows its bars anew.
+    m_barsShown = false;
+    m_mouseSelecting = false;
+    if (GetCapture() == this) ReleaseCapture();
+    COleControl::OnDestroy();
+}
+
 void ORichEdit::UpdateScrollBar(bool vertical)
 {
     if (!m_hWnd) return;

@@ -51,6 +51,7 @@ public:
     CResourceModule* GetResourceModule() const override;
 
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnDestroy() override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
     void OnPaint() override;

@@ -590,6 +590,35 @@ TEST_F(ORichEditTest, InADialogTabEnterEscAndArrowsReachTheEditor)
     dlg.DestroyWindow();
 }
 
+TEST_F(ORichEditTest, AWindowMadeAgainKeepsTheTextAndShowsItsBars)
+{
+    IDispatch* disp = nullptr;
+    ASSERT_EQ(CoCreateInstance(kORichEdit, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&disp)),
+              S_OK);
+    ASSERT_EQ(AfxInvokeByName(disp, "Text", DISPATCH_PROPERTYPUT, {VARIANT("before\r\nthe window")}), S_OK);
+    IQlmControl* control = nullptr;
+    ASSERT_EQ(disp->QueryInterface(IID_IQlmControl, reinterpret_cast<void**>(&control)), S_OK);
+    auto bars = [](HWND h) {
+        int shown = 0;
+        for (QScrollBar* b : CWnd::WidgetOf(h)->findChildren<QScrollBar*>()) shown += !b->isHidden();
+        return shown;
+    };
+    for (int round = 0; round < 2; ++round) {
+        HWND h = nullptr;
+        ASSERT_EQ(control->CreateControlWindow(host.GetSafeHwnd(), CRect(0, 0, 200, 100), 7, WS_CHILD | WS_VISIBLE, &h),
+                  S_OK);
+        AfxPumpMessages();
+        EXPECT_EQ(bars(h), 2) << "round " << round;
+        ASSERT_EQ(control->Close(), S_OK);
+    }
+    VARIANT r;
+    ASSERT_EQ(AfxInvokeByName(disp, "Text", DISPATCH_PROPERTYGET, {}, &r), S_OK);
+    EXPECT_EQ(r.bstrVal, "before\r\nthe window");
+    control->Release();
+    disp->Release();
+}
+
 TEST_F(ORichEditTest, TheLibraryStaysLoadedWhileAControlLives)
 {
     HRESULT (*canUnload)() = nullptr;

@@ -354,6 +354,9 @@ TEST_F(ORichEditTest, TheSelectionIsInvertedOverTheCharactersAsDrawn)
 TEST_F(ORichEditTest, ClicksPlaceTheCaretAndDragsSelectAndScroll)
 {
     Put("abc\r\ndefgh");
+    // Over the client area the pointer is an I-beam.
+    QTest::mouseMove(Widget(), QPoint(20, 20));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::IBeamCursor);
     // A click below the text puts the caret on the last line.
     QTest::mouseClick(Widget(), Qt::LeftButton, {}, QPoint(2 * cw + 1, 6 * lh));
     Type("z");

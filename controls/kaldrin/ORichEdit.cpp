@@ -17,9 +17,6 @@ IMPLEMENT_DYNAMIC(ORichEdit, COleControl)
 namespace {
 
 constexpr DISPID kModified = 101;
-// Type flags of a dual, automation-compatible interface.
-constexpr DWORD kTypeFlagDual = 0x40;
-constexpr DWORD kTypeFlagOleAutomation = 0x100;
 // A text longer than this many bytes is cut.
 constexpr int kMaxTextBytes = 31999;
 // A reserved word keeps at most this many bytes.

@@ -22,6 +22,9 @@ extern const GUID LIBID_KALDRINLib;
 extern const IID IID_IORichEdit;
 extern const IID DIID__IORichEditEvents;
 extern const CLSID CLSID_ORichEdit;
+// Type flags of a dual, automation-compatible interface.
+inline constexpr DWORD kTypeFlagDual = 0x40;
+inline constexpr DWORD kTypeFlagOleAutomation = 0x100;
 
 class ORichEdit : public COleControl, protected RichEditEngine
 {

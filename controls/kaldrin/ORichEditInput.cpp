@@ -51,6 +51,17 @@ void ORichEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int oldCol = m_caretCol;
     const int oldRow = m_caretRow;
     const int page = m_lineHeight > 0 ? m_clientHeight / m_lineHeight : 0;
+    // Keys of the table; every other key (A, C, X and V without Ctrl, and V
+    // while read-only, among them) gets the default handling.
+    const bool ctrlKey = ctrl && (nChar == 'A' || nChar == 'C' || nChar == 'X' || (nChar == 'V' && !m_readOnly));
+    const bool tableKey = ctrlKey || nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_END || nChar == VK_HOME ||
+                          nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN ||
+                          nChar == VK_DELETE;
+    if (!tableKey) {
+        m_swallowNext = false;
+        COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
     bool placeCaret = false;
     bool swallow = false;
     bool modified = false;
@@ -108,13 +119,11 @@ void ORichEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     case 'A':
-        if (!ctrl) goto other;
         SelectAll();
         placeCaret = swallow = keepSelection = true;
         break;
     case 'C':
     case 'X':
-        if (!ctrl) goto other;
         if (m_selectionActive) {
             CopyToClipboard(GetSelectedText());
             if (nChar == 'X' && !m_readOnly) {
@@ -124,17 +133,11 @@ void ORichEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             swallow = modified = keepSelection = true;
         }
         break;
-    case 'V': {
-        if (!ctrl || m_readOnly) goto other;
-        int pasted = PasteFromClipboard();
-        if (pasted != 0) placeCaret = swallow = modified = keepSelection = true;
+    case 'V':
+        // Pasted, or the clipboard could not be opened: the key counts as done.
+        if (PasteFromClipboard() != 0) placeCaret = swallow = modified = keepSelection = true;
         break;
-    }
-    default:
-    other:
-        m_swallowNext = false;
-        COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
-        return;
+    default: break;
     }
     if (!keepSelection) {
         if (!m_selectionActive && shift && !isDelete) {

@@ -23,7 +23,7 @@ const AFX_DISPMAP& WebAddress::DispatchMapTable()
 {
     static const AFX_DISPMAP map =
         DispatchMap<WebAddress>(IID_IWebAddress, "IWebAddress", "IWebAddress Interface",
-                                TYPEFLAG_FDISPATCHABLE | 0x40 /* dual */ | 0x100 /* automation */)
+                                TYPEFLAG_FDISPATCHABLE | kTypeFlagDual | kTypeFlagOleAutomation)
             .Build();
     return map;
 }

@@ -102,8 +102,12 @@ void RichEditEngine::SelectAll()
 
 void RichEditEngine::InsertAtCaret(const std::string& bytes)
 {
-    m_lines[std::size_t(m_caretRow)].insert(std::size_t(m_caretCol), bytes);
+    std::string& line = m_lines[std::size_t(m_caretRow)];
+    line.insert(std::size_t(m_caretCol), bytes);
     m_caretCol += int(bytes.size());
+    // Bytes after the caret that continue a sequence (text that is not UTF-8)
+    // belong to the character just inserted: the caret goes past them.
+    while (!Utf8Text::IsBoundary(line, m_caretCol)) ++m_caretCol;
 }
 
 void RichEditEngine::InsertText(std::string text)
@@ -127,6 +131,9 @@ void RichEditEngine::InsertText(std::string text)
         from = br == std::string::npos ? expanded.size() : br + 2;
         if (from < expanded.size()) SplitLine();
     }
+    // Bytes that continue a sequence join the character before them (text
+    // that is not UTF-8): the selection then starts at that character.
+    m_anchorCol = Utf8Text::Floor(m_lines[std::size_t(m_anchorRow)], m_anchorCol);
     m_endCol = m_caretCol;
     m_endRow = m_caretRow;
 }
@@ -169,6 +176,7 @@ void RichEditEngine::JoinLines(bool forward)
         previous += CurrentLine();
         m_lines.erase(m_lines.begin() + m_caretRow);
         --m_caretRow;
+        LimitCaretColumn(); // a line that is not UTF-8 may continue the character before it
     }
     // A line went: the widest one may have been it.
     RecomputeWidestLine();

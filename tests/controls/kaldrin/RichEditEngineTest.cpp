@@ -216,13 +216,16 @@ std::string RandomText(std::mt19937& rng)
                                                     "//", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "size"};
     std::string text;
     int count = int(rng() % 8);
-    for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
+    for (int i = 0; i < count; ++i) {
+        if (rng() % 5 == 0) text += char(rng() % 256); // any byte at all
+        else text += pieces[rng() % pieces.size()];
+    }
     return text;
 }
 
 TEST(RichEditEngine, RandomEditScriptsKeepTheInvariantsAndMatchAFlatModel)
 {
-    for (unsigned seed = 1; seed <= 30; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         std::mt19937 rng(seed);
         Engine e({""}, 20 + int(rng() % 200), 20 + int(rng() % 200));
         for (int step = 0; step < 400; ++step) {

@@ -1,4 +1,5 @@
 // The editor engine's text operations and scrolling, without a window.
+#include "controls/kaldrin/OclHighlighter.h"
 #include "controls/kaldrin/RichEditEngine.h"
 #include "controls/kaldrin/Utf8Text.h"
 
@@ -228,6 +229,8 @@ TEST(RichEditEngine, RandomEditScriptsKeepTheInvariantsAndMatchAFlatModel)
     for (unsigned seed = 1; seed <= 100; ++seed) {
         std::mt19937 rng(seed);
         Engine e({""}, 20 + int(rng() % 200), 20 + int(rng() % 200));
+        OclHighlighter highlighter;
+        std::vector<OclSpan> spans;
         for (int step = 0; step < 400; ++step) {
             std::string before = e.GetText();
             const int op = int(rng() % 11);
@@ -313,6 +316,17 @@ TEST(RichEditEngine, RandomEditScriptsKeepTheInvariantsAndMatchAFlatModel)
             e.ClampScroll(true);
             e.ClampScroll(false);
             ASSERT_EQ(e.CheckInvariants(), "") << "seed " << seed << " step " << step << " op " << op;
+            // Every line the edits make colours into spans inside it.
+            for (const std::string& line : e.Lines()) {
+                highlighter.Tokenize(line, spans);
+                ASSERT_EQ(spans.empty(), line.empty());
+                for (std::size_t i = 0; i < spans.size(); ++i) {
+                    ASSERT_EQ(spans[i].start < int(line.size()) && (i ? spans[i].start >= spans[i - 1].start
+                                                                       : spans[i].start == 0),
+                              true)
+                        << "seed " << seed << " step " << step;
+                }
+            }
         }
     }
 }

@@ -402,6 +402,19 @@ TEST_F(ORichEditTest, ADragToTheLeftEdgeScrolls16PixelsAMove)
     EXPECT_EQ(bar->value(), start - 48);
 }
 
+TEST_F(ORichEditTest, HomeOnALineScrolledPagesRightBringsTheTextBack)
+{
+    Put(std::string(200, 'm'));
+    QScrollBar* bar = Bar(Qt::Horizontal);
+    ASSERT_NE(bar, nullptr);
+    Key(Qt::Key_End);
+    ASSERT_GT(bar->value(), 3 * Widget()->width()) << "more than three pages right";
+    Key(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    Type("z");
+    EXPECT_TRUE(InkIs(Image(), Cells(0, 0, 1), kWhite, kBlack)) << "the first character is in view";
+}
+
 TEST_F(ORichEditTest, BothScrollBarsShowAndThumbPositionsPast16BitsScrollTheText)
 {
     QScrollBar* v = Bar(Qt::Vertical);

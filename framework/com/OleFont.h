@@ -8,10 +8,6 @@
 
 #include <string>
 
-// Unsigned variant types that colours and font colours travel as.
-constexpr VARTYPE VT_UI2 = 18;
-constexpr VARTYPE VT_UI4 = 19;
-
 // Currency: a 64-bit count of ten-thousandths.
 struct CY
 {

@@ -144,6 +144,12 @@ void DrawTransparentBitmap(CBitmap* bitmap, CDC* dc, CRect* rectangle, COLORREF 
     CBitmap* oldMask = maskDC.SelectObject(&mask);
     CBitmap* oldCopy = copyDC.SelectObject(&copy);
     const COLORREF oldBack = sourceDC.SetBkColor(transparent);
+    // The mask's white must arrive as white and its black as black, whatever
+    // colours the destination and the copy were left with.
+    const COLORREF oldDestBack = dc->SetBkColor(RGB(255, 255, 255));
+    const COLORREF oldDestText = dc->SetTextColor(RGB(0, 0, 0));
+    copyDC.SetBkColor(RGB(255, 255, 255));
+    copyDC.SetTextColor(RGB(0, 0, 0));
 
     // The mask: white where the bitmap is not transparent.
     maskDC.BitBlt(0, 0, w, h, &sourceDC, 0, 0, SRCINVERT);
@@ -156,6 +162,8 @@ void DrawTransparentBitmap(CBitmap* bitmap, CDC* dc, CRect* rectangle, COLORREF 
     dc->StretchBlt(r.left, r.top, r.Width(), r.Height(), &copyDC, 0, 0, w, h, SRCAND);
 
     sourceDC.SetBkColor(oldBack);
+    dc->SetBkColor(oldDestBack);
+    dc->SetTextColor(oldDestText);
     sourceDC.SelectObject(oldSource);
     maskDC.SelectObject(oldMask);
     copyDC.SelectObject(oldCopy);

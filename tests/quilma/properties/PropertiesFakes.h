@@ -85,7 +85,13 @@ public:
             object->FillProperties(properties);
         ++fills;
     }
-    void ShowGrid(BOOL show) override { gridShown = show != 0; }
+    // Showing the grid takes the keyboard focus, as a shown control may.
+    void ShowGrid(BOOL show) override
+    {
+        gridShown = show != 0;
+        if (gridShown)
+            focus = &grid;
+    }
     IPropertyGrid* GetGrid() override { return &grid; }
     CObjectWithProperties* GetObject() override { return shown; }
     void* GetFocusWindow() override { return focus; }

@@ -402,6 +402,9 @@ void CPraxtelCtrl::ShowValue(Item& item)
         int index = combo->findText(text);
         if (index < 0 && !combo->isEditable())
         {
+            // Until the list opens a ComboBox row holds its current text alone.
+            if (kind == "ComboBox")
+                combo->clear();
             combo->addItem(text);
             index = combo->count() - 1;
         }

@@ -98,7 +98,9 @@ void CDib::Transfer(CFile* file, BOOL storing, DWORD)
         ExchangeIO::WriteString(file, m_fileName);
         return;
     }
-    LoadFromFile(ExchangeIO::ReadString(file));
+    CString path = ExchangeIO::ReadString(file);
+    path.Replace('\\', '/');
+    LoadFromFile(path);
 }
 
 void CDib::Serialize(CArchive& ar)

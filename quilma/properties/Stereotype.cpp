@@ -17,10 +17,21 @@
 #include "quilma/properties/ExchangeIO.h"
 #include "quilma/properties/StereotypeManager.h"
 
+#include <set>
+
 IMPLEMENT_SERIAL(Stereotype, CObject, VERSIONABLE_SCHEMA | 5)
 
 namespace
 {
+
+// The parts some stereotype owns: a file whose stereotypes share a label,
+// icon or kind record (two references to one object) is refused, so no part
+// is ever owned, and freed, twice.
+std::set<const void*>& OwnedParts()
+{
+    static std::set<const void*> parts;
+    return parts;
+}
 
 // Frees a part the stereotype owns (through the reclaimer, which deletes it
 // once) and clears the pointer.
@@ -29,7 +40,19 @@ template <class T> void FreePart(T*& part)
     T* old = part;
     part = nullptr;
     if (old != nullptr)
+    {
+        OwnedParts().erase(old);
         GarbageCollector::GetInstance()->Free(old);
+    }
+}
+
+// Takes a part just made or read; one that another stereotype owns already
+// is refused.
+template <class T> T* TakePart(T* part, CArchive* ar = nullptr)
+{
+    if (part != nullptr && !OwnedParts().insert(part).second)
+        throw CArchiveException(CArchiveException::badClass, ar != nullptr ? ar->m_strFileName.GetString() : nullptr);
+    return part;
 }
 
 } // namespace
@@ -40,8 +63,8 @@ Stereotype::Stereotype(QLMProjectEntity* owner)
     const bool onHeap = GarbageCollector::ClaimTracked(this);
     GarbageCollector::GetInstance()->Register(this, onHeap ? GarbageCollector::kindObject
                                                            : GarbageCollector::kindReleased);
-    m_labelInfo = new CStereotypeGraphicalInfo;
-    m_icon = new CDib;
+    m_labelInfo = TakePart(new CStereotypeGraphicalInfo);
+    m_icon = TakePart(new CDib);
 }
 
 void* Stereotype::operator new(std::size_t size)
@@ -77,7 +100,7 @@ void Stereotype::SetLabelInfo(CStereotypeGraphicalInfo* info)
     if (info == m_labelInfo)
         return;
     FreePart(m_labelInfo);
-    m_labelInfo = info;
+    m_labelInfo = TakePart(info);
 }
 
 BOOL Stereotype::SetName(const CString& name)
@@ -109,7 +132,7 @@ CGraphicalInfo* Stereotype::CreateGraphicalInfo(int kind)
     case StereotypeModuleUse: m_graphicalInfo = new CModuleUseGraphicalInfo; break;
     default: break;
     }
-    return m_graphicalInfo;
+    return TakePart(m_graphicalInfo);
 }
 
 void Stereotype::Serialize(CArchive& ar)
@@ -136,23 +159,24 @@ void Stereotype::Serialize(CArchive& ar)
     m_kind = SHORT(kind);
     m_owner = static_cast<QLMProjectEntity*>(ar.ReadObject(RUNTIME_CLASS(QLMProjectEntity)));
     FreePart(m_labelInfo);
-    m_labelInfo = static_cast<CStereotypeGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CStereotypeGraphicalInfo)));
+    m_labelInfo =
+        TakePart(static_cast<CStereotypeGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CStereotypeGraphicalInfo))), &ar);
     if (m_labelInfo == nullptr)
-        m_labelInfo = new CStereotypeGraphicalInfo;
+        m_labelInfo = TakePart(new CStereotypeGraphicalInfo);
     ar >> m_name;
     if (schema > 1)
         ar >> m_description;
     if (schema > 2)
     {
         FreePart(m_icon);
-        m_icon = static_cast<CDib*>(ar.ReadObject(RUNTIME_CLASS(CDib)));
+        m_icon = TakePart(static_cast<CDib*>(ar.ReadObject(RUNTIME_CLASS(CDib))), &ar);
         if (m_icon == nullptr)
-            m_icon = new CDib;
+            m_icon = TakePart(new CDib);
     }
     if (schema > 3)
     {
         FreePart(m_graphicalInfo);
-        m_graphicalInfo = static_cast<CGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CGraphicalInfo)));
+        m_graphicalInfo = TakePart(static_cast<CGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CGraphicalInfo))), &ar);
     }
     LONG predefined = FALSE;
     if (schema > 4)
@@ -197,7 +221,7 @@ void Stereotype::Transfer(CFile* file, BOOL storing, DWORD version)
     if (ReadDword(file) != 0)
     {
         FreePart(m_icon);
-        m_icon = new CDib;
+        m_icon = TakePart(new CDib);
         m_icon->Transfer(file, FALSE, version);
     }
     FreePart(m_graphicalInfo);
@@ -208,7 +232,7 @@ void Stereotype::Transfer(CFile* file, BOOL storing, DWORD version)
         case StereotypeAssociationClass:
         case StereotypeAssociationConstraint:
             // The sheet gives these kinds a relation record.
-            m_graphicalInfo = new CRelationGraphicalInfo;
+            m_graphicalInfo = TakePart(new CRelationGraphicalInfo);
             break;
         default:
             if (CreateGraphicalInfo(m_kind) == nullptr)

@@ -308,6 +308,28 @@ TEST_F(StereotypeTest, OneStereotypeArchivesAsLaidOutAndOlderSchemasKeepDefaults
     }
 }
 
+TEST_F(StereotypeTest, StereotypesThatShareALabelInAFileAreRefused)
+{
+    Bytes bytes = StereotypeBytes(5);
+    // A second stereotype whose label is a reference to the first one's
+    // (object 4: after the stereotype's class, the stereotype and the label's class).
+    bytes.u16(0x8001).u32(0).u16(1).null().u16(4);
+    bool refused = false;
+    try
+    {
+        LoadFrom(bytes.data, [&](CArchive& ar) {
+            ar.ReadObject(RUNTIME_CLASS(Stereotype));
+            ar.ReadObject(RUNTIME_CLASS(Stereotype));
+        });
+    }
+    catch (const CArchiveException& e)
+    {
+        refused = e.m_cause == CArchiveException::badClass;
+    }
+    EXPECT_TRUE(refused);
+    // The reclaimer frees everything once (ASan would report a second free).
+}
+
 TEST_F(StereotypeTest, AProjectStoresItsStereotypesAndReadsThemBackByteForByte)
 {
     QLMProject* project = NewProject();

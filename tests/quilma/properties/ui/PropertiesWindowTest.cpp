@@ -258,6 +258,25 @@ TEST_F(PropertiesWindowTest, ARecordFontAndAColourComeBackUnchanged)
     EXPECT_EQ(g_seen.calls, calls + 1);
 }
 
+TEST_F(PropertiesWindowTest, SwitchingAwayAndBackReturnsToTheSameItem)
+{
+    Shown a;
+    Shown b;
+    Show(&a);
+    window.GetPraxtel().SelectItem(0, 3);
+    Show(&b);
+    EXPECT_EQ(a.GetGridPage(), 0);
+    EXPECT_EQ(a.GetGridItem(), 3);
+    SHORT page = -1;
+    EXPECT_EQ(window.GetPraxtel().GetCurrentItem(&page), 0);
+    EXPECT_EQ(page, 0);
+    Show(&a);
+    page = -1;
+    EXPECT_EQ(window.GetPraxtel().GetCurrentItem(&page), 3);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(window.GetPraxtel().GetCurrentPage(), 0);
+}
+
 TEST_F(PropertiesWindowTest, TenRefreshesFillOnceWhenTheTimerFires)
 {
     Shown objects[10];

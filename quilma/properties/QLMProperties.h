@@ -43,7 +43,6 @@ public:
 
     // Empties the set (pages, current and view positions).
     void Clear();
-    void RemoveAllPages() { Clear(); }
     // Counts the fills: a callback that refills the set while it runs is
     // seen by a changed count.
     unsigned long GetFillCount() const { return m_fillCount; }

@@ -171,6 +171,33 @@ TEST_F(PropertiesWindowTest, TheGridIsMadeByClassIdAndStartsHidden)
     EXPECT_EQ(COLORREF(back), GetSysColor(COLOR_APPWORKSPACE));
 }
 
+TEST_F(PropertiesWindowTest, TheGridReadsWhatALayoutTextHolds)
+{
+    CPraxtel& grid = window.GetPraxtel();
+    const struct
+    {
+        const char* text;
+        std::vector<int> counts; // items of pages 0, 1, 2
+    } cases[] = {
+        {"", {0, 0, 0}},
+        {"A#{#}#", {0, 0, 0}},
+        {"A#{#x\\Edit\\Enable#\\Edit\\Grayed#}#B#{#y#}#", {2, 1, 0}},
+        {"A#{#x\\Edit\\Enable#", {0, 0, 0}}, // never closed
+        {"A#{#x#}#B#{#y", {1, 0, 0}},
+        {"no layout at all", {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        grid.SetText(c.text);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(grid.GetItemCount(SHORT(page)), c.counts[std::size_t(page)]) << c.text << " page " << page;
+    }
+    // Items outside the layout answer nothing and take nothing.
+    grid.SetItemValue(5, 0, "x");
+    EXPECT_EQ(grid.GetItemValue(5, 0), CString(""));
+    EXPECT_EQ(grid.GetItemVariant(0, 9, 0).vt, VT_EMPTY);
+}
+
 TEST_F(PropertiesWindowTest, EveryValueIsInTheGridBeforeItIsShown)
 {
     ShowSpy spy;

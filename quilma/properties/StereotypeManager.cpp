@@ -4,7 +4,6 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/Stereotype.h"
@@ -100,10 +99,8 @@ void StereotypeManager::Replace(Stereotype* stereotype, Stereotype* by)
     QLMProject* project = CurrentProject();
     if (stereotype == nullptr || project == nullptr)
         return;
+    // The project redraws every open diagram once it is done.
     project->ReplaceStereotype(stereotype, by);
-    QLMKernelInterface* kernel = GetKernelInterface();
-    if (IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr)
-        application->UpdateEntityDocuments(project->GetId());
 }
 
 CString StereotypeManager::GetNewName()

@@ -240,6 +240,30 @@ TEST_F(StereotypeTest, RemovingTakesOutWithoutFreeingAndUndoGivesBack)
     (void)last;
 }
 
+TEST_F(StereotypeTest, ReplacingMovesUsersInsideTheDomainAndRedraws)
+{
+    QLMProject* project = NewProject();
+    QLMComposedModule* root = project->GetRootModule();
+    QLMModule* a = AddModule(root, 0, "A");
+    QLMModule* b = AddModule(root, 0, "B");
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    Stereotype* global = Make(project, 1, "global");
+    Stereotype* onlyA = Make(a, 1, "onlyA", TRUE);
+    a->SetStereotype(global);
+    b->SetStereotype(global);
+    application.updatedDocuments.clear();
+    manager->Replace(global, onlyA);
+    EXPECT_EQ(a->GetStereotype(), onlyA);
+    EXPECT_EQ(b->GetStereotype(), nullptr); // outside the new one's domain
+    EXPECT_EQ(application.updatedDocuments, (std::vector<QLMKERNELID>{project->GetId()}));
+
+    // Users outside a stereotype's domain, as a file may leave them.
+    b->SetStereotype(onlyA);
+    std::unique_ptr<CObList> users(manager->GetUsers(onlyA));
+    ASSERT_EQ(users->GetCount(), 1);
+    EXPECT_EQ(users->GetHead(), b);
+}
+
 // The bytes of a stereotype without owner, of the given schema.
 Bytes StereotypeBytes(unsigned schema)
 {

@@ -14,11 +14,12 @@ namespace
 IPropertiesWindow* g_window = nullptr;
 IPropertiesApplication* g_application = nullptr;
 
-// The live controllers (one in the program; tests may make more).
+// The live controllers (one in the program; tests may make more). Never
+// destroyed: objects freed by the reclaimer at exit still ask it.
 std::vector<CPropertiesObject*>& Controllers()
 {
-    static std::vector<CPropertiesObject*> controllers;
-    return controllers;
+    static auto* controllers = new std::vector<CPropertiesObject*>;
+    return *controllers;
 }
 
 } // namespace

@@ -29,8 +29,9 @@ namespace
 // is ever owned, and freed, twice.
 std::set<const void*>& OwnedParts()
 {
-    static std::set<const void*> parts;
-    return parts;
+    // Never destroyed: stereotypes freed by the reclaimer at exit still use it.
+    static auto* parts = new std::set<const void*>;
+    return *parts;
 }
 
 // Frees a part the stereotype owns (through the reclaimer, which deletes it

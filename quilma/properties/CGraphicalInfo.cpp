@@ -77,6 +77,8 @@ void CGraphicalInfo::ReadFont(CArchive& ar, LOGFONT& font)
 void CGraphicalInfo::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
+    // The symbol classes come later: a graphic object is a CObject through its
+    // first (and only) base chain, so the address is the same either way.
     if (ar.IsStoring())
     {
         ar << LONG(1);

@@ -38,3 +38,30 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
     if (tag != 0) // the null object's tag
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }
+
+// Writes a count and one object reference per element.
+template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
+{
+    ar << DWORD(list.GetSize());
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        ar.WriteObject(list[i]);
+}
+
+// Reads a count and that many references of the class, one at a time (a count
+// the file cannot hold ends at its end, never in a large allocation). Every
+// element must exist; with an owner given, each must be owned by it, so no
+// object is owned twice.
+template <class T, class Owner>
+void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, Owner* owner)
+{
+    DWORD count = 0;
+    ar >> count;
+    list.RemoveAll();
+    for (DWORD i = 0; i < count; ++i)
+    {
+        T* element = static_cast<T*>(ar.ReadObject(elementClass));
+        if (element == nullptr || (owner != nullptr && element->GetOwner() != owner))
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        list.Add(element);
+    }
+}

@@ -7,7 +7,15 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMSubdomainType.h"
+
+#include <memory>
+#include <set>
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
 IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
@@ -34,6 +42,31 @@ template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
         if (list[i] == element)
             list.RemoveAt(i);
     }
+}
+
+// An owned list read from a file holds each element once, or the module
+// lets go of the whole list (the reclaimer frees what was read).
+template <class T> void CheckDistinct(CArchive& ar, CArray<T*, T*>& list)
+{
+    std::set<T*> seen;
+    for (int i = 0; i < int(list.GetSize()); ++i)
+    {
+        if (!seen.insert(list[i]).second)
+        {
+            list.RemoveAll();
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        }
+    }
+}
+
+CString DescriptionLines(const CStringArray& names)
+{
+    if (names.GetSize() == 0)
+        return "\tnone\r\n";
+    CString text;
+    for (int i = 0; i < int(names.GetSize()); ++i)
+        text += "\t" + names[i] + "\r\n";
+    return text;
 }
 
 QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity)
@@ -412,12 +445,6 @@ BOOL QLMBasicModule::IsA(const CString& className)
     return className == "QLMBasicModule" || QLMModule::IsA(className);
 }
 
-QLMIdArray* QLMBasicModule::GetContents()
-{
-    // Classes, then instantiated classes; both lists fill with their element classes.
-    return new QLMIdArray;
-}
-
 bool QLMBasicModule::Accept(Visitor* visitor)
 {
     KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
@@ -435,9 +462,21 @@ void QLMBasicModule::Serialize(CArchive& ar)
     {
         m_classDiagram.SerializeWithSchema(ar, GetSchema());
     }
-    SerializeUnavailableList(ar, m_dummyTypes);
-    SerializeUnavailableList(ar, m_standardTypes);
-    SerializeUnavailableList(ar, m_classes);
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_dummyTypes);
+        WriteObjectList(ar, m_standardTypes);
+        WriteObjectList(ar, m_classes);
+    }
+    else
+    {
+        // The dummy types are the project's (read before the module tree).
+        ReadOwnedList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), static_cast<QLMProjectEntity*>(nullptr));
+        ReadOwnedList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), static_cast<QLMProjectEntity*>(this));
+        ReadOwnedList(ar, m_classes, RUNTIME_CLASS(QLMClass), static_cast<QLMProjectEntity*>(this));
+        CheckDistinct(ar, m_standardTypes);
+        CheckDistinct(ar, m_classes);
+    }
     SerializeUnavailableList(ar, m_instantiatedClasses);
     SerializeUnavailableList(ar, m_typeRelations);
     SerializeUnavailableList(ar, m_associationConstraints);
@@ -461,4 +500,264 @@ QLMKERNELID QLMBasicModule::RegisterDiagramEntity()
         return m_classDiagram.GetId();
     m_classDiagram.SetOwner(this);
     return RegisterWithCurrentProject(&m_classDiagram);
+}
+
+// ---- descriptions, lookups, creation ---------------------------------------------
+
+BOOL QLMModule::Delete()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands == nullptr)
+        return 0;
+    commands->DeleteModule(this);
+    return 1;
+}
+
+CString QLMModule::GetDescriptionHead(const char* kind)
+{
+    CString text = CString("Module type: ") + kind + "\r\n";
+    QLMProjectEntity* owner = GetOwner();
+    text += "Owner module: " + (owner != nullptr ? owner->GetName() : CString()) + "\r\n";
+    CStringArray uses;
+    CStringArray users;
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation == nullptr)
+            continue;
+        if (relation->GetSource() == this && relation->GetTarget() != nullptr)
+            uses.Add(relation->GetTarget()->GetName());
+        if (relation->GetTarget() == this && relation->GetSource() != nullptr)
+            users.Add(relation->GetSource()->GetName());
+    }
+    text += "Uses: \r\n" + DescriptionLines(uses);
+    text += "Used by: \r\n" + DescriptionLines(users);
+    return text;
+}
+
+QLMType* QLMComposedModule::FindType(const CString& name)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] == nullptr)
+            continue;
+        if (QLMType* type = m_subModules[i]->FindType(name))
+            return type;
+    }
+    return nullptr;
+}
+
+CString QLMComposedModule::GetDescriptionText()
+{
+    CStringArray names;
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+        names.Add(m_subModules[i]->GetName());
+    return GetDescriptionHead("composed") + "Contained modules\r\n" + DescriptionLines(names);
+}
+
+QLMClassArray* QLMComposedModule::GetConcreteClasses()
+{
+    auto* classes = new QLMClassArray;
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        std::unique_ptr<QLMClassArray> part(m_subModules[i]->GetConcreteClasses());
+        classes->Append(*part);
+    }
+    return classes;
+}
+
+CString QLMComposedModule::GetForwardDeclarationsText()
+{
+    QLMProject* project = GetProject();
+    QLMBasicModule* predefined = project != nullptr ? project->GetPredefinedTypesModule() : nullptr;
+    CString text;
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != predefined)
+            text += m_subModules[i]->GetForwardDeclarationsText();
+    }
+    return text;
+}
+
+QLMIdArray* QLMBasicModule::GetContents()
+{
+    // Classes, then instantiated classes (which come with their class).
+    auto* ids = new QLMIdArray;
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+        ids->Add(m_classes[i]->GetId());
+    return ids;
+}
+
+void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
+{
+    QLMModule::ForgetReferences(entity);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+        return;
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+        m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
+    // Instantiated classes drop their references with their class.
+}
+
+void QLMBasicModule::RegisterLoadedContents()
+{
+    QLMModule::RegisterLoadedContents();
+    for (int i = 0; i < m_standardTypes.GetSize(); ++i)
+        RegisterLoaded(m_standardTypes[i]);
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+        RegisterLoaded(m_classes[i]);
+    // Instantiated classes, type relations and association constraints
+    // register with their classes.
+}
+
+void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
+{
+    for (int i = m_classes.GetSize() - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(m_classes[i]) == entity)
+            m_classes.RemoveAt(i);
+    }
+    // Type relations and association constraints forget with their classes.
+}
+
+QLMType* QLMBasicModule::FindType(const CString& name)
+{
+    if (QLMClass* cls = FindClassByName(name))
+        return cls;
+    if (QLMDummyType* dummy = FindDummyTypeByName(name))
+        return dummy;
+    return FindStandardTypeByName(name);
+}
+
+CString QLMBasicModule::GetDescriptionText()
+{
+    CStringArray standard;
+    for (int i = 0; i < m_standardTypes.GetSize(); ++i)
+        standard.Add(m_standardTypes[i]->GetLabel());
+    CStringArray classes;
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+        classes.Add(m_classes[i]->GetLabel());
+    CStringArray instantiated; // filled with the instantiated classes' labels with their class
+    return GetDescriptionHead("basic") + "Defined standard types: \r\n" + DescriptionLines(standard) +
+           "Defined classes: \r\n" + DescriptionLines(classes) + "Defined instantieted classes: \r\n" +
+           DescriptionLines(instantiated);
+}
+
+QLMClassArray* QLMBasicModule::GetConcreteClasses()
+{
+    auto* classes = new QLMClassArray;
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+    {
+        if (m_classes[i]->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+            classes->Add(m_classes[i]);
+    }
+    return classes;
+}
+
+CString QLMBasicModule::GetForwardDeclarationsText()
+{
+    if (IsA("QLMLibraryCollector"))
+        return CString();
+    CString text;
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+        text += "class " + m_classes[i]->GetName() + ";\n";
+    return text;
+}
+
+QLMDummyType* QLMBasicModule::FindDummyTypeByName(const CString& name)
+{
+    return OwnedList::FindByName(m_dummyTypes, name);
+}
+
+QLMStandardType* QLMBasicModule::FindStandardTypeByName(const CString& name)
+{
+    return OwnedList::FindByName(m_standardTypes, name);
+}
+
+QLMStandardTypeArray* QLMBasicModule::FindStandardTypesByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_standardTypes, name);
+}
+
+QLMClass* QLMBasicModule::FindClassByName(const CString& name)
+{
+    return OwnedList::FindByName(m_classes, name);
+}
+
+QLMClassArray* QLMBasicModule::FindClassesByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_classes, name);
+}
+
+QLMDummyType* QLMBasicModule::CreateDummyType(const CString& name)
+{
+    auto* type = static_cast<QLMDummyType*>(NewDummyType(name));
+    if (type != nullptr)
+        AddDummyType(type);
+    return type;
+}
+
+QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
+{
+    if (kind != 0)
+        return nullptr;
+    auto* cls = new QLMSimpleClass(name.IsEmpty() ? MakeDefaultTypeName() : name, CString(), this);
+    QLMType* undefined = GetUndefinedType();
+    auto* destructor = new QLMMethod("~", CString(), cls);
+    destructor->SetType(undefined);
+    cls->SetDestructor(destructor);
+    auto* constructor = new QLMMethod(CString(), CString(), cls);
+    constructor->SetType(undefined);
+    cls->AddConstructor(constructor);
+    AddClass(cls);
+    RegisterWithCurrentProject(destructor);
+    RegisterWithCurrentProject(constructor);
+    return cls;
+}
+
+QLMStandardType* QLMBasicModule::CreateEnumeratedType()
+{
+    auto* type = new QLMEnumeratedType(MakeDefaultEnumeratedTypeName(), CString(), this);
+    type->SetLibraryFlag(FALSE);
+    AddStandardType(type);
+    return type;
+}
+
+QLMStandardType* QLMBasicModule::CreateSubdomainType()
+{
+    auto* type = new QLMSubdomainType(MakeDefaultSubdomainTypeName(), CString(), this);
+    type->SetLibraryFlag(FALSE);
+    AddStandardType(type);
+    return type;
+}
+
+namespace
+{
+CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
+{
+    QLMProject* project = entity->GetProject();
+    for (int n = 1;; ++n)
+    {
+        CString name;
+        name.Format("%s%d", prefix, n);
+        if (project == nullptr || project->FindType(name) == nullptr)
+            return name;
+    }
+}
+} // namespace
+
+CString QLMBasicModule::MakeDefaultTypeName()
+{
+    return FirstFreeTypeName(this, "Type");
+}
+
+CString QLMBasicModule::MakeDefaultEnumeratedTypeName()
+{
+    return FirstFreeTypeName(this, "EType");
+}
+
+CString QLMBasicModule::MakeDefaultSubdomainTypeName()
+{
+    return FirstFreeTypeName(this, "SType");
 }

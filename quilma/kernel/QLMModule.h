@@ -21,10 +21,13 @@ class QLMModuleUse;
 class QLMObjectScenario;
 class QLMSimpleClass;
 class QLMStandardType;
+class QLMType;
 class QLMTypeRelation;
 class QLMUseCaseModule;
 
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
+using QLMClassArray = CArray<QLMClass*, QLMClass*>;
+using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
 
 class QLMModule : public QLMDiagramEntity
 {
@@ -50,6 +53,18 @@ public:
     virtual void SetUseCaseModule(QLMUseCaseModule* model) { m_useCaseModule = model; }
     virtual QLMUseCaseModule* GetUseCaseModule() { return m_useCaseModule; }
     virtual BOOL IsEmpty() = 0;
+    // A type of that name anywhere in the module's subtree, or null.
+    virtual QLMType* FindType(const CString& name) = 0;
+    // The module's summary: kind, owner, uses and contents, lines ending "\r\n".
+    virtual CString GetDescriptionText() = 0;
+    // A new array (the caller deletes it): the simple classes (and, with
+    // their class, the instantiated classes) of the subtree.
+    virtual QLMClassArray* GetConcreteClasses() = 0;
+    // The forward declarations of the classes for the generated header.
+    virtual CString GetForwardDeclarationsText() = 0;
+    // Hands the undoable module deletion to the command manager: 1, or 0 and
+    // no change without one.
+    BOOL Delete() override;
     // Model-wide notifications travel down the module tree: each module does
     // its own part, a composed module then passes them to its sub-modules.
     // Every module but the basic module that owns the entity forgets it.
@@ -78,6 +93,8 @@ public:
 protected:
     // Registers the entity under its stored identifier in its project.
     static void RegisterLoaded(QLMProjectEntity* entity);
+    // The summary's first lines: kind, owner, uses and users.
+    CString GetDescriptionHead(const char* kind);
 
 private:
     int m_visibility = 1;
@@ -109,6 +126,11 @@ public:
     void NotifyEntityRemoved(QLMProjectEntity* entity) override;
     void ForgetReferences(QLMProjectEntity* entity) override;
     void RebindUndefinedTypes() override;
+    QLMType* FindType(const CString& name) override;
+    CString GetDescriptionText() override;
+    QLMClassArray* GetConcreteClasses() override;
+    // The sub-modules' declarations, leaving out the predefined-types module.
+    CString GetForwardDeclarationsText() override;
 
     virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
     virtual void RemoveSubModule(QLMModule* module);
@@ -152,10 +174,32 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL IsEmpty() override { return m_classes.GetSize() == 0 && m_instantiatedClasses.GetSize() == 0; }
     void NotifyEntityRemoved(QLMProjectEntity* entity) override;
+    void ForgetReferences(QLMProjectEntity* entity) override;
+    void RegisterLoadedContents() override;
+    // Removes every occurrence of the entity from the classes, type relations
+    // and association constraints.
+    void ForgetEntity(QLMProjectEntity* entity) override;
+    // The class of that name, else the dummy type, else the standard type.
+    QLMType* FindType(const CString& name) override;
+    CString GetDescriptionText() override;
+    QLMClassArray* GetConcreteClasses() override;
+    // "class Name;" per class; nothing for a library collector.
+    CString GetForwardDeclarationsText() override;
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
+    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
+    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
+    virtual QLMDummyType* FindDummyTypeByName(const CString& name);
+    virtual void AddStandardType(QLMStandardType* type) { m_standardTypes.Add(type); }
+    virtual void RemoveStandardType(QLMStandardType* type) { OwnedList::RemoveEvery(m_standardTypes, type); }
+    virtual QLMStandardType* FindStandardTypeByName(const CString& name);
+    virtual QLMStandardTypeArray* FindStandardTypesByName(const CString& name);
     virtual CArray<QLMStandardType*, QLMStandardType*>& GetStandardTypes() { return m_standardTypes; }
+    virtual void AddClass(QLMClass* cls) { m_classes.Add(cls); }
+    virtual void RemoveClass(QLMClass* cls) { OwnedList::RemoveEvery(m_classes, cls); }
+    virtual QLMClass* FindClassByName(const CString& name);
+    virtual QLMClassArray* FindClassesByName(const CString& name);
     virtual CArray<QLMClass*, QLMClass*>& GetClasses() { return m_classes; }
     virtual CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& GetInstantiatedClasses()
     {
@@ -174,6 +218,22 @@ public:
     {
         return m_appFrameworkClasses;
     }
+
+    // The project's new dummy type of that name, listed here too; null for a
+    // name that is no C++ identifier.
+    virtual QLMDummyType* CreateDummyType(const CString& name);
+    // A simple class (kind 0) with its destructor "~" and an unnamed
+    // constructor, both typed "Undefined" and registered; the class itself is
+    // not registered. The name is the given one or the default type name.
+    // Template classes (other kinds) come with their class: null.
+    virtual QLMClass* CreateClass(int kind, const CString& name);
+    virtual QLMStandardType* CreateSubdomainType();
+    virtual QLMStandardType* CreateEnumeratedType();
+    // "Type", "EType", "SType" and the lowest number no type of the project
+    // is named with.
+    virtual CString MakeDefaultTypeName();
+    virtual CString MakeDefaultEnumeratedTypeName();
+    virtual CString MakeDefaultSubdomainTypeName();
 
     QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
     // The class diagram's identifier, registering it (owned by this module)

@@ -7,7 +7,10 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
@@ -76,13 +79,109 @@ BOOL QLMProject::Rename(const CString& name)
 
 QLMType* QLMProject::GetUndefinedType()
 {
-    // The predefined types join the project with the library of UML types.
+    QLMBasicModule* module = GetPredefinedTypesModule();
+    return module != nullptr ? module->FindClassByName("Undefined") : nullptr;
+}
+
+QLMType* QLMProject::NewDummyType(const CString& name)
+{
+    if (!IsCppIdentifier(name))
+        return nullptr;
+    auto* type = new QLMDummyType(name, CString(), nullptr);
+    AddDummyType(type);
+    return type;
+}
+
+QLMComposedModule* QLMProject::GetLibrariesModule()
+{
+    if (m_librariesModuleName.IsEmpty() || m_rootModule == nullptr)
+        return nullptr;
+    QLMModule* module = m_rootModule->FindSubModuleByName(m_librariesModuleName);
+    if (module == nullptr)
+        return nullptr;
+    ASSERT(module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)));
+    return module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)) ? static_cast<QLMComposedModule*>(module) : nullptr;
+}
+
+QLMBasicModule* QLMProject::GetPredefinedTypesModule()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* open = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (open != nullptr && open != this)
+        return open->GetPredefinedTypesModule();
+    QLMModule* module = nullptr;
+    if (QLMComposedModule* libraries = GetLibrariesModule())
+        module = libraries->FindSubModuleByName("UMLPredefinedTypes");
+    else if (m_rootModule != nullptr)
+        module = m_rootModule->FindSubModuleByName("BasicTypes");
+    if (module == nullptr || !module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        return nullptr;
+    return static_cast<QLMBasicModule*>(module);
+}
+
+QLMType* QLMProject::FindType(const CString& name)
+{
+    return m_rootModule != nullptr ? m_rootModule->FindType(name) : nullptr;
+}
+
+QLMType* QLMProject::FindRegisteredType(const CString& name)
+{
+    auto found = m_typesByName.find(std::string(name.GetString()));
+    if (found == m_typesByName.end() || found->second.empty())
+        return nullptr;
+    const std::vector<QLMType*>& types = found->second;
+    if (types.size() == 1)
+        return types.front();
+    // Namesakes are rare: their order is the identifier list's.
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
+        QLMProjectEntity* entity = nullptr;
+        if (!m_idMap.Lookup(m_idList[i], entity))
+            continue;
+        for (QLMType* type : types)
+        {
+            if (static_cast<QLMProjectEntity*>(type) == entity)
+                return type;
+        }
+    }
     return nullptr;
 }
 
-QLMType* QLMProject::NewDummyType(const CString& /*name*/)
+void QLMProject::IndexType(QLMProjectEntity* entity)
 {
-    return nullptr;
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)) || m_indexedTypes.count(entity) != 0)
+        return;
+    const std::string name(entity->GetName().GetString());
+    m_typesByName[name].push_back(static_cast<QLMType*>(entity));
+    m_indexedTypes[entity] = name;
+}
+
+void QLMProject::UnindexType(const QLMProjectEntity* entity)
+{
+    auto indexed = m_indexedTypes.find(entity);
+    if (indexed == m_indexedTypes.end())
+        return;
+    auto found = m_typesByName.find(indexed->second);
+    m_indexedTypes.erase(indexed);
+    if (found == m_typesByName.end())
+        return;
+    std::vector<QLMType*>& types = found->second;
+    for (std::size_t i = 0; i < types.size(); ++i)
+    {
+        if (static_cast<QLMProjectEntity*>(types[i]) == entity)
+        {
+            types.erase(types.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    }
+    if (types.empty())
+        m_typesByName.erase(found);
+}
+
+void QLMProject::TypeRenamed(QLMType* type, const CString& /*oldName*/)
+{
+    UnindexType(type);
+    IndexType(type);
 }
 
 void QLMProject::ForgetEntity(QLMProjectEntity* entity)
@@ -194,7 +293,7 @@ void QLMProject::Serialize(CArchive& ar)
     QLMProjectEntity::Serialize(ar);
     if (ar.IsStoring())
     {
-        SerializeUnavailableList(ar, m_dummyTypes);
+        WriteObjectList(ar, m_dummyTypes);
         SerializeUnavailableList(ar, m_projectLibs);
         ar.WriteObject(m_rootModule);
         ar << LONG(m_savedValue);
@@ -206,7 +305,19 @@ void QLMProject::Serialize(CArchive& ar)
     }
 
     QLMKernelInterface* kernel = GetKernelInterface();
-    SerializeUnavailableList(ar, m_dummyTypes);
+    ReadOwnedList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), static_cast<QLMProjectEntity*>(nullptr));
+    {
+        // The project owns its dummy types: each stands once in its list.
+        std::set<QLMDummyType*> seen;
+        for (int i = 0; i < int(m_dummyTypes.GetSize()); ++i)
+        {
+            if (!seen.insert(m_dummyTypes[i]).second)
+            {
+                m_dummyTypes.RemoveAll();
+                throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+            }
+        }
+    }
     SerializeUnavailableList(ar, m_projectLibs);
     {
         ReadNestingGuard nesting;
@@ -297,6 +408,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return id;
     m_idMap.SetAt(id, entity);
     m_idList.Add(id);
+    IndexType(entity);
     if (entity->ShowInTree())
     {
         if (QLMKernelInterface* kernel = GetKernelInterface())
@@ -309,6 +421,9 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
 {
     if (id == 0)
         return;
+    QLMProjectEntity* entity = nullptr;
+    if (m_idMap.Lookup(id, entity))
+        UnindexType(entity);
     m_idMap.RemoveKey(id);
     for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
     {
@@ -331,6 +446,7 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
         return;
     m_idMap.SetAt(id, entity);
     m_idList.Add(id);
+    IndexType(entity);
 }
 
 QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)

@@ -115,3 +115,8 @@ inline Bytes& EmptyInfo(Bytes& b)
 {
     return b.str("").u16(0).str("");
 }
+
+inline std::vector<QLMKERNELID> IdVector(QLMIdArray& ids)
+{
+    return std::vector<QLMKERNELID>(ids.begin(), ids.end());
+}

@@ -84,7 +84,7 @@ void UndefinedMethod(Bytes& b, unsigned classTag, const char* name, std::uint32_
 }
 
 // The whole file of the shop (see ModelTest::BuildShop).
-Bytes ShopFile()
+Bytes ShopFile(unsigned orderTransitions = 0)
 {
     Bytes b;
     b.str("0.9.2.8");
@@ -147,7 +147,7 @@ Bytes ShopFile()
     UndefinedMethod(b, ClassRef(tMethodClass), "", 10);
     b.null().u32(1).u32(0); // top state, interface, abstract
     UndefinedMethod(b, ClassRef(tMethodClass), "~", 9);
-    b.str("").str("").u32(0).u32(0).null(); // files, header offset, transitions, owned association
+    b.str("").str("").u32(0).u32(orderTransitions).null(); // files, header offset, transitions, owned association
     NoFurtherTypeLists(b);
 
     b.u32(0);  // the root's module uses
@@ -243,6 +243,146 @@ TEST_F(ModelFileTest, LoadingTheBytesGivesTheSameModelAndStoresThemAgain)
     EXPECT_EQ(again, bytes) << "first difference at " << at << " of " << bytes.size() << ": "
                             << std::string(bytes.begin() + std::ptrdiff_t(std::min(at, bytes.size())),
                                            bytes.begin() + std::ptrdiff_t(std::min(at + 40, bytes.size())));
+}
+
+// Replaces the first occurrence of a byte pattern (same length) in the bytes.
+std::vector<BYTE> Replaced(std::vector<BYTE> bytes, const std::string& from, const std::string& to)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end()) << from;
+    if (at != bytes.end())
+        std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+// The offset just after the first occurrence of the pattern.
+std::size_t After(const std::vector<BYTE>& bytes, const std::string& pattern)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    EXPECT_NE(at, bytes.end()) << pattern;
+    return std::size_t(at - bytes.begin()) + pattern.size();
+}
+
+TEST_F(ModelFileTest, HostileFilesFailCleanlyAndTheNextLoadWorks)
+{
+    const std::vector<BYTE> good = ShopFile().data;
+    GarbageCollector::GetInstance()->FreeAll();
+    const std::size_t ownedBefore = GarbageCollector::GetInstance()->GetOwnedCount();
+    // Offsets of counts in the good file: Order's attribute count stands
+    // after its entity part (name "Order", empty description, owner tag, id,
+    // three flags, text, stereotype, children), relations and abstract flag.
+    const std::size_t orderAttributes = After(good, std::string("\x05Order", 6)) + 1 + 2 + 4 + 12 + 1 + 2 + 4 + 4 + 4;
+    ASSERT_EQ(good[orderAttributes], 1);
+    struct Case
+    {
+        const char* what;
+        std::vector<BYTE> bytes;
+        int cause;
+    };
+    std::vector<Case> cases;
+    {
+        // The file ends after a count of more attributes than it could hold.
+        std::vector<BYTE> d(good.begin(), good.begin() + std::ptrdiff_t(orderAttributes) + 4);
+        d[orderAttributes] = 0xF0;
+        d[orderAttributes + 3] = 0x7F;
+        cases.push_back({"attribute count beyond the file", d, CArchiveException::endOfFile});
+    }
+    cases.push_back({"a parameter where an attribute stands", Replaced(good, "QLMAttribute", "QLMParameter"),
+                     CArchiveException::badClass});
+    {
+        // The parameter's class record names the attribute class instead.
+        std::vector<BYTE> d = good;
+        const std::size_t at = After(d, "QLMParameter") - 12;
+        std::string attribute = "QLMAttribute";
+        std::copy(attribute.begin(), attribute.end(), d.begin() + std::ptrdiff_t(at));
+        cases.push_back({"an attribute where a parameter stands", d, CArchiveException::badClass});
+    }
+    cases.push_back({"a transition", ShopFile(1).data, CArchiveException::badClass});
+    {
+        // Order lists its attribute twice: no object may be freed twice.
+        std::vector<BYTE> d = good;
+        d[orderAttributes] = 2;
+        const std::size_t methodCount = After(d, "QLMMethod") - 9 - 6 - 4;
+        ASSERT_EQ(d[methodCount], 1);
+        d.insert(d.begin() + std::ptrdiff_t(methodCount), {BYTE(tTotal), 0});
+        cases.push_back({"an attribute listed twice", d, CArchiveException::genericException});
+    }
+    {
+        // The attribute names the module as its owner: no object is owned twice.
+        std::vector<BYTE> d = good;
+        const std::size_t owner = After(d, std::string("\x05total\x00", 7));
+        ASSERT_EQ(d[owner], tOrder);
+        d[owner] = tShop;
+        cases.push_back({"an attribute of another owner", d, CArchiveException::genericException});
+    }
+    for (std::size_t length : {good.size() / 3, good.size() / 2, good.size() - 40})
+        cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + std::ptrdiff_t(length)),
+                         CArchiveException::endOfFile});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NewProject();
+        int cause = -1;
+        try
+        {
+            Load(c.bytes);
+        }
+        catch (CArchiveException& e)
+        {
+            cause = e.m_cause;
+            EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(kernel->GetProject(), nullptr);
+        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), ownedBefore);
+        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
+        EXPECT_EQ(QLMProject::GetReadNesting(), 0);
+
+        ASSERT_TRUE(Load(good));
+        EXPECT_NE(Get<QLMAttribute>(12), nullptr);
+        EXPECT_EQ(Store(), good);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+    }
+}
+
+TEST_F(ModelFileTest, LoadingAnnouncesTheFilesOfClassesTypesAndMethodBodies)
+{
+    for (const char* projectName : {"P", "UMLPredefinedTypes"})
+    {
+        SCOPED_TRACE(projectName);
+        BuildShop();
+        Project()->SetName(projectName);
+        auto* order = Get<QLMSimpleClass>(orderId);
+        order->SetHeaderFileName("Order.h");
+        order->SetSourceFileName("Order.cpp");
+        Get<QLMEnumeratedType>(enumId)->SetHeaderFile("States.h");
+        Get<QLMMethod>(payId)->SetBodyFile("pay.cpp");
+        auto* inlined = Get<QLMMethod>(kernel->AddMethod("price", 0, orderId));
+        inlined->SetBodyFile("Order.inl.h");
+        application.headerFiles.clear();
+        application.sourceFiles.clear();
+        const std::vector<BYTE> bytes = Store();
+        // Storing announces the method bodies.
+        EXPECT_EQ(application.headerFiles, (std::vector<std::string>{"Order.inl.h"}));
+        EXPECT_EQ(application.sourceFiles, (std::vector<std::string>{"pay.cpp"}));
+        application.headerFiles.clear();
+        application.sourceFiles.clear();
+        ASSERT_TRUE(Load(bytes));
+        if (std::string(projectName) == "P")
+        {
+            EXPECT_EQ(application.headerFiles, (std::vector<std::string>{"States.h", "Order.inl.h", "Order.h"}));
+            EXPECT_EQ(application.sourceFiles, (std::vector<std::string>{"pay.cpp", "Order.cpp"}));
+        }
+        else
+        {
+            // The classes of the predefined types announce nothing.
+            EXPECT_EQ(application.headerFiles, (std::vector<std::string>{"States.h", "Order.inl.h"}));
+            EXPECT_EQ(application.sourceFiles, (std::vector<std::string>{"pay.cpp"}));
+        }
+        kernel->CloseProject();
+    }
 }
 
 } // namespace

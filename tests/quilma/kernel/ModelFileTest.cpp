@@ -6,6 +6,10 @@
 
 #include "quilma/kernel/QLMClass.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 
@@ -382,6 +386,34 @@ TEST_F(ModelFileTest, LoadingAnnouncesTheFilesOfClassesTypesAndMethodBodies)
             EXPECT_EQ(application.sourceFiles, (std::vector<std::string>{"pay.cpp"}));
         }
         kernel->CloseProject();
+    }
+}
+
+// The fuzz target's seeds are the hand-made files of these tests (written
+// anew with QLM_UPDATE_CORPUS=1 in the environment).
+TEST_F(ModelFileTest, TheFuzzSeedsAreTheHandMadeFiles)
+{
+    BuildShop();
+    Get<QLMSimpleClass>(orderId)->SetHeaderFileName("Order.h");
+    Get<QLMMethod>(payId)->SetBodyFile("pay.cpp");
+    struct Seed
+    {
+        const char* file;
+        std::vector<BYTE> bytes;
+    };
+    const std::vector<Seed> seeds = {{"shop.prj", ShopFile().data}, {"shop-files.prj", Store()},
+                                     {"transition.prj", ShopFile(1).data}};
+    const std::string folder = std::string(QLM_SOURCE_DIR) + "/tests/quilma/kernel/fuzz/project_corpus/";
+    for (const Seed& seed : seeds)
+    {
+        if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
+        {
+            std::ofstream out(folder + seed.file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
+        }
+        std::ifstream in(folder + seed.file, std::ios::binary);
+        const std::vector<BYTE> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, seed.bytes) << seed.file;
     }
 }
 

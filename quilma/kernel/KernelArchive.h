@@ -47,12 +47,27 @@ template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
         ar.WriteObject(list[i]);
 }
 
+// While a project is read, each object put into a list that owns its
+// elements is claimed once: a file that lists an object in two such lists
+// (or twice in one) is refused instead of having it freed twice. Outside a
+// project read every claim succeeds.
+class OwnedElementScope
+{
+public:
+    OwnedElementScope();
+    ~OwnedElementScope();
+    OwnedElementScope(const OwnedElementScope&) = delete;
+    OwnedElementScope& operator=(const OwnedElementScope&) = delete;
+
+    // FALSE when the object is owned already in this read.
+    static bool Claim(const void* element);
+};
+
 // Reads a count and that many references of the class, one at a time (a count
 // the file cannot hold ends at its end, never in a large allocation). Every
-// element must exist; with an owner given, each must be owned by it, so no
-// object is owned twice.
-template <class T, class Owner>
-void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, Owner* owner)
+// element must exist; the elements of an owning list are claimed.
+template <class T>
+void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, bool owning)
 {
     DWORD count = 0;
     ar >> count;
@@ -60,7 +75,7 @@ void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elem
     for (DWORD i = 0; i < count; ++i)
     {
         T* element = static_cast<T*>(ar.ReadObject(elementClass));
-        if (element == nullptr || (owner != nullptr && element->GetOwner() != owner))
+        if (element == nullptr || (owning && !OwnedElementScope::Claim(element)))
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
         list.Add(element);
     }

@@ -11,7 +11,6 @@
 #include "quilma/properties/Stereotype.h"
 
 #include <memory>
-#include <set>
 
 IMPLEMENT_RUNTIMECLASS(QLMClass, QLMInheritableType, VERSIONABLE_SCHEMA | 37, nullptr)
 
@@ -412,32 +411,6 @@ void QLMClass::ReportFile(const CString& name, bool header)
         application->ReportSourceFile(name, this);
 }
 
-void QLMClass::CheckOwnedMembers(CArchive& ar)
-{
-    // Each member object stands once in the class: a file that lists one
-    // twice would have it freed twice.
-    std::set<QLMMember*> seen;
-    auto check = [&](QLMMember* member)
-    {
-        if (seen.insert(member).second)
-            return;
-        // The reclaimer frees what was read; the class lets go of it.
-        m_attributes.RemoveAll();
-        m_methods.RemoveAll();
-        m_constructors.RemoveAll();
-        m_destructor = nullptr;
-        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-    };
-    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
-        check(m_attributes[i]);
-    for (int i = 0; i < int(m_methods.GetSize()); ++i)
-        check(m_methods[i]);
-    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
-        check(m_constructors[i]);
-    if (m_destructor != nullptr)
-        check(m_destructor);
-}
-
 void QLMClass::Serialize(CArchive& ar)
 {
     QLMInheritableType::Serialize(ar);
@@ -458,23 +431,20 @@ void QLMClass::Serialize(CArchive& ar)
         return;
     }
     const int schema = GetSchema();
-    ReadOwnedList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), static_cast<QLMProjectEntity*>(this));
-    ReadOwnedList(ar, m_methods, RUNTIME_CLASS(QLMMethod), static_cast<QLMProjectEntity*>(this));
+    ReadObjectList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), true);
+    ReadObjectList(ar, m_methods, RUNTIME_CLASS(QLMMethod), true);
     m_invariant.SerializeWithSchema(ar, schema);
-    ReadOwnedList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), static_cast<QLMProjectEntity*>(this));
+    ReadObjectList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), true);
     SerializeUnavailableObject(ar, m_topState);
     LONG value = 0;
     ar >> value;
     m_interface = value;
     ar >> value;
     SetAbstract(value);
-    m_destructor = static_cast<QLMMethod*>(ar.ReadObject(RUNTIME_CLASS(QLMMethod)));
-    if (m_destructor != nullptr && m_destructor->GetOwner() != this)
-    {
-        m_destructor = nullptr;
+    auto* destructor = static_cast<QLMMethod*>(ar.ReadObject(RUNTIME_CLASS(QLMMethod)));
+    if (destructor != nullptr && !OwnedElementScope::Claim(destructor))
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-    }
-    CheckOwnedMembers(ar);
+    m_destructor = destructor;
     ar >> m_headerFileName;
     ReportFile(m_headerFileName, true);
     ar >> m_sourceFileName;

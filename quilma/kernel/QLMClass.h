@@ -107,7 +107,6 @@ protected:
 
 private:
     void ReportFile(const CString& name, bool header);
-    void CheckOwnedMembers(CArchive& ar);
 
     QLMSemanticInfo m_invariant;
     QLMAttributeArray m_attributes;

@@ -222,8 +222,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         return FALSE;
     }
 
+    project->SortIdList();
     QLMIdArray& ids = project->GetIdList();
-    ids.Sort();
     const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
     const int n = ids.GetSize();
     for (int i = 0; i < n; ++i)

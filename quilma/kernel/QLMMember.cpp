@@ -235,7 +235,7 @@ void QLMMember::Serialize(CArchive& ar)
         m_body.Serialize(ar);
         return;
     }
-    ReadOwnedList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), this);
+    ReadObjectList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), true);
     LONG value = 0;
     ar >> value;
     m_access = value;

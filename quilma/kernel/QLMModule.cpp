@@ -15,7 +15,6 @@
 #include "quilma/kernel/QLMSubdomainType.h"
 
 #include <memory>
-#include <set>
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
 IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
@@ -41,21 +40,6 @@ template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
     {
         if (list[i] == element)
             list.RemoveAt(i);
-    }
-}
-
-// An owned list read from a file holds each element once, or the module
-// lets go of the whole list (the reclaimer frees what was read).
-template <class T> void CheckDistinct(CArchive& ar, CArray<T*, T*>& list)
-{
-    std::set<T*> seen;
-    for (int i = 0; i < int(list.GetSize()); ++i)
-    {
-        if (!seen.insert(list[i]).second)
-        {
-            list.RemoveAll();
-            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-        }
     }
 }
 
@@ -471,11 +455,9 @@ void QLMBasicModule::Serialize(CArchive& ar)
     else
     {
         // The dummy types are the project's (read before the module tree).
-        ReadOwnedList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), static_cast<QLMProjectEntity*>(nullptr));
-        ReadOwnedList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), static_cast<QLMProjectEntity*>(this));
-        ReadOwnedList(ar, m_classes, RUNTIME_CLASS(QLMClass), static_cast<QLMProjectEntity*>(this));
-        CheckDistinct(ar, m_standardTypes);
-        CheckDistinct(ar, m_classes);
+        ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), false);
+        ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true);
+        ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
     }
     SerializeUnavailableList(ar, m_instantiatedClasses);
     SerializeUnavailableList(ar, m_typeRelations);

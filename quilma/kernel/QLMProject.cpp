@@ -7,7 +7,11 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/NamingRules.h"
@@ -129,22 +133,25 @@ QLMType* QLMProject::FindRegisteredType(const CString& name)
     auto found = m_typesByName.find(std::string(name.GetString()));
     if (found == m_typesByName.end() || found->second.empty())
         return nullptr;
-    const std::vector<QLMType*>& types = found->second;
-    if (types.size() == 1)
-        return types.front();
-    // Namesakes are rare: their order is the identifier list's.
-    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    const IndexedType* first = &found->second.front();
+    for (const IndexedType& entry : found->second)
     {
-        QLMProjectEntity* entity = nullptr;
-        if (!m_idMap.Lookup(m_idList[i], entity))
-            continue;
-        for (QLMType* type : types)
-        {
-            if (static_cast<QLMProjectEntity*>(type) == entity)
-                return type;
-        }
+        if (entry.place < first->place)
+            first = &entry;
     }
-    return nullptr;
+    return first->type;
+}
+
+void QLMProject::SortIdList()
+{
+    m_idList.Sort();
+    // Sorted, the list's order is the identifiers' order; later ones follow.
+    for (auto& [name, entries] : m_typesByName)
+    {
+        for (IndexedType& entry : entries)
+            entry.place = entry.type->GetId();
+    }
+    m_nextPlace = 1ull << 32;
 }
 
 void QLMProject::IndexType(QLMProjectEntity* entity)
@@ -152,7 +159,7 @@ void QLMProject::IndexType(QLMProjectEntity* entity)
     if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)) || m_indexedTypes.count(entity) != 0)
         return;
     const std::string name(entity->GetName().GetString());
-    m_typesByName[name].push_back(static_cast<QLMType*>(entity));
+    m_typesByName[name].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
     m_indexedTypes[entity] = name;
 }
 
@@ -165,10 +172,10 @@ void QLMProject::UnindexType(const QLMProjectEntity* entity)
     m_indexedTypes.erase(indexed);
     if (found == m_typesByName.end())
         return;
-    std::vector<QLMType*>& types = found->second;
+    std::vector<IndexedType>& types = found->second;
     for (std::size_t i = 0; i < types.size(); ++i)
     {
-        if (static_cast<QLMProjectEntity*>(types[i]) == entity)
+        if (static_cast<const QLMProjectEntity*>(types[i].type) == entity)
         {
             types.erase(types.begin() + std::ptrdiff_t(i));
             break;
@@ -180,8 +187,20 @@ void QLMProject::UnindexType(const QLMProjectEntity* entity)
 
 void QLMProject::TypeRenamed(QLMType* type, const CString& /*oldName*/)
 {
+    // The type keeps its place in the identifier list under its new name.
+    auto indexed = m_indexedTypes.find(type);
+    if (indexed == m_indexedTypes.end())
+        return;
+    unsigned long long place = 0;
+    for (const IndexedType& entry : m_typesByName[indexed->second])
+    {
+        if (entry.type == type)
+            place = entry.place;
+    }
     UnindexType(type);
-    IndexType(type);
+    const std::string name(type->GetName().GetString());
+    m_typesByName[name].push_back(IndexedType{type, place});
+    m_indexedTypes[type] = name;
 }
 
 void QLMProject::ForgetEntity(QLMProjectEntity* entity)
@@ -269,6 +288,61 @@ void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& 
     }
 }
 
+// Every element of an owning list read names the list's owner as its owner.
+void ValidateOwners(QLMComposedModule* root, CArchive& ar)
+{
+    bool consistent = true;
+    auto owned = [&](QLMProjectEntity* element, QLMProjectEntity* owner)
+    {
+        if (element != nullptr && element->GetOwner() != owner)
+            consistent = false;
+    };
+    auto member = [&](QLMMember* m, QLMProjectEntity* owner)
+    {
+        owned(m, owner);
+        if (m == nullptr)
+            return;
+        QLMParameterArray& parameters = m->GetParameters();
+        for (int i = 0; i < int(parameters.GetSize()); ++i)
+            owned(parameters[i], m);
+    };
+    std::vector<QLMComposedModule*> pending{root};
+    while (!pending.empty() && consistent)
+    {
+        QLMComposedModule* composed = pending.back();
+        pending.pop_back();
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+        {
+            QLMModule* module = subModules[i];
+            if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+            {
+                pending.push_back(static_cast<QLMComposedModule*>(module));
+                continue;
+            }
+            auto* basic = static_cast<QLMBasicModule*>(module);
+            CArray<QLMStandardType*, QLMStandardType*>& types = basic->GetStandardTypes();
+            for (int k = 0; k < int(types.GetSize()); ++k)
+                owned(types[k], basic);
+            CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+            for (int k = 0; k < int(classes.GetSize()); ++k)
+            {
+                QLMClass* cls = classes[k];
+                owned(cls, basic);
+                for (int m = 0; m < int(cls->GetAttributes().GetSize()); ++m)
+                    member(cls->GetAttributes()[m], cls);
+                for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
+                    member(cls->GetMethods()[m], cls);
+                for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
+                    member(cls->GetConstructors()[m], cls);
+                member(cls->GetDestructor(), cls);
+            }
+        }
+    }
+    if (!consistent)
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+}
+
 // Leaves the nesting counter as it found it, also when the read fails.
 struct ReadNestingGuard
 {
@@ -305,19 +379,8 @@ void QLMProject::Serialize(CArchive& ar)
     }
 
     QLMKernelInterface* kernel = GetKernelInterface();
-    ReadOwnedList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), static_cast<QLMProjectEntity*>(nullptr));
-    {
-        // The project owns its dummy types: each stands once in its list.
-        std::set<QLMDummyType*> seen;
-        for (int i = 0; i < int(m_dummyTypes.GetSize()); ++i)
-        {
-            if (!seen.insert(m_dummyTypes[i]).second)
-            {
-                m_dummyTypes.RemoveAll();
-                throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-            }
-        }
-    }
+    OwnedElementScope owned;
+    ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), true);
     SerializeUnavailableList(ar, m_projectLibs);
     {
         ReadNestingGuard nesting;
@@ -325,6 +388,7 @@ void QLMProject::Serialize(CArchive& ar)
             kernel->ClearLoadedEntities();
         m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
         ValidateModuleTree(this, m_rootModule, ar);
+        ValidateOwners(m_rootModule, ar);
         // The field came with version 0.9.1.0 of the file (compared as text).
         if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0)
         {

@@ -76,7 +76,8 @@ public:
     // dummy types, then standard types of each basic module in order).
     QLMType* FindType(const CString& name);
     // The first registered type of that name in identifier-list order, or
-    // null; found through an index of the types by name.
+    // null; found through an index of the types by name, whose entries keep
+    // their place in the identifier list.
     QLMType* FindRegisteredType(const CString& name);
     // Keeps the index of types by name in step with a type's new name.
     void TypeRenamed(QLMType* type, const CString& oldName);
@@ -101,6 +102,8 @@ public:
     // stereotype outside its scope.
     CObList* GetStereotypeUsers(Stereotype* stereotype);
     QLMIdArray& GetIdList() { return m_idList; }
+    // Sorts the identifier list by identifier (after a load).
+    void SortIdList();
     int GetSerialCounter() const { return m_serialCounter; }
     void SetSerialCounter(int counter) { m_serialCounter = counter; }
 
@@ -135,10 +138,17 @@ private:
     CString m_pendingMessage;
     CString m_librariesModuleName;
     // Registered types by name, for the lookups of the creation facade.
-    std::unordered_map<std::string, std::vector<QLMType*>> m_typesByName;
+    // A type and its place: keys grow with the place in the identifier list.
+    struct IndexedType
+    {
+        QLMType* type;
+        unsigned long long place;
+    };
+    std::unordered_map<std::string, std::vector<IndexedType>> m_typesByName;
     // The name each indexed type is filed under (an entry that goes may
     // already be destroyed, so its name is never asked of it).
     std::unordered_map<const QLMProjectEntity*, std::string> m_indexedTypes;
+    unsigned long long m_nextPlace = 1ull << 32;
 
     void IndexType(QLMProjectEntity* entity);
     void UnindexType(const QLMProjectEntity* entity);

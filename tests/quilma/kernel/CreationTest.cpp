@@ -173,6 +173,16 @@ TEST_F(CreationTest, TypedLookupsTakeTheFirstTypeOfTheNameElseUndefined)
         ASSERT_NE(parameter, nullptr) << row.typeName;
         EXPECT_EQ(parameter->GetType()->GetId(), row.expected) << row.typeName;
     }
+    // After a store and a load the identifier list is in identifier order:
+    // the same namesake answers, found through the index. (Members typed
+    // with a class of a later module store that class where they name it.)
+    const std::vector<BYTE> bytes = Store();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(Project()->FindRegisteredType("Dup")->GetId(), first);
+    EXPECT_EQ(Project()->FindRegisteredType("Colour")->GetId(), renamed);
+    EXPECT_EQ(Store(), bytes);
+    undefined = static_cast<QLMSimpleClass*>(Project()->GetUndefinedType());
+
     // The first namesake in the identifier list goes: the other one answers now.
     GarbageCollector::GetInstance()->Free(kernel->GetEntity(first));
     static_cast<QLMBasicModule*>(kernel->GetEntity(m2))->GetClasses().RemoveAll();

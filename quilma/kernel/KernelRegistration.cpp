@@ -7,9 +7,11 @@
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
@@ -37,5 +39,7 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMAttribute),
         RUNTIME_CLASS(QLMMethod),
         RUNTIME_CLASS(QLMParameter),
+        RUNTIME_CLASS(QLMStateVariable),
+        RUNTIME_CLASS(QLMNonTypeActualParameter),
     });
 }

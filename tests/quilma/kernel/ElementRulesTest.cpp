@@ -3,7 +3,9 @@
 
 #include "ModelTestSupport.h"
 
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/properties/Stereotype.h"
 
@@ -347,6 +349,67 @@ TEST_F(ElementRulesTest, ClientsOfATypeAreItsTypedProperties)
     EXPECT_TRUE(order->GetClients(clients, kinds));
     EXPECT_EQ(clients.GetSize(), 0);
     (void)inner;
+}
+
+class RecordingDialogs : public IKernelDialogs
+{
+public:
+    int EditLiterals(QLMEnumeratedType* type) override
+    {
+        calls.push_back("literals " + std::string(type->GetName().GetString()));
+        return answer;
+    }
+    int EditRange(QLMSubdomainType* type) override
+    {
+        calls.push_back("range " + std::string(type->GetName().GetString()));
+        return answer;
+    }
+    int answer = 1;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ElementRulesTest, DefinitionSheetsAnswerZeroWhenCancelledOrMissing)
+{
+    auto* etype = Get<QLMEnumeratedType>(enumId);
+    auto* range = Get<QLMSubdomainType>(kernel->AddSubdomainType(shopId));
+    EXPECT_EQ(etype->EditLiterals(), 0);
+    EXPECT_EQ(range->EditRange(), 0);
+    RecordingDialogs dialogs;
+    kernel->SetDialogs(&dialogs);
+    for (int answer : {1, 0, 7})
+    {
+        dialogs.answer = answer;
+        EXPECT_EQ(etype->EditLiterals(), answer != 0 ? 1 : 0);
+        EXPECT_EQ(range->EditRange(), answer != 0 ? 1 : 0);
+    }
+    EXPECT_EQ(dialogs.calls.size(), 6u);
+    EXPECT_EQ(dialogs.calls[1], std::string("range SType1"));
+    kernel->SetDialogs(nullptr);
+}
+
+TEST_F(ElementRulesTest, StateVariablesAndConstantArguments)
+{
+    QLMStateVariable variable("count");
+    variable.SetType(Type("Integer"));
+    variable.SetTypeModifiers(TRUE, TRUE, TRUE);
+    EXPECT_EQ(variable.GetDeclarationText(), CString("count:Integer"));
+    EXPECT_TRUE(variable.Rename("Integer")); // no test against types or siblings
+    EXPECT_FALSE(variable.Rename("9lives"));
+    std::unique_ptr<QLMProjectEntity> copy(variable.Clone());
+    EXPECT_EQ(static_cast<QLMStateVariable*>(copy.get())->GetType(), Type("Integer"));
+
+    QLMNonTypeActualParameter constant;
+    EXPECT_EQ(constant.SetValue("ignored", "10"), 1);
+    EXPECT_EQ(constant.GetLabel(), CString("10"));
+    EXPECT_EQ(constant.GetQualifiedLabel(), CString("10"));
+    EXPECT_FALSE(constant.ConformsTo(&constant));
+    EXPECT_FALSE(constant.IsCompatibleWith(&constant));
+    const std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) { ar.WriteObject(&constant); });
+    CObject* read = nullptr;
+    EXPECT_TRUE(LoadFrom(bytes, [&](CArchive& ar) { read = ar.ReadObject(RUNTIME_CLASS(QLMType)); }));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<QLMNonTypeActualParameter*>(read)->GetValue(), CString("10"));
+    GarbageCollector::GetInstance()->Free(read);
 }
 
 } // namespace

@@ -179,6 +179,13 @@ void QLMClass::ComputeAncestorLabels()
     SetAncestorLabelsValid(1);
 }
 
+QLMMethodArray* QLMClass::GetOperations()
+{
+    auto* operations = new QLMMethodArray;
+    operations->Append(m_methods);
+    return operations;
+}
+
 QLMAttribute* QLMClass::FindAttributeByName(const CString& name)
 {
     return OwnedList::FindByName(m_attributes, name);

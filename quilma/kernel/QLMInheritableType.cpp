@@ -1,7 +1,10 @@
 #include "quilma/kernel/QLMInheritableType.h"
 
+#include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/QLMMember.h"
+
+#include <memory>
 
 IMPLEMENT_RUNTIMECLASS(QLMInheritableType, QLMType, 1, nullptr)
 
@@ -110,4 +113,49 @@ void QLMInheritableType::ClearContents()
 {
     Clear();
     m_inheritedMembers.RemoveAll();
+}
+
+CString QLMInheritableType::MakeMemberName(const CString& name)
+{
+    std::unique_ptr<QLMMemberArray> members(GetAllMembers());
+    CString lowered = name;
+    if (!lowered.IsEmpty() && lowered[0] >= 'A' && lowered[0] <= 'Z')
+        lowered.SetAt(0, char(lowered[0] - 'A' + 'a'));
+    CString candidate;
+    for (int n = 1;; ++n)
+    {
+        candidate = lowered;
+        if (n > 1)
+        {
+            CString suffix;
+            suffix.Format("_%d", n);
+            candidate += suffix;
+        }
+        bool taken = false;
+        for (int i = 0; i < int(members->GetSize()) && !taken; ++i)
+            taken = (*members)[i]->GetName() == candidate;
+        if (!taken)
+            break;
+    }
+    candidate.Replace("[", "_");
+    candidate.Remove(']');
+    return candidate;
+}
+
+QLMInheritableType* QLMInheritableType::GetDelegatedType()
+{
+    AfxAssertFailedLine(__FILE__, __LINE__, "a library delegate");
+    return nullptr;
+}
+
+CString QLMInheritableType::GetDelegateLink()
+{
+    AfxAssertFailedLine(__FILE__, __LINE__, "a library delegate");
+    return CString();
+}
+
+int QLMInheritableType::Bind(QLMInheritableType*)
+{
+    AfxAssertFailedLine(__FILE__, __LINE__, "a library delegate");
+    return 0;
 }

@@ -41,6 +41,14 @@ public:
     virtual QLMMemberArray* GetVisibleMembers() = 0;
     QLMMemberArray* GetAllPublicMembers();
     QLMMemberArray* GetVisiblePublicMembers();
+    // A member name unique among all members: the name with a lower-case
+    // first letter, then "_2", "_3" ... until free; "[" becomes "_" and "]" goes.
+    virtual CString MakeMemberName(const CString& name);
+    // For library delegates only: elsewhere a failed internal check and
+    // null, an empty text or 0.
+    virtual QLMInheritableType* GetDelegatedType();
+    virtual CString GetDelegateLink();
+    virtual int Bind(QLMInheritableType* libraryType);
     virtual void RebuildInheritedMembers() = 0;
     virtual void ComputeAncestorLabels() = 0;
     virtual void NotifyDescendants() {}

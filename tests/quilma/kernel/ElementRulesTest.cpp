@@ -412,4 +412,28 @@ TEST_F(ElementRulesTest, StateVariablesAndConstantArguments)
     GarbageCollector::GetInstance()->Free(read);
 }
 
+TEST_F(ElementRulesTest, MemberNamesOperationsAndDelegateOnlyCalls)
+{
+    kernel->AddAttribute("customer", 0, orderId);
+    kernel->AddMethod("customer_2", 0, orderId);
+    struct Row
+    {
+        const char* name;
+        const char* expected;
+    };
+    for (const Row& row : {Row{"Customer", "customer_3"}, Row{"Total", "total_2"}, Row{"Item", "item"},
+                           Row{"List[Item]", "list_Item"}, Row{"", ""}, Row{"pay", "pay_2"}})
+        EXPECT_EQ(order->MakeMemberName(row.name), CString(row.expected)) << row.name;
+
+    std::unique_ptr<QLMMethodArray> operations(order->GetOperations());
+    ASSERT_EQ(operations->GetSize(), 2); // pay, customer_2: no constructor or destructor
+    EXPECT_EQ((*operations)[0], pay);
+
+    CAssertCapture capture;
+    EXPECT_EQ(order->GetDelegatedType(), nullptr);
+    EXPECT_EQ(order->GetDelegateLink(), CString(""));
+    EXPECT_EQ(order->Bind(order), 0);
+    EXPECT_EQ(capture.Count(), 3u);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CFont.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -40,13 +41,10 @@ BOOL QLMMember::IsA(const CString& className)
 
 CString QLMMember::MakeDefaultParameterName()
 {
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("p%d", n);
-        if (FindParameter(name) == nullptr)
-            return name;
-    }
+    NumberedNames names("p");
+    for (int i = 0; i < int(m_parameters.GetSize()); ++i)
+        names.Use(m_parameters[i]->GetName());
+    return names.Next();
 }
 
 CString QLMMember::GetSignatureText()

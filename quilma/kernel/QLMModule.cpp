@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
@@ -368,13 +369,13 @@ void QLMComposedModule::RemoveModuleUse(QLMModuleUse* use)
 
 CString QLMComposedModule::MakeDefaultModuleName()
 {
-    for (int n = 1;; ++n)
+    NumberedNames names("Module");
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
     {
-        CString name;
-        name.Format("Module%d", n);
-        if (FindSubModuleByName(name) == nullptr)
-            return name;
+        if (m_subModules[i] != nullptr)
+            names.Use(m_subModules[i]->GetName());
     }
+    return names.Next();
 }
 
 QLMModule* QLMComposedModule::CreateSubModule(int composed)
@@ -716,16 +717,35 @@ QLMStandardType* QLMBasicModule::CreateSubdomainType()
 
 namespace
 {
+// Every type name the project's type lookup would find: the classes, dummy
+// types and standard types of every basic module of the tree.
+void UseTypeNames(QLMModule* module, NumberedNames& names, int depth = 0)
+{
+    if (module == nullptr || depth > 1000)
+        return;
+    if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+            UseTypeNames(subModules[i], names, depth + 1);
+        return;
+    }
+    auto* basic = static_cast<QLMBasicModule*>(module);
+    for (int i = 0; i < basic->GetClasses().GetSize(); ++i)
+        names.Use(basic->GetClasses()[i]->GetName());
+    QLMDummyTypeArray& dummies = *basic->GetDummyTypes();
+    for (int i = 0; i < dummies.GetSize(); ++i)
+        names.Use(dummies[i]->GetName());
+    for (int i = 0; i < basic->GetStandardTypes().GetSize(); ++i)
+        names.Use(basic->GetStandardTypes()[i]->GetName());
+}
+
 CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
 {
+    NumberedNames names(prefix);
     QLMProject* project = entity->GetProject();
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("%s%d", prefix, n);
-        if (project == nullptr || project->FindType(name) == nullptr)
-            return name;
-    }
+    UseTypeNames(project != nullptr ? project->GetRootModule() : nullptr, names);
+    return names.Next();
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "framework/gdi/CFont.h"
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -149,7 +150,7 @@ void QLMMember::AttachDirectTypeUses(QLMProjectEntity* user)
 
 void QLMMember::EntityRemoved(QLMProjectEntity* entity)
 {
-    if (entity == nullptr || !entity->IsA("QLMInheritableType") || GetType() == nullptr)
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) || GetType() == nullptr)
         return;
     auto* type = static_cast<QLMType*>(entity);
     if (GetType() == type)
@@ -183,7 +184,7 @@ void QLMMember::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity*, QLMProj
         return;
     auto moved = [&](QLMType* type)
     {
-        if (type != nullptr && type == entity && type->IsA("QLMInheritableType"))
+        if (type != nullptr && type == entity && type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
             type->ReleaseUse(entity);
     };
     moved(GetType());

@@ -1,6 +1,8 @@
 #include "quilma/kernel/CodeFilesVisitor.h"
 
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -42,6 +44,35 @@ bool CodeFilesVisitor::VisitBasicModule(QLMBasicModule* module)
 {
     if (!module->AcceptModulePart(this))
         return true;
-    // The classes add their header, source and method-body files with their class.
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    bool all = true;
+    for (int i = 0; i < classes.GetSize() && all; ++i)
+        all = classes[i]->Accept(this);
+    return all;
+}
+
+bool CodeFilesVisitor::VisitClass(QLMClass* cls)
+{
+    QLMMethodArray& methods = cls->GetMethods();
+    bool all = true;
+    for (int i = 0; i < methods.GetSize() && all; ++i)
+        all = methods[i]->Accept(this);
+    if (m_files != nullptr)
+    {
+        m_files->AddHeaderFile(cls->GetHeaderFileName(), cls);
+        m_files->AddSourceFile(cls->GetSourceFileName(), cls);
+    }
+    return all;
+}
+
+bool CodeFilesVisitor::VisitMethod(QLMMethod* method)
+{
+    const CString file = method->GetBodyFile();
+    if (file.GetLength() <= 2 || m_files == nullptr)
+        return true;
+    if (file.Right(2) == ".h")
+        m_files->AddHeaderFile(file, method);
+    else
+        m_files->AddSourceFile(file, method);
     return true;
 }

@@ -16,6 +16,8 @@ public:
     bool VisitModule(QLMModule* module) override;
     bool VisitComposedModule(QLMComposedModule* module) override;
     bool VisitBasicModule(QLMBasicModule* module) override;
+    bool VisitClass(QLMClass* cls) override;
+    bool VisitMethod(QLMMethod* method) override;
 
 private:
     IProjectFiles* m_files;

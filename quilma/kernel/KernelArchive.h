@@ -38,3 +38,45 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
     if (tag != 0) // the null object's tag
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }
+
+// Writes a count and one object reference per element.
+template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
+{
+    ar << DWORD(list.GetSize());
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        ar.WriteObject(list[i]);
+}
+
+// While a project is read, each object put into a list that owns its
+// elements is claimed once: a file that lists an object in two such lists
+// (or twice in one) is refused instead of having it freed twice. Outside a
+// project read every claim succeeds.
+class OwnedElementScope
+{
+public:
+    OwnedElementScope();
+    ~OwnedElementScope();
+    OwnedElementScope(const OwnedElementScope&) = delete;
+    OwnedElementScope& operator=(const OwnedElementScope&) = delete;
+
+    // FALSE when the object is owned already in this read.
+    static bool Claim(const void* element);
+};
+
+// Reads a count and that many references of the class, one at a time (a count
+// the file cannot hold ends at its end, never in a large allocation). Every
+// element must exist; the elements of an owning list are claimed.
+template <class T>
+void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, bool owning)
+{
+    DWORD count = 0;
+    ar >> count;
+    list.RemoveAll();
+    for (DWORD i = 0; i < count; ++i)
+    {
+        T* element = static_cast<T*>(ar.ReadObject(elementClass));
+        if (element == nullptr || (owning && !OwnedElementScope::Claim(element)))
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        list.Add(element);
+    }
+}

@@ -9,7 +9,14 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 class CObiectGrafic;
+class QLMAttribute;
+class QLMEnumeratedType;
+class QLMMethod;
+class QLMModule;
+class QLMParameter;
 class QLMProjectEntity;
+class QLMSubdomainType;
+class QLMType;
 class Stereotype;
 class Visitor;
 
@@ -87,4 +94,33 @@ public:
     virtual BOOL PassesBrowserFilter(QLMProjectEntity* entity) = 0;
     // Adds a generated header to the project's files tree (QLMStdioFile's report).
     virtual void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) = 0;
+    // Adds a source file to the project's files tree, beside the headers.
+    virtual void ReportSourceFile(const CString& /*fileName*/, QLMProjectEntity* /*owner*/) {}
+};
+
+// The undo commands: each deletion the model starts on its own is built as a
+// command and handed to the command manager's Execute, whose result each
+// operation answers (0 when the command failed).
+class IKernelCommands
+{
+public:
+    virtual ~IKernelCommands() = default;
+    // CmdDelType: a type with its relations.
+    virtual int DeleteType(QLMType* type) = 0;
+    // CmdDelAttribute, CmdDelMethod, CmdDelParameter: a member taken from its owner.
+    virtual int DeleteAttribute(QLMAttribute* attribute) = 0;
+    virtual int DeleteMethod(QLMMethod* method) = 0;
+    virtual int DeleteParameter(QLMParameter* parameter) = 0;
+    // CmdDelModule.
+    virtual int DeleteModule(QLMModule* module) = 0;
+};
+
+// The definition sheets of enumerated and subdomain types, shown modally:
+// 0 when the sheet ends with Cancel, else 1.
+class IKernelDialogs
+{
+public:
+    virtual ~IKernelDialogs() = default;
+    virtual int EditLiterals(QLMEnumeratedType* type) = 0;
+    virtual int EditRange(QLMSubdomainType* type) = 0;
 };

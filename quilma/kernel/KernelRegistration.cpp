@@ -2,8 +2,17 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStateVariable.h"
+#include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/properties/PropertiesRegistration.h"
@@ -20,5 +29,17 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMBasicModule),
         RUNTIME_CLASS(QLMModuleDiagram),
         RUNTIME_CLASS(QLMClassDiagram),
+        RUNTIME_CLASS(QLMStandardType),
+        RUNTIME_CLASS(QLMEnumeratedType),
+        RUNTIME_CLASS(QLMSubdomainType),
+        RUNTIME_CLASS(QLMDummyType),
+        RUNTIME_CLASS(QLMSimpleClass),
+        RUNTIME_CLASS(QLMProperty),
+        RUNTIME_CLASS(QLMMember),
+        RUNTIME_CLASS(QLMAttribute),
+        RUNTIME_CLASS(QLMMethod),
+        RUNTIME_CLASS(QLMParameter),
+        RUNTIME_CLASS(QLMStateVariable),
+        RUNTIME_CLASS(QLMNonTypeActualParameter),
     });
 }

@@ -4,7 +4,12 @@
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
@@ -217,8 +222,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         return FALSE;
     }
 
+    project->SortIdList();
     QLMIdArray& ids = project->GetIdList();
-    ids.Sort();
     const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
     const int n = ids.GetSize();
     for (int i = 0; i < n; ++i)
@@ -285,4 +290,171 @@ int CompareEntityNames(QLMKERNELID a, QLMKERNELID b)
     if (kernel == nullptr)
         return 0;
     return kernel->GetName(a).Compare(kernel->GetName(b));
+}
+
+// ---- creation of entities ------------------------------------------------------
+
+CString QLMKernelInterface::GetSignature(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr)
+        return CString();
+    if (entity->IsA("QLMTemplateClass") && entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+        return static_cast<QLMType*>(entity)->GetLabel();
+    if (entity->IsA("QLMMethod") && entity->IsKindOf(RUNTIME_CLASS(QLMMember)))
+        return static_cast<QLMMember*>(entity)->GetSignatureText();
+    return entity->GetName();
+}
+
+QLMProjectEntity* QLMKernelInterface::Resolve(QLMKERNELID id, const char* kind, bool report)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity != nullptr && entity->IsA(kind))
+        return entity;
+    if (report)
+        AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity of the kind");
+    return nullptr;
+}
+
+QLMKERNELID QLMKernelInterface::RegisterCreated(QLMProjectEntity* entity)
+{
+    ASSERT(m_project != nullptr && entity != nullptr);
+    if (m_project == nullptr || entity == nullptr)
+        return 0;
+    return m_project->RegisterEntity(entity);
+}
+
+QLMType* QLMKernelInterface::TypeOrUndefined(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+        return static_cast<QLMType*>(entity);
+    return m_project != nullptr ? m_project->GetUndefinedType() : nullptr;
+}
+
+QLMKERNELID QLMKernelInterface::TypeIdByName(const CString& name)
+{
+    if (m_project == nullptr)
+        return 0;
+    QLMType* type = m_project->FindRegisteredType(name);
+    if (type == nullptr)
+        type = m_project->GetUndefinedType();
+    return type != nullptr ? type->GetId() : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddTopModule(int kind)
+{
+    QLMComposedModule* root = m_project != nullptr ? m_project->GetRootModule() : nullptr;
+    ASSERT(root != nullptr);
+    return root != nullptr ? RegisterCreated(root->CreateSubModule(kind)) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddSubModule(QLMKERNELID module, int kind)
+{
+    auto* parent = static_cast<QLMComposedModule*>(Resolve(module, "QLMComposedModule"));
+    return parent != nullptr ? RegisterCreated(parent->CreateSubModule(kind)) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddEnumeratedType(QLMKERNELID module)
+{
+    auto* basic = static_cast<QLMBasicModule*>(Resolve(module, "QLMBasicModule"));
+    return basic != nullptr ? RegisterCreated(basic->CreateEnumeratedType()) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddSubdomainType(QLMKERNELID module)
+{
+    auto* basic = static_cast<QLMBasicModule*>(Resolve(module, "QLMBasicModule"));
+    return basic != nullptr ? RegisterCreated(basic->CreateSubdomainType()) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddClass(QLMKERNELID module, int kind, CString name)
+{
+    auto* basic = static_cast<QLMBasicModule*>(Resolve(module, "QLMBasicModule"));
+    return basic != nullptr ? RegisterCreated(basic->CreateClass(kind, name)) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddMethod(CString name, QLMKERNELID type, QLMKERNELID cls)
+{
+    auto* owner = static_cast<QLMClass*>(Resolve(cls, "QLMClass", false));
+    if (owner == nullptr)
+        return kNoEntity;
+    QLMType* returnType = TypeOrUndefined(type);
+    auto* method = new QLMMethod(name, CString(), owner);
+    method->SetType(returnType);
+    if (name == owner->GetName())
+    {
+        method->SetName(CString());
+        method->AttachTypeUses(owner);
+        owner->AddConstructor(method);
+    }
+    else if (name == "~" + owner->GetName())
+    {
+        if (QLMMethod* old = owner->GetDestructor())
+        {
+            old->DetachTypeUses(owner);
+            owner->SetDestructor(nullptr);
+            // The command keeps the old destructor for its undo; without the
+            // commands nothing would, so it goes at once.
+            if (m_commands != nullptr)
+                m_commands->DeleteMethod(old);
+            else
+                GarbageCollector::GetInstance()->Free(old);
+        }
+        method->SetName("~");
+        method->AttachTypeUses(owner);
+        owner->SetDestructor(method);
+    }
+    else
+    {
+        method->SetType(returnType);
+        owner->AddMethod(method);
+    }
+    return RegisterCreated(method);
+}
+
+QLMKERNELID QLMKernelInterface::AddMethodTyped(CString name, CString typeName, QLMKERNELID cls)
+{
+    return AddMethod(name, TypeIdByName(typeName), cls);
+}
+
+QLMKERNELID QLMKernelInterface::AddParameter(CString name, QLMKERNELID type, QLMKERNELID method)
+{
+    auto* member = static_cast<QLMMember*>(Resolve(method, "QLMMember", false));
+    if (member == nullptr)
+        return 0;
+    auto* parameter = new QLMParameter(name, CString(), member);
+    parameter->SetType(TypeOrUndefined(type));
+    member->AddParameter(parameter);
+    return RegisterCreated(parameter);
+}
+
+QLMKERNELID QLMKernelInterface::AddParameterTyped(CString name, CString typeName, QLMKERNELID method)
+{
+    return AddParameter(name, TypeIdByName(typeName), method);
+}
+
+QLMKERNELID QLMKernelInterface::AddAttribute(CString name, QLMKERNELID type, QLMKERNELID cls)
+{
+    auto* owner = static_cast<QLMClass*>(Resolve(cls, "QLMClass", false));
+    if (owner == nullptr)
+        return kNoEntity;
+    auto* attribute = new QLMAttribute(name, CString(), owner);
+    attribute->SetType(TypeOrUndefined(type));
+    owner->AddAttribute(attribute);
+    return RegisterCreated(attribute);
+}
+
+QLMKERNELID QLMKernelInterface::AddAttributeTyped(CString name, CString typeName, QLMKERNELID cls)
+{
+    return AddAttribute(name, TypeIdByName(typeName), cls);
+}
+
+QLMKERNELID QLMKernelInterface::AddPlainMethod(QLMKERNELID owner)
+{
+    QLMProjectEntity* entity = Resolve(owner, "QLMProjectEntity");
+    if (entity == nullptr)
+        return 0;
+    auto* method = new QLMMethod("Method", CString(), entity);
+    method->SetType(m_project->GetUndefinedType());
+    return RegisterCreated(method);
 }

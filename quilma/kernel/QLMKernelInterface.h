@@ -88,6 +88,38 @@ public:
 
     // The entity's name; empty for an identifier that names no entity.
     CString GetName(QLMKERNELID id);
+    // A method's signature text, a template class's label, else the name;
+    // empty for an identifier that names no entity.
+    CString GetSignature(QLMKERNELID id);
+
+    // ---- creation of entities
+    // Each row resolves its identifiers, tests their kinds, has the owner make
+    // the entity, registers it in the current project and answers its
+    // identifier. An identifier that names nothing or the wrong kind creates
+    // nothing: 0 with an internal check report, or the row's sentinel.
+    QLMKERNELID AddTopModule(int kind);
+    QLMKERNELID AddSubModule(QLMKERNELID module, int kind);
+    QLMKERNELID AddEnumeratedType(QLMKERNELID module);
+    QLMKERNELID AddSubdomainType(QLMKERNELID module);
+    // kind 0: a simple class (template classes come with their class: 0).
+    QLMKERNELID AddClass(QLMKERNELID module, int kind, CString name);
+    // A method named as its class is a constructor (its name emptied); one
+    // named "~" and the class's name replaces the destructor (the old one goes
+    // to the command port). An unknown type is "Undefined". kNoEntity when the
+    // class names no class.
+    QLMKERNELID AddMethod(CString name, QLMKERNELID type, QLMKERNELID cls);
+    QLMKERNELID AddMethodTyped(CString name, CString typeName, QLMKERNELID cls);
+    // 0 when the method names no member.
+    QLMKERNELID AddParameter(CString name, QLMKERNELID type, QLMKERNELID method);
+    QLMKERNELID AddParameterTyped(CString name, CString typeName, QLMKERNELID method);
+    // kNoEntity when the class names no class.
+    QLMKERNELID AddAttribute(CString name, QLMKERNELID type, QLMKERNELID cls);
+    QLMKERNELID AddAttributeTyped(CString name, CString typeName, QLMKERNELID cls);
+    // A method "Method" typed "Undefined", owned by the entity and registered
+    // but in no list of it.
+    QLMKERNELID AddPlainMethod(QLMKERNELID owner);
+    // The sentinel of AddMethod and AddAttribute: no valid identifier.
+    static constexpr QLMKERNELID kNoEntity = 0xFFFFFFFFu;
 
     // ---- the loaded-entity list of a project read
     void AddLoadedEntity(QLMProjectEntity* entity);
@@ -100,6 +132,12 @@ public:
     IKernelApplication* GetApplication() const { return m_application; }
     void SetLibraryManager(ILibraryManager* manager) { m_libraryManager = manager; }
     ILibraryManager* GetLibraryManager() const { return m_libraryManager; }
+    // The undo commands; without them the model's deletions change nothing.
+    void SetCommands(IKernelCommands* commands) { m_commands = commands; }
+    IKernelCommands* GetCommands() const { return m_commands; }
+    // The definition sheets of enumerated and subdomain types.
+    void SetDialogs(IKernelDialogs* dialogs) { m_dialogs = dialogs; }
+    IKernelDialogs* GetDialogs() const { return m_dialogs; }
 
 private:
     CString m_projectDir;
@@ -113,6 +151,18 @@ private:
     CObList m_loadedEntities{10};
     IKernelApplication* m_application = nullptr;
     ILibraryManager* m_libraryManager = nullptr;
+    IKernelCommands* m_commands = nullptr;
+    IKernelDialogs* m_dialogs = nullptr;
+
+    // The entity of the identifier when it passes the kind test, else null
+    // (after the registry's report when asked).
+    QLMProjectEntity* Resolve(QLMKERNELID id, const char* kind, bool report = true);
+    // Registers a created entity; 0 with a report for none.
+    QLMKERNELID RegisterCreated(QLMProjectEntity* entity);
+    // The type of the identifier, or the project's "Undefined" type.
+    QLMType* TypeOrUndefined(QLMKERNELID id);
+    // The identifier of the first type of that name, or of "Undefined".
+    QLMKERNELID TypeIdByName(const CString& name);
 };
 
 // The application's facade, or null while there is none.

@@ -10,41 +10,6 @@
 #include "quilma/kernel/QLMProject.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
-IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
-IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
-
-namespace
-{
-
-template <class T> void FreeAllOf(CArray<T*, T*>& list)
-{
-    GarbageCollector* collector = GarbageCollector::GetInstance();
-    while (list.GetSize() > 0)
-    {
-        T* element = list[list.GetSize() - 1];
-        list.RemoveAt(list.GetSize() - 1);
-        collector->Free(element);
-    }
-}
-
-template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
-{
-    for (int i = list.GetSize() - 1; i >= 0; --i)
-    {
-        if (list[i] == element)
-            list.RemoveAt(i);
-    }
-}
-
-QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity)
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
-    ASSERT(project != nullptr);
-    return project != nullptr ? project->RegisterEntity(entity) : 0;
-}
-
-} // namespace
 
 // ---- QLMModule -----------------------------------------------------------------
 
@@ -135,7 +100,7 @@ int QLMModule::ReleaseContents()
 
 void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
 {
-    RemoveEvery(m_scenarios, scenario);
+    OwnedList::RemoveEvery(m_scenarios, scenario);
 }
 
 void QLMModule::Serialize(CArchive& ar)
@@ -213,252 +178,58 @@ CString QLMModule::GetUserIncludesText()
     return text;
 }
 
-// ---- QLMComposedModule ---------------------------------------------------------
-
-QLMComposedModule::QLMComposedModule(const CString& name, const CString& description, QLMProjectEntity* owner)
-    : QLMModule(name, description, owner)
+BOOL QLMModule::Delete()
 {
-    m_moduleDiagram.SetOwner(this);
-    EnableAutomation();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands == nullptr)
+        return 0;
+    commands->DeleteModule(this);
+    return 1;
 }
 
-QLMComposedModule::~QLMComposedModule()
+CString QLMModule::GetDescriptionHead(const char* kind)
 {
-    FreeAllOf(m_subModules);
-    FreeAllOf(m_moduleUses);
-}
-
-CString QLMComposedModule::GetClassName()
-{
-    return "QLMComposedModule";
-}
-
-BOOL QLMComposedModule::IsA(const CString& className)
-{
-    return className == "QLMComposedModule" || QLMModule::IsA(className);
-}
-
-QLMIdArray* QLMComposedModule::GetContents()
-{
-    auto* ids = new QLMIdArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-        ids->Add(m_subModules[i] != nullptr ? m_subModules[i]->GetId() : 0);
-    return ids;
-}
-
-bool QLMComposedModule::Accept(Visitor* visitor)
-{
-    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
-    return kernelVisitor != nullptr && kernelVisitor->VisitComposedModule(this);
-}
-
-void QLMComposedModule::Serialize(CArchive& ar)
-{
-    QLMModule::Serialize(ar);
-    if (ar.IsStoring())
+    CString text = CString("Module type: ") + kind + "\r\n";
+    QLMProjectEntity* owner = GetOwner();
+    text += "Owner module: " + (owner != nullptr ? owner->GetName() : CString()) + "\r\n";
+    CStringArray uses;
+    CStringArray users;
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
     {
-        m_moduleDiagram.Serialize(ar);
-        ar << DWORD(m_subModules.GetSize());
-        for (int i = 0; i < m_subModules.GetSize(); ++i)
-            ar.WriteObject(m_subModules[i]);
-        SerializeUnavailableList(ar, m_moduleUses);
-        return;
-    }
-    if (SchemaAtLeast(GetSchema(), 17))
-        m_moduleDiagram.SerializeWithSchema(ar, GetSchema());
-    DWORD count = 0;
-    ar >> count;
-    m_subModules.RemoveAll();
-    // One reference at a time: a count the file cannot hold ends at its end.
-    for (DWORD i = 0; i < count; ++i)
-        m_subModules.Add(static_cast<QLMModule*>(ar.ReadObject(RUNTIME_CLASS(QLMModule))));
-    SerializeUnavailableList(ar, m_moduleUses);
-}
-
-void QLMComposedModule::RegisterLoadedContents()
-{
-    QLMModule::RegisterLoadedContents();
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        QLMModule* module = m_subModules[i];
-        if (module == nullptr)
+        QLMRelation* relation = relations[i];
+        if (relation == nullptr)
             continue;
-        RegisterLoaded(module);
-        module->RegisterLoadedContents();
+        if (relation->GetSource() == this && relation->GetTarget() != nullptr)
+            uses.Add(relation->GetTarget()->GetName());
+        if (relation->GetTarget() == this && relation->GetSource() != nullptr)
+            users.Add(relation->GetSource()->GetName());
     }
+    text += "Uses: \r\n" + DescriptionLines(uses);
+    text += "Used by: \r\n" + DescriptionLines(users);
+    return text;
 }
 
-void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
+QLMKERNELID QLMModule::RegisterWithCurrentProject(QLMProjectEntity* entity)
 {
-    QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->NotifyEntityRemoved(entity);
-    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    ASSERT(project != nullptr);
+    return project != nullptr ? project->RegisterEntity(entity) : 0;
 }
 
-void QLMComposedModule::ForgetReferences(QLMProjectEntity* entity)
+CString QLMModule::DescriptionLines(const CStringArray& names)
 {
-    QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->ForgetReferences(entity);
-    }
+    if (names.GetSize() == 0)
+        return "\tnone\r\n";
+    CString text;
+    for (int i = 0; i < int(names.GetSize()); ++i)
+        text += "\t" + names[i] + "\r\n";
+    return text;
 }
 
-void QLMComposedModule::RebindUndefinedTypes()
+void QLMModule::FreeElement(const void* element)
 {
-    QLMModule::RebindUndefinedTypes();
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->RebindUndefinedTypes();
-    }
-}
-
-void QLMComposedModule::RemoveSubModule(QLMModule* module)
-{
-    RemoveEvery(m_subModules, module);
-}
-
-QLMModule* QLMComposedModule::FindSubModuleByName(const CString& name)
-{
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
-            return m_subModules[i];
-    }
-    return nullptr;
-}
-
-QLMModuleArray* QLMComposedModule::FindSubModulesByName(const CString& name)
-{
-    auto* found = new QLMModuleArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
-            found->Add(m_subModules[i]);
-    }
-    return found;
-}
-
-void QLMComposedModule::RemoveModuleUse(QLMModuleUse* use)
-{
-    RemoveEvery(m_moduleUses, use);
-}
-
-CString QLMComposedModule::MakeDefaultModuleName()
-{
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("Module%d", n);
-        if (FindSubModuleByName(name) == nullptr)
-            return name;
-    }
-}
-
-QLMModule* QLMComposedModule::CreateSubModule(int composed)
-{
-    const CString name = MakeDefaultModuleName();
-    if (FindSubModuleByName(name) != nullptr)
-        return nullptr;
-    QLMModule* module = nullptr;
-    if (composed != 0)
-        module = new QLMComposedModule(name, CString(), this);
-    else
-        module = new QLMBasicModule(name, CString(), this);
-    AddSubModule(module);
-    return module;
-}
-
-QLMKERNELID QLMComposedModule::RegisterDiagramEntity()
-{
-    if (m_moduleDiagram.GetId() != 0)
-        return m_moduleDiagram.GetId();
-    m_moduleDiagram.SetOwner(this);
-    return RegisterWithCurrentProject(&m_moduleDiagram);
-}
-
-// ---- QLMBasicModule ------------------------------------------------------------
-
-QLMBasicModule::QLMBasicModule(const CString& name, const CString& description, QLMProjectEntity* owner)
-    : QLMModule(name, description, owner)
-{
-    EnableAutomation();
-}
-
-QLMBasicModule::~QLMBasicModule()
-{
-    // The dummy types are the project's; the module only lists them.
-    FreeAllOf(m_standardTypes);
-    FreeAllOf(m_classes);
-    FreeAllOf(m_instantiatedClasses);
-    FreeAllOf(m_typeRelations);
-    FreeAllOf(m_associationConstraints);
-    FreeAllOf(m_associationClasses);
-    FreeAllOf(m_appFrameworkClasses);
-}
-
-CString QLMBasicModule::GetClassName()
-{
-    return "QLMBasicModule";
-}
-
-BOOL QLMBasicModule::IsA(const CString& className)
-{
-    return className == "QLMBasicModule" || QLMModule::IsA(className);
-}
-
-QLMIdArray* QLMBasicModule::GetContents()
-{
-    // Classes, then instantiated classes; both lists fill with their element classes.
-    return new QLMIdArray;
-}
-
-bool QLMBasicModule::Accept(Visitor* visitor)
-{
-    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
-    return kernelVisitor != nullptr && kernelVisitor->VisitBasicModule(this);
-}
-
-void QLMBasicModule::Serialize(CArchive& ar)
-{
-    QLMModule::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        m_classDiagram.Serialize(ar);
-    }
-    else if (SchemaAtLeast(GetSchema(), 17))
-    {
-        m_classDiagram.SerializeWithSchema(ar, GetSchema());
-    }
-    SerializeUnavailableList(ar, m_dummyTypes);
-    SerializeUnavailableList(ar, m_standardTypes);
-    SerializeUnavailableList(ar, m_classes);
-    SerializeUnavailableList(ar, m_instantiatedClasses);
-    SerializeUnavailableList(ar, m_typeRelations);
-    SerializeUnavailableList(ar, m_associationConstraints);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 2))
-        SerializeUnavailableList(ar, m_associationClasses);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
-        SerializeUnavailableList(ar, m_appFrameworkClasses);
-}
-
-void QLMBasicModule::NotifyEntityRemoved(QLMProjectEntity* entity)
-{
-    // The module that owns the entity keeps its references: it removes the entity itself.
-    if (entity != nullptr && entity->GetOwner() == this)
-        return;
-    ForgetReferences(entity);
-}
-
-QLMKERNELID QLMBasicModule::RegisterDiagramEntity()
-{
-    if (m_classDiagram.GetId() != 0)
-        return m_classDiagram.GetId();
-    m_classDiagram.SetOwner(this);
-    return RegisterWithCurrentProject(&m_classDiagram);
+    GarbageCollector::GetInstance()->Free(element);
 }

@@ -9,7 +9,6 @@
 
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
-#include "quilma/kernel/QLMModuleDiagram.h"
 
 class QLMAssociationClass;
 class QLMAssociationConstraint;
@@ -21,10 +20,13 @@ class QLMModuleUse;
 class QLMObjectScenario;
 class QLMSimpleClass;
 class QLMStandardType;
+class QLMType;
 class QLMTypeRelation;
 class QLMUseCaseModule;
 
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
+using QLMClassArray = CArray<QLMClass*, QLMClass*>;
+using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
 
 class QLMModule : public QLMDiagramEntity
 {
@@ -50,6 +52,18 @@ public:
     virtual void SetUseCaseModule(QLMUseCaseModule* model) { m_useCaseModule = model; }
     virtual QLMUseCaseModule* GetUseCaseModule() { return m_useCaseModule; }
     virtual BOOL IsEmpty() = 0;
+    // A type of that name anywhere in the module's subtree, or null.
+    virtual QLMType* FindType(const CString& name) = 0;
+    // The module's summary: kind, owner, uses and contents, lines ending "\r\n".
+    virtual CString GetDescriptionText() = 0;
+    // A new array (the caller deletes it): the simple classes (and, with
+    // their class, the instantiated classes) of the subtree.
+    virtual QLMClassArray* GetConcreteClasses() = 0;
+    // The forward declarations of the classes for the generated header.
+    virtual CString GetForwardDeclarationsText() = 0;
+    // Hands the undoable module deletion to the command manager: 1, or 0 and
+    // no change without one.
+    BOOL Delete() override;
     // Model-wide notifications travel down the module tree: each module does
     // its own part, a composed module then passes them to its sub-modules.
     // Every module but the basic module that owns the entity forgets it.
@@ -78,6 +92,23 @@ public:
 protected:
     // Registers the entity under its stored identifier in its project.
     static void RegisterLoaded(QLMProjectEntity* entity);
+    // Registers a new entity in the facade's current project.
+    static QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity);
+    // A summary section: a "\t" name "\r\n" line per name, or "\tnone\r\n".
+    static CString DescriptionLines(const CStringArray& names);
+    // Frees the list's elements through the reclaimer, last first.
+    template <class T> static void FreeAllOf(CArray<T*, T*>& list)
+    {
+        while (list.GetSize() > 0)
+        {
+            T* element = list[list.GetSize() - 1];
+            list.RemoveAt(list.GetSize() - 1);
+            FreeElement(element);
+        }
+    }
+    static void FreeElement(const void* element);
+    // The summary's first lines: kind, owner, uses and users.
+    CString GetDescriptionHead(const char* kind);
 
 private:
     int m_visibility = 1;
@@ -89,105 +120,6 @@ private:
     CStringArray m_userIncludes;
 };
 
-class QLMComposedModule : public QLMModule
-{
-    DECLARE_SERIAL(QLMComposedModule)
-public:
-    explicit QLMComposedModule(const CString& name = CString(), const CString& description = CString(),
-                               QLMProjectEntity* owner = nullptr);
-    ~QLMComposedModule() override;
-
-    CString GetClassName() override;
-    BOOL IsA(const CString& className) override;
-    QLMIdArray* GetContents() override;
-    int GetImage() override { return 18; }
-    int GetSelectedImage() override { return 18; }
-    bool Accept(Visitor* visitor) override;
-    void Serialize(CArchive& ar) override;
-    BOOL IsEmpty() override { return m_subModules.GetSize() == 0; }
-    void RegisterLoadedContents() override;
-    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
-    void ForgetReferences(QLMProjectEntity* entity) override;
-    void RebindUndefinedTypes() override;
-
-    virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
-    virtual void RemoveSubModule(QLMModule* module);
-    virtual QLMModule* FindSubModuleByName(const CString& name);
-    // A new array (never null) that the caller deletes.
-    virtual QLMModuleArray* FindSubModulesByName(const CString& name);
-    virtual QLMModuleArray& GetSubModules() { return m_subModules; }
-    virtual void AddModuleUse(QLMModuleUse* use) { m_moduleUses.Add(use); }
-    virtual void RemoveModuleUse(QLMModuleUse* use);
-    virtual CArray<QLMModuleUse*, QLMModuleUse*>& GetModuleUses() { return m_moduleUses; }
-    // A new sub-module with the next default name: composed when the flag is
-    // set, basic otherwise; null when that name is taken. Not registered.
-    virtual QLMModule* CreateSubModule(int composed);
-
-    // "Module" and the first number no sub-module uses.
-    CString MakeDefaultModuleName();
-    QLMModuleDiagram* GetModuleDiagram() { return &m_moduleDiagram; }
-    // The module diagram's identifier, registering it on first request.
-    QLMKERNELID RegisterDiagramEntity();
-
-private:
-    QLMModuleArray m_subModules;
-    CArray<QLMModuleUse*, QLMModuleUse*> m_moduleUses;
-    QLMModuleDiagram m_moduleDiagram;
-};
-
-class QLMBasicModule : public QLMModule
-{
-    DECLARE_SERIAL(QLMBasicModule)
-public:
-    explicit QLMBasicModule(const CString& name = CString(), const CString& description = CString(),
-                            QLMProjectEntity* owner = nullptr);
-    ~QLMBasicModule() override;
-
-    CString GetClassName() override;
-    BOOL IsA(const CString& className) override;
-    QLMIdArray* GetContents() override;
-    int GetImage() override { return 2; }
-    int GetSelectedImage() override { return 2; }
-    bool Accept(Visitor* visitor) override;
-    void Serialize(CArchive& ar) override;
-    BOOL IsEmpty() override { return m_classes.GetSize() == 0 && m_instantiatedClasses.GetSize() == 0; }
-    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
-
-    // The module's own list of the project's dummy types.
-    QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
-    virtual CArray<QLMStandardType*, QLMStandardType*>& GetStandardTypes() { return m_standardTypes; }
-    virtual CArray<QLMClass*, QLMClass*>& GetClasses() { return m_classes; }
-    virtual CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& GetInstantiatedClasses()
-    {
-        return m_instantiatedClasses;
-    }
-    virtual CArray<QLMTypeRelation*, QLMTypeRelation*>& GetTypeRelations() { return m_typeRelations; }
-    virtual CArray<QLMAssociationConstraint*, QLMAssociationConstraint*>& GetAssociationConstraints()
-    {
-        return m_associationConstraints;
-    }
-    virtual CArray<QLMAssociationClass*, QLMAssociationClass*>& GetAssociationClasses()
-    {
-        return m_associationClasses;
-    }
-    virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
-    {
-        return m_appFrameworkClasses;
-    }
-
-    QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
-    // The class diagram's identifier, registering it (owned by this module)
-    // on first request.
-    QLMKERNELID RegisterDiagramEntity();
-
-private:
-    QLMDummyTypeArray m_dummyTypes;
-    CArray<QLMStandardType*, QLMStandardType*> m_standardTypes;
-    CArray<QLMClass*, QLMClass*> m_classes;
-    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*> m_instantiatedClasses;
-    CArray<QLMTypeRelation*, QLMTypeRelation*> m_typeRelations;
-    CArray<QLMAssociationConstraint*, QLMAssociationConstraint*> m_associationConstraints;
-    CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;
-    CArray<QLMSimpleClass*, QLMSimpleClass*> m_appFrameworkClasses;
-    QLMClassDiagram m_classDiagram;
-};
+// The two concrete modules, for the files that include this one.
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMComposedModule.h"

@@ -7,7 +7,14 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
@@ -76,13 +83,124 @@ BOOL QLMProject::Rename(const CString& name)
 
 QLMType* QLMProject::GetUndefinedType()
 {
-    // The predefined types join the project with the library of UML types.
-    return nullptr;
+    QLMBasicModule* module = GetPredefinedTypesModule();
+    return module != nullptr ? module->FindClassByName("Undefined") : nullptr;
 }
 
-QLMType* QLMProject::NewDummyType(const CString& /*name*/)
+QLMType* QLMProject::NewDummyType(const CString& name)
 {
-    return nullptr;
+    if (!IsCppIdentifier(name))
+        return nullptr;
+    auto* type = new QLMDummyType(name, CString(), nullptr);
+    AddDummyType(type);
+    return type;
+}
+
+QLMComposedModule* QLMProject::GetLibrariesModule()
+{
+    if (m_librariesModuleName.IsEmpty() || m_rootModule == nullptr)
+        return nullptr;
+    QLMModule* module = m_rootModule->FindSubModuleByName(m_librariesModuleName);
+    if (module == nullptr)
+        return nullptr;
+    ASSERT(module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)));
+    return module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)) ? static_cast<QLMComposedModule*>(module) : nullptr;
+}
+
+QLMBasicModule* QLMProject::GetPredefinedTypesModule()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* open = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (open != nullptr && open != this)
+        return open->GetPredefinedTypesModule();
+    QLMModule* module = nullptr;
+    if (QLMComposedModule* libraries = GetLibrariesModule())
+        module = libraries->FindSubModuleByName("UMLPredefinedTypes");
+    else if (m_rootModule != nullptr)
+        module = m_rootModule->FindSubModuleByName("BasicTypes");
+    if (module == nullptr || !module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        return nullptr;
+    return static_cast<QLMBasicModule*>(module);
+}
+
+QLMType* QLMProject::FindType(const CString& name)
+{
+    return m_rootModule != nullptr ? m_rootModule->FindType(name) : nullptr;
+}
+
+QLMType* QLMProject::FindRegisteredType(const CString& name)
+{
+    auto found = m_typesByName.find(std::string(name.GetString()));
+    if (found == m_typesByName.end() || found->second.empty())
+        return nullptr;
+    const IndexedType* first = &found->second.front();
+    for (const IndexedType& entry : found->second)
+    {
+        if (entry.place < first->place)
+            first = &entry;
+    }
+    return first->type;
+}
+
+void QLMProject::SortIdList()
+{
+    m_idList.Sort();
+    // Sorted, the list's order is the identifiers' order; later ones follow.
+    for (auto& [name, entries] : m_typesByName)
+    {
+        for (IndexedType& entry : entries)
+            entry.place = entry.type->GetId();
+    }
+    m_nextPlace = 1ull << 32;
+}
+
+void QLMProject::IndexType(QLMProjectEntity* entity)
+{
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)) || m_indexedTypes.count(entity) != 0)
+        return;
+    const std::string name(entity->GetName().GetString());
+    m_typesByName[name].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
+    m_indexedTypes[entity] = name;
+}
+
+void QLMProject::UnindexType(const QLMProjectEntity* entity)
+{
+    auto indexed = m_indexedTypes.find(entity);
+    if (indexed == m_indexedTypes.end())
+        return;
+    auto found = m_typesByName.find(indexed->second);
+    m_indexedTypes.erase(indexed);
+    if (found == m_typesByName.end())
+        return;
+    std::vector<IndexedType>& types = found->second;
+    for (std::size_t i = 0; i < types.size(); ++i)
+    {
+        if (static_cast<const QLMProjectEntity*>(types[i].type) == entity)
+        {
+            types.erase(types.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    }
+    if (types.empty())
+        m_typesByName.erase(found);
+}
+
+void QLMProject::TypeRenamed(QLMType* type, const CString& /*oldName*/)
+{
+    // The type keeps its place in the identifier list under its new name.
+    auto indexed = m_indexedTypes.find(type);
+    if (indexed == m_indexedTypes.end())
+        return;
+    unsigned long long place = 0;
+    for (const IndexedType& entry : m_typesByName[indexed->second])
+    {
+        if (entry.type == type)
+            place = entry.place;
+    }
+    UnindexType(type);
+    const std::string name(type->GetName().GetString());
+    m_typesByName[name].push_back(IndexedType{type, place});
+    m_indexedTypes[type] = name;
 }
 
 void QLMProject::ForgetEntity(QLMProjectEntity* entity)
@@ -170,6 +288,61 @@ void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& 
     }
 }
 
+// Every element of an owning list read names the list's owner as its owner.
+void ValidateOwners(QLMComposedModule* root, CArchive& ar)
+{
+    bool consistent = true;
+    auto owned = [&](QLMProjectEntity* element, QLMProjectEntity* owner)
+    {
+        if (element != nullptr && element->GetOwner() != owner)
+            consistent = false;
+    };
+    auto member = [&](QLMMember* m, QLMProjectEntity* owner)
+    {
+        owned(m, owner);
+        if (m == nullptr)
+            return;
+        QLMParameterArray& parameters = m->GetParameters();
+        for (int i = 0; i < int(parameters.GetSize()); ++i)
+            owned(parameters[i], m);
+    };
+    std::vector<QLMComposedModule*> pending{root};
+    while (!pending.empty() && consistent)
+    {
+        QLMComposedModule* composed = pending.back();
+        pending.pop_back();
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+        {
+            QLMModule* module = subModules[i];
+            if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+            {
+                pending.push_back(static_cast<QLMComposedModule*>(module));
+                continue;
+            }
+            auto* basic = static_cast<QLMBasicModule*>(module);
+            CArray<QLMStandardType*, QLMStandardType*>& types = basic->GetStandardTypes();
+            for (int k = 0; k < int(types.GetSize()); ++k)
+                owned(types[k], basic);
+            CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+            for (int k = 0; k < int(classes.GetSize()); ++k)
+            {
+                QLMClass* cls = classes[k];
+                owned(cls, basic);
+                for (int m = 0; m < int(cls->GetAttributes().GetSize()); ++m)
+                    member(cls->GetAttributes()[m], cls);
+                for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
+                    member(cls->GetMethods()[m], cls);
+                for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
+                    member(cls->GetConstructors()[m], cls);
+                member(cls->GetDestructor(), cls);
+            }
+        }
+    }
+    if (!consistent)
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+}
+
 // Leaves the nesting counter as it found it, also when the read fails.
 struct ReadNestingGuard
 {
@@ -194,7 +367,7 @@ void QLMProject::Serialize(CArchive& ar)
     QLMProjectEntity::Serialize(ar);
     if (ar.IsStoring())
     {
-        SerializeUnavailableList(ar, m_dummyTypes);
+        WriteObjectList(ar, m_dummyTypes);
         SerializeUnavailableList(ar, m_projectLibs);
         ar.WriteObject(m_rootModule);
         ar << LONG(m_savedValue);
@@ -206,7 +379,8 @@ void QLMProject::Serialize(CArchive& ar)
     }
 
     QLMKernelInterface* kernel = GetKernelInterface();
-    SerializeUnavailableList(ar, m_dummyTypes);
+    OwnedElementScope owned;
+    ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), true);
     SerializeUnavailableList(ar, m_projectLibs);
     {
         ReadNestingGuard nesting;
@@ -214,6 +388,7 @@ void QLMProject::Serialize(CArchive& ar)
             kernel->ClearLoadedEntities();
         m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
         ValidateModuleTree(this, m_rootModule, ar);
+        ValidateOwners(m_rootModule, ar);
         // The field came with version 0.9.1.0 of the file (compared as text).
         if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0)
         {
@@ -297,6 +472,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return id;
     m_idMap.SetAt(id, entity);
     m_idList.Add(id);
+    IndexType(entity);
     if (entity->ShowInTree())
     {
         if (QLMKernelInterface* kernel = GetKernelInterface())
@@ -309,6 +485,9 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
 {
     if (id == 0)
         return;
+    QLMProjectEntity* entity = nullptr;
+    if (m_idMap.Lookup(id, entity))
+        UnindexType(entity);
     m_idMap.RemoveKey(id);
     for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
     {
@@ -331,6 +510,7 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
         return;
     m_idMap.SetAt(id, entity);
     m_idList.Add(id);
+    IndexType(entity);
 }
 
 QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)

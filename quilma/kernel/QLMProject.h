@@ -7,7 +7,12 @@
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class CObList;
+class QLMBasicModule;
 class QLMComposedModule;
 class QLMModule;
 class QLMProjectLib;
@@ -60,6 +65,25 @@ public:
     // A new sub-module of the root module (composed when the flag is set).
     QLMModule* CreateSubModule(int composed);
 
+    // ---- predefined types and types by name
+    // The module that holds the predefined types: the "UMLPredefinedTypes"
+    // collector of the libraries module when there is one, else the root's
+    // "BasicTypes"; the open project's answers for any other project.
+    virtual QLMBasicModule* GetPredefinedTypesModule();
+    // The root module's sub-module named by the libraries-module name, or null.
+    QLMComposedModule* GetLibrariesModule();
+    // The type of that name found by the module tree's search (classes, then
+    // dummy types, then standard types of each basic module in order).
+    QLMType* FindType(const CString& name);
+    // The first registered type of that name in identifier-list order, or
+    // null; found through an index of the types by name, whose entries keep
+    // their place in the identifier list.
+    QLMType* FindRegisteredType(const CString& name);
+    // Keeps the index of types by name in step with a type's new name.
+    void TypeRenamed(QLMType* type, const CString& oldName);
+    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
+    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
+
     // ---- the identifier registry
     QLMKERNELID NewId();
     QLMKERNELID NewHighId();
@@ -78,6 +102,8 @@ public:
     // stereotype outside its scope.
     CObList* GetStereotypeUsers(Stereotype* stereotype);
     QLMIdArray& GetIdList() { return m_idList; }
+    // Sorts the identifier list by identifier (after a load).
+    void SortIdList();
     int GetSerialCounter() const { return m_serialCounter; }
     void SetSerialCounter(int counter) { m_serialCounter = counter; }
 
@@ -111,4 +137,19 @@ private:
     QLMIdArray m_idList;
     CString m_pendingMessage;
     CString m_librariesModuleName;
+    // Registered types by name, for the lookups of the creation facade.
+    // A type and its place: keys grow with the place in the identifier list.
+    struct IndexedType
+    {
+        QLMType* type;
+        unsigned long long place;
+    };
+    std::unordered_map<std::string, std::vector<IndexedType>> m_typesByName;
+    // The name each indexed type is filed under (an entry that goes may
+    // already be destroyed, so its name is never asked of it).
+    std::unordered_map<const QLMProjectEntity*, std::string> m_indexedTypes;
+    unsigned long long m_nextPlace = 1ull << 32;
+
+    void IndexType(QLMProjectEntity* entity);
+    void UnindexType(const QLMProjectEntity* entity);
 };

@@ -1,8 +1,14 @@
 #include "quilma/kernel/TreeMakerVisitor.h"
 
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStandardType.h"
+
+#include <algorithm>
 
 void SortIndicesByName(const CStringArray& names, CArray<int, int>& indexes)
 {
@@ -10,21 +16,20 @@ void SortIndicesByName(const CStringArray& names, CArray<int, int>& indexes)
     indexes.SetSize(n);
     for (int i = 0; i < n; ++i)
         indexes[i] = i;
-    // Neighbour swaps until a pass makes none: equal names never swap.
-    for (bool swapped = true; swapped;)
-    {
-        swapped = false;
-        for (int i = 1; i < n; ++i)
-        {
-            if (names[indexes[i - 1]].Compare(names[indexes[i]]) > 0)
-            {
-                const int held = indexes[i - 1];
-                indexes[i - 1] = indexes[i];
-                indexes[i] = held;
-                swapped = true;
-            }
-        }
-    }
+    // Byte-wise with case; equal names keep their list order.
+    int* data = indexes.GetData();
+    std::stable_sort(data, data + n, [&names](int a, int b) { return names[a].Compare(names[b]) < 0; });
+}
+
+template <class T> void TreeMakerVisitor::AcceptByName(CArray<T*, T*>& list)
+{
+    CStringArray names;
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        names.Add(list[i]->GetName());
+    CArray<int, int> order;
+    SortIndicesByName(names, order);
+    for (int k = 0; k < int(order.GetSize()); ++k)
+        list[order[k]]->Accept(this);
 }
 
 TreeMakerVisitor::TreeMakerVisitor(IProjectList* tree, QLMTreeItem parent) : m_tree(tree), m_parent(parent) {}
@@ -123,8 +128,10 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
                            [&]
                            {
                                module->GetClassDiagram()->Accept(this);
-                               // Standard types, classes, instantiated classes, type relations,
-                               // association constraints and classes join with their element classes.
+                               AcceptByName(module->GetStandardTypes());
+                               AcceptByName(module->GetClasses());
+                               // Instantiated classes, type relations, association constraints
+                               // and association classes join with their element classes.
                                module->AcceptModulePart(this);
                            });
 }
@@ -148,5 +155,44 @@ bool TreeMakerVisitor::VisitModuleDiagram(QLMModuleDiagram* diagram)
     if (!Shown(diagram))
         return false;
     InsertItem(m_parent, diagram, diagram->GetName());
+    return true;
+}
+
+bool TreeMakerVisitor::VisitStandardType(QLMStandardType* type)
+{
+    if (!Shown(type))
+        return false;
+    InsertItem(m_parent, type, type->GetName());
+    return true;
+}
+
+bool TreeMakerVisitor::VisitClass(QLMClass* cls)
+{
+    if (!Shown(cls))
+        return false;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    const CString text = kernel != nullptr ? kernel->GetSignature(cls->GetId()) : cls->GetName();
+    return InsertContainer(cls, text, FALSE,
+                           [&]
+                           {
+                               AcceptByName(cls->GetAttributes());
+                               AcceptByName(cls->GetMethods());
+                               // The top state and the transitions join with their classes.
+                           });
+}
+
+bool TreeMakerVisitor::VisitAttribute(QLMAttribute* attribute)
+{
+    if (!Shown(attribute))
+        return false;
+    InsertItem(m_parent, attribute, attribute->GetName());
+    return true;
+}
+
+bool TreeMakerVisitor::VisitMethod(QLMMethod* method)
+{
+    if (!Shown(method))
+        return false;
+    InsertItem(m_parent, method, method->GetDeclarationText());
     return true;
 }

@@ -20,6 +20,10 @@ public:
     bool VisitModule(QLMModule* module) override;
     bool VisitClassDiagram(QLMClassDiagram* diagram) override;
     bool VisitModuleDiagram(QLMModuleDiagram* diagram) override;
+    bool VisitStandardType(QLMStandardType* type) override;
+    bool VisitClass(QLMClass* cls) override;
+    bool VisitAttribute(QLMAttribute* attribute) override;
+    bool VisitMethod(QLMMethod* method) override;
 
     // Inserts the entity's item as the last (or first) child of the parent
     // and sets its data to the entity's identifier.
@@ -29,6 +33,8 @@ public:
 
 private:
     bool Shown(QLMProjectEntity* entity);
+    // Visits the list's elements in name order.
+    template <class T> void AcceptByName(CArray<T*, T*>& list);
     // Inserts the container's item, makes it the parent of what descend()
     // inserts, and restores the parent afterwards.
     template <class Descend>

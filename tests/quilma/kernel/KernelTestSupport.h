@@ -104,6 +104,10 @@ public:
     {
         headerFiles.emplace_back(fileName.GetString());
     }
+    void ReportSourceFile(const CString& fileName, QLMProjectEntity*) override
+    {
+        sourceFiles.emplace_back(fileName.GetString());
+    }
 
     std::map<QLMKERNELID, CObiectGrafic*> symbols;
     std::vector<std::pair<CObiectGrafic*, Stereotype*>> copies;
@@ -111,6 +115,7 @@ public:
     std::vector<int> progress;
     std::set<std::string> hidden;
     std::vector<std::string> headerFiles;
+    std::vector<std::string> sourceFiles;
 };
 
 // Libraries by number, each answering from its own project.

@@ -1,0 +1,36 @@
+#pragma once
+// A data member of a class: derived flag and initial value.
+
+#include "quilma/kernel/QLMMember.h"
+
+class QLMAttribute : public QLMMember
+{
+    DECLARE_SERIAL(QLMAttribute)
+public:
+    explicit QLMAttribute(const CString& name = CString(), const CString& description = CString(),
+                          QLMProjectEntity* owner = nullptr);
+
+    CString GetPropertiesTitle() override { return "Attribute properties"; }
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    // A C++ identifier that names no type of the project, no server role of
+    // an association of the class and no attribute of the class (itself too).
+    BOOL Rename(const CString& name) override;
+    QLMProjectEntity* Clone() override;
+    void CopyTo(QLMProjectEntity* other) override;
+    int GetImage() override;
+    int GetSelectedImage() override { return GetImage(); }
+    bool Accept(Visitor* visitor) override;
+    void Serialize(CArchive& ar) override;
+
+    virtual void SetDerived(BOOL derived) { m_isDerived = derived; }
+    virtual BOOL IsDerived() { return m_isDerived; }
+    virtual QLMSemanticInfo* GetInitialValue() { return &m_initialValue; }
+    // Hands the undoable deletion to the command manager and answers its
+    // result; 0 and no change without one.
+    virtual int Delete();
+
+private:
+    BOOL m_isDerived = FALSE;
+    QLMSemanticInfo m_initialValue;
+};

@@ -1,0 +1,466 @@
+#include "quilma/kernel/QLMClass.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/DefaultNames.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/properties/Stereotype.h"
+
+#include <memory>
+
+IMPLEMENT_RUNTIMECLASS(QLMClass, QLMInheritableType, VERSIONABLE_SCHEMA | 37, nullptr)
+
+namespace
+{
+template <class T> void FreeEach(CArray<T*, T*>& list)
+{
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    while (list.GetSize() > 0)
+    {
+        T* element = list[0];
+        list.RemoveAt(0);
+        collector->Free(element);
+    }
+}
+
+template <class T> void AppendIds(QLMIdArray& ids, CArray<T*, T*>& list)
+{
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        ids.Add(list[i]->GetId());
+}
+} // namespace
+
+QLMClass::QLMClass(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMInheritableType(name, description, owner)
+{
+    SetAbstract(0);
+}
+
+QLMClass::~QLMClass()
+{
+    FreeEach(m_attributes);
+    FreeEach(m_methods);
+    FreeEach(m_constructors);
+    if (m_destructor != nullptr)
+    {
+        QLMMethod* destructor = m_destructor;
+        m_destructor = nullptr;
+        GarbageCollector::GetInstance()->Free(destructor);
+    }
+}
+
+CString QLMClass::GetClassName()
+{
+    return "QLMClass";
+}
+
+BOOL QLMClass::IsA(const CString& className)
+{
+    return className == "QLMClass" || QLMInheritableType::IsA(className);
+}
+
+QLMIdArray* QLMClass::GetContents()
+{
+    auto* ids = new QLMIdArray;
+    AppendIds(*ids, m_attributes);
+    AppendIds(*ids, m_methods);
+    AppendIds(*ids, m_constructors);
+    ids->Add(m_destructor != nullptr ? m_destructor->GetId() : 0);
+    return ids;
+}
+
+void QLMClass::RegisterTypeUses()
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        m_attributes[i]->AttachDirectTypeUses(this);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        m_methods[i]->AttachDirectTypeUses(this);
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        m_constructors[i]->AttachDirectTypeUses(this);
+}
+
+void QLMClass::EntityRemoved(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        m_attributes[i]->EntityRemoved(entity);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        m_methods[i]->EntityRemoved(entity);
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        m_constructors[i]->EntityRemoved(entity);
+}
+
+void QLMClass::ForgetEntity(QLMProjectEntity* entity)
+{
+    QLMRelationArray& relations = GetRelations();
+    for (int i = int(relations.GetSize()) - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(relations[i]) == entity)
+            relations.RemoveAt(i);
+    }
+}
+
+void QLMClass::ReleaseTypeUses()
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        m_attributes[i]->ReleaseTypeUses();
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        m_constructors[i]->ReleaseTypeUses();
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        m_methods[i]->ReleaseTypeUses();
+}
+
+void QLMClass::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner)
+{
+    if (newOwner == GetOwner())
+        return;
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        m_attributes[i]->EntityMoved(entity, oldOwner, newOwner);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        m_methods[i]->EntityMoved(entity, oldOwner, newOwner);
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        m_constructors[i]->EntityMoved(entity, oldOwner, newOwner);
+}
+
+bool QLMClass::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitClass(this);
+}
+
+CString QLMClass::GetQualifiedLabel()
+{
+    QLMProjectEntity* owner = GetOwner();
+    return (owner != nullptr ? owner->GetName() : CString()) + "::" + GetName();
+}
+
+void QLMClass::RebuildInheritedMembers()
+{
+    // Generalisations bring their bases' members with their relation class;
+    // a class without them inherits nothing.
+    GetInheritedMembers().RemoveAll();
+}
+
+QLMMemberArray* QLMClass::GetAllMembers()
+{
+    RebuildInheritedMembers();
+    auto* members = new QLMMemberArray;
+    members->Append(GetInheritedMembers());
+    std::unique_ptr<QLMMemberArray> own(GetOwnFeatures());
+    members->Append(*own);
+    return members;
+}
+
+QLMMemberArray* QLMClass::GetVisibleMembers()
+{
+    RebuildInheritedMembers();
+    auto* members = new QLMMemberArray;
+    QLMMemberArray& inherited = GetInheritedMembers();
+    for (int i = 0; i < int(inherited.GetSize()); ++i)
+    {
+        if (!IsRedefined(inherited[i]))
+            members->Add(inherited[i]);
+    }
+    std::unique_ptr<QLMMemberArray> own(GetOwnFeatures());
+    members->Append(*own);
+    return members;
+}
+
+void QLMClass::ComputeAncestorLabels()
+{
+    if (AreAncestorLabelsValid())
+        return;
+    CStringArray& labels = GetAncestorLabels();
+    labels.RemoveAll();
+    labels.Add(GetLabel());
+    SetAncestorLabelsValid(1);
+}
+
+QLMMethodArray* QLMClass::GetOperations()
+{
+    auto* operations = new QLMMethodArray;
+    operations->Append(m_methods);
+    return operations;
+}
+
+QLMAttribute* QLMClass::FindAttributeByName(const CString& name)
+{
+    return OwnedList::FindByName(m_attributes, name);
+}
+
+QLMAttributeArray* QLMClass::FindAttributesByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_attributes, name);
+}
+
+QLMMethod* QLMClass::FindMethodByName(const CString& name)
+{
+    return OwnedList::FindByName(m_methods, name);
+}
+
+QLMMethodArray* QLMClass::FindMethodsByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_methods, name);
+}
+
+QLMMethod* QLMClass::FindConstructorByName(const CString& name)
+{
+    return OwnedList::FindByName(m_constructors, name);
+}
+
+QLMMethodArray* QLMClass::FindConstructorsByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_constructors, name);
+}
+
+CString QLMClass::MakeDefaultAttributeName()
+{
+    NumberedNames names("a");
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        names.Use(m_attributes[i]->GetName());
+    return names.Next();
+}
+
+QLMAttribute* QLMClass::CreateAttribute(const CString& name)
+{
+    if (FindAttributeByName(name) != nullptr)
+        return nullptr;
+    auto* attribute = new QLMAttribute(name, CString(), this);
+    AddAttribute(attribute);
+    return attribute;
+}
+
+CString QLMClass::MakeDefaultMethodName()
+{
+    NumberedNames names("m");
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        names.Use(m_methods[i]->GetName());
+    return names.Next();
+}
+
+QLMMethod* QLMClass::CreateMethod(const CString& name)
+{
+    if (FindMethodByName(name) != nullptr)
+        return nullptr;
+    auto* method = new QLMMethod(name, CString(), this);
+    AddMethod(method);
+    return method;
+}
+
+void QLMClass::GetAttributeTexts(CStringArray* publicTexts, CStringArray* protectedTexts,
+                                 CStringArray* privateTexts)
+{
+    GetMemberTexts(1, publicTexts, protectedTexts, privateTexts);
+}
+
+void QLMClass::GetMethodTexts(CStringArray* publicTexts, CStringArray* protectedTexts, CStringArray* privateTexts)
+{
+    GetMemberTexts(0, publicTexts, protectedTexts, privateTexts);
+}
+
+void QLMClass::GetMemberTexts(int which, CStringArray* publicTexts, CStringArray* protectedTexts,
+                              CStringArray* privateTexts)
+{
+    CStringArray* lists[3] = {publicTexts, protectedTexts, privateTexts};
+    auto add = [&](QLMMember* member)
+    {
+        if (!member->IsShownInDiagram())
+            return;
+        CString text = member->GetSignatureText();
+        if (Stereotype* stereotype = member->GetStereotype())
+            text = "<<" + stereotype->GetName() + ">> " + text;
+        const int access = member->GetAccess();
+        if (access >= 0 && access <= 2 && lists[access] != nullptr)
+            lists[access]->Add(text);
+    };
+    if (which == 1)
+    {
+        for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+            add(m_attributes[i]);
+    }
+    else
+    {
+        for (int i = 0; i < int(m_methods.GetSize()); ++i)
+            add(m_methods[i]);
+    }
+}
+
+void QLMClass::GetShownMembers(int which, BOOL publicShown, BOOL protectedShown, BOOL privateShown,
+                               QLMMemberArray& members)
+{
+    QLMMemberArray groups[3];
+    auto gather = [&](QLMMember* member)
+    {
+        const int access = member->GetAccess();
+        if (member->IsShownInDiagram() && access >= 0 && access <= 2)
+            groups[access].Add(member);
+    };
+    if (which == 1)
+    {
+        for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+            gather(m_attributes[i]);
+    }
+    else
+    {
+        for (int i = 0; i < int(m_methods.GetSize()); ++i)
+            gather(m_methods[i]);
+    }
+    const BOOL shown[3] = {publicShown, protectedShown, privateShown};
+    for (int g = 0; g < 3; ++g)
+    {
+        if (shown[g])
+            members.Append(groups[g]);
+    }
+}
+
+QLMMemberArray* QLMClass::GetOwnFeatures()
+{
+    auto* features = new QLMMemberArray;
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        features->Add(m_attributes[i]);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        features->Add(m_methods[i]);
+    // Navigable roles join with the associations.
+    return features;
+}
+
+void QLMClass::ForgetType(QLMType* type)
+{
+    EntityRemoved(type);
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        m_attributes[i]->TypeDeleted(type);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        m_methods[i]->TypeDeleted(type);
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        m_constructors[i]->TypeDeleted(type);
+}
+
+BOOL QLMClass::IsRedefined(QLMMember* member)
+{
+    std::unique_ptr<QLMMemberArray> own(GetOwnFeatures());
+    for (int i = 0; i < int(own->GetSize()); ++i)
+    {
+        if ((*own)[i]->HasSameSignature(member))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+QLMKERNELID QLMClass::GetShownAttributeId(int index, BOOL publicShown, BOOL protectedShown, BOOL privateShown)
+{
+    QLMMemberArray shown;
+    GetShownMembers(1, publicShown, protectedShown, privateShown, shown);
+    if (index < 0 || index >= int(shown.GetSize()))
+        return GetId();
+    return shown[index]->GetId();
+}
+
+QLMKERNELID QLMClass::GetShownMethodId(int index, BOOL publicShown, BOOL protectedShown, BOOL privateShown)
+{
+    QLMMemberArray shown;
+    GetShownMembers(0, publicShown, protectedShown, privateShown, shown);
+    if (index < 0 || index >= int(shown.GetSize()))
+        return GetId();
+    return shown[index]->GetId();
+}
+
+void QLMClass::CopyFrom(QLMClass& other)
+{
+    QLMInheritableType::CopyFrom(other);
+    if (&other == this)
+        return;
+    m_invariant.SetExpression(other.m_invariant.GetExpression());
+    m_attributes.Append(other.m_attributes);
+    m_methods.Append(other.m_methods);
+    m_constructors.Append(other.m_constructors);
+    m_destructor = other.m_destructor;
+    m_interface = other.m_interface;
+    m_topState = other.m_topState;
+    m_transitions.Append(other.m_transitions);
+    m_headerFileName = other.m_headerFileName;
+    m_sourceFileName = other.m_sourceFileName;
+}
+
+void QLMClass::ClearContents()
+{
+    QLMInheritableType::ClearContents();
+    m_attributes.RemoveAll();
+    m_methods.RemoveAll();
+    m_constructors.RemoveAll();
+    m_transitions.RemoveAll();
+    m_destructor = nullptr;
+    m_topState = nullptr;
+}
+
+void QLMClass::ReportFile(const CString& name, bool header)
+{
+    if (name.IsEmpty())
+        return;
+    QLMProject* project = GetProject();
+    if (project == nullptr || project->GetName() == "UMLPredefinedTypes")
+        return;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (application == nullptr)
+        return;
+    if (header)
+        application->ReportHeaderFile(name, this);
+    else
+        application->ReportSourceFile(name, this);
+}
+
+void QLMClass::Serialize(CArchive& ar)
+{
+    QLMInheritableType::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_attributes);
+        WriteObjectList(ar, m_methods);
+        m_invariant.SerializeWithSchema(ar, GetSchema());
+        WriteObjectList(ar, m_constructors);
+        SerializeUnavailableObject(ar, m_topState);
+        ar << LONG(m_interface);
+        ar << LONG(GetAbstract());
+        ar.WriteObject(m_destructor);
+        ar << m_headerFileName;
+        ar << m_sourceFileName;
+        ar << LONG(m_headerOffset);
+        SerializeUnavailableList(ar, m_transitions);
+        return;
+    }
+    const int schema = GetSchema();
+    ReadObjectList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), true);
+    ReadObjectList(ar, m_methods, RUNTIME_CLASS(QLMMethod), true);
+    m_invariant.SerializeWithSchema(ar, schema);
+    ReadObjectList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), true);
+    SerializeUnavailableObject(ar, m_topState);
+    LONG value = 0;
+    ar >> value;
+    m_interface = value;
+    ar >> value;
+    SetAbstract(value);
+    auto* destructor = static_cast<QLMMethod*>(ar.ReadObject(RUNTIME_CLASS(QLMMethod)));
+    if (destructor != nullptr && !OwnedElementScope::Claim(destructor))
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    m_destructor = destructor;
+    ar >> m_headerFileName;
+    ReportFile(m_headerFileName, true);
+    ar >> m_sourceFileName;
+    ReportFile(m_sourceFileName, false);
+    if (!SchemaAtLeast(schema, 33))
+    {
+        CString dropped;
+        ar >> dropped;
+    }
+    m_headerOffset = 0;
+    if (SchemaAtLeast(schema, 28))
+    {
+        ar >> value;
+        m_headerOffset = value;
+    }
+    SerializeUnavailableList(ar, m_transitions);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The abstract UML class: owns its attributes, methods, constructors and
+// destructor, carries its invariant, its place in the module's interface and
+// the names of the files generated for it.
+
+#include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+
+class QLMAttribute;
+class QLMConcreteState;
+class QLMMethod;
+class QLMTransition;
+using QLMAttributeArray = CArray<QLMAttribute*, QLMAttribute*>;
+using QLMMethodArray = CArray<QLMMethod*, QLMMethod*>;
+using QLMTransitionArray = CArray<QLMTransition*, QLMTransition*>;
+
+class QLMClass : public QLMInheritableType
+{
+    DECLARE_DYNAMIC(QLMClass)
+public:
+    explicit QLMClass(const CString& name = CString(), const CString& description = CString(),
+                      QLMProjectEntity* owner = nullptr);
+    // Frees the attributes, methods, constructors and the destructor.
+    ~QLMClass() override;
+
+    void Serialize(CArchive& ar) override;
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    // The attributes', methods' and constructors' ids, then the destructor's (0 without).
+    QLMIdArray* GetContents() override;
+    void RegisterTypeUses() override;
+    void EntityRemoved(QLMProjectEntity* entity) override;
+    void ForgetEntity(QLMProjectEntity* entity) override;
+    void ReleaseTypeUses() override;
+    void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner) override;
+    bool Accept(Visitor* visitor) override;
+    CString GetQualifiedLabel() override;
+    void RebuildInheritedMembers() override;
+    QLMMemberArray* GetAllMembers() override;
+    QLMMemberArray* GetVisibleMembers() override;
+    void ComputeAncestorLabels() override;
+
+    // A new array (the caller deletes it) of the methods; no constructors or destructor.
+    virtual QLMMethodArray* GetOperations();
+    virtual QLMSemanticInfo* GetInvariant() { return &m_invariant; }
+    virtual int AddAttribute(QLMAttribute* attribute) { return int(m_attributes.Add(attribute)); }
+    virtual void RemoveAttribute(QLMAttribute* attribute) { OwnedList::RemoveEvery(m_attributes, attribute); }
+    virtual QLMAttribute* FindAttributeByName(const CString& name);
+    virtual QLMAttributeArray* FindAttributesByName(const CString& name);
+    virtual QLMAttributeArray& GetAttributes() { return m_attributes; }
+    virtual int AddMethod(QLMMethod* method) { return int(m_methods.Add(method)); }
+    virtual void RemoveMethod(QLMMethod* method) { OwnedList::RemoveEvery(m_methods, method); }
+    virtual QLMMethod* FindMethodByName(const CString& name);
+    virtual QLMMethodArray* FindMethodsByName(const CString& name);
+    virtual QLMMethodArray& GetMethods() { return m_methods; }
+    virtual int AddConstructor(QLMMethod* method) { return int(m_constructors.Add(method)); }
+    virtual void RemoveConstructor(QLMMethod* method) { OwnedList::RemoveEvery(m_constructors, method); }
+    virtual QLMMethod* FindConstructorByName(const CString& name);
+    virtual QLMMethodArray* FindConstructorsByName(const CString& name);
+    virtual QLMMethodArray& GetConstructors() { return m_constructors; }
+    virtual void SetDestructor(QLMMethod* method) { m_destructor = method; }
+    virtual QLMMethod* GetDestructor() { return m_destructor; }
+    virtual void SetInterface(int value) { m_interface = value; }
+    virtual int GetInterface() { return m_interface; }
+    virtual QLMConcreteState* GetTopState() { return m_topState; }
+    virtual QLMTransitionArray& GetTransitions() { return m_transitions; }
+    // "a" and the lowest number no attribute has as its name.
+    virtual CString MakeDefaultAttributeName();
+    // A new attribute of that name (not registered); null when one exists.
+    virtual QLMAttribute* CreateAttribute(const CString& name);
+    virtual void GetAttributeTexts(CStringArray* publicTexts, CStringArray* protectedTexts,
+                                   CStringArray* privateTexts);
+    // "m" and the lowest number no method has as its name.
+    virtual CString MakeDefaultMethodName();
+    virtual QLMMethod* CreateMethod(const CString& name);
+    virtual void GetMethodTexts(CStringArray* publicTexts, CStringArray* protectedTexts,
+                                CStringArray* privateTexts);
+    // The display lines of the shown attributes (which 1) or methods (0),
+    // each into the list of its access when that list is given.
+    virtual void GetMemberTexts(int which, CStringArray* publicTexts, CStringArray* protectedTexts,
+                                CStringArray* privateTexts);
+    // The shown attributes (1) or methods (0) of the chosen accesses, public
+    // first, then protected, then private.
+    virtual void GetShownMembers(int which, BOOL publicShown, BOOL protectedShown, BOOL privateShown,
+                                 QLMMemberArray& members);
+    // A new array: attributes, methods and navigable roles.
+    virtual QLMMemberArray* GetOwnFeatures();
+    // The members' references to a deleted type become "Undefined".
+    virtual void ForgetType(QLMType* type);
+    virtual int RenameTopState(const CString& /*name*/) { return 1; }
+    virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
+    virtual int GetHeaderOffset() { return m_headerOffset; }
+    virtual BOOL IsRedefined(QLMMember* member);
+
+    const CString& GetHeaderFileName() const { return m_headerFileName; }
+    void SetHeaderFileName(const CString& name) { m_headerFileName = name; }
+    const CString& GetSourceFileName() const { return m_sourceFileName; }
+    void SetSourceFileName(const CString& name) { m_sourceFileName = name; }
+    // The identifier of the shown member at the index; the class's own when
+    // the index is outside the shown members.
+    QLMKERNELID GetShownAttributeId(int index, BOOL publicShown, BOOL protectedShown, BOOL privateShown);
+    QLMKERNELID GetShownMethodId(int index, BOOL publicShown, BOOL protectedShown, BOOL privateShown);
+    // A library delegate's binding: the lists hold the other class's objects.
+    void CopyFrom(QLMClass& other);
+    void ClearContents();
+
+protected:
+    BOOL AcceptNewName(const CString& name) override { return RenameTopState(name); }
+
+private:
+    void ReportFile(const CString& name, bool header);
+
+    QLMSemanticInfo m_invariant;
+    QLMAttributeArray m_attributes;
+    QLMMethodArray m_methods;
+    QLMMethodArray m_constructors;
+    QLMMethod* m_destructor = nullptr;
+    int m_interface = 1;
+    QLMConcreteState* m_topState = nullptr;
+    QLMTransitionArray m_transitions;
+    CString m_headerFileName;
+    CString m_sourceFileName;
+    int m_headerOffset = 0;
+};

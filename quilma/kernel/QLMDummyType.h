@@ -1,0 +1,42 @@
+#pragma once
+// A formal template argument: a placeholder type of a template class,
+// optionally a value argument of a predefined C++ type with a default.
+
+#include "quilma/kernel/QLMType.h"
+
+class QLMDummyType : public QLMType
+{
+    DECLARE_SERIAL(QLMDummyType)
+public:
+    explicit QLMDummyType(const CString& name = CString(), const CString& description = CString(),
+                          QLMProjectEntity* owner = nullptr);
+
+    CString GetPropertiesTitle() override { return "Formal argument properties"; }
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void Serialize(CArchive& ar) override;
+    BOOL ConformsTo(QLMType* type) override { return type == this; }
+    // "Integer N=10" for a value argument, else the name.
+    CString GetLabel() override;
+    CString GetCppLabel() override { return GetLabel(); }
+    CString GetQualifiedLabel() override { return "*"; }
+    // A new array holding this argument.
+    QLMDummyTypeArray* GetUnboundFormalArguments() override;
+
+    virtual void SetIsPredefinedType(int flag) { m_isPredefinedType = flag; }
+    virtual int GetIsPredefinedType() { return m_isPredefinedType; }
+    virtual void SetTypeName(const CString& name) { m_typeName = name; }
+    virtual CString GetTypeName() { return m_typeName; }
+    virtual void SetDefaultValue(const CString& value) { m_defaultValue = value; }
+    virtual CString GetDefaultValue() { return m_defaultValue; }
+
+    int GetUseCount() const { return m_useCount; }
+    void DecrementUseCount() { --m_useCount; }
+    void IncrementUseCount() { ++m_useCount; }
+
+private:
+    int m_useCount = 1;
+    int m_isPredefinedType = 0;
+    CString m_typeName;
+    CString m_defaultValue;
+};

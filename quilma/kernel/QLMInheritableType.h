@@ -1,0 +1,67 @@
+#pragma once
+// The abstract root of the types that take part in generalisation and
+// associations (classes and instantiated classes): the abstract flag, the
+// inherited members and the cached labels of the ancestors.
+
+#include "quilma/kernel/QLMType.h"
+
+class QLMInheritableType;
+class QLMMember;
+class QLMRole;
+using QLMMemberArray = CArray<QLMMember*, QLMMember*>;
+using QLMInheritableTypeArray = CArray<QLMInheritableType*, QLMInheritableType*>;
+using QLMRoleArray = CArray<QLMRole*, QLMRole*>;
+
+class QLMInheritableType : public QLMType
+{
+    DECLARE_DYNAMIC(QLMInheritableType)
+public:
+    explicit QLMInheritableType(const CString& name = CString(), const CString& description = CString(),
+                                QLMProjectEntity* owner = nullptr);
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void Serialize(CArchive& ar) override;
+    // The same object, or a type whose label is among the ancestor labels.
+    BOOL ConformsTo(QLMType* type) override;
+
+    virtual void SetAbstract(int abstract) { m_abstract = abstract; }
+    virtual int GetAbstract() { return m_abstract; }
+    virtual int AddInheritedMember(QLMMember* member) { return int(m_inheritedMembers.Add(member)); }
+    virtual void RemoveInheritedMember(QLMMember* member) { OwnedList::RemoveEvery(m_inheritedMembers, member); }
+    virtual QLMMember* FindInheritedMemberByName(const CString& name);
+    virtual QLMMemberArray* FindInheritedMembersByName(const CString& name);
+    virtual QLMMemberArray& GetInheritedMembers() { return m_inheritedMembers; }
+    virtual void SetAncestorLabelsValid(int valid) { m_ancestorLabelsValid = valid; }
+    virtual int AreAncestorLabelsValid() { return m_ancestorLabelsValid; }
+    // This type, then its bases with their ancestors (a new array).
+    virtual QLMInheritableTypeArray* GetSelfAndAncestors();
+    // New arrays (the caller deletes them).
+    virtual QLMMemberArray* GetAllMembers() = 0;
+    virtual QLMMemberArray* GetVisibleMembers() = 0;
+    QLMMemberArray* GetAllPublicMembers();
+    QLMMemberArray* GetVisiblePublicMembers();
+    // A member name unique among all members: the name with a lower-case
+    // first letter, then "_2", "_3" ... until free; "[" becomes "_" and "]" goes.
+    virtual CString MakeMemberName(const CString& name);
+    // For library delegates only: elsewhere a failed internal check and
+    // null, an empty text or 0.
+    virtual QLMInheritableType* GetDelegatedType();
+    virtual CString GetDelegateLink();
+    virtual int Bind(QLMInheritableType* libraryType);
+    virtual void RebuildInheritedMembers() = 0;
+    virtual void ComputeAncestorLabels() = 0;
+    virtual void NotifyDescendants() {}
+    virtual void InvalidateAncestorLabels() { m_ancestorLabelsValid = 0; }
+    CStringArray& GetAncestorLabels() { return m_ancestorLabels; }
+
+    // The inheritable-type copy of a library delegate's binding, and its clear.
+    void CopyFrom(QLMInheritableType& other);
+    void ClearContents();
+
+private:
+    int m_abstract = 0;
+    QLMMemberArray m_inheritedMembers;
+    int m_ancestorLabelsValid = 0;
+    CStringArray m_ancestorLabels;
+};

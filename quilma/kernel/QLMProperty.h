@@ -1,0 +1,47 @@
+#pragma once
+// A typed, named feature: its type, the name of a type that does not exist
+// yet, and the pointer, reference and constant modifiers.
+
+#include "quilma/kernel/QLMProjectEntity.h"
+
+class QLMProperty : public QLMProjectEntity
+{
+    DECLARE_SERIAL(QLMProperty)
+public:
+    explicit QLMProperty(const CString& name = CString(), const CString& description = CString(),
+                         QLMProjectEntity* owner = nullptr);
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void CopyTo(QLMProjectEntity* other) override;
+    void Serialize(CArchive& ar) override;
+
+    virtual void SetFutureType(const CString& name) { m_futureType = name; }
+    virtual CString GetFutureType() { return m_futureType; }
+    virtual void SetType(QLMType* type) { m_type = type; }
+    virtual QLMType* GetType() { return m_type; }
+    // Simple classes, formal arguments and standard types are replaced where
+    // they are the old type (template types are rebound with their classes).
+    virtual void ReplaceType(QLMType* oldType, QLMType* newType);
+    // A deleted type becomes the project's "Undefined", its name the future type.
+    virtual void TypeDeleted(QLMType* type);
+    virtual void AttachTypeUses(QLMProjectEntity* /*user*/) {}
+    virtual void DetachTypeUses(QLMProjectEntity* /*user*/) {}
+
+    BOOL IsPointer() const { return m_isPointer; }
+    BOOL IsReference() const { return m_isReference; }
+    BOOL IsConst() const { return m_isConst; }
+    void SetTypeModifiers(BOOL pointer, BOOL reference, BOOL constant);
+    // "*", "&" and " const" as the modifiers say, in this order.
+    CString GetModifiersText() const;
+    // The type as texts show it: the "Undefined" label and the future type
+    // while the type is "Undefined", else the type's label; empty untyped.
+    CString GetTypeText();
+
+private:
+    QLMType* m_type = nullptr;
+    CString m_futureType;
+    BOOL m_isPointer = FALSE;
+    BOOL m_isReference = FALSE;
+    BOOL m_isConst = FALSE;
+};

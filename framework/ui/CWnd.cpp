@@ -1,5 +1,8 @@
 #include "framework/ui/CWnd.h"
 
+#include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/MouseLeave.h"
+
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/DropFiles.h"
@@ -366,6 +369,11 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         AfxSendDropFiles(w->m_hWnd, paths, POINT{at.x(), at.y()});
         return true;
     }
+    case QEvent::Leave:
+        // The client area: a scroll area's viewport (its bars are not client area).
+        if (scrollArea != viewport) return false;
+        QlmMouseLeft(native);
+        return false;
     case QEvent::ContextMenu:
         // Generated from the right button's release instead.
         e->accept();
@@ -995,6 +1003,8 @@ UINT_PTR CWnd::TimerIdFromQt(int qtId) const
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // From another thread the message runs on the window's thread (see CrossThreadSend.h).
+    if (!AfxIsUiThread()) return AfxSendMessageFromThread(m_hWnd, message, wParam, lParam);
     CWnd* h = FromHandle(m_hWnd);
     if (!h) return 0;
     return h->DispatchFromNative(message, wParam, lParam, nullptr, false);
@@ -1085,6 +1095,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_NOTIFY: return OnNotify(wParam, lParam, pResult);
     case WM_CREATE: *pResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); return TRUE;
     case WM_DESTROY: OnDestroy(); return TRUE;
+    case WM_MOUSELEAVE: OnMouseLeave(); return TRUE;
     case WM_SIZE: OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_MOVE: OnMove(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
@@ -1345,6 +1356,7 @@ void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }

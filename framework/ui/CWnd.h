@@ -68,6 +68,9 @@ public:
 
     // ---- relations -------------------------------------------------------------------------
     CWnd* GetParent() const;
+    // Moves the window into another parent's client area, keeping its place
+    // in client coordinates and whether it shows; the old parent.
+    CWnd* SetParent(CWnd* pWndNewParent);
     CWnd* GetOwner() const { return m_pOwner ? m_pOwner : GetParent(); }
     void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
     CWnd* GetDlgItem(int nID) const;

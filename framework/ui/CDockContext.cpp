@@ -1,0 +1,116 @@
+#include "framework/ui/CDockContext.h"
+
+#include "framework/ui/CDockBar.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMiniDockFrameWnd.h"
+
+namespace {
+
+// The edges in the order a bar tries them.
+constexpr std::pair<UINT, DWORD> kDockBars[] = {
+    {AFX_IDW_DOCKBAR_TOP, CBRS_ALIGN_TOP},
+    {AFX_IDW_DOCKBAR_BOTTOM, CBRS_ALIGN_BOTTOM},
+    {AFX_IDW_DOCKBAR_LEFT, CBRS_ALIGN_LEFT},
+    {AFX_IDW_DOCKBAR_RIGHT, CBRS_ALIGN_RIGHT},
+};
+
+// How far into the frame an empty dock bar catches a dragged bar.
+constexpr int kCatch = 8;
+
+} // namespace
+
+CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar ? pBar->GetDockingFrame() : nullptr)
+{
+    m_dwMRUFloatStyle = pBar ? (pBar->GetBarStyle() & CBRS_ALIGN_TOP) : 0;
+}
+
+void CDockContext::StartDrag(CPoint pt)
+{
+    if (!m_pBar || !m_pBar->GetSafeHwnd()) return;
+    if (!m_pDockSite) m_pDockSite = m_pBar->GetDockingFrame();
+    m_bDragging = TRUE;
+    m_ptStart = pt;
+    m_pBar->GetWindowRect(&m_rectStart);
+    m_rectDragNow = m_rectStart;
+    m_pBar->SetCapture();
+}
+
+void CDockContext::Move(CPoint pt)
+{
+    if (!m_bDragging) return;
+    m_rectDragNow = m_rectStart;
+    m_rectDragNow.OffsetRect(pt.x - m_ptStart.x, pt.y - m_ptStart.y);
+}
+
+void CDockContext::CancelDrag()
+{
+    if (!m_bDragging) return;
+    m_bDragging = FALSE;
+    if (m_pBar && CWnd::GetCapture() == m_pBar) ReleaseCapture();
+}
+
+UINT CDockContext::CanDock(const CRect& rect) const
+{
+    if (!m_pDockSite) return 0;
+    for (const auto& [id, align] : kDockBars) {
+        if (!(m_dwDockStyle & align)) continue;
+        auto* dock = dynamic_cast<CDockBar*>(m_pDockSite->GetControlBar(id));
+        if (!dock || !dock->GetSafeHwnd()) continue;
+        CRect area;
+        dock->GetWindowRect(&area);
+        // An empty or thin dock bar still catches a bar near its edge.
+        CRect client;
+        m_pDockSite->GetClientRect(&client);
+        m_pDockSite->ClientToScreen(&client);
+        if (align == CBRS_ALIGN_TOP) area.bottom = std::max<int>(area.bottom, area.top + kCatch);
+        if (align == CBRS_ALIGN_BOTTOM) area.top = std::min<int>(area.top, area.bottom - kCatch);
+        if (align == CBRS_ALIGN_LEFT) area.right = std::max<int>(area.right, area.left + kCatch);
+        if (align == CBRS_ALIGN_RIGHT) area.left = std::min<int>(area.left, area.right - kCatch);
+        CRect meet;
+        if (meet.IntersectRect(&area, &rect)) return id;
+    }
+    return 0;
+}
+
+void CDockContext::EndDrag(CPoint pt, BOOL bNoDocking)
+{
+    if (!m_bDragging) return;
+    Move(pt);
+    CancelDrag();
+    if (!m_pDockSite || !m_pBar->GetSafeHwnd()) return;
+    UINT id = bNoDocking ? 0 : CanDock(m_rectDragNow);
+    if (id) {
+        m_pDockSite->DockControlBar(m_pBar, id, &m_rectDragNow);
+    } else {
+        m_ptMRUFloatPos = m_rectDragNow.TopLeft();
+        m_pDockSite->FloatControlBar(m_pBar, m_rectDragNow.TopLeft(), m_dwMRUFloatStyle ? m_dwMRUFloatStyle
+                                                                                       : CBRS_ALIGN_TOP);
+    }
+}
+
+void CDockContext::ToggleDocking()
+{
+    if (!m_pBar || !m_pBar->GetSafeHwnd()) return;
+    if (!m_pDockSite) m_pDockSite = m_pBar->GetDockingFrame();
+    if (!m_pDockSite) return;
+    if (m_pBar->IsFloating()) {
+        // Back to where it was docked last (the first side it may use when never docked).
+        UINT id = m_uMRUDockID;
+        if (!id)
+            for (const auto& [dockId, align] : kDockBars)
+                if (m_dwDockStyle & align) {
+                    id = dockId;
+                    break;
+                }
+        if (!id) return;
+        m_pDockSite->DockControlBar(m_pBar, id, m_rectMRUDockPos.IsRectEmpty() ? nullptr : &m_rectMRUDockPos);
+    } else {
+        CRect now;
+        m_pBar->GetWindowRect(&now);
+        m_rectMRUDockPos = now;
+        if (m_pBar->m_pDockBar) m_uMRUDockID = UINT(m_pBar->m_pDockBar->GetDlgCtrlID());
+        CPoint at = m_ptMRUFloatPos.x < 0 ? now.TopLeft() + CPoint(16, 16) : m_ptMRUFloatPos;
+        m_ptMRUFloatPos = at;
+        m_pDockSite->FloatControlBar(m_pBar, at, m_dwMRUFloatStyle ? m_dwMRUFloatStyle : CBRS_ALIGN_TOP);
+    }
+}

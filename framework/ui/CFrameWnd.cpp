@@ -210,7 +210,13 @@ void CStatusBar::OnPaint()
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    for (CControlBar* bar : m_listControlBars) {
+        if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+        if (bar->m_pDockContext && bar->m_pDockContext->m_pDockSite == this) bar->m_pDockContext->m_pDockSite = nullptr;
+    }
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 
@@ -577,6 +583,12 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
+    // The bars may outlive the frame object (it deletes itself first).
+    for (CControlBar* bar : m_listControlBars) {
+        if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+        if (bar->m_pDockContext && bar->m_pDockContext->m_pDockSite == this) bar->m_pDockContext->m_pDockSite = nullptr;
+    }
+    m_listControlBars.clear();
     CWnd::OnDestroy();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;

@@ -41,7 +41,13 @@ constexpr UINT kKeptStates = TVIS_BOLD | TVIS_CUT | TVIS_SELECTED;
 void ApplyStateLook(QTreeWidget* t, QTreeWidgetItem* item, bool dropHilite)
 {
     UINT kept = item->data(0, kStateRole).toUInt();
-    bool highlighted = dropHilite || ((kept & TVIS_SELECTED) && t->currentItem() != item);
+    const bool caret = t->currentItem() == item;
+    // The caret shows Qt's own selection while it has the state.
+    if (caret && item->isSelected() != ((kept & TVIS_SELECTED) != 0)) {
+        QSignalBlocker block(t);
+        item->setSelected((kept & TVIS_SELECTED) != 0);
+    }
+    bool highlighted = dropHilite || ((kept & TVIS_SELECTED) && !caret);
     item->setBackground(0, highlighted ? t->palette().highlight() : QBrush());
     item->setForeground(0, highlighted         ? t->palette().highlightedText()
                            : (kept & TVIS_CUT) ? t->palette().mid()
@@ -387,6 +393,9 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
         }
     t->setCurrentItem(item);
     item->setSelected(true);
+    // Selecting the caret again gives it back its state.
+    item->setData(0, kStateRole, item->data(0, kStateRole).toUInt() | TVIS_SELECTED);
+    ApplyStateLook(t, item, hItem == m_hDropHilite);
     return TRUE;
 }
 
@@ -486,7 +495,6 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
     if (!hItem || IsSpecial(hItem)) return 0;
     QTreeWidgetItem* item = ItemOf(hItem);
     UINT state = item->data(0, kStateRole).toUInt() & kKeptStates;
-    if (Tree()->currentItem() == item) state |= TVIS_SELECTED;
     if (item->isExpanded()) state |= TVIS_EXPANDED;
     if (hItem == m_hDropHilite) state |= TVIS_DROPHILITED;
     return state & nStateMask;

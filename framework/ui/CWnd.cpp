@@ -1,5 +1,6 @@
 #include "framework/ui/CWnd.h"
 
+#include "framework/ui/COleDropTarget.h"
 #include "framework/ui/CrossThreadSend.h"
 #include "framework/ui/MouseLeave.h"
 
@@ -346,8 +347,12 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         w->DispatchFromNative(WM_TIMER, id, 0, nullptr, false);
         return true;
     }
+    case QEvent::DragLeave:
+        return QlmDispatchDropTarget(native, e, viewport);
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // A registered drop target first (COleDropTarget.h).
+        if (QlmDispatchDropTarget(native, e, viewport)) return true;
         // Local files only, for windows that accept them.
         auto* de = static_cast<QDropEvent*>(e);
         const QMimeData* data = de->mimeData();
@@ -359,6 +364,7 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         return true;
     }
     case QEvent::Drop: {
+        if (QlmDispatchDropTarget(native, e, viewport)) return true;
         auto* de = static_cast<QDropEvent*>(e);
         std::vector<std::string> paths;
         if (de->mimeData())

@@ -227,3 +227,27 @@ TEST(Docking, FloatingToggleAndDrag)
 
     EXPECT_TRUE(f.left.IsFloating());
 }
+
+TEST(Docking, AToolBarDockedAtASideStandsUpright)
+{
+    EnsureApp();
+    CWinApp app("Docking");
+    DockedFrame f;
+    f.frame->DockControlBar(&f.tools, AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_EQ(f.tools.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_RIGHT);
+    EXPECT_TRUE(f.tools.GetToolBarCtrl().IsVertical());
+    CRect r = WindowRectIn(&f.tools, f.Dock(AFX_IDW_DOCKBAR_RIGHT));
+    // Three buttons and a separator down a column, between the borders.
+    EXPECT_EQ(r.Size(), CSize(23 + 4, 2 + 3 * 22 + 8 + 2));
+    CRect third;
+    f.tools.GetItemRect(3, &third);
+    EXPECT_EQ(third, CRect(2, 2 + 2 * 22 + 8, 25, 2 + 3 * 22 + 8));
+    EXPECT_EQ(WindowRectIn(f.Dock(AFX_IDW_DOCKBAR_TOP), f.frame).Height(), 0);
+    // With a gripper the buttons move along to make room for it.
+    f.frame->DockControlBar(&f.tools, AFX_IDW_DOCKBAR_TOP);
+    f.tools.SetBarStyle(f.tools.GetBarStyle() | CBRS_GRIPPER);
+    f.frame->RecalcLayout();
+    CRect first;
+    f.tools.GetItemRect(0, &first);
+    EXPECT_EQ(first.left, 2 + 7); // the left border, then the gripper
+}

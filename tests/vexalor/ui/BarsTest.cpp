@@ -263,3 +263,32 @@ TEST_F(DirBarTest, NewOpensTheFolderChooserForTheBar)
     bar.SendMessage(WM_COMMAND, ID_DIR_NEW);
     EXPECT_EQ(asked, UINT(IDD_FOLDERDLG));
 }
+
+TEST_F(MacroBarTest, ListToolbarButtonsLetGoWhenThePointerMovesOff)
+{
+    BarFrame f;
+    f.frame->ShowWindow(SW_SHOW);
+    CMacroWnd bar;
+    ASSERT_TRUE(bar.Create(f.frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, IDW_MACRO_BAR));
+    bar.MoveWindow(0, 0, 500, 150);
+    CEToolBarCtrl& tools = bar.GetToolBar();
+    CMacroList& list = bar.GetList();
+    CRect down;
+    tools.GetItemRect(3, &down); // Move Down
+    QWidget* w = tools.GetWidget();
+    const QPoint on(down.CenterPoint().x, down.CenterPoint().y);
+    QTest::mousePress(w, Qt::LeftButton, {}, on);
+    EXPECT_EQ(tools.m_nPressedButton, 3);
+    EXPECT_TRUE(tools.IsButtonPressed(ID_MACRO_MOVE_DOWN));
+    QTest::mouseMove(w, QPoint(2, 2));
+    EXPECT_FALSE(tools.IsButtonPressed(ID_MACRO_MOVE_DOWN));
+    QTest::mouseMove(w, on);
+    EXPECT_TRUE(tools.IsButtonPressed(ID_MACRO_MOVE_DOWN));
+    QTest::mouseMove(w, QPoint(2, 2));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(tools.m_nPressedButton, -1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1) << "no command";
+    // A whole click on it moves (here: selects row 0).
+    QTest::mouseClick(w, Qt::LeftButton, {}, on);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+}

@@ -4,6 +4,8 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 // The edges in the order a bar tries them.
@@ -32,6 +34,9 @@ void CDockContext::StartDrag(CPoint pt)
     m_ptStart = pt;
     m_pBar->GetWindowRect(&m_rectStart);
     m_rectDragNow = m_rectStart;
+    m_sizeHorz = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+    m_sizeVert = m_pBar->CalcDynamicLayout(-1, LM_VERTDOCK);
+    Move(pt);
     m_pBar->SetCapture();
 }
 
@@ -40,6 +45,14 @@ void CDockContext::Move(CPoint pt)
     if (!m_bDragging) return;
     m_rectDragNow = m_rectStart;
     m_rectDragNow.OffsetRect(pt.x - m_ptStart.x, pt.y - m_ptStart.y);
+    // The pointer keeps its place on the bar, within each orientation's size.
+    CPoint grab(m_ptStart.x - m_rectStart.left, m_ptStart.y - m_rectStart.top);
+    auto at = [&](CSize size) {
+        CPoint offset(std::min<int>(grab.x, std::max<int>(size.cx - 1, 0)), std::min<int>(grab.y, std::max<int>(size.cy - 1, 0)));
+        return CRect(CPoint(pt.x - offset.x, pt.y - offset.y), size);
+    };
+    m_rectDragHorz = at(m_sizeHorz);
+    m_rectDragVert = at(m_sizeVert);
 }
 
 void CDockContext::CancelDrag()
@@ -49,19 +62,16 @@ void CDockContext::CancelDrag()
     if (m_pBar && CWnd::GetCapture() == m_pBar) ReleaseCapture();
 }
 
-UINT CDockContext::CanDock(const CRect& rect) const
+UINT CDockContext::CanDock(const CRect& rect, DWORD dwOrient) const
 {
     if (!m_pDockSite) return 0;
     for (const auto& [id, align] : kDockBars) {
-        if (!(m_dwDockStyle & align)) continue;
+        if (!(m_dwDockStyle & align & dwOrient)) continue;
         auto* dock = dynamic_cast<CDockBar*>(m_pDockSite->GetControlBar(id));
         if (!dock || !dock->GetSafeHwnd()) continue;
         CRect area;
         dock->GetWindowRect(&area);
         // An empty or thin dock bar still catches a bar near its edge.
-        CRect client;
-        m_pDockSite->GetClientRect(&client);
-        m_pDockSite->ClientToScreen(&client);
         if (align == CBRS_ALIGN_TOP) area.bottom = std::max<int>(area.bottom, area.top + kCatch);
         if (align == CBRS_ALIGN_BOTTOM) area.top = std::min<int>(area.top, area.bottom - kCatch);
         if (align == CBRS_ALIGN_LEFT) area.right = std::max<int>(area.right, area.left + kCatch);
@@ -78,9 +88,15 @@ void CDockContext::EndDrag(CPoint pt, BOOL bNoDocking)
     Move(pt);
     CancelDrag();
     if (!m_pDockSite || !m_pBar->GetSafeHwnd()) return;
-    UINT id = bNoDocking ? 0 : CanDock(m_rectDragNow);
+    // Along a top or bottom edge first, then up a side, each with the size the bar takes there.
+    UINT id = 0;
+    CRect* rect = nullptr;
+    if (!bNoDocking) {
+        if ((id = CanDock(m_rectDragHorz, CBRS_ORIENT_HORZ))) rect = &m_rectDragHorz;
+        else if ((id = CanDock(m_rectDragVert, CBRS_ORIENT_VERT))) rect = &m_rectDragVert;
+    }
     if (id) {
-        m_pDockSite->DockControlBar(m_pBar, id, &m_rectDragNow);
+        m_pDockSite->DockControlBar(m_pBar, id, rect);
     } else {
         m_ptMRUFloatPos = m_rectDragNow.TopLeft();
         m_pDockSite->FloatControlBar(m_pBar, m_rectDragNow.TopLeft(), m_dwMRUFloatStyle ? m_dwMRUFloatStyle

@@ -43,11 +43,17 @@ public:
     CPoint m_ptMRUFloatPos{-1, -1};
 
 protected:
-    // The dock bar whose area the rectangle meets, among those the bar may use.
-    UINT CanDock(const CRect& rect) const;
+    // The dock bar whose area the rectangle meets, among those of the
+    // orientation (CBRS_ORIENT_...) that the bar may use.
+    UINT CanDock(const CRect& rect, DWORD dwOrient) const;
 
     BOOL m_bDragging = FALSE;
     CPoint m_ptStart;
     CRect m_rectStart; // the bar's rectangle when the drag began
     CRect m_rectDragNow;
+    // The bar's rectangle as it would lie along a top or bottom edge, and up a side, under the pointer.
+    CSize m_sizeHorz;
+    CSize m_sizeVert;
+    CRect m_rectDragHorz;
+    CRect m_rectDragVert;
 };

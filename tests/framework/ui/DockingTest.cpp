@@ -196,7 +196,7 @@ TEST(Docking, FloatingToggleAndDrag)
     EXPECT_EQ(f.left.m_pDockBar, f.Dock(AFX_IDW_DOCKBAR_LEFT));
     EXPECT_EQ(WindowRectIn(&f.left, f.frame), before);
 
-    // Dragged onto the right edge it docks there; dropped away from the frame it floats.
+    // Dragged onto the right edge it docks there; dropped in the middle it floats.
     CRect frameRect;
     f.frame->GetWindowRect(&frameRect);
     CDockContext* context = f.left.m_pDockContext;
@@ -214,9 +214,8 @@ TEST(Docking, FloatingToggleAndDrag)
     EXPECT_EQ(WindowRectIn(&f.view, f.frame).right, WindowRectIn(f.Dock(AFX_IDW_DOCKBAR_RIGHT), f.frame).left);
     f.left.GetWindowRect(&leftScreen);
     context->StartDrag(leftScreen.TopLeft());
-    // (far from every dock bar: the dragged rectangle is the bar's own)
-    CPoint away(frameRect.right + 300, frameRect.top);
-    context->EndDrag(away, FALSE);
+    // (the middle of the frame: the bar would lie along an edge 150 by 50, meeting no dock bar)
+    context->EndDrag(frameRect.CenterPoint(), FALSE);
     EXPECT_TRUE(f.left.IsFloating());
     // Ctrl keeps a bar from docking even over a dock bar.
     f.left.GetWindowRect(&leftScreen);
@@ -224,8 +223,13 @@ TEST(Docking, FloatingToggleAndDrag)
     CRect topDock;
     f.Dock(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&topDock);
     context->EndDrag(topDock.TopLeft(), TRUE);
-
     EXPECT_TRUE(f.left.IsFloating());
+    // Without Ctrl, over the top edge it docks there, lying along it.
+    f.left.GetWindowRect(&leftScreen);
+    context->StartDrag(leftScreen.TopLeft());
+    context->EndDrag(topDock.TopLeft() + CPoint(200, 0), FALSE);
+    EXPECT_EQ(f.left.m_pDockBar, f.Dock(AFX_IDW_DOCKBAR_TOP));
+    EXPECT_EQ(WindowRectIn(&f.left, f.Dock(AFX_IDW_DOCKBAR_TOP)), CRect(200, 0, 350, 50));
 }
 
 TEST(Docking, AToolBarDockedAtASideStandsUpright)

@@ -4,6 +4,8 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 
+#include <QRubberBand>
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,18 @@ constexpr int kCatch = 8;
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar ? pBar->GetDockingFrame() : nullptr)
 {
     m_dwMRUFloatStyle = pBar ? (pBar->GetBarStyle() & CBRS_ALIGN_TOP) : 0;
+}
+
+CDockContext::~CDockContext() { delete m_pFeedback; }
+
+void CDockContext::ShowFeedback()
+{
+    if (!m_pFeedback) m_pFeedback = new QRubberBand(QRubberBand::Rectangle);
+    CRect r = m_rectDragNow;
+    if (CanDock(m_rectDragHorz, CBRS_ORIENT_HORZ)) r = m_rectDragHorz;
+    else if (CanDock(m_rectDragVert, CBRS_ORIENT_VERT)) r = m_rectDragVert;
+    m_pFeedback->setGeometry(r.left, r.top, r.Width(), r.Height());
+    m_pFeedback->show();
 }
 
 void CDockContext::StartDrag(CPoint pt)
@@ -53,12 +67,14 @@ void CDockContext::Move(CPoint pt)
     };
     m_rectDragHorz = at(m_sizeHorz);
     m_rectDragVert = at(m_sizeVert);
+    if (pt != m_ptStart || m_pFeedback) ShowFeedback();
 }
 
 void CDockContext::CancelDrag()
 {
     if (!m_bDragging) return;
     m_bDragging = FALSE;
+    if (m_pFeedback) m_pFeedback->hide();
     if (m_pBar && CWnd::GetCapture() == m_pBar) ReleaseCapture();
 }
 

@@ -13,12 +13,13 @@
 
 class CControlBar;
 class CFrameWnd;
+class QWidget;
 
 class CDockContext
 {
 public:
     explicit CDockContext(CControlBar* pBar);
-    virtual ~CDockContext() = default;
+    virtual ~CDockContext();
     CDockContext(const CDockContext&) = delete;
     CDockContext& operator=(const CDockContext&) = delete;
 
@@ -56,4 +57,7 @@ protected:
     CSize m_sizeVert;
     CRect m_rectDragHorz;
     CRect m_rectDragVert;
+    // Where the bar would go, shown while it is dragged.
+    QWidget* m_pFeedback = nullptr;
+    void ShowFeedback();
 };

@@ -9,6 +9,7 @@
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/WindowDC.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
@@ -130,7 +131,7 @@ void CPreviewView::RenderPages()
         m_info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
         m_pView->OnPrint(dc.get(), &m_info);
         const QImage* image = GdiDeviceImage(dc->GetDevice());
-        m_images.push_back(image ? image->copy() : QImage());
+        m_images.push_back(std::make_unique<QImage>(image ? image->copy() : QImage()));
     }
     UpdateButtons();
     Invalidate();
@@ -162,7 +163,7 @@ CString CPreviewView::GetPageDescription() const
 
 const QImage* CPreviewView::GetPageImage(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < int(m_images.size()) ? &m_images[std::size_t(nIndex)] : nullptr;
+    return nIndex >= 0 && nIndex < int(m_images.size()) ? m_images[std::size_t(nIndex)].get() : nullptr;
 }
 
 CRect CPreviewView::GetPageRect(int nIndex) const
@@ -198,7 +199,7 @@ void CPreviewView::OnPaint()
         if (target) {
             QPainter painter(target);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), m_images[std::size_t(i)]);
+            painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), *m_images[std::size_t(i)]);
         } else {
             dc.FillSolidRect(&r, RGB(255, 255, 255));
         }

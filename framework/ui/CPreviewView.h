@@ -8,10 +8,10 @@
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocument.h"
 
-#include <QImage>
-
 #include <memory>
 #include <vector>
+
+class QImage;
 
 constexpr UINT AFX_ID_PREVIEW_CLOSE = 0xE300;
 constexpr UINT AFX_ID_PREVIEW_NUMPAGE = 0xE301;
@@ -64,7 +64,7 @@ private:
     UINT m_nCurrentPage = 1;
     UINT m_nMaxPage = 1;
     UINT m_nPages = 2;
-    std::vector<QImage> m_images;
+    std::vector<std::unique_ptr<QImage>> m_images;
     std::vector<std::unique_ptr<CButton>> m_buttons;
     static constexpr int kBarHeight = 30;
 };

@@ -338,7 +338,7 @@ void CToolBarCtrl::DrawButtons(CDC* pDC)
         }
         if (HasArrow(b)) {
             // A small triangle pointing down.
-            int cx = (b.fsStyle & BTNS_WHOLEDROPDOWN) ? r.right - kArrowWidth / 2 : r.right - kArrowWidth / 2;
+            int cx = r.right - kArrowWidth / 2;
             int cy = r.CenterPoint().y;
             const COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : shadow;
             for (int k = 0; k < 3; ++k) pDC->FillSolidRect(cx - 2 + k, cy - 1 + k, 5 - 2 * k, 1, ink);

@@ -151,6 +151,66 @@ BitmapResource Folders()
     return s.Resource(IDB_FOLDERS);
 }
 
+// The main toolbar's 14 glyphs (16 by 15 on light grey), in button order:
+// New Project, Open, Save Project, Cut, Copy, Paste, Project Browser,
+// Predefined Macros, Include Directories, Analyze Module, Stop Analysis,
+// Export, About, context help.
+BitmapResource MainToolBar()
+{
+    Strip s(16, 15, 14, '7');
+    auto page = [&](int i, int x0, int y0, int x1, int y1) {
+        s.Fill(i, x0, y0, x1, y1, 'F');
+        s.Frame(i, x0, y0, x1, y1, '0');
+    };
+    auto folder = [&](int i) {
+        s.Fill(i, 1, 5, 13, 13, 'B');
+        s.Frame(i, 1, 5, 13, 13, '3');
+        s.Fill(i, 2, 3, 6, 4, '3');
+    };
+    page(0, 3, 1, 12, 13); // new project: a sheet with a star
+    s.Fill(0, 10, 0, 13, 3, 'B');
+    folder(1); // open
+    s.Fill(2, 1, 1, 13, 13, '4'); // save: a disk
+    s.Fill(2, 4, 1, 10, 5, 'F');
+    s.Fill(2, 4, 9, 10, 13, '8');
+    for (int k = 0; k < 6; ++k) { // cut: scissors
+        s.Put(3, 4 + k, 1 + k, '0');
+        s.Put(3, 11 - k, 1 + k, '0');
+    }
+    s.Frame(3, 2, 8, 6, 12, '4');
+    s.Frame(3, 9, 8, 13, 12, '4');
+    page(4, 1, 1, 8, 9); // copy: two sheets
+    page(4, 6, 5, 13, 13);
+    s.Fill(5, 2, 2, 11, 13, '3'); // paste: a board and a sheet
+    page(5, 6, 5, 14, 14);
+    s.Fill(6, 1, 1, 13, 13, 'F'); // project browser: a small tree
+    s.Frame(6, 1, 1, 13, 13, '0');
+    s.Fill(6, 3, 3, 5, 4, '4');
+    s.Fill(6, 4, 5, 4, 10, '8');
+    s.Fill(6, 5, 7, 9, 7, '8');
+    s.Fill(6, 5, 10, 9, 10, '8');
+    page(7, 1, 2, 14, 12); // predefined macros: "#"
+    for (int k : {5, 9}) {
+        s.Fill(7, k, 4, k, 10, '0');
+        s.Fill(7, 3, k - 1, 12, k - 1, '0');
+    }
+    folder(8); // include directories: a folder with a plus
+    s.Fill(8, 9, 7, 9, 11, '9');
+    s.Fill(8, 7, 9, 11, 9, '9');
+    for (int k = 0; k < 6; ++k) s.Fill(9, 3, 1 + k, 3 + k, 13 - k, '2'); // analyze: a green arrow
+    s.Fill(10, 3, 2, 12, 11, '9'); // stop: a red square
+    for (int k = 0; k < 5; ++k) s.Fill(11, 8 - k, 2 + k, 8 + k, 2 + k, 'C'); // export: an arrow up
+    s.Fill(11, 6, 7, 10, 13, 'C');
+    s.Fill(12, 6, 2, 8, 4, '4'); // about: "i"
+    s.Fill(12, 6, 6, 8, 13, '4');
+    s.Fill(13, 2, 2, 3, 10, '0'); // context help: a pointer and "?"
+    for (int k = 0; k < 6; ++k) s.Put(13, 3 + k, 3 + k, '0');
+    s.Frame(13, 9, 2, 13, 6, '4');
+    s.Fill(13, 11, 8, 11, 9, '4');
+    s.Fill(13, 11, 12, 11, 13, '4');
+    return s.Resource(IDR_MAINFRAME);
+}
+
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 } // namespace
@@ -170,6 +230,10 @@ void VxlAddResources(CResourceModule& m)
         {ID_HIDE_DOCKED, "Hides the docked window\nHide docked window"},
     });
 
+    m.AddBitmap(MainToolBar());
+    m.AddToolBar({IDR_MAINFRAME, 16, 15,
+                  {32778, 57601, 32775, 0, 57635, 57634, 57637, 0, 32783, 32774, 32776, 0, 32910, 32912, 32782, 0,
+                   57664, 57669}});
     m.AddBitmap(Entities());
     m.AddBitmap(BarButtons());
     m.AddBitmap(ListTools(IDB_MACROTOOLS, false));

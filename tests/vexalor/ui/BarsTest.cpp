@@ -5,6 +5,7 @@
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CToolBar.h"
 #include "framework/ui/ModalHook.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CDirWnd.h"
@@ -291,4 +292,20 @@ TEST_F(MacroBarTest, ListToolbarButtonsLetGoWhenThePointerMovesOff)
     // A whole click on it moves (here: selects row 0).
     QTest::mouseClick(w, Qt::LeftButton, {}, on);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+}
+
+TEST_F(MacroBarTest, TheMainToolbarHasEighteenEntriesAndFourteenGlyphs)
+{
+    BarFrame f;
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(f.frame));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_MAINFRAME));
+    EXPECT_EQ(bar.GetCount(), 18);
+    EXPECT_EQ(bar.GetItemID(12), 32910u);
+    EXPECT_EQ(bar.GetToolBarCtrl().GetImageList()->GetImageCount(), 14);
+    UINT id = 0, style = 0;
+    int image = 0;
+    bar.GetButtonInfo(17, id, style, image);
+    EXPECT_EQ(id, 57669u);
+    EXPECT_EQ(image, 13);
 }

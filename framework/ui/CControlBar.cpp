@@ -5,7 +5,13 @@
 #include "framework/ui/CDockBar.h"
 #include "framework/ui/CDockContext.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/MouseLeave.h"
+#include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
+
+#include <QWidget>
+
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -34,6 +40,41 @@ CControlBar::~CControlBar()
     if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
     if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
     delete m_pDockContext;
+    std::free(m_pData);
+}
+
+BOOL CControlBar::AllocElements(int nElements, int cbElement)
+{
+    if (nElements < 0 || cbElement <= 0) return FALSE;
+    void* data = nElements ? std::calloc(std::size_t(nElements), std::size_t(cbElement)) : nullptr;
+    if (nElements && !data) return FALSE;
+    std::free(m_pData);
+    m_pData = data;
+    m_nCount = nElements;
+    return TRUE;
+}
+
+INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFO*) const { return -1; }
+
+void CControlBar::ShowToolPrompt(INT_PTR nTool)
+{
+    CString text;
+    if (nTool > 0) AfxLoadResourceString(UINT(nTool), text);
+    int nl = text.Find('\n');
+    CString tip = nl >= 0 ? text.Mid(nl + 1) : CString();
+    if ((m_dwBarStyle & CBRS_TOOLTIPS) && GetWidget()) GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
+    if (m_dwBarStyle & CBRS_FLYBY)
+        if (CFrameWnd* frame = GetDockingFrame())
+            frame->SendMessage(WM_SETMESSAGESTRING, nTool > 0 ? WPARAM(nTool) : WPARAM(AFX_IDS_IDLEMESSAGE));
+}
+
+void CControlBar::OnMouseLeave()
+{
+    if (m_nLastTool != -1) {
+        m_nLastTool = -1;
+        ShowToolPrompt(-1);
+    }
+    CWnd::OnMouseLeave();
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle)
@@ -194,6 +235,20 @@ void CControlBar::OnMouseMove(UINT nFlags, CPoint point)
         ClientToScreen(&point);
         m_pDockContext->Move(point);
         return;
+    }
+    if (m_dwBarStyle & (CBRS_TOOLTIPS | CBRS_FLYBY)) {
+        TOOLINFO info;
+        INT_PTR tool = OnToolHitTest(point, &info);
+        if (tool != m_nLastTool) {
+            m_nLastTool = tool;
+            ShowToolPrompt(tool);
+            if (tool != -1) {
+                TRACKMOUSEEVENT tme;
+                tme.dwFlags = TME_LEAVE;
+                tme.hwndTrack = m_hWnd;
+                TrackMouseEvent(&tme);
+            }
+        }
     }
     CWnd::OnMouseMove(nFlags, point);
 }

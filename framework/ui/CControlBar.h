@@ -60,6 +60,19 @@ constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
 constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 constexpr UINT AFX_IDW_DOCKBAR_FLOAT = 0xE81F;
 
+// What a bar answers for the tool under the pointer (OnToolHitTest).
+struct TOOLINFO
+{
+    UINT cbSize = sizeof(TOOLINFO);
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect{0, 0, 0, 0};
+    LPTSTR lpszText = nullptr;
+};
+// The tool's text is the string resource of its id (prompt, line break, tip).
+inline LPTSTR const LPSTR_TEXTCALLBACK = reinterpret_cast<LPTSTR>(static_cast<INT_PTR>(-1));
+
 class CControlBar : public CWnd
 {
     DECLARE_DYNAMIC(CControlBar)
@@ -86,6 +99,12 @@ public:
     // The part of a rectangle left for the bar's content: borders by the
     // CBRS_BORDER_ bits and the border members, and the gripper's room.
     virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const;
+    // The tool under a client point: its id (the string resource of its
+    // prompt and tip), or -1; the framework shows the prompt in the status
+    // bar (CBRS_FLYBY) and the tip as a tool tip (CBRS_TOOLTIPS).
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    // Elements of bars that keep an array of fixed-size records (zeroed); FALSE when out of memory.
+    BOOL AllocElements(int nElements, int cbElement);
     // Painting: the default draws the borders and the gripper.
     virtual void DoPaint(CDC* pDC);
     virtual void DrawBorders(CDC* pDC, CRect& rect);
@@ -102,6 +121,7 @@ public:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnMouseLeave() override;
     // Commands and notifications of the bar's child controls: the bar's own
     // message map first, then its owner.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -118,8 +138,14 @@ public:
     CFrameWnd* m_pDockSite = nullptr;
     CDockBar* m_pDockBar = nullptr;
     CDockContext* m_pDockContext = nullptr;
+    // Set while the frame only asks for sizes: bars move no windows then.
+    BOOL m_bLayoutQuery = FALSE;
+    void* m_pData = nullptr;
+    int m_nCount = 0;
 
 protected:
+    void ShowToolPrompt(INT_PTR nTool);
+    INT_PTR m_nLastTool = -1;
     DWORD m_dwBarStyle = 0;
     DWORD m_dwDockStyle = 0;
     int m_nFixedHeight = 20;

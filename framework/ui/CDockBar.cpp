@@ -253,7 +253,8 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             thickness = 0;
         }
     }
-    for (const Placement& pl : placements) {
+    // A layout query moves nothing.
+    for (const Placement& pl : m_bLayoutQuery ? std::vector<Placement>() : placements) {
         CRect now;
         pl.bar->GetWindowRect(&now);
         ScreenToClient(&now);

@@ -331,7 +331,9 @@ CRect LayOutBars(const CFrameWnd* frame, bool move)
         DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
         bool horz = align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
         bar->SetLayoutRect(r);
+        bar->m_bLayoutQuery = !move;
         CSize size = bar->CalcFixedLayout(TRUE, horz);
+        bar->m_bLayoutQuery = FALSE;
         if (align & CBRS_ALIGN_TOP) {
             int h = std::min<int>(size.cy, r.Height());
             if (move) bar->MoveWindow(r.left, r.top, r.Width(), h);

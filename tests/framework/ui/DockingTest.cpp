@@ -5,6 +5,7 @@
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CToolBar.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +255,45 @@ TEST(Docking, AToolBarDockedAtASideStandsUpright)
     CRect first;
     f.tools.GetItemRect(0, &first);
     EXPECT_EQ(first.left, 2 + 7); // the left border, then the gripper
+}
+
+namespace {
+
+class CToolBarWithCloseBox : public CPanelBar
+{
+public:
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override
+    {
+        if (point.x >= 20 || point.y >= 20) return -1;
+        if (pTI) {
+            pTI->hwnd = m_hWnd;
+            pTI->uId = 0x7001;
+            pTI->rect = CRect(0, 0, 20, 20);
+            pTI->lpszText = LPSTR_TEXTCALLBACK;
+        }
+        return 0x7001;
+    }
+};
+
+} // namespace
+
+TEST(Docking, ToolsOfABarShowTheirPromptAndTip)
+{
+    EnsureApp();
+    AfxGetAppResources()->AddStrings({{0x7001, "Hides the docked window\nHide docked window"}});
+    CWinApp app("Docking");
+    DockedFrame f;
+    const UINT indicators[] = {ID_SEPARATOR};
+    f.status.SetIndicators(indicators, 1);
+    CToolBarWithCloseBox bar;
+    bar.Create(f.frame, WS_VISIBLE | CBRS_LEFT | CBRS_TOOLTIPS | CBRS_FLYBY, 400);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    f.frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    QWidget* w = bar.GetWidget();
+    QTest::mouseMove(w, QPoint(5, 5));
+    EXPECT_STREQ(f.frame->GetMessageText().GetString(), "Hides the docked window");
+    EXPECT_EQ(w->toolTip().toStdString(), "Hide docked window");
+    QTest::mouseMove(w, QPoint(40, 60));
+    EXPECT_STREQ(f.frame->GetMessageText().GetString(), "Ready");
+    EXPECT_EQ(w->toolTip().toStdString(), "");
 }

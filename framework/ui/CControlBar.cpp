@@ -122,9 +122,10 @@ void CControlBar::OnDestroy()
     CWnd::OnDestroy();
 }
 
-CSize CControlBar::CalcFixedLayout(BOOL, BOOL bHorz)
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
-    return bHorz ? CSize(32767, m_nFixedHeight) : CSize(m_nFixedHeight, 32767);
+    // 32767 along the stretched direction, nothing else: bars say their own sizes.
+    return CSize(bStretch && bHorz ? 32767 : 0, bStretch && !bHorz ? 32767 : 0);
 }
 
 CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode)

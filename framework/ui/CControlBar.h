@@ -92,7 +92,8 @@ public:
     // The frame the bar belongs to (its dock site).
     CFrameWnd* GetDockingFrame() const;
 
-    // The size the bar wants along and across its edge.
+    // The size the bar wants along and across its edge; the base answers
+    // 32767 along a stretched edge and 0 otherwise.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     // The size for a layout mode (LM_...); the default answers CalcFixedLayout.
     virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);

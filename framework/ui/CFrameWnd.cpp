@@ -94,6 +94,11 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     return TRUE;
 }
 
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    return bHorz ? CSize(32767, m_nFixedHeight) : CSize(m_nFixedHeight, 32767);
+}
+
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     m_panes.clear();

@@ -40,6 +40,8 @@ public:
     int GetCount() const { return int(m_panes.size()); }
     UINT GetItemID(int nIndex) const;
     int CommandToIndex(UINT nIDFind) const;
+    // Its height across the whole edge.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void OnPaint() override;
 

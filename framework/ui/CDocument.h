@@ -131,6 +131,8 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // ID_FILE_PRINT: prepare, ask, print to the chosen printer or file.
     void OnFilePrint();
+    // ID_FILE_PRINT_PREVIEW: the pages in a preview window (CPreviewView.h).
+    void OnFilePrintPreview();
 
     void OnPaint() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

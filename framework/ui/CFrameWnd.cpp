@@ -2,7 +2,11 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/ui/CDockBar.h"
+#include "framework/ui/CDockContext.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/CMiniDockFrameWnd.h"
+#include "framework/ui/CResourceException.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWinApp.h"
@@ -17,13 +21,8 @@
 
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
-
-BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
@@ -33,13 +32,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-CFrameWnd* ParentFrameOf(const CWnd* w)
-{
-    for (CWnd* p = w->GetParent(); p; p = p->GetParent())
-        if (auto* f = dynamic_cast<CFrameWnd*>(p)) return f;
-    return nullptr;
-}
 
 std::vector<CWnd*> ChildWindows(const CWnd* parent)
 {
@@ -89,30 +81,22 @@ protected:
 
 // ---- control bars ---------------------------------------------------------------------------------
 
-CSize CControlBar::CalcFixedLayout(BOOL, BOOL bHorz)
-{
-    return bHorz ? CSize(32767, m_nFixedHeight) : CSize(m_nFixedHeight, 32767);
-}
-
-void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
-
-LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
-{
-    if (CFrameWnd* frame = ParentFrameOf(this)) OnUpdateCmdUI(frame, BOOL(wParam));
-    return 0;
-}
-
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    m_dwBarStyle = dwStyle & CBRS_ALIGN_ANY;
-    if (!m_dwBarStyle) m_dwBarStyle = CBRS_BOTTOM;
+    m_dwBarStyle = dwStyle & CBRS_ALL;
+    if (!(m_dwBarStyle & CBRS_ALIGN_ANY)) m_dwBarStyle |= CBRS_ALIGN_BOTTOM;
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     m_nFixedHeight = 20;
-    if (!CWnd::Create("msctls_statusbar32", nullptr, (dwStyle & ~CBRS_ALIGN_ANY) | WS_CHILD, CRect(0, 0, 0, 0),
+    if (!CWnd::Create("msctls_statusbar32", nullptr, (dwStyle & ~CBRS_ALL) | WS_CHILD, CRect(0, 0, 0, 0),
                       pParentWnd, nID))
         return FALSE;
     if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->RecalcLayout();
     return TRUE;
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    return bHorz ? CSize(32767, m_nFixedHeight) : CSize(m_nFixedHeight, 32767);
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
@@ -231,7 +215,13 @@ void CStatusBar::OnPaint()
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    for (CControlBar* bar : m_listControlBars) {
+        if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+        if (bar->m_pDockContext && bar->m_pDockContext->m_pDockSite == this) bar->m_pDockContext->m_pDockSite = nullptr;
+    }
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 
@@ -345,7 +335,10 @@ CRect LayOutBars(const CFrameWnd* frame, bool move)
         if (!bar || !(bar->GetStyle() & WS_VISIBLE)) continue;
         DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
         bool horz = align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        bar->SetLayoutRect(r);
+        bar->m_bLayoutQuery = !move;
         CSize size = bar->CalcFixedLayout(TRUE, horz);
+        bar->m_bLayoutQuery = FALSE;
         if (align & CBRS_ALIGN_TOP) {
             int h = std::min<int>(size.cy, r.Height());
             if (move) bar->MoveWindow(r.left, r.top, r.Width(), h);
@@ -384,18 +377,91 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy)
     RecalcLayout();
 }
 
-void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
+namespace {
+
+// The frame's dock bars: id, edge and the order EnableDocking makes them in.
+constexpr std::pair<UINT, DWORD> kDockBarMap[] = {
+    {AFX_IDW_DOCKBAR_TOP, CBRS_ALIGN_TOP},
+    {AFX_IDW_DOCKBAR_BOTTOM, CBRS_ALIGN_BOTTOM},
+    {AFX_IDW_DOCKBAR_LEFT, CBRS_ALIGN_LEFT},
+    {AFX_IDW_DOCKBAR_RIGHT, CBRS_ALIGN_RIGHT},
+};
+
+} // namespace
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle)
+{
+    m_dwDockStyle = dwDockStyle;
+    for (const auto& [id, align] : kDockBarMap) {
+        if (!(dwDockStyle & align) || GetControlBar(id)) continue;
+        auto* dock = new CDockBar(FALSE);
+        dock->m_bAutoDelete = TRUE;
+        if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | align, id)) {
+            delete dock;
+            AfxThrowResourceException();
+        }
+    }
+    RecalcLayout();
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
 {
     if (!pBar) return;
-    DWORD align = 0;
-    switch (nDockBarID) {
-    case 0xE81B: align = CBRS_ALIGN_TOP; break;
-    case 0xE81C: align = CBRS_ALIGN_LEFT; break;
-    case 0xE81D: align = CBRS_ALIGN_RIGHT; break;
-    case 0xE81E: align = CBRS_ALIGN_BOTTOM; break;
-    default: break;
+    CDockBar* dock = nDockBarID ? dynamic_cast<CDockBar*>(GetControlBar(nDockBarID)) : nullptr;
+    if (nDockBarID && !dock) {
+        // No dock bar of that id: the bar keeps to that edge of the frame.
+        DWORD align = 0;
+        for (const auto& [id, edge] : kDockBarMap)
+            if (id == nDockBarID) align = edge;
+        if (align) pBar->SetBarStyle((pBar->GetBarStyle() & ~CBRS_ALIGN_ANY) | align);
+        RecalcLayout();
+        return;
     }
-    if (align) pBar->SetBarStyle((pBar->GetBarStyle() & ~CBRS_ALIGN_ANY) | align);
+    DockControlBar(pBar, dock, lpRect);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect)
+{
+    if (!pBar) return;
+    if (!pDockBar) {
+        // The dock bar of the bar's own edge; else the first one it may use.
+        for (const auto& [id, align] : kDockBarMap)
+            if ((pBar->GetBarStyle() & CBRS_ALIGN_ANY) == align) {
+                pDockBar = dynamic_cast<CDockBar*>(GetControlBar(id));
+                break;
+            }
+        if (!pDockBar)
+            for (const auto& [id, align] : kDockBarMap)
+                if (pBar->GetDockStyle() & align)
+                    if ((pDockBar = dynamic_cast<CDockBar*>(GetControlBar(id)))) break;
+    }
+    if (!pDockBar) {
+        RecalcLayout();
+        return;
+    }
+    pBar->m_pDockSite = this;
+    pDockBar->DockControlBar(pBar, lpRect);
+    RecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
+{
+    if (!pBar || !pBar->GetSafeHwnd()) return;
+    pBar->m_pDockSite = this;
+    CMiniDockFrameWnd* mini = nullptr;
+    if (pBar->IsFloating())
+        mini = dynamic_cast<CMiniDockFrameWnd*>(pBar->m_pDockBar ? pBar->m_pDockBar->GetParent() : nullptr);
+    if (!mini) {
+        mini = new CMiniDockFrameWnd;
+        if (!mini->Create(this, dwStyle)) {
+            delete mini;
+            return;
+        }
+        mini->m_wndDockBar.DockControlBar(pBar);
+    }
+    mini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (pBar->m_pDockContext) pBar->m_pDockContext->m_ptMRUFloatPos = point;
+    mini->RecalcLayout();
     RecalcLayout();
 }
 
@@ -403,10 +469,29 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     if (!pBar) return;
     pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    if (pBar->IsFloating())
+        if (auto* mini = dynamic_cast<CMiniDockFrameWnd*>(pBar->m_pDockBar->GetParent())) mini->RecalcLayout();
     RecalcLayout();
 }
 
-CControlBar* CFrameWnd::GetControlBar(UINT nID) { return dynamic_cast<CControlBar*>(GetDlgItem(int(nID))); }
+CControlBar* CFrameWnd::GetControlBar(UINT nID)
+{
+    for (CControlBar* bar : m_listControlBars)
+        if (UINT(bar->GetDlgCtrlID()) == nID) return bar;
+    return dynamic_cast<CControlBar*>(GetDlgItem(int(nID)));
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar)
+{
+    if (pBar && std::find(m_listControlBars.begin(), m_listControlBars.end(), pBar) == m_listControlBars.end())
+        m_listControlBars.push_back(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar)
+{
+    m_listControlBars.erase(std::remove(m_listControlBars.begin(), m_listControlBars.end(), pBar),
+                            m_listControlBars.end());
+}
 
 void CFrameWnd::OnBarCheck(UINT nID)
 {
@@ -453,8 +538,19 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
+    // Every bar of the frame, docked, floating or neither (a copy: a handler may change the list).
+    std::vector<CControlBar*> bars = m_listControlBars;
     for (CWnd* child : ChildWindows(this))
-        if (auto* bar = dynamic_cast<CControlBar*>(child)) bar->OnUpdateCmdUI(this, BOOL(wParam));
+        if (auto* bar = dynamic_cast<CControlBar*>(child); bar && std::find(bars.begin(), bars.end(), bar) == bars.end())
+            bars.push_back(bar);
+    std::shared_ptr<bool> alive = m_alive;
+    for (CControlBar* bar : bars) {
+        if (std::find(m_listControlBars.begin(), m_listControlBars.end(), bar) == m_listControlBars.end() &&
+            !dynamic_cast<CControlBar*>(FromHandle(bar->GetSafeHwnd())))
+            continue;
+        if (bar->GetSafeHwnd() && bar->IsVisible()) bar->OnUpdateCmdUI(this, BOOL(wParam));
+        if (!*alive) break;
+    }
     return 0;
 }
 
@@ -494,6 +590,12 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
+    // The bars may outlive the frame object (it deletes itself first).
+    for (CControlBar* bar : m_listControlBars) {
+        if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+        if (bar->m_pDockContext && bar->m_pDockContext->m_pDockSite == this) bar->m_pDockContext->m_pDockSite = nullptr;
+    }
+    m_listControlBars.clear();
     CWnd::OnDestroy();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;

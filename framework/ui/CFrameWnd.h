@@ -5,6 +5,7 @@
 // document), then itself, then the application; it shows the prompts of
 // highlighted commands in its status bar and updates its bars at idle.
 
+#include "framework/ui/CControlBar.h"
 #include "framework/ui/CWnd.h"
 
 #include <vector>
@@ -13,22 +14,11 @@ class CView;
 class CDocument;
 class CMenu;
 class CFrameWnd;
+class CDockBar;
 class QMenu;
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT ID_SEPARATOR = 0;
-
-constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
-constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
-constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
-constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
-constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
-constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
-constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
-constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT;
-constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT;
 
 struct CCreateContext
 {
@@ -36,27 +26,6 @@ struct CCreateContext
     CDocument* m_pCurrentDoc = nullptr;
     CView* m_pLastView = nullptr;
     CFrameWnd* m_pCurrentFrame = nullptr;
-};
-
-// A bar docked along an edge of its frame.
-class CControlBar : public CWnd
-{
-    DECLARE_DYNAMIC(CControlBar)
-public:
-    DWORD GetBarStyle() const { return m_dwBarStyle; }
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
-    void SetBarStyle(DWORD dwStyle) { m_dwBarStyle = dwStyle; }
-    // The size the bar wants along and across its edge.
-    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
-    // Updates the bar's items through the frame's command routing (at idle).
-    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
-    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-
-protected:
-    DWORD m_dwBarStyle = 0;
-    DWORD m_dwDockStyle = 0;
-    int m_nFixedHeight = 20;
-    DECLARE_MESSAGE_MAP()
 };
 
 class CStatusBar : public CControlBar
@@ -71,6 +40,8 @@ public:
     int GetCount() const { return int(m_panes.size()); }
     UINT GetItemID(int nIndex) const;
     int CommandToIndex(UINT nIDFind) const;
+    // Its height across the whole edge.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void OnPaint() override;
 
@@ -116,11 +87,22 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : ""; }
 
-    // Bars stay along the edge they ask for; floating is not offered.
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    // Docking: EnableDocking makes a dock bar (CDockBar) on each of the given
+    // edges; DockControlBar puts a bar into the dock bar of an id (0: the one of
+    // the bar's own edge) at the rectangle (screen coordinates) or in a row of
+    // its own; FloatControlBar puts it into a mini frame of its own at the
+    // point. A frame without dock bars keeps each bar along the edge it asks for.
+    void EnableDocking(DWORD dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // Any bar of the frame by its id, docked, floating or neither.
     CControlBar* GetControlBar(UINT nID);
+    // Used by the bars: every bar made in the frame is listed while it lives.
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    const std::vector<CControlBar*>& GetControlBars() const { return m_listControlBars; }
     // View menu items whose ids are the bars' ids show and hide them.
     void OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
@@ -161,4 +143,5 @@ protected:
     CString m_strIdle;
     CString m_strTitle;
     DWORD m_dwDockStyle = 0;
+    std::vector<CControlBar*> m_listControlBars;
 };

@@ -1,6 +1,7 @@
 #include "framework/ui/CToolBar.h"
 
 #include "framework/gdi/CDC.h"
+#include "framework/ui/CDockContext.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
 
@@ -31,22 +32,47 @@ public:
     void SetText(LPCTSTR) override {}
 };
 
+UINT StyleOf(const TBBUTTON& b) { return UINT(b.fsStyle) | (UINT(b.fsState ^ TBSTATE_ENABLED) << 16); }
+
+void ApplyStyle(TBBUTTON& b, UINT nStyle)
+{
+    b.fsStyle = BYTE(nStyle & 0xFF);
+    b.fsState = BYTE(((nStyle >> 16) & 0xFF) ^ TBSTATE_ENABLED);
+}
+
 } // namespace
+
+CToolBar::CToolBar()
+{
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = kBorder;
+}
+
+CToolBar::~CToolBar() { m_ctrl.Detach(); }
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     return CreateEx(pParentWnd, 0, dwStyle, CRect(0, 0, 0, 0), nID);
 }
 
-BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID)
 {
-    m_dwBarStyle = dwStyle & (CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED);
+    m_dwBarStyle = dwStyle & CBRS_ALL;
     if (!(m_dwBarStyle & CBRS_ALIGN_ANY)) m_dwBarStyle |= CBRS_ALIGN_TOP;
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     DWORD windowStyle = (dwStyle & (WS_VISIBLE | WS_DISABLED)) | WS_CHILD;
     if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
+    // The control shares the bar's window.
+    m_ctrl.Attach(m_hWnd);
+    m_ctrl.ModifyStyle(0, dwCtrlStyle & 0xFFFF);
+    m_ctrl.SetOrigin(CPoint(kBorder, kBorder));
     if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->RecalcLayout();
     return TRUE;
+}
+
+void CToolBar::OnDestroy()
+{
+    CControlBar::OnDestroy();
+    m_ctrl.Detach();
 }
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource)
@@ -54,123 +80,116 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     const ToolBarResource* res = AfxGetResourceHandle()->FindToolBar(nIDResource);
     if (!res) return FALSE;
     SetSizes(CSize(res->cx + 7, res->cy + 7), CSize(res->cx, res->cy));
-    CBitmap bitmap;
-    m_images.DeleteImageList();
-    m_images.Create(res->cx, res->cy, ILC_MASK | ILC_COLOR4, 0, 1);
-    if (bitmap.LoadBitmap(nIDResource)) m_images.Add(&bitmap, RGB(192, 192, 192));
+    m_ctrl.GetImageList()->DeleteImageList();
+    m_ctrl.AddBitmap(int(res->items.size()), nIDResource);
     return SetButtons(res->items.data(), int(res->items.size()));
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 {
-    m_buttons.clear();
+    while (m_ctrl.GetButtonCount() > 0) m_ctrl.DeleteButton(0);
+    std::vector<TBBUTTON> buttons;
     int image = 0;
     for (int i = 0; i < nIDCount; ++i) {
-        Button b;
-        b.id = lpIDArray ? lpIDArray[i] : 0;
-        if (b.id == ID_SEPARATOR) {
-            b.style = TBBS_SEPARATOR;
+        TBBUTTON b;
+        b.idCommand = lpIDArray ? int(lpIDArray[i]) : 0;
+        if (b.idCommand == int(ID_SEPARATOR)) {
+            b.fsStyle = TBSTYLE_SEP;
+            b.iBitmap = kSeparator;
         } else {
-            b.image = image++;
+            b.iBitmap = image++;
         }
-        m_buttons.push_back(b);
+        buttons.push_back(b);
     }
+    m_ctrl.AddButtons(int(buttons.size()), buttons.data());
     Invalidate();
-    if (auto* frame = dynamic_cast<CFrameWnd*>(GetParent())) frame->RecalcLayout();
+    if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();
     return TRUE;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
-    m_sizeButton = sizeButton;
-    m_sizeImage = sizeImage;
-    m_nFixedHeight = m_sizeButton.cy + 2 * kBorder;
+    m_ctrl.SetButtonSize(sizeButton);
+    m_ctrl.SetBitmapSize(sizeImage);
+    m_nFixedHeight = sizeButton.cy + 2 * kBorder;
 }
 
 UINT CToolBar::GetItemID(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_buttons[std::size_t(nIndex)].id : 0;
+    TBBUTTON b;
+    return m_ctrl.GetButton(nIndex, &b) ? UINT(b.idCommand) : 0;
 }
 
-int CToolBar::CommandToIndex(UINT nIDFind) const
-{
-    for (int i = 0; i < GetCount(); ++i)
-        if (m_buttons[std::size_t(i)].id == nIDFind && !(m_buttons[std::size_t(i)].style & TBBS_SEPARATOR)) return i;
-    return -1;
-}
+int CToolBar::CommandToIndex(UINT nIDFind) const { return int(m_ctrl.CommandToIndex(nIDFind)); }
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
-    int x = kBorder;
-    for (int i = 0; i < GetCount(); ++i) {
-        int w = (m_buttons[std::size_t(i)].style & TBBS_SEPARATOR) ? kSeparator : m_sizeButton.cx;
-        if (i == nIndex) {
-            *lpRect = CRect(x, kBorder, x + w, kBorder + m_sizeButton.cy);
-            return;
-        }
-        x += w;
-    }
-    *lpRect = CRect();
+    if (!m_ctrl.GetItemRect(nIndex, lpRect)) *lpRect = CRect();
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_buttons[std::size_t(nIndex)].style : 0;
+    TBBUTTON b;
+    return m_ctrl.GetButton(nIndex, &b) ? StyleOf(b) : 0;
 }
 
 void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
 {
-    if (nIndex < 0 || nIndex >= GetCount()) return;
-    if (m_buttons[std::size_t(nIndex)].style != nStyle) {
-        m_buttons[std::size_t(nIndex)].style = nStyle;
-        CRect r;
-        GetItemRect(nIndex, &r);
-        InvalidateRect(&r);
-    }
+    TBBUTTON b;
+    if (!m_ctrl.GetButton(nIndex, &b)) return;
+    ApplyStyle(b, nStyle);
+    m_ctrl.SetButtonInfoAt(nIndex, b);
 }
 
 void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const
 {
-    if (nIndex < 0 || nIndex >= GetCount()) {
+    TBBUTTON b;
+    if (!m_ctrl.GetButton(nIndex, &b)) {
         nID = 0;
         nStyle = 0;
         iImage = 0;
         return;
     }
-    const Button& b = m_buttons[std::size_t(nIndex)];
-    nID = b.id;
-    nStyle = b.style;
-    iImage = b.image;
+    nID = UINT(b.idCommand);
+    nStyle = StyleOf(b);
+    iImage = b.iBitmap;
 }
 
 void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
 {
-    if (nIndex < 0 || nIndex >= GetCount()) return;
-    Button& b = m_buttons[std::size_t(nIndex)];
-    b.id = nID;
-    b.style = nStyle;
-    b.image = iImage;
+    TBBUTTON b;
+    if (!m_ctrl.GetButton(nIndex, &b)) return;
+    b.idCommand = int(nID);
+    b.iBitmap = iImage;
+    ApplyStyle(b, nStyle);
+    m_ctrl.SetButtonInfoAt(nIndex, b);
     Invalidate();
 }
 
 int CToolBar::HitTest(CPoint point) const
 {
-    for (int i = 0; i < GetCount(); ++i) {
-        if (m_buttons[std::size_t(i)].style & TBBS_SEPARATOR) continue;
-        CRect r;
-        GetItemRect(i, &r);
-        if (r.PtInRect(point)) return i;
-    }
-    return -1;
+    int i = m_ctrl.HitTest(&point);
+    return i >= 0 ? i : -1;
+}
+
+void CToolBar::PlaceButtons(BOOL bHorz)
+{
+    m_ctrl.SetVertical(!bHorz);
+    CRect inside(0, 0, 0, 0);
+    CalcInsideRect(inside, bHorz);
+    // The gripper's room (CBRS_GRIPPER) moves the buttons along.
+    m_ctrl.SetOrigin(CPoint(std::max<int>(kBorder, inside.left), std::max<int>(kBorder, inside.top)));
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
-    CRect last;
-    GetItemRect(GetCount() - 1, &last);
-    int length = last.right + kBorder;
-    if (bHorz) return CSize(bStretch ? 32767 : length, m_sizeButton.cy + 2 * kBorder);
-    return CSize(m_sizeButton.cx + 2 * kBorder, bStretch ? 32767 : length);
+    PlaceButtons(bHorz);
+    CSize total = m_ctrl.GetTotalSize();
+    CRect inside(0, 0, 0, 0);
+    CalcInsideRect(inside, bHorz);
+    CPoint origin(std::max<int>(kBorder, inside.left), std::max<int>(kBorder, inside.top));
+    if (bHorz) return CSize(bStretch ? 32767 : origin.x + total.cx + kBorder, total.cy + 2 * kBorder);
+    return CSize(total.cx + 2 * kBorder, bStretch ? 32767 : origin.y + total.cy + kBorder);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
@@ -179,9 +198,9 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     state.m_pOther = this;
     state.m_nIndexMax = UINT(GetCount());
     for (int i = 0; i < GetCount(); ++i) {
-        if (m_buttons[std::size_t(i)].style & TBBS_SEPARATOR) continue;
+        if (GetButtonStyle(i) & TBBS_SEPARATOR) continue;
         state.m_nIndex = UINT(i);
-        state.m_nID = m_buttons[std::size_t(i)].id;
+        state.m_nID = GetItemID(i);
         state.change = [this, i](UINT set, UINT clear) {
             SetButtonStyle(i, (GetButtonStyle(i) & ~clear) | set);
         };
@@ -189,41 +208,10 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     }
 }
 
-void CToolBar::OnPaint()
+void CToolBar::DoPaint(CDC* pDC)
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-    for (int i = 0; i < GetCount(); ++i) {
-        const Button& b = m_buttons[std::size_t(i)];
-        CRect r;
-        GetItemRect(i, &r);
-        if (b.style & TBBS_SEPARATOR) {
-            int x = r.left + r.Width() / 2;
-            dc.Draw3dRect(x - 1, r.top + 1, 2, r.Height() - 2, GetSysColor(COLOR_BTNSHADOW),
-                          GetSysColor(COLOR_BTNHIGHLIGHT));
-            continue;
-        }
-        bool down = i == m_nPressed || (b.style & (TBBS_CHECKED | TBBS_PRESSED));
-        if (down) dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        else if (i == m_nHot && !(b.style & TBBS_DISABLED))
-            dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        CPoint at(r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0),
-                  r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0));
-        if (b.style & TBBS_DISABLED) {
-            // A disabled button shows its image's outline in the shadow colour.
-            CPoint shadow = at;
-            const QImage* image = m_images.GetImage(b.image);
-            if (image)
-                for (int y = 0; y < image->height(); ++y)
-                    for (int x = 0; x < image->width(); ++x)
-                        if (qAlpha(image->pixel(x, y)) && qGray(image->pixel(x, y)) < 128)
-                            dc.SetPixel(shadow.x + x, shadow.y + y, GetSysColor(COLOR_BTNSHADOW));
-        } else {
-            m_images.Draw(&dc, b.image, at, ILD_TRANSPARENT);
-        }
-    }
+    CControlBar::DoPaint(pDC);
+    m_ctrl.DrawButtons(pDC);
 }
 
 void CToolBar::ShowPrompt(int index)
@@ -236,40 +224,45 @@ void CToolBar::ShowPrompt(int index)
     CString tip = nl >= 0 ? text.Mid(nl + 1) : CString();
     if ((m_dwBarStyle & CBRS_TOOLTIPS) && GetWidget()) GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
     if (m_dwBarStyle & CBRS_FLYBY)
-        if (auto* frame = dynamic_cast<CFrameWnd*>(GetParent()))
-            frame->SendMessage(WM_SETMESSAGESTRING, id ? id : AFX_IDS_IDLEMESSAGE);
+        if (CFrameWnd* frame = GetDockingFrame()) frame->SendMessage(WM_SETMESSAGESTRING, id ? id : AFX_IDS_IDLEMESSAGE);
 }
 
-void CToolBar::OnMouseMove(UINT, CPoint point)
+void CToolBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    int hot = HitTest(point);
-    if (hot != m_nHot) {
-        m_nHot = hot;
-        ShowPrompt(hot);
-        Invalidate();
+    if (m_pDockContext && m_pDockContext->IsDragging()) {
+        CControlBar::OnMouseMove(nFlags, point);
+        return;
     }
+    if (m_ctrl.HandleMouseMove(point)) ShowPrompt(m_ctrl.GetHotItem());
 }
 
-void CToolBar::OnLButtonDown(UINT, CPoint point)
+void CToolBar::OnMouseLeave()
 {
-    int i = HitTest(point);
-    if (i < 0 || (GetButtonStyle(i) & TBBS_DISABLED)) return;
-    m_nPressed = i;
-    SetCapture();
-    Invalidate();
+    int hot = m_ctrl.GetHotItem();
+    m_ctrl.HandleMouseLeave();
+    if (hot >= 0 && m_ctrl.GetHotItem() < 0) ShowPrompt(-1);
 }
 
-void CToolBar::OnLButtonUp(UINT, CPoint point)
+void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    int pressed = m_nPressed;
-    m_nPressed = -1;
-    ReleaseCapture();
-    Invalidate();
-    if (pressed < 0 || HitTest(point) != pressed) return;
-    const Button& b = m_buttons[std::size_t(pressed)];
-    if (b.style & TBBS_DISABLED) return;
-    // The frame gets the command as from a menu; check buttons flip until the
-    // next idle update says otherwise.
-    if (b.style & TBBS_CHECKBOX) SetButtonStyle(pressed, b.style ^ TBBS_CHECKED);
-    if (CWnd* owner = GetOwner()) owner->PostMessage(WM_COMMAND, b.id, 0);
+    // Commands and drop-down notices go to the owner (the frame).
+    m_ctrl.SetNotifyWindow(GetOwner(), TRUE);
+    if (!m_ctrl.HandleLButtonDown(point)) CControlBar::OnLButtonDown(nFlags, point);
+}
+
+void CToolBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    m_ctrl.SetNotifyWindow(GetOwner(), TRUE);
+    if (HitTest(point) < 0) CControlBar::OnLButtonDblClk(nFlags, point);
+    else m_ctrl.HandleLButtonDown(point);
+}
+
+void CToolBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_ctrl.GetCapturedButton() >= 0) {
+        m_ctrl.SetNotifyWindow(GetOwner(), TRUE);
+        m_ctrl.HandleLButtonUp(point);
+        return;
+    }
+    CControlBar::OnLButtonUp(nFlags, point);
 }

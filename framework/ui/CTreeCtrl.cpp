@@ -33,6 +33,40 @@ QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>
 HTREEITEM HandleOf(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
 bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
 
+// The states kept per item (the caret's selection is Qt's current item).
+constexpr UINT kKeptStates = TVIS_BOLD | TVIS_CUT | TVIS_SELECTED;
+
+// Colours of an item from its states: selected (other than the caret, which
+// Qt draws) and drop-highlighted items are highlighted, cut ones greyed.
+void ApplyStateLook(QTreeWidget* t, QTreeWidgetItem* item, bool dropHilite)
+{
+    UINT kept = item->data(0, kStateRole).toUInt();
+    const bool caret = t->currentItem() == item;
+    // The caret shows Qt's own selection while it has the state.
+    if (caret && item->isSelected() != ((kept & TVIS_SELECTED) != 0)) {
+        QSignalBlocker block(t);
+        item->setSelected((kept & TVIS_SELECTED) != 0);
+    }
+    bool highlighted = dropHilite || ((kept & TVIS_SELECTED) && !caret);
+    item->setBackground(0, highlighted ? t->palette().highlight() : QBrush());
+    item->setForeground(0, highlighted         ? t->palette().highlightedText()
+                           : (kept & TVIS_CUT) ? t->palette().mid()
+                                               : QBrush());
+}
+
+// The caret moved: the old caret item loses its selected state, the new one gains it.
+void MoveSelectedState(QTreeWidget* t, QTreeWidgetItem* before, QTreeWidgetItem* now, HTREEITEM dropHilite)
+{
+    if (before) {
+        before->setData(0, kStateRole, before->data(0, kStateRole).toUInt() & ~TVIS_SELECTED);
+        ApplyStateLook(t, before, HandleOf(before) == dropHilite);
+    }
+    if (now) {
+        now->setData(0, kStateRole, now->data(0, kStateRole).toUInt() | TVIS_SELECTED);
+        ApplyStateLook(t, now, HandleOf(now) == dropHilite);
+    }
+}
+
 } // namespace
 
 class CTreeCtrlAccess
@@ -44,6 +78,7 @@ public:
     }
     static bool Quiet(CTreeCtrl* t) { return t->m_bQuiet; }
     static UINT& Action(CTreeCtrl* t) { return t->m_nSelAction; }
+    static HTREEITEM DropHilite(CTreeCtrl* t) { return t->m_hDropHilite; }
 };
 
 CWndNative* CTreeCtrl::CreateNative(QWidget* pParent) { return new CTreeNative(pParent); }
@@ -79,6 +114,7 @@ void CTreeCtrl::PreSubclassWindow()
     QObject::connect(t, &QTreeWidget::currentItemChanged, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         QlmBusyScope busy(t);
         auto* tree = dynamic_cast<CTreeCtrl*>(QlmHandlerOf(t));
+        MoveSelectedState(t, before, now, tree ? CTreeCtrlAccess::DropHilite(tree) : nullptr);
         if (!tree) return;
         UINT action = CTreeCtrlAccess::Action(tree);
         CTreeCtrlAccess::Action(tree) = TVC_UNKNOWN;
@@ -357,20 +393,18 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
         }
     t->setCurrentItem(item);
     item->setSelected(true);
+    // Selecting the caret again gives it back its state.
+    item->setData(0, kStateRole, item->data(0, kStateRole).toUInt() | TVIS_SELECTED);
+    ApplyStateLook(t, item, hItem == m_hDropHilite);
     return TRUE;
 }
 
 BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
 {
-    if (m_hDropHilite && m_hDropHilite != hItem) {
-        ItemOf(m_hDropHilite)->setBackground(0, QBrush());
-        ItemOf(m_hDropHilite)->setForeground(0, QBrush());
-    }
+    HTREEITEM old = m_hDropHilite;
     m_hDropHilite = (hItem && !IsSpecial(hItem)) ? hItem : nullptr;
-    if (m_hDropHilite) {
-        ItemOf(m_hDropHilite)->setBackground(0, Tree()->palette().highlight());
-        ItemOf(m_hDropHilite)->setForeground(0, Tree()->palette().highlightedText());
-    }
+    if (old && old != m_hDropHilite) ApplyStateLook(Tree(), ItemOf(old), false);
+    if (m_hDropHilite) ApplyStateLook(Tree(), ItemOf(m_hDropHilite), true);
     return TRUE;
 }
 
@@ -460,8 +494,7 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
 {
     if (!hItem || IsSpecial(hItem)) return 0;
     QTreeWidgetItem* item = ItemOf(hItem);
-    UINT state = item->data(0, kStateRole).toUInt() & (TVIS_BOLD | TVIS_CUT);
-    if (item->isSelected() || Tree()->currentItem() == item) state |= TVIS_SELECTED;
+    UINT state = item->data(0, kStateRole).toUInt() & kKeptStates;
     if (item->isExpanded()) state |= TVIS_EXPANDED;
     if (hItem == m_hDropHilite) state |= TVIS_DROPHILITED;
     return state & nStateMask;
@@ -472,13 +505,14 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
     if (!hItem || IsSpecial(hItem)) return FALSE;
     QTreeWidgetItem* item = ItemOf(hItem);
     UINT kept = item->data(0, kStateRole).toUInt();
-    kept = (kept & ~(nStateMask & (TVIS_BOLD | TVIS_CUT))) | (nState & nStateMask & (TVIS_BOLD | TVIS_CUT));
+    // Selected is a state of each item, as on the platform: several items may
+    // show it while the caret stays where it is.
+    kept = (kept & ~(nStateMask & kKeptStates)) | (nState & nStateMask & kKeptStates);
     item->setData(0, kStateRole, kept);
     QFont f = item->font(0);
     f.setBold((kept & TVIS_BOLD) != 0);
     item->setFont(0, f);
-    item->setForeground(0, (kept & TVIS_CUT) ? Tree()->palette().mid() : QBrush());
-    if (nStateMask & TVIS_SELECTED) item->setSelected((nState & TVIS_SELECTED) != 0);
+    ApplyStateLook(Tree(), item, hItem == m_hDropHilite);
     if (nStateMask & TVIS_EXPANDED) {
         m_bQuiet = true;
         item->setExpanded((nState & TVIS_EXPANDED) != 0);

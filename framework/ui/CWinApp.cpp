@@ -1,5 +1,7 @@
 #include "framework/ui/CWinApp.h"
 
+#include "framework/ui/CCommandLineInfo.h"
+
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
@@ -103,6 +105,7 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
 int AfxWinMain(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    AfxSetCommandLine(argc, argv);
     qapp.setQuitOnLastWindowClosed(false);
     CWinApp* app = AfxGetApp();
     if (!app) return -1;

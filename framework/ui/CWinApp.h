@@ -16,6 +16,7 @@ class CDocManager;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
+class CCommandLineInfo;
 
 class CWinApp : public CCmdTarget
 {
@@ -34,6 +35,10 @@ public:
     // idle work is wanted.
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // The command line (CCommandLineInfo.h): read from the process's arguments, and carried out.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return AfxLoadStandardCursor(lpszCursorName); }
     HCURSOR LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursor(nullptr, lpszResourceName); }

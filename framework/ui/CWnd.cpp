@@ -1,5 +1,9 @@
 #include "framework/ui/CWnd.h"
 
+#include "framework/ui/COleDropTarget.h"
+#include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/MouseLeave.h"
+
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/DropFiles.h"
@@ -351,8 +355,12 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         w->DispatchFromNative(WM_TIMER, id, 0, nullptr, false);
         return true;
     }
+    case QEvent::DragLeave:
+        return QlmDispatchDropTarget(native, e, viewport);
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // A registered drop target first (COleDropTarget.h).
+        if (QlmDispatchDropTarget(native, e, viewport)) return true;
         // Local files only, for windows that accept them.
         auto* de = static_cast<QDropEvent*>(e);
         const QMimeData* data = de->mimeData();
@@ -364,6 +372,7 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         return true;
     }
     case QEvent::Drop: {
+        if (QlmDispatchDropTarget(native, e, viewport)) return true;
         auto* de = static_cast<QDropEvent*>(e);
         std::vector<std::string> paths;
         if (de->mimeData())
@@ -374,6 +383,11 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         AfxSendDropFiles(w->m_hWnd, paths, POINT{at.x(), at.y()});
         return true;
     }
+    case QEvent::Leave:
+        // The client area: a scroll area's viewport (its bars are not client area).
+        if (scrollArea != viewport) return false;
+        QlmMouseLeft(native);
+        return false;
     case QEvent::ContextMenu:
         // Generated from the right button's release instead.
         e->accept();
@@ -1003,6 +1017,8 @@ UINT_PTR CWnd::TimerIdFromQt(int qtId) const
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // From another thread the message runs on the window's thread (see CrossThreadSend.h).
+    if (!AfxIsUiThread()) return AfxSendMessageFromThread(m_hWnd, message, wParam, lParam);
     CWnd* h = FromHandle(m_hWnd);
     if (!h) return 0;
     return h->DispatchFromNative(message, wParam, lParam, nullptr, false);
@@ -1093,6 +1109,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_NOTIFY: return OnNotify(wParam, lParam, pResult);
     case WM_CREATE: *pResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); return TRUE;
     case WM_DESTROY: OnDestroy(); return TRUE;
+    case WM_MOUSELEAVE: OnMouseLeave(); return TRUE;
     case WM_SIZE: OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_MOVE: OnMove(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
@@ -1353,6 +1370,7 @@ void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }

@@ -4,7 +4,8 @@
 // every Qt event becomes a message that runs through WindowProc to a virtual
 // handler (OnPaint, OnLButtonDown ...) or the message map, and a handler's
 // call of the base class (Default) gives the widget its own default handling.
-// Sent messages run at once; posted messages run from the event loop after the
+// Sent messages run at once (sent from another thread, on the window's thread:
+// CrossThreadSend.h); posted messages run from the event loop after the
 // current message has returned.
 
 #include "framework/com/ComTypes.h"
@@ -67,6 +68,9 @@ public:
 
     // ---- relations -------------------------------------------------------------------------
     CWnd* GetParent() const;
+    // Moves the window into another parent's client area, keeping its place
+    // in client coordinates and whether it shows; the old parent.
+    CWnd* SetParent(CWnd* pWndNewParent);
     CWnd* GetOwner() const { return m_pOwner ? m_pOwner : GetParent(); }
     void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
     CWnd* GetDlgItem(int nID) const;
@@ -241,6 +245,8 @@ public:
     virtual void OnRButtonUp(UINT nFlags, CPoint point);
     virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
+    // The pointer left the client area after TrackMouseEvent asked (MouseLeave.h).
+    virtual void OnMouseLeave();
     virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFontDialog>
 
 #include <cstring>
@@ -65,8 +66,44 @@ void CFileDialog::SetResult(const std::vector<CString>& paths, DWORD nFilterInde
     m_ofn.nFilterIndex = nFilterIndex;
 }
 
+void CFileDialog::SetCurrentSelection(const std::vector<CString>& paths)
+{
+    if (paths.size() == 1) {
+        m_strCurrent = paths.front();
+    } else if (paths.empty()) {
+        m_strCurrent.Empty();
+    } else {
+        // The folder, then each name in double quotes.
+        m_strCurrent = fs::path(paths.front().GetString()).parent_path().c_str();
+        m_strCurrent += "/";
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (i) m_strCurrent += " ";
+            m_strCurrent += "\"";
+            m_strCurrent += fs::path(paths[i].GetString()).filename().c_str();
+            m_strCurrent += "\"";
+        }
+    }
+    OnFileNameChange();
+}
+
 INT_PTR CFileDialog::DoModal()
 {
+    // The child template's window lives while the dialog is open.
+    struct TemplateWindow
+    {
+        CFileDialog* dialog;
+        ~TemplateWindow()
+        {
+            if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
+        }
+    } templateWindow{this};
+    if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && !GetSafeHwnd())
+        if (const DialogResource* t = AfxGetResourceHandle()->FindDialog(m_ofn.lpTemplateName)) {
+            m_nIDTemplate = m_ofn.lpTemplateName;
+            m_strCurrent.Empty();
+            if (!CreateFromTemplate(*t, nullptr, false)) return IDCANCEL;
+            OnInitDone();
+        }
     // The user may be asked again (an overwrite declined, a missing file); bounded.
     for (int round = 0; round < 16; ++round) {
         m_paths.clear();
@@ -92,13 +129,33 @@ INT_PTR CFileDialog::DoModal()
                                                                    : QFileDialog::ExistingFile);
             if (m_ofn.nFilterIndex >= 1 && int(m_ofn.nFilterIndex) <= filters.size())
                 dlg.selectNameFilter(filters[int(m_ofn.nFilterIndex) - 1]);
-            if (dlg.exec() == QDialog::Accepted) {
+            QWidget* extra = GetSafeHwnd() ? GetWidget() : nullptr;
+            if (extra) {
+                // The template's controls go below the dialog's own.
+                if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+                    extra->setParent(&dlg, Qt::Widget);
+                    grid->addWidget(extra, grid->rowCount(), 0, 1, grid->columnCount());
+                    extra->show();
+                }
+                QObject::connect(&dlg, &QFileDialog::currentChanged, [this, &dlg](const QString&) {
+                    std::vector<CString> chosen;
+                    for (const QString& f : dlg.selectedFiles()) chosen.emplace_back(f.toUtf8().constData());
+                    SetCurrentSelection(chosen);
+                });
+            }
+            int shown = dlg.exec();
+            if (extra && GetSafeHwnd()) {
+                extra->hide();
+                extra->setParent(nullptr);
+            }
+            if (shown == QDialog::Accepted) {
                 for (const QString& f : dlg.selectedFiles()) m_paths.emplace_back(f.toUtf8().constData());
                 m_ofn.nFilterIndex = DWORD(filters.indexOf(dlg.selectedNameFilter()) + 1);
                 answer = IDOK;
             }
         }
         if (answer != IDOK || m_paths.empty()) return IDCANCEL;
+        if (GetSafeHwnd() && OnFileNameOK()) continue;
 
         // A saved name without an extension gets the default one.
         if (!m_bOpenFileDialog && !m_strDefExt.IsEmpty())

@@ -18,6 +18,9 @@ constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
 constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
+constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
+constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 
 struct OPENFILENAME
 {
@@ -26,6 +29,9 @@ struct OPENFILENAME
     LPCTSTR lpstrInitialDir = nullptr;
     LPCTSTR lpstrTitle = nullptr;
     LPCTSTR lpstrDefExt = nullptr;
+    // With OFN_ENABLETEMPLATE: the dialog template whose controls the dialog
+    // shows below its own (its placeholder control stands for those).
+    UINT lpTemplateName = 0;
 };
 
 class CCommonDialog : public CDialog
@@ -63,6 +69,20 @@ public:
     // What the user chose (the modal hook calls it).
     void SetResult(const std::vector<CString>& paths, DWORD nFilterIndex = 1);
 
+    // ---- the child template (OFN_ENABLETEMPLATE) -----------------------------------------------
+    // While the dialog is open, this object is the template's window: its
+    // controls, message map and data exchange work as a dialog's do.
+    // The names the user has chosen so far, as the file-name box shows them
+    // (one path; several as the folder followed by the quoted names).
+    CString GetCurrentSelectionText() const { return m_strCurrent; }
+    // The user's choice changed (the modal hook and the Qt dialog call it): OnFileNameChange follows.
+    void SetCurrentSelection(const std::vector<CString>& paths);
+    // The template's window is made and initialised.
+    virtual void OnInitDone() {}
+    virtual void OnFileNameChange() {}
+    // Before the dialog ends with OK: non-zero keeps it open.
+    virtual BOOL OnFileNameOK() { return FALSE; }
+
     OPENFILENAME m_ofn;
 
 private:
@@ -71,6 +91,7 @@ private:
     CString m_strFileName;
     std::vector<std::pair<CString, CString>> m_filters;
     std::vector<CString> m_paths;
+    CString m_strCurrent;
 };
 
 constexpr DWORD CC_RGBINIT = 0x00000001;

@@ -1,0 +1,7 @@
+#pragma once
+// Vexalor's resources: strings, dialog templates and the bitmaps we draw.
+
+class CResourceModule;
+
+// Adds the program's resources to the module (the program's own at start-up).
+void VxlAddResources(CResourceModule& module);

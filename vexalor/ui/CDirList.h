@@ -1,0 +1,45 @@
+#pragma once
+// The include folders: an ordered list of folder names, kept in step with
+// the open project's folders and remembered in the profile ("Dir1", "Dir2"
+// ... of its section). The analysis receives it as one string, each folder
+// followed by a separator byte.
+
+#include "framework/core/CArray.h"
+#include "framework/core/CString.h"
+
+class VxlProject;
+
+class CDirList : public CStringArray
+{
+public:
+    CDirList(LPCTSTR lpszSection, LPCTSTR lpszEntryFormat);
+
+    // The canonical form of a folder: "/" separators, runs of them collapsed
+    // (two at the very start stay), no trailing "/" except on the root.
+    static void NormalizeDirectory(CString& strDir);
+
+    // Binds the project (or none). With bPush the project takes the list's
+    // folders; otherwise the list takes the project's.
+    void SetProject(VxlProject* pProject, BOOL bPush);
+    VxlProject* GetProject() const { return m_pProject; }
+    // Appends the folder as given; FALSE when an equal folder (in canonical
+    // form, compared exactly) is already there.
+    BOOL AddDirectory(LPCTSTR lpszDir);
+    const CString& GetDirectory(int nIndex) const { return GetAt(nIndex); }
+    void RemoveDirectory(int nIndex);
+    void MoveDirectory(int nFrom, int nTo);
+    // The project's folders become the list's, in order.
+    void UpdateProject();
+    // Each folder followed by the separator; empty for an empty list.
+    void GetDirectoryString(CString& str, char chSeparator) const;
+
+    // The profile section: read up to the first missing or empty entry
+    // (duplicates dropped); written anew from the list.
+    void LoadFromProfile();
+    void SaveToProfile() const;
+
+private:
+    VxlProject* m_pProject = nullptr;
+    CString m_strSection;
+    CString m_strEntryFormat;
+};

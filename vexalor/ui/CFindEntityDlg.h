@@ -1,0 +1,71 @@
+#pragma once
+// "Find Entity": searches a subtree of the project browser for entities by
+// name and kind and lists them; a double click or F4 (the next result) shows
+// a found entity in the browser while the dialog stays open. The seven
+// options are the application's, written back when the dialog goes.
+
+#include "framework/ui/CDialog.h"
+#include "framework/ui/CImageList.h"
+#include "framework/ui/CListCtrl.h"
+#include "framework/ui/CTreeCtrl.h"
+
+class VxlNode;
+
+// The options the application keeps between searches.
+struct CFindOptions
+{
+    CString strName;
+    BOOL bModule = TRUE;
+    BOOL bClass = TRUE;
+    BOOL bAttribute = TRUE;
+    BOOL bMethod = TRUE;
+    BOOL bMatchCase = TRUE;
+    BOOL bWholeName = FALSE;
+};
+
+class CFindEntityDlg : public CDialog
+{
+public:
+    // The browser's tree (its items' data are the entities); no start item
+    // starts at the tree's selected item.
+    CFindEntityDlg(CTreeCtrl* pBrowserTree, CFindOptions& options, HTREEITEM hStart = nullptr, CWnd* pParent = nullptr);
+    ~CFindEntityDlg() override;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnSearch();
+    void OnResultDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnNextResult();
+    void OnClose() override;
+
+    // The kinds the checked boxes stand for.
+    UINT KindMask() const;
+    // The image of a found entity (the browser's images).
+    static int ImageOf(const VxlNode* node);
+
+    CButton m_wndSearch;
+    CListCtrl m_wndResults;
+    CString m_strName;
+    int m_bModule = TRUE;
+    int m_bClass = TRUE;
+    int m_bAttribute = TRUE;
+    int m_bMethod = TRUE;
+    CString m_strResult;
+    int m_bMatchCase = TRUE;
+    int m_bWholeName = FALSE;
+    HTREEITEM m_hStart;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnCloseButton();
+    // The item is still in the browser (a rebuild may have removed it).
+    BOOL IsLiveItem(HTREEITEM hItem) const;
+    void ShowInBrowser(int row);
+
+    CTreeCtrl* m_pTree;
+    CFindOptions& m_options;
+    CImageList m_images;
+};

@@ -1,6 +1,7 @@
 #include "quilma/graphics/CComentariu.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/graphics/Coordinates.h"
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -38,7 +39,7 @@ void CComentariu::Serialize(CArchive& ar)
     }
     LONG l = 0, t = 0, r = 0, b = 0;
     ar >> l >> t >> r >> b;
-    m_noteRect = CRect(l, t, r, b);
+    m_noteRect = CRect(ClampCoordinate(l), ClampCoordinate(t), ClampCoordinate(r), ClampCoordinate(b));
     if (SchemaAtLeast(GetSchema(), 2))
         m_linkVertex = static_cast<CVarf*>(ar.ReadObject(RUNTIME_CLASS(CVarf)));
 }
@@ -146,7 +147,7 @@ void CComentariu::OnButtonUp(IGraficView* view, CDC* dc, UINT, int, int)
     if (m_outlineDrawn)
         Draw(dc, FALSE);
     dc->SetROP2(R2_COPYPEN);
-    if (m_dragRect != m_noteRect)
+    if (!m_dragRect.EqualRect(&m_noteRect))
     {
         const CRect old = m_noteRect;
         m_noteRect = m_dragRect;

@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/graphics/Coordinates.h"
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -55,7 +56,7 @@ void CObiectGrafic::Serialize(CArchive& ar)
     m_document = shell != nullptr ? shell->GetArchiveDocument(ar) : nullptr;
     LONG top = 0, left = 0, bottom = 0, right = 0, visible = 0;
     ar >> top >> left >> bottom >> right >> visible;
-    m_bounds = CRect(left, top, right, bottom);
+    m_bounds = CRect(ClampCoordinate(left), ClampCoordinate(top), ClampCoordinate(right), ClampCoordinate(bottom));
     m_visible = visible;
     m_owner = static_cast<CSimbol*>(ar.ReadObject(RUNTIME_CLASS(CSimbol)));
     m_link = static_cast<CObiectGrafic*>(ar.ReadObject(RUNTIME_CLASS(CObiectGrafic)));

@@ -1,6 +1,7 @@
 #include "quilma/graphics/CPunct.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/graphics/Coordinates.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/properties/CObjectWithProperties.h"
 
@@ -51,4 +52,6 @@ void CPunct::Serialize(CArchive& ar)
     }
     RefuseNewerSchema(ar, this, ar.GetObjectSchema());
     ar >> x >> y;
+    x = ClampCoordinate(x);
+    y = ClampCoordinate(y);
 }

@@ -1,6 +1,7 @@
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/graphics/Coordinates.h"
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -27,8 +28,8 @@ void CRelatieGraficaSimpla::Serialize(CArchive& ar)
     }
     LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ar >> x1 >> y1 >> x2 >> y2;
-    m_start = CPoint(x1, y1);
-    m_end = CPoint(x2, y2);
+    m_start = CPoint(ClampCoordinate(x1), ClampCoordinate(y1));
+    m_end = CPoint(ClampCoordinate(x2), ClampCoordinate(y2));
 }
 
 BOOL CRelatieGraficaSimpla::CopyGeometry(const CObiectGrafic* from)
@@ -59,16 +60,17 @@ void CRelatieGraficaSimpla::ClipToNodes()
 {
     std::unique_ptr<CRgn> sourceRegion(m_source != nullptr ? m_source->CreateRegion() : nullptr);
     std::unique_ptr<CRgn> targetRegion(m_target != nullptr ? m_target->CreateRegion() : nullptr);
-    auto middle = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    auto middle = [](CPoint a, CPoint b) { return CPoint(int((LONGLONG(a.x) + b.x) / 2), int((LONGLONG(a.y) + b.y) / 2)); };
+    auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
     if (sourceRegion)
     {
         CPoint a = m_start, b = m_end, m;
         bool computed = false;
-        while (a != b)
+        while (!same(a, b))
         {
             m = middle(a, b);
             computed = true;
-            if (m == a || m == b)
+            if (same(m, a) || same(m, b))
                 break;
             if (sourceRegion->PtInRegion(m))
                 a = m;
@@ -82,11 +84,11 @@ void CRelatieGraficaSimpla::ClipToNodes()
     {
         CPoint a = m_start, b = m_end, m;
         bool computed = false;
-        while (a != b)
+        while (!same(a, b))
         {
             m = middle(a, b);
             computed = true;
-            if (m == a || m == b)
+            if (same(m, a) || same(m, b))
                 break;
             if (targetRegion->PtInRegion(m))
                 b = m;
@@ -125,15 +127,35 @@ void CRelatieGraficaSimpla::MoveBy(int dx, int dy)
     m_end.Offset(dx, dy);
 }
 
+namespace
+{
+// The winding number of the closed polygon around the point (a point on a
+// lower edge counts as inside, on an upper one as outside).
+int WindingNumber(const POINT* points, int count, int x, int y)
+{
+    const double px = x;
+    const double py = y;
+    int winding = 0;
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const double x0 = points[i].x, y0 = points[i].y;
+        const double x1 = points[i + 1].x, y1 = points[i + 1].y;
+        const double side = (x1 - x0) * (py - y0) - (px - x0) * (y1 - y0);
+        if (y0 <= py && y1 > py && side > 0)
+            ++winding;
+        else if (y1 <= py && y0 > py && side < 0)
+            --winding;
+    }
+    return winding;
+}
+} // namespace
+
 BOOL CRelatieGraficaSimpla::HitTest(int x, int y)
 {
     const POINT band[] = {{m_start.x - 3, m_start.y + 3}, {m_start.x + 3, m_start.y + 3},
                           {m_end.x + 3, m_end.y - 3},     {m_end.x - 3, m_end.y - 3},
                           {m_start.x - 3, m_start.y + 3}};
-    CRgn region;
-    if (!region.CreatePolygonRgn(band, 5, WINDING))
-        return FALSE;
-    return region.PtInRegion(x, y);
+    return WindingNumber(band, 5, x, y) != 0;
 }
 
 void CRelatieGraficaSimpla::Draw(CDC* dc, BOOL)

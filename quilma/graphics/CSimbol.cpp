@@ -213,7 +213,7 @@ void CSimbol::EndOutlineDrag(IGraficView* view, CDC* dc)
     if (m_outlineDrawn)
         Draw(dc, FALSE);
     dc->SetROP2(R2_COPYPEN);
-    if (m_dragRect != m_bounds)
+    if (!m_dragRect.EqualRect(&m_bounds))
     {
         const CRect old = m_bounds;
         m_bounds = m_dragRect;

@@ -17,6 +17,13 @@
 #include <cstdint>
 #include <vector>
 
+// Text boxes measure their text: the font libraries keep caches for the life
+// of the process, which are not leaks of the reader.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libQt6Core\nleak:libQt6Gui\n";
+}
+
 namespace
 {
 void Exercise(CObiectGrafic* object)

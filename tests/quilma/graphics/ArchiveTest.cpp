@@ -263,6 +263,21 @@ TEST_F(ArchiveTest, ShortLyingAndNewerRecordsFail)
     EXPECT_EQ(Load<CRelatieGraficaCompusa>(points.data), nullptr);
 }
 
+TEST_F(ArchiveTest, CoordinatesBeyondAnyDiagramAreHeldToTheRange)
+{
+    Bytes bytes;
+    bytes.newClass(37, "CRelatieGraficaSimpla");
+    AddBase(bytes, CRect(0, -10, 10, 0), 0, true, "");
+    bytes.null().null().null().null();
+    bytes.u32(0x7FFFFFFF).u32(0x80000000).u32(std::uint32_t(-5)).u32(7);
+    auto* line = Load<CRelatieGraficaSimpla>(bytes.data);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetStart(), CPoint(1 << 24, -(1 << 24)));
+    EXPECT_EQ(line->GetEnd(), CPoint(-5, 7));
+    line->MoveBy(1000, -1000);
+    EXPECT_FALSE(line->HitTest(0, 0));
+}
+
 TEST_F(ArchiveTest, CyclesOfOwnersAndChildrenFromAFileStayBounded)
 {
     // A symbol that owns itself and holds itself twice as a child.

@@ -272,6 +272,44 @@ TEST_F(LineTest, DraggingTheMiddleSegmentKeepsTheRouteOrthogonal)
     EXPECT_NE(std::find(points.begin(), points.end(), CPoint(230, -50)), points.end());
 }
 
+TEST_F(LineTest, ASegmentDraggedIntoTheSourceLosesThePointsInsideIt)
+{
+    RecordingDC recording;
+    CNod a, b;
+    SetNode(a, 0, -100, 100, 0);
+    SetNode(b, 300, -400, 400, -300);
+    CRelatieGraficaCompusa line(&a, &b);
+    Route(line, {{100, -50}, {200, -50}, {200, -350}, {300, -350}});
+    line.OnButtonDown(&view, &recording.dc, 0, 200, -200);
+    line.OnMouseMove(&view, &recording.dc, 0, 50, -200);
+    EXPECT_EQ(Points(line), (std::vector<CPoint>{{50, -100}, {50, -350}, {300, -350}}));
+    // The dragged segment is now the first one and goes on following the mouse.
+    line.OnMouseMove(&view, &recording.dc, 0, 80, -200);
+    EXPECT_EQ(Points(line), (std::vector<CPoint>{{80, -100}, {80, -350}, {300, -350}}));
+    line.OnButtonUp(&view, &recording.dc, 0, 80, -200);
+}
+
+TEST_F(LineTest, LiveDraggingRedrawsTheAreaAndPutsTheLabelBesideTheMiddleSegment)
+{
+    shell.liveDrag = TRUE;
+    RecordingDC recording;
+    CRelatieGraficaCompusa line;
+    Route(line, {{0, -50}, {0, -200}, {300, -200}, {300, -350}});
+    line.SetName("n");
+    line.CreateDecorations();
+    line.OnButtonDown(&view, &recording.dc, 0, 150, -200);
+    EXPECT_FALSE(line.IsSegmentDragging());
+    line.OnMouseMove(&view, &recording.dc, 0, 150, -220);
+    EXPECT_FALSE(view.invalidated.empty());
+    line.OnButtonUp(&view, &recording.dc, 0, 150, -220);
+    for (const GdiRecord& record : recording.device.Records())
+        EXPECT_NE(record.rop, R2_NOT) << record.ToString();
+    EXPECT_EQ(Points(line)[1], CPoint(0, -220));
+    const CRect label = line.GetLabel()->GetRect();
+    EXPECT_NEAR(line.GetLabel()->GetCenter().x, 150, 1);
+    EXPECT_NEAR(line.GetLabel()->GetCenter().y, -220 + label.Height() / 2 + 3, 1);
+}
+
 TEST_F(LineTest, WhileASegmentIsDraggedPaintingLeavesTheLineToTheDrag)
 {
     RecordingDC recording;

@@ -251,6 +251,29 @@ TEST_F(TextBoxTest, DraggingANoteCarriesItsVertexAndTheCommentLine)
     EXPECT_TRUE(view.invalidated.empty());
 }
 
+TEST_F(TextBoxTest, ANotesHandlesAndHitsAreOnItsSheetAndItsLinkGoesFirstOnDeletion)
+{
+    CComentariu note(TRUE);
+    doc.AddObject(&note);
+    note.Place(100, -100);
+    const CRect sheet = note.GetNoteRect();
+    EXPECT_EQ(note.GetHandlePoint(1), CPoint(sheet.left, sheet.top));
+    EXPECT_EQ(note.GetHandlePoint(5), CPoint(sheet.right, sheet.bottom));
+    EXPECT_EQ(note.HitTestHandle(sheet.right, sheet.bottom), 5);
+    EXPECT_TRUE(note.HitTest(sheet.left, sheet.top));
+    EXPECT_EQ(note.HitTestPart(sheet.left, sheet.top), 0); // the sheet's margin, not the text
+    EXPECT_NE(note.HitTestPart(100, -100), 0);
+
+    CNod other;
+    other.Place(400, -100);
+    auto* line = new CRelatieGraficaSimpla(note.GetLinkVertex(), &other);
+    note.GetLinkVertex()->AddLine(line);
+    other.AddLine(line);
+    EXPECT_TRUE(note.PrepareToDelete());
+    EXPECT_EQ(shell.deletedLines, std::vector<CRelatieGrafica*>{line});
+    EXPECT_TRUE(line->IsSelected());
+}
+
 TEST_F(TextBoxTest, ANoteEditsInTheCommentFontAndTellsTheDocument)
 {
     RecordingDC recording(true);

@@ -387,6 +387,25 @@ TEST_F(LineTest, DeletingALineHandsItOnSelectsItsLabelAndPreparesTheVertex)
     EXPECT_TRUE(line->GetLabel()->IsSelected());
 }
 
+TEST_F(LineTest, ALinesLabelStyleStartsAsArial18InBlack)
+{
+    CRelatieGraficaSimpla line;
+    LOGFONT font;
+    std::memset(&font, 0x55, sizeof(font));
+    line.GetLabelFont(font);
+    EXPECT_EQ(font.lfHeight, -18);
+    EXPECT_EQ(font.lfWidth, 0);
+    EXPECT_EQ(font.lfWeight, 0);
+    EXPECT_EQ(font.lfCharSet, 0);
+    EXPECT_EQ(font.lfOutPrecision, 4);
+    EXPECT_EQ(font.lfClipPrecision, 0);
+    EXPECT_EQ(font.lfQuality, 2);
+    EXPECT_EQ(font.lfPitchAndFamily, 0x22);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    EXPECT_EQ(line.GetLabelColor(), 0u);
+    EXPECT_EQ(line.GetCursorId(), 900u);
+}
+
 TEST_F(LineTest, TheRaisedLookDrawsEdgesUnderAGreyLine)
 {
     RecordingDC recording;

@@ -127,6 +127,11 @@ void CPropertiesObject::SetApplication(IPropertiesApplication* application)
     g_application = application;
 }
 
+IPropertiesApplication* CPropertiesObject::GetApplication()
+{
+    return g_application;
+}
+
 void CPropertiesObject::UpdateEntityDocuments(QLMKERNELID id)
 {
     Lock(TRUE);

@@ -45,6 +45,8 @@ public:
     // The window's grid, null without a window.
     static IPropertyGrid* GetGrid();
     static void SetApplication(IPropertiesApplication* application);
+    // The application installed, or null (the symbols walk its open diagrams).
+    static IPropertiesApplication* GetApplication();
 
     // Marks every diagram document that shows the entity modified and
     // updates the views of every diagram document.

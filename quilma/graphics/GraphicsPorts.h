@@ -1,0 +1,103 @@
+#pragma once
+// What the diagram symbols call of the diagram documents, the views and the
+// application above them. The documents, views and shell install the
+// implementations; tests install recording fakes. Each interface holds the
+// operations the symbols call; the layers above extend it as they need more.
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <vector>
+
+class CArchive;
+class CFont;
+class CObiectGrafic;
+class CRelatieGrafica;
+
+// The edit control of a text symbol's in-place editing (a child window of the
+// view, styles 0x500011C5, control id 101).
+class IInPlaceEditor
+{
+public:
+    virtual ~IInPlaceEditor() = default;
+    virtual void SetWindowText(const CString& text) = 0;
+    virtual CString GetWindowText() = 0;
+    // The font is the text symbol's; it outlives the editor window.
+    virtual void SetFont(CFont* font) = 0;
+    virtual void SetFocus() = 0;
+    virtual void EnableWindow(BOOL enable) = 0;
+    virtual void GetSel(int& start, int& end) = 0;
+    virtual void SetSel(int start, int end) = 0;
+    // Deletes the selected text.
+    virtual void Clear() = 0;
+    // Destroys the window; the object is not used afterwards.
+    virtual void DestroyWindow() = 0;
+};
+
+// The diagram view as symbols see it (CGraficView).
+class IGraficView
+{
+public:
+    virtual ~IGraficView() = default;
+    // Invalidates a rectangle of device units without erasing.
+    virtual void InvalidateRect(const CRect& deviceRect) = 0;
+    // Paints what is invalid at once (WM_PAINT sent, not posted).
+    virtual void UpdateWindow() = 0;
+    // Client (device) coordinates to screen coordinates.
+    virtual void ClientToScreen(CPoint& point) = 0;
+    // Tracks submenu n of menu resource 116 centred on the screen point with
+    // the view as owner; items listed are grayed or checked. FALSE when the
+    // menu cannot be loaded.
+    virtual BOOL TrackPopupMenu(int subMenu, CPoint screenPoint, const std::vector<UINT>& grayed,
+                                const std::vector<UINT>& checked) = 0;
+    // Creates the in-place editor on a rectangle of device units (styles
+    // 0x500011C5, id 101); null when the window cannot be made.
+    virtual IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) = 0;
+};
+
+// The diagram document as symbols see it (CGraficDoc).
+class IGraficDoc
+{
+public:
+    virtual ~IGraficDoc() = default;
+    virtual void SetModifiedFlag(BOOL modified) = 0;
+    // No sender, the hint, no hint object.
+    virtual void UpdateAllViews(LPARAM hint) = 0;
+    virtual void AddObject(CObiectGrafic* object) = 0;
+    virtual CObiectGrafic* FindSymbolOf(QLMKERNELID id) = 0;
+    // The selected objects, in selection order.
+    virtual std::vector<CObiectGrafic*> GetSelection() = 0;
+    // The comment note whose editor is open (null: none).
+    virtual void SetActiveEditor(CObiectGrafic* note) = 0;
+    // Display settings: the text-box font and colour, the comment font, the
+    // comment text colour and fill colour.
+    virtual LOGFONT GetTextBoxFont() = 0;
+    virtual COLORREF GetTextBoxColor() = 0;
+    virtual LOGFONT GetCommentFont() = 0;
+    virtual COLORREF GetCommentTextColor() = 0;
+    virtual COLORREF GetCommentFillColor() = 0;
+};
+
+// The application, its main frame and its dialogs as symbols see them.
+class IDiagramShell
+{
+public:
+    virtual ~IDiagramShell() = default;
+    // The diagram document an archive reads or writes (null: none).
+    virtual IGraficDoc* GetArchiveDocument(CArchive& ar) = 0;
+    // The project bar selects page n (3: the properties).
+    virtual void SelectPage(int page) = 0;
+    // The application's live-drag option.
+    virtual BOOL IsLiveDrag() = 0;
+    // The font dialog (screen fonts and effects) with the colour preset;
+    // TRUE on OK with the chosen font and colour.
+    virtual BOOL ChooseFont(LOGFONT& font, COLORREF& color) = 0;
+    // Hands a CmdDelRelatieGrafica for the line to the command manager.
+    virtual void CmdDelRelatieGrafica(CRelatieGrafica* line) = 0;
+};
+
+// The shell the symbols reach; null while none is installed (then documents
+// of archives are none, nothing is shown or handed on, dialogs cancel).
+IDiagramShell* GetDiagramShell();
+void SetDiagramShell(IDiagramShell* shell);

@@ -1,0 +1,34 @@
+#include "quilma/graphics/GraphicsRegistration.h"
+
+#include "quilma/graphics/CBoxaText.h"
+#include "quilma/graphics/CComentariu.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/CRelatieGraficaSimpla.h"
+#include "quilma/graphics/CSimbol.h"
+#include "quilma/graphics/CVarf.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/properties/PropertiesRegistration.h"
+
+void QLMRegisterGraphicsClasses()
+{
+    QLMRegisterKernelClasses();
+    QLMRegisterPropertiesClasses();
+    AfxRegisterClasses({
+        RUNTIME_CLASS(CPunct),
+        RUNTIME_CLASS(CObiectGrafic),
+        RUNTIME_CLASS(CSimbol),
+        RUNTIME_CLASS(CNod),
+        RUNTIME_CLASS(CVarf),
+        RUNTIME_CLASS(CBoxaText),
+        RUNTIME_CLASS(CComentariu),
+        RUNTIME_CLASS(CRelText),
+        RUNTIME_CLASS(CRelatieGrafica),
+        RUNTIME_CLASS(CRelatieGraficaSimpla),
+        RUNTIME_CLASS(CRelatieGraficaCompusa),
+    });
+}

@@ -267,6 +267,13 @@ void CExportDlg::OnNewModule()
     OnModuleChanged();
 }
 
+void CExportDlg::ExportSingleClass(VxlNode* pRoot, VxlNode* pClass, unsigned nHideOptions)
+{
+    CWaitCursor wait;
+    DialogHost host;
+    QuilmaExport::ExportClass(pRoot, pClass, nHideOptions, &host);
+}
+
 void CExportDlg::OnOK()
 {
     OnModuleKillFocus();

@@ -19,6 +19,9 @@ class CExportDlg : public CDialog
 public:
     CExportDlg(VxlNode* pRoot, VxlNode* pStart, unsigned nHideOptions, CWnd* pParent = nullptr);
 
+    // Exports one class into "ReferredClasses" (the command on a class; no dialog).
+    static void ExportSingleClass(VxlNode* pRoot, VxlNode* pClass, unsigned nHideOptions);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
 

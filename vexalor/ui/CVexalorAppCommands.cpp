@@ -145,7 +145,13 @@ BOOL CVexalorApp::CanExport() const
 void CVexalorApp::OnExport()
 {
     if (!CanExport()) return;
-    CExportDlg dlg(m_pRoot.get(), SelectedNode(*this), m_nHideOptions, m_pMainWnd);
+    VxlNode* node = SelectedNode(*this);
+    if (node->GetKind() == VXL_K_CLASS) {
+        // A single class goes into "ReferredClasses" without the dialog.
+        CExportDlg::ExportSingleClass(m_pRoot.get(), node, m_nHideOptions);
+        return;
+    }
+    CExportDlg dlg(m_pRoot.get(), node, m_nHideOptions, m_pMainWnd);
     dlg.DoModal();
 }
 

@@ -49,7 +49,7 @@ public:
     void DeleteNodeItem(HTREEITEM hItem);
     HTREEITEM DeleteItemAndGetNext(HTREEITEM hItem);
     BOOL GetModuleToAnalyse(CString& strPath, HTREEITEM& hItem, VxlNode*& pNode);
-    // 1 loaded, 0 no file at the path; a damaged file changes nothing (-1).
+    // 1 when a file was at the path (a damaged one changes nothing), 0 when none was.
     int LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule);
     static void ReplaceFilePath(VxlNode* pNode, const char* oldPath, const char* newPath);
     void SetContextMenuState(CMenu* pPopup, VxlNode* pNode);

@@ -208,9 +208,8 @@ void CMainFrame::ServiceUiCalls() { AfxProcessSentMessages(); }
 
 LRESULT CMainFrame::OnLoadAnalysisResult(WPARAM wParam, LPARAM lParam)
 {
-    const int result = m_wndBrowser.GetTree().LoadAnalysisResult(reinterpret_cast<const char*>(wParam),
-                                                                 reinterpret_cast<HTREEITEM>(lParam));
-    return result == 1 ? 1 : 0;
+    return m_wndBrowser.GetTree().LoadAnalysisResult(reinterpret_cast<const char*>(wParam),
+                                                     reinterpret_cast<HTREEITEM>(lParam));
 }
 
 LRESULT CMainFrame::OnRefreshBrowser(WPARAM, LPARAM)

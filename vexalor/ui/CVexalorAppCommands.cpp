@@ -2,6 +2,7 @@
 #include "vexalor/ui/CVexalorApp.h"
 
 #include "browsefile/vxlpriv.h"
+#include "framework/core/CException.h"
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
@@ -126,7 +127,13 @@ void CVexalorApp::OnAnalyzeModule()
     CString source;
     HTREEITEM hItem = nullptr;
     VxlNode* node = nullptr;
-    if (!frame->GetBrowser().GetModuleToAnalyse(source, hItem, node)) return;
+    try {
+        if (!frame->GetBrowser().GetModuleToAnalyse(source, hItem, node)) return;
+    } catch (const CException& e) {
+        // The generated file of a Visual C++ project could not be written.
+        e.ReportError(MB_ICONWARNING);
+        return;
+    }
     CDlgAnalyze dlg(source, m_bMethodBodies, m_bLibraryAnalysis);
     if (dlg.DoModal() != IDOK) return;
     CString macros, dirs;

@@ -99,6 +99,14 @@ void CMainFrame::OnClose()
     CMDIFrameWnd::OnClose();
 }
 
+void CMainFrame::OnDestroy()
+{
+    // The workers call this window: they end before it goes.
+    StopStatusTimer();
+    if (CVexalorApp* app = VxlGetApp()) app->ReleaseAnalyses();
+    CMDIFrameWnd::OnDestroy();
+}
+
 void CMainFrame::SetProject(VxlNode* pRoot, BOOL bPush)
 {
     m_wndBrowser.GetTree().FillTree(pRoot);

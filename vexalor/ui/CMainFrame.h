@@ -30,6 +30,7 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;
+    void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void GetMessageString(UINT nID, CString& rMessage) const override;
 

@@ -129,6 +129,8 @@ BOOL CVexalorApp::InitInstance()
         return FALSE;
     }
     frame->DragAcceptFiles(TRUE);
+    // The menu bar arrived after the bars were laid out: lay them out in what is left.
+    frame->RecalcLayout();
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
@@ -378,6 +380,12 @@ void CVexalorApp::OnAnalysisEnded(CAnalysisThread* thread)
         frame->SetMessageText(idle);
         frame->PostMessage(WM_VXL_ENDED);
     }
+}
+
+void CVexalorApp::ReleaseAnalyses()
+{
+    m_pRunningAnalysis.reset();
+    ReapEndedAnalysis();
 }
 
 void CVexalorApp::ReapEndedAnalysis()

@@ -67,6 +67,8 @@ public:
     void OnAnalysisEnded(CAnalysisThread* thread) override;
     // Joins and frees an ended worker (after its last call has returned).
     void ReapEndedAnalysis();
+    // Cancels and joins every worker (the window they call goes).
+    void ReleaseAnalyses();
 
     // Commands.
     void OnNewProjectCmd() { OnNewProject(); }

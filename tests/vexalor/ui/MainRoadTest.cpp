@@ -15,6 +15,7 @@
 #include "vexalor/ui/CFolderDlg.h"
 
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -79,6 +80,17 @@ TEST_F(MainRoad, StartUpShowsAnUntitledProjectWithTheBarsInPlace)
     EXPECT_TRUE(frame->GetDirBar().IsWindowVisible());
     EXPECT_FALSE(frame->GetMacroBar().IsWindowVisible());
     EXPECT_EQ(frame->GetToolBar().GetToolBarCtrl().GetButtonCount(), 18);
+    // The status bar along the bottom, showing the idle text.
+    CRect client, status;
+    frame->GetClientRect(&client);
+    frame->GetStatusBar().GetWindowRect(&status);
+    frame->ScreenToClient(&status);
+    EXPECT_TRUE(frame->GetStatusBar().IsWindowVisible());
+    EXPECT_EQ(status.bottom, client.bottom);
+    EXPECT_GT(status.Height(), 0);
+    QWidget* top = frame->GetWidget();
+    QWidget* bar = frame->GetStatusBar().GetWidget();
+    EXPECT_LE(bar->mapTo(top, QPoint(0, bar->height())).y(), top->height());
 
     // View > Predefined Macros shows the bar with a check mark, and hides it again.
     frame->SendMessage(WM_COMMAND, ID_VIEW_MACROS);

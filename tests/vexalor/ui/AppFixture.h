@@ -55,6 +55,7 @@ protected:
     {
         if (m_app) {
             if (CAnalysisThread* t = m_app->GetRunningAnalysis()) t->Join();
+            CAnalysisThread::SetIdlePriority(true);
             m_app->SetModified(FALSE);
             answers.clear();
             if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd()) m_app->m_pMainWnd->DestroyWindow();

@@ -152,6 +152,18 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
         if (dynamic_cast<CDlgAnalyze*>(dlg)) ++analyseAsked;
         return IDOK; // "Proceed"
     };
+    // A busy machine starves a worker at idle priority; the program never does this.
+    CAnalysisThread::SetIdlePriority(false);
+    // While "Analysis ended." holds the worker, the status timer shows the worker's text.
+    std::string heldStatus, heldExpected;
+    hook.onMessageBox = [&](const CScriptedModalHook::MessageBoxRecord& r) {
+        if (r.text == "Analysis ended." && m_app->GetRunningAnalysis()) {
+            frame->OnTimer(VXL_STATUS_TIMER);
+            heldStatus = frame->GetMessageText().GetString();
+            heldExpected = m_app->GetRunningAnalysis()->GetStatusText().value_or("(none)");
+        }
+        return IDOK;
+    };
     // F7 through the main accelerators.
     QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
     if (analyseAsked == 0) frame->SendMessage(WM_COMMAND, ID_PROJECT_ANALYZE);
@@ -163,6 +175,9 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
             if (m.text == "Analysis ended.") return !m_app->GetRunningAnalysis();
         return false;
     }));
+    EXPECT_EQ(heldExpected, "Ready");
+    EXPECT_EQ(heldStatus, heldExpected);
+    CAnalysisThread::SetIdlePriority(true);
     EXPECT_STREQ(frame->GetMessageText().GetString(), "Ready");
     EXPECT_TRUE(m_app->IsModified());
 

@@ -9,6 +9,7 @@
 #include "vexalor/ui/CBrowserTree.h"
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CVexalorApp.h"
+#include "vexalor/ui/VxlSortVisitor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,8 +90,8 @@ void CExportDlg::Insert(VxlNode* pNode, HTREEITEM hParent)
     const int image = GetNodeImage(pNode);
     HTREEITEM hItem = m_wndTree.InsertItem(text, image, image, hParent, TVI_LAST);
     m_wndTree.SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pNode));
+    m_itemOfNode[pNode] = hItem;
     for (VxlNode* c = pNode->GetFirstChild(); c; c = c->GetNextSibling()) Insert(c, hItem);
-    if (pNode->GetFirstChild()) m_wndTree.SortChildren(hItem);
 }
 
 void CExportDlg::ExpandFrom(HTREEITEM hItem)
@@ -110,6 +111,10 @@ void CExportDlg::FillTree()
 {
     if (!m_pStart) return;
     Insert(m_pStart, TVI_ROOT);
+    // Each item's children in the nodes' sibling order.
+    VxlSortVisitor sorter(m_wndTree, m_itemOfNode);
+    VxlTreeWalker walker(m_pStart, new VxlNodeFilter(nullptr, &sorter));
+    walker.Walk();
     ExpandFrom(m_wndTree.GetRootItem());
 }
 

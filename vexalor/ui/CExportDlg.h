@@ -10,6 +10,7 @@
 #include "vexalor/engine/CIntMatrix.h"
 #include "vexalor/ui/CXTreeCtrl.h"
 
+#include <unordered_map>
 #include <vector>
 
 class VxlNode;
@@ -63,5 +64,6 @@ private:
     CIntMatrix m_table;
     std::vector<int32_t> m_counts;
     std::vector<HTREEITEM> m_items; // the table holds indexes into this
+    std::unordered_map<const VxlNode*, HTREEITEM> m_itemOfNode;
     int m_nCurrent = 0;
 };

@@ -154,7 +154,12 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
         EXPECT_FALSE(dlg->m_wndTree.GetItemState(dlg->FindItem(classes[0]), TVIS_BOLD) & TVIS_BOLD);
         EXPECT_FALSE(dlg->GetDlgItem(IDOK)->IsWindowEnabled());
         // The nested class's item exists: it can be chosen on its own.
-        EXPECT_TRUE(dlg->FindItem(outer->GetFirstChild()->GetNextSibling()));
+        HTREEITEM inner = dlg->FindItem(outer->GetFirstChild()->GetNextSibling());
+        EXPECT_TRUE(inner);
+        // Children in the nodes' sibling order: "Inner" before "m", byte by byte.
+        HTREEITEM first = dlg->m_wndTree.GetChildItem(dlg->FindItem(outer));
+        EXPECT_STREQ(dlg->m_wndTree.GetItemText(first).GetString(), "Inner");
+        EXPECT_EQ(dlg->m_wndTree.GetNextSiblingItem(first), dlg->FindItem(outer->GetFirstChild()));
         return IDCANCEL;
     };
     frame->SetProject(m_app->GetRoot(), FALSE);

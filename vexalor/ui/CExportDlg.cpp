@@ -110,7 +110,37 @@ void CExportDlg::ExpandFrom(HTREEITEM hItem)
 void CExportDlg::FillTree()
 {
     if (!m_pStart) return;
+    // The library test of the items sees the include folders of every project
+    // above the start (Visual C++ projects too): the start sits for the fill
+    // below a temporary project that holds them all.
+    VxlNode* parent = m_pStart->GetParent();
+    VxlNode* previous = nullptr;
+    if (parent)
+        for (VxlNode* c = parent->GetFirstChild(); c && c != m_pStart; c = c->GetNextSibling()) previous = c;
+    VxlProject scope;
+    for (VxlNode* up = parent; up; up = up->GetParent()) {
+        if (up->GetKind() != VXL_K_PROJECT) continue;
+        auto* project = static_cast<VxlProject*>(up);
+        for (int i = 0; i < project->GetDirectoryCount(); ++i) scope.AddDirectory(project->GetDirectory(i));
+    }
+    if (parent) {
+        parent->RemoveChild(m_pStart);
+        scope.AppendChild(m_pStart);
+    }
     Insert(m_pStart, TVI_ROOT);
+    if (parent) {
+        scope.RemoveChild(m_pStart);
+        // Back at its place among its siblings.
+        m_pStart->m_pParent = parent;
+        if (previous) {
+            m_pStart->m_pNextSibling = previous->m_pNextSibling;
+            previous->m_pNextSibling = m_pStart;
+        } else {
+            m_pStart->m_pNextSibling = parent->m_pFirstChild;
+            parent->m_pFirstChild = m_pStart;
+        }
+        if (!m_pStart->m_pNextSibling) parent->m_pLastChild = m_pStart;
+    }
     // Each item's children in the nodes' sibling order.
     VxlSortVisitor sorter(m_wndTree, m_itemOfNode);
     VxlTreeWalker walker(m_pStart, new VxlNodeFilter(nullptr, &sorter));

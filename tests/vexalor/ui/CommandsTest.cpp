@@ -105,6 +105,10 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
     for (const char* name : {"A", "B", "C", "D"}) classes.push_back(ClassWithMember(module, name));
     VxlNode* outer = classes[3];
     ClassWithMember(outer, "Inner");
+    // A class under the project's include folder is a library entity: not offered.
+    VxlNode* library = ClassWithMember(module, "Library");
+    library->SetFileName("/usr/include/lib.h");
+    m_app->GetProjectNode()->AddDirectory("/usr/include");
 
     CExportDlg* seen = nullptr;
     hook.onDialog = [&](CDialog* d) {
@@ -113,6 +117,8 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
         seen = dlg;
         EXPECT_EQ(dlg->GetTable().GetColumnCount(), 1);
         EXPECT_FALSE(dlg->GetDlgItem(IDOK)->IsWindowEnabled());
+        EXPECT_EQ(dlg->FindItem(library), nullptr);
+        EXPECT_NE(dlg->FindItem(classes[0]), nullptr);
         dlg->m_wndTree.ClearSelection();
         dlg->m_wndTree.AddToSelection(dlg->FindItem(classes[0]));
         dlg->OnAdd();
@@ -168,6 +174,9 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
     Tree().SelectItem(moduleItem);
     frame->SendMessage(WM_COMMAND, ID_PROJECT_EXPORT);
     EXPECT_NE(seen, nullptr);
+    // The start went back to its place.
+    EXPECT_EQ(module->GetParent(), m_app->GetProjectNode());
+    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), module);
 }
 
 TEST_F(Commands, AClassNestedInAnUnchosenOneIsLeftOut)

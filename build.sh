@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./build.sh test   install what is missing, build with sanitizers, run every test and fuzzer
-# ./build.sh run    build and start Quilma
+# ./build.sh run    build and start Quilma (./build.sh run vexalor [file]: start Vexalor)
 # ./build.sh build  build the release tree only
 # ./build.sh bench  build the benchmarks (optimised, no sanitizers) and run each
 set -euo pipefail
@@ -73,6 +73,11 @@ build)
 run)
     install_packages
     configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLM_TESTS=OFF
+    if [ "${2:-}" = vexalor ]; then
+        # ./build.sh run vexalor [file]: the analyser, beside its tool libraries.
+        cmake --build build/release -j "$(job_count)" --target Vexalor
+        exec build/release/vexalor/Vexalor "${@:3}"
+    fi
     cmake --build build/release -j "$(job_count)"
     if [ ! -x build/release/quilma/Quilma ]; then
         echo "Quilma cannot start yet: its application shell is not built."

@@ -230,6 +230,8 @@ void VxlAddResources(CResourceModule& m)
         {ID_HIDE_DOCKED, "Hides the docked window\nHide docked window"},
     });
 
+    VxlAddMenus(m);
+    VxlAddDialogs(m);
     m.AddBitmap(MainToolBar());
     m.AddToolBar({IDR_MAINFRAME, 16, 15,
                   {32778, 57601, 32775, 0, 57635, 57634, 57637, 0, 32783, 32774, 32776, 0, 32910, 32912, 32782, 0,

@@ -5,3 +5,8 @@ class CResourceModule;
 
 // Adds the program's resources to the module (the program's own at start-up).
 void VxlAddResources(CResourceModule& module);
+
+// The menus, accelerators, command prompts and document strings (part of VxlAddResources).
+void VxlAddMenus(CResourceModule& module);
+// The About box and the export dialog (part of VxlAddResources).
+void VxlAddDialogs(CResourceModule& module);

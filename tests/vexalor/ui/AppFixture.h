@@ -1,0 +1,142 @@
+#pragma once
+// The whole analyser in the test process: the application object with its
+// main frame, a profile, a home and a runtime folder of the test's own, and
+// scripted answers to every modal question.
+
+#include "UiFixture.h"
+
+#include "browsefile/vxlpriv.h"
+#include "framework/ui/CCommandLineInfo.h"
+#include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/CCmdUI.h"
+#include "framework/ui/CDocTemplate.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/resources/resource.h"
+#include "vexalor/ui/CMainFrame.h"
+#include "vexalor/ui/CVexalorApp.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <fstream>
+#include <sstream>
+
+class VexalorAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureVexalorApp();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("vxl-app-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        for (const char* sub : {"store", "home", "run", "work"}) std::filesystem::create_directories(m_dir / sub);
+        if (const char* home = std::getenv("HOME")) m_savedHome = home;
+        if (const char* run = std::getenv("XDG_RUNTIME_DIR")) m_savedRuntime = run;
+        ::setenv("MORVENT_STORE_DIR", (m_dir / "store").c_str(), 1);
+        ::setenv("HOME", (m_dir / "home").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+        std::filesystem::permissions(m_dir / "run", std::filesystem::perms::owner_all);
+        static char name[] = "Vexalor";
+        static char* argv[] = {name, nullptr};
+        AfxSetCommandLine(1, argv);
+        hook.onMessageBox = [this](const CScriptedModalHook::MessageBoxRecord&) {
+            return answers.empty() ? IDOK : Next();
+        };
+        m_app = std::make_unique<CVexalorApp>();
+        m_app->m_strProgramFolder = QLM_BINARY_DIR "/vexalor";
+        ASSERT_TRUE(m_app->InitInstance());
+        frame = m_app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            if (CAnalysisThread* t = m_app->GetRunningAnalysis()) t->Join();
+            CAnalysisThread::SetIdlePriority(true);
+            m_app->SetModified(FALSE);
+            answers.clear();
+            if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd()) m_app->m_pMainWnd->DestroyWindow();
+            m_app->m_pMainWnd = nullptr;
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        ::unsetenv("MORVENT_STORE_DIR");
+        if (!m_savedHome.empty()) ::setenv("HOME", m_savedHome.c_str(), 1);
+        if (!m_savedRuntime.empty())
+            ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    int Next()
+    {
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+
+    // Runs the event loop and the calls waiting from other threads until the condition holds.
+    template <class Pred>
+    bool PumpUntil(Pred pred, int ms = 120000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!pred()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            AfxProcessSentMessages();
+        }
+        return true;
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path p = m_dir / "work" / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : hook.messageBoxes) out.push_back(r.text);
+        return out;
+    }
+    CString Title() const { return frame->GetTitle(); }
+    CBrowserTree& Tree() { return frame->GetBrowser().GetTree(); }
+    // The first item whose text equals the text, anywhere in the browser.
+    HTREEITEM FindItem(const char* text, HTREEITEM from = nullptr)
+    {
+        for (HTREEITEM h = from ? Tree().GetChildItem(from) : Tree().GetRootItem(); h; h = Tree().GetNextSiblingItem(h)) {
+            if (Tree().GetItemText(h) == text) return h;
+            if (HTREEITEM found = FindItem(text, h)) return found;
+        }
+        return nullptr;
+    }
+    // What an update handler says of a command.
+    CCmdUIState State(UINT id)
+    {
+        CCmdUIState s;
+        s.m_nID = id;
+        s.DoUpdate(frame, TRUE);
+        return s;
+    }
+
+    CScriptedModalHook hook;
+    std::vector<int> answers;
+    std::filesystem::path m_dir;
+    std::string m_savedHome;
+    std::string m_savedRuntime;
+    std::unique_ptr<CVexalorApp> m_app;
+    CMainFrame* frame = nullptr;
+};

@@ -1,0 +1,270 @@
+// The project browser: hide rules, rebuilds that keep items, item texts and
+// images, delete and rename rules, menus by kind, sorting, drops, a damaged
+// result, and the Visual C++ project's generated file.
+#include "AppFixture.h"
+
+#include "browsefile/vxliterator.h"
+#include "framework/ui/CMenu.h"
+#include "vexalor/engine/VxlVcProject.h"
+
+#include <strings.h>
+
+namespace {
+
+using Browser = VexalorAppTest;
+
+VxlNode* Entity(VxlNode* parent, VxlNode* node, const char* name, const char* full, const char* second = nullptr)
+{
+    node->SetString(node->m_name, name);
+    node->SetFullName(full);
+    if (second) node->SetString(node->m_secondName, second);
+    return parent->AppendChild(node);
+}
+
+struct Model
+{
+    VxlNode* module = nullptr;
+    VxlNode* cls = nullptr;
+    VxlNode* decl = nullptr;
+    VxlNode* strct = nullptr;
+    VxlNode* lib = nullptr;
+    VxlNode* op = nullptr;
+    VxlNode* body = nullptr;
+    VxlNode* alias = nullptr;
+    VxlNode* classAlias = nullptr;
+    VxlNode* ns = nullptr;
+};
+
+Model Build(VxlProject* project, const std::string& file)
+{
+    Model m;
+    m.module = project->AppendChild(new VxlPrivModule);
+    m.module->Rename(file.c_str());
+    m.cls = Entity(m.module, new VxlPrivClass, "Shape", "class Shape", "class");
+    Entity(m.cls, new VxlAttribute, "m_area", "int m_area");
+    m.op = Entity(m.cls, new VxlPrivMethod, "operator==", "bool operator ==(const Shape&)");
+    m.body = Entity(m.cls, new VxlPrivMethod, "Area", "int Area()");
+    static_cast<VxlPrivMethod*>(m.body)->SetBodyEnd(40);
+    m.decl = Entity(m.module, new VxlPrivClass, "Forward", "class Forward", "class");
+    m.decl->m_flags &= ~VXL_F_CHILDREN;
+    m.strct = Entity(m.module, new VxlPrivClass, "Point", "struct Point", "struct");
+    Entity(m.strct, new VxlAttribute, "x", "int x");
+    m.lib = Entity(m.module, new VxlPrivClass, "Library", "class Library", "class");
+    m.lib->SetFileName("/usr/include/lib.h");
+    Entity(m.lib, new VxlAttribute, "n", "int n");
+    m.alias = Entity(m.module, new VxlAlias, "DWORD", "typedef unsigned long DWORD");
+    m.classAlias = Entity(m.module, new VxlAlias, "CShapePtr", "typedef class Shape* CShapePtr");
+    m.ns = Entity(m.module, new VxlNameSpace, "geo", "namespace geo");
+    Entity(Entity(m.ns, new VxlPrivClass, "Zed", "class Zed", "class"), new VxlAttribute, "z", "int z");
+    project->AddDirectory("/usr/include");
+    return m;
+}
+
+TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
+{
+    const std::string file = Write("shapes.cpp", "class Shape {};\n");
+    Model m = Build(m_app->GetProjectNode(), file);
+    frame->SetProject(m_app->GetRoot(), FALSE);
+
+    // All four options set at start.
+    EXPECT_TRUE(FindItem("Shape"));
+    EXPECT_FALSE(FindItem("Forward"));      // a declaration
+    EXPECT_FALSE(FindItem("Point"));        // a C structure
+    EXPECT_FALSE(FindItem("Library"));      // under an include folder
+    EXPECT_FALSE(FindItem("operator=="));   // an operator
+    EXPECT_FALSE(FindItem("DWORD"));        // a C alias
+    EXPECT_TRUE(FindItem("CShapePtr"));     // names a class
+    EXPECT_TRUE(FindItem("Area{...}"));     // a method with its body
+    // The module: its file's name and image 4; a missing one its path and image 5.
+    HTREEITEM module = FindItem("shapes.cpp");
+    ASSERT_TRUE(module);
+    int image = 0, selected = 0;
+    Tree().GetItemImage(module, image, selected);
+    EXPECT_EQ(image, 4);
+
+    // A rebuild keeps the class item with its expanded state; the method item is new.
+    HTREEITEM shape = FindItem("Shape");
+    Tree().Expand(shape, TVE_EXPAND);
+    HTREEITEM area = FindItem("Area{...}");
+    frame->SendMessage(WM_VXL_REFRESH);
+    EXPECT_EQ(FindItem("Shape"), shape);
+    EXPECT_TRUE(Tree().GetItemState(shape, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_NE(FindItem("Area{...}"), area);
+
+    // Clearing the options shows the hidden ones at once.
+    for (UINT id : {ID_HIDE_DECLARATIONS, ID_HIDE_LIBRARY, ID_HIDE_C_ENTITIES, ID_HIDE_OPERATORS}) {
+        EXPECT_EQ(State(id).m_nCheck, 1);
+        frame->SendMessage(WM_COMMAND, id);
+        EXPECT_EQ(State(id).m_nCheck, 0);
+    }
+    for (const char* name : {"Forward", "Point", "Library", "operator==", "DWORD", "x"}) EXPECT_TRUE(FindItem(name)) << name;
+    EXPECT_EQ(FindItem("Shape"), shape);
+
+    // The module's file gone: its path and image 5 on the next fill.
+    std::filesystem::remove(file);
+    m_app->GetProjectNode()->RemoveChild(m.module);
+    frame->SendMessage(WM_VXL_REFRESH);
+    m_app->GetProjectNode()->AppendChild(m.module);
+    frame->SendMessage(WM_VXL_REFRESH);
+    HTREEITEM gone = FindItem(file.c_str());
+    ASSERT_TRUE(gone);
+    Tree().GetItemImage(gone, image, selected);
+    EXPECT_EQ(image, 5);
+}
+
+TEST_F(Browser, DeleteAndRenameFollowTheirRules)
+{
+    Model m = Build(m_app->GetProjectNode(), Write("d.cpp", "int d;\n"));
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    HTREEITEM project = Tree().GetRootItem();
+    HTREEITEM shape = FindItem("Shape");
+    HTREEITEM module = FindItem("d.cpp");
+
+    // Classes and the project are never deleted; a module is.
+    Tree().SelectItem(shape);
+    EXPECT_FALSE(State(ID_PROJECT_DELETE_NODE).m_bEnabled);
+    EXPECT_FALSE(State(ID_PROJECT_RENAME_NODE).m_bEnabled);
+    Tree().DeleteNodeItem(shape);
+    Tree().DeleteNodeItem(project);
+    EXPECT_EQ(FindItem("Shape"), shape);
+    EXPECT_FALSE(m_app->IsModified());
+    Tree().SelectItem(project);
+    EXPECT_FALSE(State(ID_PROJECT_DELETE_NODE).m_bEnabled);
+    EXPECT_TRUE(State(ID_PROJECT_RENAME_NODE).m_bEnabled);
+    Tree().SelectItem(module);
+    EXPECT_TRUE(State(ID_PROJECT_DELETE_NODE).m_bEnabled);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_DELETE_NODE);
+    EXPECT_FALSE(FindItem("d.cpp"));
+    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), nullptr);
+    EXPECT_TRUE(m_app->IsModified());
+
+    // Renaming: only the project; an empty or unchanged text renames nothing.
+    m_app->SetModified(FALSE);
+    Tree().RenameItem("", project);
+    Tree().RenameItem("Untitled", project);
+    EXPECT_FALSE(m_app->IsModified());
+    Tree().RenameItem("Geo", project);
+    EXPECT_STREQ(m_app->GetProjectNode()->GetName(), "Geo");
+    EXPECT_TRUE(m_app->IsModified());
+    (void)m;
+}
+
+TEST_F(Browser, MenusByKindSortingAndDrops)
+{
+    Model m = Build(m_app->GetProjectNode(), Write("s.cpp", "int s;\n"));
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    std::vector<std::string> seen;
+    hook.onMenu = [&](const CMenuTrackRequest& r) {
+        CString text;
+        r.pMenu->GetMenuString(0, text, MF_BYPOSITION);
+        seen.emplace_back(text.GetString());
+        return 0u;
+    };
+    auto rightClick = [&](HTREEITEM h) {
+        CPoint at(2, 2);
+        if (h) {
+            CRect r;
+            Tree().EnsureVisible(h);
+            Tree().GetItemRect(h, &r, TRUE);
+            at = r.CenterPoint();
+        } else {
+            CRect c;
+            Tree().GetClientRect(&c);
+            at = CPoint(c.right - 2, c.bottom - 2);
+        }
+        Tree().OnRButtonDown(0, at);
+    };
+    frame->GetBrowser().MoveWindow(0, 0, 300, 600);
+    Tree().MoveWindow(0, 0, 300, 600);
+    rightClick(Tree().GetRootItem());
+    rightClick(FindItem("s.cpp"));
+    rightClick(FindItem("geo"));
+    rightClick(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"&Rename Node", "&Delete Node", "&Hide", "&Hide"}));
+
+    // Sorting takes the direct children only.
+    HTREEITEM module = FindItem("s.cpp");
+    Tree().SelectItem(module);
+    Tree().SendMessage(WM_COMMAND, ID_SORT_MODULE);
+    std::vector<std::string> order;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h))
+        order.emplace_back(Tree().GetItemText(h).GetString());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    })) << order.front() << " " << order.back();
+    EXPECT_EQ(order, (std::vector<std::string>{"CShapePtr", "geo", "Shape"}));
+    HTREEITEM shape = FindItem("Shape");
+    std::vector<std::string> inner;
+    for (HTREEITEM h = Tree().GetChildItem(shape); h; h = Tree().GetNextSiblingItem(h))
+        inner.emplace_back(Tree().GetItemText(h).GetString());
+    EXPECT_EQ(inner, (std::vector<std::string>{"m_area", "Area{...}"}));
+
+    // A dropped source becomes a module of the selection's project; a dropped project opens.
+    const std::string dropped = Write("dropped.cpp", "int x;\n");
+    Tree().SelectItem(shape);
+    Tree().HandleDroppedFiles({dropped.c_str()});
+    EXPECT_TRUE(FindItem("dropped.cpp"));
+    (void)m;
+}
+
+TEST_F(Browser, ADamagedResultChangesNothing)
+{
+    Model m = Build(m_app->GetProjectNode(), Write("r.cpp", "int r;\n"));
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    m_app->SetModified(FALSE);
+    HTREEITEM module = FindItem("r.cpp");
+    const std::string damaged = Write("result.tmp", std::string(reinterpret_cast<const char*>(VxlFileHeader), VXL_HEADER_SIZE) + "garbage!");
+    // The file was there: the handler answers 1, but the module keeps what it had.
+    EXPECT_EQ(frame->SendMessage(WM_VXL_LOADRESULT, reinterpret_cast<WPARAM>(damaged.c_str()), LPARAM(module)), 1);
+    EXPECT_EQ(Messages().back(), "Error in analysis.");
+    EXPECT_TRUE(FindItem("Shape"));
+    EXPECT_EQ(m.module->GetFirstChild(), m.cls);
+    EXPECT_FALSE(m_app->IsModified());
+    // No file: nothing at all.
+    EXPECT_EQ(frame->SendMessage(WM_VXL_LOADRESULT, reinterpret_cast<WPARAM>("/no/such/file"), LPARAM(module)), 0);
+}
+
+TEST_F(Browser, AVisualCppProjectWritesOnlyItsOwnGeneratedFile)
+{
+    // A node reloaded from a project file has no dependency file: not analysed.
+    auto* reloaded = new VxlVcProject;
+    reloaded->Rename("app Visual C++ Project");
+    m_app->GetProjectNode()->AppendChild(reloaded);
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    Tree().SelectItem(FindItem("app Visual C++ Project"));
+    CString path;
+    HTREEITEM item = nullptr;
+    VxlNode* node = nullptr;
+    EXPECT_FALSE(Tree().GetModuleToAnalyse(path, item, node));
+
+    // One imported from a ".dep" file: its generated file, replaced next time.
+    const std::string dep = Write("app.dep", "# Microsoft Developer Studio Generated Dependency File, included by app.mak\n\n"
+                                              ".\\StdAfx.cpp : \\\n\t\".\\StdAfx.h\"\\\n\t\n\n"
+                                              ".\\Main.cpp : \\\n\t\".\\StdAfx.h\"\\\n\t\n\n");
+    m_app->ImportDependencyFile(dep.c_str());
+    HTREEITEM vcp = FindItem("app Visual C++ Project");
+    ASSERT_TRUE(vcp);
+    HTREEITEM imported = nullptr;
+    for (HTREEITEM h = Tree().GetChildItem(Tree().GetRootItem()); h; h = Tree().GetNextSiblingItem(h))
+        if (Tree().GetNodeOfItem(h) != reloaded) imported = h;
+    ASSERT_TRUE(imported);
+    Tree().SelectItem(imported);
+    ASSERT_TRUE(Tree().GetModuleToAnalyse(path, item, node));
+    const std::string generated = (m_dir / "work" / "app Visual C++ Project.cpp").string();
+    EXPECT_STREQ(path.GetString(), generated.c_str());
+    std::string text = Read(generated);
+    EXPECT_EQ(text.rfind(std::string(CBrowserTree::GeneratedFileMark()) + "\n", 0), 0u);
+    ASSERT_TRUE(Tree().GetModuleToAnalyse(path, item, node));
+
+    // A user's own file of that name is never overwritten.
+    Write("app Visual C++ Project.cpp", "int main() { return 0; }\n");
+    EXPECT_THROW(Tree().GetModuleToAnalyse(path, item, node), CFileException);
+    EXPECT_EQ(Read(generated), "int main() { return 0; }\n");
+
+    // A name that is no file name is not analysed either.
+    Tree().GetNodeOfItem(imported)->Rename("../escape");
+    EXPECT_FALSE(Tree().GetModuleToAnalyse(path, item, node));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "escape.cpp"));
+}
+
+} // namespace

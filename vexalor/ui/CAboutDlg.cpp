@@ -1,0 +1,5 @@
+#include "vexalor/ui/CAboutDlg.h"
+
+#include "vexalor/resources/resource.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -1,0 +1,10 @@
+#pragma once
+// The About box.
+
+#include "framework/ui/CDialog.h"
+
+class CAboutDlg : public CDialog
+{
+public:
+    CAboutDlg();
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The project tree: one item per shown node, the item's data being the node.
+// Hides entities by the application's options, renames projects, deletes
+// modules, adds sources as modules, loads analysis results, opens sources on
+// a double click, offers context menus and sorting, takes dropped files.
+
+#include "framework/ui/COleDropTarget.h"
+#include "framework/ui/CTreeCtrl.h"
+
+class CMenu;
+class VxlNode;
+
+class CBrowserTree;
+
+class CBrowserDropTarget : public COleDropTarget
+{
+public:
+    explicit CBrowserDropTarget(CBrowserTree& tree) : m_tree(tree) {}
+    DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave(CWnd* pWnd) override;
+    BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+
+private:
+    CBrowserTree& m_tree;
+    BOOL m_bFileName = FALSE;
+};
+
+class CBrowserTree : public CTreeCtrl
+{
+    DECLARE_DYNAMIC(CBrowserTree)
+public:
+    CBrowserTree();
+
+    void FillTree(VxlNode* pNode, HTREEITEM hParent = TVI_ROOT, BOOL bKeepRedraw = FALSE);
+    void FillChildren(VxlNode* pNode, HTREEITEM hParent);
+    HTREEITEM InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEITEM hBefore = nullptr);
+    VxlNode* GetNodeOfItem(HTREEITEM hItem) const;
+    VxlNode* GetSelectedNode() const { return GetNodeOfItem(GetSelectedItem()); }
+    void GetSelectedNodeText(CString& str) const;
+    HTREEITEM FindProjectItem(HTREEITEM hItem, UINT nKindMask) const;
+    HTREEITEM FindChildItemByName(HTREEITEM hItem, LPCTSTR lpszName) const;
+    BOOL AddModuleToSelectedProject(LPCTSTR lpszPath);
+    BOOL AddModule(LPCTSTR lpszPath, HTREEITEM hProject);
+    void RenameSelected(LPCTSTR lpszName = nullptr) { RenameItem(lpszName, GetSelectedItem()); }
+    void RenameRootItem(LPCTSTR lpszName) { RenameItem(lpszName, GetRootItem()); }
+    void RenameItem(LPCTSTR lpszName, HTREEITEM hItem);
+    void DeleteSelected();
+    void DeleteNodeItem(HTREEITEM hItem);
+    HTREEITEM DeleteItemAndGetNext(HTREEITEM hItem);
+    BOOL GetModuleToAnalyse(CString& strPath, HTREEITEM& hItem, VxlNode*& pNode);
+    // 1 when a file was at the path (a damaged one changes nothing), 0 when none was.
+    int LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule);
+    static void ReplaceFilePath(VxlNode* pNode, const char* oldPath, const char* newPath);
+    void SetContextMenuState(CMenu* pPopup, VxlNode* pNode);
+    void HandleDroppedFiles(const std::vector<CString>& paths);
+    // The item the last Analyze Module took.
+    HTREEITEM GetAnalysedItem() const { return m_hAnalysedItem; }
+    // The text an item of the node shows.
+    static CString ItemText(VxlNode* pNode);
+    // Whether an item is the analysed item or holds it.
+    BOOL HoldsAnalysedItem(HTREEITEM hItem) const;
+    // Opens the node's source (a double click on its item).
+    void OpenSource(HTREEITEM hItem);
+    // The first line a generated Visual C++ project file starts with.
+    static const char* GeneratedFileMark();
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnDropFiles(HDROP hDropInfo) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CBrowserDropTarget m_dropTarget;
+    HTREEITEM m_hAnalysedItem = nullptr;
+    BOOL m_bTracking = FALSE;
+};

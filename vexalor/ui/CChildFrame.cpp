@@ -1,0 +1,3 @@
+#include "vexalor/ui/CChildFrame.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

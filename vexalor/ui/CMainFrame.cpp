@@ -1,0 +1,240 @@
+#include "vexalor/ui/CMainFrame.h"
+
+#include "browsefile/vxlpriv.h"
+#include "framework/ui/CCmdUI.h"
+#include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/ModalHook.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/resources/resource.h"
+#include "vexalor/ui/CVexalorApp.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_MESSAGE(WM_VXL_LOADRESULT, OnLoadAnalysisResult)
+    ON_MESSAGE(WM_VXL_REFRESH, OnRefreshBrowser)
+    ON_MESSAGE(WM_VXL_RUNWORK, OnRunWork)
+    ON_MESSAGE(WM_VXL_ENDED, OnAnalysisThreadEnded)
+    ON_COMMAND_RANGE(ID_VIEW_BROWSER, ID_VIEW_BROWSER, OnViewBar)
+    ON_COMMAND_RANGE(ID_VIEW_MACROS, ID_VIEW_MACROS, OnViewBar)
+    ON_COMMAND_RANGE(ID_VIEW_DIRECTORIES, ID_VIEW_DIRECTORIES, OnViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BROWSER, OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MACROS, OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DIRECTORIES, OnUpdateViewBar)
+END_MESSAGE_MAP()
+
+namespace {
+
+const UINT kIndicators[] = {0, ID_INDICATOR_NUM, ID_INDICATOR_CAP, ID_INDICATOR_SCRL};
+
+UINT BarOfCommand(UINT nID)
+{
+    switch (nID) {
+    case ID_VIEW_BROWSER: return IDW_BROWSER_BAR;
+    case ID_VIEW_MACROS: return IDW_MACRO_BAR;
+    case ID_VIEW_DIRECTORIES: return IDW_DIR_BAR;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_VIEW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, 4))
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_VIEW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
+    m_wndToolBar.SetWindowText("Toolbar");
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
+    if (!m_wndBrowser.Create(this, WS_CHILD | WS_VISIBLE | CBRS_LEFT, IDW_BROWSER_BAR)) return -1;
+    m_wndBrowser.SetBarStyle((m_wndBrowser.GetBarStyle() & 0xFFFF0FFF) | CBRS_TOOLTIPS | CBRS_FLYBY |
+                             CBRS_SIZE_DYNAMIC | CBRS_ALIGN_LEFT);
+    m_wndBrowser.SetWindowText("Project Browser");
+    m_wndBrowser.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndBrowser, AFX_IDW_DOCKBAR_LEFT);
+
+    if (!m_wndMacroBar.Create(this, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM, IDW_MACRO_BAR))
+        return -1;
+    m_wndMacroBar.SetBarStyle((m_wndMacroBar.GetBarStyle() & 0xFFFF0FFF) | CBRS_TOOLTIPS | CBRS_FLYBY |
+                              CBRS_SIZE_DYNAMIC | CBRS_ALIGN_BOTTOM);
+    m_wndMacroBar.SetWindowText("Predefined Macros");
+    m_wndMacroBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndMacroBar, AFX_IDW_DOCKBAR_BOTTOM);
+    ShowControlBar(&m_wndMacroBar, FALSE, FALSE);
+
+    if (!m_wndDirBar.Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM,
+                            IDW_DIR_BAR))
+        return -1;
+    m_wndDirBar.SetBarStyle((m_wndDirBar.GetBarStyle() & 0xFFFF0FFF) | CBRS_TOOLTIPS | CBRS_FLYBY |
+                            CBRS_SIZE_DYNAMIC | CBRS_ALIGN_BOTTOM);
+    m_wndDirBar.SetWindowText("Include Directories");
+    m_wndDirBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndDirBar, AFX_IDW_DOCKBAR_BOTTOM);
+    m_wndDirBar.SetModifiedHandler([] {
+        if (CVexalorApp* app = VxlGetApp())
+            if (app->IsProjectOpen()) app->SetModified(TRUE);
+    });
+
+    if (CVexalorApp* app = VxlGetApp()) app->m_pDirList = m_wndDirBar.GetDirList();
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    CVexalorApp* app = VxlGetApp();
+    if (app && !app->CloseProject()) return;
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    // The workers call this window: they end before it goes.
+    StopStatusTimer();
+    if (CVexalorApp* app = VxlGetApp()) app->ReleaseAnalyses();
+    CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::SetProject(VxlNode* pRoot, BOOL bPush)
+{
+    m_wndBrowser.GetTree().FillTree(pRoot);
+    if (!pRoot) {
+        m_wndDirBar.GetDirList()->SetProject(nullptr, FALSE);
+        return;
+    }
+    VxlNode* project = pRoot->GetFirstChild();
+    if (project && project->GetKind() == VXL_K_PROJECT)
+        m_wndDirBar.SetProject(static_cast<VxlProject*>(project), bPush);
+}
+
+void CMainFrame::SetTitleText(LPCTSTR lpszText)
+{
+    if (!lpszText || !*lpszText) return;
+    CString name;
+    if (!AfxLoadResourceString(IDS_APP_NAME, name)) name = "Vexalor";
+    SetTitle(name + " - [" + lpszText + "]");
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::SetNodeStatus(BOOL bSet)
+{
+    m_bNodeStatus = bSet;
+    CString text;
+    GetMessageString(bSet ? IDC_BROWSER_TREE : IDS_IDLE, text);
+    SetMessageText(text);
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+    if (nID == IDS_IDLE && !m_bNodeStatus) {
+        CMDIFrameWnd::GetMessageString(IDS_IDLE, rMessage);
+        return;
+    }
+    if (nID == IDS_IDLE || nID == IDW_BROWSER_BAR || nID == IDC_BROWSER_TREE) {
+        const_cast<CMainFrame*>(this)->m_wndBrowser.GetTree().GetSelectedNodeText(rMessage);
+        if (rMessage.IsEmpty()) CMDIFrameWnd::GetMessageString(IDS_IDLE, rMessage);
+        return;
+    }
+    const_cast<CMainFrame*>(this)->m_bNodeStatus = FALSE;
+    CMDIFrameWnd::GetMessageString(nID, rMessage);
+    if (rMessage.IsEmpty()) CMDIFrameWnd::GetMessageString(IDS_IDLE, rMessage);
+}
+
+void CMainFrame::OnViewBar(UINT nID)
+{
+    if (CControlBar* bar = GetControlBar(BarOfCommand(nID)))
+        ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+}
+
+void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = GetControlBar(BarOfCommand(pCmdUI->m_nID));
+    pCmdUI->SetCheck(bar && bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::StartStatusTimer()
+{
+    if (!m_bTimer && GetSafeHwnd()) m_bTimer = SetTimer(VXL_STATUS_TIMER, 100, nullptr) != 0;
+}
+
+void CMainFrame::StopStatusTimer()
+{
+    if (m_bTimer && GetSafeHwnd()) KillTimer(VXL_STATUS_TIMER);
+    m_bTimer = FALSE;
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != VXL_STATUS_TIMER) {
+        CMDIFrameWnd::OnTimer(nIDEvent);
+        return;
+    }
+    CVexalorApp* app = VxlGetApp();
+    CAnalysisThread* thread = app ? app->GetRunningAnalysis() : nullptr;
+    if (!thread) return;
+    if (std::optional<std::string> text = thread->GetStatusText()) SetMessageText(text->c_str());
+}
+
+// ---- the worker's side ---------------------------------------------------------------------
+
+void CMainFrame::NotifyResult(const char* resultPath, uintptr_t moduleItem)
+{
+    AfxSendMessageFromThread(GetSafeHwnd(), WM_VXL_LOADRESULT, reinterpret_cast<WPARAM>(resultPath),
+                             LPARAM(moduleItem));
+}
+
+void CMainFrame::RefreshTree() { AfxSendMessageFromThread(GetSafeHwnd(), WM_VXL_REFRESH, 0, 0); }
+
+void CMainFrame::MessageBox(const char* text, unsigned style)
+{
+    const std::string copy = text ? text : "";
+    RunOnUiThread([copy, style] { AfxMessageBox(copy.c_str(), style); });
+}
+
+void CMainFrame::RunOnUiThread(const std::function<void()>& work)
+{
+    if (AfxIsUiThread()) {
+        work();
+        return;
+    }
+    AfxSendMessageFromThread(GetSafeHwnd(), WM_VXL_RUNWORK, reinterpret_cast<WPARAM>(&work), 0);
+}
+
+void CMainFrame::ServiceUiCalls() { AfxProcessSentMessages(); }
+
+LRESULT CMainFrame::OnLoadAnalysisResult(WPARAM wParam, LPARAM lParam)
+{
+    return m_wndBrowser.GetTree().LoadAnalysisResult(reinterpret_cast<const char*>(wParam),
+                                                     reinterpret_cast<HTREEITEM>(lParam));
+}
+
+LRESULT CMainFrame::OnRefreshBrowser(WPARAM, LPARAM)
+{
+    CVexalorApp* app = VxlGetApp();
+    SetProject(app ? app->GetRoot() : nullptr, FALSE);
+    return 0;
+}
+
+LRESULT CMainFrame::OnRunWork(WPARAM wParam, LPARAM)
+{
+    (*reinterpret_cast<const std::function<void()>*>(wParam))();
+    return 0;
+}
+
+LRESULT CMainFrame::OnAnalysisThreadEnded(WPARAM, LPARAM)
+{
+    if (CVexalorApp* app = VxlGetApp()) app->ReapEndedAnalysis();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "vexalor/ui/CTextEditView.h"
+
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+
+IMPLEMENT_DYNCREATE(CTextEditView, CView)
+
+BEGIN_MESSAGE_MAP(CTextEditView, CView)
+    ON_COMMAND(0xE122, OnEditCopy)
+    ON_COMMAND(0xE123, OnEditCut)
+    ON_COMMAND(0xE124, OnEditFind)
+    ON_COMMAND(0xE125, OnEditPaste)
+    ON_COMMAND(0xE12B, OnEditUndo)
+END_MESSAGE_MAP()
+
+int CTextEditView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+    // Without the component the window still opens, empty.
+    if (m_editor.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0)) m_editor.SetReadOnlyFlag(FALSE);
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    return 0;
+}
+
+void CTextEditView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    if (CWnd* w = m_editor.GetControlWindow()) {
+        w->MoveWindow(0, 0, cx, cy);
+        w->Invalidate();
+    }
+}
+
+void CTextEditView::GoToLine(int nLine)
+{
+    m_editor.GoToLine(nLine);
+    if (CWnd* w = m_editor.GetControlWindow()) w->SetFocus();
+}
+
+void CTextEditView::SerializeText(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CString text;
+        for (long i = 0; m_editor.HasLine(i); ++i) text += m_editor.GetLine(i);
+        if (!text.IsEmpty()) ar.Write(text.GetString(), UINT(text.GetLength()));
+    } else if (CFile* file = ar.GetFile()) {
+        m_editor.SetFileName(file->GetFilePath());
+    }
+}

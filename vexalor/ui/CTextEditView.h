@@ -1,0 +1,37 @@
+#pragma once
+// The view of a text window: the editor control fills it.
+
+#include "framework/ui/CDocument.h"
+#include "vexalor/ui/CCobrix.h"
+
+class CArchive;
+
+class CTextEditView : public CView
+{
+    DECLARE_DYNCREATE(CTextEditView)
+public:
+    CTextEditView() = default;
+
+    // Shows the line (0-based) and gives the control the focus.
+    void GoToLine(int nLine);
+    // Storing: the control's lines into the archive; loading: the control reads the archive's file.
+    void SerializeText(CArchive& ar);
+    CCobrix& GetEditor() { return m_editor; }
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override {}
+
+    void OnEditCopy() { m_editor.Copy(); }
+    void OnEditCut() { m_editor.Cut(); }
+    void OnEditFind() { m_editor.Find(); }
+    void OnEditPaste() { m_editor.Paste(); }
+    void OnEditUndo() { m_editor.Undo(); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CCobrix m_editor;
+};

@@ -1,0 +1,241 @@
+// The analyser's commands that the application object handles.
+#include "vexalor/ui/CVexalorApp.h"
+
+#include "browsefile/vxlpriv.h"
+#include "framework/core/CException.h"
+#include "framework/system/RecentFileList.h"
+#include "framework/ui/CCmdUI.h"
+#include "framework/ui/CDocTemplate.h"
+#include "framework/ui/ModalHook.h"
+#include "vexalor/resources/resource.h"
+#include "vexalor/ui/CAboutDlg.h"
+#include "vexalor/ui/CDlgAnalyze.h"
+#include "vexalor/ui/CExportDlg.h"
+#include "vexalor/ui/CFileDlg.h"
+#include "vexalor/ui/CFindEntityDlg.h"
+#include "vexalor/ui/CMainFrame.h"
+
+#include <cstring>
+
+namespace {
+
+VxlNode* SelectedNode(const CVexalorApp& app)
+{
+    CMainFrame* frame = app.GetMainFrame();
+    return frame ? frame->GetBrowser().GetSelectedNode() : nullptr;
+}
+
+// A path whose first ".dep" ends it.
+bool IsDependencyFile(const CString& path)
+{
+    const int at = path.Find(".dep");
+    return at >= 0 && at + 4 == path.GetLength();
+}
+
+} // namespace
+
+void CVexalorApp::OnNewText()
+{
+    if (m_pTextTemplate) m_pTextTemplate->OpenDocumentFile(nullptr);
+}
+
+void CVexalorApp::OnFileOpen() { DoFileOpen(); }
+
+BOOL CVexalorApp::DoFileOpen()
+{
+    CFileDlg dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                 "C++ Files (.c;.cc;.cpp;.cxx;.h;.hh;.hpp;.hxx;.inl)|*.c;*.cc;*.cpp;*.cxx;*.h;*.hh;*.hpp;*.hxx;*.inl|"
+                 "Project Files (.vxl)|*.vxl|Visual C Project Files (.dep)|*.dep|All Files (*.*)|*.*|",
+                 m_pMainWnd);
+    dlg.m_ofn.Flags |= OFN_ENABLETEMPLATE;
+    dlg.m_ofn.lpTemplateName = IDD_FILEDLG;
+    dlg.m_ofn.nFilterIndex = m_nOpenFilter;
+    dlg.SetProjectOpen(IsProjectOpen());
+    const INT_PTR answer = dlg.DoModal();
+    m_nOpenFilter = dlg.m_ofn.nFilterIndex;
+    if (answer != IDOK) return FALSE;
+    const int target = dlg.GetTarget();
+    BOOL result = FALSE;
+    POSITION pos = dlg.GetStartPosition();
+    while (pos) {
+        const CString path = dlg.GetNextPathName(pos);
+        if (IsProjectFileName(path)) return OpenProject(path);
+        if (IsDependencyFile(path)) {
+            ImportDependencyFile(path);
+            result = TRUE;
+        } else if (target == 0) {
+            if (OpenDocumentFile(path)) result = TRUE;
+        } else if (target == 1) {
+            AddModuleToProject(path);
+            result = TRUE;
+        }
+    }
+    return result;
+}
+
+void CVexalorApp::OnSaveAll() { SaveAllModified(); }
+
+void CVexalorApp::OnOpenRecentProject(UINT nID)
+{
+    if (!m_pRecentProjects) return;
+    const int index = int(nID - ID_FILE_MRU_PROJECT1);
+    if (index >= m_pRecentProjects->GetSize()) return;
+    const CString path = (*m_pRecentProjects)[index];
+    if (path.IsEmpty()) return;
+    if (!OpenProject(path)) m_pRecentProjects->Remove(index);
+}
+
+void CVexalorApp::OnOpenRecentFile(UINT nID)
+{
+    if (!m_pRecentFileList) return;
+    const int index = int(nID - ID_FILE_MRU_FILE1);
+    if (index >= m_pRecentFileList->GetSize()) return;
+    const CString path = (*m_pRecentFileList)[index];
+    if (path.IsEmpty()) return;
+    if (!OpenDocumentFile(path)) m_pRecentFileList->Remove(index);
+}
+
+void CVexalorApp::OnHideOption(UINT nID)
+{
+    m_nHideOptions ^= 1u << (nID - ID_HIDE_DECLARATIONS);
+    if (CMainFrame* frame = GetMainFrame())
+        if (m_pRoot) frame->GetBrowser().GetTree().FillTree(m_pRoot.get());
+}
+
+void CVexalorApp::OnAnalyzeMethodBodies()
+{
+    m_bMethodBodies = !m_bMethodBodies;
+    if (!m_bMethodBodies) m_bLibraryAnalysis = FALSE;
+}
+
+void CVexalorApp::OnSearchInLibraries()
+{
+    if (m_bLibraryAnalysis) {
+        m_bLibraryAnalysis = FALSE;
+        return;
+    }
+    if (AfxMessageBox("This option will increase the duration of analysis considerably.\n"
+                      "Do you still wish to set this option?",
+                      MB_YESNO) == IDYES)
+        m_bLibraryAnalysis = TRUE;
+}
+
+void CVexalorApp::OnAnalyzeModule()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || IsAnalysisRunning()) return;
+    CString source;
+    HTREEITEM hItem = nullptr;
+    VxlNode* node = nullptr;
+    try {
+        if (!frame->GetBrowser().GetModuleToAnalyse(source, hItem, node)) return;
+    } catch (const CException& e) {
+        // The generated file of a Visual C++ project could not be written.
+        e.ReportError(MB_ICONWARNING);
+        return;
+    }
+    CDlgAnalyze dlg(source, m_bMethodBodies, m_bLibraryAnalysis);
+    if (dlg.DoModal() != IDOK) return;
+    CString macros, dirs;
+    frame->GetMacroBar().GetMacroString(macros, '\x01');
+    frame->GetDirBar().GetDirList()->GetDirectoryString(dirs, '\x01');
+    StartAnalysis(source, macros, dirs, reinterpret_cast<uintptr_t>(hItem), node);
+}
+
+BOOL CVexalorApp::CanExport() const
+{
+    if (!IsProjectOpen() || m_pRunningAnalysis || m_pEndedAnalysis) return FALSE;
+    VxlNode* node = SelectedNode(*this);
+    return node && (node->GetKind() == VXL_K_CLASS || node->GetFirstChild());
+}
+
+void CVexalorApp::OnExport()
+{
+    if (!CanExport()) return;
+    VxlNode* node = SelectedNode(*this);
+    if (node->GetKind() == VXL_K_CLASS) {
+        // A single class goes into "ReferredClasses" without the dialog.
+        CExportDlg::ExportSingleClass(m_pRoot.get(), node, m_nHideOptions);
+        return;
+    }
+    CExportDlg dlg(m_pRoot.get(), node, m_nHideOptions, m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CVexalorApp::OnFindEntity()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) return;
+    CBrowserTree& tree = frame->GetBrowser().GetTree();
+    CFindEntityDlg dlg(&tree, m_findOptions, tree.GetSelectedItem());
+    dlg.DoModal();
+}
+
+void CVexalorApp::OnDeleteNode()
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->GetBrowser().GetTree().DeleteSelected();
+}
+
+void CVexalorApp::OnRenameNode()
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->GetBrowser().GetTree().RenameSelected();
+}
+
+void CVexalorApp::OnAbout()
+{
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+void CVexalorApp::OnUpdateProjectOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(IsProjectOpen()); }
+
+void CVexalorApp::OnUpdateRecentProject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pRecentProjects && !(*m_pRecentProjects)[0].IsEmpty());
+}
+
+void CVexalorApp::OnUpdateRecentFile(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pRecentFileList && !(*m_pRecentFileList)[0].IsEmpty());
+}
+
+void CVexalorApp::OnUpdateHideOption(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck((m_nHideOptions & (1u << (pCmdUI->m_nID - ID_HIDE_DECLARATIONS))) ? 1 : 0);
+}
+
+void CVexalorApp::OnUpdateAnalyzeMethodBodies(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsProjectOpen() && !IsAnalysisRunning());
+    pCmdUI->SetCheck(m_bMethodBodies ? 1 : 0);
+}
+
+void CVexalorApp::OnUpdateSearchInLibraries(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bMethodBodies && IsProjectOpen() && !IsAnalysisRunning());
+    pCmdUI->SetCheck(m_bLibraryAnalysis ? 1 : 0);
+}
+
+void CVexalorApp::OnUpdateAnalyzeModule(CCmdUI* pCmdUI)
+{
+    VxlNode* node = SelectedNode(*this);
+    pCmdUI->Enable(!IsAnalysisRunning() && node &&
+                   (node->GetKind() == VXL_K_MODULE || std::strcmp(node->GetTag(), "vcp") == 0));
+}
+
+void CVexalorApp::OnUpdateStopAnalysis(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CVexalorApp::OnUpdateExport(CCmdUI* pCmdUI) { pCmdUI->Enable(CanExport()); }
+
+void CVexalorApp::OnUpdateDeleteNode(CCmdUI* pCmdUI)
+{
+    VxlNode* node = SelectedNode(*this);
+    const bool project = node && m_pRoot && node == m_pRoot->GetFirstChild();
+    pCmdUI->Enable(node && !project && ((node->GetKind() & 8) || node->GetKind() == VXL_K_MODULE));
+}
+
+void CVexalorApp::OnUpdateRenameNode(CCmdUI* pCmdUI)
+{
+    VxlNode* node = SelectedNode(*this);
+    pCmdUI->Enable(node && (node->GetKind() & 8));
+}

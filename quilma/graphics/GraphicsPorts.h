@@ -54,6 +54,11 @@ public:
     // Creates the in-place editor on a rectangle of device units (styles
     // 0x500011C5, id 101); null when the window cannot be made.
     virtual IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) = 0;
+    // The view's zoom factor (1.0: none).
+    virtual float GetZoom() { return 1.0f; }
+    virtual void SetZoom(float zoom) { (void)zoom; }
+    // Asks the view's frame to show its title again; FALSE without a frame.
+    virtual BOOL UpdateFrameTitle() { return FALSE; }
 };
 
 // The diagram document as symbols see it (CGraficDoc).

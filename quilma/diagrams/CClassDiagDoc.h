@@ -19,6 +19,7 @@ public:
     BOOL IsGeneralizationToolOn() const { return m_generalizationTool; }
     void CreateGraphicalInfo() override;
 protected:
+    BOOL RecordsMoves() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;

@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/gdi/CDC.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CSimbol.h"
@@ -17,6 +18,8 @@ CGraficDoc::CGraficDoc() = default;
 
 CGraficDoc::~CGraficDoc()
 {
+    delete m_beforeSnapshot;
+    delete m_afterSnapshot;
     FreeObjects(m_objects);
     m_selection.clear();
     ReplaceSettings(nullptr);

@@ -77,6 +77,30 @@ public:
     virtual void RelayoutAll();
     virtual void UpdateProperties();
 
+    // ---- editing the selection (symbols only take part in the alignments)
+    // Modes 1 top, 2 right, 3 bottom, 4 left edges on screen.
+    virtual void AlignSelection(IGraficView* view, CDC* dc, int mode);
+    // Mode 1 the centres on one horizontal line, 2 on one vertical line.
+    virtual void CenterSelection(IGraficView* view, CDC* dc, int mode);
+    // Mode 1 equal horizontal gaps, 2 equal vertical gaps.
+    virtual void DistributeSelection(IGraficView* view, CDC* dc, int mode);
+    // Moves the selection, held to x >= 0, y <= 0.
+    virtual void MoveSelection(IGraficView* view, CDC* dc, int dx, int dy);
+    virtual void BeginDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    virtual void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    // A drag that moved ends in one move command (diagrams with undoable moves).
+    virtual void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    // Prepares every selected object and removes and frees those that agree;
+    // FALSE when one refused (it stays, deselected).
+    virtual BOOL DeleteSelection(IGraficView* view, CDC* dc);
+    virtual BOOL DeleteSelectedSymbols();
+    // A new snapshot of every object's geometry (the caller's).
+    CDocSnapshot* TakeSnapshot();
+    // Each copy's geometry back onto its own object, when still here.
+    void RestoreGeometry(const CDocSnapshot& snapshot);
+    int GetCursorId() const { return m_cursorId; }
+    BOOL IsOutlineDrag() const { return m_outlineDrag; }
+
     // ---- non-virtual
     CDocGraphicalInfo* GetGraphicalInfo() const { return m_settings; }
     const std::vector<CObiectGrafic*>& GetObjectArray() const { return m_objects; }
@@ -122,6 +146,13 @@ protected:
     void FreeObjects(std::vector<CObiectGrafic*>& objects);
     void ReplaceSettings(CDocGraphicalInfo* settings);
     CRect UnionOfSelection() const;
+    // Whether drags of this kind become move commands.
+    virtual BOOL RecordsMoves() { return FALSE; }
+    // Removes the selected objects still marked and frees them; answers
+    // the area they covered.
+    CRect RemoveMarkedSelection();
+    std::vector<CObiectGrafic*> SelectedSymbols() const;
+    void UpdateSelectedNodes();
 
     CPoint m_dragOffset;
     CString m_kindCode;
@@ -137,6 +168,8 @@ protected:
     CRect m_selectionBounds;
     CDocGraphicalInfo* m_settings = nullptr;
     BOOL m_snapshotPending = TRUE;
+    CDocSnapshot* m_afterSnapshot = nullptr;
+    CDocSnapshot* m_beforeSnapshot = nullptr;
     BOOL m_readOnly = FALSE;
     CObiectGrafic* m_activeEditor = nullptr;
 };

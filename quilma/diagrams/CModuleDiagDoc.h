@@ -14,6 +14,7 @@ public:
     CModuleDiagGraphicalInfo* GetKindGraphicalInfo() const;
 
 protected:
+    BOOL RecordsMoves() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;

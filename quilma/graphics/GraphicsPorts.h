@@ -12,6 +12,7 @@
 
 class CArchive;
 class CFont;
+class CmdCommand;
 class CObiectGrafic;
 class CRelatieGrafica;
 
@@ -100,6 +101,13 @@ public:
     virtual BOOL ChooseFont(LOGFONT& font, COLORREF& color) = 0;
     // Hands a CmdDelRelatieGrafica for the line to the command manager.
     virtual void CmdDelRelatieGrafica(CRelatieGrafica* line) = 0;
+    // Hands a command to the command manager: TRUE when the manager took it
+    // (ran it and keeps it); FALSE leaves the command its caller's.
+    virtual BOOL ExecuteCommand(CmdCommand* command)
+    {
+        (void)command;
+        return FALSE;
+    }
 };
 
 // The shell the symbols reach; null while none is installed (then documents

@@ -22,9 +22,28 @@ class ArchiveShell : public IDiagramShell
 public:
     IGraficDoc* GetArchiveDocument(CArchive& ar) override { return CGraficDoc::FromArchive(ar); }
     void SelectPage(int) override {}
-    BOOL IsLiveDrag() override { return FALSE; }
+    BOOL IsLiveDrag() override { return liveDrag; }
     BOOL ChooseFont(LOGFONT&, COLORREF&) override { return FALSE; }
     void CmdDelRelatieGrafica(CRelatieGrafica*) override {}
+    BOOL ExecuteCommand(CmdCommand* command) override
+    {
+        commands.push_back(command);
+        return TRUE;
+    }
+    BOOL liveDrag = FALSE;
+    // Taken commands stay the reclaimer's until the test ends.
+    std::vector<CmdCommand*> commands;
+};
+
+class QuietView : public IGraficView
+{
+public:
+    void InvalidateRect(const CRect& rect) override { invalidated.push_back(rect); }
+    void UpdateWindow() override {}
+    void ClientToScreen(CPoint&) override {}
+    BOOL TrackPopupMenu(int, CPoint, const std::vector<UINT>&, const std::vector<UINT>&) override { return FALSE; }
+    IInPlaceEditor* CreateEditor(const CRect&, DWORD, UINT) override { return nullptr; }
+    std::vector<CRect> invalidated;
 };
 
 // Little-endian bytes as the archive writes them.

@@ -102,14 +102,14 @@ void CGraficDoc::SelectInRect(CRect rect, IGraficView* view, CDC* dc)
         for (CNod* node : {line->GetSource(), line->GetTarget()})
             if (node != nullptr)
                 ends = Unite(ends, Normalised(node->GetRect()));
-        if (ends != rect)
+        if (!ends.EqualRect(&rect))
             return;
     }
     auto inside = [&rect](CObiectGrafic* object) {
         const CRect own = Normalised(object->GetRect());
         CRect meet;
         meet.IntersectRect(&own, &rect);
-        return meet == own;
+        return meet.EqualRect(&own) != FALSE;
     };
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
     {

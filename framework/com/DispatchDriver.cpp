@@ -201,7 +201,7 @@ void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvPr
     const_cast<COleDispatchDriver*>(this)->InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, VTS_NONE);
 }
 
-void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
+void COleDispatchDriver::SetPropertyV(DISPID dwDispID, int vtProp, ...)
 {
     va_list args;
     va_start(args, vtProp);

@@ -60,7 +60,13 @@ public:
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const char* pbParamInfo, ...);
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
-    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // The value follows the type, as the variable arguments pass it; the
+    // type goes on as an int, so reading the arguments after it is defined.
+    template <class... Value> void SetProperty(DISPID dwDispID, VARTYPE vtProp, Value... value)
+    {
+        SetPropertyV(dwDispID, int(vtProp), value...);
+    }
+    void SetPropertyV(DISPID dwDispID, int vtProp, ...);
 
     IDispatch* m_lpDispatch = nullptr;
     BOOL m_bAutoRelease = TRUE;

@@ -219,7 +219,12 @@ public:
     // Automation calls on the hosted control (see framework/com/DispatchDriver.h).
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const char* pbParamInfo, ...);
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
-    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // The type goes on as an int, so reading the arguments after it is defined.
+    template <class... Value> void SetProperty(DISPID dwDispID, VARTYPE vtProp, Value... value)
+    {
+        SetPropertyV(dwDispID, int(vtProp), value...);
+    }
+    void SetPropertyV(DISPID dwDispID, int vtProp, ...);
     // An event of a control hosted in this window (its id, the event's dispatch
     // id and arguments); TRUE when handled.
     // The default looks the event up in the window's event sink map.

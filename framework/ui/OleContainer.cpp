@@ -180,7 +180,7 @@ void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
     const_cast<CWnd*>(this)->InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, VTS_NONE);
 }
 
-void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
+void CWnd::SetPropertyV(DISPID dwDispID, int vtProp, ...)
 {
     IDispatch* disp = m_pCtrlSite ? m_pCtrlSite->GetDispatch() : nullptr;
     if (!disp) AfxThrowOleException(E_UNEXPECTED);

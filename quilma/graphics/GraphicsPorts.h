@@ -12,6 +12,7 @@
 
 class CArchive;
 class CFont;
+class CmdCommand;
 class CObiectGrafic;
 class CRelatieGrafica;
 
@@ -54,6 +55,11 @@ public:
     // Creates the in-place editor on a rectangle of device units (styles
     // 0x500011C5, id 101); null when the window cannot be made.
     virtual IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) = 0;
+    // The view's zoom factor (1.0: none).
+    virtual float GetZoom() { return 1.0f; }
+    virtual void SetZoom(float zoom) { (void)zoom; }
+    // Asks the view's frame to show its title again; FALSE without a frame.
+    virtual BOOL UpdateFrameTitle() { return FALSE; }
 };
 
 // The diagram document as symbols see it (CGraficDoc).
@@ -95,6 +101,13 @@ public:
     virtual BOOL ChooseFont(LOGFONT& font, COLORREF& color) = 0;
     // Hands a CmdDelRelatieGrafica for the line to the command manager.
     virtual void CmdDelRelatieGrafica(CRelatieGrafica* line) = 0;
+    // Hands a command to the command manager: TRUE when the manager took it
+    // (ran it and keeps it); FALSE leaves the command its caller's.
+    virtual BOOL ExecuteCommand(CmdCommand* command)
+    {
+        (void)command;
+        return FALSE;
+    }
 };
 
 // The shell the symbols reach; null while none is installed (then documents

@@ -1,0 +1,320 @@
+#include "quilma/diagrams/CGraficDoc.h"
+
+#include "framework/core/Assert.h"
+#include "framework/gdi/CDC.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/CDocSnapshot.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/graphics/CSimbol.h"
+#include "quilma/kernel/GarbageCollector.h"
+
+#include <algorithm>
+#include <climits>
+
+IMPLEMENT_DYNCREATE(CGraficDoc, CDocument)
+
+CGraficDoc::CGraficDoc() = default;
+
+CGraficDoc::~CGraficDoc()
+{
+    delete m_beforeSnapshot;
+    delete m_afterSnapshot;
+    FreeObjects(m_objects);
+    m_selection.clear();
+    ReplaceSettings(nullptr);
+}
+
+void CGraficDoc::FreeObjects(std::vector<CObiectGrafic*>& objects)
+{
+    GarbageCollector* reclaimer = GarbageCollector::GetInstance();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        reclaimer->Free(*it);
+    objects.clear();
+}
+
+void CGraficDoc::ReplaceSettings(CDocGraphicalInfo* settings)
+{
+    if (m_settings == settings)
+        return;
+    if (m_settings != nullptr)
+        GarbageCollector::GetInstance()->Free(m_settings);
+    m_settings = settings;
+    if (m_settings != nullptr)
+        m_settings->SetDocument(this);
+}
+
+void CGraficDoc::DeleteContents()
+{
+    m_selection.clear();
+    m_activeEditor = nullptr;
+    FreeObjects(m_objects);
+}
+
+CDocGraphicalInfo* CGraficDoc::MakeGraphicalInfo()
+{
+    auto* settings = new CDocGraphicalInfo(this);
+    settings->ResetToDefaults();
+    return settings;
+}
+
+void CGraficDoc::CreateGraphicalInfo()
+{
+    ReplaceSettings(MakeGraphicalInfo());
+}
+
+BOOL CGraficDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    CreateGraphicalInfo();
+    return TRUE;
+}
+
+BOOL CGraficDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    if (m_readOnly)
+    {
+        SetModifiedFlag(FALSE);
+        return FALSE;
+    }
+    return CDocument::OnSaveDocument(lpszPathName);
+}
+
+int CGraficDoc::GetPageWidth() const
+{
+    return m_settings != nullptr ? m_settings->GetPageWidth() : 826;
+}
+
+int CGraficDoc::GetPageHeight() const
+{
+    return m_settings != nullptr ? m_settings->GetPageHeight() : 1169;
+}
+
+void CGraficDoc::InvalidateLogical(IGraficView* view, CDC* dc, CRect rect, int margin)
+{
+    if (view == nullptr || dc == nullptr)
+        return;
+    rect.NormalizeRect();
+    rect.InflateRect(margin, margin);
+    dc->LPtoDP(&rect);
+    rect.NormalizeRect();
+    view->InvalidateRect(rect);
+}
+
+void CGraficDoc::Draw(CDC* dc, const CRect& clip)
+{
+    if (dc == nullptr)
+        return;
+    const BOOL raised = m_settings != nullptr && m_settings->m_raisedLook != 0;
+    for (CObiectGrafic* object : m_objects)
+    {
+        CRect rect = object->GetRect();
+        CRect meet;
+        if (!meet.IntersectRect(&rect, &clip))
+            continue;
+        if (raised)
+            object->DrawAlternate(dc, TRUE);
+        else
+            object->Draw(dc, TRUE);
+        if (object->IsSelected() && !dc->IsPrinting())
+            object->DrawHandles(dc);
+    }
+    if (!m_selection.empty() && m_outlineDrag)
+    {
+        dc->SetROP2(R2_NOT);
+        dc->SelectStockObject(NULL_BRUSH);
+        for (CObiectGrafic* object : m_selection)
+            object->DrawOutline(dc);
+        dc->SetROP2(R2_COPYPEN);
+    }
+}
+
+void CGraficDoc::MoveAbove(CObiectGrafic* object, CObiectGrafic* target)
+{
+    int from = 0;
+    int to = 0;
+    for (int i = 0; i < int(m_objects.size()); ++i)
+    {
+        if (m_objects[std::size_t(i)] == object)
+            from = i;
+        if (m_objects[std::size_t(i)] == target)
+            to = i;
+    }
+    MoveObjectIndex(from, to);
+}
+
+void CGraficDoc::MoveObjectIndex(int from, int to)
+{
+    const int count = int(m_objects.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+    {
+        ASSERT(from >= 0 && from < count && to >= 0 && to < count);
+        return;
+    }
+    if (from == to)
+        return;
+    CObiectGrafic* object = m_objects[std::size_t(from)];
+    m_objects.erase(m_objects.begin() + from);
+    const int at = from < to ? to : to + 1;
+    m_objects.insert(m_objects.begin() + at, object);
+}
+
+void CGraficDoc::AddObject(CObiectGrafic* object)
+{
+    if (object == nullptr)
+        return;
+    m_objects.push_back(object);
+    object->SetDocument(this);
+    SetModifiedFlag(TRUE);
+}
+
+void CGraficDoc::AddObjectsInRows(const std::vector<CObiectGrafic*>& symbols)
+{
+    int column = 10;
+    int row = 100;
+    int rowHeight = 0;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+    {
+        CObiectGrafic* symbol = symbols[i];
+        if (symbol == nullptr)
+            continue;
+        AddObject(symbol);
+        symbol->Place(0, 0);
+        const CRect rect = symbol->GetRect();
+        const int w = rect.Width();
+        const int h = rect.Height();
+        symbol->Place(column + w / 2, -row - h / 2);
+        rowHeight = std::max(rowHeight, h);
+        if (i > 0 && i % 6 == 0)
+        {
+            row += rowHeight + 15;
+            column = 0;
+            rowHeight = 0;
+        }
+        else
+        {
+            column += w + 15;
+        }
+    }
+    UpdateAllViews(LPARAM(0));
+}
+
+void CGraficDoc::InsertObjectAt(CObiectGrafic* object, int index)
+{
+    if (object == nullptr || index < 0 || index > int(m_objects.size()))
+    {
+        ASSERT(object != nullptr && index >= 0 && index <= int(m_objects.size()));
+        return;
+    }
+    m_objects.insert(m_objects.begin() + index, object);
+}
+
+void CGraficDoc::RemoveObject(CObiectGrafic* object)
+{
+    auto it = std::find(m_objects.begin(), m_objects.end(), object);
+    if (it == m_objects.end())
+        return;
+    m_objects.erase(it);
+    if (object->IsSelected())
+    {
+        object->Deselect();
+        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), object), m_selection.end());
+    }
+    if (m_activeEditor == object)
+        m_activeEditor = nullptr;
+}
+
+int CGraficDoc::IndexOf(const CObiectGrafic* object) const
+{
+    auto it = std::find(m_objects.begin(), m_objects.end(), object);
+    return it == m_objects.end() ? -1 : int(it - m_objects.begin());
+}
+
+CObiectGrafic* CGraficDoc::GetObjectAt(int index) const
+{
+    if (index < 0 || index >= int(m_objects.size()))
+        return nullptr;
+    return m_objects[std::size_t(index)];
+}
+
+CSize CGraficDoc::GetDiagramSize()
+{
+    const LONGLONG pageWidth = std::max(1, GetPageWidth());
+    const LONGLONG pageHeight = std::max(1, GetPageHeight());
+    LONGLONG right = 0;
+    LONGLONG top = 0;
+    for (CObiectGrafic* object : m_objects)
+    {
+        const CRect rect = object->GetRect();
+        right = std::max<LONGLONG>(right, rect.right);
+        top = std::min<LONGLONG>(top, rect.top);
+    }
+    // Whole pages: at least one, enough to reach the rightmost and lowest edge.
+    const LONGLONG columns = std::max<LONGLONG>(1, (right + pageWidth - 1) / pageWidth);
+    const LONGLONG rows = std::max<LONGLONG>(1, (-top + pageHeight - 1) / pageHeight);
+    m_documentSize = CSize(int(std::min<LONGLONG>(INT_MAX, columns * pageWidth)),
+                           int(std::min<LONGLONG>(INT_MAX, rows * pageHeight)));
+    return m_documentSize;
+}
+
+CObiectGrafic* CGraficDoc::FindSymbolOf(QLMKERNELID id)
+{
+    for (CObiectGrafic* object : m_objects)
+        if (object->Shows(id))
+            return object;
+    return nullptr;
+}
+
+void CGraficDoc::RelayoutAll()
+{
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if ((*it)->IsKindOf(RUNTIME_CLASS(CSimbol)))
+        {
+            const CPoint centre = (*it)->GetCenter();
+            (*it)->Place(centre.x, centre.y);
+        }
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if ((*it)->IsKindOf(RUNTIME_CLASS(CRelatieGrafica)))
+            static_cast<CRelatieGrafica*>(*it)->UpdateEnds();
+}
+
+void CGraficDoc::AddSymbolAtOrigin(CObiectGrafic* symbol)
+{
+    if (symbol == nullptr)
+        return;
+    AddObject(symbol);
+    symbol->Place(0, 0);
+    const CRect rect = symbol->GetRect();
+    symbol->MoveBy(rect.Width() / 2, -rect.Height() / 2);
+}
+
+LOGFONT CGraficDoc::GetTextBoxFont()
+{
+    return m_settings != nullptr ? m_settings->m_textBoxFont : LOGFONT{};
+}
+
+COLORREF CGraficDoc::GetTextBoxColor()
+{
+    return m_settings != nullptr ? m_settings->m_textBoxColor : 0;
+}
+
+LOGFONT CGraficDoc::GetCommentFont()
+{
+    return m_settings != nullptr ? m_settings->m_commentFont : LOGFONT{};
+}
+
+COLORREF CGraficDoc::GetCommentTextColor()
+{
+    return m_settings != nullptr ? m_settings->m_commentTextColor : RGB(255, 0, 0);
+}
+
+COLORREF CGraficDoc::GetCommentFillColor()
+{
+    return m_settings != nullptr ? m_settings->m_commentColor : RGB(255, 255, 0);
+}
+
+CGraficDoc* CGraficDoc::FromArchive(CArchive& ar)
+{
+    return dynamic_cast<CGraficDoc*>(ar.m_pDocument);
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The document of one diagram window and the base of the five diagram kinds.
+// It owns the symbols and relation lines in one array whose order is the
+// drawing order (the last is drawn on top), keeps the selection, owns the
+// display settings and archives itself into the diagram file. Symbols name
+// model elements by identifier only.
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+#include "framework/ui/CDocument.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <vector>
+
+class CDC;
+class CDocGraphicalInfo;
+class CDocSnapshot;
+class CObiectGrafic;
+
+class CGraficDoc : public CDocument, public IGraficDoc
+{
+    DECLARE_DYNCREATE(CGraficDoc)
+public:
+    CGraficDoc();
+    // Frees every object from the last to the first, then the settings.
+    ~CGraficDoc() override;
+
+    // ---- framework
+    // Kind part (the kinds), then the common part; reading checks the whole
+    // file before anything is taken over and refuses a damaged one.
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    // A read-only diagram writes nothing, clears its modified flag and answers FALSE.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void DeleteContents() override;
+
+    // ---- own operations
+    virtual void SetKindCode(const CString& code) { m_kindCode = code; }
+    virtual CString GetKindCode() { return m_kindCode; }
+    // Makes the settings of the document's kind, keeps them and resets them.
+    virtual void CreateGraphicalInfo();
+    virtual QLMKERNELID GetElementId() { return m_elementId; }
+    virtual void SetElementId(QLMKERNELID id) { m_elementId = id; }
+    virtual QLMKERNELID GetParentElementId() { return m_parentId; }
+    virtual void SetParentElementId(QLMKERNELID id) { m_parentId = id; }
+    virtual QLMKERNELID GetCurrentEntity() { return m_currentEntity; }
+    virtual void SetCurrentEntity(QLMKERNELID id) { m_currentEntity = id; }
+    // Every object meeting the clip rectangle, in drawing order, with the
+    // handles of the selected ones unless printing; outlines while dragging.
+    virtual void Draw(CDC* dc, const CRect& clip);
+    virtual void MoveAbove(CObiectGrafic* object, CObiectGrafic* target);
+    // Moves the object at from to just after index to; a bad index is
+    // reported and changes nothing.
+    virtual void MoveObjectIndex(int from, int to);
+    void AddObject(CObiectGrafic* object) override;
+    virtual void AddObjectsInRows(const std::vector<CObiectGrafic*>& symbols);
+    virtual void InsertObjectAt(CObiectGrafic* object, int index);
+    virtual void RemoveObject(CObiectGrafic* object);
+    virtual int IndexOf(const CObiectGrafic* object) const;
+    virtual CObiectGrafic* GetObjectAt(int index) const;
+    // Whole printable pages covering every object.
+    virtual CSize GetDiagramSize();
+    CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
+    virtual void SelectSymbolsOf(QLMKERNELID id);
+    virtual void SelectInRect(CRect rect, IGraficView* view, CDC* dc);
+    virtual void SelectObject(IGraficView* view, CDC* dc, CObiectGrafic* object, BOOL exclusive);
+    virtual void DeselectAll(IGraficView* view, CDC* dc);
+    virtual void SelectAll(IGraficView* view, CDC* dc);
+    virtual CObiectGrafic* ObjectAt(int x, int y);
+    virtual int HandleAt(int x, int y);
+    virtual CObiectGrafic* ObjectWithHandleAt(int x, int y);
+    virtual void BringSelectionToFront(IGraficView* view, CDC* dc);
+    virtual void SendSelectionToBack(IGraficView* view, CDC* dc);
+    virtual int ReservedQuery() { return 0; }
+    virtual void MarkSymbolsOf(QLMKERNELID id);
+    virtual void RelayoutAll();
+    virtual void UpdateProperties();
+
+    // ---- editing the selection (symbols only take part in the alignments)
+    // Modes 1 top, 2 right, 3 bottom, 4 left edges on screen.
+    virtual void AlignSelection(IGraficView* view, CDC* dc, int mode);
+    // Mode 1 the centres on one horizontal line, 2 on one vertical line.
+    virtual void CenterSelection(IGraficView* view, CDC* dc, int mode);
+    // Mode 1 equal horizontal gaps, 2 equal vertical gaps.
+    virtual void DistributeSelection(IGraficView* view, CDC* dc, int mode);
+    // Moves the selection, held to x >= 0, y <= 0.
+    virtual void MoveSelection(IGraficView* view, CDC* dc, int dx, int dy);
+    virtual void BeginDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    virtual void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    // A drag that moved ends in one move command (diagrams with undoable moves).
+    virtual void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    // Prepares every selected object and removes and frees those that agree;
+    // FALSE when one refused (it stays, deselected).
+    virtual BOOL DeleteSelection(IGraficView* view, CDC* dc);
+    virtual BOOL DeleteSelectedSymbols();
+    // A new snapshot of every object's geometry (the caller's).
+    CDocSnapshot* TakeSnapshot();
+    // Each copy's geometry back onto its own object, when still here.
+    void RestoreGeometry(const CDocSnapshot& snapshot);
+    int GetCursorId() const { return m_cursorId; }
+    BOOL IsOutlineDrag() const { return m_outlineDrag; }
+
+    // ---- non-virtual
+    CDocGraphicalInfo* GetGraphicalInfo() const { return m_settings; }
+    const std::vector<CObiectGrafic*>& GetObjectArray() const { return m_objects; }
+    const std::vector<CObiectGrafic*>& GetSelectionList() const { return m_selection; }
+    void SetSelection(const std::vector<CObiectGrafic*>& objects);
+    CRect GetSelectionBounds() const { return m_selectionBounds; }
+    void AddSymbolAtOrigin(CObiectGrafic* symbol);
+    BOOL IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(BOOL readOnly) { m_readOnly = readOnly; }
+    int GetPageWidth() const;
+    int GetPageHeight() const;
+    // The zoom written with the file: the last view's, 1.0 without one.
+    float GetZoomForFile() const;
+
+    // ---- IGraficDoc
+    void SetModifiedFlag(BOOL modified) override { CDocument::SetModifiedFlag(modified); }
+    void UpdateAllViews(LPARAM hint) override { CDocument::UpdateAllViews(nullptr, hint, nullptr); }
+    std::vector<CObiectGrafic*> GetSelection() override { return m_selection; }
+    void SetActiveEditor(CObiectGrafic* note) override { m_activeEditor = note; }
+    LOGFONT GetTextBoxFont() override;
+    COLORREF GetTextBoxColor() override;
+    LOGFONT GetCommentFont() override;
+    COLORREF GetCommentTextColor() override;
+    COLORREF GetCommentFillColor() override;
+
+    // The document an archive reads or writes, when it is a diagram.
+    static CGraficDoc* FromArchive(CArchive& ar);
+
+protected:
+    // A new settings object of the document's kind with its defaults (not kept).
+    virtual CDocGraphicalInfo* MakeGraphicalInfo();
+    // The kind part of the file. Loading answers the new settings, read
+    // into; the kind keeps what else it reads aside until CommitKindPart.
+    virtual void StoreKindPart(CArchive& ar);
+    virtual CDocGraphicalInfo* LoadKindPart(CArchive& ar);
+    // Objects the kind part read, checked with the document's own.
+    virtual std::vector<CObiectGrafic*> GetLoadedKindObjects() { return {}; }
+    virtual void CommitKindPart() {}
+    virtual void DiscardKindPart() {}
+
+    // Invalidates a logical rectangle inflated by the margin in the view.
+    static void InvalidateLogical(IGraficView* view, CDC* dc, CRect rect, int margin = 4);
+    void FreeObjects(std::vector<CObiectGrafic*>& objects);
+    void ReplaceSettings(CDocGraphicalInfo* settings);
+    CRect UnionOfSelection() const;
+    // Whether drags of this kind become move commands.
+    virtual BOOL RecordsMoves() { return FALSE; }
+    // Removes the selected objects still marked and frees them; answers
+    // the area they covered.
+    CRect RemoveMarkedSelection();
+    std::vector<CObiectGrafic*> SelectedSymbols() const;
+    void UpdateSelectedNodes();
+
+    CPoint m_dragOffset;
+    CString m_kindCode;
+    CSize m_documentSize;
+    CPoint m_lastPoint;
+    int m_cursorId = 900;
+    BOOL m_outlineDrag = FALSE;
+    QLMKERNELID m_elementId = 0;
+    QLMKERNELID m_parentId = 0;
+    QLMKERNELID m_currentEntity = 0;
+    std::vector<CObiectGrafic*> m_objects;
+    std::vector<CObiectGrafic*> m_selection;
+    CRect m_selectionBounds;
+    CDocGraphicalInfo* m_settings = nullptr;
+    BOOL m_snapshotPending = TRUE;
+    CDocSnapshot* m_afterSnapshot = nullptr;
+    CDocSnapshot* m_beforeSnapshot = nullptr;
+    BOOL m_readOnly = FALSE;
+    CObiectGrafic* m_activeEditor = nullptr;
+};

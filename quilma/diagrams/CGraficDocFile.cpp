@@ -1,0 +1,176 @@
+// The diagram file: the kind part (the kinds), then the objects, the display
+// settings, the document version, the element and parent ids, the kind code
+// and the zoom. A file read is checked whole before the document takes it
+// over; a damaged one is refused with its reason and leaves nothing behind.
+
+#include "quilma/diagrams/CGraficDoc.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/graphics/CVarf.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/GarbageCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace
+{
+constexpr LONG kDocumentVersion = 3;
+constexpr int kCoordinateLimit = 1000000;
+
+bool WithinLimits(const CRect& rect)
+{
+    for (LONG value : {rect.left, rect.top, rect.right, rect.bottom})
+        if (value < -kCoordinateLimit || value > kCoordinateLimit)
+            return false;
+    return true;
+}
+
+bool ListsLine(CNod* node, CRelatieGrafica* line)
+{
+    const auto& lines = node->GetLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The objects of a file read, checked together: each once, line ends that
+// belong to the document and list their line, coordinates within limits.
+void CheckObjects(const std::vector<CObiectGrafic*>& objects)
+{
+    std::unordered_set<const CObiectGrafic*> members;
+    for (CObiectGrafic* object : objects)
+    {
+        if (object == nullptr)
+            ThrowDamagedDiagram("it lists an empty object.");
+        if (!members.insert(object).second)
+            ThrowDamagedDiagram("it lists an object twice.");
+        if (object->IsKindOf(RUNTIME_CLASS(CVarf)))
+            ThrowDamagedDiagram("it lists a line's vertex as a diagram object.");
+    }
+    for (CObiectGrafic* object : objects)
+    {
+        if (!WithinLimits(object->GetRect()))
+            ThrowDamagedDiagram("an object lies beyond the diagram's limits.");
+        if (!object->IsKindOf(RUNTIME_CLASS(CRelatieGrafica)))
+            continue;
+        auto* line = static_cast<CRelatieGrafica*>(object);
+        for (CNod* end : {line->GetSource(), line->GetTarget()})
+        {
+            if (end == nullptr)
+                continue;
+            bool known = members.count(end) != 0;
+            if (!known && end->IsKindOf(RUNTIME_CLASS(CVarf)))
+                known = members.count(static_cast<CVarf*>(end)->GetParent()) != 0;
+            if (!known)
+                ThrowDamagedDiagram("a line ends on an object that is not in the diagram.");
+            if (!ListsLine(end, line))
+                ThrowDamagedDiagram("a line ends on an object that does not know it.");
+            if (!WithinLimits(end->GetRect()))
+                ThrowDamagedDiagram("a line end lies beyond the diagram's limits.");
+        }
+    }
+}
+} // namespace
+
+float CGraficDoc::GetZoomForFile() const
+{
+    if (m_views.empty())
+        return 1.0f;
+    auto* view = dynamic_cast<IGraficView*>(m_views.back());
+    return view != nullptr ? view->GetZoom() : 1.0f;
+}
+
+void CGraficDoc::StoreKindPart(CArchive&)
+{
+}
+
+CDocGraphicalInfo* CGraficDoc::LoadKindPart(CArchive&)
+{
+    return MakeGraphicalInfo();
+}
+
+void CGraficDoc::Serialize(CArchive& ar)
+{
+    ar.m_pDocument = this;
+    if (ar.IsStoring())
+    {
+        if (m_settings == nullptr)
+            CreateGraphicalInfo();
+        StoreKindPart(ar);
+        ar.WriteCount(m_objects.size());
+        for (CObiectGrafic* object : m_objects)
+            ar.WriteObject(object);
+        m_settings->Serialize(ar);
+        ar << kDocumentVersion << DWORD(m_elementId) << DWORD(m_parentId);
+        ar << m_kindCode;
+        ar << GetZoomForFile();
+        return;
+    }
+
+    GarbageCollector* reclaimer = GarbageCollector::GetInstance();
+    const unsigned long long mark = reclaimer->Mark();
+    std::vector<CObiectGrafic*> objects;
+    CDocGraphicalInfo* settings = nullptr;
+    QLMKERNELID elementId = 0;
+    QLMKERNELID parentId = 0;
+    CString kindCode = m_kindCode;
+    float zoom = 0.0f;
+    bool hasZoom = false;
+    try
+    {
+        settings = LoadKindPart(ar);
+        const DWORD_PTR count = ar.ReadCount();
+        for (DWORD_PTR i = 0; i < count; ++i)
+            objects.push_back(static_cast<CObiectGrafic*>(ar.ReadObject(RUNTIME_CLASS(CObiectGrafic))));
+        settings->Serialize(ar);
+        LONG version = -1;
+        DWORD element = 0;
+        DWORD parent = 0;
+        ar >> version >> element >> parent;
+        if (version > kDocumentVersion)
+            ThrowDamagedDiagram("it was written by a newer version.");
+        elementId = element;
+        parentId = parent;
+        if (version > 1)
+            ar >> kindCode;
+        if (version > 2)
+        {
+            ar >> zoom;
+            hasZoom = true;
+        }
+        if (settings->GetPageWidth() <= 0 || settings->GetPageHeight() <= 0)
+            ThrowDamagedDiagram("its printable page is empty.");
+        std::vector<CObiectGrafic*> all = objects;
+        for (CObiectGrafic* other : GetLoadedKindObjects())
+            all.push_back(other);
+        CheckObjects(all);
+    }
+    catch (...)
+    {
+        DiscardKindPart();
+        reclaimer->FreeSince(mark);
+        throw;
+    }
+
+    // Everything read is sound: take it over.
+    m_selection.clear();
+    m_activeEditor = nullptr;
+    FreeObjects(m_objects);
+    m_objects = std::move(objects);
+    for (CObiectGrafic* object : m_objects)
+        object->SetDocument(this);
+    ReplaceSettings(settings);
+    CommitKindPart();
+    m_elementId = elementId;
+    m_parentId = parentId;
+    m_kindCode = kindCode;
+    GraphicsOptions::SetGraphicAccessSpecificators(m_settings->GetReadAccessFlag());
+    if (hasZoom && std::isfinite(zoom) && zoom >= 0.01f && zoom <= 100.0f && !m_views.empty())
+        if (auto* view = dynamic_cast<IGraficView*>(m_views.back()))
+            view->SetZoom(zoom);
+}

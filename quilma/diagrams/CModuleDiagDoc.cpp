@@ -1,0 +1,54 @@
+#include "quilma/diagrams/CModuleDiagDoc.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
+#include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/properties/CModuleGraphicalInfo.h"
+
+IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
+
+namespace
+{
+constexpr LONG kModuleVersion = 2;
+}
+
+CModuleDiagDoc::CModuleDiagDoc()
+{
+    m_cursorId = 1328;
+    SetKindCode("MD");
+}
+
+CModuleDiagGraphicalInfo* CModuleDiagDoc::GetKindGraphicalInfo() const
+{
+    return static_cast<CModuleDiagGraphicalInfo*>(m_settings);
+}
+
+CDocGraphicalInfo* CModuleDiagDoc::MakeGraphicalInfo()
+{
+    auto* settings = new CModuleDiagGraphicalInfo(this);
+    settings->ResetToDefaults();
+    return settings;
+}
+
+void CModuleDiagDoc::StoreKindPart(CArchive& ar)
+{
+    ar << kModuleVersion;
+    ar.WriteObject(GetKindGraphicalInfo()->GetModuleGraphicalInfo());
+}
+
+CDocGraphicalInfo* CModuleDiagDoc::LoadKindPart(CArchive& ar)
+{
+    LONG version = -1;
+    ar >> version;
+    if (version > kModuleVersion)
+        ThrowDamagedDiagram("its module part is of a newer version.");
+    auto* settings = static_cast<CModuleDiagGraphicalInfo*>(MakeGraphicalInfo());
+    if (version > 1)
+    {
+        auto* info = static_cast<CModuleGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CModuleGraphicalInfo)));
+        if (info == nullptr)
+            ThrowDamagedDiagram("the module drawing attributes are missing.");
+        settings->SetModuleGraphicalInfo(info);
+    }
+    return settings;
+}

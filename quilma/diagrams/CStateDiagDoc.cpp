@@ -1,0 +1,52 @@
+#include "quilma/diagrams/CStateDiagDoc.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/diagrams/CStateDiagGraphicalInfo.h"
+#include "quilma/diagrams/DiagramArchive.h"
+
+IMPLEMENT_DYNCREATE(CStateDiagDoc, CGraficDoc)
+
+CStateDiagDoc::CStateDiagDoc()
+{
+    m_cursorId = 1312;
+    SetKindCode("SD");
+}
+
+CStateDiagGraphicalInfo* CStateDiagDoc::GetKindGraphicalInfo() const
+{
+    return static_cast<CStateDiagGraphicalInfo*>(m_settings);
+}
+
+CDocGraphicalInfo* CStateDiagDoc::MakeGraphicalInfo()
+{
+    auto* settings = new CStateDiagGraphicalInfo(this);
+    settings->ResetToDefaults();
+    return settings;
+}
+
+void CStateDiagDoc::StoreKindPart(CArchive& ar)
+{
+    CStateDiagGraphicalInfo* s = GetKindGraphicalInfo();
+    WriteDiagramFont(ar, s->m_stateFont);
+    ar << DWORD(s->m_stateTextColor);
+    WriteDiagramFont(ar, s->m_stateInfoFont);
+    ar << DWORD(s->m_stateInfoColor);
+    WriteDiagramFont(ar, s->m_transitionFont);
+    WriteColorWords(ar, s->m_stateColor);
+    WriteColorWords(ar, s->m_transitionColor);
+    ar << m_reserved;
+}
+
+CDocGraphicalInfo* CStateDiagDoc::LoadKindPart(CArchive& ar)
+{
+    auto* s = static_cast<CStateDiagGraphicalInfo*>(MakeGraphicalInfo());
+    ReadDiagramFont(ar, s->m_stateFont);
+    SerializeColor(ar, s->m_stateTextColor);
+    ReadDiagramFont(ar, s->m_stateInfoFont);
+    SerializeColor(ar, s->m_stateInfoColor);
+    ReadDiagramFont(ar, s->m_transitionFont);
+    s->m_stateColor = ReadColorWords(ar);
+    s->m_transitionColor = ReadColorWords(ar);
+    ar >> m_loadedReserved;
+    return s;
+}

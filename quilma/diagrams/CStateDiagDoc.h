@@ -1,0 +1,25 @@
+#pragma once
+// The document of a state diagram: its file part holds the state and
+// transition fonts and colours and a 16-bit value kept as it was read.
+
+#include "quilma/diagrams/CGraficDoc.h"
+
+class CStateDiagGraphicalInfo;
+
+class CStateDiagDoc : public CGraficDoc
+{
+    DECLARE_DYNCREATE(CStateDiagDoc)
+public:
+    CStateDiagDoc();
+    CStateDiagGraphicalInfo* GetKindGraphicalInfo() const;
+    WORD GetReservedValue() const { return m_reserved; }
+protected:
+    CDocGraphicalInfo* MakeGraphicalInfo() override;
+    void StoreKindPart(CArchive& ar) override;
+    CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;
+    void CommitKindPart() override { m_reserved = m_loadedReserved; }
+
+private:
+    WORD m_reserved = 0xFFFF;
+    WORD m_loadedReserved = 0xFFFF;
+};

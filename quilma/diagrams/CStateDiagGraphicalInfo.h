@@ -1,0 +1,23 @@
+#pragma once
+// Display settings of state diagrams: state, transition and state
+// information fonts and colours, and the fill of the states.
+
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+
+class CStateDiagGraphicalInfo : public CDocGraphicalInfo
+{
+    DECLARE_SERIAL(CStateDiagGraphicalInfo)
+public:
+    CStateDiagGraphicalInfo() = default;
+    explicit CStateDiagGraphicalInfo(CGraficDoc* document) : CDocGraphicalInfo(document) {}
+
+    void ResetToDefaults() override;
+
+    LOGFONT m_stateFont{};
+    COLORREF m_stateTextColor = 0;
+    LOGFONT m_transitionFont{};
+    COLORREF m_stateInfoColor = 0;
+    LOGFONT m_stateInfoFont{};
+    COLORREF m_transitionColor = 0;
+    COLORREF m_stateColor = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The document of a use-case diagram: its file part is the version alone.
+
+#include "quilma/diagrams/CGraficDoc.h"
+
+class CUseCaseDiagGraphicalInfo;
+
+class CUseCaseDiagDoc : public CGraficDoc
+{
+    DECLARE_DYNCREATE(CUseCaseDiagDoc)
+public:
+    CUseCaseDiagDoc();
+    CUseCaseDiagGraphicalInfo* GetKindGraphicalInfo() const;
+
+protected:
+    CDocGraphicalInfo* MakeGraphicalInfo() override;
+    void StoreKindPart(CArchive& ar) override;
+    CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Field helpers of the diagram file: fonts as their 60 stored bytes, colours
+// as DWORDs, as three WORDs (each cut to its low byte on reading) or as three
+// BYTEs, and the refusal of a damaged file with its reason.
+
+#include "framework/core/CException.h"
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+class CArchive;
+
+void WriteDiagramFont(CArchive& ar, const LOGFONT& font);
+void ReadDiagramFont(CArchive& ar, LOGFONT& font);
+void WriteColorWords(CArchive& ar, COLORREF color);
+COLORREF ReadColorWords(CArchive& ar);
+void SerializeColor(CArchive& ar, COLORREF& color);
+
+// A diagram file that reads but is not sound: says why.
+class CDiagramFileException : public CArchiveException
+{
+public:
+    explicit CDiagramFileException(const CString& reason);
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+    using CException::GetErrorMessage;
+    const CString& GetReason() const { return m_reason; }
+
+private:
+    CString m_reason;
+};
+
+[[noreturn]] void ThrowDamagedDiagram(const CString& reason);

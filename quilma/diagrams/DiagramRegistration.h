@@ -1,0 +1,5 @@
+#pragma once
+// Registers the diagram documents' and settings' classes (and those of the
+// symbols below them) for creation by name.
+
+void QLMRegisterDiagramClasses();

@@ -6,13 +6,27 @@
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+class QLMAssociation;
 class QLMAttribute;
 class QLMConcreteState;
+class QLMInheritance;
+class QLMModuleUse;
 class QLMMethod;
 class QLMTransition;
 using QLMAttributeArray = CArray<QLMAttribute*, QLMAttribute*>;
 using QLMMethodArray = CArray<QLMMethod*, QLMMethod*>;
 using QLMTransitionArray = CArray<QLMTransition*, QLMTransition*>;
+using QLMAssociationArray = CArray<QLMAssociation*, QLMAssociation*>;
+
+// What relating a class makes, for the caller to register: the relation, the
+// module use between the two modules (null within one module) and a third
+// value (always 0).
+template <class Relation> struct QLMRelationResult
+{
+    Relation* relation = nullptr;
+    QLMModuleUse* use = nullptr;
+    int third = 0;
+};
 
 class QLMClass : public QLMInheritableType
 {
@@ -39,6 +53,8 @@ public:
     QLMMemberArray* GetAllMembers() override;
     QLMMemberArray* GetVisibleMembers() override;
     void ComputeAncestorLabels() override;
+    BOOL ContainsByValue(QLMType* type) override;
+    QLMMemberArray* GetMembersAsBuilt() override;
 
     virtual QLMSemanticInfo* GetInvariant() { return &m_invariant; }
     virtual int AddAttribute(QLMAttribute* attribute) { return int(m_attributes.Add(attribute)); }
@@ -89,6 +105,16 @@ public:
     virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
     virtual int GetHeaderOffset() { return m_headerOffset; }
     virtual BOOL IsRedefined(QLMMember* member);
+    // A generalisation towards the base, or nulls after the refusal's message.
+    virtual QLMRelationResult<QLMInheritance> CreateInheritance(QLMInheritableType* base);
+    // An association towards the other class, or nulls after the message.
+    virtual QLMRelationResult<QLMAssociation> CreateAssociation(QLMInheritableType* other);
+    // New arrays (the caller deletes them).
+    virtual QLMAssociationArray* GetNavigableAssociations();
+    virtual QLMRoleArray* GetNavigableRoles();
+
+    // How many times any class rebuilt its inherited members (tests).
+    static unsigned long long GetRebuildCount();
 
     const CString& GetHeaderFileName() const { return m_headerFileName; }
     void SetHeaderFileName(const CString& name) { m_headerFileName = name; }

@@ -6,13 +6,19 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
-#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/DependencySort.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSubdomainType.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 #include <memory>
 
@@ -278,7 +284,7 @@ void QLMComposedModule::Serialize(CArchive& ar)
         ar << DWORD(m_subModules.GetSize());
         for (int i = 0; i < m_subModules.GetSize(); ++i)
             ar.WriteObject(m_subModules[i]);
-        SerializeUnavailableList(ar, m_moduleUses);
+        WriteObjectList(ar, m_moduleUses);
         return;
     }
     if (SchemaAtLeast(GetSchema(), 17))
@@ -289,7 +295,7 @@ void QLMComposedModule::Serialize(CArchive& ar)
     // One reference at a time: a count the file cannot hold ends at its end.
     for (DWORD i = 0; i < count; ++i)
         m_subModules.Add(static_cast<QLMModule*>(ar.ReadObject(RUNTIME_CLASS(QLMModule))));
-    SerializeUnavailableList(ar, m_moduleUses);
+    ReadObjectList(ar, m_moduleUses, RUNTIME_CLASS(QLMModuleUse), true);
 }
 
 void QLMComposedModule::RegisterLoadedContents()
@@ -303,6 +309,8 @@ void QLMComposedModule::RegisterLoadedContents()
         RegisterLoaded(module);
         module->RegisterLoadedContents();
     }
+    for (int i = 0; i < m_moduleUses.GetSize(); ++i)
+        RegisterLoaded(m_moduleUses[i]);
 }
 
 void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
@@ -460,10 +468,19 @@ void QLMBasicModule::Serialize(CArchive& ar)
         ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
     }
     SerializeUnavailableList(ar, m_instantiatedClasses);
-    SerializeUnavailableList(ar, m_typeRelations);
-    SerializeUnavailableList(ar, m_associationConstraints);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 2))
-        SerializeUnavailableList(ar, m_associationClasses);
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_typeRelations);
+        WriteObjectList(ar, m_associationConstraints);
+        WriteObjectList(ar, m_associationClasses);
+    }
+    else
+    {
+        ReadObjectList(ar, m_typeRelations, RUNTIME_CLASS(QLMTypeRelation), true);
+        ReadObjectList(ar, m_associationConstraints, RUNTIME_CLASS(QLMAssociationConstraint), true);
+        if (SchemaAtLeast(GetSchema(), 2))
+            ReadObjectList(ar, m_associationClasses, RUNTIME_CLASS(QLMAssociationClass), true);
+    }
     if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
         SerializeUnavailableList(ar, m_appFrameworkClasses);
 }
@@ -589,8 +606,10 @@ void QLMBasicModule::RegisterLoadedContents()
         RegisterLoaded(m_standardTypes[i]);
     for (int i = 0; i < m_classes.GetSize(); ++i)
         RegisterLoaded(m_classes[i]);
-    // Instantiated classes, type relations and association constraints
-    // register with their classes.
+    for (int i = 0; i < m_typeRelations.GetSize(); ++i)
+        RegisterLoaded(m_typeRelations[i]);
+    for (int i = 0; i < m_associationConstraints.GetSize(); ++i)
+        RegisterLoaded(m_associationConstraints[i]);
 }
 
 void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
@@ -600,7 +619,16 @@ void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
         if (static_cast<QLMProjectEntity*>(m_classes[i]) == entity)
             m_classes.RemoveAt(i);
     }
-    // Type relations and association constraints forget with their classes.
+    for (int i = m_typeRelations.GetSize() - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(m_typeRelations[i]) == entity)
+            m_typeRelations.RemoveAt(i);
+    }
+    for (int i = m_associationConstraints.GetSize() - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(m_associationConstraints[i]) == entity)
+            m_associationConstraints.RemoveAt(i);
+    }
 }
 
 QLMType* QLMBasicModule::FindType(const CString& name)
@@ -742,4 +770,313 @@ CString QLMBasicModule::MakeDefaultEnumeratedTypeName()
 CString QLMBasicModule::MakeDefaultSubdomainTypeName()
 {
     return FirstFreeTypeName(this, "SType");
+}
+
+// ---- module uses and the cycle check ------------------------------------------
+
+void IKernelCommands::QuitUsing(QLMModule* client, QLMKERNELID server)
+{
+    client->DecrementReference(server);
+}
+
+namespace
+{
+IKernelApplication* Application()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetApplication() : nullptr;
+}
+
+template <class Find> CString FirstFreeRelationName(Find find)
+{
+    for (int n = 1;; ++n)
+    {
+        CString name;
+        name.Format("Relation%d", n);
+        if (!find(name))
+            return name;
+    }
+}
+} // namespace
+
+QLMModuleUse* QLMModule::CreateModuleUse(QLMModule* server)
+{
+    if (server == nullptr)
+        return nullptr;
+    if (server->GetVisibility() == 0)
+    {
+        if (IKernelApplication* application = Application())
+            application->ShowMessage("Module " + server->GetName() + " is an implementation module.");
+        return nullptr;
+    }
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || owner != server->GetOwner() || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+        return nullptr;
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = 0; i < uses.GetSize(); ++i)
+    {
+        if (uses[i]->GetSource() == this && uses[i]->GetTarget() == server)
+            return nullptr;
+    }
+    auto* use = new QLMModuleUse(CString(), CString(), composed);
+    use->SetSource(this);
+    use->SetTarget(server);
+    AddRelation(use);
+    server->AddRelation(use);
+    composed->AddModuleUse(use);
+    use->Rename(use->MakeDefaultName());
+    return use;
+}
+
+QLMKERNELID QLMModule::RemoveModuleUseTo(QLMModule* server)
+{
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        ASSERT(owner != nullptr);
+        return 0;
+    }
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = uses.GetSize() - 1; i >= 0; --i)
+    {
+        QLMModuleUse* use = uses[i];
+        if (use->GetSource() != this || use->GetTarget() != server)
+            continue;
+        RemoveRelation(use);
+        if (server != nullptr)
+            server->RemoveRelation(use);
+        composed->RemoveModuleUse(use);
+        return use->GetId();
+    }
+    AfxAssertFailedLine(__FILE__, __LINE__, "a use of the server");
+    return 0;
+}
+
+QLMRelation* QLMModule::FindUseOf(QLMModule* server)
+{
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < relations.GetSize(); ++i)
+    {
+        if (relations[i] != nullptr && relations[i]->GetTarget() == server)
+            return relations[i];
+    }
+    return nullptr;
+}
+
+void QLMModule::AddReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    m_referenceCounts.Lookup(server, count);
+    m_referenceCounts.SetAt(server, count + 1);
+}
+
+BOOL QLMModule::HasReferencesTo(QLMKERNELID server)
+{
+    DWORD count = 0;
+    return m_referenceCounts.Lookup(server, count) && count != 0;
+}
+
+BOOL QLMModule::ReleaseReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr)
+        commands->QuitUsing(this, server);
+    else
+        DecrementReference(server);
+    return count == 1;
+}
+
+void QLMModule::DecrementReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return;
+    if (count <= 1)
+        m_referenceCounts.RemoveKey(server);
+    else
+        m_referenceCounts.SetAt(server, count - 1);
+}
+
+QLMModuleUse* QLMComposedModule::FindModuleUseByName(const CString& name)
+{
+    return OwnedList::FindByName(m_moduleUses, name);
+}
+
+CString QLMComposedModule::MakeDefaultRelationName()
+{
+    return FirstFreeRelationName([this](const CString& name) { return FindModuleUseByName(name) != nullptr; });
+}
+
+BOOL QLMComposedModule::UsesModule(QLMModule* module)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr && m_subModules[i]->UsesModule(module))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL QLMComposedModule::DependsOn(QLMModule* module)
+{
+    if (module == this)
+        return FALSE;
+    return UsesModule(module);
+}
+
+namespace
+{
+// The warning of a cycle and one line per element left over.
+template <class T>
+void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* text, CArray<T*, T*>& left)
+{
+    report.Add(SCheckResult(SCheckResult::kindWarning, text, 0, 0));
+    if (project != nullptr)
+        project->SetValue1(0);
+    for (int i = 0; i < left.GetSize(); ++i)
+        report.Add(SCheckResult(SCheckResult::kindText, "     " + left[i]->GetName(), 0, left[i]->GetId()));
+}
+} // namespace
+
+void QLMComposedModule::CheckCycles(SCheckResultArray& report)
+{
+    QLMModuleArray ordered;
+    ordered.Copy(m_subModules);
+    if (DependencySort(ordered, +[](QLMModule* a, QLMModule* b) { return a->DependsOn(b) != FALSE; }))
+        m_subModules.Copy(ordered);
+    else
+        ReportCycle(report, GetProject(),
+                    "There are one or more cycles in the expanded client relationship possibly involving the modules:",
+                    ordered);
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->CheckCycles(report);
+    }
+}
+
+void QLMComposedModule::PropagateCheckHook(int value)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->PropagateCheckHook(value);
+    }
+}
+
+CString QLMBasicModule::MakeDefaultRelationName()
+{
+    return FirstFreeRelationName(
+        [this](const CString& name)
+        { return FindTypeRelationByName(name) != nullptr || FindAssociationConstraintByName(name) != nullptr; });
+}
+
+BOOL QLMBasicModule::UsesModule(QLMModule* module)
+{
+    if (module != nullptr && module->GetClassName() == "QLMComposedModule")
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
+            if (UsesModule(subModules[i]))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    for (int i = 0; i < m_typeRelations.GetSize(); ++i)
+    {
+        QLMDiagramEntity* target = m_typeRelations[i]->GetTarget();
+        if (target != nullptr && target->GetOwner() == module)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL QLMBasicModule::DependsOn(QLMModule* module)
+{
+    if (module == this || module == nullptr)
+        return FALSE;
+    if (module->GetClassName() == "QLMComposedModule")
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
+            if (DependsOn(subModules[i]))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    if (!module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        return FALSE;
+    CArray<QLMClass*, QLMClass*>& others = static_cast<QLMBasicModule*>(module)->GetClasses();
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+    {
+        for (int j = 0; j < others.GetSize(); ++j)
+        {
+            if (m_classes[i]->ContainsByValue(others[j]))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void QLMBasicModule::CheckCycles(SCheckResultArray& report)
+{
+    QLMClassArray ordered;
+    ordered.Copy(m_classes);
+    if (DependencySort(ordered, +[](QLMClass* a, QLMClass* b) { return a->ContainsByValue(b) != FALSE; }))
+        m_classes.Copy(ordered);
+    else
+        ReportCycle(report, GetProject(),
+                    "There are one or more cycles in the expanded client relationship possibly involving the classes:",
+                    ordered);
+}
+
+void QLMBasicModule::RemoveInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    RemoveEvery(m_instantiatedClasses, cls);
+}
+
+void QLMBasicModule::RemoveTypeRelation(QLMTypeRelation* relation)
+{
+    RemoveEvery(m_typeRelations, relation);
+}
+
+QLMTypeRelation* QLMBasicModule::FindTypeRelationByName(const CString& name)
+{
+    return OwnedList::FindByName(m_typeRelations, name);
+}
+
+void QLMBasicModule::RemoveAssociationConstraint(QLMAssociationConstraint* constraint)
+{
+    RemoveEvery(m_associationConstraints, constraint);
+}
+
+QLMAssociationConstraint* QLMBasicModule::FindAssociationConstraintByName(const CString& name)
+{
+    return OwnedList::FindByName(m_associationConstraints, name);
+}
+
+void QLMBasicModule::RemoveAssociationClass(QLMAssociationClass* link)
+{
+    RemoveEvery(m_associationClasses, link);
+}
+
+QLMAssociationClass* QLMBasicModule::FindAssociationClassLink(QLMProjectEntity* entity)
+{
+    if (entity == nullptr || !(entity->IsA("QLMAssociation") || entity->IsKindOf(RUNTIME_CLASS(QLMSimpleClass))))
+        return nullptr;
+    for (int i = 0; i < m_associationClasses.GetSize(); ++i)
+    {
+        QLMAssociationClass* link = m_associationClasses[i];
+        if (static_cast<QLMProjectEntity*>(link->GetSource()) == entity ||
+            static_cast<QLMProjectEntity*>(link->GetTarget()) == entity)
+            return link;
+    }
+    return nullptr;
 }

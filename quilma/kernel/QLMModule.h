@@ -10,6 +10,7 @@
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/SCheckResult.h"
 
 class QLMAssociationClass;
 class QLMAssociationConstraint;
@@ -28,6 +29,7 @@ class QLMUseCaseModule;
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
 using QLMClassArray = CArray<QLMClass*, QLMClass*>;
 using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
+using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
 
 class QLMModule : public QLMDiagramEntity
 {
@@ -74,6 +76,33 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // "Relation" and the first number no relation of the module's lists uses.
+    virtual CString MakeDefaultRelationName() = 0;
+
+    // ---- module uses (the client's side)
+    // A new use of the sibling (registered by the caller); null with a message
+    // for an implementation module, null silently for a module that is no
+    // sibling or is used already.
+    virtual QLMModuleUse* CreateModuleUse(QLMModule* server);
+    // Detaches the last use of the server from both modules and the owner:
+    // its identifier (the use is not freed), or 0 with a report.
+    virtual QLMKERNELID RemoveModuleUseTo(QLMModule* server);
+    // The first relation of this module whose target is the server, or null.
+    virtual QLMRelation* FindUseOf(QLMModule* server);
+    virtual void AddReference(QLMKERNELID server);
+    virtual BOOL HasReferencesTo(QLMKERNELID server);
+    // TRUE when this was the last reference (the caller removes the use);
+    // FALSE when the server was never counted.
+    virtual BOOL ReleaseReference(QLMKERNELID server);
+    // The decrement of the quit-using command: a count of 1 goes.
+    void DecrementReference(QLMKERNELID server);
+    // Whether this module uses the module (through type relations).
+    virtual BOOL UsesModule(QLMModule* module) = 0;
+    // The expanded client relation: TRUE when this module must come after it.
+    virtual BOOL DependsOn(QLMModule* module) = 0;
+    // Orders the sub-modules (classes) by dependency, or reports a cycle.
+    virtual void CheckCycles(SCheckResultArray& report) = 0;
+    virtual void PropagateCheckHook(int /*value*/) {}
 
     const CString& GetHeaderPath() const { return m_headerPath; }
     void SetHeaderPath(const CString& path) { m_headerPath = path; }
@@ -131,6 +160,11 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // The sub-modules' declarations, leaving out the predefined-types module.
     CString GetForwardDeclarationsText() override;
+    CString MakeDefaultRelationName() override;
+    BOOL UsesModule(QLMModule* module) override;
+    BOOL DependsOn(QLMModule* module) override;
+    void CheckCycles(SCheckResultArray& report) override;
+    void PropagateCheckHook(int value) override;
 
     virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
     virtual void RemoveSubModule(QLMModule* module);
@@ -140,6 +174,7 @@ public:
     virtual QLMModuleArray& GetSubModules() { return m_subModules; }
     virtual void AddModuleUse(QLMModuleUse* use) { m_moduleUses.Add(use); }
     virtual void RemoveModuleUse(QLMModuleUse* use);
+    virtual QLMModuleUse* FindModuleUseByName(const CString& name);
     virtual CArray<QLMModuleUse*, QLMModuleUse*>& GetModuleUses() { return m_moduleUses; }
     // A new sub-module with the next default name: composed when the flag is
     // set, basic otherwise; null when that name is taken. Not registered.
@@ -185,6 +220,10 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // "class Name;" per class; nothing for a library collector.
     CString GetForwardDeclarationsText() override;
+    CString MakeDefaultRelationName() override;
+    BOOL UsesModule(QLMModule* module) override;
+    BOOL DependsOn(QLMModule* module) override;
+    void CheckCycles(SCheckResultArray& report) override;
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
@@ -205,15 +244,30 @@ public:
     {
         return m_instantiatedClasses;
     }
+    virtual void AddInstantiatedClass(QLMInstantiatedClass* cls) { m_instantiatedClasses.Add(cls); }
+    virtual void RemoveInstantiatedClass(QLMInstantiatedClass* cls);
+    virtual void AddTypeRelation(QLMTypeRelation* relation) { m_typeRelations.Add(relation); }
+    virtual void RemoveTypeRelation(QLMTypeRelation* relation);
+    virtual QLMTypeRelation* FindTypeRelationByName(const CString& name);
     virtual CArray<QLMTypeRelation*, QLMTypeRelation*>& GetTypeRelations() { return m_typeRelations; }
+    virtual void AddAssociationConstraint(QLMAssociationConstraint* constraint)
+    {
+        m_associationConstraints.Add(constraint);
+    }
+    virtual void RemoveAssociationConstraint(QLMAssociationConstraint* constraint);
+    virtual QLMAssociationConstraint* FindAssociationConstraintByName(const CString& name);
     virtual CArray<QLMAssociationConstraint*, QLMAssociationConstraint*>& GetAssociationConstraints()
     {
         return m_associationConstraints;
     }
+    virtual void AddAssociationClass(QLMAssociationClass* link) { m_associationClasses.Add(link); }
+    virtual void RemoveAssociationClass(QLMAssociationClass* link);
     virtual CArray<QLMAssociationClass*, QLMAssociationClass*>& GetAssociationClasses()
     {
         return m_associationClasses;
     }
+    // The first association class whose association or class is the entity.
+    QLMAssociationClass* FindAssociationClassLink(QLMProjectEntity* entity);
     virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
     {
         return m_appFrameworkClasses;

@@ -1,6 +1,7 @@
 #include "quilma/kernel/QLMClass.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
@@ -446,6 +447,13 @@ void QLMClass::ComputeAncestorLabels()
     labels.Add(GetLabel());
 }
 
+QLMMethodArray* QLMClass::GetOperations()
+{
+    auto* operations = new QLMMethodArray;
+    operations->Append(m_methods);
+    return operations;
+}
+
 QLMAttribute* QLMClass::FindAttributeByName(const CString& name)
 {
     return OwnedList::FindByName(m_attributes, name);
@@ -478,13 +486,10 @@ QLMMethodArray* QLMClass::FindConstructorsByName(const CString& name)
 
 CString QLMClass::MakeDefaultAttributeName()
 {
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("a%d", n);
-        if (FindAttributeByName(name) == nullptr)
-            return name;
-    }
+    NumberedNames names("a");
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        names.Use(m_attributes[i]->GetName());
+    return names.Next();
 }
 
 QLMAttribute* QLMClass::CreateAttribute(const CString& name)
@@ -498,13 +503,10 @@ QLMAttribute* QLMClass::CreateAttribute(const CString& name)
 
 CString QLMClass::MakeDefaultMethodName()
 {
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("m%d", n);
-        if (FindMethodByName(name) == nullptr)
-            return name;
-    }
+    NumberedNames names("m");
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        names.Use(m_methods[i]->GetName());
+    return names.Next();
 }
 
 QLMMethod* QLMClass::CreateMethod(const CString& name)

@@ -56,6 +56,8 @@ public:
     BOOL ContainsByValue(QLMType* type) override;
     QLMMemberArray* GetMembersAsBuilt() override;
 
+    // A new array (the caller deletes it) of the methods; no constructors or destructor.
+    virtual QLMMethodArray* GetOperations();
     virtual QLMSemanticInfo* GetInvariant() { return &m_invariant; }
     virtual int AddAttribute(QLMAttribute* attribute) { return int(m_attributes.Add(attribute)); }
     virtual void RemoveAttribute(QLMAttribute* attribute) { OwnedList::RemoveEvery(m_attributes, attribute); }

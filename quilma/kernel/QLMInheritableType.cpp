@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <memory>
+
 IMPLEMENT_RUNTIMECLASS(QLMInheritableType, QLMType, 1, nullptr)
 
 QLMInheritableType::QLMInheritableType(const CString& name, const CString& description, QLMProjectEntity* owner)
@@ -42,6 +44,14 @@ void QLMInheritableType::Serialize(CArchive& ar)
     m_abstract = abstract;
 }
 
+namespace
+{
+bool IsClassDelegate(QLMProjectEntity* entity)
+{
+    return entity->IsA("QLMSimpleClassDelegate") || entity->IsA("QLMTemplateClassDelegate");
+}
+} // namespace
+
 BOOL QLMInheritableType::ConformsTo(QLMType* type)
 {
     if (type == this)
@@ -49,6 +59,20 @@ BOOL QLMInheritableType::ConformsTo(QLMType* type)
     // No type conforms to a missing one.
     if (type == nullptr)
         return FALSE;
+    // A library delegate answers through the class it stands for.
+    if (IsClassDelegate(this))
+    {
+        QLMInheritableType* delegated = GetDelegatedType();
+        return delegated != nullptr && delegated != this ? delegated->ConformsTo(type) : FALSE;
+    }
+    if (IsClassDelegate(type) && type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+    {
+        type = static_cast<QLMInheritableType*>(type)->GetDelegatedType();
+        if (type == nullptr)
+            return FALSE;
+    }
+    if (type == this)
+        return TRUE;
     ComputeAncestorLabels();
     const CString label = type->GetLabel();
     for (int i = 0; i < int(m_ancestorLabels.GetSize()); ++i)

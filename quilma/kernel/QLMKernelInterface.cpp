@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
@@ -203,9 +204,12 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
         if (project == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        // The standalone role copies that qualifiers' owner references made.
+        QLMRole::FreeReadCopies();
     }
     catch (...)
     {
+        QLMRole::ForgetReadCopies();
         // The readers needed the file's version text; a file that failed keeps none.
         m_version = previousVersion;
         ClearLoadedEntities();

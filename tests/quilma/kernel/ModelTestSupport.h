@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 // The undo commands, recorded; each answers `result`.
 class RecordingCommands : public IKernelCommands
@@ -24,6 +25,12 @@ public:
     int DeleteMethod(QLMMethod* method) override { return Record("method", method); }
     int DeleteParameter(QLMParameter* parameter) override { return Record("parameter", parameter); }
     int DeleteModule(QLMModule* module) override { return Record("module", module); }
+    int DeleteTypeRelation(QLMTypeRelation* relation) override { return Record("relation", relation); }
+    void QuitUsing(QLMModule* client, QLMKERNELID server) override
+    {
+        calls.push_back(std::string("quit ") + client->GetName().GetString());
+        IKernelCommands::QuitUsing(client, server);
+    }
 
     int Record(const char* what, QLMProjectEntity* entity)
     {

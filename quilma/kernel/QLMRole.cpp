@@ -10,6 +10,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/ocl/MultiplicityGrammar.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,12 @@ int ParseMultiplicity(const CString& text)
 QLMRole::QLMRole(const CString& name, const CString& description, QLMProjectEntity* owner)
     : QLMMember(name, description, owner)
 {
+}
+
+QLMRole::~QLMRole()
+{
+    std::vector<QLMRole*>& copies = ReadCopies();
+    copies.erase(std::remove(copies.begin(), copies.end(), this), copies.end());
 }
 
 CString QLMRole::GetClassName()

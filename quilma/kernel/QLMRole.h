@@ -14,6 +14,8 @@ class QLMRole : public QLMMember
 public:
     explicit QLMRole(const CString& name = CString(), const CString& description = CString(),
                      QLMProjectEntity* owner = nullptr);
+    // A copy still waiting for FreeReadCopies leaves the list.
+    ~QLMRole() override;
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;

@@ -8,6 +8,8 @@
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
@@ -56,5 +58,7 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMAssociationClass),
         RUNTIME_CLASS(QLMAssociationConstraint),
         RUNTIME_CLASS(QLMModuleUse),
+        RUNTIME_CLASS(QLMTemplateClass),
+        RUNTIME_CLASS(QLMInstantiatedClass),
     });
 }

@@ -11,6 +11,10 @@
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
@@ -77,7 +81,10 @@ void QLMBasicModule::Serialize(CArchive& ar)
         ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true);
         ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
     }
-    SerializeUnavailableList(ar, m_instantiatedClasses);
+    if (ar.IsStoring())
+        WriteObjectList(ar, m_instantiatedClasses);
+    else
+        ReadObjectList(ar, m_instantiatedClasses, RUNTIME_CLASS(QLMInstantiatedClass), true);
     if (ar.IsStoring())
     {
         WriteObjectList(ar, m_typeRelations);
@@ -127,7 +134,8 @@ void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
         return;
     for (int i = 0; i < m_classes.GetSize(); ++i)
         m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
-    // Instantiated classes drop their references with their class.
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        m_instantiatedClasses[i]->UndefineActualArgument(static_cast<QLMType*>(entity));
 }
 
 void QLMBasicModule::RegisterLoadedContents()
@@ -137,6 +145,8 @@ void QLMBasicModule::RegisterLoadedContents()
         RegisterLoaded(m_standardTypes[i]);
     for (int i = 0; i < m_classes.GetSize(); ++i)
         RegisterLoaded(m_classes[i]);
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        RegisterLoaded(m_instantiatedClasses[i]);
     for (int i = 0; i < m_typeRelations.GetSize(); ++i)
         RegisterLoaded(m_typeRelations[i]);
     for (int i = 0; i < m_associationConstraints.GetSize(); ++i)
@@ -179,7 +189,9 @@ CString QLMBasicModule::GetDescriptionText()
     CStringArray classes;
     for (int i = 0; i < m_classes.GetSize(); ++i)
         classes.Add(m_classes[i]->GetLabel());
-    CStringArray instantiated; // filled with the instantiated classes' labels with their class
+    CStringArray instantiated;
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        instantiated.Add(m_instantiatedClasses[i]->GetLabel());
     return GetDescriptionHead("basic") + "Defined standard types: \r\n" + DescriptionLines(standard) +
            "Defined classes: \r\n" + DescriptionLines(classes) + "Defined instantieted classes: \r\n" +
            DescriptionLines(instantiated);
@@ -243,7 +255,9 @@ QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
 {
     if (kind != 0)
         return nullptr;
-    auto* cls = new QLMSimpleClass(name.IsEmpty() ? MakeDefaultTypeName() : name, CString(), this);
+    const CString className = name.IsEmpty() ? MakeDefaultTypeName() : name;
+    QLMClass* cls = kind != 0 ? static_cast<QLMClass*>(new QLMTemplateClass(className, CString(), this))
+                              : new QLMSimpleClass(className, CString(), this);
     QLMType* undefined = GetUndefinedType();
     auto* destructor = new QLMMethod("~", CString(), cls);
     destructor->SetType(undefined);
@@ -462,4 +476,49 @@ QLMAssociationClass* QLMBasicModule::FindAssociationClassLink(QLMProjectEntity* 
             return link;
     }
     return nullptr;
+}
+
+// ---- template instantiation ------------------------------------------------------
+
+QLMRelationResult<QLMGenericDerivation> QLMBasicModule::InstantiateTemplate(QLMTemplateClass* templateClass)
+{
+    QLMRelationResult<QLMGenericDerivation> result;
+    if (templateClass == nullptr)
+        return result;
+    auto* instantiation = new QLMInstantiatedClass(MakeDefaultTypeName(), CString(), this);
+    auto* derivation = new QLMGenericDerivation(CString(), CString(), this);
+    result.use = GetOrCreateModuleUse(this, templateClass->GetOwner());
+    derivation->SetSource(instantiation);
+    derivation->SetTarget(templateClass);
+    AddTypeRelation(derivation);
+    instantiation->AddRelation(derivation);
+    templateClass->AddRelation(derivation);
+    instantiation->SetTemplateClass(templateClass);
+    AddInstantiatedClass(instantiation);
+    instantiation->UpdateActualArguments(-1);
+    result.relation = derivation;
+    return result;
+}
+
+QLMInstantiatedClass* QLMBasicModule::FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments)
+{
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+    {
+        QLMInstantiatedClass* candidate = m_instantiatedClasses[i];
+        if (candidate->GetTemplateClass() != templateClass)
+            continue;
+        QLMTypeArray& actual = candidate->GetActualArguments();
+        bool same = actual.GetSize() >= arguments.GetSize();
+        for (int j = 0; same && j < int(arguments.GetSize()); ++j)
+            same = actual[j] == arguments[j];
+        if (same)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void QLMBasicModule::RefreshInstantiations()
+{
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        m_instantiatedClasses[i]->InvalidateAncestorLabels();
 }

@@ -4,7 +4,11 @@
 // classes, and its class diagram.
 
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+
+class QLMGenericDerivation;
+class QLMTemplateClass;
 
 class QLMBasicModule : public QLMModule
 {
@@ -95,6 +99,14 @@ public:
     // not registered. The name is the given one or the default type name.
     // Template classes (other kinds) come with their class: null.
     virtual QLMClass* CreateClass(int kind, const CString& name);
+    // A new instantiation of the template (default type name) with its
+    // generic derivation and the module use towards the template's module;
+    // nothing is registered.
+    virtual QLMRelationResult<QLMGenericDerivation> InstantiateTemplate(QLMTemplateClass* templateClass);
+    // The first instantiation of the template with exactly these leading arguments.
+    virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
+    // Every instantiation's labels are computed afresh.
+    virtual void RefreshInstantiations();
     virtual QLMStandardType* CreateSubdomainType();
     virtual QLMStandardType* CreateEnumeratedType();
     // "Type", "EType", "SType" and the lowest number no type of the project

@@ -9,7 +9,10 @@
 #include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -554,4 +557,25 @@ QLMKERNELID QLMKernelInterface::CreateAssociationClass(QLMAssociation* associati
     m_treeLink.Update(cls->GetId());
     module->AddAssociationClass(link);
     return id;
+}
+
+QLMIdTuple QLMKernelInterface::InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass)
+{
+    auto* basic = static_cast<QLMBasicModule*>(Resolve(module, "QLMBasicModule", false));
+    auto* generic = static_cast<QLMTemplateClass*>(Resolve(templateClass, "QLMTemplateClass", false));
+    QLMIdTuple ids;
+    if (basic == nullptr || generic == nullptr || m_project == nullptr)
+        return ids;
+    if (generic->GetOwner() != basic && m_application != nullptr)
+        m_application->ShowTemplateOnModuleDiagram(basic, generic);
+    QLMRelationResult<QLMGenericDerivation> made = basic->InstantiateTemplate(generic);
+    QLMInstantiatedClass* instantiation =
+        made.relation != nullptr ? dynamic_cast<QLMInstantiatedClass*>(made.relation->GetSource()) : nullptr;
+    if (instantiation != nullptr)
+        ids.first = m_project->RegisterEntity(instantiation);
+    const QLMIdTuple rest = RegisterRelationResult(nullptr, made.use);
+    if (made.relation != nullptr)
+        ids.second = made.relation->GetId() != 0 ? made.relation->GetId() : m_project->RegisterEntity(made.relation);
+    ids.third = rest.second;
+    return ids;
 }

@@ -139,6 +139,10 @@ public:
     // (association, module use, 0); a client that is no class gets the
     // message "Associations from intantiated classes are not allowed!".
     QLMIdTuple AddAssociation(QLMKERNELID client, QLMKERNELID supplier);
+    // A new instantiation of the template in the module, with its derivation
+    // and module use; the template is shown on the module's class diagram
+    // first when it lies elsewhere. Zeros for wrong kinds.
+    QLMIdTuple InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass);
     // A constraint between two associations of one module; 0 otherwise.
     QLMKERNELID AddAssociationConstraint(QLMKERNELID first, QLMKERNELID second);
     // Makes the class the association's association class, both roles

@@ -253,8 +253,6 @@ QLMDummyType* QLMBasicModule::CreateDummyType(const CString& name)
 
 QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
 {
-    if (kind != 0)
-        return nullptr;
     const CString className = name.IsEmpty() ? MakeDefaultTypeName() : name;
     QLMClass* cls = kind != 0 ? static_cast<QLMClass*>(new QLMTemplateClass(className, CString(), this))
                               : new QLMSimpleClass(className, CString(), this);

@@ -97,7 +97,7 @@ public:
     // A simple class (kind 0) with its destructor "~" and an unnamed
     // constructor, both typed "Undefined" and registered; the class itself is
     // not registered. The name is the given one or the default type name.
-    // Template classes (other kinds) come with their class: null.
+    // Other kinds make a template class the same way.
     virtual QLMClass* CreateClass(int kind, const CString& name);
     // A new instantiation of the template (default type name) with its
     // generic derivation and the module use towards the template's module;

@@ -113,7 +113,7 @@ public:
     QLMKERNELID AddSubModule(QLMKERNELID module, int kind);
     QLMKERNELID AddEnumeratedType(QLMKERNELID module);
     QLMKERNELID AddSubdomainType(QLMKERNELID module);
-    // kind 0: a simple class (template classes come with their class: 0).
+    // kind 0: a simple class, other kinds a template class.
     QLMKERNELID AddClass(QLMKERNELID module, int kind, CString name);
     // A method named as its class is a constructor (its name emptied); one
     // named "~" and the class's name replaces the destructor (the old one goes

@@ -230,6 +230,7 @@ TEST_F(RelationFileTest, AProjectOfRelatedClassesStoresLoadsAndStoresAgain)
     ASSERT_NE(constraint, 0u);
 
     const std::vector<BYTE> first = Store();
+    CheckSeed("relations.prj", first);
     ASSERT_TRUE(Load(first));
     EXPECT_EQ(Store(), first);
 

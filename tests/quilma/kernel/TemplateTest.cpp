@@ -289,6 +289,7 @@ TEST_F(TemplateTest, TemplatesAndInstantiationsStoreLoadAndStoreAgain)
     const QLMKERNELID madeId = made->GetId();
 
     const std::vector<BYTE> first = Store();
+    CheckSeed("templates.prj", first);
     ASSERT_TRUE(Load(first));
     EXPECT_EQ(Store(), first);
     auto* read = Get<QLMInstantiatedClass>(madeId);

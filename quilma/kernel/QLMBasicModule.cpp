@@ -424,7 +424,19 @@ void QLMBasicModule::CheckCycles(SCheckResultArray& report)
 {
     QLMClassArray ordered;
     ordered.Copy(m_classes);
-    if (DependencySort(ordered, +[](QLMClass* a, QLMClass* b) { return a->ContainsByValue(b) != FALSE; }))
+    // The same order as DependencySort with ContainsByValue, from each class's own lists.
+    std::vector<QLMType*> types;
+    if (DependencySortBy(ordered,
+                         [&types](QLMClass* a, std::vector<QLMClass*>& out)
+                         {
+                             types.clear();
+                             a->AppendContainedTypes(types);
+                             for (QLMType* type : types)
+                             {
+                                 if (auto* cls = dynamic_cast<QLMClass*>(type))
+                                     out.push_back(cls);
+                             }
+                         }))
         m_classes.Copy(ordered);
     else
         ReportCycle(report, GetProject(),

@@ -282,6 +282,37 @@ BOOL QLMClass::ContainsByValue(QLMType* type)
     return FALSE;
 }
 
+void QLMClass::AppendContainedTypes(std::vector<QLMType*>& types)
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+    {
+        if (!m_attributes[i]->IsDerived() && m_attributes[i]->GetType() != nullptr)
+            types.push_back(m_attributes[i]->GetType());
+    }
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation->IsA("QLMInheritance") && relation->GetSource() == this)
+        {
+            if (auto* base = dynamic_cast<QLMType*>(relation->GetTarget()))
+                types.push_back(base);
+            continue;
+        }
+        if (!relation->IsA("QLMAssociation"))
+            continue;
+        auto* association = static_cast<QLMAssociation*>(relation);
+        QLMRole* server = association->GetServerRole();
+        QLMRole* client = association->GetClientRole();
+        if (client->GetType() == this && server->GetAggregation() != 0 && server->IsNavigable() &&
+            server->GetType() != nullptr)
+            types.push_back(server->GetType());
+        if (server->GetType() == this && client->GetAggregation() != 0 && client->IsNavigable() &&
+            client->GetType() != nullptr)
+            types.push_back(client->GetType());
+    }
+}
+
 QLMAssociationArray* QLMClass::GetNavigableAssociations()
 {
     auto* associations = new QLMAssociationArray;

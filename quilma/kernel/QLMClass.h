@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+#include <vector>
+
 class QLMAssociation;
 class QLMAttribute;
 class QLMConcreteState;
@@ -54,6 +56,9 @@ public:
     QLMMemberArray* GetVisibleMembers() override;
     void ComputeAncestorLabels() override;
     BOOL ContainsByValue(QLMType* type) override;
+    // Appends every type this class contains by value (the types for which
+    // ContainsByValue answers TRUE), read off its own attributes and relations.
+    void AppendContainedTypes(std::vector<QLMType*>& types);
     QLMMemberArray* GetMembersAsBuilt() override;
 
     // A new array (the caller deletes it) of the methods; no constructors or destructor.

@@ -8,6 +8,7 @@
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <memory>
@@ -284,11 +285,76 @@ void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* tex
 }
 } // namespace
 
+namespace
+{
+// The sibling under the parent whose subtree holds the module, or null.
+QLMModule* SiblingOf(QLMProjectEntity* module, QLMProjectEntity* parent)
+{
+    while (module != nullptr && module->GetOwner() != parent)
+        module = module->GetOwner();
+    return dynamic_cast<QLMModule*>(module);
+}
+
+void CollectBasicModules(QLMModule* module, std::vector<QLMBasicModule*>& out)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+    {
+        out.push_back(basic);
+        return;
+    }
+    if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+    {
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+            CollectBasicModules(subModules[i], out);
+    }
+}
+
+// The siblings that DependsOn answers TRUE for, read off the module's own
+// type relations (a composed module) or its classes' contents (a basic one).
+void AppendSiblingDependencies(QLMModule* module, QLMComposedModule* parent, std::vector<QLMModule*>& out)
+{
+    if (module == nullptr)
+        return;
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+    {
+        std::vector<QLMType*> types;
+        CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+        for (int i = 0; i < classes.GetSize(); ++i)
+            classes[i]->AppendContainedTypes(types);
+        for (QLMType* type : types)
+        {
+            if (!type->IsKindOf(RUNTIME_CLASS(QLMClass)))
+                continue;
+            QLMModule* sibling = SiblingOf(type->GetOwner(), parent);
+            if (sibling != nullptr && sibling != module)
+                out.push_back(sibling);
+        }
+        return;
+    }
+    std::vector<QLMBasicModule*> basics;
+    CollectBasicModules(module, basics);
+    for (QLMBasicModule* inner : basics)
+    {
+        CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = inner->GetTypeRelations();
+        for (int i = 0; i < relations.GetSize(); ++i)
+        {
+            QLMDiagramEntity* target = relations[i]->GetTarget();
+            QLMModule* sibling = target != nullptr ? SiblingOf(target->GetOwner(), parent) : nullptr;
+            if (sibling != nullptr && sibling != module)
+                out.push_back(sibling);
+        }
+    }
+}
+} // namespace
+
 void QLMComposedModule::CheckCycles(SCheckResultArray& report)
 {
     QLMModuleArray ordered;
     ordered.Copy(m_subModules);
-    if (DependencySort(ordered, +[](QLMModule* a, QLMModule* b) { return a->DependsOn(b) != FALSE; }))
+    // The same order as DependencySort with DependsOn, from each module's own relations.
+    if (DependencySortBy(ordered, [this](QLMModule* a, std::vector<QLMModule*>& out)
+                         { AppendSiblingDependencies(a, this, out); }))
         m_subModules.Copy(ordered);
     else
         ReportCycle(report, GetProject(),

@@ -214,6 +214,23 @@ TEST(DependencySort, EdgeCasesAndRandomInputs)
         bool ok = false;
         EXPECT_EQ(Sorted(input, ok), expected) << "round " << round;
         EXPECT_EQ(ok, expectedOk) << "round " << round;
+
+        // The heap form from dependency lists gives the same.
+        CArray<int*, int*> array;
+        for (int i : input)
+            array.Add(&g_values[i]);
+        const bool listed = DependencySortBy(array,
+                                             [](int* a, std::vector<int*>& out)
+                                             {
+                                                 for (int b = 0; b < 16; ++b)
+                                                     if (g_depends[std::size_t(a - g_values)][std::size_t(b)])
+                                                         out.push_back(&g_values[b]);
+                                             });
+        std::vector<int> got;
+        for (int i = 0; i < int(array.GetSize()); ++i)
+            got.push_back(int(array[i] - g_values));
+        EXPECT_EQ(got, expected) << "round " << round;
+        EXPECT_EQ(listed, expectedOk) << "round " << round;
     }
 }
 

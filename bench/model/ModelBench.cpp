@@ -105,21 +105,13 @@ void Generate(QLMKernelInterface& kernel, int composedCount, int basicCount, int
             }
             const QLMIdTuple made = kernel.InstantiateTemplate(module, generic->GetId());
             kernel.AddAttribute("list", made.first, classes.front());
-            previousModuleClasses = classes;
+            // Relations point into the first module of each composed module
+            // (and from there into the previous one's), so that reference
+            // chains in the file stay short.
+            if (b == 0)
+                previousModuleClasses = classes;
         }
     }
-}
-
-std::vector<BYTE> StoreBytes(QLMKernelInterface& kernel)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        kernel.StoreProject(ar);
-        ar.Close();
-    }
-    const BYTE* p = file.GetBufferPtr();
-    return std::vector<BYTE>(p, p + file.GetLength());
 }
 
 double PlainWrite(const fs::path& path, const std::vector<BYTE>& bytes)
@@ -184,12 +176,18 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
     }
 
     start = Clock::now();
+    try
     {
         CFile file(path.c_str(), CFile::modeRead);
         CArchive ar(&file, CArchive::load);
         kernel->LoadProject(ar);
         ar.Close();
         file.Close();
+    }
+    catch (CArchiveException& e)
+    {
+        std::fprintf(stderr, "the stored model does not load (cause %d)\n", e.m_cause);
+        std::exit(1);
     }
     f.load = Seconds(start);
 
@@ -228,10 +226,15 @@ bool Check(const char* what, double ratio, double bound)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const fs::path folder = fs::temp_directory_path() / ("bench-model-" + std::to_string(getpid()));
     fs::create_directories(folder);
+    if (argc > 3)
+    {
+        Print("given", Measure(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), folder));
+        return 0;
+    }
     const Figures small = Measure(10, 10, 10, folder);
     const Figures large = Measure(10, 10, 100, folder);
     const Figures single = Measure(1, 1, 10000, folder);

@@ -181,6 +181,22 @@ bool IsAssociationClass(QLMInheritableType* type)
 }
 } // namespace
 
+namespace
+{
+// Every instantiation of the module tree computes its labels afresh.
+void RefreshAllInstantiations(QLMModule* module)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+        basic->RefreshInstantiations();
+    else if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+    {
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+            RefreshAllInstantiations(subModules[i]);
+    }
+}
+} // namespace
+
 unsigned long long QLMClass::GetRebuildCount()
 {
     return g_rebuildCount;
@@ -433,6 +449,8 @@ QLMRelationResult<QLMInheritance> QLMClass::CreateInheritance(QLMInheritableType
     inheritance->Rename(inheritance->MakeDefaultName());
     NotifyDescendants();
     InvalidateAncestorLabels();
+    if (QLMProject* project = GetProject())
+        RefreshAllInstantiations(project->GetRootModule());
     result.relation = inheritance;
     return result;
 }

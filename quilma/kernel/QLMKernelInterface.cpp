@@ -579,3 +579,13 @@ QLMIdTuple QLMKernelInterface::InstantiateTemplate(QLMKERNELID module, QLMKERNEL
     ids.third = rest.second;
     return ids;
 }
+
+QLMIdTuple QLMKernelInterface::AddInstantiatedInheritance(QLMKERNELID client, QLMKERNELID supplier)
+{
+    auto* derived = static_cast<QLMInstantiatedClass*>(Resolve(client, "QLMInstantiatedClass", false));
+    auto* base = static_cast<QLMInstantiatedClass*>(Resolve(supplier, "QLMInstantiatedClass", false));
+    if (derived == nullptr || base == nullptr)
+        return QLMIdTuple();
+    const auto made = derived->DeriveFrom(base);
+    return RegisterRelationResult(made.first, made.second);
+}

@@ -136,6 +136,9 @@ public:
     // (inheritance, module use); zeros without a message for wrong kinds,
     // zeros after the class's message when it refuses.
     QLMIdTuple AddInheritance(QLMKERNELID client, QLMKERNELID supplier);
+    // (generic derivation, module use) between two instantiated classes
+    // whose labels match; zeros otherwise.
+    QLMIdTuple AddInstantiatedInheritance(QLMKERNELID client, QLMKERNELID supplier);
     // (association, module use, 0); a client that is no class gets the
     // message "Associations from intantiated classes are not allowed!".
     QLMIdTuple AddAssociation(QLMKERNELID client, QLMKERNELID supplier);

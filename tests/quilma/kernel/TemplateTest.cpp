@@ -206,6 +206,19 @@ TEST_F(TemplateTest, ConformanceThroughAncestorLabels)
     unrelated->GetActualArguments()[0] = Get<QLMType>(person);
     EXPECT_FALSE(persons->ConformsTo(unrelated));
 
+    // A later generalisation of an argument's class reaches the labels.
+    const QLMKERNELID root = kernel->AddClass(shop, 0, "Root");
+    kernel->AddInheritance(object, root);
+    EXPECT_TRUE(persons->AreAncestorLabelsValid() == 0);
+    persons->ComputeAncestorLabels();
+    EXPECT_EQ(persons->GetAncestorLabels()[3], CString("List[Root]")); // after Collection[C] three times
+
+    // Explicit derivation between instantiations whose labels match.
+    const QLMIdTuple derivation = kernel->AddInstantiatedInheritance(persons->GetId(), persons->GetId());
+    EXPECT_NE(derivation.first, 0u);
+    EXPECT_EQ(kernel->AddInstantiatedInheritance(persons->GetId(), unrelated->GetId()).first, 0u);
+    EXPECT_EQ(kernel->AddInstantiatedInheritance(person, persons->GetId()).first, 0u);
+
     // A simple class cannot derive from a template.
     application.messages.clear();
     EXPECT_EQ(kernel->AddInheritance(person, list->GetId()).first, 0u);

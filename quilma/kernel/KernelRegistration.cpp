@@ -2,7 +2,12 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/CDiskFile.h"
+#include "quilma/kernel/ClassDelegateLink.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
+#include "quilma/kernel/QLMProjectLib.h"
+#include "quilma/kernel/QLMSimpleClassDelegate.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -41,5 +46,13 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMParameter),
         RUNTIME_CLASS(QLMStateVariable),
         RUNTIME_CLASS(QLMNonTypeActualParameter),
+    });
+    // Libraries, delegates, project libraries and the diagram-file list.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMLibraryCollector),
+        RUNTIME_CLASS(ClassDelegateLink),
+        RUNTIME_CLASS(QLMSimpleClassDelegate),
+        RUNTIME_CLASS(QLMProjectLib),
+        RUNTIME_CLASS(CDiskFile),
     });
 }

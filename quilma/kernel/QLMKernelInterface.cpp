@@ -236,11 +236,28 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         if (attached && IsKindOfClassName(entity, "QLMAppFrameworkClass") && entity->ShowInTree())
             m_treeLink.Update(ids[i]);
     }
-    // The "BasicTypes" and "CollectionTypes" diagram windows are shown once
-    // the predefined types can be found; a project without them has none.
+    ShowPredefinedTypeWindows();
     if (m_application != nullptr)
         m_application->SetProgress(100);
     return TRUE;
+}
+
+void QLMKernelInterface::ShowPredefinedTypeWindows()
+{
+    // A project without predefined types, or whose window is missing, shows none.
+    if (m_application == nullptr || m_project == nullptr || m_project->GetPredefinedTypesModule() == nullptr)
+        return;
+    QLMBasicModule* predefined = m_project->GetPredefinedTypesModule();
+    if (predefined->FindClassByName("Boolean") != nullptr)
+    {
+        if (QLMModule* basic = m_project->GetBasicTypesModule())
+            m_application->ShowDiagramWindow(basic->GetId());
+    }
+    if (predefined->FindClassByName("Bag") != nullptr)
+    {
+        if (QLMModule* collections = m_project->GetCollectionTypesModule())
+            m_application->ShowDiagramWindow(collections->GetId());
+    }
 }
 
 QLMKERNELID QLMKernelInterface::GetProjectId()

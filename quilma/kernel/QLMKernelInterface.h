@@ -139,7 +139,15 @@ public:
     void SetDialogs(IKernelDialogs* dialogs) { m_dialogs = dialogs; }
     IKernelDialogs* GetDialogs() const { return m_dialogs; }
 
+    // ---- the diagram documents of the project containers (the diagrams install them)
+    void SetDocuments(IKernelDocuments* documents) { m_documents = documents; }
+    IKernelDocuments* GetDocuments() const { return m_documents; }
+
 private:
+    IKernelDocuments* m_documents = nullptr;
+    // Shows the "BasicTypes" and "CollectionTypes" windows of a loaded project.
+    void ShowPredefinedTypeWindows();
+
     CString m_projectDir;
     CString m_projectName;
     CString m_version = "0.9.1.2";

@@ -345,8 +345,9 @@ CGraficDoc* Project::GetDelegatedClassesDocument(Library* library)
     CGraficDoc* librariesDocument = FindLibrariesDocument();
     if (librariesDocument == nullptr)
         librariesDocument = CreateLibrariesDocument();
+    // Under the library's file name, the name that linking looks the collector up by.
     QLMLibraryCollector* collector =
-        m_project->GetOrCreateLibraryCollector(library->GetProjectEntity(), library->GetFileTitle());
+        m_project->GetOrCreateLibraryCollector(library->GetProjectEntity(), AfxGetFileName(library->GetPath()));
     QLMComposedModule* libraries = m_project->GetLibrariesModule();
     IKernelDocuments* documents = Documents();
     if (collector == nullptr || libraries == nullptr)

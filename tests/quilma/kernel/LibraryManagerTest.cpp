@@ -159,14 +159,13 @@ TEST_F(LinkTest, DelegatesAreMadeOnceAndRebindOnLoad)
     auto* collector = dynamic_cast<QLMLibraryCollector*>(delegate->GetOwner());
     ASSERT_NE(collector, nullptr);
     EXPECT_EQ(collector->GetName(), CString("Geometry"));
-    EXPECT_EQ(collector->GetLibraryFileName(), CString("Geometry"));
+    EXPECT_EQ(collector->GetLibraryFileName(), CString("Geometry.prj"));
     EXPECT_TRUE(Project()->IsLibraryLinked(library->GetLibraryNumber()));
     EXPECT_TRUE(Project()->IsInLibraryCollector(point));
     EXPECT_TRUE(Project()->IsLibraryCollectorId(collector->GetId()));
 
     // Saved, closed (libraries first) and loaded: the delegate binds again.
     const std::vector<BYTE> first = Store();
-    EXPECT_EQ(collector->GetLibraryFileName(), CString("Geometry"));
     manager.CloseAll();
     EXPECT_EQ(delegate->GetAttributes().GetSize(), 0); // unbound when its library closed
     ASSERT_TRUE(Load(first));
@@ -177,13 +176,13 @@ TEST_F(LinkTest, DelegatesAreMadeOnceAndRebindOnLoad)
     EXPECT_EQ(loaded->GetId(), point);
     EXPECT_EQ(loaded->GetDelegatedType()->GetName(), CString("Point"));
     EXPECT_EQ(manager.GetCount(), 1);
-    // Linking completed the collector's file name; from then on the saves agree.
-    const std::vector<BYTE> second = Store();
-    EXPECT_EQ(second.size(), first.size() + 4);
-    manager.CloseAll();
-    ASSERT_TRUE(Load(second));
-    EXPECT_EQ(Get<QLMSimpleClassDelegate>(point)->GetAttributes().GetSize(), 1);
-    EXPECT_EQ(Store(), second);
+    EXPECT_EQ(Store(), first);
+    // The library's own collector is found again, not made twice.
+    ::Project again{CString()};
+    again.Attach(kernel.get());
+    again.GetDelegatedClassesDocument(manager.GetAt(0));
+    again.Detach();
+    EXPECT_EQ(Project()->GetLibrariesModule()->GetSubModules().GetSize(), 1);
 }
 
 TEST_F(LinkTest, SecondCollectorOfTheSameProjectNameGetsANumber)

@@ -142,11 +142,12 @@ public:
     // ---- the diagram documents of the project containers (the diagrams install them)
     void SetDocuments(IKernelDocuments* documents) { m_documents = documents; }
     IKernelDocuments* GetDocuments() const { return m_documents; }
+    // Shows the "BasicTypes" and then the "CollectionTypes" diagram window of
+    // the open project's predefined types (those it has).
+    void ShowPredefinedTypeWindows();
 
 private:
     IKernelDocuments* m_documents = nullptr;
-    // Shows the "BasicTypes" and "CollectionTypes" windows of a loaded project.
-    void ShowPredefinedTypeWindows();
 
     CString m_projectDir;
     CString m_projectName;

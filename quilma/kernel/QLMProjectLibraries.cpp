@@ -433,16 +433,9 @@ BOOL QLMProject::LoadPredefinedTypesLibrary(const CString& path)
         IKernelDocuments* documents = kernel->GetDocuments();
         if (CGraficDoc* document = container.FindDocument(collector->GetId()); documents != nullptr && document)
             documents->ArrangeDiagram(document);
-        if (IKernelApplication* application = kernel->GetApplication())
-        {
-            QLMModule* basic = GetBasicTypesModule();
-            QLMModule* collections = GetCollectionTypesModule();
-            if (basic != nullptr)
-                application->ShowDiagramWindow(basic->GetId());
-            if (collections != nullptr)
-                application->ShowDiagramWindow(collections->GetId());
-        }
     }
+    // The windows of "BasicTypes" and "CollectionTypes", as after a load.
+    kernel->ShowPredefinedTypeWindows();
     container.Detach();
 
     auto* garbage = new QLMBasicModule("Garbage", CString(), m_rootModule);

@@ -369,7 +369,9 @@ QLMKERNELID QLMKernelInterface::AddTopModule(int kind)
 QLMKERNELID QLMKernelInterface::AddSubModule(QLMKERNELID module, int kind)
 {
     auto* parent = static_cast<QLMComposedModule*>(Resolve(module, "QLMComposedModule"));
-    return parent != nullptr ? RegisterCreated(parent->CreateSubModule(kind)) : 0;
+    if (parent == nullptr || !CanNestModuleUnder(parent))
+        return 0;
+    return RegisterCreated(parent->CreateSubModule(kind));
 }
 
 QLMKERNELID QLMKernelInterface::AddEnumeratedType(QLMKERNELID module)
@@ -474,4 +476,26 @@ QLMKERNELID QLMKernelInterface::AddPlainMethod(QLMKERNELID owner)
     auto* method = new QLMMethod("Method", CString(), entity);
     method->SetType(m_project->GetUndefinedType());
     return RegisterCreated(method);
+}
+
+// ---- the depth of the module tree ------------------------------------------------
+
+bool QLMKernelInterface::CanNestModuleUnder(QLMProjectEntity* parent)
+{
+    int depth = 0;
+    for (QLMProjectEntity* owner = parent; owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule));
+         owner = owner->GetOwner())
+        ++depth;
+    // The parent's depth counts the root module: the new module's depth below it.
+    if (depth <= kMaxModuleDepth)
+        return true;
+    if (m_application != nullptr)
+    {
+        CString message;
+        message.Format("The module cannot be created: modules can be nested at most %d deep,\n"
+                       "so that the project can be opened again.",
+                       kMaxModuleDepth);
+        m_application->ShowMessage(message);
+    }
+    return false;
 }

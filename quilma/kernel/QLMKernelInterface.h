@@ -139,6 +139,13 @@ public:
     void SetDialogs(IKernelDialogs* dialogs) { m_dialogs = dialogs; }
     IKernelDialogs* GetDialogs() const { return m_dialogs; }
 
+    // ---- the depth of the module tree
+    // Modules nest at most this deep below the root module, so that a saved
+    // project stays within what the project reader accepts.
+    static constexpr int kMaxModuleDepth = 900;
+    // FALSE, after saying why, when a sub-module under the parent would be too deep.
+    bool CanNestModuleUnder(QLMProjectEntity* parent);
+
     // ---- the diagram documents of the project containers (the diagrams install them)
     void SetDocuments(IKernelDocuments* documents) { m_documents = documents; }
     IKernelDocuments* GetDocuments() const { return m_documents; }

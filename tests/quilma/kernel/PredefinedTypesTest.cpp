@@ -184,5 +184,7 @@ TEST_F(PredefinedTypesTest, TheToolWritesTheSameBytesEveryTime)
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(ReadAll(Path("second.prj")), first);
     EXPECT_EQ(ReadAll(kShipped), first);
+    // The library fuzzer is seeded with the shipped file.
+    EXPECT_EQ(ReadAll(QLM_SOURCE_DIR "/tests/quilma/kernel/fuzz/library_corpus/UMLPredefinedTypes.prj"), first);
     EXPECT_FALSE(fs::exists(Path("first.prj.tmp")));
 }

@@ -294,3 +294,32 @@ TEST_F(SideReadTest, ALibraryIsReadUnderItsOwnVersionText)
     EXPECT_EQ(manager.GetCount(), 0);
     EXPECT_TRUE(pool.Allocate() == 1);
 }
+
+// ---- the depth of the module tree --------------------------------------------------
+
+TEST_F(LibraryTest, ModulesNestOnlyAsDeepAsAProjectCanBeReadAgain)
+{
+    NewProject("Deep");
+    QLMKERNELID module = kernel->AddTopModule(1); // depth 1 below the root module
+    for (int depth = 2; depth < QLMKernelInterface::kMaxModuleDepth; ++depth)
+    {
+        module = kernel->AddSubModule(module, 1);
+        ASSERT_NE(module, 0u) << depth;
+    }
+    // The deepest allowed depth: a basic module with a typed method, and a composed one.
+    const QLMKERNELID basic = kernel->AddSubModule(module, 0);
+    const QLMKERNELID composed = kernel->AddSubModule(module, 1);
+    ASSERT_TRUE(basic != 0 && composed != 0);
+    const QLMKERNELID cls = kernel->AddClass(basic, 0, "Bottom");
+    kernel->AddParameterTyped("p", "Bottom", kernel->AddMethodTyped("m", "Bottom", cls));
+    EXPECT_TRUE(shell.messages.empty());
+    // One level more is refused, with the reason.
+    EXPECT_EQ(kernel->AddSubModule(composed, 0), 0u);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages.front().find("nested at most 900 deep"), std::string::npos);
+
+    const std::vector<BYTE> bytes = Store();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_NE(kernel->GetEntity(cls), nullptr);
+    EXPECT_EQ(Store(), bytes);
+}

@@ -8,11 +8,14 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMProjectLib.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStandardType.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
-#include <unordered_set>
+#include <string>
 #include <vector>
 
 namespace
@@ -66,6 +69,9 @@ void AddProjectLibraryTypes(QLMTypeArray& types)
 bool CanUse(QLMClass* client, QLMClass* cls)
 {
     (void)client;
+    // A simple class has no formal arguments to bind.
+    if (cls->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+        return true;
     std::unique_ptr<QLMDummyTypeArray> unbound(cls->GetUnboundFormalArguments());
     return unbound == nullptr || unbound->GetSize() == 0;
 }
@@ -118,36 +124,164 @@ bool ModuleVisibility::IsHidden(QLMModule* module)
 
 void ModuleVisibility::Sort(QLMTypeArray& types)
 {
-    std::vector<QLMType*> sorted(types.begin(), types.end());
-    auto rank = [](QLMType* type)
+    // Each type's kind and name are taken once; the sort moves small keys
+    // (kind, the name's first eight bytes, the place in the list) and reads
+    // a whole name only when those tie. The place breaks the last ties, so
+    // the order is stable.
+    struct Key
     {
-        if (type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
-            return 0;
-        return type->IsKindOf(RUNTIME_CLASS(QLMStandardType)) ? 2 : 1;
+        std::uint64_t prefix;
+        int rank; // 0 inheritable, 1 other, 2 standard
+        int place;
     };
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](QLMType* a, QLMType* b)
-                     {
-                         const int ra = rank(a);
-                         const int rb = rank(b);
-                         if ((ra == 0 && rb == 2) || (ra == 2 && rb == 0))
-                             return ra < rb;
-                         return a->GetName().Compare(b->GetName()) < 0;
-                     });
-    for (int i = 0; i < int(sorted.size()); ++i)
+    thread_local std::vector<Key> keys;
+    thread_local std::vector<CString> names;
+    const int n = types.GetSize();
+    keys.clear();
+    names.clear();
+    keys.reserve(std::size_t(n));
+    names.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+    {
+        QLMType* type = types[i];
+        const int rank = type->IsKindOf(RUNTIME_CLASS(QLMInheritableType))
+                             ? 0
+                             : (type->IsKindOf(RUNTIME_CLASS(QLMStandardType)) ? 2 : 1);
+        names.push_back(type->GetName());
+        const char* text = names.back().GetString();
+        std::uint64_t prefix = 0;
+        for (int k = 0; k < 8; ++k)
+        {
+            const unsigned char c = text[0] != 0 ? static_cast<unsigned char>(*text++) : 0;
+            prefix = (prefix << 8) | c;
+        }
+        keys.push_back(Key{prefix, rank, i});
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b)
+              {
+                  if ((a.rank == 0 && b.rank == 2) || (a.rank == 2 && b.rank == 0))
+                      return a.rank < b.rank;
+                  if (a.prefix != b.prefix)
+                      return a.prefix < b.prefix;
+                  const int byName = std::strcmp(names[std::size_t(a.place)].GetString(),
+                                                 names[std::size_t(b.place)].GetString());
+                  return byName != 0 ? byName < 0 : a.place < b.place;
+              });
+    std::vector<QLMType*> sorted(std::size_t(n), nullptr);
+    for (int i = 0; i < n; ++i)
+        sorted[std::size_t(i)] = types[keys[std::size_t(i)].place];
+    for (int i = 0; i < n; ++i)
         types[i] = sorted[std::size_t(i)];
+    names.clear();
 }
 
 void ModuleVisibility::RemoveRepeats(QLMTypeArray& types)
 {
-    std::unordered_set<QLMType*> seen;
+    // An open-addressing set of the types met so far: one allocation.
+    std::size_t capacity = 16;
+    while (capacity < std::size_t(types.GetSize()) * 2)
+        capacity *= 2;
+    thread_local std::vector<QLMType*> seen;
+    seen.assign(capacity, nullptr);
     int kept = 0;
     for (int i = 0; i < types.GetSize(); ++i)
     {
-        if (seen.insert(types[i]).second)
-            types[kept++] = types[i];
+        QLMType* type = types[i];
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull & (capacity - 1);
+        bool repeat = false;
+        while (seen[slot] != nullptr)
+        {
+            if (seen[slot] == type)
+            {
+                repeat = true;
+                break;
+            }
+            slot = (slot + 1) & (capacity - 1);
+        }
+        if (repeat)
+            continue;
+        seen[slot] = type;
+        types[kept++] = type;
     }
     types.SetSize(kept);
+}
+
+void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types)
+{
+    CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
+    for (int i = 0; i < standard.GetSize(); ++i)
+        types.Add(standard[i]);
+    CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+    for (int i = 0; i < classes.GetSize(); ++i)
+    {
+        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+            types.Add(classes[i]);
+    }
+    AddProjectLibraryTypes(types);
+}
+
+namespace
+{
+
+// The project's basic modules in identifier-list order: the module tree's,
+// ordered by identifier (the list is in registration order, which is the
+// identifiers' order, and sorted so after a load).
+std::vector<QLMBasicModule*> BasicModulesInListOrder(QLMProject* project)
+{
+    std::vector<QLMBasicModule*> modules;
+    QLMComposedModule* root = project->GetRootModule();
+    std::vector<QLMComposedModule*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        QLMComposedModule* composed = pending.back();
+        pending.pop_back();
+        QLMModuleArray& subs = composed->GetSubModules();
+        for (int i = 0; i < subs.GetSize(); ++i)
+        {
+            QLMModule* sub = subs[i];
+            if (sub == nullptr)
+                continue;
+            if (sub->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+                pending.push_back(static_cast<QLMComposedModule*>(sub));
+            else if (sub->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) && project->FindRegistered(sub) != 0)
+                modules.push_back(static_cast<QLMBasicModule*>(sub));
+        }
+    }
+    std::sort(modules.begin(), modules.end(),
+              [](QLMBasicModule* a, QLMBasicModule* b) { return a->GetId() < b->GetId(); });
+    return modules;
+}
+
+} // namespace
+
+void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
+                                     std::vector<QLMBasicModule*>* done)
+{
+    QLMProject* project = CurrentProject();
+    if (project == nullptr || module == nullptr)
+        return;
+    for (QLMBasicModule* basic : BasicModulesInListOrder(project))
+    {
+        if (!CanSee(module, basic) || IsHidden(basic))
+            continue;
+        // A module appended already for the client would add repeats only.
+        if (done != nullptr)
+        {
+            if (std::find(done->begin(), done->end(), basic) != done->end())
+                continue;
+            done->push_back(basic);
+        }
+        if (!sortEach)
+        {
+            AppendExported(basic, client, types);
+            continue;
+        }
+        std::unique_ptr<QLMTypeArray> exported(GetExportedTypes(basic, client));
+        types.Append(*exported);
+    }
 }
 
 QLMTypeArray* ModuleVisibility::GetExportedTypesUnsorted(QLMModule* module, QLMClass* client)
@@ -167,19 +301,8 @@ QLMTypeArray* ModuleVisibility::GetExportedTypesUnsorted(QLMModule* module, QLMC
         }
         return types;
     }
-    if (IsHidden(module))
-        return types;
-    auto* basic = static_cast<QLMBasicModule*>(module);
-    CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
-    for (int i = 0; i < standard.GetSize(); ++i)
-        types->Add(standard[i]);
-    CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
-    for (int i = 0; i < classes.GetSize(); ++i)
-    {
-        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
-            types->Add(classes[i]);
-    }
-    AddProjectLibraryTypes(*types);
+    if (!IsHidden(module))
+        AppendExported(static_cast<QLMBasicModule*>(module), client, *types);
     return types;
 }
 
@@ -198,21 +321,7 @@ QLMTypeArray* ModuleVisibility::GetExportedTypes(QLMModule* module, QLMClass* cl
 QLMTypeArray* ModuleVisibility::GatherVisibleTypes(QLMModule* module, QLMClass* client)
 {
     auto* types = new QLMTypeArray;
-    QLMProject* project = CurrentProject();
-    if (project == nullptr || module == nullptr)
-        return types;
-    QLMIdArray& ids = project->GetIdList();
-    for (int i = 0; i < ids.GetSize(); ++i)
-    {
-        QLMProjectEntity* entity = project->GetEntity(ids[i]);
-        if (entity == nullptr || !entity->IsA("QLMBasicModule") || !entity->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
-            continue;
-        auto* basic = static_cast<QLMBasicModule*>(entity);
-        if (!CanSee(module, basic))
-            continue;
-        std::unique_ptr<QLMTypeArray> exported(GetExportedTypes(basic, client));
-        types->Append(*exported);
-    }
+    AppendVisible(module, client, *types, true, nullptr);
     return types;
 }
 
@@ -251,11 +360,10 @@ QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* 
 {
     QLMTypeArray* types =
         inTemplate ? GetLocalTypesForClassInTemplate(module, client) : GetLocalTypesForClass(module, client);
+    // Each module's list is sorted once with the rest, not on its own.
+    std::vector<QLMBasicModule*> done;
     for (QLMModule* m = module; m != nullptr; m = OwnerModule(m))
-    {
-        std::unique_ptr<QLMTypeArray> visible(GatherVisibleTypes(m, client));
-        types->Append(*visible);
-    }
+        AppendVisible(m, client, *types, false, &done);
     RemoveRepeats(*types);
     Sort(*types);
     return types;

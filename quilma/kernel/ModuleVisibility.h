@@ -7,6 +7,8 @@
 
 #include "framework/core/Collections.h"
 
+#include <vector>
+
 class QLMBasicModule;
 class QLMClass;
 class QLMModule;
@@ -48,5 +50,10 @@ public:
     static void RemoveRepeats(QLMTypeArray& types);
 
 private:
+    static void AppendExported(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types);
+    // The exported types of each visible basic module (sorted each when asked).
+    // Modules listed in done (when given) are passed over, and those appended join it.
+    static void AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
+                              std::vector<QLMBasicModule*>* done);
     static QLMTypeArray* TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate);
 };

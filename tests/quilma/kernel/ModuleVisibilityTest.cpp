@@ -95,7 +95,8 @@ TEST_F(VisibilityTest, RebindingGivesUndefinedMembersTheVisibleTypeOfTheirName)
     for (QLMKERNELID id : {total, pay, amount})
         Get<QLMProperty>(id)->SetFutureType("Money");
     const QLMKERNELID money = kernel->AddClass(kernel->AddTopModule(0), 0, "Money");
-    ModuleVisibility::RebindUndefinedTypes(Get<QLMBasicModule>(shop));
+    // The project's pass reaches the module's classes.
+    Project()->RebindUndefinedTypes();
     for (QLMKERNELID id : {total, pay, amount})
         EXPECT_EQ(Get<QLMProperty>(id)->GetType(), Get<QLMType>(money));
 }

@@ -51,6 +51,17 @@ public:
     virtual QLMTreeItem InsertItem(QLMTreeItem parent, const CString& text, int image, int selectedImage,
                                    BOOL first) = 0;
     virtual void SetItemData(QLMTreeItem item, QLMKERNELID id) = 0;
+
+    // ---- the tree operations of the libraries and the project libraries
+    virtual void DeleteItem(QLMTreeItem /*item*/) {}
+    virtual BOOL ItemHasChildren(QLMTreeItem /*item*/) { return FALSE; }
+    // The item that follows at the same level, or null.
+    virtual QLMTreeItem GetNextSiblingItem(QLMTreeItem /*item*/) { return nullptr; }
+    virtual CString GetItemText(QLMTreeItem /*item*/) { return CString(); }
+    // Sorts the item's children by their texts (the tree's own sort).
+    virtual void SortChildren(QLMTreeItem /*item*/) {}
+    // Shows the item's text in bold.
+    virtual void SetItemBold(QLMTreeItem /*item*/) {}
 };
 
 // The project browser's files tree (CProjectFiles).
@@ -113,6 +124,79 @@ public:
     // listing) a new class diagram for the module when none is open; places
     // nothing when the diagram shows the template already.
     virtual void ShowTemplateOnModuleDiagram(QLMModule* /*module*/, QLMTemplateClass* /*templateClass*/) {}
+
+    // ---- the shell calls of the libraries, the imports and the project load
+    // The profile value of section "Directories" (CQuilmaApp::GetDirectories);
+    // an unwritten value reads as the data folder's default.
+    virtual CString GetDirectories(const CString& /*valueName*/) { return CString(); }
+    // The main frame's status line.
+    virtual void SetStatusText(const CString& /*text*/) {}
+    // The wait cursor, shown from Begin to End.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // A file-open dialog; FALSE when cancelled, else the chosen paths in the
+    // dialog's order (one unless several may be chosen).
+    virtual BOOL ChooseFiles(const CString& /*defaultExtension*/, const CString& /*fileName*/,
+                             const CString& /*filter*/, BOOL /*multiple*/, CStringArray& /*chosen*/)
+    {
+        return FALSE;
+    }
+    // Forgets the diagram-file record of the document key (CQuilmaApp::RemoveDiskFile).
+    virtual void RemoveDiskFile(QLMKERNELID /*key*/) {}
+    // Shows the parent frame of the first view of the diagram document that
+    // shows the entity; FALSE when no view shows it.
+    virtual BOOL ShowDiagramWindow(QLMKERNELID /*id*/) { return FALSE; }
+    // The properties window shows no object, at once (a library's object may go).
+    virtual void ClearPropertiesWindow() {}
+};
+
+// A diagram document, opaque to the kernel (the diagrams implement it).
+class CGraficDoc;
+
+// The diagram documents the project containers open, find, renumber and
+// close (the application's document templates and CGraficDoc). Every
+// document handed out stays owned by the application.
+class IKernelDocuments
+{
+public:
+    virtual ~IKernelDocuments() = default;
+    // Every open diagram document of every document template.
+    virtual void GetOpenDocuments(CArray<CGraficDoc*, CGraficDoc*>& documents) = 0;
+    // Opens the file through the best document template, not visible; null
+    // when it cannot be opened or no template answers.
+    virtual CGraficDoc* OpenDocumentFile(const CString& path) = 0;
+    virtual void CloseDocument(CGraficDoc* document) = 0;
+    virtual void SetReadOnly(CGraficDoc* document) = 0;
+    virtual BOOL IsModified(CGraficDoc* document) = 0;
+    virtual CString GetPathName(CGraficDoc* document) = 0;
+    // The two stored identifiers: the key (the entity the diagram shows) and its parent.
+    virtual QLMKERNELID GetKey(CGraficDoc* document) = 0;
+    virtual void SetKeys(CGraficDoc* document, QLMKERNELID key, QLMKERNELID parent) = 0;
+    // Both stored identifiers and every symbol's identifier get the number as high byte.
+    virtual void SetLibraryNumber(CGraficDoc* document, WORD number) = 0;
+    // New untitled documents (CQuilmaApp::NewModuleDiagram, NewClassDiagram); null when none.
+    virtual CGraficDoc* NewModuleDiagram() = 0;
+    virtual CGraficDoc* NewClassDiagram() = 0;
+    // Clears the title, sets the kind text ("Delegated classes") and
+    // refreshes the frame title and the class-diagram entity.
+    virtual void SetTitles(CGraficDoc* document, const CString& kindText) = 0;
+    // Symbol kinds of AddSymbolAtOrigin.
+    enum SymbolKind
+    {
+        composedModuleSymbol,
+        basicModuleSymbol,
+        classSymbol,
+        templateClassSymbol,
+        instantiatedClassSymbol
+    };
+    // Adds a symbol of the kind for the entity at the origin and updates the views.
+    virtual void AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id) = 0;
+    // Removes the entity's symbol; FALSE when it has none.
+    virtual BOOL RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id) = 0;
+    // Lays the diagram out and updates its views.
+    virtual void ArrangeDiagram(CGraficDoc* document) = 0;
+    // Deletes a file of the project folder from the disk.
+    virtual void DeleteFile(const CString& path) = 0;
 };
 
 // The undo commands: each deletion the model starts on its own is built as a

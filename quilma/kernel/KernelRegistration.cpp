@@ -2,6 +2,8 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/CDiskFile.h"
+#include "quilma/kernel/ClassDelegateLink.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -9,9 +11,12 @@
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
-#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -60,5 +65,13 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMModuleUse),
         RUNTIME_CLASS(QLMTemplateClass),
         RUNTIME_CLASS(QLMInstantiatedClass),
+    });
+    // Libraries, delegates, project libraries and the diagram-file list.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMLibraryCollector),
+        RUNTIME_CLASS(ClassDelegateLink),
+        RUNTIME_CLASS(QLMSimpleClassDelegate),
+        RUNTIME_CLASS(QLMProjectLib),
+        RUNTIME_CLASS(CDiskFile),
     });
 }

@@ -5,6 +5,7 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -136,6 +137,12 @@ void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
         m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
     for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
         m_instantiatedClasses[i]->UndefineActualArgument(static_cast<QLMType*>(entity));
+}
+
+void QLMBasicModule::RebindUndefinedTypes()
+{
+    QLMModule::RebindUndefinedTypes();
+    ModuleVisibility::RebindUndefinedTypes(this);
 }
 
 void QLMBasicModule::RegisterLoadedContents()

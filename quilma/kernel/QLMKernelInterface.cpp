@@ -249,11 +249,28 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         if (attached && IsKindOfClassName(entity, "QLMAppFrameworkClass") && entity->ShowInTree())
             m_treeLink.Update(ids[i]);
     }
-    // The "BasicTypes" and "CollectionTypes" diagram windows are shown once
-    // the predefined types can be found; a project without them has none.
+    ShowPredefinedTypeWindows();
     if (m_application != nullptr)
         m_application->SetProgress(100);
     return TRUE;
+}
+
+void QLMKernelInterface::ShowPredefinedTypeWindows()
+{
+    // A project without predefined types, or whose window is missing, shows none.
+    if (m_application == nullptr || m_project == nullptr || m_project->GetPredefinedTypesModule() == nullptr)
+        return;
+    QLMBasicModule* predefined = m_project->GetPredefinedTypesModule();
+    if (predefined->FindClassByName("Boolean") != nullptr)
+    {
+        if (QLMModule* basic = m_project->GetBasicTypesModule())
+            m_application->ShowDiagramWindow(basic->GetId());
+    }
+    if (predefined->FindClassByName("Bag") != nullptr)
+    {
+        if (QLMModule* collections = m_project->GetCollectionTypesModule())
+            m_application->ShowDiagramWindow(collections->GetId());
+    }
 }
 
 QLMKERNELID QLMKernelInterface::GetProjectId()
@@ -365,7 +382,9 @@ QLMKERNELID QLMKernelInterface::AddTopModule(int kind)
 QLMKERNELID QLMKernelInterface::AddSubModule(QLMKERNELID module, int kind)
 {
     auto* parent = static_cast<QLMComposedModule*>(Resolve(module, "QLMComposedModule"));
-    return parent != nullptr ? RegisterCreated(parent->CreateSubModule(kind)) : 0;
+    if (parent == nullptr || !CanNestModuleUnder(parent))
+        return 0;
+    return RegisterCreated(parent->CreateSubModule(kind));
 }
 
 QLMKERNELID QLMKernelInterface::AddEnumeratedType(QLMKERNELID module)
@@ -470,6 +489,28 @@ QLMKERNELID QLMKernelInterface::AddPlainMethod(QLMKERNELID owner)
     auto* method = new QLMMethod("Method", CString(), entity);
     method->SetType(m_project->GetUndefinedType());
     return RegisterCreated(method);
+}
+
+// ---- the depth of the module tree ------------------------------------------------
+
+bool QLMKernelInterface::CanNestModuleUnder(QLMProjectEntity* parent)
+{
+    int depth = 0;
+    for (QLMProjectEntity* owner = parent; owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule));
+         owner = owner->GetOwner())
+        ++depth;
+    // The parent's depth counts the root module: the new module's depth below it.
+    if (depth <= kMaxModuleDepth)
+        return true;
+    if (m_application != nullptr)
+    {
+        CString message;
+        message.Format("The module cannot be created: modules can be nested at most %d deep,\n"
+                       "so that the project can be opened again.",
+                       kMaxModuleDepth);
+        m_application->ShowMessage(message);
+    }
+    return false;
 }
 
 // ---- relation creation ----------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMProjectEntity.h"
 
 class CArchive;
+class CDC;
+struct LOGFONT;
 class QLMAssociation;
 class QLMBasicModule;
 class QLMProject;
@@ -172,7 +174,70 @@ public:
     void SetDialogs(IKernelDialogs* dialogs) { m_dialogs = dialogs; }
     IKernelDialogs* GetDialogs() const { return m_dialogs; }
 
+    // ---- queries and changes of entities by identifier
+    // An identifier that names no entity (or one of another kind) answers
+    // the row's empty result: "", 0, FALSE, null, or the entity's own
+    // identifier where a row answers it; nothing changes.
+    CString GetClassName(QLMKERNELID id);
+    BOOL IsA(QLMKERNELID id, const CString& className);
+    QLMKERNELID GetOwner(QLMKERNELID id);
+    QLMKERNELID GetProjectOf(QLMKERNELID id);
+    // The owners' names from the project down to the entity, joined by the separator.
+    static CString GetQualifiedName(QLMProjectEntity* entity, const CString& separator);
+    // A new array (the caller deletes it), or null.
+    QLMIdArray* GetContents(QLMKERNELID id);
+    BOOL HasProperties(QLMKERNELID id);
+    BOOL IsLibraryEntity(QLMKERNELID id);
+    BOOL HasDiagramRepresentation(QLMKERNELID id);
+    // What a symbol shows: an inheritable type's label; empty otherwise.
+    CString GetDisplayText(QLMKERNELID id);
+    int IsAbstract(QLMKERNELID id);
+    // A class's Interface flag, a module's visibility; 0 otherwise.
+    int IsInterface(QLMKERNELID id);
+    int CountUnboundFormalArguments(QLMKERNELID id);
+    // The class-symbol rows: a class's member lines and the member on a line.
+    void GetAttributeTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
+                           CStringArray* privateTexts);
+    void GetMethodTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
+                        CStringArray* privateTexts);
+    QLMKERNELID GetAttributeIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown,
+                                 BOOL privateShown);
+    QLMKERNELID GetMethodIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown, BOOL privateShown);
+    QLMKERNELID GetMemberParameterAt(QLMKERNELID id, CDC* dc, const LOGFONT* font, int x);
+    QLMKERNELID GetRelationSource(QLMKERNELID id);
+    QLMKERNELID GetRelationTarget(QLMKERNELID id);
+    void SetDescription(QLMKERNELID id, const CString& text);
+    BOOL Rename(QLMKERNELID id, const CString& name);
+    // Moves a class to another basic module; the class's item is entered again.
+    void MoveClass(QLMKERNELID cls, QLMKERNELID module);
+    // Every entity of the current project gets the move notice; the number of identifiers.
+    int BroadcastEntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner);
+    // The definition sheet of an enumerated or subdomain type; TRUE when confirmed.
+    BOOL EditTypeDefinition(QLMKERNELID id);
+    // Deletes a diagram entity and unregisters it; FALSE for others.
+    BOOL Delete(QLMKERNELID id);
+    // A class's generated header or source file (predefined classes: in the library's folder).
+    CString GetCodeFilePath(QLMKERNELID cls, BOOL header);
+    // The first open diagram document whose key is the identifier, or null.
+    CGraficDoc* FindDiagramDocument(QLMKERNELID id);
+
+    // ---- the depth of the module tree
+    // Modules nest at most this deep below the root module, so that a saved
+    // project stays within what the project reader accepts.
+    static constexpr int kMaxModuleDepth = 900;
+    // FALSE, after saying why, when a sub-module under the parent would be too deep.
+    bool CanNestModuleUnder(QLMProjectEntity* parent);
+
+    // ---- the diagram documents of the project containers (the diagrams install them)
+    void SetDocuments(IKernelDocuments* documents) { m_documents = documents; }
+    IKernelDocuments* GetDocuments() const { return m_documents; }
+    // Shows the "BasicTypes" and then the "CollectionTypes" diagram window of
+    // the open project's predefined types (those it has).
+    void ShowPredefinedTypeWindows();
+
 private:
+    IKernelDocuments* m_documents = nullptr;
+
     CString m_projectDir;
     CString m_projectName;
     CString m_version = "0.9.1.2";

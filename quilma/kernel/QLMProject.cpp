@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
@@ -40,6 +41,9 @@ QLMProject::~QLMProject()
     if (kernel != nullptr && kernel->GetProject() == this)
         kernel->SetCurrentProject(nullptr);
 
+    // While its entities still stand, so their stereotypes can be told apart.
+    if (m_sideProject)
+        ReleaseSideStereotypes(nullptr);
     GarbageCollector* collector = GarbageCollector::GetInstance();
     if (m_rootModule != nullptr)
     {
@@ -56,8 +60,32 @@ QLMProject::~QLMProject()
         m_projectLibs.RemoveAt(0);
         collector->Free(lib);
     }
+    // The stereotype manager and the class-wizard engine belong to the open
+    // project; a library or an import handed its stereotypes on above.
+    if (m_sideProject)
+        return;
     StereotypeManager::ReleaseInstance();
     CLWManager::DestroyInstance();
+}
+
+void QLMProject::ReleaseSideStereotypes(QLMProject* open)
+{
+    if (!StereotypeManager::HasInstance())
+        return;
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    CObList& stereotypes = manager->GetStereotypes();
+    for (POSITION pos = stereotypes.GetHeadPosition(); pos != nullptr;)
+    {
+        POSITION here = pos;
+        auto* stereotype = static_cast<Stereotype*>(stereotypes.GetNext(pos));
+        QLMProjectEntity* owner = stereotype != nullptr ? stereotype->GetOwner() : nullptr;
+        if (owner == nullptr || owner->GetProject() != this)
+            continue;
+        // The stereotype stays with the reclaimer; no entity keeps it.
+        stereotypes.RemoveAt(here);
+        if (open != nullptr && open != this)
+            open->ReplaceStereotype(stereotype, nullptr);
+    }
 }
 
 CString QLMProject::GetClassName()
@@ -257,6 +285,7 @@ namespace
 {
 
 int g_readNesting = 0;
+int g_sideReads = 0;
 
 // Files are untrusted: the module tree read must be a tree, each sub-module
 // owned by the module that lists it, and not deeper than a program makes.
@@ -368,7 +397,7 @@ void QLMProject::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         WriteObjectList(ar, m_dummyTypes);
-        SerializeUnavailableList(ar, m_projectLibs);
+        WriteObjectList(ar, m_projectLibs);
         ar.WriteObject(m_rootModule);
         ar << LONG(m_savedValue);
         ar << LONG(m_serialCounter);
@@ -379,9 +408,10 @@ void QLMProject::Serialize(CArchive& ar)
     }
 
     QLMKernelInterface* kernel = GetKernelInterface();
+    m_sideProject = g_sideReads > 0;
     OwnedElementScope owned;
     ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), true);
-    SerializeUnavailableList(ar, m_projectLibs);
+    ReadObjectList(ar, m_projectLibs, RUNTIME_CLASS(QLMProjectLib), true);
     {
         ReadNestingGuard nesting;
         if (g_readNesting == 1 && kernel != nullptr)
@@ -419,7 +449,31 @@ void QLMProject::Serialize(CArchive& ar)
     if (SchemaAtLeast(GetSchema(), 22))
         StereotypeManager::GetInstance()->Serialize(ar);
     if (SchemaAtLeast(GetSchema(), 27))
-        CLWManager::GetInstance()->Serialize(ar);
+    {
+        if (m_sideProject)
+        {
+            // A side project's record is read past; the open project keeps its own.
+            struct ScratchRecord : CLWManager
+            {
+            } scratch;
+            scratch.Serialize(ar);
+        }
+        else
+        {
+            CLWManager::GetInstance()->Serialize(ar);
+        }
+    }
+}
+
+void QLMProject::BeginSideRead()
+{
+    ++g_sideReads;
+}
+
+void QLMProject::EndSideRead()
+{
+    if (g_sideReads > 0)
+        --g_sideReads;
 }
 
 // ---- registry ----------------------------------------------------------------

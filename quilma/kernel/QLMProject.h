@@ -5,6 +5,7 @@
 // the library manager.
 
 #include "framework/core/Collections.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <string>
@@ -15,6 +16,10 @@ class CObList;
 class QLMBasicModule;
 class QLMComposedModule;
 class QLMModule;
+class QLMClass;
+class QLMInheritableType;
+class QLMKernelInterface;
+class QLMLibraryCollector;
 class QLMProjectLib;
 
 using QLMProjectLibArray = CArray<QLMProjectLib*, QLMProjectLib*>;
@@ -121,7 +126,81 @@ public:
     const CString& GetLibrariesModuleName() const { return m_librariesModuleName; }
     void SetLibrariesModuleName(const CString& name) { m_librariesModuleName = name; }
 
+    // ---- library collectors and delegates
+    // The libraries module, created (named "Libraries", else with a number)
+    // when missing.
+    QLMComposedModule* GetOrCreateLibrariesModule();
+    QLMLibraryCollector* GetOrCreateLibraryCollector(QLMProject* library, const CString& fileTitle);
+    // The collector made for the file title (exact comparison), or null.
+    QLMLibraryCollector* FindLibraryCollectorByFile(const CString& fileTitle);
+    QLMLibraryCollector* FindLibraryCollector(WORD number);
+    BOOL IsLibraryCollectorId(QLMKERNELID id);
+    BOOL IsInLibraryCollector(QLMKERNELID id);
+    BOOL IsLibraryLinked(WORD number);
+    // Adds a bound delegate to its library's collector and registers it.
+    QLMKERNELID AddDelegate(QLMInheritableType* delegate);
+    // Appends each collector's file name (completed to end in ".prj").
+    void GetUsedLibraryFiles(CStringArray& files);
+    // Binds the delegates of the file's collector to the library's classes
+    // of the same qualified names; FALSE when one is missing.
+    BOOL LinkLibrary(QLMProject* library, const CString& fileTitle);
+    BOOL BuildNameIndex();
+    void ClearNameIndex() { m_nameIndex.clear(); }
+    QLMProjectEntity* FindByQualifiedName(const CString& name);
+
+    // ---- project libraries (imported projects)
+    // Takes an imported project in: a new project library (none given) or
+    // the reloaded one; its classes and types get reserved identifiers.
+    void AddProjectLibrary(QLMProjectLib* lib, QLMKernelInterface* kernel, QLMProject* imported,
+                           const CString& fileName);
+    void AddProjectLib(QLMProjectLib* lib) { m_projectLibs.Add(lib); }
+    // Hands out every registered entity, in identifier-list order, and empties the registry.
+    void TakeRegisteredEntities(QLMEntityArray& entities);
+    // The browser item of each imported class or type, with its project library.
+    std::unordered_map<QLMTreeItem, QLMProjectLib*>& GetItemMap() { return m_itemMap; }
+
+    // ---- predefined types (from the predefined-types module)
+    virtual QLMClass* GetIntegerType();
+    virtual QLMClass* GetBooleanType();
+    virtual QLMClass* GetRealType();
+    virtual QLMClass* GetStringType();
+    virtual QLMClass* GetCharType();
+    virtual QLMClass* GetVoidType();
+    // The library classes behind the delegates.
+    virtual QLMInheritableType* GetOclAnyType();
+    virtual QLMInheritableType* GetOclTypeType();
+    virtual QLMClass* GetSetTemplate() { return GetTemplate("Set"); }
+    virtual QLMClass* GetBagTemplate() { return GetTemplate("Bag"); }
+    virtual QLMClass* GetSequenceTemplate() { return GetTemplate("Sequence"); }
+    virtual QLMClass* GetCollectionTemplate() { return GetTemplate("Collection"); }
+    // Opens the library, shows it in the project and makes its delegates,
+    // then adds a "Garbage" module; FALSE when it cannot be opened.
+    virtual BOOL LoadPredefinedTypesLibrary(const CString& path);
+    virtual QLMModule* GetBasicTypesModule();
+    virtual QLMModule* GetCollectionTypesModule();
+    virtual QLMBasicModule* GetGarbageModule();
+
+    // ---- projects read beside the open one (libraries, imports)
+    // A side project keeps the process-wide stereotypes and class-wizard
+    // record of the open project: it neither reads its record into them nor
+    // releases them when it goes; its stereotypes go to the reclaimer.
+    BOOL IsSideProject() const { return m_sideProject; }
+    void SetSideProject(BOOL side) { m_sideProject = side; }
+    // While positive, every project read is a side project.
+    static void BeginSideRead();
+    static void EndSideRead();
+    // Takes this side project's stereotypes out of the manager (they stay
+    // with the reclaimer); the open project's entities drop them.
+    void ReleaseSideStereotypes(QLMProject* open);
+
 private:
+    QLMClass* FindPredefinedClass(const char* name);
+    QLMClass* GetTemplate(const char* name);
+
+    BOOL m_sideProject = FALSE;
+    std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;
+    std::unordered_map<std::string, QLMProjectEntity*> m_nameIndex;
+
     using IdMap = CMap<QLMKERNELID, QLMKERNELID, QLMProjectEntity*, QLMProjectEntity*>;
 
     QLMComposedModule* m_rootModule = nullptr;

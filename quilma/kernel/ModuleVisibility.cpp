@@ -1,0 +1,426 @@
+#include "quilma/kernel/ModuleVisibility.h"
+
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMProjectLib.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStandardType.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+int ModuleDepth(QLMModule* module)
+{
+    int depth = 0;
+    for (QLMProjectEntity* owner = module->GetOwner(); owner != nullptr && owner->IsA("QLMModule");
+         owner = owner->GetOwner())
+        ++depth;
+    return depth;
+}
+
+QLMModule* OwnerModule(QLMModule* module)
+{
+    QLMProjectEntity* owner = module->GetOwner();
+    return owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)) ? static_cast<QLMModule*>(owner) : nullptr;
+}
+
+QLMProject* CurrentProject()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetProject() : nullptr;
+}
+
+// The inheritable types of every project library of the current project.
+void AddProjectLibraryTypes(QLMTypeArray& types)
+{
+    QLMProject* project = CurrentProject();
+    if (project == nullptr)
+        return;
+    QLMProjectLibArray& libs = project->GetProjectLibs();
+    for (int i = 0; i < libs.GetSize(); ++i)
+    {
+        QLMProject* imported = libs[i] != nullptr ? libs[i]->GetProject() : nullptr;
+        if (imported == nullptr)
+            continue;
+        QLMIdArray& ids = imported->GetIdList();
+        for (int k = 0; k < ids.GetSize(); ++k)
+        {
+            QLMProjectEntity* entity = imported->GetEntity(ids[k]);
+            if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+                types.Add(static_cast<QLMType*>(entity));
+        }
+    }
+}
+
+// Classes offered to the client: without unbound formal arguments every
+// class can be used; templates bring their own test.
+bool CanUse(QLMClass* client, QLMClass* cls)
+{
+    (void)client;
+    // A simple class has no formal arguments to bind.
+    if (cls->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+        return true;
+    std::unique_ptr<QLMDummyTypeArray> unbound(cls->GetUnboundFormalArguments());
+    return unbound == nullptr || unbound->GetSize() == 0;
+}
+
+} // namespace
+
+bool ModuleVisibility::CanSee(QLMModule* s, QLMModule* o)
+{
+    if (s == nullptr || o == nullptr)
+        return false;
+    if (s == o)
+        return true;
+    int ds = ModuleDepth(s);
+    int dobj = ModuleDepth(o);
+    while (ds > dobj && s != nullptr)
+    {
+        s = OwnerModule(s);
+        --ds;
+    }
+    while (dobj > ds && o != nullptr)
+    {
+        if (o->GetVisibility() == 0)
+            return false;
+        o = OwnerModule(o);
+        --dobj;
+    }
+    while (dobj > 0 && s != nullptr && o != nullptr)
+    {
+        if (s == o)
+            return true;
+        if (o->GetVisibility() == 0)
+            return false;
+        s = OwnerModule(s);
+        o = OwnerModule(o);
+        --dobj;
+    }
+    return true;
+}
+
+bool ModuleVisibility::IsHidden(QLMModule* module)
+{
+    QLMProject* project = CurrentProject();
+    for (QLMProjectEntity* e = module; e != nullptr && e != project; e = e->GetOwner())
+    {
+        if (e->IsKindOf(RUNTIME_CLASS(QLMModule)) && static_cast<QLMModule*>(e)->GetVisibility() == 0)
+            return true;
+    }
+    return false;
+}
+
+void ModuleVisibility::Sort(QLMTypeArray& types)
+{
+    // Each type's kind and name are taken once; the sort moves small keys
+    // (kind, the name's first eight bytes, the place in the list) and reads
+    // a whole name only when those tie. The place breaks the last ties, so
+    // the order is stable.
+    struct Key
+    {
+        std::uint64_t prefix;
+        int rank; // 0 inheritable, 1 other, 2 standard
+        int place;
+    };
+    thread_local std::vector<Key> keys;
+    thread_local std::vector<CString> names;
+    const int n = types.GetSize();
+    keys.clear();
+    names.clear();
+    keys.reserve(std::size_t(n));
+    names.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+    {
+        QLMType* type = types[i];
+        const int rank = type->IsKindOf(RUNTIME_CLASS(QLMInheritableType))
+                             ? 0
+                             : (type->IsKindOf(RUNTIME_CLASS(QLMStandardType)) ? 2 : 1);
+        names.push_back(type->GetName());
+        const char* text = names.back().GetString();
+        std::uint64_t prefix = 0;
+        for (int k = 0; k < 8; ++k)
+        {
+            const unsigned char c = text[0] != 0 ? static_cast<unsigned char>(*text++) : 0;
+            prefix = (prefix << 8) | c;
+        }
+        keys.push_back(Key{prefix, rank, i});
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b)
+              {
+                  if ((a.rank == 0 && b.rank == 2) || (a.rank == 2 && b.rank == 0))
+                      return a.rank < b.rank;
+                  if (a.prefix != b.prefix)
+                      return a.prefix < b.prefix;
+                  const int byName = std::strcmp(names[std::size_t(a.place)].GetString(),
+                                                 names[std::size_t(b.place)].GetString());
+                  return byName != 0 ? byName < 0 : a.place < b.place;
+              });
+    std::vector<QLMType*> sorted(std::size_t(n), nullptr);
+    for (int i = 0; i < n; ++i)
+        sorted[std::size_t(i)] = types[keys[std::size_t(i)].place];
+    for (int i = 0; i < n; ++i)
+        types[i] = sorted[std::size_t(i)];
+    names.clear();
+}
+
+void ModuleVisibility::RemoveRepeats(QLMTypeArray& types)
+{
+    // An open-addressing set of the types met so far: one allocation.
+    std::size_t capacity = 16;
+    while (capacity < std::size_t(types.GetSize()) * 2)
+        capacity *= 2;
+    thread_local std::vector<QLMType*> seen;
+    seen.assign(capacity, nullptr);
+    int kept = 0;
+    for (int i = 0; i < types.GetSize(); ++i)
+    {
+        QLMType* type = types[i];
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull & (capacity - 1);
+        bool repeat = false;
+        while (seen[slot] != nullptr)
+        {
+            if (seen[slot] == type)
+            {
+                repeat = true;
+                break;
+            }
+            slot = (slot + 1) & (capacity - 1);
+        }
+        if (repeat)
+            continue;
+        seen[slot] = type;
+        types[kept++] = type;
+    }
+    types.SetSize(kept);
+}
+
+void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types)
+{
+    CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
+    for (int i = 0; i < standard.GetSize(); ++i)
+        types.Add(standard[i]);
+    CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+    for (int i = 0; i < classes.GetSize(); ++i)
+    {
+        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+            types.Add(classes[i]);
+    }
+    AddProjectLibraryTypes(types);
+}
+
+namespace
+{
+
+// The project's basic modules in identifier-list order: the module tree's,
+// ordered by identifier (the list is in registration order, which is the
+// identifiers' order, and sorted so after a load).
+std::vector<QLMBasicModule*> BasicModulesInListOrder(QLMProject* project)
+{
+    std::vector<QLMBasicModule*> modules;
+    QLMComposedModule* root = project->GetRootModule();
+    std::vector<QLMComposedModule*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        QLMComposedModule* composed = pending.back();
+        pending.pop_back();
+        QLMModuleArray& subs = composed->GetSubModules();
+        for (int i = 0; i < subs.GetSize(); ++i)
+        {
+            QLMModule* sub = subs[i];
+            if (sub == nullptr)
+                continue;
+            if (sub->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+                pending.push_back(static_cast<QLMComposedModule*>(sub));
+            else if (sub->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) && project->FindRegistered(sub) != 0)
+                modules.push_back(static_cast<QLMBasicModule*>(sub));
+        }
+    }
+    std::sort(modules.begin(), modules.end(),
+              [](QLMBasicModule* a, QLMBasicModule* b) { return a->GetId() < b->GetId(); });
+    return modules;
+}
+
+} // namespace
+
+void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
+                                     std::vector<QLMBasicModule*>* done)
+{
+    QLMProject* project = CurrentProject();
+    if (project == nullptr || module == nullptr)
+        return;
+    for (QLMBasicModule* basic : BasicModulesInListOrder(project))
+    {
+        if (!CanSee(module, basic) || IsHidden(basic))
+            continue;
+        // A module appended already for the client would add repeats only.
+        if (done != nullptr)
+        {
+            if (std::find(done->begin(), done->end(), basic) != done->end())
+                continue;
+            done->push_back(basic);
+        }
+        if (!sortEach)
+        {
+            AppendExported(basic, client, types);
+            continue;
+        }
+        std::unique_ptr<QLMTypeArray> exported(GetExportedTypes(basic, client));
+        types.Append(*exported);
+    }
+}
+
+QLMTypeArray* ModuleVisibility::GetExportedTypesUnsorted(QLMModule* module, QLMClass* client)
+{
+    auto* types = new QLMTypeArray;
+    if (module == nullptr)
+        return types;
+    if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        QLMModuleArray& subs = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subs.GetSize(); ++i)
+        {
+            if (subs[i] == nullptr || subs[i]->GetVisibility() != 1)
+                continue;
+            std::unique_ptr<QLMTypeArray> sub(GetExportedTypesUnsorted(subs[i], client));
+            types->Append(*sub);
+        }
+        return types;
+    }
+    if (!IsHidden(module))
+        AppendExported(static_cast<QLMBasicModule*>(module), client, *types);
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::GetExportedTypes(QLMModule* module, QLMClass* client)
+{
+    QLMTypeArray* types = GetExportedTypesUnsorted(module, client);
+    if (module != nullptr && module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+    {
+        // A project library's type is added once.
+        RemoveRepeats(*types);
+        Sort(*types);
+    }
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::GatherVisibleTypes(QLMModule* module, QLMClass* client)
+{
+    auto* types = new QLMTypeArray;
+    AppendVisible(module, client, *types, true, nullptr);
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client)
+{
+    auto* types = new QLMTypeArray;
+    CArray<QLMStandardType*, QLMStandardType*>& standard = module->GetStandardTypes();
+    for (int i = 0; i < standard.GetSize(); ++i)
+        types->Add(standard[i]);
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    for (int i = 0; i < classes.GetSize(); ++i)
+    {
+        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+            types->Add(classes[i]);
+    }
+    AddProjectLibraryTypes(*types);
+    Sort(*types);
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::GetLocalTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client)
+{
+    auto* types = new QLMTypeArray;
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    for (int i = 0; i < classes.GetSize(); ++i)
+    {
+        if (classes[i] != nullptr && CanUse(client, classes[i]))
+            types->Add(classes[i]);
+    }
+    AddProjectLibraryTypes(*types);
+    Sort(*types);
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate)
+{
+    QLMTypeArray* types =
+        inTemplate ? GetLocalTypesForClassInTemplate(module, client) : GetLocalTypesForClass(module, client);
+    // Each module's list is sorted once with the rest, not on its own.
+    std::vector<QLMBasicModule*> done;
+    for (QLMModule* m = module; m != nullptr; m = OwnerModule(m))
+        AppendVisible(m, client, *types, false, &done);
+    RemoveRepeats(*types);
+    Sort(*types);
+    return types;
+}
+
+QLMTypeArray* ModuleVisibility::GetTypesForClass(QLMBasicModule* module, QLMClass* client)
+{
+    return TypesForClass(module, client, false);
+}
+
+QLMTypeArray* ModuleVisibility::GetTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client)
+{
+    return TypesForClass(module, client, true);
+}
+
+void ModuleVisibility::RebindUndefinedTypes(QLMBasicModule* module)
+{
+    QLMProject* project = CurrentProject();
+    QLMType* undefined = project != nullptr ? project->GetUndefinedType() : nullptr;
+    if (module == nullptr || undefined == nullptr)
+        return;
+    auto rebind = [undefined](QLMProperty* property, QLMTypeArray& list)
+    {
+        if (property == nullptr || property->GetType() != undefined || property->GetFutureType().IsEmpty())
+            return;
+        for (int i = 0; i < list.GetSize(); ++i)
+        {
+            if (list[i]->GetName() == property->GetFutureType())
+            {
+                property->SetType(list[i]);
+                return;
+            }
+        }
+    };
+    auto parameters = [&](QLMMember* member, QLMTypeArray& list)
+    {
+        QLMParameterArray& params = member->GetParameters();
+        for (int i = 0; i < params.GetSize(); ++i)
+            rebind(params[i], list);
+    };
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    for (int c = 0; c < classes.GetSize(); ++c)
+    {
+        QLMClass* cls = classes[c];
+        std::unique_ptr<QLMTypeArray> memberTypes(GetTypesForClassInTemplate(module, cls));
+        std::unique_ptr<QLMTypeArray> parameterTypes(GetTypesForClass(module, cls));
+        for (int i = 0; i < cls->GetAttributes().GetSize(); ++i)
+        {
+            parameters(cls->GetAttributes()[i], *parameterTypes);
+            rebind(cls->GetAttributes()[i], *memberTypes);
+        }
+        for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
+            parameters(cls->GetConstructors()[i], *parameterTypes);
+        for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
+        {
+            parameters(cls->GetMethods()[i], *parameterTypes);
+            rebind(cls->GetMethods()[i], *memberTypes);
+        }
+    }
+}

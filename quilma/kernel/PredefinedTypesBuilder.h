@@ -1,0 +1,37 @@
+#pragma once
+// Builds the predefined-types library project "UMLPredefinedTypes" through
+// the creation facade: the module "BasicTypes" with the scalar types, OclAny,
+// OclType and Undefined and their operations, and the module
+// "CollectionTypes". The shipped library file and the tests' fixtures are
+// made with it; the same facade state always gives the same bytes.
+
+#include "framework/core/CString.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+class QLMKernelInterface;
+
+class PredefinedTypesBuilder
+{
+public:
+    explicit PredefinedTypesBuilder(QLMKernelInterface& kernel) : m_kernel(kernel) {}
+
+    // Makes the project (closing the facade's open one); its identifier.
+    QLMKERNELID Build();
+    // Writes the facade's project as a project file without diagram files,
+    // under a temporary name that is renamed over the path; FALSE when the
+    // file cannot be written (the old one stays).
+    bool Write(const CString& path);
+
+    QLMKERNELID GetBasicTypesModule() const { return m_basicTypes; }
+    QLMKERNELID GetCollectionTypesModule() const { return m_collectionTypes; }
+
+private:
+    QLMKERNELID AddClass(const char* name);
+    // A public const method with its parameters ("name:Type" texts).
+    QLMKERNELID AddOperation(QLMKERNELID cls, const char* name, const char* type,
+                             std::initializer_list<const char*> parameters = {});
+
+    QLMKernelInterface& m_kernel;
+    QLMKERNELID m_basicTypes = 0;
+    QLMKERNELID m_collectionTypes = 0;
+};

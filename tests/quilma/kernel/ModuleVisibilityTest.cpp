@@ -1,0 +1,102 @@
+// What modules show each other and the type lists offered to a class.
+
+#include "ModelTestSupport.h"
+
+#include "quilma/kernel/ModuleVisibility.h"
+
+#include <memory>
+
+class VisibilityTest : public ModelTest
+{
+protected:
+    QLMModule* M(QLMKERNELID id) { return Get<QLMModule>(id); }
+    std::vector<std::string> Names(QLMTypeArray* types)
+    {
+        std::unique_ptr<QLMTypeArray> owned(types);
+        std::vector<std::string> names;
+        for (int i = 0; i < owned->GetSize(); ++i)
+            names.emplace_back((*owned)[i]->GetName().GetString());
+        return names;
+    }
+};
+
+TEST_F(VisibilityTest, AccessibilityFollowsTheOwnerChainBelowTheCommonOwner)
+{
+    NewProject();
+    const QLMKERNELID outer = kernel->AddTopModule(1);
+    const QLMKERNELID a = kernel->AddSubModule(outer, 0);
+    const QLMKERNELID b = kernel->AddSubModule(outer, 0);
+    const QLMKERNELID hiddenOwner = kernel->AddTopModule(1);
+    const QLMKERNELID nested = kernel->AddSubModule(hiddenOwner, 0);
+    M(hiddenOwner)->SetVisibility(0);
+    M(outer)->SetVisibility(0);
+    M(a)->SetVisibility(0);
+    struct Row
+    {
+        QLMKERNELID from;
+        QLMKERNELID to;
+        bool sees;
+    };
+    const Row rows[] = {
+        {a, b, true},       // siblings: only b's own flag counts
+        {b, a, false},      // a is an implementation module
+        {a, a, true},       // a module sees itself
+        {a, nested, false}, // behind an implementation module
+        {nested, a, false},
+        {nested, b, false}, // outer is an implementation module below the root
+        {b, outer, true},   // an enclosing module
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ModuleVisibility::CanSee(M(row.from), M(row.to)), row.sees)
+            << kernel->GetName(row.from).GetString() << " -> " << kernel->GetName(row.to).GetString();
+    EXPECT_TRUE(ModuleVisibility::IsHidden(M(nested)));
+    EXPECT_FALSE(ModuleVisibility::IsHidden(M(hiddenOwner)) && M(hiddenOwner)->GetVisibility() == 1);
+}
+
+TEST_F(VisibilityTest, TypeListsOfferInterfaceClassesBeforeStandardTypesEachOnce)
+{
+    NewProject();
+    const QLMKERNELID own = kernel->AddTopModule(0);
+    const QLMKERNELID other = kernel->AddTopModule(0);
+    const QLMKERNELID client = kernel->AddClass(own, 0, "Client");
+    kernel->AddClass(own, 0, "Helper");
+    Get<QLMClass>(kernel->AddClass(own, 0, "Private"))->SetInterface(0);
+    kernel->AddEnumeratedType(own);
+    kernel->AddClass(other, 0, "Zeta");
+    kernel->AddClass(other, 0, "Alpha");
+    Get<QLMClass>(kernel->AddClass(other, 0, "Secret"))->SetInterface(0);
+    kernel->AddSubdomainType(other);
+
+    auto* module = Get<QLMBasicModule>(own);
+    auto* cls = Get<QLMClass>(client);
+    EXPECT_EQ(Names(ModuleVisibility::GetTypesForClass(module, cls)),
+              (std::vector<std::string>{"Alpha", "Client", "Helper", "Zeta", "EType1", "SType1"}));
+    // Inside templates: every class of its own module, no standard types.
+    EXPECT_EQ(Names(ModuleVisibility::GetLocalTypesForClassInTemplate(module, cls)),
+              (std::vector<std::string>{"Client", "Helper", "Private"}));
+    EXPECT_EQ(Names(ModuleVisibility::GetTypesForClassInTemplate(module, cls)),
+              (std::vector<std::string>{"Alpha", "Client", "Helper", "Private", "Zeta", "EType1", "SType1"}));
+    // An implementation module shows nothing to the others.
+    M(other)->SetVisibility(0);
+    EXPECT_EQ(Names(ModuleVisibility::GetTypesForClass(module, cls)),
+              (std::vector<std::string>{"Client", "Helper", "EType1"}));
+    EXPECT_TRUE(Names(ModuleVisibility::GetExportedTypes(M(other), cls)).empty());
+}
+
+TEST_F(VisibilityTest, RebindingGivesUndefinedMembersTheVisibleTypeOfTheirName)
+{
+    NewProject();
+    AddBasicTypes();
+    const QLMKERNELID shop = kernel->AddTopModule(0);
+    const QLMKERNELID order = kernel->AddClass(shop, 0, "Order");
+    const QLMKERNELID total = kernel->AddAttributeTyped("total", "Money", order);
+    const QLMKERNELID pay = kernel->AddMethodTyped("pay", "Money", order);
+    const QLMKERNELID amount = kernel->AddParameterTyped("amount", "Money", pay);
+    for (QLMKERNELID id : {total, pay, amount})
+        Get<QLMProperty>(id)->SetFutureType("Money");
+    const QLMKERNELID money = kernel->AddClass(kernel->AddTopModule(0), 0, "Money");
+    // The project's pass reaches the module's classes.
+    Project()->RebindUndefinedTypes();
+    for (QLMKERNELID id : {total, pay, amount})
+        EXPECT_EQ(Get<QLMProperty>(id)->GetType(), Get<QLMType>(money));
+}

@@ -91,6 +91,9 @@ public:
     virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
     virtual int GetHeaderOffset() { return m_headerOffset; }
     virtual BOOL IsRedefined(QLMMember* member);
+    // Appends the class section to its module's header and writes its
+    // definitions (its own ".cpp", or the module header for a template).
+    virtual void GenerateCode(const CString& folder, CString& log);
 
     const CString& GetHeaderFileName() const { return m_headerFileName; }
     void SetHeaderFileName(const CString& name) { m_headerFileName = name; }

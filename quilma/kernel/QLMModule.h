@@ -74,6 +74,8 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // Writes the module's generated header (and what it contains) into the folder.
+    virtual void GenerateCode(const CString& /*folder*/, CString& /*log*/) {}
 
     const CString& GetHeaderPath() const { return m_headerPath; }
     void SetHeaderPath(const CString& path) { m_headerPath = path; }
@@ -131,6 +133,7 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // The sub-modules' declarations, leaving out the predefined-types module.
     CString GetForwardDeclarationsText() override;
+    void GenerateCode(const CString& folder, CString& log) override;
 
     virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
     virtual void RemoveSubModule(QLMModule* module);
@@ -185,6 +188,7 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // "class Name;" per class; nothing for a library collector.
     CString GetForwardDeclarationsText() override;
+    void GenerateCode(const CString& folder, CString& log) override;
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }

@@ -148,9 +148,7 @@ void AppendDefinitions(CString& text, const CString& file, QLMClass* cls, bool t
     QLMMethodArray& constructors = cls->GetConstructors();
     for (int i = 0; i < int(constructors.GetSize()); ++i)
         AppendDefinition(text, file, constructors[i], constructorMode);
-    QLMRelationArray& relations = cls->GetRelations();
-    for (int i = 0; i < int(relations.GetSize()); ++i)
-        relations[i]->AppendRelationSource(text, cls);
+    // (The relations' hook after the constructors writes nothing in this system.)
     if (cls->GetDestructor() != nullptr)
         AppendDefinition(text, file, cls->GetDestructor(), constructorMode);
     QLMMethodArray& methods = cls->GetMethods();
@@ -189,8 +187,7 @@ CString MakeSection(QLMClass* cls)
         text += "\n\t" + MemberCode::MethodDeclaration(constructors[i]) + ";";
     if (cls->GetDestructor() != nullptr)
         text += "\n\t" + MemberCode::MethodDeclaration(cls->GetDestructor()) + ";";
-    for (int i = 0; i < int(relations.GetSize()); ++i)
-        relations[i]->AppendRelationHeader(text, cls);
+    // (The relations' hook after the destructor writes nothing in this system.)
     AppendMethods(text, cls);
     text += "\n";
     if (testBuild)

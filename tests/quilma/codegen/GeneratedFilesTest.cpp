@@ -231,3 +231,22 @@ TEST_F(CodeGenTest, UsedModulesAndNestedModules)
     Get<QLMModule>(innerId)->RemoveRelation(use);
     delete use;
 }
+
+TEST_F(CodeGenTest, TheLibrariesModuleWritesOneHeaderPerLibrary)
+{
+    const QLMKERNELID librariesId = kernel->AddTopModule(1);
+    Get<QLMModule>(librariesId)->Rename("Libraries");
+    Project()->SetLibrariesModuleName("Libraries");
+    const QLMKERNELID predefinedId = kernel->AddSubModule(librariesId, 0);
+    Get<QLMModule>(predefinedId)->SetName("UMLPredefinedTypes");
+    const QLMKERNELID mfcId = kernel->AddSubModule(librariesId, 0);
+    Get<QLMModule>(mfcId)->Rename("MFC");
+    Get<QLMModule>(mfcId)->GetSystemIncludes().Add("afxwin.h");
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_EQ(Read("CodeGen/Libraries/Libraries.h"), Banner("Libraries.h") + "#include \"MFC.h\"\n" + "\n#endif\n");
+    EXPECT_EQ(Read("CodeGen/Libraries/MFC.h"),
+              Banner("MFC.h") + "\n//User requested files\n#include <afxwin.h>\n" + "\n#endif\n");
+    EXPECT_FALSE(Exists("CodeGen/Libraries/UMLPredefinedTypes.h"));
+    EXPECT_EQ(Get<QLMModule>(mfcId)->GetHeaderPath().str(), "CodeGen/Libraries/MFC.h");
+    EXPECT_NE(Read("CodeGen/MainModule.h").find("#include \"Libraries/Libraries.h\"\n"), std::string::npos);
+}

@@ -61,16 +61,22 @@ void BuildModel(QLMKernelInterface& kernel)
     for (int m = 0; m < MODULES; ++m)
     {
         const QLMKERNELID module = kernel.AddTopModule(0);
-        kernel.GetEntity(module)->Rename(CString("Module_") + std::to_string(m).c_str());
+        char name[64];
+        std::snprintf(name, sizeof name, "Module_%d", m);
+        kernel.GetEntity(module)->Rename(name);
         for (int c = 0; c < CLASSES_PER_MODULE; ++c)
         {
-            const std::string name = "C" + std::to_string(m) + "_" + std::to_string(c);
-            const QLMKERNELID cls = kernel.AddClass(module, 0, name.c_str());
+            std::snprintf(name, sizeof name, "C%d_%d", m, c);
+            const QLMKERNELID cls = kernel.AddClass(module, 0, name);
             for (int a = 0; a < 5; ++a)
-                kernel.AddAttribute(CString("a") + std::to_string(a).c_str(), intType, cls);
+            {
+                std::snprintf(name, sizeof name, "a%d", a);
+                kernel.AddAttribute(name, intType, cls);
+            }
             for (int f = 0; f < 5; ++f)
             {
-                const QLMKERNELID method = kernel.AddMethod(CString("f") + std::to_string(f).c_str(), intType, cls);
+                std::snprintf(name, sizeof name, "f%d", f);
+                const QLMKERNELID method = kernel.AddMethod(name, intType, cls);
                 kernel.AddParameter("x", intType, method);
                 auto* entity = dynamic_cast<QLMMethod*>(kernel.GetEntity(method));
                 entity->GetBody()->SetExpression("\tint y = x * 2;\n\treturn y + a0;");
@@ -97,7 +103,9 @@ std::map<std::string, std::string> ReadTree(const fs::path& root)
 
 int main()
 {
-    const fs::path work = fs::temp_directory_path() / ("bench-codegen-" + std::to_string(getpid()));
+    char title[64];
+    std::snprintf(title, sizeof title, "bench-codegen-%d", int(getpid()));
+    const fs::path work = fs::temp_directory_path() / title;
     fs::create_directories(work);
     QLMRegisterKernelClasses();
     int failed = 0;

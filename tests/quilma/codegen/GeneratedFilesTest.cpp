@@ -168,6 +168,10 @@ TEST_F(CodeGenTest, NamesThatAreNoIdentifiersNameNoFile)
     Class(kernel->AddClass(shapesId, 0, "Bad"))->SetName("../x");
     const QLMKERNELID other = kernel->AddTopModule(0);
     Get<QLMModule>(other)->SetName("../../etc");
+    // The names come back from the stored project as a crafted file would hold them.
+    const std::vector<BYTE> bytes = Store();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(Get<QLMModule>(other)->GetName().str(), "../../etc");
     EXPECT_EQ(Generate(), 0);
     EXPECT_NE(log.Find("Class \"../x\" is not generated"), -1) << log.str();
     EXPECT_NE(log.Find("Module \"../../etc\" is not generated"), -1) << log.str();

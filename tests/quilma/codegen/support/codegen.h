@@ -1,38 +1,18 @@
 // A minimal stand-in of the association macros of generated code: each
-// DECLARE_ form declares the role's member under its access words, each
-// IMPLEMENT_ form expands to nothing.
+// DECLARE_ form declares the role's member (so that "static " or "const "
+// may stand before it), each IMPLEMENT_ form expands to nothing.
 #pragma once
 
-#define DECLARE_UNARY_ASSOCIATION(name, T, OT, S, G) \
-S:                                                   \
-    T* name;
-#define DECLARE_UNARY_COMPOSITION(name, T, OT, S, G) \
-S:                                                   \
-    T* name;
-#define DECLARE_UNARY_ASSOCIATION_QUALIFIED(name, T, Q) \
-public:                                                 \
-    T* name;
-#define DECLARE_UNARY_COMPOSITION_QUALIFIED(name, T, Q) \
-public:                                                 \
-    T* name;
-#define DECLARE_MULTIPLE_ASSOCIATION(name, T, K, OT, S, G) \
-S:                                                         \
-    ocl::K<T*> name;
-#define DECLARE_MULTIPLE_COMPOSITION(name, T, K, OT, S, G) \
-S:                                                         \
-    ocl::K<T*> name;
-#define DECLARE_MULTIPLE_ASSOCIATION_QUALIFIED(name, T, Q, K) \
-public:                                                       \
-    ocl::K<T*> name;
-#define DECLARE_MULTIPLE_COMPOSITION_QUALIFIED(name, T, Q, K) \
-public:                                                       \
-    ocl::K<T*> name;
-#define DECLARE_FIXED_ASSOCIATION(name, T, N, OT, S, G) \
-S:                                                      \
-    T* name[N];
-#define DECLARE_FIXED_COMPOSITION(name, T, N, OT, S, G) \
-S:                                                      \
-    T* name[N];
+#define DECLARE_UNARY_ASSOCIATION(name, T, OT, S, G) T* name;
+#define DECLARE_UNARY_COMPOSITION(name, T, OT, S, G) T* name;
+#define DECLARE_UNARY_ASSOCIATION_QUALIFIED(name, T, Q) T* name;
+#define DECLARE_UNARY_COMPOSITION_QUALIFIED(name, T, Q) T* name;
+#define DECLARE_MULTIPLE_ASSOCIATION(name, T, K, OT, S, G) ocl::K<T*> name;
+#define DECLARE_MULTIPLE_COMPOSITION(name, T, K, OT, S, G) ocl::K<T*> name;
+#define DECLARE_MULTIPLE_ASSOCIATION_QUALIFIED(name, T, Q, K) ocl::K<T*> name;
+#define DECLARE_MULTIPLE_COMPOSITION_QUALIFIED(name, T, Q, K) ocl::K<T*> name;
+#define DECLARE_FIXED_ASSOCIATION(name, T, N, OT, S, G) T* name[N];
+#define DECLARE_FIXED_COMPOSITION(name, T, N, OT, S, G) T* name[N];
 
 #define IMPLEMENT_UNARY_ASSOCIATION(...)
 #define IMPLEMENT_UNARY_COMPOSITION(...)

@@ -1,10 +1,11 @@
-// Code generation of 10,000 classes (5 attributes, 5 methods with bodies
-// each, spread over 10 basic modules), test build, against writing the same
+// Code generation of 10,000 classes (5 attributes, 5 methods with bodies and
+// one association each, spread over 10 basic modules), test build, against writing the same
 // files' bytes through the same temporary-and-rename writer. Bound: at most
 // 2 times.
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -64,10 +65,18 @@ void BuildModel(QLMKernelInterface& kernel)
         char name[64];
         std::snprintf(name, sizeof name, "Module_%d", m);
         kernel.GetEntity(module)->Rename(name);
+        QLMKERNELID previous = 0;
         for (int c = 0; c < CLASSES_PER_MODULE; ++c)
         {
             std::snprintf(name, sizeof name, "C%d_%d", m, c);
             const QLMKERNELID cls = kernel.AddClass(module, 0, name);
+            // Each class is associated with the one made before it (the first with itself).
+            const QLMKERNELID made = kernel.AddAssociation(cls, previous != 0 ? previous : cls).first;
+            auto* association = dynamic_cast<QLMAssociation*>(kernel.GetEntity(made));
+            association->GetServerRole()->SetNavigable(1);
+            association->GetServerRole()->GetMultiplicityInfo()->SetExpression("0..n");
+            association->GetClientRole()->SetNavigable(1);
+            previous = cls;
             for (int a = 0; a < 5; ++a)
             {
                 std::snprintf(name, sizeof name, "a%d", a);

@@ -6,6 +6,8 @@
 #include "quilma/codegen/CodeGenSession.h"
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/OclSupportCode.h"
+#include "quilma/codegen/RoleCode.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -39,8 +41,10 @@ int AccessOf(QLMMember* member)
 
 void AppendHead(CString& text, QLMClass* cls)
 {
+    // The defaults of value arguments stand in the forward declaration only
+    // (C++ refuses them twice).
     if (cls->IsA("QLMTemplateClass"))
-        text += "template <" + GetFormalArgumentsText(cls, true) + "> class " + cls->GetName();
+        text += "template <" + GetFormalArgumentsText(cls, false) + "> class " + cls->GetName();
     else
         text += "class " + cls->GetName();
     CArray<QLMRelation*, QLMRelation*> inheritances;
@@ -189,6 +193,8 @@ CString MakeSection(QLMClass* cls)
         text += "\n\t" + MemberCode::MethodDeclaration(cls->GetDestructor()) + ";";
     // (The relations' hook after the destructor writes nothing in this system.)
     AppendMethods(text, cls);
+    RoleCode::AppendAssociationObjects(text, cls);
+    RoleCode::AppendRoleMembers(text, cls);
     text += "\n";
     if (testBuild)
     {
@@ -257,7 +263,12 @@ void Generate(QLMClass* cls, const CString& folder, CString& log)
     text = "\n\n//Relations\n";
     QLMRelationArray& relations = cls->GetRelations();
     for (int i = 0; i < int(relations.GetSize()); ++i)
-        relations[i]->AppendRoleCode(text, cls);
+    {
+        auto* association = dynamic_cast<QLMAssociation*>(relations[i]);
+        if (association == nullptr || !RoleCode::HasAlternativePath(association))
+            relations[i]->AppendRoleCode(text, cls);
+    }
+    RoleCode::AppendAssociationObjectImplementations(text, cls);
     *source += text;
     if (!isTemplate)
     {

@@ -7,6 +7,12 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTypeRelation.h"
+#include "framework/core/Assert.h"
+
+#include <memory>
 
 #include <filesystem>
 
@@ -92,9 +98,10 @@ CString GetTemplateDeclarations(QLMModule* module)
     return text;
 }
 
-QLMDummyTypeArray* GetFormalArguments(QLMClass* /*cls*/)
+QLMDummyTypeArray* GetFormalArguments(QLMClass* cls)
 {
-    return nullptr;
+    auto* generic = dynamic_cast<QLMTemplateClass*>(cls);
+    return generic != nullptr ? &generic->GetFormalArguments() : nullptr;
 }
 
 CString GetFormalArgumentsText(QLMClass* cls, bool withDefaults)
@@ -141,14 +148,37 @@ void GetInheritances(QLMClass* cls, CArray<QLMRelation*, QLMRelation*>& inherita
     }
 }
 
-CString GetBaseText(QLMRelation* inheritance, bool /*withFormalNames*/)
+CString GetBaseText(QLMRelation* inheritance, bool withFormalNames)
 {
-    auto* base = dynamic_cast<QLMType*>(inheritance->GetTarget());
-    return base != nullptr ? base->GetCppLabel() : CString();
+    auto* generic = dynamic_cast<QLMTemplateClass*>(inheritance->GetTarget());
+    auto* relation = dynamic_cast<QLMTypeRelation*>(inheritance);
+    if (generic == nullptr || relation == nullptr)
+    {
+        auto* base = dynamic_cast<QLMType*>(inheritance->GetTarget());
+        return base != nullptr ? base->GetCppLabel() : CString();
+    }
+    CString text = generic->GetName() + "< ";
+    QLMDummyTypeArray& formals = generic->GetFormalArguments();
+    for (int i = 0; i < int(formals.GetSize()); ++i)
+    {
+        if (i > 0)
+            text += ", ";
+        QLMDummyType* actual = nullptr;
+        if (!relation->GetBindings().Lookup(formals[i], actual) || actual == nullptr)
+            AfxAssertFailedLine(__FILE__, __LINE__, "every formal argument of a template base is bound");
+        else
+            text += actual->GetName();
+        if (withFormalNames)
+            text += " /* " + formals[i]->GetName() + " */";
+    }
+    return text + ">";
 }
 
-void GetAssociationEndNames(QLMClass* /*cls*/, CStringArray& /*names*/)
+void GetAssociationEndNames(QLMClass* cls, CStringArray& names)
 {
+    std::unique_ptr<QLMRoleArray> roles(cls->GetNavigableRoles());
+    for (int i = 0; i < int(roles->GetSize()); ++i)
+        names.Add((*roles)[i]->GetName());
 }
 
 CString GetTypeText(QLMProperty* property)
@@ -197,6 +227,8 @@ CString GetShownOclText(QLMSemanticInfo* info)
 
 CString GetClassTypeText(QLMClass* cls)
 {
+    if (GetFormalArguments(cls) != nullptr)
+        return cls->GetName() + "< " + GetFormalArgumentNames(cls) + ">";
     return cls->GetCppLabel();
 }
 } // namespace CodeGenModel

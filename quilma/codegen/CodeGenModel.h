@@ -61,6 +61,7 @@ CString GetParametersText(QLMMember* member, bool withDefaults);
 // The OCL text comments show: the expression when the check flag is set,
 // else the last line typed.
 CString GetShownOclText(QLMSemanticInfo* info);
-// The class's type text (its C++ label).
+// The class's type text: its C++ label; a template class's name with its
+// formal arguments' names ("Stack< T>").
 CString GetClassTypeText(QLMClass* cls);
 } // namespace CodeGenModel

@@ -5,6 +5,8 @@
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/ModuleCode.h"
 #include "quilma/codegen/ProjectCode.h"
+#include "quilma/codegen/RoleCode.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -74,4 +76,19 @@ int QLMKernelInterface::GenerateCode(CString& log)
     std::error_code error;
     std::filesystem::create_directory(std::filesystem::path(m_projectDir.str()) / "CodeGen", error);
     return m_project->GenerateCode("CodeGen", log);
+}
+
+CString QLMRole::GenerateDeclaration()
+{
+    return RoleCode::Declaration(this);
+}
+
+CString QLMRole::GenerateImplementation()
+{
+    return RoleCode::Implementation(this);
+}
+
+void QLMAssociation::AppendRoleCode(CString& text, QLMClass* cls)
+{
+    RoleCode::AppendRoleCode(this, text, cls);
 }

@@ -4,6 +4,9 @@
 
 #include "CodeGenTestSupport.h"
 
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
 #include <cstdlib>
 
 namespace
@@ -26,8 +29,9 @@ std::string Compile(const std::string& source, const std::string& includeDir)
 class CompileTest : public CodeGenTest
 {
 protected:
-    // Accounts and customers with attributes, methods and bodies (the OCL
-    // checks come with the OCL translation).
+    // Accounts, customers and branches with attributes, methods and bodies,
+    // unary, multiple and fixed roles, an association class, a base class and
+    // a template (the OCL checks come with the OCL translation).
     void BuildBank()
     {
         const QLMKERNELID bank = kernel->AddTopModule(0);
@@ -49,7 +53,10 @@ protected:
         const QLMKERNELID ref = kernel->AddMethod("limitRef", intType, account);
         Method(ref)->SetTypeModifiers(FALSE, TRUE, FALSE);
         Method(ref)->SetAccess(1);
+        // A base comes before its derived class in the module.
+        const QLMKERNELID person = kernel->AddClass(bank, 0, "Person");
         const QLMKERNELID customer = kernel->AddClass(bank, 0, "Customer");
+        kernel->AddInheritance(customer, person);
         Class(customer)->SetDescription("One who holds accounts.");
         Get<QLMAttribute>(kernel->AddAttributeTyped("name", "String", customer))->SetStatic(FALSE);
         auto* total = Get<QLMAttribute>(kernel->AddAttribute("total", intType, customer));
@@ -59,6 +66,30 @@ protected:
         color->SetName("Kind");
         color->GetLabels().Add("Saving");
         color->GetLabels().Add("Current");
+        Associate(customer, account, "accounts", "0..n", "holder", "1");
+        const QLMKERNELID branch = kernel->AddClass(bank, 0, "Branch");
+        Associate(branch, account, "slots", "4", "branch", "1")->GetServerRole()->SetSetAccess(1);
+        const QLMKERNELID transfer = kernel->AddClass(bank, 0, "Transfer");
+        QLMAssociation* link = Associate(account, account, "to", "1", "from", "1");
+        kernel->CreateAssociationClass(link, Get<QLMSimpleClass>(transfer), Get<QLMBasicModule>(bank));
+        auto* stack = Get<QLMTemplateClass>(kernel->AddClass(bank, 1, "Stack"));
+        stack->GetFormalArguments().RemoveAll();
+        stack->CreateNamedFormalArgument("T", 0, "", "");
+        stack->CreateNamedFormalArgument("N", 1, "int", "4");
+        const QLMKERNELID size = kernel->AddMethod("size", intType, stack->GetId());
+        Method(size)->GetBody()->SetExpression("return N;");
+    }
+    QLMAssociation* Associate(QLMKERNELID client, QLMKERNELID supplier, const char* serverName,
+                              const char* serverMultiplicity, const char* clientName, const char* clientMultiplicity)
+    {
+        auto* association = Get<QLMAssociation>(kernel->AddAssociation(client, supplier).first);
+        association->GetServerRole()->SetName(serverName);
+        association->GetServerRole()->GetMultiplicityInfo()->SetExpression(serverMultiplicity);
+        association->GetServerRole()->SetNavigable(1);
+        association->GetClientRole()->SetName(clientName);
+        association->GetClientRole()->GetMultiplicityInfo()->SetExpression(clientMultiplicity);
+        association->GetClientRole()->SetNavigable(1);
+        return association;
     }
 
     void ExpectAllSourcesCompile()
@@ -72,7 +103,7 @@ protected:
             const std::filesystem::path file = std::filesystem::path(folder) / path;
             EXPECT_EQ(Compile(file.string(), file.parent_path().string()), "") << path;
         }
-        EXPECT_EQ(sources, 3);
+        EXPECT_EQ(sources, 6);
     }
 };
 

@@ -29,6 +29,8 @@ public:
     // "\nfriend class Other;" when both roles are navigable, the far role has
     // no aggregation and either a fixed count above one or a non-public set method.
     void AppendFriendDeclaration(CString& text, QLMClass* cls) override;
+    // The implementations of the class's navigable ends ("//Relations").
+    void AppendRoleCode(CString& text, QLMClass* cls) override;
     // "A_", the source's and the target's names and "_", then the first number
     // no relation of the source carries.
     CString MakeDefaultName() override;

@@ -29,6 +29,8 @@ public:
     // Hands the undoable deletion to the command manager and answers its
     // result; 0 and no change without one.
     virtual int Delete();
+    // The declaration in the generated class section.
+    virtual CString GenerateDeclaration();
 
 private:
     BOOL m_isDerived = FALSE;

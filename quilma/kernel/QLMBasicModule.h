@@ -40,6 +40,7 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // "class Name;" per class; nothing for a library collector.
     CString GetForwardDeclarationsText() override;
+    void GenerateCode(const CString& folder, CString& log) override;
     CString MakeDefaultRelationName() override;
     BOOL UsesModule(QLMModule* module) override;
     BOOL DependsOn(QLMModule* module) override;

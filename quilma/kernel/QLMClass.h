@@ -114,6 +114,9 @@ public:
     virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
     virtual int GetHeaderOffset() { return m_headerOffset; }
     virtual BOOL IsRedefined(QLMMember* member);
+    // Appends the class section to its module's header and writes its
+    // definitions (its own ".cpp", or the module header for a template).
+    virtual void GenerateCode(const CString& folder, CString& log);
     // A generalisation towards the base, or nulls after the refusal's message.
     virtual QLMRelationResult<QLMInheritance> CreateInheritance(QLMInheritableType* base);
     // An association towards the other class, or nulls after the message.

@@ -30,6 +30,7 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // The sub-modules' declarations, leaving out the predefined-types module.
     CString GetForwardDeclarationsText() override;
+    void GenerateCode(const CString& folder, CString& log) override;
     CString MakeDefaultRelationName() override;
     BOOL UsesModule(QLMModule* module) override;
     BOOL DependsOn(QLMModule* module) override;

@@ -24,6 +24,7 @@ public:
 
     // Opens the definition sheet: 0 when cancelled or when there is none, else 1.
     virtual int EditLiterals();
+    CString GenerateTypeDeclaration() override;
     // The literals themselves (not a copy).
     CStringArray& GetLabels() { return m_literals; }
 

@@ -156,6 +156,12 @@ public:
     // The sentinel of AddMethod and AddAttribute: no valid identifier.
     static constexpr QLMKERNELID kNoEntity = 0xFFFFFFFFu;
 
+    // ---- code generation
+    // Creates the project folder's "CodeGen" (an existing folder or a failure
+    // is ignored), generates the open project's code there and answers the
+    // project's result flag (non-zero: success); 0 without a project.
+    int GenerateCode(CString& log);
+
     // ---- the loaded-entity list of a project read
     void AddLoadedEntity(QLMProjectEntity* entity);
     void ClearLoadedEntities();

@@ -66,6 +66,11 @@ public:
     // result; 0 and no change without one.
     virtual int Delete();
     virtual QLMMessageArray& GetMessages() { return m_messages; }
+    // The declaration in the generated class section.
+    virtual CString GenerateDeclaration();
+    // The definition in mode 0 (`_internal` body), 1 (checked wrapper) or 2
+    // (plain); the second text is left untouched.
+    virtual CString GenerateDefinition(CString& second, int mode);
 
 private:
     // Announces the body file to the files tree: a header when it ends in "h".

@@ -75,6 +75,8 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // Writes the module's generated header (and what it contains) into the folder.
+    virtual void GenerateCode(const CString& /*folder*/, CString& /*log*/) {}
     // "Relation" and the first number no relation of the module's lists uses.
     virtual CString MakeDefaultRelationName() = 0;
 

@@ -70,6 +70,12 @@ public:
     // A new sub-module of the root module (composed when the flag is set).
     QLMModule* CreateSubModule(int composed);
 
+    // ---- code generation
+    // Writes the model's header and source files below the folder (relative
+    // to the project folder); sets the result flag (value 1) to 1 first and
+    // answers it (0 when a file could not be written or named).
+    virtual int GenerateCode(const CString& folder, CString& log);
+
     // ---- predefined types and types by name
     // The module that holds the predefined types: the "UMLPredefinedTypes"
     // collector of the libraries module when there is one, else the root's

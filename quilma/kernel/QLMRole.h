@@ -57,6 +57,11 @@ public:
     BOOL HasSeveralQualifiers();
     // Appends the key structure of the qualifiers; answers its type name.
     CString GenerateQualifierClass(CString& text);
+    // The member macro line in the holder's generated section (empty when not
+    // navigable or the association is derived).
+    virtual CString GenerateDeclaration();
+    // The implementation macro line in the holder's generated source, and an empty line.
+    virtual CString GenerateImplementation();
 
     // Roles embedded in an association own their qualifiers; a standalone copy
     // of one (as a qualifier's owner reference stores it) does not.

@@ -27,6 +27,9 @@ public:
     QLMDummyTypeArray* GetUnboundFormalArguments() override { return new QLMDummyTypeArray; }
     BOOL IsEnumerated() override { return GetName() == "Enumerated"; }
 
+    // The declaration in the generated module header (empty for a plain standard type).
+    virtual CString GenerateTypeDeclaration();
+
     const CString& GetHeaderFile() const { return m_headerFile; }
     void SetHeaderFile(const CString& file) { m_headerFile = file; }
 

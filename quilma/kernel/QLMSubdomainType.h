@@ -28,6 +28,7 @@ public:
     virtual int GetUpperBound() { return m_upperBound; }
     // Opens the definition sheet: 0 when cancelled or when there is none, else 1.
     virtual int EditRange();
+    CString GenerateTypeDeclaration() override;
 
 private:
     int m_lowerBound = 0;

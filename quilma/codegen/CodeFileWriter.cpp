@@ -1,0 +1,62 @@
+#include "quilma/codegen/CodeFileWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::function<bool(const std::string&)> g_failureHook;
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+} // namespace
+
+void CodeFileWriter::SetFailureHook(std::function<bool(const std::string& path)> hook)
+{
+    g_failureHook = std::move(hook);
+}
+
+bool CodeFileWriter::Write(const std::string& path, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes);
+    if (ok && g_failureHook && g_failureHook(path))
+        ok = false;
+    // Generated files are readable like any file the user makes.
+    if (ok)
+        ok = ::fchmod(fd, 0644) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}

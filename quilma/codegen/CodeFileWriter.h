@@ -1,0 +1,18 @@
+#pragma once
+// Writes a whole file atomically: the bytes go to a temporary file beside it,
+// which is renamed over the file once everything is written. A failure keeps
+// the old file's bytes and leaves no temporary behind.
+
+#include <functional>
+#include <string>
+
+class CodeFileWriter
+{
+public:
+    // Creates the missing folders of the path first. False on any failure.
+    static bool Write(const std::string& path, const std::string& bytes);
+
+    // Test seam: a hook answering true makes the write of that path fail as
+    // a full disk would, after the temporary file was begun.
+    static void SetFailureHook(std::function<bool(const std::string& path)> hook);
+};

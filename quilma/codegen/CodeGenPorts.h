@@ -1,0 +1,41 @@
+#pragma once
+// What the code generator calls of the windows: the open source-text
+// documents of ".cpp" and ".h" files and the message box that reports a file
+// it could not write. The application installs the implementation; tests
+// install recording fakes. Without one, no document is open and messages go
+// nowhere.
+
+#include "framework/core/Collections.h"
+#include "framework/core/CString.h"
+
+// An open source-text document (CStdioFileDoc).
+class ICodeDocument
+{
+public:
+    virtual ~ICodeDocument() = default;
+    virtual CString GetPathName() = 0;
+    virtual CString GetTitle() = 0;
+    // Saves to the path; a document titled "Reverse Engineered" refuses.
+    virtual BOOL DoSave(const CString& path) = 0;
+    // Closes the document (the object goes with it).
+    virtual void OnCloseDocument() = 0;
+    // Reads the document again from the path.
+    virtual BOOL Reopen(const CString& path) = 0;
+};
+
+using CodeDocumentArray = CArray<ICodeDocument*, ICodeDocument*>;
+
+class ICodeGenWindows
+{
+public:
+    virtual ~ICodeGenWindows() = default;
+    // The open documents of the template the application uses for the
+    // extension (".cpp" or ".h"), in the template's order.
+    virtual void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) = 0;
+    // A message box with an OK button.
+    virtual void MessageBox(const CString& text) = 0;
+};
+
+// The installed windows (null: none).
+ICodeGenWindows* GetCodeGenWindows();
+void SetCodeGenWindows(ICodeGenWindows* windows);

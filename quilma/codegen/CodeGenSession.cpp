@@ -1,0 +1,156 @@
+#include "quilma/codegen/CodeGenSession.h"
+
+#include "framework/core/PathUtil.h"
+#include "quilma/codegen/CodeFileWriter.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+CodeGenSession* g_current = nullptr;
+ICodeGenWindows* g_windows = nullptr;
+} // namespace
+
+ICodeGenWindows* GetCodeGenWindows()
+{
+    return g_windows;
+}
+
+void SetCodeGenWindows(ICodeGenWindows* windows)
+{
+    g_windows = windows;
+}
+
+void RefreshOpenDocument(const CString& diskPath)
+{
+    if (g_windows == nullptr)
+        return;
+    for (const char* extension : {".cpp", ".h"})
+    {
+        CodeDocumentArray documents;
+        g_windows->GetOpenDocuments(extension, documents);
+        for (int i = 0; i < int(documents.GetSize()); ++i)
+        {
+            if (documents[i]->GetPathName() == diskPath)
+            {
+                documents[i]->Reopen(diskPath);
+                return;
+            }
+        }
+    }
+}
+
+CodeGenSession::CodeGenSession(QLMProject* project, const CString& baseFolder)
+    : m_project(project), m_baseFolder(baseFolder), m_previous(g_current)
+{
+    g_current = this;
+}
+
+CodeGenSession::~CodeGenSession()
+{
+    for (auto& [path, file] : m_files)
+        Write(CString(path), *file);
+    g_current = m_previous;
+}
+
+CodeGenSession* CodeGenSession::GetCurrent()
+{
+    return g_current;
+}
+
+CString CodeGenSession::GetDiskPath(const CString& path) const
+{
+    return AfxPathJoin(m_baseFolder, path);
+}
+
+CString& CodeGenSession::Create(const CString& path, QLMProjectEntity* owner, bool header, bool report)
+{
+    auto& slot = m_files[path.str()];
+    slot = std::make_unique<OpenFile>();
+    slot->holds = 1;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (report && application != nullptr)
+    {
+        if (header)
+            application->ReportHeaderFile(path, owner);
+        else
+            application->ReportSourceFile(path, owner);
+    }
+    return slot->text;
+}
+
+CString* CodeGenSession::Open(const CString& path)
+{
+    auto found = m_files.find(path.str());
+    if (found != m_files.end())
+    {
+        ++found->second->holds;
+        return &found->second->text;
+    }
+    std::ifstream in(GetDiskPath(path).str(), std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto& slot = m_files[path.str()];
+    slot = std::make_unique<OpenFile>();
+    slot->text = CString(bytes.str());
+    slot->holds = 1;
+    return &slot->text;
+}
+
+void CodeGenSession::Close(const CString& path)
+{
+    auto found = m_files.find(path.str());
+    if (found == m_files.end() || --found->second->holds > 0)
+        return;
+    Write(path, *found->second);
+    m_files.erase(found);
+}
+
+void CodeGenSession::Write(const CString& path, OpenFile& file)
+{
+    const CString diskPath = GetDiskPath(path);
+    if (!CodeFileWriter::Write(diskPath.str(), file.text.str()))
+    {
+        ReportOpenFailure(AfxGetFileName(path));
+        return;
+    }
+    RefreshOpenDocument(diskPath);
+}
+
+void CodeGenSession::ReportOpenFailure(const CString& fileName)
+{
+    if (g_windows != nullptr)
+        g_windows->MessageBox("The file: " + fileName + " could not be opened");
+    Fail();
+}
+
+void CodeGenSession::ReportError(CString& log, const CString& line)
+{
+    log += line + "\r\n";
+    Fail();
+}
+
+void CodeGenSession::Fail()
+{
+    if (m_project != nullptr)
+        m_project->SetValue1(0);
+}
+
+CodeGenScope::CodeGenScope(QLMProjectEntity* entity) : m_session(CodeGenSession::GetCurrent())
+{
+    if (m_session != nullptr)
+        return;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    m_own = std::make_unique<CodeGenSession>(entity != nullptr ? entity->GetProject() : nullptr,
+                                             kernel != nullptr ? kernel->GetProjectDir() : CString());
+    m_session = m_own.get();
+}
+
+CodeGenScope::~CodeGenScope() = default;

@@ -1,0 +1,252 @@
+#include "quilma/codegen/MemberCode.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/codegen/CodeGenConventions.h"
+#include "quilma/codegen/CodeGenModel.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+
+using namespace CodeGenModel;
+
+namespace
+{
+QLMClass* OwningClass(QLMMember* member)
+{
+    return dynamic_cast<QLMClass*>(member->GetOwner());
+}
+
+int InvariantMode()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetInvariantMode() : 1;
+}
+
+CString WithoutCarriageReturns(const CString& text)
+{
+    std::string result;
+    for (char ch : text.str())
+    {
+        if (ch != '\r')
+            result += ch;
+    }
+    return CString(result);
+}
+
+// "/*\nOCL expression: " + the shown text + "*/\n".
+CString OclComment(QLMSemanticInfo* info)
+{
+    return "/*\nOCL expression: " + IndentText(CommentSafe(GetShownOclText(info)), 0) + "*/\n";
+}
+} // namespace
+
+namespace MemberCode
+{
+CString AttributeDeclaration(QLMAttribute* attribute)
+{
+    CString text;
+    if (!attribute->GetDescription().IsEmpty())
+        text += "\t/* " + IndentText(CommentSafe(attribute->GetDescription()), 2) + "\t*/\n";
+    text += "\t";
+    if (attribute->IsDerived())
+        text += "inline ";
+    if (attribute->IsStatic())
+        text += "static ";
+    if (attribute->IsConst())
+        text += "const ";
+    text += GetTypeText(attribute) + GetModifiers(attribute) + " " + attribute->GetName();
+    if (attribute->IsDerived())
+    {
+        text += "( " + GetParametersText(attribute, true) + ")" + "\n\t{\n" + IndentText("\t\t//Observer", 0) +
+                IndentText("\t\t" + attribute->GetBody()->GetExpression(), 0) + "\t}";
+    }
+    return text;
+}
+
+CString MethodDeclaration(QLMMethod* method)
+{
+    QLMClass* cls = OwningClass(method);
+    const CString className = cls != nullptr ? cls->GetName() : CString();
+    CString text;
+    if (method->GetName().IsEmpty())
+        text = className + "(";
+    else if (method->GetName() == "~")
+        text = "virtual ~" + className + "(";
+    else
+    {
+        ASSERT(!(method->IsVirtual() && method->IsStatic()));
+        if (method->IsVirtual())
+            text += "virtual ";
+        if (method->IsStatic())
+            text += "static ";
+        text += GetTypeText(method) + GetModifiers(method) + " " + method->GetName() + "(";
+    }
+    text += GetParametersText(method, true) + ")";
+    if (method->IsPure())
+        text += "=0";
+    return text;
+}
+
+void MakeConstructorInitializers(CString& head, QLMClass* cls)
+{
+    // No relation of this system gives an initialiser (associations give none).
+    CString collection;
+    (void)cls;
+    if (!collection.IsEmpty())
+        head += ":" + collection;
+}
+
+CString MakeConstraintCheck(const CString& variable, const CString& translation, short mode, int checkFlag,
+                            QLMMethod* method)
+{
+    if (checkFlag == 0)
+        return "\t/*" + CommentSafe(WithoutCarriageReturns(translation)) + "*/\n";
+    if (mode == 1)
+        return IndentText(translation, 0) + IndentText("\tassert(" + variable + ");\n", 0);
+    if (mode != 2)
+        return CString();
+    CString message;
+    if (variable == "bPrecondition")
+        message = "Precondition failed in: ";
+    else if (variable == "bPostcondition")
+        message = "Postcondition failed in: ";
+    else
+        message = "Class invariant failed in: ";
+    QLMClass* cls = method != nullptr ? OwningClass(method) : nullptr;
+    if (cls != nullptr)
+        message += cls->GetName();
+    message += "::";
+    if (method != nullptr)
+        message += method->GetSignatureText();
+    return IndentText(translation, 0) + "\tif ( !" + variable + ")\n\t{" + "\n\t\tException e( \"" + message +
+           "\");" + "\n\t\tthrow e;" + "\n\t}\n";
+}
+
+CString MethodDefinition(QLMMethod* method, int mode)
+{
+    QLMClass* cls = OwningClass(method);
+    if (cls == nullptr)
+        return CString();
+    const CString name = method->GetName();
+    const CString className = cls->GetName();
+    const bool constructor = name.IsEmpty();
+    const bool destructor = name == "~";
+    const bool special = constructor || destructor;
+    const bool returnsValue = !special && ReturnsValue(method);
+    const bool standardClass = IsInBasicOrCollectionTypes(cls);
+    const bool isTemplate = cls->IsA("QLMTemplateClass") != FALSE;
+    const CString typeText = GetTypeText(method) + GetModifiers(method);
+
+    if (mode == 0 || mode == 2)
+        method->SetBodyFile(cls->GetSourceFileName());
+
+    CString text;
+    if (mode == 0)
+        text += "/* " + IndentText("\nImplementation of " + name + " operation", 0) + "*/\n";
+    else if (!method->GetDescription().IsEmpty())
+        text += "/*\n" + IndentText(CommentSafe(method->GetDescription()), 0) + "*/\n";
+    if (isTemplate)
+        text += "template <" + GetFormalArgumentsText(cls, false) + "> \n";
+
+    CString resultDeclaration;
+    if (special)
+        text += className;
+    else
+    {
+        if (mode == 1 && returnsValue)
+            resultDeclaration = typeText + " result = ";
+        text += typeText + " " + className;
+    }
+    if (isTemplate)
+        text += "<" + GetFormalArgumentNames(cls) + "> ";
+    if (special)
+        text += "::" + (destructor ? CString("~") : CString()) + className + "(";
+    else if (mode == 0)
+        text += "::_internal" + name + "(";
+    else
+        text += "::" + name + "(";
+    text += GetParametersText(method, false) + ")";
+    if (constructor)
+        MakeConstructorInitializers(text, cls);
+
+    const short invariantMode = short(InvariantMode());
+    QLMSemanticInfo* precondition = method->GetPrecondition();
+    if (constructor || precondition->GetTranslation().IsEmpty() || mode == 1)
+        text += "\n{\n";
+    else
+    {
+        text += "\n{\n//Precondition\n" + OclComment(precondition) +
+                MakeConstraintCheck("bPrecondition", precondition->GetTranslation(), invariantMode,
+                                    precondition->IsValid(), method);
+    }
+    CStringArray& snapshots = method->GetTexts();
+    for (int i = 0; i < int(snapshots.GetSize()); ++i)
+        text += IndentText(snapshots[i], 0);
+    if (constructor)
+    {
+        QLMAttributeArray& attributes = cls->GetAttributes();
+        for (int i = 0; i < int(attributes.GetSize()); ++i)
+        {
+            const CString initial = attributes[i]->GetInitialValue()->GetExpression();
+            if (!initial.IsEmpty())
+                text += "\t" + attributes[i]->GetName() + " = " + initial + ";\n";
+        }
+    }
+    if (mode != 2 && constructor)
+        text += "\n\t//OclType implementation\n\tinstances.add( this);\n";
+    if (mode != 2 && destructor)
+        text += "\n\t//OclType implementation\n\tremove_value( instances, this);\n";
+    text += "\n\t// body:\n";
+
+    const CString body = method->GetBody()->GetExpression();
+    if (!standardClass && mode == 1 && !special)
+    {
+        CString names;
+        QLMParameterArray& parameters = method->GetParameters();
+        for (int i = 0; i < int(parameters.GetSize()); ++i)
+            names += (i > 0 ? ", " : "") + parameters[i]->GetName();
+        text += IndentText("\t" + resultDeclaration + "_internal" + name + "( " + names + ");\n", 0);
+    }
+    else
+    {
+        method->SetBodyStart(GetGeneratedFileOffset() + GetCrLfLength(text));
+        text += IndentText(body, 0);
+        if (!standardClass && body.IsEmpty() && returnsValue)
+        {
+            CString defaultBody = "\t" + typeText + " _result";
+            if (method->IsPointer())
+                defaultBody += " = NULL";
+            if (method->IsReference())
+                defaultBody += " = *( new " + GetTypeText(method) + ")";
+            defaultBody += ";\r\n\r\n\t//Add your code here\r\n\r\n\treturn _result;";
+            text += IndentText(defaultBody, 0);
+        }
+        method->SetBodyEnd(GetGeneratedFileOffset() + GetCrLfLength(text));
+        method->SetBodyTextState(1);
+    }
+
+    if (mode == 1 && !special)
+    {
+        QLMSemanticInfo* postcondition = method->GetPostcondition();
+        if (!postcondition->GetTranslation().IsEmpty())
+        {
+            text += "\n//Postcondition\n" + OclComment(postcondition) +
+                    MakeConstraintCheck("bPostcondition", postcondition->GetTranslation(), invariantMode,
+                                        postcondition->IsValid(), method);
+        }
+        QLMSemanticInfo* invariant = cls->GetInvariant();
+        if (!GetShownOclText(invariant).IsEmpty())
+        {
+            text += "\n//Class invariant\n" + OclComment(invariant) +
+                    MakeConstraintCheck("bClassInvariant", invariant->GetTranslation(), invariantMode,
+                                        invariant->IsValid(), method);
+        }
+    }
+    if (mode == 1 && !standardClass && returnsValue)
+        text += "\n\treturn result;\n";
+    text += "}\n\n";
+    return text;
+}
+} // namespace MemberCode

@@ -1,0 +1,13 @@
+#pragma once
+// The project's code generation: saves the open source documents (closing
+// "Reverse Engineered" ones), writes every module header, class section and
+// source, re-reads the open documents and answers the result flag.
+
+#include "framework/core/CString.h"
+
+class QLMProject;
+
+namespace ProjectCode
+{
+int Generate(QLMProject* project, const CString& folder, CString& log);
+} // namespace ProjectCode

@@ -2,6 +2,7 @@
 # ./build.sh test   install what is missing, build with sanitizers, run every test and fuzzer
 # ./build.sh run    build and start Quilma
 # ./build.sh build  build the release tree only
+# ./build.sh bench  build the benchmarks (optimised, no sanitizers) and run each
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -79,6 +80,17 @@ run)
     fi
     exec build/release/quilma/Quilma "${@:2}"
     ;;
+bench)
+    install_packages
+    configure build/bench -DCMAKE_BUILD_TYPE=Release -DQLM_SANITIZE=OFF -DQLM_TESTS=OFF -DQLM_BENCH=ON
+    cmake --build build/bench -j "$(job_count)" --target qlm_benchmarks
+    failed=0
+    while IFS= read -r program; do
+        [ -z "$program" ] && continue
+        "$program" || { echo "benchmark $(basename "$program") missed its bound"; failed=1; }
+    done < build/bench/benchmarks.txt
+    exit $failed
+    ;;
 *)
-    echo "usage: ./build.sh test|run|build"; exit 2 ;;
+    echo "usage: ./build.sh test|run|build|bench"; exit 2 ;;
 esac

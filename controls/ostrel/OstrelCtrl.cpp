@@ -28,8 +28,6 @@ BEGIN_MESSAGE_MAP(COstrelCtrl, COleControl)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_INFORMATIONS, OnUpdateHideInformations)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_WARNNINGS, OnUpdateHideWarnnings)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_ERRORS, OnUpdateHideErrors)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_HELP, OnUpdateFocusedRow)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_CONTEXT, OnUpdateFocusedRow)
 END_MESSAGE_MAP()
 
 namespace {
@@ -340,5 +338,3 @@ void COstrelCtrl::OnUpdateHideInformations(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!m
 void COstrelCtrl::OnUpdateHideWarnnings(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!m_bShowWarnings); }
 
 void COstrelCtrl::OnUpdateHideErrors(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!m_bShowErrors); }
-
-void COstrelCtrl::OnUpdateFocusedRow(CCmdUI* pCmdUI) { pCmdUI->Enable(FocusedEntry() >= 0); }

@@ -87,7 +87,6 @@ protected:
     void OnUpdateHideInformations(CCmdUI* pCmdUI);
     void OnUpdateHideWarnnings(CCmdUI* pCmdUI);
     void OnUpdateHideErrors(CCmdUI* pCmdUI);
-    void OnUpdateFocusedRow(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

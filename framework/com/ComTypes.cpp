@@ -148,6 +148,8 @@ VARIANT::VARIANT(LONG value, VARTYPE type) : vt(type)
     case VT_I2: iVal = SHORT(value); break;
     case VT_BOOL: boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; break;
     case VT_UI1: bVal = BYTE(value); break;
+    case VT_UI2: iVal = SHORT(value); break;
+    case VT_UI4: lVal = value; break;
     case VT_ERROR: scode = value; break;
     default: vt = VT_I4; lVal = value; break;
     }
@@ -209,6 +211,8 @@ bool ToNumber(const VARIANT& v, double& out)
     case VT_R8: out = v.dblVal; return true;
     case VT_BOOL: out = v.boolVal ? -1 : 0; return true;
     case VT_UI1: out = v.bVal; return true;
+    case VT_UI2: out = USHORT(v.iVal); return true;
+    case VT_UI4: out = DWORD(v.lVal); return true;
     case VT_ERROR: out = v.scode; return true;
     case VT_BSTR: {
         const std::string& s = v.bstrVal;
@@ -263,15 +267,22 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, VARTYPE type)
     case VT_I2:
     case VT_I4:
     case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
     case VT_ERROR: {
         double d;
         if (!ToNumber(value, d)) return DISP_E_TYPEMISMATCH;
         if (!std::isfinite(d)) return DISP_E_TYPEMISMATCH;
         d = std::nearbyint(d);
-        double lo = type == VT_I2 ? -32768.0 : type == VT_UI1 ? 0.0 : -2147483648.0;
-        double hi = type == VT_I2 ? 32767.0 : type == VT_UI1 ? 255.0 : 2147483647.0;
+        const bool isUnsigned = type == VT_UI1 || type == VT_UI2 || type == VT_UI4;
+        double lo = type == VT_I2 ? -32768.0 : isUnsigned ? 0.0 : -2147483648.0;
+        double hi = type == VT_I2 ? 32767.0
+                    : type == VT_UI1 ? 255.0
+                    : type == VT_UI2 ? 65535.0
+                    : type == VT_UI4 ? 4294967295.0
+                                     : 2147483647.0;
         if (d < lo || d > hi) return DISP_E_TYPEMISMATCH;
-        out = VARIANT(LONG(d), type);
+        out = VARIANT(LONG(static_cast<long long>(d)), type);
         break;
     }
     case VT_BOOL: {

@@ -123,6 +123,8 @@ enum : VARTYPE
     VT_VARIANT = 12,
     VT_UNKNOWN = 13,
     VT_UI1 = 17,
+    VT_UI2 = 18,
+    VT_UI4 = 19,
     VT_BYREF = 0x4000,
 };
 

@@ -462,6 +462,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message != WM_KEYDOWN || (m_dwStyle & WS_CHILD)) return CWnd::PreTranslateMessage(pMsg);
     if (pMsg->wParam == VK_ESCAPE) {
+        // A control that wants every key (an editor) keeps Esc.
+        CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
+        if (focus && focus != this && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
         SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), WORD(BN_CLICKED)), 0);
         return TRUE;
     }

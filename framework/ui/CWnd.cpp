@@ -312,10 +312,18 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         }
         if (press && native->handler == w && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             QByteArray text = ke->text().toUtf8();
-            if (text.size() == 1 && (unsigned char)text[0] >= 0x20 && text[0] != 0x7F)
+            if (text.size() == 1 && (unsigned char)text[0] >= 0x20 && text[0] != 0x7F) {
                 w->DispatchFromNative(WM_CHAR, WPARAM((unsigned char)text[0]), lp, nullptr, false);
-            else if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB)
+            } else if (text.size() > 1 && (unsigned char)text[0] >= 0x80) {
+                // A character past ASCII arrives as one message per UTF-8
+                // byte, as a double-byte character reaches an ANSI window.
+                for (char byte : text) {
+                    if (native->handler != w) break;
+                    w->DispatchFromNative(WM_CHAR, WPARAM((unsigned char)byte), lp, nullptr, false);
+                }
+            } else if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB) {
                 w->DispatchFromNative(WM_CHAR, vk, lp, nullptr, false);
+            }
         }
         e->accept();
         return true;

@@ -29,6 +29,9 @@ void CWnd::ApplyScrollBar(int nBar)
     bool needed = si.nMax > si.nMin && (page == 0 || si.nMax - si.nMin + 1 > page);
     bool show = (m_dwStyle & style) && (needed || st.forced);
     QScrollBar* bar = Bar(m_pNative, nBar);
+    // A bar made now counts as hidden until shown below, whatever Qt reports
+    // for a new child of a visible window.
+    bool wasShown = bar && !bar->isHidden();
     if (!bar && show) {
         bar = new QScrollBar(nBar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, m_pNative->Widget());
         m_pNative->scrollBars[nBar] = bar;
@@ -71,7 +74,6 @@ void CWnd::ApplyScrollBar(int nBar)
         });
     }
     if (!bar) return;
-    bool wasShown = !bar->isHidden();
     {
         QSignalBlocker block(bar);
         int maxPos = std::max(si.nMin, si.nMax - std::max(page - 1, 0));

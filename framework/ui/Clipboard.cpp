@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QVariant>
 
 #include <cstring>
 #include <memory>
@@ -20,10 +21,42 @@ struct GlobalBlock
     int locks = 0;
 };
 
+// One seam for the process, kept on the application object: a component
+// library's copy of this layer allocates through the same.
 std::function<bool(std::size_t)>& Seam()
 {
-    static std::function<bool(std::size_t)> seam;
-    return seam;
+    using SeamFn = std::function<bool(std::size_t)>;
+    static SeamFn local;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return local;
+    void* shared = app->property("qlm_global_alloc_seam").value<void*>();
+    if (!shared) {
+        shared = new SeamFn; // lives as long as the process
+        app->setProperty("qlm_global_alloc_seam", QVariant::fromValue(shared));
+    }
+    return *static_cast<SeamFn*>(shared);
+}
+
+// CF_TEXT holds the platform's "\r\n" line ends; the desktop's clipboard "\n".
+QString ToDesktopText(const char* bytes, std::size_t length)
+{
+    std::string text;
+    text.reserve(length);
+    for (std::size_t i = 0; i < length; ++i)
+        if (!(bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n')) text += bytes[i];
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QByteArray FromDesktopText(const QString& desktop)
+{
+    QByteArray in = desktop.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out += '\r';
+        out += in[i];
+    }
+    return out;
 }
 
 struct ClipboardState
@@ -111,7 +144,7 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
     if (!c) return nullptr;
     const std::vector<char>& bytes = Block(hMem)->bytes;
     std::size_t length = strnlen(bytes.data(), bytes.size());
-    c->setText(QString::fromUtf8(bytes.data(), qsizetype(length)));
+    c->setText(ToDesktopText(bytes.data(), length));
     GlobalFree(hMem); // the clipboard owns the memory now
     return hMem;
 }
@@ -122,7 +155,7 @@ HANDLE GetClipboardData(UINT uFormat)
     QClipboard* c = QGuiApplication::clipboard();
     const QMimeData* data = c ? c->mimeData() : nullptr;
     if (!data || !data->hasText()) return nullptr;
-    QByteArray text = data->text().toUtf8();
+    QByteArray text = FromDesktopText(data->text());
     if (State().text) GlobalFree(State().text);
     State().text = GlobalAlloc(GMEM_MOVEABLE, std::size_t(text.size()) + 1);
     if (!State().text) return nullptr;

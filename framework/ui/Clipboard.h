@@ -36,6 +36,8 @@ BOOL CloseClipboard();
 BOOL EmptyClipboard();
 // CF_TEXT: the memory holds the text with its terminating zero; the clipboard
 // takes the handle over. Null on failure (clipboard not open, bad format).
+// Line ends are "\r\n" in CF_TEXT and "\n" on the desktop's clipboard: "\r\n"
+// goes out as "\n", and a lone "\n" read from it comes back as "\r\n".
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 // The clipboard's memory for the format (owned by the clipboard until it is
 // closed), or null.

@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/properties/CPropertiesObject.h"
 #include "quilma/properties/QLMProperties.h"
 
 
@@ -32,6 +33,8 @@ CObjectWithProperties::CObjectWithProperties()
 
 CObjectWithProperties::~CObjectWithProperties()
 {
+    // The properties window must not keep a destroyed object, shown or pending.
+    CPropertiesObject::ForgetObject(this);
     GarbageCollector::GetInstance()->Release(this);
 }
 

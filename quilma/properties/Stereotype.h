@@ -7,8 +7,27 @@
 
 #include <cstddef>
 
+class CDib;
+class CFile;
 class CGraphicalInfo;
+class CStereotypeGraphicalInfo;
 class QLMProjectEntity;
+
+// Element kinds a stereotype applies to.
+enum StereotypeKind : int
+{
+    StereotypeAllKinds = 0,
+    StereotypeModule = 1,
+    StereotypeClass = 2,
+    StereotypeGeneralization = 3,
+    StereotypeAssociation = 4,
+    StereotypeAssociationClass = 5,
+    StereotypeAssociationConstraint = 6,
+    StereotypeModuleUse = 7,
+    StereotypeMethod = 8,
+    StereotypeAttribute = 9,
+    StereotypeNoKind = 13
+};
 
 class Stereotype : public CObject
 {
@@ -35,23 +54,39 @@ public:
     void SetLocal(BOOL local) { m_local = local; }
     QLMProjectEntity* GetOwner() const { return m_owner; }
     void SetOwner(QLMProjectEntity* owner);
+    // The label's colour and font.
+    CStereotypeGraphicalInfo* GetLabelInfo() const { return m_labelInfo; }
+    // Frees the current label record and takes the new one.
+    void SetLabelInfo(CStereotypeGraphicalInfo* info);
     // The drawing settings copied onto the symbols of stereotyped entities; may be null.
     CGraphicalInfo* GetGraphicalInfo() const { return m_graphicalInfo; }
+    // Replaces the kind record by a new one of the kind's record class (null
+    // for kinds without one); the stereotype's kind stays.
+    CGraphicalInfo* CreateGraphicalInfo(int kind);
+    CDib* GetIcon() const { return m_icon; }
     void SetPredefined(BOOL predefined) { m_predefined = predefined; }
     BOOL IsPredefined() const { return m_predefined; }
-    // Defined outside the facade's current project.
+    // Defined outside the project the stereotypes are the own ones of (the
+    // current project, or the project whose file is being read).
     BOOL IsFromLibrary() const;
+    // Predefined or from a library.
+    BOOL IsReadOnly() const { return m_predefined || IsFromLibrary(); }
 
-    // The stereotype's record needs its label and icon records, which come
-    // with the stereotype sheet; until then a stored stereotype is refused.
+    // The record inside the project file (schema 5).
     void Serialize(CArchive& ar) override;
+    // The record of the exchange file; reading fails (a file exception) for
+    // a truncated record, a text over 255 bytes or a kind record of a kind
+    // that has none. The version is not used.
+    virtual void Transfer(CFile* file, BOOL storing, DWORD version);
 
 private:
+    CStereotypeGraphicalInfo* m_labelInfo = nullptr;
     CGraphicalInfo* m_graphicalInfo = nullptr;
     QLMProjectEntity* m_owner = nullptr;
     BOOL m_local = FALSE;
     int m_kind = 0;
     CString m_name;
     CString m_description = "<none>";
+    CDib* m_icon = nullptr;
     BOOL m_predefined = FALSE;
 };

@@ -395,7 +395,7 @@ TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedC
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFiltersAndSelection)
+TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedByFilters)
 {
     AddABC();
     Add("AddInformation", "D", 4, 40);
@@ -431,23 +431,25 @@ TEST_F(OstrelTest, RightButtonSelectsTheRowAndItsMenuIsCheckedAndGrayedByFilters
         return choose;
     };
 
-    // On the control's border: no focused row, so Help and Context are grayed.
+    // On the control's border: no focused row, yet Help and Context stay enabled.
     choose = 0;
     QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
     AfxPumpMessages();
     EXPECT_EQ(seen.texts, (std::vector<std::string>{"Help", "Context", "Hide", "Clear", "Additional text",
                                                     "Informations", "Warnnings", "Hide errorrs"}));
-    EXPECT_TRUE(seen.help & MF_GRAYED);
-    EXPECT_TRUE(seen.context & MF_GRAYED);
+    EXPECT_FALSE(seen.help & MF_GRAYED);
+    EXPECT_FALSE(seen.context & MF_GRAYED);
     EXPECT_FALSE(seen.hideWarnings & MF_CHECKED);
     EXPECT_EQ(seen.prompt, "Hide additonal text.");
     EXPECT_EQ(ostrel.GetControlSite()->GetStatusText(), "") << "the prompt goes when the menu closes";
 
-    // A grayed item cannot be chosen.
-    choose = kContext;
-    QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
-    AfxPumpMessages();
-    EXPECT_TRUE(host.events.empty());
+    // Chosen without a focused row, they do nothing.
+    for (UINT command : {kHelp, kContext}) {
+        choose = command;
+        QTest::mouseClick(ControlWidget(), Qt::RightButton, {}, QPoint(1, 1));
+        AfxPumpMessages();
+        EXPECT_TRUE(host.events.empty()) << command;
+    }
 
     // On row 2 (C): the row becomes focused and Context reports it.
     QTest::mousePress(List()->viewport(), Qt::RightButton, {}, RowCenter(2));

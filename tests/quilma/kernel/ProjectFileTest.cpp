@@ -313,15 +313,15 @@ TEST_F(ProjectFileTest, FailedLoadsLeaveNothingBehindAndTheNextLoadWorks)
         cases.push_back({"module cycle", d, CArchiveException::genericException});
     }
     {
-        // A stored stereotype: its record is not readable yet. The stereotype
-        // count stands before the class-wizard record (23 bytes).
+        // A stored stereotype whose label is another kind of record. The
+        // stereotype count stands before the class-wizard record (23 bytes).
         Bytes b = NewProjectFile();
         std::vector<BYTE>& d = b.data;
         const std::size_t count = d.size() - 23 - 2;
         ASSERT_EQ(d[count], 0);
         d[count] = 1;
         Bytes stereotype;
-        stereotype.newClass(5, "Stereotype").u32(0).u16(2).null();
+        stereotype.newClass(5, "Stereotype").u32(0).u16(2).null().newClass(1, "CModuleGraphicalInfo");
         d.insert(d.begin() + std::ptrdiff_t(count) + 2, stereotype.data.begin(), stereotype.data.end());
         cases.push_back({"stereotype", d, CArchiveException::badClass});
     }

@@ -333,8 +333,10 @@ TEST_F(RegistryTest, ForgetReferencesDropsLocalStereotypesOfTheEntity)
     StereotypeManager::GetInstance()->Add(shared);
 
     project->ForgetReferences(module);
-    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(local), 0); // freed
+    // Taken out but not freed: an undo command may still hold it (the reclaimer frees it at exit).
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(local), 1);
     EXPECT_EQ(StereotypeManager::GetInstance()->GetStereotypes().GetCount(), 1);
+    EXPECT_EQ(StereotypeManager::GetInstance()->GetStereotypes().Find(local), nullptr);
     EXPECT_EQ(shared->GetOwner(), project);
 }
 

@@ -1,18 +1,47 @@
-// Raw bytes through the OCL scanner alone and through the scanner and the
-// parser driver (reductions build nothing). The first byte picks small,
-// non-growing buffers now and then, so the failure paths run too.
+// Raw bytes through the OCL scanner alone, through the scanner and the
+// parser driver (reductions build nothing), and through the whole parse
+// that builds a tree, which is walked and freed. The first byte picks
+// small, non-growing buffers for the engine runs now and then, so the
+// failure paths run too.
 
 #include "framework/core/CFile.h"
+#include "quilma/ocl/EAExpression.h"
 #include "quilma/ocl/OclGrammar.h"
+#include "quilma/ocl/OclParseState.h"
+#include "quilma/ocl/OclTreeShape.h"
 #include "quilma/ocl/OclTables.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 void NoAction(LalrParser*, int)
 {
+}
+
+// The tree parse: an accepted text gives a tree, a refused one a message
+// and nothing else; either way the root slot is left empty.
+void ParseTree(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    EAExpression* root = nullptr;
+    CString message;
+    const int result = ParseOcl(text.c_str(), &root, &message);
+    if (OclParseState::GetRoot() != nullptr || OclParseState::IsActive())
+        std::abort();
+    if (result == 0) {
+        if (!root || !message.IsEmpty())
+            std::abort();
+        if (OclTreeShape(root, TRUE).IsEmpty())
+            std::abort();
+        if (root->GetNesting() > OclNestingLimit)
+            std::abort();
+        delete root;
+    } else if (result != 1 || root || message.IsEmpty()) {
+        std::abort();
+    }
 }
 
 void Configure(std::uint8_t config, TableLexer& lexer, LalrParser& parser)
@@ -33,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 1 << 16)
         return 0;
+    ParseTree(data, size);
     const std::uint8_t config = size > 0 ? data[0] : 0;
     TableLexer lexerTemplate = OclLexerTemplate();
     LalrParser parserTemplate = MakeParserTemplate(OclParserTableSet, NoAction);

@@ -1,0 +1,34 @@
+// The hand-off between the analyser and the modelling program: a private
+// folder of the user, export files created exclusively in it, and a fixed
+// frame sent over a local socket to every running Quilma.
+//
+// Folder: $XDG_RUNTIME_DIR/Morvent, else $TMPDIR/Morvent-<uid> (TMPDIR /tmp
+// when unset). It must be a real directory (not a link) of the user with mode
+// 0700; anything else is refused. Each Quilma listens on "quilma-<pid>.sock"
+// there. A frame is three 32-bit little-endian words: message, wParam, lParam.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class HandOffChannel {
+public:
+    static constexpr uint32_t MSG_EXPORT = 0x8017;   // wParam 0, lParam the export file's number
+    static constexpr size_t FRAME_SIZE = 12;
+    static constexpr int STALE_MS = 1000;            // a listener slower than this is skipped
+
+    // The private folder, created when missing; empty with `error` set when refused.
+    static std::string Folder(std::string* error = nullptr);
+    // The export file "vxl~N~.tmp" of number N in the folder.
+    static std::string ExportFileName(const std::string& folder, uint32_t number);
+    // Creates the first "vxl~N~.tmp" (N from 1) that O_CREAT|O_EXCL|O_NOFOLLOW
+    // creates, mode 0600; returns its descriptor (-1 on failure) and sets path and N.
+    static int CreateExportFile(std::string* path, uint32_t* number, std::string* error = nullptr);
+    // Sends the frame to every listening Quilma in the folder; the number reached.
+    static int Broadcast(uint32_t message, uint32_t wParam, uint32_t lParam);
+
+    static void EncodeFrame(uint32_t message, uint32_t wParam, uint32_t lParam, unsigned char frame[FRAME_SIZE]);
+    static void DecodeFrame(const unsigned char frame[FRAME_SIZE], uint32_t* message, uint32_t* wParam,
+                            uint32_t* lParam);
+};

@@ -1,0 +1,63 @@
+// The exported entries of "cpp.so", the preprocessor library.
+#include "outside/frontend/FrontEndState.h"
+#include "outside/frontend/SourceUnit.h"
+#include "outside/frontend/ToolExports.h"
+
+using namespace frontend;
+
+namespace {
+
+// cpp input [-o output] [-e error] [-m macrodump]
+int Run(const std::vector<std::string>& args)
+{
+    PreprocessRequest r;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            r.output = args[++i];
+        else if (args[i] == "-e" && i + 1 < args.size())
+            r.error = args[++i];
+        else if (args[i] == "-m" && i + 1 < args.size())
+            r.macroDump = args[++i];
+        else if (r.input.empty())
+            r.input = args[i];
+    }
+    if (r.input.empty() || r.output.empty())
+        return 1;
+    return Preprocess(r);
+}
+
+} // namespace
+
+TOOL_EXPORT const char* get_language_string(void) { return "C++"; }
+TOOL_EXPORT const char* get_version_string(void) { return "libclang 14"; }
+TOOL_EXPORT const char* get_target_string(void) { return "x86_64-linux-gnu"; }
+
+TOOL_EXPORT int exec_preprocessor(const char* commandLine) { return Run(SplitCommandLine(commandLine)); }
+
+TOOL_EXPORT int execl_preprocessor(const char* arg0, ...)
+{
+    va_list rest;
+    va_start(rest, arg0);
+    std::vector<std::string> args = CollectArguments(arg0, rest);
+    va_end(rest);
+    return Run(args);
+}
+
+TOOL_EXPORT int execv_preprocessor(const char* const* argv) { return Run(CollectVector(argv)); }
+
+TOOL_EXPORT int preprocess(const char* input, const char* output, const char* error, const char* macroDump,
+                           const char* macros, const char* directories, int, int, int, int, int, int)
+{
+    PreprocessRequest r;
+    r.input = input ? input : "";
+    r.output = output ? output : "";
+    r.error = error ? error : "";
+    r.macroDump = macroDump ? macroDump : "";
+    r.macros = macros ? macros : "";
+    r.directories = directories ? directories : "";
+    if (r.input.empty() || r.output.empty())
+        return 1;
+    return Preprocess(r);
+}
+
+TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }

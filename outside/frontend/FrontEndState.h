@@ -1,0 +1,42 @@
+// What one tool library keeps between its calls: the files named by set_*,
+// the position it publishes while it works, and the request to stop.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace frontend {
+
+class FrontEndState {
+public:
+    static FrontEndState& Get();
+
+    // Files named by set_input_file, set_output_file, set_error_file.
+    void SetInputFile(const char* path);
+    void SetOutputFile(const char* path);
+    void SetErrorFile(const char* path);
+    std::string GetOutputFile() const;
+    std::string GetErrorFile() const;
+
+    // Position of the file being read; read from another thread.
+    void Publish(const std::string& file, unsigned line);
+    void PublishLine(unsigned line) { m_line.store(line, std::memory_order_relaxed); }
+    unsigned GetLine() const { return m_line.load(std::memory_order_relaxed); }
+    // Copies the file name, NUL-terminated and cut to `size` - 1 bytes.
+    void CopyFileName(char* buffer, int size) const;
+
+    // A stop request lasts until the next call that starts work takes it back.
+    void RequestAbort() { m_abort.store(true, std::memory_order_relaxed); }
+    bool AbortRequested() const { return m_abort.load(std::memory_order_relaxed); }
+    void ClearAbort() { m_abort.store(false, std::memory_order_relaxed); }
+
+private:
+    FrontEndState() = default;
+    mutable std::mutex m_lock;
+    std::string m_input, m_output, m_error, m_file;
+    std::atomic<unsigned> m_line{0};
+    std::atomic<bool> m_abort{false};
+};
+
+} // namespace frontend

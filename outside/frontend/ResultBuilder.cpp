@@ -1,0 +1,603 @@
+// The entity tree of a translation unit.
+#include "outside/frontend/ResultBuilder.h"
+
+#include "browsefile/vxlpriv.h"
+#include "outside/frontend/FrontEndState.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace frontend {
+
+namespace {
+
+const Token kBraces{0, CXToken_Punctuation, "{...}"};
+
+std::string Str(CXString s)
+{
+    const char* c = clang_getCString(s);
+    std::string out = c ? c : "";
+    clang_disposeString(s);
+    return out;
+}
+
+bool Is(const TokenList& t, size_t i, const char* text)
+{
+    return i < t.size() && t[i]->text == text;
+}
+
+// Index past the group that opens at `i` ("<", "(", "[", "{", or "[[").
+size_t SkipGroup(const TokenList& t, size_t i)
+{
+    const std::string open = t[i]->text;
+    if (open == "<") {
+        int depth = 0;
+        for (; i < t.size(); ++i) {
+            const std::string& s = t[i]->text;
+            if (s == "<")
+                ++depth;
+            else if (s == ">")
+                --depth;
+            else if (s == ">>")
+                depth -= 2;
+            else if (s == "(" || s == "[" || s == "{") {
+                i = SkipGroup(t, i) - 1;
+                continue;
+            }
+            if (depth <= 0)
+                return i + 1;
+        }
+        return i;
+    }
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        const std::string& s = t[i]->text;
+        if (s == "(" || s == "[" || s == "{")
+            ++depth;
+        else if (s == ")" || s == "]" || s == "}")
+            --depth;
+        if (depth <= 0)
+            return i + 1;
+    }
+    return i;
+}
+
+bool IsSpecifier(const std::string& s)
+{
+    static const char* const words[] = {"inline", "explicit", "virtual", "static", "constexpr", "consteval",
+                                        "constinit", "friend", "extern", "mutable", "thread_local",
+                                        "register", "__inline", "__forceinline", "typename"};
+    for (const char* w : words) {
+        if (s == w)
+            return true;
+    }
+    return false;
+}
+
+// The tokens of a declaration's head without template heads, attributes and
+// specifiers; brace groups become "{...}". "typename" stays inside a type.
+TokenList CleanHead(const TokenList& t, size_t from, size_t to)
+{
+    TokenList out;
+    for (size_t i = from; i < to && i < t.size();) {
+        const std::string& s = t[i]->text;
+        if (s == "template" && Is(t, i + 1, "<")) {
+            i = SkipGroup(t, i + 1);
+        } else if (s == "[" && Is(t, i + 1, "[")) {
+            i = SkipGroup(t, i);
+        } else if ((s == "__attribute__" || s == "__declspec" || s == "alignas") && Is(t, i + 1, "(")) {
+            i = SkipGroup(t, i + 1);
+        } else if (s == "{") {
+            out.push_back(&kBraces);
+            i = SkipGroup(t, i);
+        } else if (IsSpecifier(s) && !(s == "typename" && !out.empty())) {
+            ++i;
+        } else {
+            out.push_back(t[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+size_t IndexAt(const TokenList& t, unsigned offset)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i]->offset >= offset)
+            return t[i]->offset == offset ? i : t.size();
+    }
+    return t.size();
+}
+
+// Splits [from, to) at commas outside brackets.
+std::vector<std::pair<size_t, size_t>> SplitCommas(const TokenList& t, size_t from, size_t to)
+{
+    std::vector<std::pair<size_t, size_t>> parts;
+    size_t start = from;
+    for (size_t i = from; i < to;) {
+        const std::string& s = t[i]->text;
+        if (s == "(" || s == "[" || s == "{" || s == "<") {
+            i = std::min(SkipGroup(t, i), to);
+            continue;
+        }
+        if (s == ",") {
+            parts.emplace_back(start, i);
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < to)
+        parts.emplace_back(start, to);
+    return parts;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    return p.lexically_normal().string();
+}
+
+bool IsClassKind(CXCursorKind k)
+{
+    return k == CXCursor_ClassDecl || k == CXCursor_StructDecl || k == CXCursor_UnionDecl ||
+           k == CXCursor_ClassTemplate || k == CXCursor_ClassTemplatePartialSpecialization;
+}
+
+bool IsUnnamedRecordToken(const std::string& s)
+{
+    return s == "class" || s == "struct" || s == "union";
+}
+
+bool IsMethodKind(CXCursorKind k)
+{
+    return k == CXCursor_CXXMethod || k == CXCursor_Constructor || k == CXCursor_Destructor ||
+           k == CXCursor_ConversionFunction || k == CXCursor_FunctionDecl || k == CXCursor_FunctionTemplate;
+}
+
+std::vector<CXCursor> Children(CXCursor parent)
+{
+    std::vector<CXCursor> out;
+    clang_visitChildren(
+        parent,
+        [](CXCursor c, CXCursor, CXClientData data) {
+            static_cast<std::vector<CXCursor>*>(data)->push_back(c);
+            return CXChildVisit_Continue;
+        },
+        &out);
+    return out;
+}
+
+} // namespace
+
+ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
+    : m_unit(unit), m_state(state), m_tokens(unit)
+{
+}
+
+std::string ResultBuilder::Cut(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+std::string ResultBuilder::StripComment(const std::string& raw)
+{
+    std::string out;
+    size_t pos = 0;
+    while (pos <= raw.size()) {
+        size_t end = raw.find('\n', pos);
+        if (end == std::string::npos)
+            end = raw.size();
+        std::string line = raw.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t b = line.find_first_not_of(" \t");
+        line = b == std::string::npos ? "" : line.substr(b);
+        if (line.rfind("///", 0) == 0 || line.rfind("//!", 0) == 0)
+            line = line.substr(3);
+        else if (line.rfind("//", 0) == 0)
+            line = line.substr(2);
+        else if (line.rfind("/**", 0) == 0 || line.rfind("/*!", 0) == 0)
+            line = line.substr(3);
+        else if (line.rfind("/*", 0) == 0)
+            line = line.substr(2);
+        else if (line.rfind("*/", 0) != 0 && line.rfind("*", 0) == 0)
+            line = line.substr(1);
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "*/") == 0)
+            line.resize(line.size() - 2);
+        size_t first = line.find_first_not_of(" \t");
+        size_t last = line.find_last_not_of(" \t");
+        line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+        if (!out.empty() || !line.empty())
+            out += (out.empty() ? "" : "\n") + line;
+        if (end == raw.size())
+            break;
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+bool ResultBuilder::Build(VxlNode* root)
+{
+    CXCursor unit = clang_getTranslationUnitCursor(m_unit);
+    AddChildren(unit, root, "", 0);
+    return !m_stopped;
+}
+
+void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::string& scope, int depth)
+{
+    std::vector<CXCursor> children = Children(parent);
+    for (size_t i = 0; i < children.size() && !m_stopped; ++i) {
+        CXCursor c = children[i];
+        if (depth == 0 && m_state.AbortRequested()) {
+            m_stopped = true;
+            return;
+        }
+        CXSourceLocation location = clang_getCursorLocation(c);
+        if (clang_Location_isInSystemHeader(location))
+            continue;
+        CXFile file = nullptr;
+        unsigned line = 0;
+        clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
+        if (file == nullptr)
+            continue;
+        if (depth == 0)
+            m_state.Publish(Str(clang_getFileName(file)), line);
+        CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
+        AddCursor(c, next, into, scope, depth);
+    }
+}
+
+void ResultBuilder::AddCursor(CXCursor c, CXCursor next, VxlNode* into, const std::string& scope, int depth)
+{
+    if (depth >= MAX_DEPTH)
+        return;
+    CXCursorKind kind = clang_getCursorKind(c);
+    if (kind == CXCursor_Namespace) {
+        AddNamespace(c, into, scope, depth);
+    } else if (kind == CXCursor_LinkageSpec) {
+        AddChildren(c, into, scope, depth);
+    } else if (IsClassKind(kind)) {
+        // An unnamed record named by the typedef that follows it belongs to that alias.
+        if (IsUnnamed(c) && clang_getCursorKind(next) == CXCursor_TypedefDecl) {
+            CXCursor named = clang_getTypeDeclaration(clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(next)));
+            if (clang_equalCursors(clang_getCanonicalCursor(named), clang_getCanonicalCursor(c)))
+                return;
+        }
+        AddClass(c, into, scope, depth);
+    } else if (kind == CXCursor_FieldDecl || (kind == CXCursor_VarDecl && IsClassKind(clang_getCursorKind(
+                                                                             clang_getCursorSemanticParent(c))))) {
+        AddAttribute(c, into);
+    } else if (IsMethodKind(kind)) {
+        AddMethod(c, into);
+    } else if (kind == CXCursor_TypedefDecl || kind == CXCursor_TypeAliasDecl ||
+               kind == CXCursor_TypeAliasTemplateDecl) {
+        CXCursor record = clang_getNullCursor();
+        if (kind == CXCursor_TypedefDecl) {
+            CXCursor named = clang_getTypeDeclaration(clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(c)));
+            if (IsClassKind(clang_getCursorKind(named)) && IsUnnamed(named) &&
+                clang_isCursorDefinition(named))
+                record = named;
+        }
+        AddAlias(c, into, record, depth);
+    }
+}
+
+bool ResultBuilder::IsUnnamed(CXCursor c)
+{
+    if (clang_Cursor_isAnonymous(c))
+        return true;
+    CXFile file = nullptr;
+    unsigned offset = OffsetOf(clang_getCursorLocation(c), &file);
+    TokenList t = m_tokens.Slice(file, offset, offset + 1);
+    return !t.empty() && IsUnnamedRecordToken(t[0]->text);
+}
+
+void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
+{
+    CXFile file = nullptr;
+    unsigned line = 0;
+    clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
+    node->m_line = line;
+    if (file != nullptr)
+        node->SetFileName(Cut(AbsolutePath(Str(clang_getFileName(file)))).c_str());
+    std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
+    if (!comment.empty())
+        node->SetString(node->m_comment, Cut(comment).c_str());
+}
+
+uint8_t ResultBuilder::Access(CXCursor cursor)
+{
+    switch (clang_getCXXAccessSpecifier(cursor)) {
+    case CX_CXXProtected:
+        return 2;
+    case CX_CXXPrivate:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void ResultBuilder::AddNamespace(CXCursor c, VxlNode* into, const std::string& scope, int depth)
+{
+    std::string name = Str(clang_getCursorSpelling(c));
+    if (name.empty())
+        name = "{anonymous}";
+    std::string full = scope.empty() ? name : scope + "::" + name;
+    auto node = std::make_unique<VxlNameSpace>();
+    node->SetString(node->m_name, Cut(name).c_str());
+    node->SetFullName(Cut(full).c_str());
+    SetPosition(node.get(), c);
+    VxlNode* added = into->AppendChild(node.release());
+    AddChildren(c, added, full, depth + 1);
+}
+
+std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t nameIndex)
+{
+    std::string name = Str(clang_getCursorSpelling(c));
+    if (IsUnnamed(c) || name.empty() || name.find(' ') != std::string::npos)
+        return "{anonymous}";
+    if (nameIndex < t.size() && Is(t, nameIndex + 1, "<"))
+        return name + TokenText::JoinTight(t, nameIndex + 1, SkipGroup(t, nameIndex + 1));
+    if (clang_getCursorKind(c) == CXCursor_ClassTemplate) {
+        std::string params;
+        for (CXCursor p : Children(c)) {
+            CXCursorKind k = clang_getCursorKind(p);
+            if (k == CXCursor_TemplateTypeParameter || k == CXCursor_NonTypeTemplateParameter ||
+                k == CXCursor_TemplateTemplateParameter)
+            {
+                if (!params.empty())
+                    params += ',';
+                params += Str(clang_getCursorSpelling(p));
+            }
+        }
+        return name + "<" + params + ">";
+    }
+    return name;
+}
+
+void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope, int depth)
+{
+    const bool definition = clang_isCursorDefinition(c);
+    if (!definition) {
+        // A class only declared appears once, at its first declaration.
+        if (!clang_Cursor_isNull(clang_getCursorDefinition(c)) ||
+            !clang_equalCursors(c, clang_getCanonicalCursor(c)))
+            return;
+    }
+    TokenList t = m_tokens.Extent(c);
+    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    std::string name = ClassName(c, t, nameIndex);
+
+    std::string key;
+    for (size_t i = 0; i < nameIndex && i < t.size(); ++i) {
+        const std::string& s = t[i]->text;
+        if (s == "class" || s == "struct" || s == "union")
+            key = s;
+        else if (s == "<")
+            i = SkipGroup(t, i) - 1;
+    }
+    if (key.empty()) {
+        CXCursorKind k = clang_getCursorKind(c) == CXCursor_ClassTemplate ? clang_getTemplateCursorKind(c)
+                                                                          : clang_getCursorKind(c);
+        key = k == CXCursor_StructDecl ? "struct" : k == CXCursor_UnionDecl ? "union" : "class";
+    }
+    std::string second = key + " " + name;
+    if (definition && nameIndex < t.size()) {
+        size_t i = nameIndex + 1;
+        if (Is(t, i, "<"))
+            i = SkipGroup(t, i);
+        while (i < t.size() && (t[i]->text == "final" || t[i]->text == "sealed"))
+            ++i;
+        if (Is(t, i, ":")) {
+            size_t end = i + 1;
+            while (end < t.size() && t[end]->text != "{")
+                ++end;
+            std::string bases;
+            for (auto [from, to] : SplitCommas(t, i + 1, end))
+                bases += (bases.empty() ? "" : ", ") + TokenText::Join(t, from, to);
+            second += " : " + bases;
+        }
+    }
+
+    auto node = std::make_unique<VxlClass>();
+    node->SetString(node->m_name, Cut(name).c_str());
+    node->SetFullName(Cut(second).c_str());
+    SetPosition(node.get(), c);
+    if (!definition)
+        node->m_flags &= ~VXL_F_CHILDREN;
+    VxlNode* added = into->AppendChild(node.release());
+    if (definition)
+        AddChildren(c, added, scope.empty() ? name : scope + "::" + name, depth + 1);
+}
+
+std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool asTypedef)
+{
+    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    if (nameIndex >= t.size())
+        return Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " + Str(clang_getCursorSpelling(c));
+    // The declarator: from the name to an initialiser, a bit width or the end.
+    size_t end = nameIndex + 1;
+    while (end < t.size()) {
+        const std::string& s = t[end]->text;
+        if (s == "=" || s == "{" || s == ":" || s == ";" || s == ",")
+            break;
+        end = (s == "(" || s == "[") ? SkipGroup(t, end) : end + 1;
+    }
+    // With several declarators, the type is the first one's head and this
+    // declarator starts after the comma before it.
+    auto parts = SplitCommas(t, 0, nameIndex);
+    TokenList all;
+    if (parts.size() > 1 || (!parts.empty() && parts.back().second < nameIndex)) {
+        TokenList head = CleanHead(t, parts.front().first, parts.front().second);
+        while (!head.empty() && head.back()->text == "]") {
+            size_t j = head.size() - 1;
+            while (j > 0 && head[j]->text != "[")
+                --j;
+            head.resize(j);
+        }
+        if (!head.empty())
+            head.pop_back();   // the first declarator's name
+        while (!head.empty() && (head.back()->text == "*" || head.back()->text == "&" || head.back()->text == "&&"))
+            head.pop_back();
+        all = head;
+        size_t from = parts.back().second < nameIndex ? parts.back().second + 1 : parts.back().first;
+        for (size_t i = from; i < end; ++i)
+            all.push_back(t[i]);
+    } else {
+        all = CleanHead(t, 0, nameIndex);
+        for (size_t i = nameIndex; i < end; ++i)
+            all.push_back(t[i]);
+    }
+    if (!asTypedef && !all.empty() && all.front()->text == "typedef")
+        all.erase(all.begin());
+    return TokenText::Join(all);
+}
+
+void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
+{
+    TokenList t = m_tokens.Extent(c);
+    std::string text = DeclaratorText(c, t, false);
+    if (clang_getCursorKind(c) == CXCursor_VarDecl)
+        text = "static " + text;
+    auto node = std::make_unique<VxlAttribute>();
+    node->SetString(node->m_name, Cut(Str(clang_getCursorSpelling(c))).c_str());
+    node->SetFullName(Cut(text).c_str());
+    node->m_attribute = Access(c);
+    SetPosition(node.get(), c);
+    into->AppendChild(node.release());
+}
+
+std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
+{
+    TokenList t = m_tokens.Extent(c);
+    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t open = nameIndex;
+    if (nameIndex < t.size() && t[nameIndex]->text == "operator") {
+        open = nameIndex + 1;
+        if (Is(t, open, "(") && Is(t, open + 1, ")"))
+            open += 2;
+        else if (Is(t, open, "[") && Is(t, open + 1, "]"))
+            open += 2;
+        while (open < t.size() && t[open]->text != "(")
+            ++open;
+    } else {
+        while (open < t.size() && t[open]->text != "(") {
+            if (t[open]->text == "<")
+                open = SkipGroup(t, open);
+            else
+                ++open;
+        }
+    }
+    if (nameIndex >= t.size() || open >= t.size()) {
+        *name = Str(clang_getCursorSpelling(c));
+        return Str(clang_getCursorDisplayName(c));
+    }
+    *name = TokenText::Join(t, nameIndex, open);
+    size_t close = SkipGroup(t, open);
+
+    TokenList head = CleanHead(t, 0, nameIndex);
+    // A qualified first declaration: the qualifier is not part of the type.
+    while (head.size() >= 2 && head.back()->text == "::") {
+        head.pop_back();
+        if (head.back()->text == ">") {
+            int depth = 0;
+            while (!head.empty()) {
+                const std::string& s = head.back()->text;
+                depth += s == ">" ? 1 : s == "<" ? -1 : 0;
+                head.pop_back();
+                if (depth == 0)
+                    break;
+            }
+        }
+        if (!head.empty())
+            head.pop_back();
+    }
+    std::string params;
+    for (auto [from, to] : SplitCommas(t, open + 1, close > 0 ? close - 1 : close)) {
+        size_t eq = from;
+        while (eq < to && t[eq]->text != "=") {
+            const std::string& s = t[eq]->text;
+            eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
+        }
+        std::string p = TokenText::Join(CleanHead(t, from, eq));
+        if (eq < to)
+            p += " = {unparsed}";
+        params += (params.empty() ? "" : ", ") + p;
+    }
+    std::string text;
+    if (clang_CXXMethod_isVirtual(c))
+        text += "virtual ";
+    if (clang_CXXMethod_isStatic(c))
+        text += "static ";
+    for (size_t i = nameIndex; i < open; ++i)
+        head.push_back(t[i]);
+    text += TokenText::Join(head) + "(" + params + ")";
+    if (clang_CXXMethod_isConst(c))
+        text += " const";
+    return text;
+}
+
+void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
+{
+    if (!clang_equalCursors(c, clang_getCanonicalCursor(c)))
+        return;   // only the first declaration
+    if (!clang_equalCursors(clang_getCursorSemanticParent(c), clang_getCursorLexicalParent(c)))
+        return;   // a definition outside its class or namespace
+    if (clang_getCursorKind(c) == CXCursor_FunctionTemplate) {
+        CXCursorKind k = clang_getTemplateCursorKind(c);
+        if (k == CXCursor_NoDeclFound)
+            return;
+    }
+    std::string name;
+    std::string text = MethodText(c, &name);
+    auto node = std::make_unique<VxlMethod>();
+    node->SetString(node->m_name, Cut(name).c_str());
+    node->SetFullName(Cut(text).c_str());
+    node->m_attribute = Access(c);
+    SetPosition(node.get(), c);
+    into->AppendChild(node.release());
+}
+
+void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int depth)
+{
+    TokenList t = m_tokens.Extent(c);
+    std::string name = Str(clang_getCursorSpelling(c));
+    std::string text;
+    if (clang_getCursorKind(c) == CXCursor_TypedefDecl) {
+        text = DeclaratorText(c, t, true);
+        if (text.rfind("typedef", 0) != 0)
+            text = "typedef " + text;
+    } else {
+        size_t eq = 0;
+        while (eq < t.size() && t[eq]->text != "=")
+            ++eq;
+        size_t end = eq + 1;
+        while (end < t.size() && t[end]->text != ";")
+            end = t[end]->text == "<" || t[end]->text == "(" ? SkipGroup(t, end) : end + 1;
+        text = "typedef " + TokenText::Join(CleanHead(t, eq + 1, std::min(end, t.size()))) + " " + name;
+    }
+    auto node = std::make_unique<VxlAlias>();
+    node->SetString(node->m_name, Cut(name).c_str());
+    node->SetFullName(Cut(text).c_str());
+    node->m_attribute = Access(c);
+    SetPosition(node.get(), c);
+    VxlNode* added = into->AppendChild(node.release());
+    if (!clang_Cursor_isNull(record)) {
+        added->m_flags |= VXL_F_CHILDREN;
+        AddChildren(record, added, name, depth + 1);
+    }
+}
+
+} // namespace frontend

@@ -1,0 +1,58 @@
+// Turns a translation unit into the analyser's entity tree: namespaces,
+// classes, attributes, methods and aliases outside system headers, in
+// source order, with texts built from the source tokens.
+#pragma once
+
+#include "outside/frontend/TokenText.h"
+
+#include <clang-c/Index.h>
+
+#include <string>
+#include <vector>
+
+class VxlNode;
+
+namespace frontend {
+
+class FrontEndState;
+
+class ResultBuilder {
+public:
+    // Deepest nesting written; the reader refuses files nested past 256.
+    static constexpr int MAX_DEPTH = 200;
+    // Longest text of one field, so a record stays under the writer's limit.
+    static constexpr size_t MAX_TEXT = 7000;
+
+    ResultBuilder(CXTranslationUnit unit, FrontEndState& state);
+
+    // Adds the unit's entities as children of `root`; false when stopped by a request.
+    bool Build(VxlNode* root);
+
+    // The text cut to `limit` bytes on a UTF-8 character boundary.
+    static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
+    // A comment without its markers.
+    static std::string StripComment(const std::string& raw);
+
+private:
+    void AddChildren(CXCursor parent, VxlNode* into, const std::string& scope, int depth);
+    void AddCursor(CXCursor cursor, CXCursor next, VxlNode* into, const std::string& scope, int depth);
+    void AddNamespace(CXCursor cursor, VxlNode* into, const std::string& scope, int depth);
+    void AddClass(CXCursor cursor, VxlNode* into, const std::string& scope, int depth);
+    void AddAttribute(CXCursor cursor, VxlNode* into);
+    void AddMethod(CXCursor cursor, VxlNode* into);
+    void AddAlias(CXCursor cursor, VxlNode* into, CXCursor anonymousRecord, int depth);
+
+    void SetPosition(VxlNode* node, CXCursor cursor);
+    bool IsUnnamed(CXCursor cursor);
+    static uint8_t Access(CXCursor cursor);
+    std::string ClassName(CXCursor cursor, const TokenList& tokens, size_t nameIndex);
+    std::string MethodText(CXCursor cursor, std::string* name);
+    std::string DeclaratorText(CXCursor cursor, const TokenList& tokens, bool dropTypedef);
+
+    CXTranslationUnit m_unit;
+    FrontEndState& m_state;
+    TokenText m_tokens;
+    bool m_stopped = false;
+};
+
+} // namespace frontend

@@ -1,0 +1,293 @@
+// Parsing a source into a saved unit, and a saved unit into a browse file.
+#include "outside/frontend/SourceUnit.h"
+
+#include "browsefile/vxlpriv.h"
+#include "outside/frontend/FrontEndState.h"
+#include "outside/frontend/ResultBuilder.h"
+
+#include <clang-c/Index.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace frontend {
+
+namespace {
+
+std::string Str(CXString s)
+{
+    const char* c = clang_getCString(s);
+    std::string out = c ? c : "";
+    clang_disposeString(s);
+    return out;
+}
+
+bool IsPredefined(const std::string& symbol)
+{
+    static const char* const exact[] = {"__cplusplus", "__STDC__", "__STDC_VERSION__", "__STDC_HOSTED__",
+                                        "__FILE__", "__LINE__", "__DATE__", "__TIME__", "__TIMESTAMP__",
+                                        "__COUNTER__", "__GNUC__", "__GNUC_MINOR__", "__GNUC_PATCHLEVEL__",
+                                        "__GNUG__", "__clang__", "__x86_64__", "__linux__", "__unix__"};
+    for (const char* e : exact) {
+        if (symbol == e)
+            return true;
+    }
+    return symbol.rfind("__clang", 0) == 0 || symbol.rfind("__GNUC", 0) == 0 ||
+           symbol.rfind("__STDC", 0) == 0;
+}
+
+std::vector<std::string> Items(const std::string& list)
+{
+    std::vector<std::string> items;
+    size_t pos = 0;
+    while (pos < list.size()) {
+        size_t end = list.find('\x01', pos);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > pos)
+            items.push_back(list.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return items;
+}
+
+// The macros of the macro string that reach the compiler, by symbol.
+std::map<std::string, std::string> GivenMacros(const std::string& macros)
+{
+    std::map<std::string, std::string> given;
+    for (const std::string& m : Items(macros)) {
+        size_t eq = m.find('=');
+        std::string symbol = m.substr(0, eq);
+        if (!symbol.empty() && !IsPredefined(symbol))
+            given[symbol] = eq == std::string::npos ? "1" : m.substr(eq + 1);
+    }
+    return given;
+}
+
+// Refuses a main file over the size limit or holding a NUL byte.
+std::string CheckSource(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return "cannot read " + path;
+    if (!S_ISREG(st.st_mode))
+        return path + " is not a regular file";
+    if (static_cast<unsigned long long>(st.st_size) > MAX_SOURCE_SIZE)
+        return path + " is larger than 64 MiB";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "cannot read " + path;
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        if (std::memchr(buffer.data(), 0, size_t(in.gcount())) != nullptr)
+            return path + " holds a NUL byte: not a source file";
+    }
+    return "";
+}
+
+int AbortQuery(CXClientData, void*)
+{
+    return FrontEndState::Get().AbortRequested() ? 1 : 0;
+}
+
+void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
+{
+    if (errorFile.empty())
+        return;
+    std::ofstream out(errorFile, std::ios::binary | std::ios::app);
+    unsigned n = clang_getNumDiagnostics(unit);
+    for (unsigned i = 0; i < n; ++i) {
+        CXDiagnostic d = clang_getDiagnostic(unit, i);
+        out << Str(clang_formatDiagnostic(d, clang_defaultDiagnosticDisplayOptions())) << "\n";
+        clang_disposeDiagnostic(d);
+    }
+}
+
+// Every macro definition of the unit, in order, as "#define" lines with their continuations.
+// Macros given as "symbol=definition" come from the command line, which has no file to read.
+bool WriteMacroDump(CXTranslationUnit unit, const std::string& path, const std::map<std::string, std::string>& given)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    struct Context {
+        CXTranslationUnit unit;
+        std::ofstream* out;
+        const std::map<std::string, std::string>* given;
+    } context{unit, &out, &given};
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor c, CXCursor, CXClientData data) {
+            if (clang_getCursorKind(c) != CXCursor_MacroDefinition)
+                return CXChildVisit_Continue;
+            auto* ctx = static_cast<Context*>(data);
+            CXFile file = nullptr;
+            unsigned offset = 0;
+            clang_getSpellingLocation(clang_getCursorLocation(c), &file, nullptr, nullptr, &offset);
+            if (file == nullptr) {
+                auto found = ctx->given->find(Str(clang_getCursorSpelling(c)));
+                if (found != ctx->given->end() && !clang_Cursor_isMacroBuiltin(c))
+                    *ctx->out << "#define " << found->first << " " << found->second << "\n";
+                return CXChildVisit_Continue;
+            }
+            size_t size = 0;
+            const char* text = clang_getFileContents(ctx->unit, file, &size);
+            if (text == nullptr || offset >= size)
+                return CXChildVisit_Continue;
+            std::string line = "#define ";
+            size_t i = offset;
+            while (i < size) {
+                char ch = text[i];
+                if (ch == '\\' && (i + 1 < size && (text[i + 1] == '\n' || text[i + 1] == '\r'))) {
+                    line += "\\\n";
+                    i += text[i + 1] == '\r' && i + 2 < size && text[i + 2] == '\n' ? 3 : 2;
+                    continue;
+                }
+                if (ch == '\n' || ch == '\r')
+                    break;
+                line += ch;
+                ++i;
+            }
+            *ctx->out << line << "\n";
+            return CXChildVisit_Continue;
+        },
+        &context);
+    out.close();
+    return !out.fail();
+}
+
+} // namespace
+
+std::vector<std::string> CompilerArguments(const std::string& macros, const std::string& directories)
+{
+    std::vector<std::string> args;
+    for (const std::string& m : Items(macros)) {
+        std::string symbol = m.substr(0, m.find('='));
+        if (symbol.empty() || IsPredefined(symbol))
+            continue;
+        args.push_back("-D" + m);
+    }
+    for (const std::string& d : Items(directories))
+        args.push_back("-I" + d);
+    return args;
+}
+
+void WriteFatal(const std::string& errorFile, const std::string& reason)
+{
+    if (errorFile.empty())
+        return;
+    std::string old;
+    {
+        std::ifstream in(errorFile, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        old = s.str();
+    }
+    std::ofstream out(errorFile, std::ios::binary | std::ios::trunc);
+    out << "fatal: " << reason << "\n" << old;
+}
+
+int Preprocess(const PreprocessRequest& r)
+{
+    FrontEndState& state = FrontEndState::Get();
+    state.ClearAbort();
+    state.Publish(r.input, 0);
+    if (!r.error.empty())
+        std::ofstream(r.error, std::ios::binary | std::ios::trunc);
+    std::string refused = CheckSource(r.input);
+    if (!refused.empty()) {
+        WriteFatal(r.error, refused);
+        return 2;
+    }
+    std::vector<std::string> args = {"cpp", "-x", "c++", "-std=gnu++17", "-fparse-all-comments"};
+    for (std::string& a : CompilerArguments(r.macros, r.directories))
+        args.push_back(std::move(a));
+    args.push_back(r.input);
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+
+    CXIndex index = clang_createIndex(0, 0);
+    CXIndexAction action = clang_IndexAction_create(index);
+    IndexerCallbacks callbacks{};
+    callbacks.abortQuery = AbortQuery;
+    CXTranslationUnit unit = nullptr;
+    const unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
+                             CXTranslationUnit_DetailedPreprocessingRecord;
+    int rc = clang_indexSourceFileFullArgv(action, nullptr, &callbacks, sizeof callbacks,
+                                           CXIndexOpt_SuppressWarnings, nullptr, argv.data(),
+                                           int(argv.size()), nullptr, 0, &unit, options);
+    int result = 0;
+    if (state.AbortRequested()) {
+        WriteFatal(r.error, "analysis stopped");
+        result = 3;
+    } else if (unit == nullptr || rc == CXError_Crashed) {
+        WriteFatal(r.error, rc == CXError_Crashed ? "the parser crashed on " + r.input
+                                                  : "cannot parse " + r.input);
+        result = 4;
+    } else {
+        WriteDiagnostics(unit, r.error);
+        if (clang_saveTranslationUnit(unit, r.output.c_str(), clang_defaultSaveOptions(unit)) != CXSaveError_None) {
+            WriteFatal(r.error, "cannot save the parsed unit");
+            result = 5;
+        } else if (!r.macroDump.empty() && !WriteMacroDump(unit, r.macroDump, GivenMacros(r.macros))) {
+            WriteFatal(r.error, "cannot write the macro dump");
+            result = 6;
+        }
+    }
+    if (unit != nullptr)
+        clang_disposeTranslationUnit(unit);
+    clang_IndexAction_dispose(action);
+    clang_disposeIndex(index);
+    state.Publish("", 0);
+    return result;
+}
+
+int Compile(const std::string& savedUnit, const std::string& result)
+{
+    FrontEndState& state = FrontEndState::Get();
+    state.ClearAbort();
+    const std::string error = state.GetErrorFile();
+    const std::string output = state.GetOutputFile();
+    if (!output.empty())
+        std::ofstream(output, std::ios::binary | std::ios::trunc);
+    if (result.empty()) {
+        WriteFatal(error, "no result file given");
+        return 2;
+    }
+    CXIndex index = clang_createIndex(0, 0);
+    CXTranslationUnit unit = nullptr;
+    CXErrorCode rc = clang_createTranslationUnit2(index, savedUnit.c_str(), &unit);
+    int code = 0;
+    if (rc != CXError_Success || unit == nullptr) {
+        WriteFatal(error, "cannot load the parsed unit " + savedUnit);
+        code = 4;
+    } else {
+        VxlNode root;
+        ResultBuilder builder(unit, state);
+        if (!builder.Build(&root)) {
+            WriteFatal(error, "analysis stopped");
+            code = 3;
+        } else {
+            try {
+                VxlOptions = VXL_O_ALLCHILDREN;
+                root.WriteMarkedFile(result.c_str());
+            } catch (...) {
+                std::remove(result.c_str());
+                WriteFatal(error, "cannot write the result " + result);
+                code = 5;
+            }
+        }
+        clang_disposeTranslationUnit(unit);
+    }
+    clang_disposeIndex(index);
+    state.Publish("", 0);
+    return code;
+}
+
+} // namespace frontend

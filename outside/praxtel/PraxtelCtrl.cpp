@@ -1,0 +1,530 @@
+#include "outside/praxtel/PraxtelCtrl.h"
+
+#include "framework/com/OleFont.h"
+#include "framework/ui/CommonDialogs.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cstring>
+
+const GUID LIBID_PRAXTELLib = MakeGUID("{7B914A58-6271-11D2-86B8-0040055C08D9}");
+const IID IID_DPraxtel = MakeGUID("{7B914A59-6271-11D2-86B8-0040055C08D9}");
+const IID IID_DPraxtelEvents = MakeGUID("{7B914A5A-6271-11D2-86B8-0040055C08D9}");
+const CLSID CLSID_Praxtel = MakeGUID("{7B914A5B-6271-11D2-86B8-0040055C08D9}");
+
+IMPLEMENT_DYNAMIC(CPraxtelCtrl, COleControl)
+
+BEGIN_MESSAGE_MAP(CPraxtelCtrl, COleControl)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace
+{
+
+// A combo box that asks for its choices each time it opens.
+class ChoicesComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+QString ColorName(COLORREF color)
+{
+    return QColor(int(GetRValue(color)), int(GetGValue(color)), int(GetBValue(color))).name();
+}
+
+// The colours a ColorComboBox row offers besides its own.
+const COLORREF kPalette[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
+                             0xFF00FF, 0xFFFF00, 0x808080, 0xC0C0C0, 0x000080, 0x008000};
+
+COLORREF ColorOf(const VARIANT& value, COLORREF fallback)
+{
+    switch (value.vt)
+    {
+    case VT_I2:
+    case VT_UI2: return COLORREF(USHORT(value.iVal));
+    case VT_I4:
+    case VT_UI4: return COLORREF(value.lVal);
+    default: return fallback;
+    }
+}
+
+// A font's description through its IFont getters, as a record.
+bool FontRecord(const VARIANT& value, LOGFONT& font)
+{
+    if (value.vt != VT_DISPATCH || value.pdispVal == nullptr)
+        return false;
+    IFont* ifont = nullptr;
+    if (FAILED(value.pdispVal->QueryInterface(IID_IFont, reinterpret_cast<void**>(&ifont))) || ifont == nullptr)
+        return false;
+    std::string name;
+    CY size;
+    SHORT weight = 400;
+    BOOL italic = FALSE;
+    ifont->get_Name(&name);
+    ifont->get_Size(&size);
+    ifont->get_Weight(&weight);
+    ifont->get_Italic(&italic);
+    ifont->Release();
+    font = LOGFONT{};
+    std::strncpy(font.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    font.lfHeight = LONG(-(size.int64 / 7500));
+    font.lfWeight = weight;
+    font.lfItalic = BYTE(italic != 0);
+    return true;
+}
+
+} // namespace
+
+const AFX_DISPMAP& CPraxtelCtrl::DispatchMapTable()
+{
+    static const AFX_DISPMAP map = [] {
+        DispMemberInfo currentItem{36, "GetCurrentItem", DispKind::Method, VT_I2, {{"pPage", VT_BYREF | VT_I2}}, ""};
+        DispMemberInfo itemValue{29,
+                                 "GetItemValue",
+                                 DispKind::Method,
+                                 VT_BOOL,
+                                 {{"nPage", VT_I2}, {"nItem", VT_I2}, {"pValue", VT_BYREF | VT_BSTR}},
+                                 ""};
+        return DispatchMap<CPraxtelCtrl>(IID_DPraxtel, "_DPraxtel", "Dispatch interface for Praxtel Control",
+                                         TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE)
+            .Property(1, "Text", VT_BSTR, &CPraxtelCtrl::GetText, &CPraxtelCtrl::SetText)
+            .Property(5, "Property5", VT_BOOL, &CPraxtelCtrl::GetProperty5, &CPraxtelCtrl::SetProperty5)
+            .Property(7, "Property7", VT_BOOL, &CPraxtelCtrl::GetProperty7, &CPraxtelCtrl::SetProperty7)
+            .Property(10, "Property10", VT_I4, &CPraxtelCtrl::GetProperty10, &CPraxtelCtrl::SetProperty10)
+            .Property(11, "Property11", VT_BOOL, &CPraxtelCtrl::GetProperty11, &CPraxtelCtrl::SetProperty11)
+            .Property(-501, "BackColor", VT_I4, &CPraxtelCtrl::GetBackColor, &CPraxtelCtrl::SetBackColor)
+            .Method(27, "GetCurrentPage", &CPraxtelCtrl::GetCurrentPage)
+            .Member(itemValue,
+                    [](CCmdTarget* p, WORD, std::vector<VARIANT>& args, VARIANT& result) -> HRESULT {
+                        std::string text;
+                        const BOOL found = static_cast<CPraxtelCtrl*>(p)->GetItemValue(
+                            VariantDeref(args[0]).iVal, VariantDeref(args[1]).iVal, &text);
+                        if (args[2].IsByRef())
+                            VariantStoreByRef(args[2], VARIANT(text));
+                        result = VARIANT::Bool(found != 0);
+                        return S_OK;
+                    })
+            .Method(30, "SetItemValue", &CPraxtelCtrl::SetItemValue, {"nPage", "nItem", "strValue"}, VT_BOOL)
+            .Method(31, "GetItemCount", &CPraxtelCtrl::GetItemCount, {"nPage"})
+            .Member(currentItem,
+                    [](CCmdTarget* p, WORD, std::vector<VARIANT>& args, VARIANT& result) -> HRESULT {
+                        SHORT page = args.empty() ? 0 : VariantDeref(args[0]).iVal;
+                        result = VARIANT(static_cast<CPraxtelCtrl*>(p)->GetCurrentItem(&page));
+                        if (!args.empty() && args[0].IsByRef())
+                            VariantStoreByRef(args[0], VARIANT(page));
+                        return S_OK;
+                    })
+            .Method(37, "SelectItem", &CPraxtelCtrl::SelectItem, {"nPage", "nItem"}, VT_BOOL)
+            .Method(43, "GetItemVariant", &CPraxtelCtrl::GetItemVariant, {"nPage", "nItem", "nWhich"})
+            .Method(45, "SetItemVariant", &CPraxtelCtrl::SetItemVariant, {"nPage", "nItem", "vValue", "nWhich"})
+            .Build();
+    }();
+    return map;
+}
+
+const TypeLibInfo& CPraxtelCtrl::TypeLibrary()
+{
+    static const TypeLibInfo lib = [] {
+        TypeLibInfo l;
+        l.libid = LIBID_PRAXTELLib;
+        l.name = "PRAXTELLib";
+        l.major = 1;
+        l.minor = 0;
+        l.help = "Praxtel ActiveX Control module";
+        l.flags = LIBFLAG_FCONTROL;
+        l.interfaces.push_back(DispatchMapTable().info);
+        DispInterfaceInfo events;
+        events.iid = IID_DPraxtelEvents;
+        events.name = "_DPraxtelEvents";
+        events.help = "Event interface for Praxtel Control";
+        events.flags = TYPEFLAG_FDISPATCHABLE;
+        events.members.push_back({eventidItemChanged, "ItemChanged", DispKind::Method, VT_EMPTY,
+                                  {{"nPage", VT_I2}, {"nItem", VT_I2}, {"bFlag", VT_BOOL}}, ""});
+        events.members.push_back({eventidItemCommitted, "ItemCommitted", DispKind::Method, VT_EMPTY,
+                                  {{"nPage", VT_I2}, {"nItem", VT_I2}}, ""});
+        events.members.push_back({eventidItemChoices, "ItemChoices", DispKind::Method, VT_EMPTY,
+                                  {{"nPage", VT_I2}, {"nItem", VT_I2}, {"pChoices", VT_BYREF | VT_BSTR}}, ""});
+        events.members.push_back({eventidItemAction, "ItemAction", DispKind::Method, VT_EMPTY,
+                                  {{"nPage", VT_I2}, {"nItem", VT_I2}}, ""});
+        l.interfaces.push_back(events);
+        l.coclasses.push_back({CLSID_Praxtel, "Praxtel", "Praxtel Control", TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL,
+                               IID_DPraxtel, IID_DPraxtelEvents});
+        return l;
+    }();
+    return lib;
+}
+
+CPraxtelCtrl::CPraxtelCtrl() : m_lock(std::make_unique<CComModuleLock>(PraxtelModule()))
+{
+    SetInitialSize(300, 400);
+}
+
+CPraxtelCtrl::~CPraxtelCtrl() = default;
+
+REFIID CPraxtelCtrl::GetEventInterfaceId() const
+{
+    return IID_DPraxtelEvents;
+}
+
+int CPraxtelCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (COleControl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    Rebuild();
+    return 0;
+}
+
+void CPraxtelCtrl::OnSize(UINT nType, int cx, int cy)
+{
+    COleControl::OnSize(nType, cx, cy);
+    Layout();
+}
+
+void CPraxtelCtrl::Layout()
+{
+    if (m_tree != nullptr)
+    {
+        CRect client;
+        GetClientRect(&client);
+        m_tree->setGeometry(0, 0, client.Width(), client.Height());
+    }
+}
+
+void CPraxtelCtrl::SetBackColor(LONG color)
+{
+    m_backColor = COLORREF(color);
+    if (m_tree != nullptr)
+        m_tree->setStyleSheet(QString("QTreeWidget { background: %1; }").arg(ColorName(m_backColor)));
+}
+
+void CPraxtelCtrl::SetText(LPCTSTR text)
+{
+    m_text = text != nullptr ? text : "";
+    const std::vector<PraxtelPage> pages = ParsePraxtelLayout(m_text);
+    m_pageNames.clear();
+    m_pages.clear();
+    for (const PraxtelPage& page : pages)
+    {
+        m_pageNames.push_back(page.name);
+        std::vector<Item> items(page.rows.size());
+        for (std::size_t i = 0; i < page.rows.size(); ++i)
+            items[i].row = page.rows[i];
+        m_pages.push_back(std::move(items));
+    }
+    m_currentPage = 0;
+    m_currentItem = 0;
+    Rebuild();
+}
+
+CPraxtelCtrl::Item* CPraxtelCtrl::Find(SHORT page, SHORT item)
+{
+    if (page < 0 || page >= SHORT(m_pages.size()) || item < 0 || item >= SHORT(m_pages[std::size_t(page)].size()))
+        return nullptr;
+    return &m_pages[std::size_t(page)][std::size_t(item)];
+}
+
+void CPraxtelCtrl::Rebuild()
+{
+    QWidget* parent = GetWidget();
+    if (parent == nullptr)
+        return;
+    // The old tree may be inside one of its editors' signals: it goes later.
+    if (m_tree != nullptr)
+    {
+        m_tree->hide();
+        m_tree->deleteLater();
+    }
+    m_tree = new QTreeWidget(parent);
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(true);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(true);
+    ++m_updating;
+    for (std::size_t p = 0; p < m_pages.size(); ++p)
+    {
+        auto* pageItem = new QTreeWidgetItem(m_tree, QStringList{QString::fromStdString(m_pageNames[p])});
+        pageItem->setFirstColumnSpanned(true);
+        for (std::size_t i = 0; i < m_pages[p].size(); ++i)
+        {
+            Item& item = m_pages[p][i];
+            item.treeItem = new QTreeWidgetItem(pageItem, QStringList{QString::fromStdString(item.row.name)});
+            item.editor = MakeEditor(int(p), int(i));
+            if (item.editor != nullptr)
+            {
+                m_tree->setItemWidget(item.treeItem, 1, item.editor);
+                item.editor->setEnabled(item.row.state != "Grayed");
+                ShowValue(item);
+            }
+        }
+        pageItem->setExpanded(true);
+    }
+    --m_updating;
+    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+        for (std::size_t p = 0; p < m_pages.size(); ++p)
+            for (std::size_t i = 0; i < m_pages[p].size(); ++i)
+                if (m_pages[p][i].treeItem == current)
+                {
+                    m_currentPage = int(p);
+                    m_currentItem = int(i);
+                }
+    });
+    SetBackColor(LONG(m_backColor));
+    Layout();
+    m_tree->show();
+}
+
+QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
+{
+    Item& entry = m_pages[std::size_t(page)][std::size_t(item)];
+    const std::string& kind = entry.row.kind;
+    if (entry.row.name.empty() && entry.row.state == "Grayed")
+        return nullptr; // a separator row
+    if (kind == "Button" || kind == "Link")
+    {
+        auto* button = new QPushButton;
+        QObject::connect(button, &QPushButton::clicked, [this, page, item] {
+            FireEvent(eventidItemAction, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+        });
+        return button;
+    }
+    if (kind == "Font")
+    {
+        auto* button = new QPushButton;
+        QObject::connect(button, &QPushButton::clicked, [this, page, item] {
+            Item* entry = Find(SHORT(page), SHORT(item));
+            if (entry == nullptr)
+                return;
+            LOGFONT initial{};
+            FontRecord(entry->value, initial);
+            CFontDialog dialog(&initial, CF_EFFECTS | CF_SCREENFONTS, nullptr, this);
+            if (dialog.DoModal() != IDOK)
+                return;
+            LOGFONT chosen{};
+            dialog.GetCurrentFont(&chosen);
+            char face[LF_FACESIZE + 1] = {};
+            std::memcpy(face, chosen.lfFaceName, LF_FACESIZE);
+            FONTDESC desc;
+            desc.lpstrName = face;
+            desc.cySize.int64 = LONGLONG(chosen.lfHeight < 0 ? -chosen.lfHeight : chosen.lfHeight) * 7500;
+            desc.sWeight = SHORT(chosen.lfWeight);
+            desc.sCharset = SHORT(chosen.lfCharSet);
+            desc.fItalic = chosen.lfItalic;
+            desc.fUnderline = chosen.lfUnderline;
+            desc.fStrikethrough = chosen.lfStrikeOut;
+            IDispatch* font = nullptr;
+            if (FAILED(OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(&font))))
+                return;
+            entry->value = VARIANT(font, false);
+            entry->fontColor = dialog.GetColor();
+            ShowValue(*entry);
+            FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+        });
+        return button;
+    }
+    if (kind == "BoolComboBox" || kind == "ComboBox" || kind == "DataComboBox" || kind == "ColorComboBox")
+    {
+        auto* combo = new ChoicesComboBox;
+        if (kind == "BoolComboBox")
+            combo->addItems({"True", "False"});
+        if (kind == "DataComboBox")
+            combo->setEditable(true);
+        if (kind == "ComboBox" || kind == "DataComboBox")
+        {
+            // The host gives the choices, "\"-separated, when the list opens.
+            combo->beforePopup = [this, combo, page, item] {
+                std::string choices;
+                FireEvent(eventidItemChoices,
+                          {VARIANT(SHORT(page)), VARIANT(SHORT(item)), VARIANT::ByRef(VT_BSTR, &choices)});
+                const QString current = combo->currentText();
+                combo->blockSignals(true);
+                combo->clear();
+                if (!choices.empty())
+                    combo->addItems(QString::fromStdString(choices).split('\\'));
+                combo->setCurrentIndex(combo->findText(current));
+                if (combo->isEditable())
+                    combo->setEditText(current);
+                combo->blockSignals(false);
+            };
+        }
+        QObject::connect(combo, &QComboBox::activated, [this, page, item](int) { Commit(page, item); });
+        if (combo->isEditable() && combo->lineEdit() != nullptr)
+            QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, [this, page, item] { Commit(page, item); });
+        return combo;
+    }
+    auto* edit = new QLineEdit;
+    edit->setReadOnly(entry.row.state == "Black");
+    QObject::connect(edit, &QLineEdit::editingFinished, [this, edit, page, item] {
+        Item* entry = Find(SHORT(page), SHORT(item));
+        if (entry != nullptr && edit->text().toStdString() != entry->text)
+            Commit(page, item);
+    });
+    return edit;
+}
+
+void CPraxtelCtrl::ShowValue(Item& item)
+{
+    if (item.editor == nullptr)
+        return;
+    ++m_updating;
+    const QString text = QString::fromStdString(item.text);
+    const std::string& kind = item.row.kind;
+    if (auto* edit = qobject_cast<QLineEdit*>(item.editor))
+        edit->setText(text);
+    else if (kind == "ColorComboBox")
+    {
+        auto* combo = static_cast<QComboBox*>(item.editor);
+        combo->blockSignals(true);
+        combo->clear();
+        combo->addItem(ColorName(item.color), QVariant::fromValue(uint(item.color)));
+        for (COLORREF color : kPalette)
+            if (color != item.color)
+                combo->addItem(ColorName(color), QVariant::fromValue(uint(color)));
+        combo->setCurrentIndex(0);
+        combo->blockSignals(false);
+    }
+    else if (auto* combo = qobject_cast<QComboBox*>(item.editor))
+    {
+        combo->blockSignals(true);
+        int index = combo->findText(text);
+        if (index < 0 && !combo->isEditable())
+        {
+            // Until the list opens a ComboBox row holds its current text alone.
+            if (kind == "ComboBox")
+                combo->clear();
+            combo->addItem(text);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        combo->blockSignals(false);
+    }
+    else if (auto* button = qobject_cast<QPushButton*>(item.editor))
+    {
+        LOGFONT font{};
+        if (kind == "Font")
+            button->setText(FontRecord(item.value, font)
+                                ? QString("%1, %2").arg(QString::fromLatin1(font.lfFaceName)).arg(-font.lfHeight)
+                                : QString());
+        else
+            button->setText(text.isEmpty() ? QString("...") : text);
+    }
+    --m_updating;
+}
+
+void CPraxtelCtrl::Commit(int page, int item)
+{
+    Item* entry = Find(SHORT(page), SHORT(item));
+    if (entry == nullptr || m_updating != 0)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(entry->editor))
+        entry->text = edit->text().toStdString();
+    else if (auto* combo = qobject_cast<QComboBox*>(entry->editor))
+    {
+        if (entry->row.kind == "ColorComboBox")
+            entry->color = COLORREF(combo->currentData().toUInt());
+        else
+            entry->text = combo->currentText().toStdString();
+    }
+    m_currentPage = page;
+    m_currentItem = item;
+    FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+}
+
+SHORT CPraxtelCtrl::GetCurrentPage()
+{
+    return SHORT(m_currentPage);
+}
+
+SHORT CPraxtelCtrl::GetItemCount(SHORT page)
+{
+    return page >= 0 && page < SHORT(m_pages.size()) ? SHORT(m_pages[std::size_t(page)].size()) : 0;
+}
+
+SHORT CPraxtelCtrl::GetCurrentItem(SHORT* page)
+{
+    if (page != nullptr)
+        *page = SHORT(m_currentPage);
+    return SHORT(m_currentItem);
+}
+
+BOOL CPraxtelCtrl::SelectItem(SHORT page, SHORT item)
+{
+    Item* entry = Find(page, item);
+    if (entry == nullptr)
+        return FALSE;
+    m_currentPage = page;
+    m_currentItem = item;
+    if (m_tree != nullptr && entry->treeItem != nullptr)
+    {
+        m_tree->blockSignals(true);
+        m_tree->setCurrentItem(entry->treeItem);
+        m_tree->blockSignals(false);
+    }
+    return TRUE;
+}
+
+BOOL CPraxtelCtrl::GetItemValue(SHORT page, SHORT item, std::string* text)
+{
+    Item* entry = Find(page, item);
+    if (entry == nullptr)
+        return FALSE;
+    if (text != nullptr)
+        *text = entry->text;
+    return TRUE;
+}
+
+BOOL CPraxtelCtrl::SetItemValue(SHORT page, SHORT item, LPCTSTR text)
+{
+    Item* entry = Find(page, item);
+    if (entry == nullptr)
+        return FALSE;
+    entry->text = text != nullptr ? text : "";
+    ShowValue(*entry);
+    return TRUE;
+}
+
+VARIANT CPraxtelCtrl::GetItemVariant(SHORT page, SHORT item, LONG which)
+{
+    Item* entry = Find(page, item);
+    if (entry == nullptr)
+        return VARIANT();
+    if (which == 1)
+        return VARIANT(LONG(entry->fontColor), VT_UI4);
+    if (entry->row.kind == "ColorComboBox")
+        return VARIANT(LONG(entry->color), VT_UI4);
+    if (entry->row.kind == "Font")
+        return entry->value;
+    return VARIANT(entry->text);
+}
+
+void CPraxtelCtrl::SetItemVariant(SHORT page, SHORT item, VARIANT value, SHORT which)
+{
+    Item* entry = Find(page, item);
+    if (entry == nullptr)
+        return;
+    const VARIANT v = VariantDeref(value);
+    if (which == 1)
+        entry->fontColor = ColorOf(v, entry->fontColor);
+    else if (entry->row.kind == "ColorComboBox")
+        entry->color = ColorOf(v, entry->color);
+    else if (entry->row.kind == "Font")
+        entry->value = v.vt == VT_DISPATCH ? v : VARIANT();
+    else if (v.vt == VT_BSTR)
+        entry->text = v.bstrVal;
+    ShowValue(*entry);
+}

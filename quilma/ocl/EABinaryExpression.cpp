@@ -1,0 +1,7 @@
+#include "quilma/ocl/EABinaryExpression.h"
+
+EABinaryExpression::~EABinaryExpression()
+{
+    delete m_pRight;
+    delete m_pLeft;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Two operands joined by one of and, or, xor, implies and the literals true and false.
+
+#include "quilma/ocl/EABinaryExpression.h"
+
+class EABooleanExpression : public EABinaryExpression
+{
+public:
+    // Operator codes: 0 and, 1 or, 2 xor, 3 implies, 4 true, 5 false (no operands).
+    virtual void SetOperator(int nOperator) { m_nOperator = nOperator; }
+    virtual int GetOperator() const { return m_nOperator; }
+
+private:
+    int m_nOperator = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// A character literal; its text keeps the enclosing double quotes.
+
+#include "quilma/ocl/EALiteral.h"
+
+class EAChar : public EALiteral
+{
+};

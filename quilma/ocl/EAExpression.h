@@ -1,0 +1,71 @@
+#pragma once
+// The base of every node of a parsed OCL constraint. A node keeps its source
+// text and position, and the fields that checking and translation fill: the
+// result and environment types, the C++ code and value texts (split when
+// statements must run before the value) and the prefix a parent hands down.
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+class QLMType;
+
+// Checking against the model and translation (the check forms, Translate
+// and the conformance test) join these classes together with the model
+// classes they look types and members up in.
+class EAExpression
+{
+public:
+    EAExpression() = default;
+    EAExpression(const EAExpression&) = delete;
+    EAExpression& operator=(const EAExpression&) = delete;
+    virtual ~EAExpression();
+
+    virtual void SetText(const CString& text);
+    virtual CString GetText() const;
+    // TRUE only for the class names the node kinds answer for themselves.
+    virtual BOOL IsKind(const CString& className) const;
+
+    QLMType* GetType() const { return m_pType; }
+    void SetType(QLMType* pType) { m_pType = pType; }
+    QLMType* GetEnvironmentType() const { return m_pEnvironmentType; }
+    void SetEnvironmentType(QLMType* pType) { m_pEnvironmentType = pType; }
+
+    const CString& GetCode() const { return m_strCode; }
+    void SetCode(const CString& code) { m_strCode = code; }
+    void AppendCode(const CString& code) { m_strCode += code; }
+    const CString& GetValue() const { return m_strValue; }
+    void SetValue(const CString& value) { m_strValue = value; }
+    const CString& GetPrefix() const { return m_strPrefix; }
+    void SetPrefix(const CString& prefix) { m_strPrefix = prefix; }
+    int IsSplit() const { return m_nSplit; }
+    void SetSplit(int nSplit) { m_nSplit = nSplit; }
+
+    // Source position: line (from 1), start offset and length; -1 when unknown.
+    int GetLine() const { return m_nLine; }
+    void SetLine(int nLine) { m_nLine = nLine; }
+    int GetOffset() const { return m_nOffset; }
+    void SetOffset(int nOffset) { m_nOffset = nOffset; }
+    int GetLength() const { return m_nLength; }
+    void SetLength(int nLength) { m_nLength = nLength; }
+    void SetPosition(int nLine, int nOffset, int nLength);
+    void CopyPosition(const EAExpression& other);
+
+    // How many nodes deep the tree under this node reaches (1 for a leaf).
+    // The parser keeps it so that no tree grows past its nesting limit and
+    // nothing that walks a tree recurses without bound.
+    int GetNesting() const { return m_nNesting; }
+    void SetNesting(int nNesting) { m_nNesting = nNesting; }
+
+private:
+    CString m_strText;
+    QLMType* m_pType = nullptr;
+    QLMType* m_pEnvironmentType = nullptr;
+    CString m_strCode;
+    CString m_strValue;
+    CString m_strPrefix;
+    int m_nSplit = 0;
+    int m_nLine = -1;
+    int m_nOffset = -1;
+    int m_nLength = -1;
+    int m_nNesting = 1;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// An owned list of nodes: arguments, collection items, qualifiers and
+// declarators (kind 0), or a constraint that starts with let definitions
+// (kind 1: a let definition, then the rest of the constraint).
+
+#include "quilma/ocl/EAExpression.h"
+
+#include <vector>
+
+class EAExpressionList : public EAExpression
+{
+public:
+    ~EAExpressionList() override;
+
+    virtual void SetKind(int nKind) { m_nKind = nKind; }
+    virtual int GetKind() const { return m_nKind; }
+
+    const std::vector<EAExpression*>& GetElements() const { return m_elements; }
+    int GetCount() const { return static_cast<int>(m_elements.size()); }
+    // Appends an element that the list then owns.
+    void Append(EAExpression* pElement);
+    // Takes the first element equal to the pointer out of the list without
+    // deleting it: 1 when found, else 0.
+    int Remove(EAExpression* pElement);
+    // Empties the list without deleting the elements.
+    void RemoveAll();
+    BOOL Contains(const EAExpression* pElement) const;
+
+private:
+    std::vector<EAExpression*> m_elements;
+    int m_nKind = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Two operands joined by one of the arithmetic operators.
+
+#include "quilma/ocl/EABinaryExpression.h"
+
+class EANumericExpression : public EABinaryExpression
+{
+public:
+    // Operator codes: 0 +, 1 -, 2 *, 3 /.
+    virtual void SetOperator(int nOperator) { m_nOperator = nOperator; }
+    virtual int GetOperator() const { return m_nOperator; }
+
+private:
+    int m_nOperator = 0;
+};

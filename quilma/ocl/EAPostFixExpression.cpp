@@ -1,0 +1,7 @@
+#include "quilma/ocl/EAPostFixExpression.h"
+
+EAPostFixExpression::~EAPostFixExpression()
+{
+    delete m_pLeft;
+    delete m_pRight;
+}

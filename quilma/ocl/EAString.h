@@ -1,0 +1,8 @@
+#pragma once
+// A string literal; its text keeps the enclosing single quotes.
+
+#include "quilma/ocl/EALiteral.h"
+
+class EAString : public EALiteral
+{
+};

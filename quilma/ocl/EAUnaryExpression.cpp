@@ -1,0 +1,6 @@
+#include "quilma/ocl/EAUnaryExpression.h"
+
+EAUnaryExpression::~EAUnaryExpression()
+{
+    delete m_pOperand;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Unary "-" applied to its operand.
+
+#include "quilma/ocl/EAUnaryExpression.h"
+
+class EAUnaryMinusExpression : public EAUnaryExpression
+{
+};

@@ -1,0 +1,32 @@
+#include "quilma/properties/CopyGraphicalInfo.h"
+
+#include "quilma/properties/CAssociationGraphicalInfo.h"
+#include "quilma/properties/CClassGraphicalInfo.h"
+#include "quilma/properties/CModuleGraphicalInfo.h"
+#include "quilma/properties/CModuleUseGraphicalInfo.h"
+#include "quilma/properties/CStereotypeGraphicalInfo.h"
+
+namespace
+{
+
+template <class T> bool CopyAs(const CRuntimeClass* exact, CGraphicalInfo* target, CGraphicalInfo* source)
+{
+    if (target->GetRuntimeClass() != exact)
+        return false;
+    static_cast<T*>(target)->CopyFrom(static_cast<T*>(source));
+    return true;
+}
+
+} // namespace
+
+bool CopyGraphicalInfo(CGraphicalInfo* target, CGraphicalInfo* source)
+{
+    if (target == nullptr || source == nullptr || target == source ||
+        target->GetRuntimeClass() != source->GetRuntimeClass())
+        return false;
+    target->SetChangeCode(0);
+    // The most derived classes first.
+    return CopyAs<CModuleUseGraphicalInfo>(RUNTIME_CLASS(CModuleUseGraphicalInfo), target, source) || CopyAs<CAssociationGraphicalInfo>(RUNTIME_CLASS(CAssociationGraphicalInfo), target, source) ||
+           CopyAs<CRelationGraphicalInfo>(RUNTIME_CLASS(CRelationGraphicalInfo), target, source) || CopyAs<CClassGraphicalInfo>(RUNTIME_CLASS(CClassGraphicalInfo), target, source) ||
+           CopyAs<CModuleGraphicalInfo>(RUNTIME_CLASS(CModuleGraphicalInfo), target, source) || CopyAs<CStereotypeGraphicalInfo>(RUNTIME_CLASS(CStereotypeGraphicalInfo), target, source);
+}

@@ -1,0 +1,168 @@
+// The hand-off folder, export files and the listener's checks.
+#include "framework/system/HandOffChannel.h"
+#include "framework/system/HandOffListener.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HandOff : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_runtime = fs::temp_directory_path() / ("handoff-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_runtime);
+        fs::create_directories(m_runtime);
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_oldRuntime = old ? old : "";
+        m_hadRuntime = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadRuntime)
+            setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        fs::remove_all(m_runtime);
+    }
+    fs::path Folder() const { return m_runtime / "Morvent"; }
+
+    // Sends a frame from this process straight to one listener.
+    static void SendTo(const std::string& socketPath, uint32_t message, uint32_t lParam)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        unsigned char frame[HandOffChannel::FRAME_SIZE];
+        HandOffChannel::EncodeFrame(message, 0, lParam, frame);
+        ASSERT_EQ(write(fd, frame, sizeof frame), ssize_t(sizeof frame));
+        close(fd);
+    }
+
+    fs::path m_runtime;
+    std::string m_oldRuntime;
+    bool m_hadRuntime = false;
+};
+
+TEST_F(HandOff, FirstFreeNumberReachesEveryListener)
+{
+    ASSERT_EQ(HandOffChannel::Folder(), Folder().string());
+    EXPECT_EQ(fs::status(Folder()).permissions(), fs::perms::owner_all);
+    close(open((Folder() / "vxl~1~.tmp").c_str(), O_CREAT | O_WRONLY, 0600));
+    close(open((Folder() / "vxl~2~.tmp").c_str(), O_CREAT | O_WRONLY, 0600));
+
+    std::vector<uint32_t> got1, got2;
+    HandOffListener one([&](uint32_t n, const std::string&) { got1.push_back(n); });
+    HandOffListener two([&](uint32_t n, const std::string&) { got2.push_back(n); });
+    ASSERT_TRUE(one.Listen("quilma-1.sock"));
+    ASSERT_TRUE(two.Listen("quilma-2.sock"));
+    // A socket nobody listens on any more, and a link named like a socket, are skipped.
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string stale = (Folder() / "quilma-3.sock").string();
+        std::strncpy(address.sun_path, stale.c_str(), sizeof(address.sun_path) - 1);
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+        fs::create_symlink(one.GetSocketPath(), Folder() / "quilma-4.sock");
+    }
+    std::string path;
+    uint32_t number = 0;
+    int fd = HandOffChannel::CreateExportFile(&path, &number);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(number, 3u);
+    EXPECT_EQ(path, (Folder() / "vxl~3~.tmp").string());
+    EXPECT_EQ(HandOffChannel::Broadcast(HandOffChannel::MSG_EXPORT, 0, number), 2);
+    EXPECT_EQ(one.Poll(1000), 1);
+    EXPECT_EQ(two.Poll(1000), 1);
+    EXPECT_EQ(got1, std::vector<uint32_t>{3});
+    EXPECT_EQ(got2, std::vector<uint32_t>{3});
+}
+
+TEST_F(HandOff, PlantedLinkIsNeverWrittenThrough)
+{
+    ASSERT_FALSE(HandOffChannel::Folder().empty());
+    fs::path target = m_runtime / "target";
+    fs::create_symlink(target, Folder() / "vxl~1~.tmp");
+    std::string path;
+    uint32_t number = 0;
+    int fd = HandOffChannel::CreateExportFile(&path, &number);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(number, 2u);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(HandOff, FoldersThatAreNotPrivateAreRefused)
+{
+    fs::create_directories(Folder());
+    chmod(Folder().c_str(), 0755);
+    std::string error;
+    EXPECT_EQ(HandOffChannel::Folder(&error), "");
+    EXPECT_FALSE(error.empty());
+    uint32_t number = 0;
+    EXPECT_EQ(HandOffChannel::CreateExportFile(nullptr, &number), -1);
+
+    fs::remove(Folder());
+    fs::create_directories(m_runtime / "elsewhere");
+    chmod((m_runtime / "elsewhere").c_str(), 0700);
+    fs::create_directory_symlink(m_runtime / "elsewhere", Folder());
+    EXPECT_EQ(HandOffChannel::Folder(), "");
+    HandOffListener listener([](uint32_t, const std::string&) {});
+    EXPECT_FALSE(listener.Listen());
+}
+
+TEST_F(HandOff, ListenerRefusesWhatIsNotItsOwn)
+{
+    std::vector<uint32_t> got;
+    HandOffListener mine([&](uint32_t n, const std::string&) { got.push_back(n); });
+    ASSERT_TRUE(mine.Listen());
+    HandOffListener strangerOnly([&](uint32_t n, const std::string&) { got.push_back(100 + n); }, getuid() + 1);
+    ASSERT_TRUE(strangerOnly.Listen("quilma-stranger.sock"));
+
+    auto file = [&](uint32_t n) { return Folder() / ("vxl~" + std::to_string(n) + "~.tmp"); };
+    close(open(file(1).c_str(), O_CREAT | O_WRONLY, 0600));
+    fs::create_symlink(file(1), file(2));                      // a linked file
+    close(open(file(3).c_str(), O_CREAT | O_WRONLY, 0600));
+    ASSERT_EQ(chown(file(3).c_str(), 65534, 65534), 0);        // a file of another user
+    close(open(file(4).c_str(), O_CREAT | O_WRONLY, 0600));
+
+    struct Row {
+        uint32_t message, number;
+        int accepted;
+    };
+    const Row rows[] = {{0x8017, 1, 1}, {0x8018, 1, 0}, {0x8017, 2, 0}, {0x8017, 3, 0}, {0x8017, 9, 0}};
+    for (const Row& r : rows) {
+        SendTo(mine.GetSocketPath(), r.message, r.number);
+        EXPECT_EQ(mine.Poll(1000), r.accepted) << r.message << " " << r.number;
+    }
+    // Frames from this process's user are refused by a listener of another user.
+    SendTo(strangerOnly.GetSocketPath(), 0x8017, 4);
+    EXPECT_EQ(strangerOnly.Poll(1000), 0);
+    EXPECT_EQ(got, std::vector<uint32_t>{1});
+}
+
+TEST_F(HandOff, NothingListeningReachesNobody)
+{
+    ASSERT_FALSE(HandOffChannel::Folder().empty());
+    EXPECT_EQ(HandOffChannel::Broadcast(HandOffChannel::MSG_EXPORT, 0, 1), 0);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The front-end libraries over libclang, called as the analyser calls them.
+#include "tests/outside/frontend/TreeDump.h"
+#include "vexalor/engine/ToolBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ToolPath(const char* name)
+{
+    return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FrontEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("frontend-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_cpp.size = 60;
+        m_cc1.size = 60;
+        ASSERT_EQ(BindToolDll(ToolPath("cpp.so").c_str(), &m_cpp), 1);
+        ASSERT_EQ(BindToolDll(ToolPath("cc1plus.so").c_str(), &m_cc1), 1);
+    }
+    void TearDown() override
+    {
+        UnbindToolDll(&m_cpp);
+        UnbindToolDll(&m_cc1);
+        fs::remove_all(m_dir);
+    }
+
+    fs::path Write(const char* name, const std::string& text)
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << text;
+        return m_dir / name;
+    }
+
+    // Both steps; the result's dump, or "" when no result was written.
+    int Analyse(const fs::path& source, std::string* dump, const std::string& macros = "",
+                const std::string& dirs = "")
+    {
+        fs::path unit = m_dir / "unit.ast", error = m_dir / "error.txt", macroDump = m_dir / "macros.txt";
+        fs::path out = m_dir / "out.txt", result = m_dir / "result.vxl";
+        fs::remove(result);
+        int rc = m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), macroDump.c_str(), macros.c_str(),
+                                  dirs.c_str(), 1, 1, 1, 0, 1, 0);
+        if (rc != 0)
+            return rc;
+        m_cc1.set_output_file(out.c_str());
+        m_cc1.set_error_file(error.c_str());
+        rc = m_cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
+                         "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv", "-quiet", nullptr);
+        if (rc != 0 || !fs::exists(result))
+            return rc == 0 ? -1 : rc;
+        VxlNode root;
+        root.ReadFile(result.c_str());
+        *dump = DumpTree(&root);
+        return 0;
+    }
+
+    fs::path m_dir;
+    ToolBinding m_cpp, m_cc1;
+};
+
+TEST_F(FrontEnd, KindsOfTheTwoLibraries)
+{
+    EXPECT_EQ(m_cpp.kind, 0u);
+    EXPECT_NE(m_cpp.preprocess, nullptr);
+    EXPECT_EQ(m_cc1.kind, 1u);
+    EXPECT_NE(m_cc1.get_lineno, nullptr);
+    EXPECT_NE(m_cc1.get_input_filename, nullptr);
+    EXPECT_NE(FindToolEntry(m_cpp, "abort_processing"), nullptr);
+    EXPECT_NE(FindToolEntry(m_cc1, "abort_processing"), nullptr);
+}
+
+TEST_F(FrontEnd, MacroDumpKeepsContinuations)
+{
+    fs::path source = Write("m.cpp", "#define ONE 1\n#define TWO(a, b) \\\n    ((a) + (b))\nclass A {};\n"
+                                     "#if USER == 7 && __cplusplus >= 201703L\nclass U {};\n#endif\n");
+    std::string dump;
+    ASSERT_EQ(Analyse(source, &dump, "USER=7\x01__cplusplus=1\x01", "/nonexistent\x01"), 0);
+    EXPECT_EQ(dump.substr(0, 6), "cls A ");
+    std::string macros = ReadAll(m_dir / "macros.txt");
+    EXPECT_NE(macros.find("#define ONE 1\n#define TWO(a, b) \\\n    ((a) + (b))\n"), std::string::npos);
+    // The predefined macro string reaches the parse and the dump; the compiler's own symbols are not redefined.
+    EXPECT_NE(dump.find("cls U "), std::string::npos);
+    EXPECT_EQ(macros.find("#define USER 7\n"), 0u);
+    EXPECT_EQ(macros.find("__cplusplus 1"), std::string::npos);
+}
+
+TEST_F(FrontEnd, FatalSourcesWriteNoResultAndSayWhyFirst)
+{
+    fs::path nul = Write("nul.cpp", std::string("class A {};\0class B {};\n", 24));
+    fs::path huge = m_dir / "huge.cpp";
+    std::ofstream(huge).put('x');
+    fs::resize_file(huge, (64ull << 20) + 1);
+    for (const fs::path& source : {nul, huge}) {
+        std::string dump;
+        EXPECT_NE(Analyse(source, &dump), 0) << source;
+        EXPECT_EQ(ReadAll(m_dir / "error.txt").rfind("fatal: ", 0), 0u) << source;
+        EXPECT_FALSE(fs::exists(m_dir / "result.vxl"));
+    }
+}
+
+TEST_F(FrontEnd, DiagnosticsGoToTheErrorFile)
+{
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("d.cpp", "#include \"afxwin.h\"\nclass B : public CWnd {};\nint x = ;\n"), &dump), 0);
+    EXPECT_NE(ReadAll(m_dir / "error.txt").find("'afxwin.h' file not found"), std::string::npos);
+    EXPECT_EQ(dump.substr(0, dump.find('@')), "cls B | class B : public CWnd ");
+}
+
+TEST_F(FrontEnd, DeclarationTextsFromTokens)
+{
+    const char* source = R"(
+class CItem;
+template <class T> class CList {};
+class CDoc {
+public:
+    enum Kind { A, B };
+    friend class CView;
+    friend void Helper(CDoc&);
+    explicit CDoc(int n = 3) noexcept;
+    inline static CDoc* Create(const char* name, void (*callback)(int), ...);
+    bool operator()(int a, int b) const;
+    operator int() const;
+    template <class U> U Convert(const CList<U> &list = CList<U>()) const;
+    [[nodiscard]] virtual unsigned long Count() const = 0;
+    int Sum(const CList<CList<int>>& lists) &&;
+protected:
+    static const int s_limit = 10;
+    CItem **m_ppItems, *m_pLast;
+    mutable int m_flags : 4;
+    struct Inner { int x; } m_inner;
+private:
+    using Map = CList<int>;
+};
+)";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("texts.cpp", source), &dump), 0);
+    for (const char* line : {
+             "cls CItem | class CItem (declared)",
+             "  met CDoc | CDoc(int n = {unparsed}) a0",
+             "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
+             "  met operator () | bool operator ()(int a, int b) const a0",
+             "  met operator int | operator int() const a0",
+             "  met Convert | U Convert(const CList<U> &list = {unparsed}) const a0",
+             "  met Count | virtual unsigned long Count() const a0",
+             "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
+             "  att s_limit | static const int s_limit a2",
+             "  att m_ppItems | CItem **m_ppItems a2",
+             "  att m_pLast | CItem *m_pLast a2",
+             "  att m_flags | int m_flags a2",
+             "  cls Inner | struct Inner",
+             "  att m_inner | struct Inner {...} m_inner a2",
+             "  equ Map | typedef CList<int> Map a1",
+         })
+        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+    EXPECT_EQ(dump.find("Kind"), std::string::npos);
+    EXPECT_EQ(dump.find("Helper"), std::string::npos);
+    EXPECT_EQ(dump.find("CView"), std::string::npos);
+}
+
+TEST_F(FrontEnd, LongTextsAreCutOnCharacterBoundaries)
+{
+    std::string comment = "/// x";
+    for (int i = 0; i < 20000; ++i)
+        comment += "\xC3\xA9";   // é
+    std::string name(40000, 'N');
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("long.cpp", comment + "\nclass " + name + " { int a; };\n"), &dump), 0);
+    VxlNode root;
+    root.ReadFile((m_dir / "result.vxl").c_str());
+    VxlNode* cls = root.GetFirstChild();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(std::string(cls->GetName()).size(), 7000u);
+    std::string text = cls->GetComment();
+    EXPECT_LE(text.size(), 7000u);
+    EXPECT_EQ(text.size() % 2, 1u);   // "x" and whole two-byte characters
+    EXPECT_NE(cls->GetFirstChild(), nullptr);
+}
+
+TEST_F(FrontEnd, PositionIsPublishedAndAbortStopsTheWalk)
+{
+    char name[231] = "x";
+    m_cc1.get_input_filename(name, 230);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(m_cc1.get_lineno(), 0u);
+    // A stop requested before the walk: the compiler takes it back when it starts.
+    reinterpret_cast<ToolAbortFn>(FindToolEntry(m_cc1, "abort_processing"))();
+    std::string dump;
+    EXPECT_EQ(Analyse(Write("p.cpp", "class P {};\n"), &dump), 0);
+}
+
+} // namespace

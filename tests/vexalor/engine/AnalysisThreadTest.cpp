@@ -1,0 +1,342 @@
+// The analysis worker over the real front end, with recording ports.
+#include "vexalor/engine/AnalysisThread.h"
+
+#include "tests/outside/frontend/TreeDump.h"
+#include "tests/vexalor/engine/AnalyserFakes.h"
+#include "vexalor/engine/TempFileName.h"
+#include "vexalor/engine/VxlVcProject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sched.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[maybe_unused]] std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Worker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetNodeRegistry();
+        RegisterAnalyserNodes();
+        // A busy machine starves idle-priority threads: only RunsAtIdlePriority uses it.
+        CAnalysisThread::SetIdlePriority(false);
+        m_root = fs::temp_directory_path() / ("worker-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "tmp");
+        fs::copy(fs::path(QLM_TEST_DATA_DIR) / "tree", m_root / "src", fs::copy_options::recursive);
+        SetAnalysisTempFolder((m_root / "tmp").string());
+        m_project.AppendChild(m_module = new VxlPrivModule);
+        m_module->SetString(m_module->m_name, (m_root / "src" / "shapes.cpp").c_str());
+    }
+    void TearDown() override
+    {
+        CAnalysisThread::SetIdlePriority(true);
+        SetAnalysisTempFolder("");
+        fs::remove_all(m_root);
+        ResetNodeRegistry();
+    }
+
+    // Runs one analysis of `source` to its end.
+    void Analyse(FakeApp& app, FakeHost& host, const std::string& source)
+    {
+        m_module->SetString(m_module->m_name, source.c_str());
+        CAnalysisThread thread(app, host, source, "", "", 7, m_module);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        m_errorPath = thread.GetErrorPath();
+    }
+
+    std::vector<std::string> TempFiles()
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_root / "tmp"))
+            names.push_back(e.path().string());
+        return names;
+    }
+
+    fs::path m_root;
+    VxlProject m_project;
+    VxlNode* m_module = nullptr;
+    std::string m_errorPath;
+};
+
+const char* const kExpectedTree = R"(nsp geo | geo @util.h:2
+  nsp detail | geo::detail @util.h:3
+    met Clamp | int Clamp(int value, int low, int high) a0 @util.h:4
+    cls CRange | class CRange @util.h:6
+      met Contains | bool Contains(int v, const CRange &r) a0 @util.h:8 {util.cpp 206-243 line 11}
+    cls CUtil<T> | class CUtil<T> @shapes.h:12
+      met Get | T Get() a0 @shapes.h:14 {shapes.h 239-257 line 13}
+      att m_value | T m_value a0 @shapes.h:15
+  cls CBase | class CBase @shapes.h:20 //The root of all shapes.
+    met CBase | CBase() a0 @shapes.h:22 {shapes.cpp 58-61 line 5}
+    met ~CBase | ~CBase() a0 @shapes.h:23 {shapes.cpp 82-83 line 8}
+    met Area | virtual int Area(int scale = {unparsed}) const a0 @shapes.h:24
+    att s_count | static int s_count a2 @shapes.h:26
+  cls CShape | class CShape : public virtual CBase, private geo::detail::CUtil<int> @shapes.h:31
+    met CShape | CShape(int a, CWnd *pParent) a0 @shapes.h:33 {shapes.cpp 215-240 line 17}
+    met operator = | CShape &operator =(const CShape &other) a0 @shapes.h:34
+    met Area | int Area(int scale) a0 @shapes.h:35 {shapes.cpp 123-149 line 11}
+    met GetWnd | CWnd *GetWnd() a0 @shapes.h:36 {shapes.h 686-703 line 35}
+    met Move | void Move(unsigned long dx, short dy) a0 @shapes.h:37 {shapes.cpp 296-299 line 22}
+    att m_pWnd | CWnd *m_pWnd a1 @shapes.h:39
+    att m_points | int m_points[10] a1 @shapes.h:40
+cls Pair<K,V> | struct Pair<K,V> @shapes.h:45
+  att first | K first a0 @shapes.h:46
+  att second | V second a0 @shapes.h:47
+cls Pair<int,int> | struct Pair<int,int> @shapes.h:51
+  att sum | int sum a0 @shapes.h:52
+cls Point | struct Point @shapes.h:55
+  att x | int x a0 @shapes.h:56
+  att y | int *y a0 @shapes.h:56
+cls CForward | class CForward (declared) @shapes.h:59
+equ DWORD | typedef unsigned long DWORD a0 @shapes.h:61
+equ Size | typedef Pair<int, int> Size a0 @shapes.h:62
+equ RANGE | typedef struct {...} RANGE a0 @shapes.h:66
+  att left | int left a0 @shapes.h:64
+  att right | int right a0 @shapes.h:65
+)";
+
+// Every body's offsets name its own braces, in CRLF and LF files alike.
+void ExpectBracesAtOffsets(VxlNode* module)
+{
+    int bodies = 0;
+    for (VxlNode* n = module->GetNextInTree(module); n != nullptr; n = module->GetNextInTree(n)) {
+        auto* m = dynamic_cast<VxlPrivMethod*>(n);
+        if (m == nullptr || m->GetBodyEnd() == 0)
+            continue;
+        std::string text = ReadAll(m->GetBodyFile());
+        ASSERT_LT(m->GetBodyEnd(), text.size());
+        EXPECT_EQ(text[m->GetBodyStart()], '{') << n->GetFullName();
+        EXPECT_EQ(text[m->GetBodyEnd()], '}') << n->GetFullName();
+        ++bodies;
+    }
+    EXPECT_EQ(bodies, 8);
+}
+
+TEST_F(Worker, FixtureTreeWithMethodBodies)
+{
+    FakeApp app;
+    FakeHost host(m_module);
+    Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+    EXPECT_EQ(DumpTree(m_module), kExpectedTree);
+    ExpectBracesAtOffsets(m_module);
+    EXPECT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED});
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", "box 0: Analysis ended."}));
+    // What the finder read, the attachment, the linking and the end ran on the user-interface thread.
+    EXPECT_EQ(host.uiCalls, 6);
+    EXPECT_EQ(app.ended, 1);
+    // Nothing but the front end's error file may stay behind.
+    for (const std::string& left : TempFiles())
+        EXPECT_EQ(left, m_errorPath);
+}
+
+TEST_F(Worker, WithoutMethodBodiesOnlyLinkingRunsBetweenTheRefreshes)
+{
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread* running = nullptr;
+    std::function<std::string()> status = [&] { return running->GetStatusText().value_or("(none)"); };
+    host.statusOf = &status;
+    std::string source = (m_root / "src" / "shapes.cpp").string();
+    CAnalysisThread thread(app, host, source, "", "", 3, m_module);
+    running = &thread;
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    EXPECT_EQ(host.Calls(), (std::vector<std::string>{"result item=3", "refresh", "status Linking...",
+                                                      "status Linking...", "refresh", "box 0: Analysis ended.",
+                                                      "status Ready", "status Ready"}));
+    EXPECT_EQ(thread.GetStatusText(), "Ready");
+    for (VxlNode* n = m_module->GetNextInTree(m_module); n != nullptr; n = m_module->GetNextInTree(n)) {
+        auto* m = dynamic_cast<VxlPrivMethod*>(n);
+        EXPECT_TRUE(m == nullptr || m->GetBodyEnd() == 0);
+    }
+}
+
+TEST_F(Worker, AttachingShowsTheFindersProgress)
+{
+    FakeApp app;
+    FakeHost host(m_module);
+    CAnalysisThread* running = nullptr;
+    std::function<std::string()> status = [&] { return running->GetStatusText().value_or("(none)"); };
+    host.statusOf = &status;
+    CAnalysisThread thread(app, host, (m_root / "src" / "shapes.cpp").string(), "", "", 3, m_module);
+    running = &thread;
+    ASSERT_TRUE(thread.Start());
+    thread.Join();
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    // Before the attachment the finder shows the last file it scanned (the macro
+    // file); the attachment ends with an empty status, which shows nothing.
+    auto scanned = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+        return c.rfind("status Parsing file: " + (m_root / "tmp" / "cpp").string(), 0) == 0;
+    });
+    ASSERT_NE(scanned, calls.end());
+    EXPECT_EQ(*(scanned + 1), "status (none)");
+}
+
+TEST_F(Worker, XyzSourceKeepsItsIntermediateFiles)
+{
+    fs::copy_file(m_root / "src" / "shapes.cpp", m_root / "src" / "shapes.XyZ");
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    Analyse(app, host, (m_root / "src" / "shapes.XyZ").string());
+    EXPECT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED});
+    // The parsed unit, the front end's output and the error file; not the macro dump or the result.
+    EXPECT_EQ(TempFiles().size(), 3u);
+}
+
+TEST_F(Worker, WithoutThePreprocessorTheModuleStaysAndLinkingRuns)
+{
+    m_module->AppendChild(new VxlClass);
+    FakeApp app;
+    app.folder = (m_root / "tmp").string();
+    FakeHost host(m_module);
+    Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "box 16: This program requires the file cpp.so, which was not found on this system.",
+                         "refresh", "refresh", "box 0: Analysis ended."}));
+    ASSERT_NE(m_module->GetFirstChild(), nullptr);
+    EXPECT_EQ(m_module->GetFirstChild()->GetNextSibling(), nullptr);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(Worker, RunsAtIdlePriority)
+{
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    int policy = -1;
+    std::function<std::string()> probe = [&] {
+        policy = sched_getscheduler(0);
+        return std::string();
+    };
+    host.statusOf = &probe;
+    std::ofstream(m_root / "src" / "tiny.cpp") << "class T {};\n";
+    CAnalysisThread::SetIdlePriority(true);
+    Analyse(app, host, (m_root / "src" / "tiny.cpp").string());
+    EXPECT_EQ(policy, SCHED_IDLE);
+}
+
+TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)
+{
+    const std::string stub = std::string(QLM_STUB_DIR) + "/compiler_only.so";
+    const std::string real = std::string(QLM_BINARY_DIR) + "/vexalor/cpp.so";
+    struct Row {
+        const char* cpp;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"stub", "box 16: Could not find \"preprocess\" in cpp.so\n(Incorrect version of cpp.so ?)"},
+        {"real", "box 16: Could not find \"set_output_file\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)"},
+    };
+    for (const Row& r : rows) {
+        fs::path folder = m_root / r.cpp;
+        fs::create_directories(folder);
+        fs::create_symlink(std::string(r.cpp) == "stub" ? stub : real, folder / "cpp.so");
+        fs::create_symlink(stub, folder / "cc1plus.so");
+        FakeApp app;
+        app.folder = folder.string();
+        FakeHost host(m_module);
+        Analyse(app, host, (m_root / "src" / "shapes.cpp").string());
+        std::vector<std::string> calls;
+        for (const std::string& c : host.Calls()) {
+            if (c.rfind("trace", 0) != 0)
+                calls.push_back(c);
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{r.message, "refresh", "refresh", "box 0: Analysis ended."}));
+        EXPECT_TRUE(host.loads.empty());
+    }
+}
+
+TEST_F(Worker, FrontEndPositionShowsWhileParsing)
+{
+    std::string text;
+    for (int i = 0; i < 1500; ++i)
+        text += "class C" + std::to_string(i) + " { int m; void f(int a); };\n";
+    fs::path source = m_root / "src" / "many.cpp";
+    std::ofstream(source) << text;
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    std::string seen;
+    while (thread.IsRunning() && seen.empty()) {
+        std::optional<std::string> status = thread.GetStatusText();
+        if (thread.GetState() == CAnalysisThread::PARSING && status && status->rfind("File: ", 0) == 0)
+            seen = *status;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    thread.Join();
+    EXPECT_EQ(seen.substr(0, seen.find("  Line: ")), "File: " + source.string());
+    EXPECT_NE(seen.find("  Line: "), std::string::npos);
+}
+
+TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)
+{
+    struct Row {
+        const char* status;
+        int line;
+        const char* text;   // null: no text
+    };
+    const Row rows[] = {
+        {"Attaching...", 0, "Preparing to attach method bodies..."},
+        {"Attach", 3, "Preparing to attach method bodies..."},
+        {"class: CShape", 0, "Attaching method bodies to class: CShape"},
+        {"/src//a.cpp", 12, "Parsing file: /src/a.cpp  Line: 12"},
+        {"/src/a.cpp", 0, "Parsing file: /src/a.cpp"},
+        {"", 5, nullptr},
+    };
+    for (const Row& r : rows) {
+        std::optional<std::string> text = CAnalysisThread::FinderStatusText(r.status, r.line);
+        if (r.text == nullptr)
+            EXPECT_FALSE(text.has_value()) << r.status;
+        else
+            EXPECT_EQ(text.value_or("(none)"), r.text) << r.status;
+    }
+    EXPECT_EQ(CAnalysisThread::FinderStatusText(std::string(300, 'p'), 0)->size(), 14u + 230u);
+}
+
+TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)
+{
+    EXPECT_EQ(CAnalysisThread::TidyPath("C:/src//a.cpp"), "C:/src/a.cpp");
+    EXPECT_EQ(CAnalysisThread::TidyPath("/home//me\\\\src/a.cpp"), "/home/me/src/a.cpp");
+    EXPECT_EQ(CAnalysisThread::TidyPath(""), "");
+}
+
+} // namespace

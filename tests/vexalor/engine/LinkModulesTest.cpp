@@ -1,0 +1,152 @@
+// Linking the analysed module with the project's other modules, and loading results.
+#include "vexalor/engine/AnalysisResult.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CHidePredicate.h"
+#include "vexalor/engine/VxlVcProject.h"
+
+#include "tests/outside/frontend/TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+VxlNode* Add(VxlNode* parent, VxlNode* child, const char* name, const char* full = nullptr)
+{
+    child->SetString(child->m_name, name);
+    if (full != nullptr)
+        child->SetFullName(full);
+    return parent->AppendChild(child);
+}
+
+VxlPrivMethod* Method(VxlNode* parent, const char* name, uint32_t start = 0, uint32_t end = 0)
+{
+    auto* m = new VxlPrivMethod;
+    Add(parent, m, name, name);
+    if (end != 0) {
+        m->SetBodyStart(start);
+        m->SetBodyEnd(end);
+        m->SetBodyFile("/src/a.cpp");
+        m->SetBodyLine(4);
+    }
+    return m;
+}
+
+TEST(LinkModules, DuplicatesLeaveTheAnalysedModuleWithTheirBodies)
+{
+    VxlProject project;
+    VxlNode* header = Add(&project, new VxlPrivModule, "/src/a.h");
+    VxlNode* dir = Add(&project, new VxlDirectory, "/src/sub");
+    VxlNode* nested = Add(dir, new VxlPrivModule, "/src/sub/b.h");
+    VxlNode* analysed = Add(&project, new VxlPrivModule, "/src/a.cpp");
+
+    VxlNode* headerClass = Add(header, new VxlPrivClass, "CFoo", "class CFoo");
+    VxlPrivMethod* target = Method(headerClass, "void Bar()");
+    Add(nested, new VxlPrivClass, "CNested", "class CNested");
+
+    VxlNode* copy = Add(analysed, new VxlPrivClass, "CFoo", "class CFoo");
+    Method(copy, "void Bar()", 10, 20);
+    Add(analysed, new VxlPrivClass, "CNested", "class CNested");
+    Add(analysed, new VxlPrivClass, "COwn", "class COwn");
+
+    CAnalysisThread::LinkModules(analysed);
+    EXPECT_EQ(DumpTree(analysed), "cls CNested | class CNested @:0\ncls COwn | class COwn @:0\n");
+    EXPECT_EQ(target->GetBodyStart(), 10u);
+    EXPECT_EQ(target->GetBodyEnd(), 20u);
+    EXPECT_STREQ(target->GetBodyFile(), "/src/a.cpp");
+    EXPECT_EQ(target->GetBodyLine(), 4);
+}
+
+class ResultFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetNodeRegistry();
+        RegisterAnalyserNodes();
+        m_path = fs::temp_directory_path() / ("result-" + std::to_string(getpid()) + ".vxl");
+    }
+    void TearDown() override
+    {
+        fs::remove(m_path);
+        ResetNodeRegistry();
+    }
+    fs::path m_path;
+};
+
+TEST_F(ResultFile, LoadsIntoTheModuleAndMergesNamespaces)
+{
+    VxlNode result;
+    Add(Add(&result, new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "A", "class A");
+    Add(Add(&result, new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "B", "class B");
+    result.WriteMarkedFile(m_path.c_str());
+
+    VxlPrivModule module;
+    Add(&module, new VxlPrivClass, "Old", "class Old");
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_LOADED);
+    EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+    EXPECT_EQ(LoadAnalysisResult((m_path.string() + ".missing").c_str(), &module), ANALYSIS_NO_FILE);
+}
+
+TEST_F(ResultFile, DamagedResultKeepsTheOldChildren)
+{
+    VxlNode result;
+    for (int i = 0; i < 3; ++i)
+        Add(&result, new VxlPrivClass, "A", "class A");
+    result.WriteMarkedFile(m_path.c_str());
+    // Cut the file inside its last record.
+    fs::resize_file(m_path, fs::file_size(m_path) - 6);
+
+    VxlPrivModule module;
+    Add(&module, new VxlPrivClass, "Old", "class Old");
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_DAMAGED);
+    EXPECT_EQ(DumpTree(&module), "cls Old | class Old @:0\n");
+}
+
+TEST(HidePredicate, EachOptionHidesItsEntities)
+{
+    VxlProject project;
+    project.AddDirectory("/usr/include/lib");
+    VxlNode* module = Add(&project, new VxlPrivModule, "/src/a.cpp");
+    VxlNode* declared = Add(module, new VxlPrivClass, "CDecl", "class CDecl");
+    declared->m_flags &= ~VXL_F_CHILDREN;
+    VxlNode* library = Add(module, new VxlPrivClass, "CLib", "class CLib");
+    library->SetFileName("/usr/include/lib/lib.h");
+    VxlNode* libraryMember = Method(library, "void f()");
+    VxlNode* cStruct = Add(module, new VxlPrivClass, "Point", "struct Point");
+    VxlNode* structMember = Add(cStruct, new VxlAttribute, "x", "int x");
+    VxlNode* cAlias = Add(module, new VxlAlias, "RANGE", "typedef struct {...} RANGE");
+    VxlNode* classAlias = Add(module, new VxlAlias, "CAlias", "typedef class CFoo CAlias");
+    VxlNode* templ = Add(module, new VxlPrivClass, "Pair<K,V>", "struct Pair<K,V>");
+    VxlNode* plain = Add(module, new VxlPrivClass, "CFoo", "class CFoo");
+    VxlNode* op = Method(plain, "CFoo &operator =(const CFoo &o)");
+    VxlNode* call = Method(plain, "void operator()()");
+
+    struct Row {
+        VxlNode* node;
+        unsigned hiddenBy;   // the options that hide it
+    };
+    const Row rows[] = {
+        {declared, CHidePredicate::HIDE_DECLARATIONS}, {library, CHidePredicate::HIDE_LIBRARY_ENTITIES},
+        {libraryMember, CHidePredicate::HIDE_LIBRARY_ENTITIES}, {cStruct, CHidePredicate::HIDE_C_ENTITIES},
+        {structMember, CHidePredicate::HIDE_C_ENTITIES}, {cAlias, CHidePredicate::HIDE_C_ENTITIES},
+        {classAlias, 0}, {templ, 0}, {plain, 0}, {op, CHidePredicate::HIDE_CPP_OPERATORS}, {call, 0},
+    };
+    for (unsigned option : {1u, 2u, 4u, 8u}) {
+        CHidePredicate hide(option);
+        for (const Row& r : rows) {
+            bool hidden = (r.hiddenBy & option) != 0;
+            EXPECT_EQ(hide.Test(r.node, 1), hidden ? 0 : 1) << r.node->GetName() << " option " << option;
+            EXPECT_EQ(hide.Test(r.node, 0), hidden ? 1 : 0) << r.node->GetName() << " option " << option;
+        }
+    }
+    CHidePredicate none(0);
+    for (const Row& r : rows)
+        EXPECT_EQ(none.Test(r.node, 1), 1);
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+// The analysis worker thread.
+#include "vexalor/engine/AnalysisThread.h"
+
+#include "browsefile/vxliterator.h"
+#include "vexalor/engine/MethodBodyFinder.h"
+#include "vexalor/engine/TempFileName.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <pthread.h>
+#include <sched.h>
+#include <strings.h>
+
+namespace {
+
+std::atomic<bool> g_idlePriority{true};
+
+const char* Text(const char* s)
+{
+    return s != nullptr ? s : "";
+}
+
+} // namespace
+
+CAnalysisThread::CAnalysisThread(IAnalyserApplication& app, IAnalyserHost& host, const std::string& sourcePath,
+                                 const std::string& macros, const std::string& directories,
+                                 uintptr_t moduleItem, VxlNode* moduleNode)
+    : m_app(app), m_host(host), m_sourcePath(sourcePath), m_macros(macros), m_directories(directories),
+      m_moduleItem(moduleItem), m_moduleNode(moduleNode)
+{
+}
+
+CAnalysisThread::~CAnalysisThread()
+{
+    if (m_thread.joinable()) {
+        Cancel();
+        Join();
+    }
+    Release(&m_preprocessor);
+    Release(&m_frontEnd);
+}
+
+bool CAnalysisThread::Start()
+{
+    if (m_thread.joinable())
+        return false;
+    m_cancel = false;
+    m_running = true;
+    try {
+        m_thread = std::thread([this] {
+            // Idle priority: the analysis only uses time nobody else wants.
+            if (g_idlePriority) {
+                sched_param param{};
+                pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            }
+            Run();
+            m_running = false;
+        });
+    } catch (...) {
+        m_running = false;
+        return false;
+    }
+    return true;
+}
+
+void CAnalysisThread::SetIdlePriority(bool idle)
+{
+    g_idlePriority = idle;
+}
+
+void CAnalysisThread::Cancel()
+{
+    m_cancel = true;
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (ToolBinding* b : {&m_preprocessor, &m_frontEnd}) {
+        if (auto abort = reinterpret_cast<ToolAbortFn>(FindToolEntry(*b, "abort_processing")))
+            abort();
+    }
+    if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder())
+        finder->RequestStop();
+}
+
+void CAnalysisThread::Join(bool service)
+{
+    while (m_running.load()) {
+        if (service)
+            m_host.ServiceUiCalls();
+        // A stop request may reach a library before it took back an older one.
+        if (Cancelled())
+            Cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CAnalysisThread::SetState(int state)
+{
+    m_state = state;
+}
+
+void CAnalysisThread::Message(const std::string& text, unsigned style)
+{
+    if (!Cancelled())
+        m_host.MessageBox(text.c_str(), style);
+}
+
+void CAnalysisThread::Trace(const std::string& text)
+{
+    m_host.Trace(text.c_str());
+}
+
+void CAnalysisThread::Release(ToolBinding* binding)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    UnbindToolDll(binding);
+}
+
+void CAnalysisThread::Remove(const std::string& path)
+{
+    if (!path.empty())
+        std::remove(path.c_str());
+}
+
+int CAnalysisThread::Run()
+{
+    bool ok = false;
+    try {
+        ok = PreprocessAndParse();
+    } catch (...) {
+        Trace("Error in analysis\n");
+        ok = false;
+    }
+    if (ok && !Cancelled())
+        m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
+
+    if (ok && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
+        SetState(ATTACHING);
+        try {
+            if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder()) {
+                finder->SetHost(&m_host, m_app.GetLibraryAnalysis(), m_app.GetIncludeDirectories());
+                m_host.RunOnUiThread([&] { finder->LoadTypedefs(m_moduleNode); });
+                finder->LoadMacros(m_macroDumpPath.c_str());
+                finder->FindBodies(m_moduleNode);
+            }
+        } catch (...) {
+            Trace("BUG in MethodBodyFinder!!\n");
+        }
+    }
+    if (!Cancelled()) {
+        try {
+            m_host.RefreshTree();
+        } catch (...) {
+            Trace("Did not manage to send message!\n");
+        }
+        SetState(LINKING);
+        m_host.RunOnUiThread([&] { LinkModules(m_moduleNode); });
+        try {
+            m_host.RefreshTree();
+        } catch (...) {
+            Trace("Did not manage to send message!\n");
+        }
+    }
+    SetState(READY);
+    Remove(m_macroDumpPath);
+    Remove(m_resultPath);
+    Message("Analysis ended.", ANALYSER_MB_OK);
+    Release(&m_preprocessor);
+    Release(&m_frontEnd);
+    if (!Cancelled())
+        m_host.RunOnUiThread([&] { m_app.OnAnalysisEnded(this); });
+    return 0;
+}
+
+bool CAnalysisThread::PreprocessAndParse()
+{
+    const bool keep = m_sourcePath.size() >= 4 &&
+                      strcasecmp(m_sourcePath.c_str() + m_sourcePath.size() - 4, ".xyz") == 0;
+    m_inputPath = m_sourcePath;
+    m_outputPath = MakeTempFileName("vxl");
+    m_errorPath = MakeTempFileName("vxl");
+    m_macroDumpPath = MakeTempFileName("vxl");
+
+    bool ok = Preprocess();
+    if (!keep)
+        Remove(m_errorPath);
+    if (!ok) {
+        if (!keep) {
+            Remove(m_outputPath);
+            Remove(m_macroDumpPath);
+        }
+        return false;
+    }
+
+    m_inputPath = m_outputPath;
+    m_outputPath = MakeTempFileName("vxl");
+    m_resultPath = MakeTempFileName("vxl");
+    ok = Parse();
+    if (!keep) {
+        Remove(m_inputPath);
+        Remove(m_outputPath);
+    }
+    if (!ok) {
+        if (!keep) {
+            Remove(m_macroDumpPath);
+            Remove(m_resultPath);
+        }
+        return false;
+    }
+    return true;
+}
+
+int CAnalysisThread::BindTool(const char* library, ToolBinding* binding)
+{
+    std::string path = m_app.GetProgramFolder() + "/" + library;
+    int bound = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        bound = BindToolDll(path.c_str(), binding);
+        if (!bound)
+            UnbindToolDll(binding);
+    }
+    if (!bound) {
+        std::string text = std::string("This program requires the file ") + library +
+                           ", which was not found on this system.";
+        Message(text, ANALYSER_MB_ICONERROR);
+        Trace(text + "\n");
+    }
+    return bound;
+}
+
+bool CAnalysisThread::Preprocess()
+{
+    SetState(PREPROCESSING);
+    if (Cancelled())
+        return false;
+    m_preprocessor.size = ToolBinding::FULL_SIZE;
+    if (!BindTool(PREPROCESSOR, &m_preprocessor))
+        return false;
+    if (m_preprocessor.preprocess == nullptr) {
+        Trace("preprocess(...) == NULL\n");
+        Message("Could not find \"preprocess\" in cpp.so\n(Incorrect version of cpp.so ?)", ANALYSER_MB_ICONERROR);
+        Release(&m_preprocessor);
+        return false;
+    }
+    try {
+        m_preprocessor.preprocess(m_inputPath.c_str(), m_outputPath.c_str(), m_errorPath.c_str(),
+                                  m_macroDumpPath.c_str(), m_macros.c_str(), m_directories.c_str(), 1, 1, 1, 0, 1,
+                                  0);
+    } catch (...) {
+        Trace("Exception in cpp.so\n");
+    }
+    Release(&m_preprocessor);
+    return !Cancelled();
+}
+
+bool CAnalysisThread::Parse()
+{
+    SetState(PARSING);
+    if (Cancelled())
+        return false;
+    m_frontEnd.size = ToolBinding::FULL_SIZE;
+    if (!BindTool(FRONT_END, &m_frontEnd))
+        return false;
+    const char* missing = nullptr;
+    try {
+        if (m_frontEnd.set_output_file == nullptr)
+            missing = "set_output_file";
+        else
+            m_frontEnd.set_output_file(m_outputPath.c_str());
+        if (missing == nullptr && m_frontEnd.set_error_file == nullptr)
+            missing = "set_error_file";
+        else if (missing == nullptr)
+            m_frontEnd.set_error_file(m_errorPath.c_str());
+        if (missing == nullptr && m_frontEnd.execl == nullptr)
+            missing = "execl_compiler";
+        else if (missing == nullptr)
+            m_frontEnd.execl("cc1plus", m_inputPath.c_str(), "-o", "-", "-vexalor", m_resultPath.c_str(),
+                             "-fsyntax-only", "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv",
+                             "-quiet", nullptr);
+    } catch (...) {
+        Trace("Exception in cc1plus.so\n");
+    }
+    Release(&m_frontEnd);
+    if (missing != nullptr) {
+        Trace(std::string(missing) + "(...) == NULL\n");
+        Message(std::string("Could not find \"") + missing + "\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)",
+                ANALYSER_MB_ICONERROR);
+        return false;
+    }
+    return !Cancelled();
+}
+
+std::string CAnalysisThread::TidyPath(const std::string& path)
+{
+    std::string out;
+    for (char c : path) {
+        bool separator = c == '/' || c == '\\';
+        if (separator && !out.empty() && out.back() == '/')
+            continue;
+        out += separator ? '/' : c;
+    }
+    return out;
+}
+
+std::optional<std::string> CAnalysisThread::GetStatusText()
+{
+    switch (m_state.load()) {
+    case READY:
+        return std::string("Ready");
+    case PREPROCESSING:
+        return std::string("Preprocessing...");
+    case PARSING: {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_frontEnd.handle == nullptr || m_frontEnd.get_input_filename == nullptr ||
+            m_frontEnd.get_lineno == nullptr)
+            return std::string("Please wait...");
+        char buffer[231] = {};
+        m_frontEnd.get_input_filename(buffer, 230);
+        if (buffer[0] == 0)
+            return std::nullopt;
+        std::string text = "File: " + TidyPath(buffer);
+        if (unsigned line = m_frontEnd.get_lineno())
+            text += "  Line: " + std::to_string(line);
+        return text;
+    }
+    case ATTACHING: {
+        MethodBodyFinder* finder = m_app.GetMethodBodyFinder();
+        if (finder == nullptr)
+            return std::string("Please wait...");
+        return FinderStatusText(finder->GetStatus(), finder->GetLineNo());
+    }
+    case LINKING:
+        return std::string("Linking...");
+    case SUSPENDED:
+        return std::string("Suspended");
+    default:
+        return std::string();
+    }
+}
+
+std::optional<std::string> CAnalysisThread::FinderStatusText(const std::string& status, int line)
+{
+    if (status.compare(0, 6, std::string("Attaching...").substr(0, 6)) == 0)
+        return std::string("Preparing to attach method bodies...");
+    if (status.compare(0, 6, "class:") == 0)
+        return "Attaching method bodies to " + status;
+    if (status.empty())
+        return std::nullopt;
+    std::string text = "Parsing file: " + TidyPath(status.substr(0, 230));
+    if (line != 0)
+        text += "  Line: " + std::to_string(line);
+    return text;
+}
+
+void CAnalysisThread::LinkModules(VxlNode* module)
+{
+    VxlNode* project = module;
+    while (project != nullptr && project->GetKind() != VXL_K_PROJECT)
+        project = project->GetParent();
+    if (project == nullptr)
+        return;
+    for (VxlNode* other = project->GetFirstChild(); other != nullptr; other = other->GetNextSibling()) {
+        if (other->GetKind() == VXL_K_MODULE && other != module)
+            MergeModuleInto(module, other);
+    }
+}
+
+void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
+{
+    for (VxlNode* b = other->GetFirstChild(); b != nullptr; b = b->GetNextSibling()) {
+        for (VxlNode* a = analysed->GetFirstChild(); a != nullptr;) {
+            VxlNode* next = a->GetNextSibling();
+            if (std::strcmp(Text(a->GetFullName()), Text(b->GetFullName())) == 0) {
+                VxlNode* x = a->GetFirstChild();
+                VxlNode* y = b->GetFirstChild();
+                for (; x != nullptr && y != nullptr; x = x->GetNextSibling(), y = y->GetNextSibling()) {
+                    auto* from = dynamic_cast<VxlPrivMethod*>(x);
+                    auto* to = dynamic_cast<VxlPrivMethod*>(y);
+                    if (from == nullptr || to == nullptr || x->GetKind() != VXL_K_METHOD ||
+                        y->GetKind() != VXL_K_METHOD || from->GetBodyEnd() == 0)
+                        continue;
+                    to->SetBodyEnd(from->GetBodyEnd());
+                    to->SetBodyStart(from->GetBodyStart());
+                    to->SetBodyFile(from->GetBodyFile());
+                    to->SetBodyLine(from->GetBodyLine());
+                }
+                delete analysed->RemoveChild(a);
+            }
+            a = next;
+        }
+    }
+}

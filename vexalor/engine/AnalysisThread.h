@@ -1,0 +1,101 @@
+// One analysis of one module in a worker thread: the preprocessor and the
+// front end, the result handed to the user-interface thread, the method
+// bodies, the linking with the project's other modules, and the clean-up.
+#pragma once
+
+#include "vexalor/engine/AnalyserPorts.h"
+#include "vexalor/engine/ToolBinding.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class VxlNode;
+
+class CAnalysisThread {
+public:
+    // States; the status bar shows their texts.
+    enum State : int { READY = 0, PREPROCESSING = 1, PARSING = 2, ATTACHING = 3, LINKING = 4, SUSPENDED = 5 };
+
+    static constexpr const char* PREPROCESSOR = "cpp.so";
+    static constexpr const char* FRONT_END = "cc1plus.so";
+
+    CAnalysisThread(IAnalyserApplication& app, IAnalyserHost& host, const std::string& sourcePath,
+                    const std::string& macros, const std::string& directories, uintptr_t moduleItem,
+                    VxlNode* moduleNode);
+    // A running worker is cancelled and joined (on the user-interface thread).
+    ~CAnalysisThread();
+    CAnalysisThread(const CAnalysisThread&) = delete;
+    CAnalysisThread& operator=(const CAnalysisThread&) = delete;
+
+    // Starts the worker at idle priority; false when no thread can be made.
+    bool Start();
+    // Tests that bound the time of an analysis on a busy machine start workers
+    // at normal priority; the program never calls this.
+    static void SetIdlePriority(bool idle);
+    // Asks the worker to stop: between steps and files, and inside the parse
+    // at its next top-level declaration. Returns at once.
+    void Cancel();
+    // True until the worker's sequence has ended.
+    bool IsRunning() const { return m_running.load(); }
+    // Waits for the worker; `service` runs the host's waiting calls meanwhile.
+    void Join(bool service = true);
+
+    // The status-bar text of the current state; nullopt for none.
+    std::optional<std::string> GetStatusText();
+    int GetState() const { return m_state.load(); }
+
+    // The analysis sequence; returns the exit code (0). Public for tests that
+    // run it on their own thread.
+    int Run();
+    bool PreprocessAndParse();
+    bool Preprocess();
+    bool Parse();
+    int BindTool(const char* library, ToolBinding* binding);
+
+    // Merges the analysed module with the other modules of its project.
+    static void LinkModules(VxlNode* module);
+    static void MergeModuleInto(VxlNode* analysed, VxlNode* other);
+    // The status text while method bodies are attached, from the finder's status and line.
+    static std::optional<std::string> FinderStatusText(const std::string& status, int line);
+    // Tidies a path for the status bar: runs of separators become one "/".
+    static std::string TidyPath(const std::string& path);
+
+    // Paths of the last run (tests).
+    const std::string& GetErrorPath() const { return m_errorPath; }
+
+private:
+    void SetState(int state);
+    bool Cancelled() const { return m_cancel.load(); }
+    void Message(const std::string& text, unsigned style);
+    void Trace(const std::string& text);
+    void Release(ToolBinding* binding);
+    static void Remove(const std::string& path);
+
+    IAnalyserApplication& m_app;
+    IAnalyserHost& m_host;
+
+    // Guards the bindings, their release and the calls GetStatusText makes.
+    std::mutex m_lock;
+    ToolBinding m_preprocessor;
+    ToolBinding m_frontEnd;
+
+    std::string m_sourcePath;
+    std::string m_inputPath;
+    std::string m_outputPath;
+    std::string m_errorPath;
+    std::string m_resultPath;
+    std::string m_macroDumpPath;
+    std::string m_macros;
+    std::string m_directories;
+    uintptr_t m_moduleItem;
+    VxlNode* m_moduleNode;
+
+    std::atomic<int> m_state{READY};
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+};

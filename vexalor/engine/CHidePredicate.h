@@ -1,0 +1,28 @@
+// The browser's visibility test under the application's hide options; the
+// export dialog uses it too.
+#pragma once
+
+#include "browsefile/vxliterator.h"
+
+class CHidePredicate : public VxlNodePredicate {
+public:
+    enum : unsigned {
+        HIDE_DECLARATIONS = 0x1,
+        HIDE_LIBRARY_ENTITIES = 0x2,
+        HIDE_C_ENTITIES = 0x4,
+        HIDE_CPP_OPERATORS = 0x8
+    };
+
+    explicit CHidePredicate(unsigned hideOptions) : m_hideOptions(hideOptions) {}
+    // `status` for a visible node, its inverse for a hidden one.
+    int Test(VxlNode* node, int status) override;
+    bool IsHidden(VxlNode* node) const;
+
+    // A struct or union that is not a template.
+    static bool IsCStructure(const VxlNode* node);
+    // An alias outside a class that does not name a class.
+    static bool IsCAlias(const VxlNode* node);
+
+private:
+    unsigned m_hideOptions;
+};

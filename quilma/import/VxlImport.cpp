@@ -315,16 +315,14 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
     }
 }
 
-void ImportBrowseTree(VxlNode* root)
+bool BeginImport(ImportContext& context)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
-    if (project == nullptr || root == nullptr)
-        return;
-    ImportContext context;
+    if (project == nullptr)
+        return false;
     context.windows = g_windows;
     context.files = g_files;
-
     const std::vector<QLMKERNELID> ids(project->GetIdList().begin(), project->GetIdList().end());
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -358,9 +356,11 @@ void ImportBrowseTree(VxlNode* root)
         ImportModel::Rename(context.referred, "ReferredClasses");
         context.AddModule(context.referred, "ReferredClasses", 1);
     }
+    return true;
+}
 
-    CollectBrowseClasses(context, root);
-
+void ImportCollectedClasses(ImportContext& context)
+{
     const size_t count = context.collected.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -375,7 +375,10 @@ void ImportBrowseTree(VxlNode* root)
     }
     if (context.windows != nullptr)
         context.windows->SetProgress(100);
+}
 
+void EndImport(ImportContext& context)
+{
     for (size_t i = size_t(context.existingModules); i < context.modules.size(); ++i)
     {
         const QLMKERNELID module = context.modules[i];
@@ -398,9 +401,23 @@ void ImportBrowseTree(VxlNode* root)
         if (context.modules[i] != 0 && context.diagramFlags[i] == 1)
             MakeClassDiagram(context, context.modules[i]);
     }
+    context.modules.clear();
+    context.moduleNames.clear();
+    context.diagramFlags.clear();
     if (context.windows != nullptr)
     {
         context.windows->ArrangeAllDiagrams();
         context.windows->Relayout(context.touched);
     }
+    context.touched.clear();
+}
+
+void ImportBrowseTree(VxlNode* root)
+{
+    ImportContext context;
+    if (root == nullptr || !BeginImport(context))
+        return;
+    CollectBrowseClasses(context, root);
+    ImportCollectedClasses(context);
+    EndImport(context);
 }

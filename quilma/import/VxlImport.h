@@ -24,6 +24,14 @@ int ReadBrowseFile(const char* path, VxlNode*& root);
 void ImportBrowseTree(VxlNode* root);
 
 // ---- the steps, on the running import's state
+// Takes the installed ports, indexes the project and the libraries, lists
+// the basic modules and finds or makes "ReferredClasses"; false without a project.
+bool BeginImport(ImportContext& context);
+// Members and bases of the collected classes, with the progress from 0 to 100.
+void ImportCollectedClasses(ImportContext& context);
+// Deletes the made modules left empty, adds the module uses of the others,
+// makes the class diagrams still needed and lays the diagrams out.
+void EndImport(ImportContext& context);
 void CollectBrowseClasses(ImportContext& context, VxlNode* root);
 void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module);
 void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module);

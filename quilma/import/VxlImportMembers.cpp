@@ -33,7 +33,7 @@ CString LowerFirstLetter(VxlNode* node)
     if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
     {
         name[0] = char(name[0] - 'A' + 'a');
-        node->Rename(name.c_str());
+        node->SetString(node->m_name, name.c_str()); // declared nodes refuse Rename
     }
     return CString(name);
 }

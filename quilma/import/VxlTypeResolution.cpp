@@ -7,6 +7,7 @@
 #include "quilma/import/VxlImport.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMType.h"
@@ -207,8 +208,11 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
                 const std::vector<CString> names = SplitAll(GetTemplateArguments(text));
                 const int count = ImportModel::GetFormalArgumentCount(templateClass);
                 for (int k = 0; k < count && k < int(names.size()); ++k)
-                    ImportModel::SetFormalArgumentName(ImportModel::GetFormalArgumentAt(templateClass, k),
-                                                       names[size_t(k)]);
+                {
+                    if (IsCppIdentifier(names[size_t(k)])) // else the old name stays
+                        ImportModel::SetFormalArgumentName(ImportModel::GetFormalArgumentAt(templateClass, k),
+                                                           names[size_t(k)]);
+                }
             }
             list = GetTemplateArguments(text);
         }

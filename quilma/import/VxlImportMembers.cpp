@@ -150,6 +150,8 @@ void ImportParameters(ImportContext& context, VxlNode* node, QLMMethod* method, 
         word.Remove('*');
         word.Remove('&');
         word = CleanTypeText(word);
+        if (word.IsEmpty())
+            continue;
         QLMType* type = nullptr;
         if (word.Find('<') >= 0)
             type = TypeOf(ParseTemplateArguments(context, word, cls, module, 0));
@@ -267,6 +269,8 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
 
     // The element type, and the declared type.
     type = CleanTypeText(type);
+    if (type.IsEmpty() || CleanTypeText(declared).IsEmpty())
+        return;
     QLMKERNELID element = 0;
     CTemplateText typeSearch = type;
     if (typeSearch.Find('<') >= 0)
@@ -398,6 +402,8 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     if (returnText.IsEmpty())
         return;
     returnText = CleanTypeText(returnText);
+    if (returnText.IsEmpty())
+        return;
     QLMType* returnType = nullptr;
     if (returnText.Find('<') >= 0)
         returnType = TypeOf(ParseTemplateArguments(context, returnText, cls, module, 0));

@@ -112,6 +112,12 @@ QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int ki
     if (blank >= 0)
         name = name.Left(blank);
     MapCppToUml(name);
+    if (name.IsEmpty())
+    {
+        // An empty text names no class: the project's "Undefined".
+        QLMType* undefined = GetKernelInterface()->GetProject()->GetUndefinedType();
+        return undefined != nullptr ? undefined->GetId() : 0;
+    }
     if (QLMProjectEntity* known = context.index.FindByName(name))
         return known->GetId();
     const QLMKERNELID id = ImportModel::AddClass(context.referred, kind, name);

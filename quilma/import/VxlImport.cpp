@@ -116,7 +116,8 @@ QLMKERNELID ModuleFor(ImportContext& context, const CString& exportModule)
 // Why an existing entity of the node's name blocks the node, if it does.
 bool Blocks(QLMProjectEntity* existing, const CString& nodeName)
 {
-    if (!existing->IsA("QLMClass") || !ImportModel::IsVoidClass(existing))
+    // A library's class is never filled by an import, void or not.
+    if (!existing->IsA("QLMClass") || !ImportModel::IsVoidClass(existing) || GetLibraryNumber(existing) != 0)
         return true;
     const bool nodeTemplate = nodeName.Find('<') >= 0;
     if (ImportModel::IsTemplateClass(existing) != nodeTemplate)

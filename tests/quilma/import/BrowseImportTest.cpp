@@ -271,3 +271,33 @@ TEST_F(BrowseImportTest, HostileTreesImportTheRestWithoutLargeReads)
     EXPECT_FALSE(has("    attribute m_deep:CDeep public")); // unclosed: no first word
 }
 } // namespace
+
+namespace
+{
+TEST_F(BrowseImportTest, ClassesOfOpenLibrariesAreKnownByName)
+{
+    // A library project numbered 1 with a class of its own.
+    auto* library = new QLMProject("Lib");
+    library->RegisterEntity(library);
+    auto* module = new QLMBasicModule("Collections", "", library);
+    library->RegisterEntity(module);
+    auto* list = new QLMSimpleClass("CLibThing", "", module); // void, but a library's
+    module->AddClass(list);
+    library->RegisterEntity(list);
+    library->RenumberAsLibrary(1);
+    libraries.libraries[1] = library;
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CLibThing", "CLibThing", "Net"), "m_x", "int m_x");
+    build::Attribute(build::Class(&root, "CUser", "CUser", "Net"), "m_list", "CLibThing * m_list");
+    windows.answers = {2};
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Calls("box"), Lines{"box ClassCLibThing already exists in the project!"});
+    EXPECT_EQ(Calls("ask").size(), 1u); // a library class is outside "ReferredClasses"
+    auto* user = Get<QLMClass>(Id("CUser"));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetAttributes().GetSize(), 1);
+    EXPECT_STREQ(user->GetAttributes()[0]->GetType()->GetName().GetString(), "CLibThing");
+    EXPECT_EQ(user->GetAttributes()[0]->GetType(), list);
+    EXPECT_EQ(list->GetAttributes().GetSize(), 0); // the library's class stays as it was
+}
+} // namespace

@@ -106,6 +106,29 @@ TEST_F(MemberImportTest, TheQuestionNamesTheDeclarationAndTheClass)
                                                 "translated as association/aggregation?"});
 }
 
+TEST_F(MemberImportTest, YesToAllAsksOnceForTheWholeImport)
+{
+    windows.answers = {3, 2, 2};
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CFoo", "CFoo", "Net"), "m_a", "CItem * m_a");
+    VxlNode* bar = build::Class(&root, "CBar", "CBar", "Net");
+    build::Attribute(bar, "m_b", "CItem m_b");
+    build::Attribute(bar, "m_c", "CItem * m_c");
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(windows.answers.size(), 2u);
+}
+
+TEST_F(MemberImportTest, PredefinedAndPlaceholderTypesAreNeverAskedAbout)
+{
+    // "Undefined" is a class of the predefined-types module.
+    ImportFoo([](VxlNode* foo) {
+        build::Attribute(foo, "m_u", "Undefined * m_u");
+        build::Attribute(foo, "m_w", "CWnd * m_w");
+    });
+    EXPECT_EQ(Asked(), std::vector<std::string>{});
+}
+
 TEST_F(MemberImportTest, Methods)
 {
     struct Row

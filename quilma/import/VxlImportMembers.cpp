@@ -283,8 +283,7 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
             {
                 if (QLMAttribute* attribute = owner->CreateAttribute(node->GetName()))
                 {
-                    attribute->SetType(formal);
-                    owner->AddAttribute(attribute);
+                    attribute->SetType(formal); // CreateAttribute listed it in the class
                     Register(attribute);
                 }
                 return;

@@ -6,6 +6,7 @@
 #include "quilma/import/QLMAVLTree.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct ImportContext
     QLMKERNELID referred = 0;
     QLMKERNELID defaultModule = 0;
     bool yesToAll = false;
+    // The open project's instantiated classes by their full names without
+    // qualifiers (the first of a name), built on first need.
+    std::map<CString, QLMKERNELID> instantiations;
+    bool instantiationsIndexed = false;
     int existingModules = 0;
 
     void AddModule(QLMKERNELID id, const CString& name, uint32_t flag)

@@ -251,15 +251,21 @@ QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELI
     key += "]";
     if (generic)
         return templateId;
-    QLMProject* project = GetKernelInterface()->GetProject();
-    QLMIdArray& ids = project->GetIdList();
-    for (int i = 0; i < int(ids.GetSize()); ++i)
+    if (!context.instantiationsIndexed)
     {
-        QLMProjectEntity* entity = project->GetEntity(ids[i]);
-        if (entity != nullptr && entity->IsA("QLMInstantiatedClass") &&
-            WithoutQualifiers(ImportModel::GetFullName(entity)) == key)
-            return ids[i];
+        QLMProject* project = GetKernelInterface()->GetProject();
+        QLMIdArray& ids = project->GetIdList();
+        for (int i = 0; i < int(ids.GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = project->GetEntity(ids[i]);
+            if (entity != nullptr && entity->IsA("QLMInstantiatedClass"))
+                context.instantiations.emplace(WithoutQualifiers(ImportModel::GetFullName(entity)), ids[i]);
+        }
+        context.instantiationsIndexed = true;
     }
+    const auto known = context.instantiations.find(key);
+    if (known != context.instantiations.end() && ImportModel::Entity(known->second) != nullptr)
+        return known->second;
     if (ImportModel::OwnerOf(templateId) != module &&
         (context.windows == nullptr || context.windows->FindModuleView(module) == nullptr))
         context.ClearDiagramFlag(module);
@@ -297,5 +303,7 @@ QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELI
         ImportModel::SetActualArgument(instantiation, k, actual);
         ++k;
     }
+    context.instantiations.emplace(WithoutQualifiers(ImportModel::GetFullName(ImportModel::Entity(instantiation))),
+                                   instantiation);
     return instantiation;
 }

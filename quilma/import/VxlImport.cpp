@@ -390,6 +390,7 @@ void EndImport(ImportContext& context)
             if (module == context.referred)
                 context.referred = 0;
             ImportModel::DeleteModule(module);
+            context.touched.erase(module);
             context.modules[i] = 0;
             continue;
         }

@@ -170,7 +170,7 @@ TEST_F(BrowseImportTest, AVoidPlaceholderIsReplacedOnceAndGetsItsSymbolOnTheNode
     // Net's diagram from the first import shows CBase now, as principal.
     EXPECT_EQ(windows.calls, (Lines{"box Replacing void class with full version:CBase", "place CBase on Net",
                                     "principal CBase", "arrange Net", "arrange all",
-                                    "relayout "})); // "Other" was touched, left empty and deleted
+                                    "relayout"})); // "Other" was made, left empty and deleted
     EXPECT_EQ(files.calls, (Lines{"header /src/shop.h CFoo", "header /src/base.h CBase"}));
 }
 

@@ -3,7 +3,9 @@
 #include "framework/core/CArchive.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CFont.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -40,13 +42,10 @@ BOOL QLMMember::IsA(const CString& className)
 
 CString QLMMember::MakeDefaultParameterName()
 {
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("p%d", n);
-        if (FindParameter(name) == nullptr)
-            return name;
-    }
+    NumberedNames names("p");
+    for (int i = 0; i < int(m_parameters.GetSize()); ++i)
+        names.Use(m_parameters[i]->GetName());
+    return names.Next();
 }
 
 CString QLMMember::GetSignatureText()
@@ -151,7 +150,7 @@ void QLMMember::AttachDirectTypeUses(QLMProjectEntity* user)
 
 void QLMMember::EntityRemoved(QLMProjectEntity* entity)
 {
-    if (entity == nullptr || !entity->IsA("QLMInheritableType") || GetType() == nullptr)
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) || GetType() == nullptr)
         return;
     auto* type = static_cast<QLMType*>(entity);
     if (GetType() == type)
@@ -185,7 +184,7 @@ void QLMMember::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity*, QLMProj
         return;
     auto moved = [&](QLMType* type)
     {
-        if (type != nullptr && type == entity && type->IsA("QLMInheritableType"))
+        if (type != nullptr && type == entity && type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
             type->ReleaseUse(entity);
     };
     moved(GetType());
@@ -235,7 +234,8 @@ void QLMMember::Serialize(CArchive& ar)
         m_body.Serialize(ar);
         return;
     }
-    ReadObjectList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), true);
+    const bool owning = OwnsReadParameters();
+    ReadObjectList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), owning);
     LONG value = 0;
     ar >> value;
     m_access = value;
@@ -244,7 +244,7 @@ void QLMMember::Serialize(CArchive& ar)
     if (SchemaAtLeast(GetSchema(), 19))
         m_body.Serialize(ar);
     QLMKernelInterface* kernel = GetKernelInterface();
-    for (int i = 0; i < int(m_parameters.GetSize()) && kernel != nullptr; ++i)
+    for (int i = 0; i < int(m_parameters.GetSize()) && kernel != nullptr && owning; ++i)
         kernel->AddLoadedEntity(m_parameters[i]);
 }
 

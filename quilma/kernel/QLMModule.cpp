@@ -7,61 +7,10 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/kernel/QLMDummyType.h"
-#include "quilma/kernel/QLMEnumeratedType.h"
-#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/kernel/QLMSimpleClass.h"
-#include "quilma/kernel/QLMSubdomainType.h"
-
-#include <memory>
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
-IMPLEMENT_SERIAL(QLMComposedModule, QLMModule, VERSIONABLE_SCHEMA | 37)
-IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
-
-namespace
-{
-
-template <class T> void FreeAllOf(CArray<T*, T*>& list)
-{
-    GarbageCollector* collector = GarbageCollector::GetInstance();
-    while (list.GetSize() > 0)
-    {
-        T* element = list[list.GetSize() - 1];
-        list.RemoveAt(list.GetSize() - 1);
-        collector->Free(element);
-    }
-}
-
-template <class T> void RemoveEvery(CArray<T*, T*>& list, T* element)
-{
-    for (int i = list.GetSize() - 1; i >= 0; --i)
-    {
-        if (list[i] == element)
-            list.RemoveAt(i);
-    }
-}
-
-CString DescriptionLines(const CStringArray& names)
-{
-    if (names.GetSize() == 0)
-        return "\tnone\r\n";
-    CString text;
-    for (int i = 0; i < int(names.GetSize()); ++i)
-        text += "\t" + names[i] + "\r\n";
-    return text;
-}
-
-QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity)
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
-    ASSERT(project != nullptr);
-    return project != nullptr ? project->RegisterEntity(entity) : 0;
-}
-
-} // namespace
 
 // ---- QLMModule -----------------------------------------------------------------
 
@@ -152,7 +101,7 @@ int QLMModule::ReleaseContents()
 
 void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
 {
-    RemoveEvery(m_scenarios, scenario);
+    OwnedList::RemoveEvery(m_scenarios, scenario);
 }
 
 void QLMModule::Serialize(CArchive& ar)
@@ -230,262 +179,6 @@ CString QLMModule::GetUserIncludesText()
     return text;
 }
 
-// ---- QLMComposedModule ---------------------------------------------------------
-
-QLMComposedModule::QLMComposedModule(const CString& name, const CString& description, QLMProjectEntity* owner)
-    : QLMModule(name, description, owner)
-{
-    m_moduleDiagram.SetOwner(this);
-    EnableAutomation();
-}
-
-QLMComposedModule::~QLMComposedModule()
-{
-    FreeAllOf(m_subModules);
-    FreeAllOf(m_moduleUses);
-}
-
-CString QLMComposedModule::GetClassName()
-{
-    return "QLMComposedModule";
-}
-
-BOOL QLMComposedModule::IsA(const CString& className)
-{
-    return className == "QLMComposedModule" || QLMModule::IsA(className);
-}
-
-QLMIdArray* QLMComposedModule::GetContents()
-{
-    auto* ids = new QLMIdArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-        ids->Add(m_subModules[i] != nullptr ? m_subModules[i]->GetId() : 0);
-    return ids;
-}
-
-bool QLMComposedModule::Accept(Visitor* visitor)
-{
-    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
-    return kernelVisitor != nullptr && kernelVisitor->VisitComposedModule(this);
-}
-
-void QLMComposedModule::Serialize(CArchive& ar)
-{
-    QLMModule::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        m_moduleDiagram.Serialize(ar);
-        ar << DWORD(m_subModules.GetSize());
-        for (int i = 0; i < m_subModules.GetSize(); ++i)
-            ar.WriteObject(m_subModules[i]);
-        SerializeUnavailableList(ar, m_moduleUses);
-        return;
-    }
-    if (SchemaAtLeast(GetSchema(), 17))
-        m_moduleDiagram.SerializeWithSchema(ar, GetSchema());
-    DWORD count = 0;
-    ar >> count;
-    m_subModules.RemoveAll();
-    // One reference at a time: a count the file cannot hold ends at its end.
-    for (DWORD i = 0; i < count; ++i)
-        m_subModules.Add(static_cast<QLMModule*>(ar.ReadObject(RUNTIME_CLASS(QLMModule))));
-    SerializeUnavailableList(ar, m_moduleUses);
-}
-
-void QLMComposedModule::RegisterLoadedContents()
-{
-    QLMModule::RegisterLoadedContents();
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        QLMModule* module = m_subModules[i];
-        if (module == nullptr)
-            continue;
-        RegisterLoaded(module);
-        module->RegisterLoadedContents();
-    }
-}
-
-void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
-{
-    QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->NotifyEntityRemoved(entity);
-    }
-}
-
-void QLMComposedModule::ForgetReferences(QLMProjectEntity* entity)
-{
-    QLMModule::ForgetReferences(entity);
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->ForgetReferences(entity);
-    }
-}
-
-void QLMComposedModule::RebindUndefinedTypes()
-{
-    QLMModule::RebindUndefinedTypes();
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr)
-            m_subModules[i]->RebindUndefinedTypes();
-    }
-}
-
-void QLMComposedModule::RemoveSubModule(QLMModule* module)
-{
-    RemoveEvery(m_subModules, module);
-}
-
-QLMModule* QLMComposedModule::FindSubModuleByName(const CString& name)
-{
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
-            return m_subModules[i];
-    }
-    return nullptr;
-}
-
-QLMModuleArray* QLMComposedModule::FindSubModulesByName(const CString& name)
-{
-    auto* found = new QLMModuleArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != nullptr && m_subModules[i]->GetName() == name)
-            found->Add(m_subModules[i]);
-    }
-    return found;
-}
-
-void QLMComposedModule::RemoveModuleUse(QLMModuleUse* use)
-{
-    RemoveEvery(m_moduleUses, use);
-}
-
-CString QLMComposedModule::MakeDefaultModuleName()
-{
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("Module%d", n);
-        if (FindSubModuleByName(name) == nullptr)
-            return name;
-    }
-}
-
-QLMModule* QLMComposedModule::CreateSubModule(int composed)
-{
-    const CString name = MakeDefaultModuleName();
-    if (FindSubModuleByName(name) != nullptr)
-        return nullptr;
-    QLMModule* module = nullptr;
-    if (composed != 0)
-        module = new QLMComposedModule(name, CString(), this);
-    else
-        module = new QLMBasicModule(name, CString(), this);
-    AddSubModule(module);
-    return module;
-}
-
-QLMKERNELID QLMComposedModule::RegisterDiagramEntity()
-{
-    if (m_moduleDiagram.GetId() != 0)
-        return m_moduleDiagram.GetId();
-    m_moduleDiagram.SetOwner(this);
-    return RegisterWithCurrentProject(&m_moduleDiagram);
-}
-
-// ---- QLMBasicModule ------------------------------------------------------------
-
-QLMBasicModule::QLMBasicModule(const CString& name, const CString& description, QLMProjectEntity* owner)
-    : QLMModule(name, description, owner)
-{
-    EnableAutomation();
-}
-
-QLMBasicModule::~QLMBasicModule()
-{
-    // The dummy types are the project's; the module only lists them.
-    FreeAllOf(m_standardTypes);
-    FreeAllOf(m_classes);
-    FreeAllOf(m_instantiatedClasses);
-    FreeAllOf(m_typeRelations);
-    FreeAllOf(m_associationConstraints);
-    FreeAllOf(m_associationClasses);
-    FreeAllOf(m_appFrameworkClasses);
-}
-
-CString QLMBasicModule::GetClassName()
-{
-    return "QLMBasicModule";
-}
-
-BOOL QLMBasicModule::IsA(const CString& className)
-{
-    return className == "QLMBasicModule" || QLMModule::IsA(className);
-}
-
-bool QLMBasicModule::Accept(Visitor* visitor)
-{
-    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
-    return kernelVisitor != nullptr && kernelVisitor->VisitBasicModule(this);
-}
-
-void QLMBasicModule::Serialize(CArchive& ar)
-{
-    QLMModule::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        m_classDiagram.Serialize(ar);
-    }
-    else if (SchemaAtLeast(GetSchema(), 17))
-    {
-        m_classDiagram.SerializeWithSchema(ar, GetSchema());
-    }
-    if (ar.IsStoring())
-    {
-        WriteObjectList(ar, m_dummyTypes);
-        WriteObjectList(ar, m_standardTypes);
-        WriteObjectList(ar, m_classes);
-    }
-    else
-    {
-        // The dummy types are the project's (read before the module tree).
-        ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), false);
-        ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true);
-        ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
-    }
-    SerializeUnavailableList(ar, m_instantiatedClasses);
-    SerializeUnavailableList(ar, m_typeRelations);
-    SerializeUnavailableList(ar, m_associationConstraints);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 2))
-        SerializeUnavailableList(ar, m_associationClasses);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
-        SerializeUnavailableList(ar, m_appFrameworkClasses);
-}
-
-void QLMBasicModule::NotifyEntityRemoved(QLMProjectEntity* entity)
-{
-    // The module that owns the entity keeps its references: it removes the entity itself.
-    if (entity != nullptr && entity->GetOwner() == this)
-        return;
-    ForgetReferences(entity);
-}
-
-QLMKERNELID QLMBasicModule::RegisterDiagramEntity()
-{
-    if (m_classDiagram.GetId() != 0)
-        return m_classDiagram.GetId();
-    m_classDiagram.SetOwner(this);
-    return RegisterWithCurrentProject(&m_classDiagram);
-}
-
-// ---- descriptions, lookups, creation ---------------------------------------------
-
 BOOL QLMModule::Delete()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
@@ -519,227 +212,145 @@ CString QLMModule::GetDescriptionHead(const char* kind)
     return text;
 }
 
-QLMType* QLMComposedModule::FindType(const CString& name)
+QLMKERNELID QLMModule::RegisterWithCurrentProject(QLMProjectEntity* entity)
 {
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] == nullptr)
-            continue;
-        if (QLMType* type = m_subModules[i]->FindType(name))
-            return type;
-    }
-    return nullptr;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    ASSERT(project != nullptr);
+    return project != nullptr ? project->RegisterEntity(entity) : 0;
 }
 
-CString QLMComposedModule::GetDescriptionText()
+CString QLMModule::DescriptionLines(const CStringArray& names)
 {
-    CStringArray names;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-        names.Add(m_subModules[i]->GetName());
-    return GetDescriptionHead("composed") + "Contained modules\r\n" + DescriptionLines(names);
-}
-
-QLMClassArray* QLMComposedModule::GetConcreteClasses()
-{
-    auto* classes = new QLMClassArray;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        std::unique_ptr<QLMClassArray> part(m_subModules[i]->GetConcreteClasses());
-        classes->Append(*part);
-    }
-    return classes;
-}
-
-CString QLMComposedModule::GetForwardDeclarationsText()
-{
-    QLMProject* project = GetProject();
-    QLMBasicModule* predefined = project != nullptr ? project->GetPredefinedTypesModule() : nullptr;
+    if (names.GetSize() == 0)
+        return "\tnone\r\n";
     CString text;
-    for (int i = 0; i < m_subModules.GetSize(); ++i)
-    {
-        if (m_subModules[i] != predefined)
-            text += m_subModules[i]->GetForwardDeclarationsText();
-    }
+    for (int i = 0; i < int(names.GetSize()); ++i)
+        text += "\t" + names[i] + "\r\n";
     return text;
 }
 
-QLMIdArray* QLMBasicModule::GetContents()
+void QLMModule::FreeElement(const void* element)
 {
-    // Classes, then instantiated classes (which come with their class).
-    auto* ids = new QLMIdArray;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        ids->Add(m_classes[i]->GetId());
-    return ids;
+    GarbageCollector::GetInstance()->Free(element);
 }
 
-void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
-{
-    QLMModule::ForgetReferences(entity);
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
-        return;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
-    // Instantiated classes drop their references with their class.
-}
+// ---- module uses and the cycle check ------------------------------------------
 
-void QLMBasicModule::RegisterLoadedContents()
+void IKernelCommands::QuitUsing(QLMModule* client, QLMKERNELID server)
 {
-    QLMModule::RegisterLoadedContents();
-    for (int i = 0; i < m_standardTypes.GetSize(); ++i)
-        RegisterLoaded(m_standardTypes[i]);
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        RegisterLoaded(m_classes[i]);
-    // Instantiated classes, type relations and association constraints
-    // register with their classes.
-}
-
-void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
-{
-    for (int i = m_classes.GetSize() - 1; i >= 0; --i)
-    {
-        if (static_cast<QLMProjectEntity*>(m_classes[i]) == entity)
-            m_classes.RemoveAt(i);
-    }
-    // Type relations and association constraints forget with their classes.
-}
-
-QLMType* QLMBasicModule::FindType(const CString& name)
-{
-    if (QLMClass* cls = FindClassByName(name))
-        return cls;
-    if (QLMDummyType* dummy = FindDummyTypeByName(name))
-        return dummy;
-    return FindStandardTypeByName(name);
-}
-
-CString QLMBasicModule::GetDescriptionText()
-{
-    CStringArray standard;
-    for (int i = 0; i < m_standardTypes.GetSize(); ++i)
-        standard.Add(m_standardTypes[i]->GetLabel());
-    CStringArray classes;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        classes.Add(m_classes[i]->GetLabel());
-    CStringArray instantiated; // filled with the instantiated classes' labels with their class
-    return GetDescriptionHead("basic") + "Defined standard types: \r\n" + DescriptionLines(standard) +
-           "Defined classes: \r\n" + DescriptionLines(classes) + "Defined instantieted classes: \r\n" +
-           DescriptionLines(instantiated);
-}
-
-QLMClassArray* QLMBasicModule::GetConcreteClasses()
-{
-    auto* classes = new QLMClassArray;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-    {
-        if (m_classes[i]->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
-            classes->Add(m_classes[i]);
-    }
-    return classes;
-}
-
-CString QLMBasicModule::GetForwardDeclarationsText()
-{
-    if (IsA("QLMLibraryCollector"))
-        return CString();
-    CString text;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        text += "class " + m_classes[i]->GetName() + ";\n";
-    return text;
-}
-
-QLMDummyType* QLMBasicModule::FindDummyTypeByName(const CString& name)
-{
-    return OwnedList::FindByName(m_dummyTypes, name);
-}
-
-QLMStandardType* QLMBasicModule::FindStandardTypeByName(const CString& name)
-{
-    return OwnedList::FindByName(m_standardTypes, name);
-}
-
-QLMStandardTypeArray* QLMBasicModule::FindStandardTypesByName(const CString& name)
-{
-    return OwnedList::FindAllByName(m_standardTypes, name);
-}
-
-QLMClass* QLMBasicModule::FindClassByName(const CString& name)
-{
-    return OwnedList::FindByName(m_classes, name);
-}
-
-QLMClassArray* QLMBasicModule::FindClassesByName(const CString& name)
-{
-    return OwnedList::FindAllByName(m_classes, name);
-}
-
-QLMDummyType* QLMBasicModule::CreateDummyType(const CString& name)
-{
-    auto* type = static_cast<QLMDummyType*>(NewDummyType(name));
-    if (type != nullptr)
-        AddDummyType(type);
-    return type;
-}
-
-QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
-{
-    if (kind != 0)
-        return nullptr;
-    auto* cls = new QLMSimpleClass(name.IsEmpty() ? MakeDefaultTypeName() : name, CString(), this);
-    QLMType* undefined = GetUndefinedType();
-    auto* destructor = new QLMMethod("~", CString(), cls);
-    destructor->SetType(undefined);
-    cls->SetDestructor(destructor);
-    auto* constructor = new QLMMethod(CString(), CString(), cls);
-    constructor->SetType(undefined);
-    cls->AddConstructor(constructor);
-    AddClass(cls);
-    RegisterWithCurrentProject(destructor);
-    RegisterWithCurrentProject(constructor);
-    return cls;
-}
-
-QLMStandardType* QLMBasicModule::CreateEnumeratedType()
-{
-    auto* type = new QLMEnumeratedType(MakeDefaultEnumeratedTypeName(), CString(), this);
-    type->SetLibraryFlag(FALSE);
-    AddStandardType(type);
-    return type;
-}
-
-QLMStandardType* QLMBasicModule::CreateSubdomainType()
-{
-    auto* type = new QLMSubdomainType(MakeDefaultSubdomainTypeName(), CString(), this);
-    type->SetLibraryFlag(FALSE);
-    AddStandardType(type);
-    return type;
+    client->DecrementReference(server);
 }
 
 namespace
 {
-CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
+IKernelApplication* Application()
 {
-    QLMProject* project = entity->GetProject();
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("%s%d", prefix, n);
-        if (project == nullptr || project->FindType(name) == nullptr)
-            return name;
-    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetApplication() : nullptr;
 }
+
 } // namespace
 
-CString QLMBasicModule::MakeDefaultTypeName()
+QLMModuleUse* QLMModule::CreateModuleUse(QLMModule* server)
 {
-    return FirstFreeTypeName(this, "Type");
+    if (server == nullptr)
+        return nullptr;
+    if (server->GetVisibility() == 0)
+    {
+        if (IKernelApplication* application = Application())
+            application->ShowMessage("Module " + server->GetName() + " is an implementation module.");
+        return nullptr;
+    }
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || owner != server->GetOwner() || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+        return nullptr;
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = 0; i < uses.GetSize(); ++i)
+    {
+        if (uses[i]->GetSource() == this && uses[i]->GetTarget() == server)
+            return nullptr;
+    }
+    auto* use = new QLMModuleUse(CString(), CString(), composed);
+    use->SetSource(this);
+    use->SetTarget(server);
+    AddRelation(use);
+    server->AddRelation(use);
+    composed->AddModuleUse(use);
+    use->Rename(use->MakeDefaultName());
+    return use;
 }
 
-CString QLMBasicModule::MakeDefaultEnumeratedTypeName()
+QLMKERNELID QLMModule::RemoveModuleUseTo(QLMModule* server)
 {
-    return FirstFreeTypeName(this, "EType");
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        ASSERT(owner != nullptr);
+        return 0;
+    }
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = uses.GetSize() - 1; i >= 0; --i)
+    {
+        QLMModuleUse* use = uses[i];
+        if (use->GetSource() != this || use->GetTarget() != server)
+            continue;
+        RemoveRelation(use);
+        if (server != nullptr)
+            server->RemoveRelation(use);
+        composed->RemoveModuleUse(use);
+        return use->GetId();
+    }
+    AfxAssertFailedLine(__FILE__, __LINE__, "a use of the server");
+    return 0;
 }
 
-CString QLMBasicModule::MakeDefaultSubdomainTypeName()
+QLMRelation* QLMModule::FindUseOf(QLMModule* server)
 {
-    return FirstFreeTypeName(this, "SType");
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < relations.GetSize(); ++i)
+    {
+        if (relations[i] != nullptr && relations[i]->GetTarget() == server)
+            return relations[i];
+    }
+    return nullptr;
+}
+
+void QLMModule::AddReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    m_referenceCounts.Lookup(server, count);
+    m_referenceCounts.SetAt(server, count + 1);
+}
+
+BOOL QLMModule::HasReferencesTo(QLMKERNELID server)
+{
+    DWORD count = 0;
+    return m_referenceCounts.Lookup(server, count) && count != 0;
+}
+
+BOOL QLMModule::ReleaseReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr)
+        commands->QuitUsing(this, server);
+    else
+        DecrementReference(server);
+    return count == 1;
+}
+
+void QLMModule::DecrementReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return;
+    if (count <= 1)
+        m_referenceCounts.RemoveKey(server);
+    else
+        m_referenceCounts.SetAt(server, count - 1);
 }

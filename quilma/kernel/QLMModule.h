@@ -9,7 +9,7 @@
 
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
-#include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/SCheckResult.h"
 
 class QLMAssociationClass;
 class QLMAssociationConstraint;
@@ -28,6 +28,7 @@ class QLMUseCaseModule;
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
 using QLMClassArray = CArray<QLMClass*, QLMClass*>;
 using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
+using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
 
 class QLMModule : public QLMDiagramEntity
 {
@@ -74,6 +75,33 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // "Relation" and the first number no relation of the module's lists uses.
+    virtual CString MakeDefaultRelationName() = 0;
+
+    // ---- module uses (the client's side)
+    // A new use of the sibling (registered by the caller); null with a message
+    // for an implementation module, null silently for a module that is no
+    // sibling or is used already.
+    virtual QLMModuleUse* CreateModuleUse(QLMModule* server);
+    // Detaches the last use of the server from both modules and the owner:
+    // its identifier (the use is not freed), or 0 with a report.
+    virtual QLMKERNELID RemoveModuleUseTo(QLMModule* server);
+    // The first relation of this module whose target is the server, or null.
+    virtual QLMRelation* FindUseOf(QLMModule* server);
+    virtual void AddReference(QLMKERNELID server);
+    virtual BOOL HasReferencesTo(QLMKERNELID server);
+    // TRUE when this was the last reference (the caller removes the use);
+    // FALSE when the server was never counted.
+    virtual BOOL ReleaseReference(QLMKERNELID server);
+    // The decrement of the quit-using command: a count of 1 goes.
+    void DecrementReference(QLMKERNELID server);
+    // Whether this module uses the module (through type relations).
+    virtual BOOL UsesModule(QLMModule* module) = 0;
+    // The expanded client relation: TRUE when this module must come after it.
+    virtual BOOL DependsOn(QLMModule* module) = 0;
+    // Orders the sub-modules (classes) by dependency, or reports a cycle.
+    virtual void CheckCycles(SCheckResultArray& report) = 0;
+    virtual void PropagateCheckHook(int /*value*/) {}
 
     const CString& GetHeaderPath() const { return m_headerPath; }
     void SetHeaderPath(const CString& path) { m_headerPath = path; }
@@ -93,6 +121,21 @@ public:
 protected:
     // Registers the entity under its stored identifier in its project.
     static void RegisterLoaded(QLMProjectEntity* entity);
+    // Registers a new entity in the facade's current project.
+    static QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity);
+    // A summary section: a "\t" name "\r\n" line per name, or "\tnone\r\n".
+    static CString DescriptionLines(const CStringArray& names);
+    // Frees the list's elements through the reclaimer, last first.
+    template <class T> static void FreeAllOf(CArray<T*, T*>& list)
+    {
+        while (list.GetSize() > 0)
+        {
+            T* element = list[list.GetSize() - 1];
+            list.RemoveAt(list.GetSize() - 1);
+            FreeElement(element);
+        }
+    }
+    static void FreeElement(const void* element);
     // The summary's first lines: kind, owner, uses and users.
     CString GetDescriptionHead(const char* kind);
 
@@ -106,148 +149,6 @@ private:
     CStringArray m_userIncludes;
 };
 
-class QLMComposedModule : public QLMModule
-{
-    DECLARE_SERIAL(QLMComposedModule)
-public:
-    explicit QLMComposedModule(const CString& name = CString(), const CString& description = CString(),
-                               QLMProjectEntity* owner = nullptr);
-    ~QLMComposedModule() override;
-
-    CString GetClassName() override;
-    BOOL IsA(const CString& className) override;
-    QLMIdArray* GetContents() override;
-    int GetImage() override { return 18; }
-    int GetSelectedImage() override { return 18; }
-    bool Accept(Visitor* visitor) override;
-    void Serialize(CArchive& ar) override;
-    BOOL IsEmpty() override { return m_subModules.GetSize() == 0; }
-    void RegisterLoadedContents() override;
-    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
-    void ForgetReferences(QLMProjectEntity* entity) override;
-    void RebindUndefinedTypes() override;
-    QLMType* FindType(const CString& name) override;
-    CString GetDescriptionText() override;
-    QLMClassArray* GetConcreteClasses() override;
-    // The sub-modules' declarations, leaving out the predefined-types module.
-    CString GetForwardDeclarationsText() override;
-
-    virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
-    virtual void RemoveSubModule(QLMModule* module);
-    virtual QLMModule* FindSubModuleByName(const CString& name);
-    // A new array (never null) that the caller deletes.
-    virtual QLMModuleArray* FindSubModulesByName(const CString& name);
-    virtual QLMModuleArray& GetSubModules() { return m_subModules; }
-    virtual void AddModuleUse(QLMModuleUse* use) { m_moduleUses.Add(use); }
-    virtual void RemoveModuleUse(QLMModuleUse* use);
-    virtual CArray<QLMModuleUse*, QLMModuleUse*>& GetModuleUses() { return m_moduleUses; }
-    // A new sub-module with the next default name: composed when the flag is
-    // set, basic otherwise; null when that name is taken. Not registered.
-    virtual QLMModule* CreateSubModule(int composed);
-
-    // "Module" and the first number no sub-module uses.
-    CString MakeDefaultModuleName();
-    QLMModuleDiagram* GetModuleDiagram() { return &m_moduleDiagram; }
-    // The module diagram's identifier, registering it on first request.
-    QLMKERNELID RegisterDiagramEntity();
-
-private:
-    QLMModuleArray m_subModules;
-    CArray<QLMModuleUse*, QLMModuleUse*> m_moduleUses;
-    QLMModuleDiagram m_moduleDiagram;
-};
-
-class QLMBasicModule : public QLMModule
-{
-    DECLARE_SERIAL(QLMBasicModule)
-public:
-    explicit QLMBasicModule(const CString& name = CString(), const CString& description = CString(),
-                            QLMProjectEntity* owner = nullptr);
-    ~QLMBasicModule() override;
-
-    CString GetClassName() override;
-    BOOL IsA(const CString& className) override;
-    QLMIdArray* GetContents() override;
-    int GetImage() override { return 2; }
-    int GetSelectedImage() override { return 2; }
-    bool Accept(Visitor* visitor) override;
-    void Serialize(CArchive& ar) override;
-    BOOL IsEmpty() override { return m_classes.GetSize() == 0 && m_instantiatedClasses.GetSize() == 0; }
-    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
-    void ForgetReferences(QLMProjectEntity* entity) override;
-    void RegisterLoadedContents() override;
-    // Removes every occurrence of the entity from the classes, type relations
-    // and association constraints.
-    void ForgetEntity(QLMProjectEntity* entity) override;
-    // The class of that name, else the dummy type, else the standard type.
-    QLMType* FindType(const CString& name) override;
-    CString GetDescriptionText() override;
-    QLMClassArray* GetConcreteClasses() override;
-    // "class Name;" per class; nothing for a library collector.
-    CString GetForwardDeclarationsText() override;
-
-    // The module's own list of the project's dummy types.
-    QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
-    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
-    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
-    virtual QLMDummyType* FindDummyTypeByName(const CString& name);
-    virtual void AddStandardType(QLMStandardType* type) { m_standardTypes.Add(type); }
-    virtual void RemoveStandardType(QLMStandardType* type) { OwnedList::RemoveEvery(m_standardTypes, type); }
-    virtual QLMStandardType* FindStandardTypeByName(const CString& name);
-    virtual QLMStandardTypeArray* FindStandardTypesByName(const CString& name);
-    virtual CArray<QLMStandardType*, QLMStandardType*>& GetStandardTypes() { return m_standardTypes; }
-    virtual void AddClass(QLMClass* cls) { m_classes.Add(cls); }
-    virtual void RemoveClass(QLMClass* cls) { OwnedList::RemoveEvery(m_classes, cls); }
-    virtual QLMClass* FindClassByName(const CString& name);
-    virtual QLMClassArray* FindClassesByName(const CString& name);
-    virtual CArray<QLMClass*, QLMClass*>& GetClasses() { return m_classes; }
-    virtual CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& GetInstantiatedClasses()
-    {
-        return m_instantiatedClasses;
-    }
-    virtual CArray<QLMTypeRelation*, QLMTypeRelation*>& GetTypeRelations() { return m_typeRelations; }
-    virtual CArray<QLMAssociationConstraint*, QLMAssociationConstraint*>& GetAssociationConstraints()
-    {
-        return m_associationConstraints;
-    }
-    virtual CArray<QLMAssociationClass*, QLMAssociationClass*>& GetAssociationClasses()
-    {
-        return m_associationClasses;
-    }
-    virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
-    {
-        return m_appFrameworkClasses;
-    }
-
-    // The project's new dummy type of that name, listed here too; null for a
-    // name that is no C++ identifier.
-    virtual QLMDummyType* CreateDummyType(const CString& name);
-    // A simple class (kind 0) with its destructor "~" and an unnamed
-    // constructor, both typed "Undefined" and registered; the class itself is
-    // not registered. The name is the given one or the default type name.
-    // Template classes (other kinds) come with their class: null.
-    virtual QLMClass* CreateClass(int kind, const CString& name);
-    virtual QLMStandardType* CreateSubdomainType();
-    virtual QLMStandardType* CreateEnumeratedType();
-    // "Type", "EType", "SType" and the lowest number no type of the project
-    // is named with.
-    virtual CString MakeDefaultTypeName();
-    virtual CString MakeDefaultEnumeratedTypeName();
-    virtual CString MakeDefaultSubdomainTypeName();
-
-    QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
-    // The class diagram's identifier, registering it (owned by this module)
-    // on first request.
-    QLMKERNELID RegisterDiagramEntity();
-
-private:
-    QLMDummyTypeArray m_dummyTypes;
-    CArray<QLMStandardType*, QLMStandardType*> m_standardTypes;
-    CArray<QLMClass*, QLMClass*> m_classes;
-    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*> m_instantiatedClasses;
-    CArray<QLMTypeRelation*, QLMTypeRelation*> m_typeRelations;
-    CArray<QLMAssociationConstraint*, QLMAssociationConstraint*> m_associationConstraints;
-    CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;
-    CArray<QLMSimpleClass*, QLMSimpleClass*> m_appFrameworkClasses;
-    QLMClassDiagram m_classDiagram;
-};
+// The two concrete modules, for the files that include this one.
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMComposedModule.h"

@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 
 namespace
@@ -66,6 +67,29 @@ TEST_F(CreationTest, DefaultNamesOfModulesTypesAndMembers)
     auto* other = Get<QLMMethod>(kernel->AddMethod("m2", 0, cls->GetId()));
     kernel->AddParameter("P1", 0, other->GetId());
     EXPECT_EQ(other->MakeDefaultParameterName(), CString("p1"));
+}
+
+TEST_F(CreationTest, DefaultNumbersAreTheLowestNoNameCarries)
+{
+    struct Row
+    {
+        std::vector<const char*> used;
+        const char* next;
+    };
+    const std::vector<Row> rows = {
+        {{}, "Type1"},
+        {{"Type1", "Type2", "Type4"}, "Type3"},
+        {{"Type0", "Type01", "Type1x", "Type", "type1", "Type-1", "Type+1"}, "Type1"},
+        {{"Type1", "Type99999999999999999999", "Type2147483647"}, "Type2"},
+        {{"Type3", "Type1", "Type2", "Type2"}, "Type4"},
+    };
+    for (const Row& row : rows)
+    {
+        NumberedNames names("Type");
+        for (const char* name : row.used)
+            names.Use(name);
+        EXPECT_EQ(names.Next(), CString(row.next)) << row.next;
+    }
 }
 
 TEST_F(CreationTest, ANewClassHasARegisteredConstructorAndDestructor)
@@ -216,7 +240,6 @@ TEST_F(CreationTest, WrongKindsAndUnknownIdentifiersCreateNothing)
         {"enumerated type in a composed module", [&] { return kernel->AddEnumeratedType(composed); }, 0, true},
         {"subdomain type in a class", [&] { return kernel->AddSubdomainType(cls); }, 0, true},
         {"class in nothing", [&] { return kernel->AddClass(unknown, 0, "X"); }, 0, true},
-        {"template class", [&] { return kernel->AddClass(basic, 1, "X"); }, 0, true},
         {"method of a module", [&] { return kernel->AddMethod("f", 0, basic); }, none, false},
         {"method of nothing", [&] { return kernel->AddMethodTyped("f", "C", unknown); }, none, false},
         {"attribute of an attribute", [&] { return kernel->AddAttribute("b", 0, attribute); }, none, false},

@@ -436,4 +436,42 @@ TEST_F(ElementRulesTest, MemberNamesOperationsAndDelegateOnlyCalls)
     EXPECT_EQ(capture.Count(), 3u);
 }
 
+TEST_F(ElementRulesTest, ABoundCopyHoldsTheClassesObjectsAndFreesNoneOfThem)
+{
+    // What a library delegate does with the class it stands for.
+    auto* copy = new QLMSimpleClass("Copy");
+    order->GetInvariant()->SetExpression("total > 0");
+    order->SetHeaderFileName("Order.h");
+    order->SetHeaderOffset(12);
+    copy->CopyFrom(*order);
+    EXPECT_EQ(copy->GetName(), CString("Order"));
+    EXPECT_EQ(copy->GetAttributes().GetSize(), 1);
+    EXPECT_EQ(copy->GetAttributes()[0], total);
+    EXPECT_EQ(copy->GetDestructor(), order->GetDestructor());
+    EXPECT_EQ(copy->GetInvariant()->GetExpression(), CString("total > 0"));
+    EXPECT_EQ(copy->GetHeaderFileName(), CString("Order.h"));
+    EXPECT_EQ(copy->GetHeaderOffset(), 0);
+    copy->ClearContents();
+    EXPECT_EQ(copy->GetAttributes().GetSize(), 0);
+    EXPECT_EQ(copy->GetDestructor(), nullptr);
+    EXPECT_EQ(copy->GetOwner(), nullptr);
+    GarbageCollector::GetInstance()->Free(copy);
+    // The class's own objects live on.
+    EXPECT_EQ(kernel->GetEntity(totalId), total);
+    EXPECT_EQ(total->GetOwner(), order);
+
+    // Members of a class without generalisations: its own attributes and
+    // methods; none is redefined.
+    std::unique_ptr<QLMMemberArray> all(order->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> visible(order->GetVisibleMembers());
+    EXPECT_EQ(all->GetSize(), 2);
+    EXPECT_EQ(visible->GetSize(), 2);
+    EXPECT_TRUE(order->IsRedefined(pay));
+    QLMMethod other("pay");
+    EXPECT_FALSE(order->IsRedefined(&other)); // no parameters: another signature
+    std::unique_ptr<QLMInheritableTypeArray> ancestors(order->GetSelfAndAncestors());
+    ASSERT_EQ(ancestors->GetSize(), 1);
+    EXPECT_EQ((*ancestors)[0], order);
+}
+
 } // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// A module of types: dummy types, standard types, classes, instantiated
+// classes, type relations, association constraints and classes, framework
+// classes, and its class diagram.
+
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMModuleDiagram.h"
+
+class QLMGenericDerivation;
+class QLMTemplateClass;
+
+class QLMBasicModule : public QLMModule
+{
+    DECLARE_SERIAL(QLMBasicModule)
+public:
+    explicit QLMBasicModule(const CString& name = CString(), const CString& description = CString(),
+                            QLMProjectEntity* owner = nullptr);
+    ~QLMBasicModule() override;
+
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    QLMIdArray* GetContents() override;
+    int GetImage() override { return 2; }
+    int GetSelectedImage() override { return 2; }
+    bool Accept(Visitor* visitor) override;
+    void Serialize(CArchive& ar) override;
+    BOOL IsEmpty() override { return m_classes.GetSize() == 0 && m_instantiatedClasses.GetSize() == 0; }
+    void NotifyEntityRemoved(QLMProjectEntity* entity) override;
+    void ForgetReferences(QLMProjectEntity* entity) override;
+    void RegisterLoadedContents() override;
+    // Removes every occurrence of the entity from the classes, type relations
+    // and association constraints.
+    void ForgetEntity(QLMProjectEntity* entity) override;
+    // The class of that name, else the dummy type, else the standard type.
+    QLMType* FindType(const CString& name) override;
+    CString GetDescriptionText() override;
+    QLMClassArray* GetConcreteClasses() override;
+    // "class Name;" per class; nothing for a library collector.
+    CString GetForwardDeclarationsText() override;
+    CString MakeDefaultRelationName() override;
+    BOOL UsesModule(QLMModule* module) override;
+    BOOL DependsOn(QLMModule* module) override;
+    void CheckCycles(SCheckResultArray& report) override;
+
+    // The module's own list of the project's dummy types.
+    QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
+    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
+    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
+    virtual QLMDummyType* FindDummyTypeByName(const CString& name);
+    virtual void AddStandardType(QLMStandardType* type) { m_standardTypes.Add(type); }
+    virtual void RemoveStandardType(QLMStandardType* type) { OwnedList::RemoveEvery(m_standardTypes, type); }
+    virtual QLMStandardType* FindStandardTypeByName(const CString& name);
+    virtual QLMStandardTypeArray* FindStandardTypesByName(const CString& name);
+    virtual CArray<QLMStandardType*, QLMStandardType*>& GetStandardTypes() { return m_standardTypes; }
+    virtual void AddClass(QLMClass* cls) { m_classes.Add(cls); }
+    virtual void RemoveClass(QLMClass* cls) { OwnedList::RemoveEvery(m_classes, cls); }
+    virtual QLMClass* FindClassByName(const CString& name);
+    virtual QLMClassArray* FindClassesByName(const CString& name);
+    virtual CArray<QLMClass*, QLMClass*>& GetClasses() { return m_classes; }
+    virtual CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& GetInstantiatedClasses()
+    {
+        return m_instantiatedClasses;
+    }
+    virtual void AddInstantiatedClass(QLMInstantiatedClass* cls) { m_instantiatedClasses.Add(cls); }
+    virtual void RemoveInstantiatedClass(QLMInstantiatedClass* cls);
+    virtual void AddTypeRelation(QLMTypeRelation* relation) { m_typeRelations.Add(relation); }
+    virtual void RemoveTypeRelation(QLMTypeRelation* relation);
+    virtual QLMTypeRelation* FindTypeRelationByName(const CString& name);
+    virtual CArray<QLMTypeRelation*, QLMTypeRelation*>& GetTypeRelations() { return m_typeRelations; }
+    virtual void AddAssociationConstraint(QLMAssociationConstraint* constraint)
+    {
+        m_associationConstraints.Add(constraint);
+    }
+    virtual void RemoveAssociationConstraint(QLMAssociationConstraint* constraint);
+    virtual QLMAssociationConstraint* FindAssociationConstraintByName(const CString& name);
+    virtual CArray<QLMAssociationConstraint*, QLMAssociationConstraint*>& GetAssociationConstraints()
+    {
+        return m_associationConstraints;
+    }
+    virtual void AddAssociationClass(QLMAssociationClass* link) { m_associationClasses.Add(link); }
+    virtual void RemoveAssociationClass(QLMAssociationClass* link);
+    virtual CArray<QLMAssociationClass*, QLMAssociationClass*>& GetAssociationClasses()
+    {
+        return m_associationClasses;
+    }
+    // The first association class whose association or class is the entity.
+    QLMAssociationClass* FindAssociationClassLink(QLMProjectEntity* entity);
+    virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
+    {
+        return m_appFrameworkClasses;
+    }
+
+    // The project's new dummy type of that name, listed here too; null for a
+    // name that is no C++ identifier.
+    virtual QLMDummyType* CreateDummyType(const CString& name);
+    // A simple class (kind 0) with its destructor "~" and an unnamed
+    // constructor, both typed "Undefined" and registered; the class itself is
+    // not registered. The name is the given one or the default type name.
+    // Other kinds make a template class the same way.
+    virtual QLMClass* CreateClass(int kind, const CString& name);
+    // A new instantiation of the template (default type name) with its
+    // generic derivation and the module use towards the template's module;
+    // nothing is registered.
+    virtual QLMRelationResult<QLMGenericDerivation> InstantiateTemplate(QLMTemplateClass* templateClass);
+    // The first instantiation of the template with exactly these leading arguments.
+    virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
+    // Every instantiation's labels are computed afresh.
+    virtual void RefreshInstantiations();
+    virtual QLMStandardType* CreateSubdomainType();
+    virtual QLMStandardType* CreateEnumeratedType();
+    // "Type", "EType", "SType" and the lowest number no type of the project
+    // is named with.
+    virtual CString MakeDefaultTypeName();
+    virtual CString MakeDefaultEnumeratedTypeName();
+    virtual CString MakeDefaultSubdomainTypeName();
+
+    QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
+    // The class diagram's identifier, registering it (owned by this module)
+    // on first request.
+    QLMKERNELID RegisterDiagramEntity();
+
+private:
+    QLMDummyTypeArray m_dummyTypes;
+    CArray<QLMStandardType*, QLMStandardType*> m_standardTypes;
+    CArray<QLMClass*, QLMClass*> m_classes;
+    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*> m_instantiatedClasses;
+    CArray<QLMTypeRelation*, QLMTypeRelation*> m_typeRelations;
+    CArray<QLMAssociationConstraint*, QLMAssociationConstraint*> m_associationConstraints;
+    CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;
+    CArray<QLMSimpleClass*, QLMSimpleClass*> m_appFrameworkClasses;
+    QLMClassDiagram m_classDiagram;
+};

@@ -1,7 +1,14 @@
 #include "quilma/import/ImportModel.h"
 
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
@@ -94,8 +101,6 @@ QLMKERNELID AddClass(QLMKERNELID module, int kind, const CString& name)
 {
     if (!IsA(module, "QLMBasicModule"))
         return 0;
-    if (kind != 0)
-        return 0; // template classes come with their class
     QLMKernelInterface* kernel = GetKernelInterface();
     const QLMKERNELID id = kernel->AddClass(module, kind, name);
     if (QLMProjectEntity* cls = Entity(id))
@@ -114,29 +119,42 @@ bool IsTemplateClass(QLMProjectEntity* entity)
     return entity != nullptr && entity->IsA("QLMTemplateClass");
 }
 
-int GetFormalArgumentCount(QLMProjectEntity*)
+int GetFormalArgumentCount(QLMProjectEntity* cls)
 {
-    return 0;
+    auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
+    return templateClass != nullptr ? int(templateClass->GetFormalArguments().GetSize()) : 0;
 }
 
-QLMType* GetFormalArgumentAt(QLMProjectEntity*, int)
+QLMType* GetFormalArgumentAt(QLMProjectEntity* cls, int index)
 {
-    return nullptr;
+    auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
+    if (templateClass == nullptr || index < 0 || index >= int(templateClass->GetFormalArguments().GetSize()))
+        return nullptr;
+    return templateClass->GetFormalArguments()[index];
 }
 
-QLMType* FindFormalArgument(QLMProjectEntity*, const CString&)
+QLMType* FindFormalArgument(QLMProjectEntity* cls, const CString& name)
 {
-    return nullptr;
+    auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
+    return templateClass != nullptr ? templateClass->FindFormalArgumentByName(name) : nullptr;
 }
 
-QLMType* AddFormalArgument(QLMProjectEntity*, const CString&)
+QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name)
 {
-    return nullptr;
+    auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
+    return templateClass != nullptr ? templateClass->CreateNamedFormalArgument(name, 0, CString(), CString())
+                                    : nullptr;
 }
 
 bool RenameFormalArgument(QLMType* argument, const CString& name)
 {
-    return argument != nullptr && argument->Rename(name);
+    // The argument's own rename; where it accepts a C++ identifier without
+    // storing it, the name is stored here.
+    if (argument == nullptr || !IsCppIdentifier(name) || !argument->Rename(name))
+        return false;
+    if (argument->GetName() != name)
+        argument->SetName(name);
+    return true;
 }
 
 void SetFormalArgumentName(QLMType* argument, const CString& name)
@@ -145,16 +163,23 @@ void SetFormalArgumentName(QLMType* argument, const CString& name)
         argument->SetName(name);
 }
 
-QLMKERNELID InstantiateTemplate(QLMKERNELID, QLMKERNELID)
+QLMKERNELID InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass)
 {
-    return 0;
+    return GetKernelInterface()->InstantiateTemplate(module, templateClass).first;
 }
 
-void SetActualArgument(QLMKERNELID, int, QLMType*) {}
-
-QLMType* NewConstantArgument(const CString&)
+void SetActualArgument(QLMKERNELID id, int index, QLMType* argument)
 {
-    return nullptr;
+    auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(Entity(id));
+    if (instantiation != nullptr && index >= 0 && argument != nullptr)
+        instantiation->GetActualArguments().SetAtGrow(index, argument);
+}
+
+QLMType* NewConstantArgument(const CString& value)
+{
+    auto* argument = new QLMNonTypeActualParameter(CString(), CString(), nullptr);
+    argument->SetValue("int", value);
+    return argument;
 }
 
 CString GetFullName(QLMProjectEntity* type)
@@ -165,25 +190,48 @@ CString GetFullName(QLMProjectEntity* type)
     return owner != nullptr ? owner->GetName() + "::" + type->GetName() : type->GetName();
 }
 
-QLMKERNELID AddInheritance(QLMKERNELID, QLMKERNELID)
+QLMKERNELID AddInheritance(QLMKERNELID derived, QLMKERNELID base)
 {
-    return 0;
+    return GetKernelInterface()->AddInheritance(derived, base).first;
 }
 
-QLMKERNELID AddAssociation(QLMKERNELID, QLMKERNELID)
+QLMKERNELID AddAssociation(QLMKERNELID client, QLMKERNELID supplier)
 {
-    return 0;
+    return GetKernelInterface()->AddAssociation(client, supplier).first;
 }
 
-void SetServerEnd(QLMKERNELID, const CString&, int, int, const CString&, bool) {}
-
-void KeepAttribute(QLMKERNELID, QLMAttribute* attribute, const CString&)
+void SetServerEnd(QLMKERNELID id, const CString& name, int aggregation, int ordering, const CString& multiplicity,
+                  bool collection)
 {
-    delete attribute;
+    auto* association = dynamic_cast<QLMAssociation*>(Entity(id));
+    if (association == nullptr)
+        return;
+    QLMRole* end = association->GetServerRole();
+    if (aggregation != 0)
+        end->SetAggregation(aggregation);
+    end->Rename(name);
+    if (collection)
+    {
+        CString message;
+        end->SetOrdering(ordering);
+        end->SetMultiplicity(multiplicity, message);
+    }
 }
 
-QLMKERNELID AddModuleUse(QLMKERNELID, QLMKERNELID)
+void KeepAttribute(QLMKERNELID id, QLMAttribute* attribute, const CString& declaration)
 {
-    return 0;
+    auto* association = dynamic_cast<QLMAssociation*>(Entity(id));
+    if (association == nullptr)
+    {
+        delete attribute;
+        return;
+    }
+    association->SetTranslatedAttribute(attribute);
+    association->SetAttributeDeclaration(declaration);
+}
+
+QLMKERNELID AddModuleUse(QLMKERNELID client, QLMKERNELID supplier)
+{
+    return GetKernelInterface()->AddModuleUse(client, supplier);
 }
 } // namespace ImportModel

@@ -72,13 +72,10 @@ TEST_F(AnalyserFixtureTest, TheAnalysedTreeImportsWithBodies)
             line.replace(at, src.size(), "<src>");
         listing.push_back(line);
     }
-    // Templates wait for template classes; the body of GetWnd lies in a header.
+    // Pair<int,int> is a second node of the template Pair; the body of GetWnd lies in a header.
     const std::vector<std::string> expected = {
         "module ReferredClasses",
         "  class CWnd",
-        "    constructor ():Undefined public",
-        "    destructor ~():Undefined public",
-        "  class CUtil",
         "    constructor ():Undefined public",
         "    destructor ~():Undefined public",
         "module Module1",
@@ -86,6 +83,11 @@ TEST_F(AnalyserFixtureTest, TheAnalysedTreeImportsWithBodies)
         "    constructor ():Undefined public",
         "    destructor ~():Undefined public",
         "    method contains(v:Integer, r:CRange& const):Boolean public body[\n    return &r != nullptr && v > 0;\n] at 207..243 in <src>/util.cpp",
+        "  class CUtil header <src>/shapes.h",
+        "    attribute m_value:T public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "    method get():T public",
         "  class CBase \"The root of all shapes.\" header <src>/shapes.h",
         "    attribute s_count:Integer protected static",
         "    constructor ():Undefined public body[\r\n] at 59..61 in <src>/shapes.cpp",
@@ -101,11 +103,21 @@ TEST_F(AnalyserFixtureTest, TheAnalysedTreeImportsWithBodies)
         "    method area(scale:Integer):Integer public body[\r\n    return scale * 2;\r\n] at 124..149 in <src>/shapes.cpp",
         "    method getWnd():CWnd* public",
         "    method move(dx:Integer, dy:Integer):Void public body[\r\n] at 297..299 in <src>/shapes.cpp",
+        "  class Pair header <src>/shapes.h",
+        "    attribute first:K public",
+        "    attribute second:V public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
         "  class Point header <src>/shapes.h",
         "    attribute x:Integer public",
         "    attribute y:Integer* public",
         "    constructor ():Undefined public",
         "    destructor ~():Undefined public",
+        "  instantiation CUtil[Integer]",
+        "  QLMInheritance I_CShape_CBase",
+        "  QLMGenericDerivation ",
+        "  QLMInheritance I_CShape_CUtil",
+        "use Use_Module1_ReferredClasses",
     };
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"parent MainModule", "diagram ReferredClasses",

@@ -85,11 +85,14 @@ TEST_F(BrowseImportTest, ClassesGoToTheirModulesWithPlaceholdersAndDiagrams)
         "    destructor ~():Undefined public",
         "    method getCount():Integer const public",
         "    method reset(helper:CHelper*, level:Integer):Void protected",
+        "  QLMInheritance I_CFoo_CBase",
         "module Module1",
         "  class CBar header /src/bar.cpp",
         "    attribute m_flag:Boolean public",
         "    constructor ():Undefined public",
         "    destructor ~():Undefined public",
+        "use Use_Net_ReferredClasses",
+        "use Use_Module1_ReferredClasses",
     };
     EXPECT_EQ(Listing(Project()), expected);
     EXPECT_EQ(windows.calls,
@@ -165,6 +168,8 @@ TEST_F(BrowseImportTest, AVoidPlaceholderIsReplacedOnceAndGetsItsSymbolOnTheNode
         "    attribute m_count:Integer public",
         "    constructor ():Undefined public",
         "    destructor ~():Undefined public",
+        "  QLMInheritance I_CFoo_CBase",
+        "use Use_Net_ReferredClasses",
     };
     EXPECT_EQ(listing, expected);
     // Net's diagram from the first import shows CBase now, as principal.
@@ -264,7 +269,11 @@ TEST_F(BrowseImportTest, HostileTreesImportTheRestWithoutLargeReads)
     EXPECT_TRUE(has("    method noParen():Integer public"));
     EXPECT_TRUE(has("    attribute m_last:Integer public"));
     EXPECT_TRUE(has("  class CFoo header /src/shop.h"));
-    EXPECT_TRUE(has("    attribute m_closed:CDeep public"));
+    // Past 32 levels the rest is one name: a placeholder class, no deeper recursion.
+    const auto closedLine = std::find_if(listing.begin(), listing.end(), [](const std::string& l) {
+        return l.rfind("    attribute m_closed:CDeep[A[A[", 0) == 0;
+    });
+    EXPECT_NE(closedLine, listing.end());
     EXPECT_TRUE(has("    attribute :Integer public")); // a refused (empty) name stays empty
     EXPECT_FALSE(has("    attribute m_star:* public")); // no type word: not imported
     EXPECT_FALSE(has("  class ")); // no class without a name

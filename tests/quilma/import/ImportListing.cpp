@@ -1,6 +1,11 @@
 #include "ImportTestSupport.h"
 
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 namespace
 {
@@ -104,6 +109,29 @@ std::vector<std::string> Listing(QLMProject* project)
             for (int i = 0; i < int(methods.GetSize()); ++i)
                 out.push_back(MethodLine("method", methods[i]));
         }
+        auto& instantiations = module->GetInstantiatedClasses();
+        for (int i = 0; i < int(instantiations.GetSize()); ++i)
+            out.push_back("  instantiation " + std::string(instantiations[i]->GetLabel().GetString()));
+        auto& relations = module->GetTypeRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+        {
+            QLMTypeRelation* relation = relations[i];
+            std::string line = "  " + std::string(relation->GetClassName().GetString()) + " " +
+                               relation->GetName().GetString();
+            if (auto* association = dynamic_cast<QLMAssociation*>(relation))
+            {
+                QLMRole* end = association->GetServerRole();
+                line += " end " + std::string(end->GetName().GetString()) + " aggregation " +
+                        std::to_string(end->GetAggregation()) + " ordering " + std::to_string(end->GetOrdering()) +
+                        " multiplicity " + end->GetMultiplicityInfo()->GetExpression().GetString();
+                if (association->GetTranslatedAttribute() != nullptr)
+                    line += " for \"" + std::string(association->GetAttributeDeclaration().GetString()) + "\"";
+            }
+            out.push_back(line);
+        }
     }
+    auto& uses = project->GetRootModule()->GetModuleUses();
+    for (int i = 0; i < int(uses.GetSize()); ++i)
+        out.push_back("use " + std::string(uses[i]->GetName().GetString()));
     return out;
 }

@@ -150,7 +150,7 @@ TEST_F(MemberImportTest, Methods)
          {kDefaultConstructor, kDestructor,
           "method run(item:CItem& const, count:Integer):CItem* const private virtual"}},
         {"Make", "static CFoo Make(CMap<int, char> m)", 0,
-         {kDefaultConstructor, kDestructor, "method make(m:CMap):CFoo public static"}},
+         {kDefaultConstructor, kDestructor, "method make(m:CMap[Integer,Char]):CFoo public static"}},
         {"Broken", "int Broken", 0, {kDefaultConstructor, kDestructor, "method broken():Integer public"}},
         {"Nameless", "Nameless()", 0, {kDefaultConstructor, kDestructor}},
     };
@@ -217,5 +217,52 @@ TEST_F(MemberImportTest, BodiesAreTheBytesBetweenTheBraces)
                                "source /src/lf.cpp beyond",
                                "source /src/lf.cpp beyond",
                            }));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MemberImportTest, AttributesAnsweredYesBecomeAssociations)
+{
+    struct Row
+    {
+        const char* name;
+        const char* declaration;
+        std::string association;
+    };
+    const Row rows[] = {
+        {"m_pItem", "CItem *m_pItem",
+         "A_CFoo_CItem_1 end m_pItem aggregation 0 ordering 0 multiplicity 1 for \"CItem *m_pItem\""},
+        {"Item", "CItem Item", "A_CFoo_CItem_1 end item aggregation 1 ordering 0 multiplicity 1 for \"CItem Item\""},
+        {"m_items", "CArray<CItem, CItem &> m_items",
+         "A_CFoo_CItem_1 end m_items aggregation 1 ordering 3 multiplicity 0..n for \"CArray<CItem, CItem &> "
+         "m_items\""},
+        {"m_items", "CItem m_items[10]",
+         "A_CFoo_CItem_1 end m_items aggregation 1 ordering 3 multiplicity 10 for \"CItem m_items[10]\""},
+        {"m_set", "Set<CItem> m_set",
+         "A_CFoo_CItem_1 end m_set aggregation 1 ordering 1 multiplicity 0..n for \"Set<CItem> m_set\""},
+        // The element CObject is a placeholder: no question, an attribute.
+        {"m_list", "CObList m_list", ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.declaration);
+        TearDown();
+        SetUp();
+        windows.answers = {1};
+        const auto lines = ImportFoo([&](VxlNode* foo) { build::Attribute(foo, row.name, row.declaration); });
+        std::vector<std::string> members{kDefaultConstructor, kDestructor};
+        if (row.association.empty())
+            members.insert(members.begin(), "attribute m_list:CObList public");
+        EXPECT_EQ(lines, members);
+        std::vector<std::string> relations;
+        for (const std::string& line : Listing(Project()))
+        {
+            if (line.rfind("  QLMAssociation", 0) == 0)
+                relations.push_back(line);
+        }
+        EXPECT_EQ(relations, row.association.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"  QLMAssociation " + row.association});
+    }
 }
 } // namespace

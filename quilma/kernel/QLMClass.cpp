@@ -242,6 +242,38 @@ void QLMClass::RebuildInheritedMembers()
     }
 }
 
+namespace
+{
+void WalkMembers(QLMInheritableType* type, const std::function<void(QLMMember*)>& visit,
+                 std::unordered_set<QLMInheritableType*>& seen, bool inherited)
+{
+    if (!seen.insert(type).second)
+        return;
+    auto* cls = dynamic_cast<QLMClass*>(type);
+    auto wanted = [inherited](QLMMember* member) { return member != nullptr && (!inherited || member->GetAccess() != 2); };
+    if (cls == nullptr)
+    {
+        std::unique_ptr<QLMMemberArray> all(type->GetAllMembers());
+        for (int i = 0; i < int(all->GetSize()); ++i)
+            if (wanted((*all)[i]))
+                visit((*all)[i]);
+        return;
+    }
+    for (QLMInheritance* relation : BaseRelations(cls))
+        WalkMembers(static_cast<QLMInheritableType*>(relation->GetTarget()), visit, seen, true);
+    std::unique_ptr<QLMMemberArray> own(cls->GetOwnFeatures());
+    for (int i = 0; i < int(own->GetSize()); ++i)
+        if (wanted((*own)[i]))
+            visit((*own)[i]);
+}
+} // namespace
+
+void QLMClass::ForEachMember(const std::function<void(QLMMember*)>& visit)
+{
+    std::unordered_set<QLMInheritableType*> seen;
+    WalkMembers(this, visit, seen, false);
+}
+
 QLMMemberArray* QLMClass::GetMembersAsBuilt()
 {
     auto* members = new QLMMemberArray;

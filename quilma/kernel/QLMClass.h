@@ -60,6 +60,8 @@ public:
     // ContainsByValue answers TRUE), read off its own attributes and relations.
     void AppendContainedTypes(std::vector<QLMType*>& types);
     QLMMemberArray* GetMembersAsBuilt() override;
+    // The own features and the non-private members of every ancestor.
+    void ForEachMember(const std::function<void(QLMMember*)>& visit) override;
 
     // A new array (the caller deletes it) of the methods; no constructors or destructor.
     virtual QLMMethodArray* GetOperations();

@@ -11,6 +11,8 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include <memory>
 
@@ -200,6 +202,13 @@ void QLMInheritableType::EnsureModuleUse(QLMProjectEntity* user)
         application->ShowModuleUseOnDiagram(use);
 }
 
+void QLMInheritableType::ForEachMember(const std::function<void(QLMMember*)>& visit)
+{
+    std::unique_ptr<QLMMemberArray> members(GetAllMembers());
+    for (int i = 0; i < int(members->GetSize()); ++i)
+        visit((*members)[i]);
+}
+
 QLMMemberArray* QLMInheritableType::GetMembersAsBuilt()
 {
     auto* members = new QLMMemberArray;
@@ -252,7 +261,8 @@ void QLMInheritableType::ClearContents()
 
 CString QLMInheritableType::MakeMemberName(const CString& name)
 {
-    std::unique_ptr<QLMMemberArray> members(GetAllMembers());
+    std::unordered_set<std::string> names;
+    ForEachMember([&names](QLMMember* member) { names.insert(member->GetName().GetString()); });
     CString lowered = name;
     if (!lowered.IsEmpty() && lowered[0] >= 'A' && lowered[0] <= 'Z')
         lowered.SetAt(0, char(lowered[0] - 'A' + 'a'));
@@ -266,9 +276,7 @@ CString QLMInheritableType::MakeMemberName(const CString& name)
             suffix.Format("_%d", n);
             candidate += suffix;
         }
-        bool taken = false;
-        for (int i = 0; i < int(members->GetSize()) && !taken; ++i)
-            taken = (*members)[i]->GetName() == candidate;
+        const bool taken = names.count(candidate.GetString()) != 0;
         if (!taken)
             break;
     }

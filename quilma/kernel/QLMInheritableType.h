@@ -5,6 +5,8 @@
 
 #include "quilma/kernel/QLMType.h"
 
+#include <functional>
+
 class QLMInheritableType;
 class QLMMember;
 class QLMRole;
@@ -67,6 +69,10 @@ public:
     virtual BOOL ContainsByValue(QLMType* /*type*/) { return FALSE; }
     // The inherited members and own features as last built, without a rebuild.
     virtual QLMMemberArray* GetMembersAsBuilt();
+    // Visits every member GetAllMembers would list, as far as names, kinds
+    // and parameter counts go, without making copies (classes); others
+    // visit the copies of GetAllMembers.
+    virtual void ForEachMember(const std::function<void(QLMMember*)>& visit);
     // After the user's owner counted a use of this type's module: the use
     // between the two sides, created, registered and shown when missing.
     void EnsureModuleUse(QLMProjectEntity* user);

@@ -139,23 +139,23 @@ BOOL QLMRole::Rename(const CString& name)
         SetName(name);
         return TRUE;
     }
-    std::unique_ptr<QLMMemberArray> members(m_roleClass->GetAllMembers());
+    // Names, kinds and parameter counts only: no copies of inherited members.
     bool conflict = false;
-    for (int i = 0; i < int(members->GetSize()) && !conflict; ++i)
-    {
-        QLMMember* member = (*members)[i];
-        if (member == this || member == nullptr)
-            continue;
-        if (member->GetName() == name && member->GetClassName() == "QLMRole")
+    m_roleClass->ForEachMember(
+        [&](QLMMember* member)
         {
-            QLMInheritableType* otherHolder = static_cast<QLMRole*>(member)->GetRoleClass();
-            conflict = !(otherHolder != m_roleClass && m_roleClass->ConformsTo(otherHolder));
-            continue;
-        }
-        if (member->IsA("QLMMethod") || member->GetParameters().GetSize() != 0)
-            continue;
-        conflict = member->GetName() == name;
-    }
+            if (conflict || member == this || member == nullptr)
+                return;
+            if (member->GetName() == name && member->GetClassName() == "QLMRole")
+            {
+                QLMInheritableType* otherHolder = static_cast<QLMRole*>(member)->GetRoleClass();
+                conflict = !(otherHolder != m_roleClass && m_roleClass->ConformsTo(otherHolder));
+                return;
+            }
+            if (member->IsA("QLMMethod") || member->GetParameters().GetSize() != 0)
+                return;
+            conflict = member->GetName() == name;
+        });
     if (conflict)
         return FALSE;
     SetName(name);

@@ -278,6 +278,38 @@ TEST_F(CreationTest, WrongKindsAndUnknownIdentifiersCreateNothing)
     EXPECT_EQ(kernel->GetSignature(cls), CString(""));
 }
 
+TEST_F(CreationTest, TheUndefinedTypeComesFromThePredefinedTypesModule)
+{
+    NewProject();
+    QLMSimpleClass* basicUndefined = AddBasicTypes();
+    QLMProject* project = Project();
+    CAssertCapture capture;
+    EXPECT_EQ(project->GetUndefinedType(), basicUndefined);
+    // A libraries-module name without such a module: still "BasicTypes".
+    project->SetLibrariesModuleName("Libraries");
+    EXPECT_EQ(project->GetUndefinedType(), basicUndefined);
+    // A libraries module without the predefined-types collector: none.
+    const QLMKERNELID libraries = kernel->AddTopModule(1);
+    Get<QLMModule>(libraries)->Rename("Libraries");
+    EXPECT_EQ(project->GetPredefinedTypesModule(), nullptr);
+    EXPECT_EQ(project->GetUndefinedType(), nullptr);
+    // The collector's "Undefined" then.
+    const QLMKERNELID collector = kernel->AddSubModule(libraries, 0);
+    Get<QLMModule>(collector)->Rename("UMLPredefinedTypes");
+    const QLMKERNELID undefined = kernel->AddClass(collector, 0, "Undefined");
+    EXPECT_EQ(project->GetUndefinedType()->GetId(), undefined);
+    EXPECT_EQ(Get<QLMAttribute>(kernel->AddAttributeTyped("x", "Nothing", kernel->AddClass(collector, 0, "C")))
+                  ->GetType()
+                  ->GetId(),
+              undefined);
+    // Another project (a library's) answers with the open project's module.
+    // (Freed by the reclaimer at the end: a project takes the process-wide
+    // managers with it when it goes.)
+    auto* other = new QLMProject("Library");
+    EXPECT_EQ(other->GetPredefinedTypesModule(), project->GetPredefinedTypesModule());
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
 TEST_F(CreationTest, WithoutPredefinedTypesMembersStayUntyped)
 {
     NewProject();

@@ -318,6 +318,19 @@ TEST_F(ModuleUseTest, ADeepChainRebuildsEachAncestorOnce)
     std::unique_ptr<QLMMemberArray> members(C(chain.back())->GetAllMembers());
     EXPECT_EQ(QLMClass::GetRebuildCount() - before, 21u);
     EXPECT_EQ(members->GetSize(), 21);
+
+    // Member names are read without rebuilding or copying anything.
+    const unsigned long long rebuilt = QLMClass::GetRebuildCount();
+    const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+    EXPECT_EQ(C(chain.back())->MakeMemberName("A"), CString("a_2"));
+    const QLMKERNELID other = kernel->AddClass(module, 0, "Other");
+    auto* association = Get<QLMAssociation>(kernel->AddAssociation(chain.back(), other).first);
+    const std::size_t afterAssociation = GarbageCollector::GetInstance()->GetOwnedCount();
+    EXPECT_FALSE(association->GetServerRole()->Rename("a"));
+    EXPECT_TRUE(association->GetServerRole()->Rename("b"));
+    EXPECT_EQ(QLMClass::GetRebuildCount(), rebuilt);
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), afterAssociation);
+    EXPECT_GT(afterAssociation, owned);
 }
 
 } // namespace

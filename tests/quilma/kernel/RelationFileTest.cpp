@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMRole.h"
@@ -183,6 +184,56 @@ TEST_F(RelationFileTest, OlderSchemasReadOnlyTheirFields)
         EXPECT_EQ(read->GetPathCode(), CString(row.pathCode)) << row.schema;
         EXPECT_EQ(read->GetBindings().GetCount(), 0) << row.schema;
         EXPECT_EQ(read->GetTranslatedAttribute(), nullptr) << row.schema;
+    }
+}
+
+// An inheritance "I" without ends binding the formal argument "X" of its
+// target to "A" of its source; schema 2 has no bindings.
+Bytes InheritanceBytes(unsigned schema)
+{
+    Bytes b;
+    b.newClass(schema, "QLMInheritance"); // class 1, object 2
+    EntityTail(Entity(b, schema, "I", 0), schema);
+    b.u32(0).null().null(); // relations, source, target
+    if (schema >= 3)
+    {
+        b.u32(1).newClass(37, "QLMDummyType"); // class 3, object 4
+        EntityTail(Entity(b, 37, "X", 0), 37).u32(0);
+        b.u32(1).u32(0).str("").str(""); // use count, value argument, type name, default value
+        b.u16(0x8003);                     // object 5: the same class
+        EntityTail(Entity(b, 37, "A", 0), 37).u32(0);
+        b.u32(1).u32(0).str("").str("");
+    }
+    return b.u32(7); // inheritance value
+}
+
+TEST_F(RelationFileTest, BindingsWriteTheHandMadeBytesAndOlderSchemasHaveNone)
+{
+    auto* inheritance = new QLMInheritance("I", "", nullptr);
+    auto* x = new QLMDummyType("X", "", nullptr);
+    auto* a = new QLMDummyType("A", "", nullptr);
+    inheritance->SetBinding(x, a);
+    inheritance->SetInheritanceValue(7);
+    const std::vector<BYTE> bytes = InheritanceBytes(37).data;
+    EXPECT_EQ(Write(inheritance), bytes);
+
+    QLMInheritance* read = nullptr;
+    LoadFrom(bytes, [&](CArchive& ar)
+             { read = static_cast<QLMInheritance*>(ar.ReadObject(RUNTIME_CLASS(QLMInheritance))); });
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetBindings().GetCount(), 1);
+    EXPECT_EQ(read->GetInheritanceValue(), 7);
+    EXPECT_EQ(Write(read), bytes);
+
+    for (unsigned schema : {2u, 3u})
+    {
+        bool usedUp = false;
+        usedUp = LoadFrom(InheritanceBytes(schema).data,
+                          [&](CArchive& ar)
+                          { read = static_cast<QLMInheritance*>(ar.ReadObject(RUNTIME_CLASS(QLMInheritance))); });
+        EXPECT_TRUE(usedUp) << schema;
+        EXPECT_EQ(read->GetBindings().GetCount(), schema >= 3 ? 1 : 0) << schema;
+        EXPECT_EQ(read->GetInheritanceValue(), 7) << schema;
     }
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// The state of one browse import, made by each call and shared by its steps.
+
+#include "framework/core/CString.h"
+#include "quilma/import/ImportPorts.h"
+#include "quilma/import/QLMAVLTree.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class IProjectFiles;
+class VxlNode;
+
+// Reads the bytes from offset start to offset end, both included, of a body
+// file: 0 when the file cannot be opened, 1 when it opened but the bytes
+// cannot be read, 2 with the bytes.
+using BodyReader = int (*)(const CString& path, uint32_t start, uint32_t end, std::string& bytes);
+
+// The reader of real files: only a regular file, only when end lies inside
+// it and the range is at most 1 MiB.
+int ReadBodyFromFile(const CString& path, uint32_t start, uint32_t end, std::string& bytes);
+// The reader the import uses (tests and the fuzz target serve bodies themselves).
+void SetBodyReader(BodyReader reader);
+BodyReader GetBodyReader();
+
+constexpr uint32_t kMaxBodyBytes = 1u << 20;
+
+struct ImportContext
+{
+    IImportWindows* windows = nullptr;
+    IProjectFiles* files = nullptr;
+
+    QLMAVLTree index;
+    // The basic modules the import may fill, their names when listed and
+    // whether each still needs a class diagram; 0 for a deleted module.
+    std::vector<QLMKERNELID> modules;
+    std::vector<CString> moduleNames;
+    std::vector<uint32_t> diagramFlags;
+    std::set<QLMKERNELID> touched;
+    std::vector<VxlNode*> collected;
+    std::vector<QLMKERNELID> collectedModules;
+    QLMKERNELID referred = 0;
+    QLMKERNELID defaultModule = 0;
+    bool yesToAll = false;
+    // The open project's instantiated classes by their full names without
+    // qualifiers (the first of a name), built on first need.
+    std::map<CString, QLMKERNELID> instantiations;
+    bool instantiationsIndexed = false;
+    int existingModules = 0;
+
+    void AddModule(QLMKERNELID id, const CString& name, uint32_t flag)
+    {
+        modules.push_back(id);
+        moduleNames.push_back(name);
+        diagramFlags.push_back(flag);
+    }
+    // Clears the module's diagram flag.
+    void ClearDiagramFlag(QLMKERNELID module)
+    {
+        for (size_t i = 0; i < modules.size(); ++i)
+        {
+            if (modules[i] == module)
+                diagramFlags[i] = 0;
+        }
+    }
+};

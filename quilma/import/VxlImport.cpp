@@ -1,0 +1,425 @@
+// The browse-tree import: the entity index, the classes collected from the
+// tree into their modules, the members and bases of each, then the tidying
+// of the modules made and their class diagrams.
+
+#include "quilma/import/VxlImport.h"
+
+#include "quilma/import/ImportModel.h"
+#include "quilma/import/vxlimp.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+
+#include "browsefile/vxliterator.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace
+{
+IImportWindows* g_windows = nullptr;
+IProjectFiles* g_files = nullptr;
+BodyReader g_bodyReader = &ReadBodyFromFile;
+
+CString CutBeforeAngle(const CString& name)
+{
+    const int open = name.Find('<');
+    return open >= 0 ? name.Left(open) : name;
+}
+
+CString FileNameOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+// The texts of a template's argument list split at every comma, as they stand.
+std::vector<CString> SplitAtCommas(const CString& list)
+{
+    std::vector<CString> out;
+    int start = 0;
+    for (int i = 0; i <= list.GetLength(); ++i)
+    {
+        if (i == list.GetLength() || list[i] == ',')
+        {
+            out.push_back(list.Mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// The argument count of a template name: one more than the commas between
+// its first "<" and its last ">".
+int ArgumentCount(const CString& name)
+{
+    const int open = name.Find('<');
+    const int close = name.ReverseFind('>');
+    int count = 1;
+    for (int i = open + 1; open >= 0 && i < close; ++i)
+    {
+        if (name[i] == ',')
+            ++count;
+    }
+    return count;
+}
+
+// A class diagram for the module, all member groups hidden; null when none is made.
+ImportDocument MakeClassDiagram(ImportContext& context, QLMKERNELID module)
+{
+    if (context.windows == nullptr)
+        return nullptr;
+    ImportDocument document = context.windows->NewClassDiagram();
+    if (document == nullptr)
+        return nullptr;
+    context.windows->SetElementId(document, module);
+    context.windows->SetParentElementId(document, GetKernelInterface()->GetRootModule());
+    context.windows->SetDiskFile(module, document);
+    context.windows->UpdateFrameTitle(document);
+    context.windows->HideMemberGroups(document);
+    return document;
+}
+
+void ReportHeader(ImportContext& context, VxlNode* node, QLMKERNELID cls)
+{
+    const CString path = NormalizeImportPath(node->GetFile() != nullptr ? node->GetFile() : "");
+    if (context.files != nullptr && FileNameOf(path).Find(".h") >= 0)
+        context.files->AddHeaderFile(path, ImportModel::Entity(cls));
+}
+
+// The module for a class exported into the named module (the default module
+// for none).
+QLMKERNELID ModuleFor(ImportContext& context, const CString& exportModule)
+{
+    if (exportModule.IsEmpty())
+    {
+        if (context.defaultModule == 0)
+        {
+            context.defaultModule = ImportModel::AddRootSubModule();
+            context.AddModule(context.defaultModule, GetKernelInterface()->GetName(context.defaultModule), 1);
+        }
+        return context.defaultModule;
+    }
+    for (size_t i = 0; i < context.modules.size(); ++i)
+    {
+        if (context.modules[i] != 0 && context.moduleNames[i] == exportModule)
+            return context.modules[i];
+    }
+    const QLMKERNELID module = ImportModel::AddRootSubModule();
+    context.touched.insert(module);
+    ImportModel::Rename(module, exportModule);
+    context.AddModule(module, exportModule, 1);
+    return module;
+}
+
+// Why an existing entity of the node's name blocks the node, if it does.
+bool Blocks(QLMProjectEntity* existing, const CString& nodeName)
+{
+    // A library's class is never filled by an import, void or not.
+    if (!existing->IsA("QLMClass") || !ImportModel::IsVoidClass(existing) || GetLibraryNumber(existing) != 0)
+        return true;
+    const bool nodeTemplate = nodeName.Find('<') >= 0;
+    if (ImportModel::IsTemplateClass(existing) != nodeTemplate)
+        return true;
+    return nodeTemplate && ArgumentCount(nodeName) != ImportModel::GetFormalArgumentCount(existing);
+}
+
+void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* existing, QLMKERNELID module,
+                      const CString& name)
+{
+    const QLMKERNELID cls = existing->GetId();
+    if (context.windows != nullptr)
+        context.windows->ShowMessage("Replacing void class with full version:" + name);
+    context.collected.push_back(node);
+    context.collectedModules.push_back(module);
+    ImportModel::SetDescription(cls, node->GetComment() != nullptr ? node->GetComment() : "");
+    ReportHeader(context, node, cls);
+    if (IImportWindows* windows = context.windows)
+    {
+        ImportView view = windows->FindModuleView(module);
+        if (view == nullptr)
+        {
+            ImportDocument made = MakeClassDiagram(context, module);
+            context.touched.insert(module);
+            view = made != nullptr ? windows->GetFirstView(made) : nullptr;
+            context.ClearDiagramFlag(module);
+        }
+        ImportDocument document = view != nullptr ? windows->GetDocument(view) : nullptr;
+        if (document != nullptr)
+        {
+            ImportSymbol symbol = windows->FindSymbolOnDocument(document, cls);
+            if (symbol == nullptr)
+            {
+                windows->PlaceClassEntity(view, cls);
+                symbol = windows->FindSymbolOnDocument(document, cls);
+            }
+            if (symbol != nullptr)
+                windows->SetPrincipal(symbol);
+            ImportSymbol other = windows->FindSymbol(cls);
+            if (other != nullptr && other != symbol)
+                windows->RemoveSymbol(other);
+            windows->ArrangeDiagram(document);
+        }
+    }
+    if (ImportModel::IsTemplateClass(existing))
+    {
+        const std::vector<CString> texts = SplitAtCommas(GetTemplateArguments(node->GetName()));
+        const int count = ImportModel::GetFormalArgumentCount(existing);
+        for (int k = 0; k < count && k < int(texts.size()); ++k)
+            ImportModel::RenameFormalArgument(ImportModel::GetFormalArgumentAt(existing, k), texts[size_t(k)]);
+    }
+}
+
+void CreateClass(ImportContext& context, VxlNode* node, QLMKERNELID module, const CString& nodeName,
+                 const CString& name)
+{
+    context.touched.insert(module);
+    QLMKERNELID cls = 0;
+    const int open = nodeName.Find('<');
+    if (open < 0)
+        cls = ImportModel::AddClass(module, 0, name);
+    else
+    {
+        cls = ImportModel::AddClass(module, 1, name);
+        const int close = nodeName.Find('>', open);
+        const CString list = close >= 0 ? nodeName.Mid(open + 1, close - open - 1) : nodeName.Mid(open + 1);
+        for (const CString& text : SplitAtCommas(list))
+            ImportModel::AddFormalArgument(ImportModel::Entity(cls), text);
+    }
+    QLMProjectEntity* made = ImportModel::Entity(cls);
+    if (made == nullptr)
+        return;
+    ImportModel::SetHeaderFileName(cls, NormalizeImportPath(node->GetFile() != nullptr ? node->GetFile() : ""));
+    context.collected.push_back(node);
+    context.collectedModules.push_back(module);
+    ImportModel::SetDescription(cls, node->GetComment() != nullptr ? node->GetComment() : "");
+    context.index.Insert(made);
+    ReportHeader(context, node, cls);
+}
+} // namespace
+
+void SetImportWindows(IImportWindows* windows)
+{
+    g_windows = windows;
+}
+
+IImportWindows* GetImportWindows()
+{
+    return g_windows;
+}
+
+void SetImportFiles(IProjectFiles* files)
+{
+    g_files = files;
+}
+
+IProjectFiles* GetImportFiles()
+{
+    return g_files;
+}
+
+void SetBodyReader(BodyReader reader)
+{
+    g_bodyReader = reader != nullptr ? reader : &ReadBodyFromFile;
+}
+
+BodyReader GetBodyReader()
+{
+    return g_bodyReader;
+}
+
+int ReadBodyFromFile(const CString& path, uint32_t start, uint32_t end, std::string& bytes)
+{
+    std::error_code error;
+    const std::filesystem::path file(path.GetString());
+    if (path.IsEmpty() || !std::filesystem::is_regular_file(file, error))
+        return 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return 0;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || end < start || end >= size || end - start > kMaxBodyBytes)
+        return 1;
+    bytes.assign(size_t(end - start) + 1, '\0');
+    in.seekg(std::streamoff(start));
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.gcount() != std::streamsize(bytes.size()))
+    {
+        bytes.clear();
+        return 1;
+    }
+    return 2;
+}
+
+int ReadBrowseFile(const char* path, VxlNode*& root)
+{
+    RegisterPrivNodes();
+    VxlOptions = VXL_O_NOTEXTS;
+    root = new VxlNode;
+    try
+    {
+        root->ReadFile(path);
+    }
+    catch (EVexalorException code)
+    {
+        delete root;
+        root = nullptr;
+        return code;
+    }
+    catch (...)
+    {
+        delete root;
+        root = nullptr;
+        return VXL_E_RECORD;
+    }
+    return 0;
+}
+
+void CollectBrowseClasses(ImportContext& context, VxlNode* root)
+{
+    std::set<CString> collectedNames;
+    for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
+         node = root->FindNextByKind(node, VXL_K_CLASS))
+    {
+        if ((node->GetFlags() & VXL_F_CHILDREN) == 0 || (node->GetKind() & VXL_KIND_POSITION) == 0)
+            continue;
+        const CString nodeName = node->GetName() != nullptr ? node->GetName() : "";
+        if (nodeName.IsEmpty() || nodeName[0] == '{' || node->GetFirstChild() == nullptr)
+            continue;
+        const CString name = CutBeforeAngle(nodeName);
+        if (name.IsEmpty())
+            continue;
+        QLMProjectEntity* existing = context.index.FindByName(name);
+        if (existing != nullptr && Blocks(existing, nodeName))
+        {
+            if (context.windows != nullptr)
+                context.windows->ShowMessage(CString("Class") +
+                                             (node->GetFullName() != nullptr ? node->GetFullName() : "") +
+                                             " already exists in the project!");
+            continue;
+        }
+        auto* exported = dynamic_cast<VxlPrivClass*>(node);
+        const CString exportModule =
+            exported != nullptr && exported->GetExportModule() != nullptr ? exported->GetExportModule() : "";
+        const QLMKERNELID module = ModuleFor(context, exportModule);
+        if (module == 0)
+            continue;
+        if (existing != nullptr)
+        {
+            if (collectedNames.count(name) == 0)
+                ReplaceVoidClass(context, node, existing, module, name);
+        }
+        else
+            CreateClass(context, node, module, nodeName, name);
+        collectedNames.insert(name);
+    }
+}
+
+bool BeginImport(ImportContext& context)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (project == nullptr)
+        return false;
+    context.windows = g_windows;
+    context.files = g_files;
+    const std::vector<QLMKERNELID> ids(project->GetIdList().begin(), project->GetIdList().end());
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        QLMProjectEntity* entity = project->GetEntity(ids[i]);
+        if (entity == nullptr)
+            continue;
+        if (entity->IsA("QLMClass") || entity->IsA("QLMStandardType"))
+            context.index.Insert(entity);
+        else if (entity->IsA("QLMBasicModule"))
+        {
+            context.AddModule(ids[i], entity->GetName(), 0);
+            if (entity->GetName() == "ReferredClasses")
+                context.referred = ids[i];
+        }
+    }
+    if (ILibraryManager* libraries = kernel->GetLibraryManager())
+    {
+        CArray<QLMKERNELID, QLMKERNELID> libraryIds;
+        libraries->AppendLibraryIds(libraryIds);
+        for (int i = 0; i < int(libraryIds.GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = kernel->GetEntity(libraryIds[i]);
+            if (entity != nullptr && (entity->IsA("QLMClass") || entity->IsA("QLMStandardType")))
+                context.index.Insert(entity);
+        }
+    }
+    context.existingModules = int(context.modules.size());
+    if (context.referred == 0)
+    {
+        context.referred = ImportModel::AddRootSubModule();
+        ImportModel::Rename(context.referred, "ReferredClasses");
+        context.AddModule(context.referred, "ReferredClasses", 1);
+    }
+    return true;
+}
+
+void ImportCollectedClasses(ImportContext& context)
+{
+    const size_t count = context.collected.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (context.windows != nullptr)
+            context.windows->SetProgress(int(i * 100 / count));
+        VxlNode* node = context.collected[i];
+        QLMProjectEntity* cls = context.index.FindByName(CutBeforeAngle(node->GetName()));
+        if (cls == nullptr)
+            continue;
+        ImportClassMembers(context, node, cls->GetId(), context.collectedModules[i]);
+        ImportBaseClasses(context, node, cls->GetId(), context.collectedModules[i]);
+    }
+    if (context.windows != nullptr)
+        context.windows->SetProgress(100);
+}
+
+void EndImport(ImportContext& context)
+{
+    for (size_t i = size_t(context.existingModules); i < context.modules.size(); ++i)
+    {
+        const QLMKERNELID module = context.modules[i];
+        if (module == 0)
+            continue;
+        if (ImportModel::IsEmpty(module))
+        {
+            if (module == context.referred)
+                context.referred = 0;
+            ImportModel::DeleteModule(module);
+            context.touched.erase(module);
+            context.modules[i] = 0;
+            continue;
+        }
+        ImportModel::RegisterDiagramEntity(module);
+        if (context.referred != 0 && module != context.referred)
+            ImportModel::AddModuleUse(module, context.referred);
+    }
+    for (size_t i = 0; i < context.modules.size(); ++i)
+    {
+        if (context.modules[i] != 0 && context.diagramFlags[i] == 1)
+            MakeClassDiagram(context, context.modules[i]);
+    }
+    context.modules.clear();
+    context.moduleNames.clear();
+    context.diagramFlags.clear();
+    if (context.windows != nullptr)
+    {
+        context.windows->ArrangeAllDiagrams();
+        context.windows->Relayout(context.touched);
+    }
+    context.touched.clear();
+}
+
+void ImportBrowseTree(VxlNode* root)
+{
+    ImportContext context;
+    if (root == nullptr || !BeginImport(context))
+        return;
+    CollectBrowseClasses(context, root);
+    ImportCollectedClasses(context);
+    EndImport(context);
+}

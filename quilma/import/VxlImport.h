@@ -1,0 +1,52 @@
+#pragma once
+// The import of a browse tree, read from an analyser file, into the open
+// project: classes in modules named after their export modules (or a
+// default module), their members and bases, placeholder classes in
+// "ReferredClasses", module uses and class diagrams. It works directly on
+// the model, not through undoable commands.
+
+#include "framework/core/CString.h"
+#include "quilma/import/ImportContext.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+class QLMProjectEntity;
+class QLMType;
+class VxlNode;
+
+// Reads a browse file into a fresh root (option word 4: texts dropped; the
+// comments, source positions and extended data read). 0 with the tree, else
+// the browse-file error code (and a null root).
+int ReadBrowseFile(const char* path, VxlNode*& root);
+
+// Imports every class node of the root's subtree into the open project. The
+// tree stays the caller's (member nodes are renamed in place). Nothing
+// happens without an open project.
+void ImportBrowseTree(VxlNode* root);
+
+// ---- the steps, on the running import's state
+// Takes the installed ports, indexes the project and the libraries, lists
+// the basic modules and finds or makes "ReferredClasses"; false without a project.
+bool BeginImport(ImportContext& context);
+// Members and bases of the collected classes, with the progress from 0 to 100.
+void ImportCollectedClasses(ImportContext& context);
+// Deletes the made modules left empty, adds the module uses of the others,
+// makes the class diagrams still needed and lays the diagrams out.
+void EndImport(ImportContext& context);
+void CollectBrowseClasses(ImportContext& context, VxlNode* root);
+void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module);
+void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module);
+void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module);
+void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module);
+// The path as the model keeps it: "\" becomes "/", "/./" collapses.
+CString NormalizeImportPath(const CString& path);
+
+// ---- type resolution
+QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int kind);
+QLMProjectEntity* ResolveMemberType(ImportContext& context, const CString& text, QLMKERNELID cls);
+QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, QLMKERNELID cls,
+                                   QLMKERNELID module, int ask, int depth = 0);
+QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELID module,
+                             QLMKERNELID templateClass, const CString& arguments, int depth = 0);
+CString NewUnknownArgumentName(ImportContext& context);
+// Template lists nested deeper resolve as plain names.
+constexpr int kMaxTemplateDepth = 32;

@@ -1,0 +1,451 @@
+// The members of an imported class: attributes (or associations on the
+// user's choice), constructors, the destructor, methods with their
+// parameters and bodies, and the generalisations of the base list.
+
+#include "quilma/import/CTemplateText.h"
+#include "quilma/import/ImportModel.h"
+#include "quilma/import/VxlImport.h"
+#include "quilma/import/vxlimp.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMProject.h"
+
+#include "browsefile/vxliterator.h"
+
+#include <string>
+
+namespace
+{
+// The export control of an access byte: 1 private (2), 2 protected (1), else public (0).
+int ExportOf(uint8_t access)
+{
+    return access == 1 ? 2 : (access == 2 ? 1 : 0);
+}
+
+// Lowers a first letter "A" to "Z" of the node's name, in the node itself.
+CString LowerFirstLetter(VxlNode* node)
+{
+    std::string name = node->GetName() != nullptr ? node->GetName() : "";
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+    {
+        name[0] = char(name[0] - 'A' + 'a');
+        node->SetString(node->m_name, name.c_str()); // declared nodes refuse Rename
+    }
+    return CString(name);
+}
+
+// The type text as the resolution takes it: no "*", "&" or blanks at the
+// ends, and of a qualified name the last component.
+CString CleanTypeText(const CString& text)
+{
+    return LastNameComponent(TrimTypeText(text));
+}
+
+// The file name of a path (the tests on ".h" and ".c" look at it only).
+CString FileNameOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+QLMKERNELID ResolveTypeText(ImportContext& context, const CString& text, QLMKERNELID cls, QLMKERNELID module)
+{
+    CTemplateText search = text;
+    if (search.Find('<') >= 0)
+        return ParseTemplateArguments(context, text, cls, module, 0);
+    return FindOrCreateType(context, text, 0);
+}
+
+QLMType* TypeOf(QLMKERNELID id)
+{
+    return dynamic_cast<QLMType*>(ImportModel::Entity(id));
+}
+
+void Register(QLMProjectEntity* entity)
+{
+    GetKernelInterface()->GetProject()->RegisterEntity(entity);
+}
+
+// The Yes / Yes To All / No question, asked again while it answers 0.
+int AskTranslation(ImportContext& context, const CString& question)
+{
+    if (context.windows == nullptr)
+        return 2;
+    for (int tries = 0; tries < 100; ++tries)
+    {
+        const int answer = context.windows->AskYesNoYesToAll(question);
+        if (answer != 0)
+            return answer;
+    }
+    return 2;
+}
+
+void ImportBody(ImportContext& context, VxlNode* node, QLMMethod* method)
+{
+    auto* priv = dynamic_cast<VxlPrivMethod*>(node);
+    if (priv == nullptr || method == nullptr)
+        return;
+    const uint32_t start = priv->GetBodyStart();
+    const uint32_t end = priv->GetBodyEnd();
+    if (end == 0 || start >= end)
+        return;
+    std::string body;
+    CString path;
+    const CString bodyFile = priv->GetBodyFile() != nullptr ? priv->GetBodyFile() : "";
+    if (FileNameOf(NormalizeImportPath(bodyFile)).Find(".c") >= 0)
+    {
+        path = NormalizeImportPath(bodyFile);
+        if (context.files != nullptr)
+            context.files->AddSourceFile(path, method);
+    }
+    std::string bytes;
+    const int read = path.IsEmpty() ? 0 : GetBodyReader()(path, start, end, bytes);
+    if (read != 0)
+    {
+        method->SetBodyTextState(2);
+        method->SetPreconditionStart(0);
+        method->SetPreconditionEnd(0);
+        method->SetPostconditionStart(0);
+        method->SetPostconditionEnd(0);
+        method->SetBodyFile(path);
+    }
+    if (read == 2 && bytes.size() == size_t(end - start) + 1)
+    {
+        const size_t span = end - start;
+        size_t brace = bytes.find('{');
+        if (brace == std::string::npos || brace >= span)
+            brace = span;
+        for (size_t i = brace + 1; i < span; ++i)
+        {
+            if (bytes[i] != '\0')
+                body += bytes[i];
+        }
+        method->SetBodyStart(int(start + brace + 1));
+        method->SetBodyEnd(int(end));
+    }
+    method->GetBody()->SetExpression(CString(body));
+}
+
+void ImportParameters(ImportContext& context, VxlNode* node, QLMMethod* method, QLMKERNELID cls,
+                      QLMKERNELID module)
+{
+    const char* cursor = node->GetFullName();
+    int length = 0;
+    int count = 0;
+    while (NextParameterText(cursor, length))
+    {
+        ++count;
+        const CString text(cursor, length);
+        CTemplateText search = text;
+        const bool pointer = search.Find('*') >= 0;
+        const bool reference = search.Find('&') >= 0;
+        const bool constant = text.Find("const ") >= 0;
+        CString word = StripTypePrefix(text + " ");
+        if (word.IsEmpty())
+            continue;
+        word.Remove('*');
+        word.Remove('&');
+        word = CleanTypeText(word);
+        if (word.IsEmpty())
+            continue;
+        QLMType* type = nullptr;
+        if (word.Find('<') >= 0)
+            type = TypeOf(ParseTemplateArguments(context, word, cls, module, 0));
+        else
+            type = dynamic_cast<QLMType*>(ResolveMemberType(context, word, cls));
+        CString normalized = text;
+        NormalizeTypeName(normalized);
+        CString name = ExtractParameterName(normalized);
+        if (name.IsEmpty())
+            name.Format("Param%d", count);
+        auto* parameter = new QLMParameter(name, CString(), method);
+        parameter->SetType(type);
+        method->AddParameter(parameter);
+        Register(parameter);
+        parameter->SetTypeModifiers(pointer, reference, constant);
+    }
+}
+} // namespace
+
+CString NormalizeImportPath(const CString& path)
+{
+    CString out = path;
+    out.Replace('\\', '/');
+    while (out.Find("/./") >= 0)
+        out.Replace("/./", "/");
+    return out;
+}
+
+void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)
+{
+    for (VxlNode* child = classNode->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (child->GetName() == nullptr || child->GetFullName() == nullptr)
+            continue;
+        if (child->GetKind() == VXL_K_ATTRIBUTE)
+            ImportAttributes(context, child, cls, module);
+        else if (child->GetKind() == VXL_K_METHOD)
+            ImportMethods(context, child, cls, module);
+    }
+}
+
+void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module)
+{
+    auto* owner = dynamic_cast<QLMClass*>(ImportModel::Entity(cls));
+    if (owner == nullptr)
+        return;
+    const CString declaration = node->GetFullName();
+    CTemplateText search = declaration;
+    if (search.Find("enum") == 0)
+        return;
+    const bool pointer = search.Find('*') >= 0;
+    const bool array = search.Find('[') >= 0;
+    const bool reference = search.Find('&') >= 0;
+    const bool isStatic = search.Find("static") >= 0;
+    const bool constant = search.Find("const") >= 0;
+    CString multiplicity;
+    const int open = declaration.Find('[');
+    const int close = declaration.Find(']');
+    if (array && open >= 0 && close > open)
+        multiplicity = declaration.Mid(open + 1, close - open - 1);
+    CString type = StripTypePrefix(declaration);
+    if (type.IsEmpty())
+        return;
+    const CString declared = type;
+
+    // The container and the element type it holds.
+    int ordering = 0;
+    bool collection = false;
+    CTemplateText declaredSearch = declared;
+    const int first = declaredSearch.Find('<');
+    const int last = declared.ReverseFind('>');
+    if (first >= 0 && last > first)
+    {
+        const CString inner = declared.Mid(first + 1, last - first - 1);
+        struct Container
+        {
+            const char* word;
+            int ordering;
+        };
+        for (const Container& c : {Container{"Set", 1}, Container{"Bag", 2}, Container{"Sequence", 3}})
+        {
+            CTemplateText t = type;
+            if (t.Find(c.word) >= 0)
+            {
+                type = inner;
+                ordering = c.ordering;
+                collection = true;
+            }
+        }
+        CTemplateText t = type;
+        if (t.Find("CArray") >= 0 || t.Find("CList") >= 0 || t.Find("CMap") >= 0)
+        {
+            type = inner;
+            CTemplateText cut = type;
+            const int comma = cut.Find(',');
+            if (comma >= 0)
+                type = type.Left(comma);
+            ordering = 3;
+            collection = true;
+        }
+    }
+    if (type.Find("CObArray") >= 0 || type.Find("CObList") >= 0)
+    {
+        type = "CObject";
+        ordering = 3;
+        collection = true;
+    }
+    if (array)
+    {
+        ordering = 3;
+        collection = true;
+    }
+    if (collection && multiplicity.IsEmpty())
+        multiplicity = "0..n";
+
+    // The element type, and the declared type.
+    type = CleanTypeText(type);
+    if (type.IsEmpty() || CleanTypeText(declared).IsEmpty())
+        return;
+    QLMKERNELID element = 0;
+    CTemplateText typeSearch = type;
+    if (typeSearch.Find('<') >= 0)
+        element = ParseTemplateArguments(context, type, cls, module, 0);
+    else
+    {
+        if (ImportModel::IsTemplateClass(owner))
+        {
+            if (QLMType* formal = ImportModel::FindFormalArgument(owner, type))
+            {
+                if (QLMAttribute* attribute = owner->CreateAttribute(node->GetName()))
+                {
+                    attribute->SetType(formal); // CreateAttribute listed it in the class
+                    Register(attribute);
+                }
+                return;
+            }
+        }
+        element = FindOrCreateType(context, type, 0);
+    }
+    const bool outside = element != 0 && ImportModel::OwnerOf(element) != context.referred;
+    const QLMKERNELID declaredType = ResolveTypeText(context, CleanTypeText(declared), cls, module);
+    const bool predefined = declaredType != 0 && ImportModel::OwnerOf(declaredType) != 0 &&
+                            ImportModel::OwnerOf(declaredType) == ImportModel::GetPredefinedTypesModule();
+    const bool classLike =
+        ImportModel::IsA(element, "QLMClass") || ImportModel::IsA(element, "QLMInstantiatedClass");
+
+    bool translated = true;
+    if (classLike && outside && !context.yesToAll && !predefined)
+    {
+        const CString className = node->GetParent() != nullptr && node->GetParent()->GetName() != nullptr
+                                      ? node->GetParent()->GetName()
+                                      : "";
+        const int answer = AskTranslation(context, "Would you like the attribute " + declaration + " in the class " +
+                                                       className + " to be translated as association/aggregation?");
+        translated = answer != 2;
+        if (answer == 3)
+            context.yesToAll = true;
+    }
+
+    auto* attribute = new QLMAttribute(CString(), CString(), nullptr);
+    const CString name = LowerFirstLetter(node);
+    attribute->Rename(name);
+    attribute->SetType(TypeOf(declaredType));
+    attribute->SetDescription(node->GetComment() != nullptr ? node->GetComment() : "");
+    attribute->GetInitialValue()->SetExpression(CString());
+    attribute->SetStatic(isStatic);
+    attribute->SetTypeModifiers(pointer, reference, constant);
+    auto* member = dynamic_cast<VxlAttribute*>(node);
+    attribute->SetAccess(ExportOf(member != nullptr ? member->GetAttribute() : 0));
+
+    if (classLike && outside && translated && !predefined)
+    {
+        const QLMKERNELID association = ImportModel::AddAssociation(cls, element);
+        if (association == 0)
+        {
+            delete attribute;
+            return;
+        }
+        ImportModel::SetDescription(association, node->GetComment() != nullptr ? node->GetComment() : "");
+        ImportModel::SetServerEnd(association, name, pointer ? 0 : 1, ordering, multiplicity, collection);
+        ImportModel::KeepAttribute(association, attribute, declaration);
+        return;
+    }
+    owner->AddAttribute(attribute);
+    attribute->SetOwner(owner);
+    Register(attribute);
+}
+
+void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module)
+{
+    auto* owner = dynamic_cast<QLMClass*>(ImportModel::Entity(cls));
+    if (owner == nullptr)
+        return;
+    CString className = node->GetParent() != nullptr && node->GetParent()->GetName() != nullptr
+                            ? node->GetParent()->GetName()
+                            : "";
+    if (className.Find('<') >= 0)
+        className = className.Left(className.Find('<'));
+    const CString declaration = node->GetFullName();
+    const CString nodeName = node->GetName();
+
+    if (nodeName == className)
+    {
+        CString arguments;
+        const int open = declaration.Find('(');
+        if (open >= 0)
+        {
+            const int close = declaration.Find(')', open + 1);
+            arguments = close >= 0 ? declaration.Mid(open + 1, close - open - 1) : declaration.Mid(open + 1);
+            arguments.TrimLeft();
+        }
+        if (arguments.IsEmpty())
+        {
+            QLMMethodArray& constructors = owner->GetConstructors();
+            for (int i = 0; i < int(constructors.GetSize()); ++i)
+            {
+                if (constructors[i] != nullptr && constructors[i]->GetParameters().GetSize() == 0)
+                {
+                    ImportBody(context, node, constructors[i]);
+                    break;
+                }
+            }
+            return;
+        }
+        auto* constructor = new QLMMethod(CString(), CString(), owner);
+        constructor->SetType(owner->GetUndefinedType());
+        owner->AddConstructor(constructor);
+        Register(constructor);
+        ImportParameters(context, node, constructor, cls, module);
+        ImportBody(context, node, constructor);
+        return;
+    }
+    if (nodeName == "~" + className)
+    {
+        ImportBody(context, node, owner->GetDestructor());
+        return;
+    }
+
+    const CString name = LowerFirstLetter(node);
+    const int open = declaration.Find('(');
+    const int close = declaration.Find(')');
+    const CString qualifiers =
+        (open >= 0 ? declaration.Left(open) : declaration) + (close >= 0 ? declaration.Mid(close + 1) : CString());
+    if (declaration.Find("operator") == 0)
+        return;
+    CString returnText = StripTypePrefix(declaration);
+    if (returnText.IsEmpty())
+        return;
+    returnText = CleanTypeText(returnText);
+    if (returnText.IsEmpty())
+        return;
+    QLMType* returnType = nullptr;
+    if (returnText.Find('<') >= 0)
+        returnType = TypeOf(ParseTemplateArguments(context, returnText, cls, module, 0));
+    else
+        returnType = dynamic_cast<QLMType*>(ResolveMemberType(context, returnText, cls));
+
+    auto* method = new QLMMethod(name, CString(), owner);
+    method->SetType(returnType);
+    owner->AddMethod(method);
+    Register(method);
+    method->SetDescription(node->GetComment() != nullptr ? node->GetComment() : "");
+    auto* priv = dynamic_cast<VxlPrivMethod*>(node);
+    if (priv != nullptr && priv->GetBodyFile() != nullptr && priv->GetBodyFile()[0] != '\0' &&
+        context.files != nullptr)
+    {
+        const CString path = NormalizeImportPath(priv->GetBodyFile());
+        if (path.GetLength() > 0 && path[path.GetLength() - 1] == 'h')
+            context.files->AddHeaderFile(path, method);
+        else
+            context.files->AddSourceFile(path, method);
+    }
+    auto* member = dynamic_cast<VxlAttribute*>(node);
+    method->SetAccess(ExportOf(member != nullptr ? member->GetAttribute() : 0));
+    ImportBody(context, node, method);
+    method->SetStatic(qualifiers.Find("static") >= 0);
+    method->SetVirtual(qualifiers.Find("virtual") >= 0);
+    method->SetTypeModifiers(qualifiers.Find('*') >= 0, qualifiers.Find('&') >= 0, qualifiers.Find("const") >= 0);
+    ImportParameters(context, node, method, cls, module);
+}
+
+void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)
+{
+    const char* cursor = classNode->GetFullName();
+    int length = 0;
+    while (NextBaseClassText(cursor, length))
+    {
+        const CString base = CleanTypeText(CString(cursor, length));
+        QLMKERNELID baseId = 0;
+        if (base.Find('<') >= 0)
+            baseId = ParseTemplateArguments(context, base, cls, module, 1);
+        else if (!base.IsEmpty())
+            baseId = FindOrCreateType(context, base, 0);
+        if (baseId != 0 && baseId != cls)
+            ImportModel::AddInheritance(cls, baseId);
+    }
+}

@@ -1,0 +1,309 @@
+// The resolution of the type texts of declarations to model types: known
+// types by name, placeholder classes and templates in "ReferredClasses",
+// instantiations with their actual arguments.
+
+#include "quilma/import/CMapCppToUml.h"
+#include "quilma/import/ImportModel.h"
+#include "quilma/import/VxlImport.h"
+#include "quilma/import/vxlimp.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMType.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+bool IsIdentifierStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The arguments of a list split at its commas outside template lists.
+std::vector<CString> SplitTopLevel(const CString& list)
+{
+    std::vector<CString> out;
+    const std::string s(list.GetString(), size_t(list.GetLength()));
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+    {
+        if (i == s.size() || (s[i] == ',' && depth <= 0))
+        {
+            out.emplace_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+        else if (s[i] == '<')
+            ++depth;
+        else if (s[i] == '>')
+            --depth;
+    }
+    return out;
+}
+
+// Split at every comma, as the names of formal arguments are taken.
+std::vector<CString> SplitAll(const CString& list)
+{
+    std::vector<CString> out;
+    const std::string s(list.GetString(), size_t(list.GetLength()));
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+    {
+        if (i == s.size() || s[i] == ',')
+        {
+            out.emplace_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+CString Without(CString text, const char* characters)
+{
+    for (const char* c = characters; *c; ++c)
+        text.Remove(*c);
+    return text;
+}
+
+// A qualified name without its qualifiers: every run of identifier
+// characters followed by "::" goes with the "::".
+CString WithoutQualifiers(const CString& name)
+{
+    std::string s(name.GetString(), size_t(name.GetLength()));
+    std::string out;
+    size_t i = 0;
+    while (i < s.size())
+    {
+        size_t j = i;
+        while (j < s.size() && (IsIdentifierStart(s[j]) || (s[j] >= '0' && s[j] <= '9')))
+            ++j;
+        if (j + 1 < s.size() && s[j] == ':' && s[j + 1] == ':')
+        {
+            i = j + 2;
+            continue;
+        }
+        if (j == i)
+        {
+            out += s[i];
+            ++i;
+        }
+        else
+        {
+            out += s.substr(i, j - i);
+            i = j;
+        }
+    }
+    return CString(out);
+}
+
+QLMType* AsType(QLMProjectEntity* entity)
+{
+    return dynamic_cast<QLMType*>(entity);
+}
+} // namespace
+
+QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int kind)
+{
+    CString name = text;
+    const int blank = name.Find(' ');
+    if (blank >= 0)
+        name = name.Left(blank);
+    MapCppToUml(name);
+    if (name.IsEmpty())
+    {
+        // An empty text names no class: the project's "Undefined".
+        QLMType* undefined = GetKernelInterface()->GetProject()->GetUndefinedType();
+        return undefined != nullptr ? undefined->GetId() : 0;
+    }
+    if (QLMProjectEntity* known = context.index.FindByName(name))
+        return known->GetId();
+    const QLMKERNELID id = ImportModel::AddClass(context.referred, kind, name);
+    if (QLMProjectEntity* made = ImportModel::Entity(id))
+        context.index.Insert(made);
+    return id;
+}
+
+QLMProjectEntity* ResolveMemberType(ImportContext& context, const CString& text, QLMKERNELID cls)
+{
+    QLMProjectEntity* owner = ImportModel::Entity(cls);
+    if (text.IsEmpty())
+        return owner != nullptr ? owner->GetUndefinedType() : nullptr;
+    if (ImportModel::IsTemplateClass(owner))
+    {
+        if (QLMType* argument = ImportModel::FindFormalArgument(owner, text))
+            return argument;
+    }
+    const QLMKERNELID id = FindOrCreateType(context, text, 0);
+    if (id != 0 && context.referred != 0 && ImportModel::OwnerOf(id) == context.referred)
+        context.touched.insert(context.referred);
+    return ImportModel::Entity(id);
+}
+
+CString NewUnknownArgumentName(ImportContext& context)
+{
+    auto* module = dynamic_cast<QLMBasicModule*>(ImportModel::Entity(context.referred));
+    CString name;
+    for (int n = 1;; ++n)
+    {
+        name.Format("Unknown%d", n);
+        if (module == nullptr || module->FindType(name) == nullptr)
+            return name;
+    }
+}
+
+QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, QLMKERNELID cls,
+                                   QLMKERNELID module, int ask, int depth)
+{
+    const int open = text.Find('<');
+    if (depth > kMaxTemplateDepth || open < 0)
+        return FindOrCreateType(context, LastNameComponent(TrimTypeText(text)), 0);
+    const CString name = LastNameComponent(TrimTypeText(text.Left(open)));
+    const QLMKERNELID templateId = FindOrCreateType(context, name, 1);
+    QLMProjectEntity* templateClass = ImportModel::Entity(templateId);
+    if (templateClass == nullptr)
+        return FindOrCreateType(context, name, 0);
+    if (!ImportModel::IsTemplateClass(templateClass))
+        return templateId; // a name of another kind answers that entity
+    QLMProjectEntity* owner = ImportModel::Entity(cls);
+    const bool placeholder = context.referred != 0 && ImportModel::OwnerOf(templateId) == context.referred;
+    const bool shaped = ImportModel::GetFormalArgumentCount(templateClass) >= 1;
+    CString list = GetTemplateArguments(text);
+    if (placeholder && !(shaped && ask == 0))
+    {
+        QLMProject* project = GetKernelInterface()->GetProject();
+        bool recognised = false;
+        CString built;
+        for (const CString& raw : SplitTopLevel(list))
+        {
+            CString argument = LastNameComponent(TrimTypeText(raw));
+            MapCppToUml(argument);
+            bool known = project->FindRegisteredType(argument) != nullptr ||
+                         (ImportModel::IsTemplateClass(owner) &&
+                          ImportModel::FindFormalArgument(owner, argument) != nullptr);
+            if (argument.Find('<') >= 0)
+            {
+                ParseTemplateArguments(context, argument, cls, module, 0, depth + 1);
+                known = true;
+            }
+            CString formalName;
+            if (!shaped)
+            {
+                formalName = NewUnknownArgumentName(context);
+                if (ImportModel::AddFormalArgument(templateClass, formalName) == nullptr)
+                    formalName.Empty();
+            }
+            built += (known ? argument : formalName) + ",";
+            recognised = recognised || known;
+        }
+        if (!built.IsEmpty())
+            built = built.Left(built.GetLength() - 1);
+        list = built;
+        if (!recognised && ask == 1)
+        {
+            CString question = "More information needed about class " + name + "!\n Is this class defined as " +
+                               text + "?" +
+                               "\nYou can get this information by looking at the node details of this class or "
+                               "you can avoid \n" +
+                               "this message by exporting class " + name +
+                               " toghether with the classes exported now.";
+            if (context.windows != nullptr && context.windows->AskYesNo(question))
+            {
+                const std::vector<CString> names = SplitAll(GetTemplateArguments(text));
+                const int count = ImportModel::GetFormalArgumentCount(templateClass);
+                for (int k = 0; k < count && k < int(names.size()); ++k)
+                {
+                    if (IsCppIdentifier(names[size_t(k)])) // else the old name stays
+                        ImportModel::SetFormalArgumentName(ImportModel::GetFormalArgumentAt(templateClass, k),
+                                                           names[size_t(k)]);
+                }
+            }
+            list = GetTemplateArguments(text);
+        }
+    }
+    return ResolveClassType(context, cls, module, templateId, list, depth);
+}
+
+QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELID module, QLMKERNELID templateId,
+                             const CString& arguments, int depth)
+{
+    QLMProjectEntity* templateClass = ImportModel::Entity(templateId);
+    QLMProjectEntity* owner = ImportModel::Entity(cls);
+    if (templateClass == nullptr)
+        return 0;
+    // The key, and whether every argument is a formal argument of the template.
+    CString key = templateClass->GetName() + "[";
+    bool generic = true;
+    bool first = true;
+    for (const CString& raw : SplitTopLevel(Without(arguments, " *&")))
+    {
+        CString argument = LastNameComponent(raw);
+        MapCppToUml(argument);
+        const bool own = ImportModel::FindFormalArgument(templateClass, argument) != nullptr;
+        generic = generic && own;
+        if (own || (ImportModel::IsTemplateClass(owner) && ImportModel::FindFormalArgument(owner, argument)))
+            argument = "*";
+        key += (first ? "" : ",") + argument;
+        first = false;
+    }
+    key += "]";
+    if (generic)
+        return templateId;
+    if (!context.instantiationsIndexed)
+    {
+        QLMProject* project = GetKernelInterface()->GetProject();
+        QLMIdArray& ids = project->GetIdList();
+        for (int i = 0; i < int(ids.GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = project->GetEntity(ids[i]);
+            if (entity != nullptr && entity->IsA("QLMInstantiatedClass"))
+                context.instantiations.emplace(WithoutQualifiers(ImportModel::GetFullName(entity)), ids[i]);
+        }
+        context.instantiationsIndexed = true;
+    }
+    const auto known = context.instantiations.find(key);
+    if (known != context.instantiations.end() && ImportModel::Entity(known->second) != nullptr)
+        return known->second;
+    if (ImportModel::OwnerOf(templateId) != module &&
+        (context.windows == nullptr || context.windows->FindModuleView(module) == nullptr))
+        context.ClearDiagramFlag(module);
+    const QLMKERNELID instantiation = ImportModel::InstantiateTemplate(module, templateId);
+    if (instantiation == 0)
+        return templateId; // nothing to instantiate: the entity itself
+    int k = 0;
+    for (const CString& raw : SplitTopLevel(arguments))
+    {
+        CString argument = raw;
+        argument.TrimLeft(' ');
+        QLMType* actual = nullptr;
+        if (!argument.IsEmpty() && IsIdentifierStart(argument[0]) && argument.Find('<') < 0)
+        {
+            CString name = LastNameComponent(TrimTypeText(argument));
+            MapCppToUml(name);
+            actual = ImportModel::FindFormalArgument(templateClass, name);
+            if (actual == nullptr)
+                actual = AsType(ResolveMemberType(context, name, cls));
+        }
+        else if (!argument.IsEmpty() && IsIdentifierStart(argument[0]))
+        {
+            const CString nestedName = LastNameComponent(TrimTypeText(argument.Left(argument.Find('<'))));
+            QLMProjectEntity* nested = context.index.FindByName(nestedName);
+            if (nested == nullptr || depth + 1 > kMaxTemplateDepth)
+                actual = AsType(ImportModel::Entity(
+                    ParseTemplateArguments(context, TrimTypeText(argument), cls, module, 0, depth + 1)));
+            else
+                actual = AsType(ImportModel::Entity(ResolveClassType(context, nested->GetId(), module,
+                                                                     nested->GetId(),
+                                                                     GetTemplateArguments(argument), depth + 1)));
+        }
+        else
+            actual = ImportModel::NewConstantArgument(TrimTypeText(argument));
+        ImportModel::SetActualArgument(instantiation, k, actual);
+        ++k;
+    }
+    context.instantiations.emplace(WithoutQualifiers(ImportModel::GetFullName(ImportModel::Entity(instantiation))),
+                                   instantiation);
+    return instantiation;
+}

@@ -1,0 +1,312 @@
+// Whole imports of browse trees against expected listings: modules made and
+// tidied, classes, members, placeholders in "ReferredClasses", diagrams with
+// the member groups hidden, the progress; clashes with existing classes;
+// the same tree twice; hostile trees.
+
+#include "ImportTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+class BrowseImportTest : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        shopId = kernel->AddTopModule(0);
+        Get<QLMModule>(shopId)->Rename("Shop");
+        itemId = kernel->AddClass(shopId, 0, "CItem");
+        kernel->AddAttributeTyped("code", "Integer", itemId);
+    }
+
+    // A tree of the classes the tests share.
+    void BuildShopTree(VxlNode& root)
+    {
+        VxlNode* space = new VxlNameSpace;
+        space->SetString(space->m_name, "shop");
+        root.AppendChild(space);
+        VxlNode* foo = build::Class(space, "CFoo", "CFoo : public CBase", "Net", "/src/./foo.h", "A foo.");
+        build::Attribute(foo, "m_count", "int m_count", 1);
+        build::Attribute(foo, "m_pItem", "CItem *m_pItem");
+        build::Method(foo, "GetCount", "int GetCount() const");
+        build::Method(foo, "Reset", "void Reset(CHelper * helper, int level)", 2);
+        VxlNode* bar = build::Class(&root, "CBar", "CBar", nullptr, "/src/bar.cpp");
+        build::Attribute(bar, "m_flag", "bool m_flag");
+        build::Class(&root, "{unnamed}", "{unnamed}", "Net")->AppendChild(new VxlAttribute);
+        build::Class(&root, "CForward", "CForward", "Net"); // no children
+        VxlNode* item = build::Class(&root, "CItem", "CItem", "Net");
+        build::Attribute(item, "m_x", "int m_x");
+    }
+
+    std::vector<std::string> Calls(const char* prefix = "") const
+    {
+        std::vector<std::string> out;
+        for (const std::string& call : windows.calls)
+        {
+            if (call.rfind(prefix, 0) == 0)
+                out.push_back(call);
+        }
+        return out;
+    }
+
+    QLMKERNELID itemId = 0;
+};
+
+TEST_F(BrowseImportTest, ClassesGoToTheirModulesWithPlaceholdersAndDiagrams)
+{
+    VxlNode root;
+    BuildShopTree(root);
+    windows.answers = {2};
+    ImportBrowseTree(&root);
+    const Lines expected = {
+        "module Shop",
+        "  class CItem",
+        "    attribute code:Integer public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "module ReferredClasses",
+        "  class CHelper",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "  class CBase",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "module Net",
+        "  class CFoo \"A foo.\" header /src/foo.h",
+        "    attribute m_count:Integer private",
+        "    attribute m_pItem:CItem* public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "    method getCount():Integer const public",
+        "    method reset(helper:CHelper*, level:Integer):Void protected",
+        "  QLMInheritance I_CFoo_CBase",
+        "module Module1",
+        "  class CBar header /src/bar.cpp",
+        "    attribute m_flag:Boolean public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "use Use_Net_ReferredClasses",
+        "use Use_Module1_ReferredClasses",
+    };
+    EXPECT_EQ(Listing(Project()), expected);
+    EXPECT_EQ(windows.calls,
+              (Lines{
+                  "box ClassCItem already exists in the project!",
+                  "ask Would you like the attribute CItem *m_pItem in the class CFoo to be translated as "
+                  "association/aggregation?",
+                  "parent MainModule", "diagram ReferredClasses", "hide six groups ReferredClasses",
+                  "parent MainModule", "diagram Net", "hide six groups Net",
+                  "parent MainModule", "diagram Module1", "hide six groups Module1",
+                  "arrange all",
+                  "relayout ReferredClasses Net Module1",
+              }));
+    EXPECT_EQ(windows.progress, (std::vector<int>{0, 50, 100}));
+    EXPECT_EQ(files.calls, (Lines{"header /src/foo.h CFoo"}));
+    // The module tree lists the diagram entities of the modules made.
+    auto* net = Get<QLMBasicModule>(ModuleNamed("Net"));
+    ASSERT_NE(net, nullptr);
+    EXPECT_NE(net->GetClassDiagram()->GetId(), 0u);
+}
+
+TEST_F(BrowseImportTest, TheSameTreeTwiceReportsEveryClassAndChangesNothing)
+{
+    VxlNode root;
+    BuildShopTree(root);
+    ImportBrowseTree(&root);
+    const Lines first = Listing(Project());
+    const size_t ids = Project()->GetIdList().GetSize();
+    windows.calls.clear();
+    windows.progress.clear();
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Listing(Project()), first);
+    EXPECT_EQ(Project()->GetIdList().GetSize(), ids);
+    EXPECT_EQ(Calls("box"), (Lines{"box ClassCFoo : public CBase already exists in the project!",
+                                   "box ClassCBar already exists in the project!",
+                                   "box ClassCItem already exists in the project!"}));
+    EXPECT_EQ(Calls("diagram"), Lines{});
+    EXPECT_EQ(windows.progress, std::vector<int>{100});
+}
+
+TEST_F(BrowseImportTest, AVoidPlaceholderIsReplacedOnceAndGetsItsSymbolOnTheNodesModule)
+{
+    {
+        VxlNode root;
+        VxlNode* foo = build::Class(&root, "CFoo", "CFoo : public CBase", "Net");
+        build::Attribute(foo, "m_count", "int m_count");
+        ImportBrowseTree(&root);
+    }
+    const QLMKERNELID base = Id("CBase");
+    ASSERT_NE(base, 0u);
+    windows.calls.clear();
+    VxlNode root;
+    VxlNode* first = build::Class(&root, "CBase", "CBase", "Net", "/src/base.h", "The base.");
+    build::Attribute(first, "m_level", "long m_level");
+    VxlNode* second = build::Class(&root, "CBase", "CBase", "Other");
+    build::Attribute(second, "m_other", "int m_other");
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Id("CBase"), base);
+    const Lines listing = Listing(Project());
+    const Lines expected = {
+        "module Shop",
+        "  class CItem",
+        "    attribute code:Integer public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "module ReferredClasses",
+        "  class CBase \"The base.\"",
+        "    attribute m_level:Integer public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "module Net",
+        "  class CFoo header /src/shop.h",
+        "    attribute m_count:Integer public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "  QLMInheritance I_CFoo_CBase",
+        "use Use_Net_ReferredClasses",
+    };
+    EXPECT_EQ(listing, expected);
+    // Net's diagram from the first import shows CBase now, as principal.
+    EXPECT_EQ(windows.calls, (Lines{"box Replacing void class with full version:CBase", "place CBase on Net",
+                                    "principal CBase", "arrange Net", "arrange all",
+                                    "relayout"})); // "Other" was made, left empty and deleted
+    EXPECT_EQ(files.calls, (Lines{"header /src/shop.h CFoo", "header /src/base.h CBase"}));
+}
+
+TEST_F(BrowseImportTest, AReplacedClassGetsADiagramMadeForItsModuleWhenNoneIsOpen)
+{
+    {
+        VxlNode root;
+        VxlNode* foo = build::Class(&root, "CFoo", "CFoo : public CBase", "Net");
+        build::Attribute(foo, "m_count", "int m_count");
+        windows.makeDiagrams = false;
+        ImportBrowseTree(&root);
+        windows.makeDiagrams = true;
+    }
+    windows.calls.clear();
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CBase", "CBase", "Net"), "m_level", "int m_level");
+    ImportBrowseTree(&root);
+    EXPECT_EQ(windows.calls,
+              (Lines{"box Replacing void class with full version:CBase", "parent MainModule", "diagram Net",
+                     "hide six groups Net", "place CBase on Net", "principal CBase", "arrange Net", "arrange all",
+                     "relayout Net"}));
+}
+
+TEST_F(BrowseImportTest, ClashesWithStandardTypesAndFullClassesAreReported)
+{
+    VxlNode root;
+    build::Attribute(build::Class(&root, "String", "String", "Net"), "m_text", "char * m_text");
+    build::Attribute(build::Class(&root, "CItem", "CItem : public CBase", "Net"), "m_x", "int m_x");
+    ImportBrowseTree(&root);
+    EXPECT_EQ(windows.calls, (Lines{"box ClassString already exists in the project!",
+                                    "box ClassCItem : public CBase already exists in the project!", "arrange all",
+                                    "relayout"}));
+    EXPECT_EQ(ModuleNamed("ReferredClasses"), 0u); // made by this import, left empty, deleted
+    EXPECT_EQ(ModuleNamed("Net"), 0u);
+}
+
+TEST_F(BrowseImportTest, ARefusedExportModuleNameKeepsTheDefaultNameAndCollectsItsClasses)
+{
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CA", "CA", "my-mod"), "a", "int a");
+    build::Attribute(build::Class(&root, "CB", "CB", "my-mod"), "b", "int b");
+    ImportBrowseTree(&root);
+    const Lines listing = Listing(Project());
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), "module Module1"), 1);
+    EXPECT_EQ(std::count_if(listing.begin(), listing.end(), [](const std::string& l) { return l.rfind("module", 0) == 0; }),
+              2); // Shop and the default-named module; "ReferredClasses" stayed empty
+    EXPECT_NE(std::find(listing.begin(), listing.end(), "  class CB header /src/shop.h"), listing.end());
+}
+
+TEST_F(BrowseImportTest, HostileTreesImportTheRestWithoutLargeReads)
+{
+    SetBodyReader(nullptr); // the real files
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("import-hostile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / ".config");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.c");
+    const std::string inHeader = "void F() {x();}";
+    {
+        std::ofstream out(dir / ".config" / "body.h", std::ios::binary);
+        out << inHeader;
+    }
+    const std::string zero = (dir / "zero.c").string();
+    const std::string config = (dir / ".config" / "body.h").string();
+    std::string deep = "CDeep";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<A";
+    std::string closed = deep + std::string(5000, '>') + " m_closed";
+    deep += " m_deep";
+
+    VxlNode root;
+    VxlNode* foo = build::Class(&root, "CFoo", "CFoo : public CList<CItem", "Net");
+    build::Method(foo, "Zero", "void Zero()", 0, zero.c_str(), 0, 0xFFFFFFF0u);
+    build::Method(foo, "Config", "void Config()", 0, config.c_str(), 9, 14);
+    build::Attribute(foo, "m_deep", deep.c_str());
+    build::Attribute(foo, "m_open", "CList<CItem m_open");
+    build::Attribute(foo, "m_closed", closed.c_str());
+    build::Attribute(foo, "", "int ");
+    build::Method(foo, "", "void ()");
+    build::Method(foo, "NoParen", "int NoParen");
+    build::Attribute(foo, "m_star", "* m_star");
+    build::Attribute(build::Class(&root, "", "", "Net"), "x", "int x");
+    build::Attribute(foo, "m_last", "int m_last");
+    ImportBrowseTree(&root);
+    std::filesystem::remove_all(dir);
+
+    const Lines listing = Listing(Project());
+    auto has = [&](const std::string& line) { return std::find(listing.begin(), listing.end(), line) != listing.end(); };
+    EXPECT_TRUE(has("    method zero():Void public")) << ::testing::PrintToString(listing); // no regular file: no record
+    EXPECT_TRUE(has("    method config():Void public"));
+    EXPECT_TRUE(has("    method noParen():Integer public"));
+    EXPECT_TRUE(has("    attribute m_last:Integer public"));
+    EXPECT_TRUE(has("  class CFoo header /src/shop.h"));
+    // Past 32 levels the rest is one name: a placeholder class, no deeper recursion.
+    const auto closedLine = std::find_if(listing.begin(), listing.end(), [](const std::string& l) {
+        return l.rfind("    attribute m_closed:CDeep[A[A[", 0) == 0;
+    });
+    EXPECT_NE(closedLine, listing.end());
+    EXPECT_TRUE(has("    attribute :Integer public")); // a refused (empty) name stays empty
+    EXPECT_FALSE(has("    attribute m_star:* public")); // no type word: not imported
+    EXPECT_FALSE(has("  class ")); // no class without a name
+    EXPECT_FALSE(has("    attribute m_deep:CDeep public")); // unclosed: no first word
+}
+} // namespace
+
+namespace
+{
+TEST_F(BrowseImportTest, ClassesOfOpenLibrariesAreKnownByName)
+{
+    // A library project numbered 1 with a class of its own.
+    auto* library = new QLMProject("Lib");
+    library->RegisterEntity(library);
+    auto* module = new QLMBasicModule("Collections", "", library);
+    library->RegisterEntity(module);
+    auto* list = new QLMSimpleClass("CLibThing", "", module); // void, but a library's
+    module->AddClass(list);
+    library->RegisterEntity(list);
+    library->RenumberAsLibrary(1);
+    libraries.libraries[1] = library;
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CLibThing", "CLibThing", "Net"), "m_x", "int m_x");
+    build::Attribute(build::Class(&root, "CUser", "CUser", "Net"), "m_list", "CLibThing * m_list");
+    windows.answers = {2};
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Calls("box"), Lines{"box ClassCLibThing already exists in the project!"});
+    EXPECT_EQ(Calls("ask").size(), 1u); // a library class is outside "ReferredClasses"
+    auto* user = Get<QLMClass>(Id("CUser"));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetAttributes().GetSize(), 1);
+    EXPECT_STREQ(user->GetAttributes()[0]->GetType()->GetName().GetString(), "CLibThing");
+    EXPECT_EQ(user->GetAttributes()[0]->GetType(), list);
+    EXPECT_EQ(list->GetAttributes().GetSize(), 0); // the library's class stays as it was
+}
+} // namespace

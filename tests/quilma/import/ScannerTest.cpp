@@ -1,0 +1,135 @@
+// The text scanners over the front end's declaration texts, as tables.
+
+#include "quilma/import/CTemplateText.h"
+#include "quilma/import/vxlimp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> Parameters(const char* text)
+{
+    std::vector<std::string> out;
+    const char* cursor = text;
+    int length = 0;
+    while (NextParameterText(cursor, length))
+        out.emplace_back(cursor, size_t(length));
+    return out;
+}
+
+std::vector<std::string> Bases(const char* text)
+{
+    std::vector<std::string> out;
+    const char* cursor = text;
+    int length = 0;
+    while (NextBaseClassText(cursor, length))
+        out.emplace_back(cursor, size_t(length));
+    return out;
+}
+
+TEST(ScannerTest, TemplateTextSearchesOutsideTheOutermostLists)
+{
+    CTemplateText text;
+    text = "A<B<C>,D> x";
+    EXPECT_EQ(text.Find('x'), 10);
+    EXPECT_STREQ(text.GetWorkCopy().GetString(), "A<      > x");
+    EXPECT_EQ(text.Find("D"), -1);
+    EXPECT_EQ(text.Find(','), -1);
+    text = "CMap<int, CItem*> *m";
+    EXPECT_EQ(text.Find('*'), 18);
+    text = "a > b, c<d";
+    EXPECT_STREQ(CTemplateText::BlankTemplateLists("a>b<c>d").GetString(), "a   c  ");
+    EXPECT_EQ(text.Find(','), -1); // the stray ">" blanks the rest
+    text = "A<" + CString('<', 5000) + "x";
+    EXPECT_EQ(text.Find('x'), -1);
+}
+
+TEST(ScannerTest, FirstWordsOfDeclarations)
+{
+    struct Row
+    {
+        const char* text;
+        const char* word;
+    };
+    for (const Row& row : {Row{"virtual const CItem& Get() const", "CItem&"}, Row{"enum Mode m", "Mode"},
+                           Row{"static const unsigned int n", "unsigned"},
+                           Row{"CMap<int, CItem*> m", "CMap<int, CItem*>"}, Row{"int", ""}, Row{"int ", "int"},
+                           Row{"const static volatile X y", "X"}, Row{"CList<A<B> x", ""}, Row{"", ""},
+                           Row{"A<B<C>,D> x", "A<B<C>,D>"}})
+        EXPECT_STREQ(StripTypePrefix(row.text).GetString(), row.word) << row.text;
+}
+
+TEST(ScannerTest, TemplateArguments)
+{
+    struct Row
+    {
+        const char* text;
+        const char* arguments;
+    };
+    for (const Row& row : {Row{"CList<CItem, CItem&>", "CItem, CItem&"}, Row{"A<B<C>,D>", "B<C>,D"},
+                           Row{"plain", ""}, Row{"X>", "X"}, Row{"A<B", ""}, Row{">a<", ""}})
+        EXPECT_STREQ(GetTemplateArguments(row.text).GetString(), row.arguments) << row.text;
+}
+
+TEST(ScannerTest, ParametersOfMethods)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Parameters("int Get(int a, CMap<int, char> m)"), (V{"int a", "CMap<int, char> m"}));
+    EXPECT_EQ(Parameters("void Bar(int, char *)"), (V{"int", "char *"}));
+    EXPECT_EQ(Parameters("void Run()"), V{});
+    EXPECT_EQ(Parameters("void Run(void) const"), V{"void"});
+    EXPECT_EQ(Parameters("int x"), V{});
+    EXPECT_EQ(Parameters("void F(A<B<C, int n"), V{"A<B<C, int n"});
+    EXPECT_EQ(Parameters(""), V{});
+    EXPECT_EQ(Parameters("void F(int n = {unparsed})"), V{"int n = {unparsed}"});
+}
+
+TEST(ScannerTest, BasesOfClasses)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Bases("CFoo : public virtual CBase"), V{"CBase"});
+    EXPECT_EQ(Bases("CFoo : virtual public CBase"), V{"CBase"});
+    EXPECT_EQ(Bases("CFoo : public CBase, virtual private CUtil<A, B>"), (V{"CBase", "CUtil<A, B>"}));
+    EXPECT_EQ(Bases("CFoo : public ::testing::Test"), V{"::testing::Test"});
+    EXPECT_EQ(Bases("NS::CFoo : public NS::CBase, protected std::vector<int>"),
+              (V{"NS::CBase", "std::vector<int>"}));
+    EXPECT_EQ(Bases("CFoo"), V{});
+    EXPECT_EQ(Bases("CFoo : public CList<A, B"), V{"CList<A, B"});
+    EXPECT_EQ(Bases(""), V{});
+}
+
+TEST(ScannerTest, ParameterNames)
+{
+    struct Row
+    {
+        const char* text;
+        const char* name;
+    };
+    for (const Row& row :
+         {Row{"char * p", "p"}, Row{"const CItem& item", "item"}, Row{"int", ""}, Row{"std::string s", "s"},
+          Row{"CMap<int, char> m", "m"}, Row{"int x = 5", "x"}, Row{"int n = {unparsed}", "n"},
+          Row{"int a[10]", "a"}, Row{"unsigned long int count", "count"}, Row{"int m_class", "m_class"},
+          Row{"bool isconst", "isconst"}, Row{"struct tm* when", "when"}, Row{"CList<A<B> x", ""},
+          Row{"int = 3", ""}, Row{"", ""}})
+    {
+        CString text = row.text;
+        NormalizeTypeName(text);
+        EXPECT_STREQ(ExtractParameterName(text).GetString(), row.name) << row.text;
+    }
+    CString words = "signed short int x";
+    NormalizeTypeName(words);
+    EXPECT_STREQ(words.GetString(), "short x");
+}
+
+TEST(ScannerTest, TypeTextsAndQualifiedNames)
+{
+    EXPECT_STREQ(TrimTypeText(" CItem* ").GetString(), "CItem");
+    EXPECT_STREQ(TrimTypeText("&*").GetString(), "");
+    EXPECT_STREQ(LastNameComponent("NS::CBase").GetString(), "CBase");
+    EXPECT_STREQ(LastNameComponent("::A::B<C::D>").GetString(), "B<C::D>");
+    EXPECT_STREQ(LastNameComponent("Plain").GetString(), "Plain");
+}
+} // namespace

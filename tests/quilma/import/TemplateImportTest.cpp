@@ -1,0 +1,126 @@
+// Templates and instantiations: placeholder templates shaped from their
+// first use, instantiations found again by key, the question about bases,
+// constant arguments, template nodes, void templates renamed, and clashes.
+
+#include "ImportTestSupport.h"
+
+#include "quilma/import/ImportModel.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+class TemplateImportTest : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        shopId = kernel->AddTopModule(0);
+        Get<QLMModule>(shopId)->Rename("Shop");
+        itemId = kernel->AddClass(shopId, 0, "CItem");
+        kernel->AddAttributeTyped("code", "Integer", itemId);
+        ownerId = kernel->AddClass(shopId, 0, "COwner");
+    }
+    std::vector<std::string> Formals(QLMKERNELID id)
+    {
+        std::vector<std::string> out;
+        QLMProjectEntity* cls = kernel->GetEntity(id);
+        for (int k = 0; k < ImportModel::GetFormalArgumentCount(cls); ++k)
+            out.push_back(ImportModel::GetFormalArgumentAt(cls, k)->GetName().GetString());
+        return out;
+    }
+    std::vector<std::string> Actuals(QLMKERNELID id)
+    {
+        std::vector<std::string> out;
+        auto* instantiation = Get<QLMInstantiatedClass>(id);
+        if (instantiation == nullptr)
+            return out;
+        QLMTypeArray& actuals = instantiation->GetActualArguments();
+        for (int k = 0; k < int(actuals.GetSize()); ++k)
+            out.push_back(actuals[k] ? std::string(actuals[k]->GetClassName().GetString()) + " " +
+                                           actuals[k]->GetLabel().GetString()
+                                     : "null");
+        return out;
+    }
+    std::string OwnerName(QLMKERNELID id) { return kernel->GetName(ImportModel::OwnerOf(id)).GetString(); }
+    QLMKERNELID itemId = 0;
+    QLMKERNELID ownerId = 0;
+};
+
+TEST_F(TemplateImportTest, APlaceholderTemplateIsShapedAndItsInstantiationFoundAgain)
+{
+    ImportContext context;
+    ASSERT_TRUE(BeginImport(context));
+    const QLMKERNELID first = ParseTemplateArguments(context, "CList<CItem, CItem&>", ownerId, shopId, 0);
+    ASSERT_TRUE(kernel->GetEntity(first)->IsA("QLMInstantiatedClass"));
+    const QLMKERNELID list = Id("CList");
+    EXPECT_TRUE(kernel->GetEntity(list)->IsA("QLMTemplateClass"));
+    EXPECT_EQ(OwnerName(list), "ReferredClasses");
+    EXPECT_EQ(Formals(list), (std::vector<std::string>{"Unknown1", "Unknown2"}));
+    EXPECT_EQ(OwnerName(first), "Shop");
+    EXPECT_EQ(Actuals(first), (std::vector<std::string>{"QLMSimpleClass CItem", "QLMSimpleClass CItem"}));
+    EXPECT_EQ(ParseTemplateArguments(context, "CList<CItem, CItem&>", ownerId, shopId, 0), first);
+    EXPECT_EQ(ParseTemplateArguments(context, "CList<CItem*,CItem>", ownerId, shopId, 0), first);
+    EndImport(context);
+}
+
+TEST_F(TemplateImportTest, AnUnknownBaseArgumentAsksOnceAndConstantsAreIntValues)
+{
+    VxlNode root;
+    VxlNode* foo = build::Class(&root, "CFoo", "CFoo : public CBase, private CUtil<CThing>", "Shop");
+    build::Attribute(foo, "m_map", "CMap<int, CItem> m_map");
+    build::Attribute(foo, "m_buffer", "CBuffer<10> m_buffer");
+    windows.yesNo = {0};
+    ImportBrowseTree(&root);
+    Lines asked;
+    for (const std::string& call : windows.calls)
+        if (call.rfind("yes/no ", 0) == 0)
+            asked.push_back(call);
+    EXPECT_EQ(asked, Lines{"yes/no More information needed about class CUtil!\n Is this class defined as "
+                           "CUtil<CThing>?\nYou can get this information by looking at the node details of this "
+                           "class or you can avoid \nthis message by exporting class CUtil toghether with the "
+                           "classes exported now."});
+    auto* cls = Get<QLMClass>(Id("CFoo"));
+    ASSERT_NE(cls, nullptr);
+    ASSERT_EQ(cls->GetAttributes().GetSize(), 2);
+    EXPECT_EQ(Actuals(cls->GetAttributes()[1]->GetType()->GetId()),
+              Lines{"QLMNonTypeActualParameter 10"});
+}
+
+TEST_F(TemplateImportTest, TemplateNodesAndVoidTemplatesAreRenamed)
+{
+    {
+        ImportContext context;
+        ASSERT_TRUE(BeginImport(context));
+        ParseTemplateArguments(context, "Pair<COne, CTwo>", ownerId, shopId, 0);
+        ParseTemplateArguments(context, "Triple<COne, CTwo, CThree>", ownerId, shopId, 0);
+        EndImport(context);
+    }
+    EXPECT_EQ(Formals(Id("Pair")), (Lines{"Unknown1", "Unknown2"}));
+    windows.calls.clear();
+    VxlNode root;
+    build::Attribute(build::Class(&root, "Pair<K,V>", "struct Pair<K,V>", "Net"), "first", "K first");
+    build::Attribute(build::Class(&root, "Triple<A,B,C>", "struct Triple<A,B,C>", "Net"), "a", "A a");
+    build::Attribute(build::Class(&root, "Box<T>", "struct Box<T>", "Net"), "value", "T value");
+    build::Attribute(build::Class(&root, "CItem<T>", "struct CItem<T>", "Net"), "value", "T value");
+    build::Attribute(build::Class(&root, "Pair<X,Y,Z>", "struct Pair<X,Y,Z>", "Net"), "x", "X x");
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Formals(Id("Pair")), (Lines{"K", "V"}));
+    EXPECT_EQ(Formals(Id("Triple")), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(Formals(Id("Box")), Lines{"T"});
+    auto* box = Get<QLMClass>(Id("Box"));
+    ASSERT_EQ(box->GetAttributes().GetSize(), 1);
+    EXPECT_EQ(box->GetAttributes()[0]->GetType(), ImportModel::FindFormalArgument(box, "T"));
+    Lines boxes;
+    for (const std::string& call : windows.calls)
+        if (call.rfind("box ", 0) == 0)
+            boxes.push_back(call);
+    EXPECT_EQ(boxes, (Lines{"box Replacing void class with full version:Pair",
+                            "box Replacing void class with full version:Triple",
+                            "box Classstruct CItem<T> already exists in the project!",
+                            "box Classstruct Pair<X,Y,Z> already exists in the project!"}));
+}
+} // namespace

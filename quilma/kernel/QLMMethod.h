@@ -66,6 +66,15 @@ public:
     // result; 0 and no change without one.
     virtual int Delete();
     virtual QLMMessageArray& GetMessages() { return m_messages; }
+    // The values a post-condition captures at the entry of the method
+    // ("@pre", oclIsNew), as the code generator writes them there.
+    virtual void AddSnapshotDeclaration(const CString& line) { m_snapshotDeclarations.Add(line); }
+    virtual CStringArray& GetSnapshotDeclarations() { return m_snapshotDeclarations; }
+    // The OCL pre- and post-condition: an empty text empties the record;
+    // another is stored with its check code when it translates to a Boolean
+    // expression, else refused with the error text (FALSE, record emptied).
+    virtual BOOL SetPreconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
+    virtual BOOL SetPostconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
 
 private:
     // Announces the body file to the files tree: a header when it ends in "h".
@@ -86,4 +95,5 @@ private:
     QLMSemanticInfo m_postcondition;
     CStringArray m_texts;
     QLMMessageArray m_messages;
+    CStringArray m_snapshotDeclarations;
 };

@@ -27,6 +27,8 @@ void NoAction(LalrParser*, int)
 {
 }
 
+void CheckTree(const std::string& text);
+
 // The tree parse: an accepted text gives a tree, a refused one a message
 // and nothing else; either way the root slot is left empty.
 void ParseTree(const std::uint8_t* data, std::size_t size)

@@ -4,6 +4,7 @@
 #include "quilma/ocl/EAExpression.h"
 #include "quilma/ocl/EAFeatureCall.h"
 #include "quilma/ocl/OclGrammar.h"
+#include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ void OclAnalysis::Run(const CString& text, int nKind, QLMType* pContextClass, QL
         pTranslation = own.get();
     }
     pTranslation->SetMessages(header);
+    OclTypes::Scope lookups;
     TranslationContext context(pContextClass, pEntity, pTranslation);
     context.SetKind(nKind);
     context.SetMethod(pMethod);

@@ -6,6 +6,53 @@
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+// The predefined types found while a scope lives.
+struct LookupCache
+{
+    int nScopes = 0;
+    QLMProject* project = nullptr;
+    std::unordered_map<std::string, QLMType*> types;
+    bool undefinedKnown = false;
+    QLMType* undefined = nullptr;
+
+    bool Serves(QLMProject* p)
+    {
+        if (nScopes == 0 || p == nullptr)
+            return false;
+        if (p != project)
+        {
+            project = p;
+            types.clear();
+            undefinedKnown = false;
+        }
+        return true;
+    }
+};
+
+LookupCache g_cache;
+} // namespace
+
+OclTypes::Scope::Scope()
+{
+    ++g_cache.nScopes;
+}
+
+OclTypes::Scope::~Scope()
+{
+    if (--g_cache.nScopes == 0)
+    {
+        g_cache.project = nullptr;
+        g_cache.types.clear();
+        g_cache.undefinedKnown = false;
+        g_cache.undefined = nullptr;
+    }
+}
+
 QLMProject* OclTypes::ProjectOf(QLMType* pType)
 {
     return pType != nullptr ? pType->GetProject() : nullptr;
@@ -14,14 +61,33 @@ QLMProject* OclTypes::ProjectOf(QLMType* pType)
 QLMType* OclTypes::Predefined(QLMType* pAny, const char* pszName)
 {
     QLMProject* project = ProjectOf(pAny);
+    const bool cached = g_cache.Serves(project);
+    if (cached)
+    {
+        auto found = g_cache.types.find(pszName);
+        if (found != g_cache.types.end())
+            return found->second;
+    }
     QLMBasicModule* module = project != nullptr ? project->GetPredefinedTypesModule() : nullptr;
-    return module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    QLMType* type = module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    if (cached)
+        g_cache.types.emplace(pszName, type);
+    return type;
 }
 
 QLMType* OclTypes::Undefined(QLMType* pAny)
 {
     QLMProject* project = ProjectOf(pAny);
-    return project != nullptr ? project->GetUndefinedType() : nullptr;
+    if (project == nullptr)
+        return nullptr;
+    if (!g_cache.Serves(project))
+        return project->GetUndefinedType();
+    if (!g_cache.undefinedKnown)
+    {
+        g_cache.undefined = project->GetUndefinedType();
+        g_cache.undefinedKnown = true;
+    }
+    return g_cache.undefined;
 }
 
 CString OclTypes::TypeName(QLMType* pType)

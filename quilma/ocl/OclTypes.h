@@ -15,6 +15,17 @@ class QLMType;
 class OclTypes
 {
 public:
+    // While a scope lives (one check, during which the model does not
+    // change) the predefined types are looked up once per project.
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
     static QLMProject* ProjectOf(QLMType* pType);
     // The class of that name in the predefined-types module of the type's
     // project; null without one.

@@ -69,7 +69,7 @@ BOOL EAComparationExpression::Translate(QLMType* pType, QLMType* pExpected, Tran
                       OclTypes::TypeName(l).GetString());
     }
     const int precedence = 1;
-    const CString joined = OperandText(*left, precedence, false) + opText + OperandText(*right, precedence, true);
+    const CString joined = OperandText(*left, precedence, true) + opText + OperandText(*right, precedence, true);
     if (left->IsSplit())
     {
         SetCode(left->GetCode());

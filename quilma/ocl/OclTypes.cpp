@@ -2,6 +2,8 @@
 
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/ocl/OclCollections.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMProject.h"
@@ -90,6 +92,16 @@ QLMType* OclTypes::Undefined(QLMType* pAny)
     return g_cache.undefined;
 }
 
+QLMType* OclTypes::CollectionTemplate(QLMType* pAny, const char* pszName)
+{
+    if (QLMType* type = Predefined(pAny, pszName))
+        return type;
+    QLMProject* project = ProjectOf(pAny);
+    QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+    auto* module = root != nullptr ? dynamic_cast<QLMBasicModule*>(root->FindSubModuleByName("CollectionTypes")) : nullptr;
+    return module != nullptr ? module->FindClassByName(pszName) : nullptr;
+}
+
 CString OclTypes::TypeName(QLMType* pType)
 {
     if (pType == nullptr)
@@ -136,11 +148,13 @@ BOOL OclTypes::IsCollectionType(QLMType* pType)
 {
     if (pType == nullptr)
         return FALSE;
-    QLMType* collection = Predefined(pType, "Collection");
-    if (collection == nullptr)
-        return FALSE;
-    if (pType->IsA("QLMInstantiatedClass") || pType->IsA("QLMTemplateClass"))
-        return pType->ConformsTo(collection);
+    if (pType->IsA("QLMInstantiatedClass"))
+        return OclCollections::IsCollectionInstance(pType);
+    if (pType->IsA("QLMTemplateClass"))
+    {
+        QLMType* collection = CollectionTemplate(pType, "Collection");
+        return collection != nullptr && pType->ConformsTo(collection);
+    }
     return FALSE;
 }
 

@@ -38,6 +38,9 @@ public:
     static QLMType* OclAny(QLMType* pAny) { return Predefined(pAny, "OclAny"); }
     static QLMType* OclType(QLMType* pAny) { return Predefined(pAny, "OclType"); }
     static QLMType* Undefined(QLMType* pAny);
+    // The collection template of that name: the predefined-types module's,
+    // else the root's "CollectionTypes" module's.
+    static QLMType* CollectionTemplate(QLMType* pAny, const char* pszName);
 
     // The OCL name ("<error>" for none) and the C++ spelling of a type.
     static CString TypeName(QLMType* pType);

@@ -61,6 +61,8 @@ const ErrorCase kErrors[] = {
     {"balance + a > 0", kInv, "OCL 30 - Right operand is not of numeric type but of type 'Boolean'.\r\n", 1},
     {"a * 2 > 0", kInv, "OCL 29 - Left operand is not of numeric type but of type'Boolean'.\r\n", 1},
     {"balance@pre > 0", kPre, "OCL 31 - Operator <@pre> can be used only in post condition.\r\n", 1},
+    {"self.items.price > 0", kInv, "OCL 32 - Incorrect call for 'price'. Please use '->' instead of '.'.\r\n", 1},
+    {"self.vagues", kInv, "OCL 5 - 'vagues' has the <Undefined> type.\r\n", 1},
     {"self.balance->abs() > 0", kInv, "OCL 33 - Incorrect call for 'abs'. Please use '.' instead of '->'.\r\n", 1},
     {"let s : Set(Set(Integer)) = 1, a", kInv,
      "OCL 34 - A collection can be instantiated only with basic types. Cannot use 'Set{...}'.\r\n", 1},

@@ -9,10 +9,12 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 
 namespace OclModel
 {
@@ -68,6 +70,17 @@ inline QLMParameter* AddParameter(QLMMethod* method, const char* name, QLMType* 
     return parameter;
 }
 
+// An instantiation of the template with one actual argument, in the module.
+inline QLMInstantiatedClass* Instantiate(QLMBasicModule* module, QLMTemplateClass* templateClass, QLMType* argument)
+{
+    auto* instance = new QLMInstantiatedClass(templateClass->GetName() + "[" + argument->GetName() + "]", "", module);
+    instance->SetTemplateClass(templateClass);
+    instance->AddActualArgument(argument);
+    module->AddInstantiatedClass(instance);
+    module->GetProject()->RegisterEntity(instance);
+    return instance;
+}
+
 // The predefined types in the project's "BasicTypes" module.
 struct PredefinedTypes
 {
@@ -103,7 +116,13 @@ struct PredefinedTypes
         AddParameter(AddMethod(integer, "max", integer), "i", integer);
         AddMethod(real, "floor", integer);
         AddMethod(string, "size", integer);
+        collectionTypes = AddBasicModule(project, "CollectionTypes");
+        collection = new QLMTemplateClass("Collection", "", collectionTypes);
+        collectionTypes->AddClass(collection);
+        project->RegisterEntity(collection);
     }
+    QLMBasicModule* collectionTypes = nullptr;
+    QLMTemplateClass* collection = nullptr;
 };
 
 // The shop: Order (a, b: Boolean; balance: Integer; ratio: Real; name:
@@ -157,6 +176,8 @@ struct Shop
         module->AddStandardType(colour);
         project->RegisterEntity(colour);
         AddAttribute(order, "tint", colour);
+        AddAttribute(order, "items", Instantiate(module, types.collection, item));
+        AddAttribute(order, "vagues", Instantiate(module, types.collection, types.undefined));
     }
 };
 } // namespace OclModel

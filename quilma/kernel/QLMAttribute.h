@@ -26,6 +26,11 @@ public:
     virtual void SetDerived(BOOL derived) { m_isDerived = derived; }
     virtual BOOL IsDerived() { return m_isDerived; }
     virtual QLMSemanticInfo* GetInitialValue() { return &m_initialValue; }
+    // An OCL expression of the attribute's type as its initial value: an
+    // empty text is taken as it is; another must translate in the class's
+    // context to a conforming type, else FALSE with the error text and the
+    // stored value unchanged.
+    virtual BOOL SetInitialValueText(const CString& text, CString& error);
     // Hands the undoable deletion to the command manager and answers its
     // result; 0 and no change without one.
     virtual int Delete();

@@ -139,6 +139,12 @@ public:
     // A library delegate's binding: the lists hold the other class's objects.
     void CopyFrom(QLMClass& other);
     void ClearContents();
+    // The OCL invariant: CheckInvariant only parses (1 for an empty text);
+    // TranslateInvariant checks it against the class, requires a Boolean
+    // and stores the text with its check code (emptied on failure).
+    virtual int CheckInvariant(const CString& text, CString& message);
+    virtual int TranslateInvariant(const CString& text, CString& message, CString& declarations, int kind,
+                                   QLMType** type);
 
 protected:
     BOOL AcceptNewName(const CString& name) override { return RenameTopState(name); }

@@ -71,6 +71,15 @@ public:
     // The definition in mode 0 (`_internal` body), 1 (checked wrapper) or 2
     // (plain); the second text is left untouched.
     virtual CString GenerateDefinition(CString& second, int mode);
+    // The values a post-condition captures at the entry of the method
+    // ("@pre", oclIsNew), as the code generator writes them there.
+    virtual void AddSnapshotDeclaration(const CString& line) { m_snapshotDeclarations.Add(line); }
+    virtual CStringArray& GetSnapshotDeclarations() { return m_snapshotDeclarations; }
+    // The OCL pre- and post-condition: an empty text empties the record;
+    // another is stored with its check code when it translates to a Boolean
+    // expression, else refused with the error text (FALSE, record emptied).
+    virtual BOOL SetPreconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
+    virtual BOOL SetPostconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
 
 private:
     // Announces the body file to the files tree: a header when it ends in "h".
@@ -91,4 +100,5 @@ private:
     QLMSemanticInfo m_postcondition;
     CStringArray m_texts;
     QLMMessageArray m_messages;
+    CStringArray m_snapshotDeclarations;
 };

@@ -25,6 +25,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     virtual QLMSemanticInfo* GetDefaultValue() { return &m_defaultValue; }
+    // The same check for a default value, in the context of the class of
+    // the parameter's member.
+    virtual BOOL SetDefaultValueText(const CString& text, CString& error);
     // "name:" and the type's label (an untyped parameter shows none), then
     // the modifiers.
     virtual CString GetDeclarationText();

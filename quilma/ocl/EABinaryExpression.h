@@ -14,6 +14,19 @@ public:
     void SetLeftOperand(EAExpression* pOperand) { m_pLeft = pOperand; }
     EAExpression* GetLeftOperand() const { return m_pLeft; }
 
+protected:
+    // Code, value and split flag from the joined text and the operands'
+    // statements (the operands' statements in order before the value).
+    void JoinTexts(const CString& joined);
+    // The operand's text, in parentheses when C++ would group it otherwise
+    // under an operator of the precedence (right: an equal precedence too).
+    static CString OperandText(const EAExpression& operand, int nPrecedence, bool bRight);
+    // How tightly C++ binds the node's own text: 0 boolean operators and
+    // conditionals, 1 comparisons, 2 sums, 3 products, 9 anything else.
+    static int Precedence(const EAExpression& node);
+
+public:
+
 private:
     EAExpression* m_pRight = nullptr;
     EAExpression* m_pLeft = nullptr;

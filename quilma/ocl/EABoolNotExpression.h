@@ -5,4 +5,6 @@
 
 class EABoolNotExpression : public EAUnaryExpression
 {
+public:
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 };

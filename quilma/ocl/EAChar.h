@@ -5,4 +5,6 @@
 
 class EAChar : public EALiteral
 {
+public:
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 };

@@ -1,5 +1,13 @@
 #include "quilma/ocl/EAExpression.h"
 
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMType.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/OclCollections.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/TranslationContext.h"
+
 EAExpression::~EAExpression() = default;
 
 void EAExpression::SetText(const CString& text)
@@ -27,4 +35,94 @@ void EAExpression::SetPosition(int nLine, int nOffset, int nLength)
 void EAExpression::CopyPosition(const EAExpression& other)
 {
     SetPosition(other.m_nLine, other.m_nOffset, other.m_nLength);
+}
+
+BOOL EAExpression::CheckExpression(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    return Translate(pType, pExpected, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::CheckExpression(QLMType* pType, TranslationContext& context)
+{
+    return Translate(pType, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::CheckCondition(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    return Translate(pType, pExpected, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::CheckCondition(QLMType* pType, TranslationContext& context)
+{
+    return Translate(pType, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::CheckPath(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    return Translate(pType, pExpected, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::CheckPath(QLMType* pType, TranslationContext& context)
+{
+    return Translate(pType, context) && CheckConformance(context);
+}
+
+BOOL EAExpression::Translate(QLMType* pType, QLMType*, TranslationContext& context)
+{
+    if (m_bInBaseTranslate)
+        return AfxAssertFailedLine(__FILE__, __LINE__, "a node kind that is never checked");
+    m_bInBaseTranslate = true;
+    const BOOL result = Translate(pType, context);
+    m_bInBaseTranslate = false;
+    return result;
+}
+
+BOOL EAExpression::Translate(QLMType* pType, TranslationContext& context)
+{
+    if (m_bInBaseTranslate)
+        return AfxAssertFailedLine(__FILE__, __LINE__, "a node kind that is never checked");
+    m_bInBaseTranslate = true;
+    const BOOL result = Translate(pType, pType, context);
+    m_bInBaseTranslate = false;
+    return result;
+}
+
+namespace
+{
+// The conformance test of one type cell; may flatten a collection of
+// collections in place.
+BOOL ConformingType(EAExpression& node, QLMType* pType, void (EAExpression::*set)(QLMType*),
+                    TranslationContext& context)
+{
+    if (pType == nullptr)
+        return TRUE;
+    QLMType* undefined = OclTypes::Undefined(pType);
+    if (undefined == nullptr)
+        return TRUE;
+    if (QLMType* element = OclCollections::ElementType(pType))
+    {
+        if (element->ConformsTo(undefined))
+            return context.GetTranslation()->Error(&node, OclErrorId(5), node.GetText().GetString());
+        if (OclCollections::IsCollectionInstance(element))
+        {
+            QLMType* flat = OclCollections::Flatten(pType);
+            if (flat == nullptr)
+                AfxAssertFailedLine(__FILE__, __LINE__, "a nested collection of no known kind");
+            (node.*set)(flat);
+        }
+        return TRUE;
+    }
+    if (pType->ConformsTo(undefined))
+        return context.GetTranslation()->Error(&node, OclErrorId(5), node.GetText().GetString());
+    return TRUE;
+}
+} // namespace
+
+BOOL EAExpression::CheckConformance(TranslationContext& context)
+{
+    if (IsKind("EALiteralCollection") || IsKind("EALetExpression"))
+        return TRUE;
+    if (!ConformingType(*this, m_pType, &EAExpression::SetType, context))
+        return FALSE;
+    return ConformingType(*this, m_pEnvironmentType, &EAExpression::SetEnvironmentType, context);
 }

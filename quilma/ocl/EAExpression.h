@@ -8,10 +8,8 @@
 #include "framework/core/WinTypes.h"
 
 class QLMType;
+class TranslationContext;
 
-// Checking against the model and translation (the check forms, Translate
-// and the conformance test) join these classes together with the model
-// classes they look types and members up in.
 class EAExpression
 {
 public:
@@ -24,6 +22,27 @@ public:
     virtual CString GetText() const;
     // TRUE only for the class names the node kinds answer for themselves.
     virtual BOOL IsKind(const CString& className) const;
+
+    // The three check forms: translate the node against the type (the
+    // environment it is evaluated in) and the expected type, then test the
+    // result for the "Undefined" type. The context picks the form by the
+    // kind of constraint.
+    virtual BOOL CheckExpression(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    virtual BOOL CheckExpression(QLMType* pType, TranslationContext& context);
+    virtual BOOL CheckCondition(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    virtual BOOL CheckCondition(QLMType* pType, TranslationContext& context);
+    virtual BOOL CheckPath(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    virtual BOOL CheckPath(QLMType* pType, TranslationContext& context);
+    // Every node kind that is checked overrides one of the two forms; each
+    // base form hands over to the other, and a node that overrides neither
+    // fails with an internal error instead of going round for ever.
+    virtual BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    virtual BOOL Translate(QLMType* pType, TranslationContext& context);
+    // The test that closes every base check: no result or environment type
+    // may be (a collection of) the "Undefined" type.
+    BOOL CheckConformance(TranslationContext& context);
+    // The value when split, else the code.
+    const CString& GetResultText() const { return m_nSplit ? m_strValue : m_strCode; }
 
     QLMType* GetType() const { return m_pType; }
     void SetType(QLMType* pType) { m_pType = pType; }
@@ -68,4 +87,5 @@ private:
     int m_nOffset = -1;
     int m_nLength = -1;
     int m_nNesting = 1;
+    bool m_bInBaseTranslate = false;
 };

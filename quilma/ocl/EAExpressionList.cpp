@@ -1,5 +1,9 @@
 #include "quilma/ocl/EAExpressionList.h"
 
+#include "framework/core/Assert.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/TranslationContext.h"
+
 #include <algorithm>
 
 EAExpressionList::~EAExpressionList()
@@ -30,4 +34,109 @@ void EAExpressionList::RemoveAll()
 BOOL EAExpressionList::Contains(const EAExpression* pElement) const
 {
     return std::find(m_elements.begin(), m_elements.end(), pElement) != m_elements.end() ? TRUE : FALSE;
+}
+
+BOOL EAExpressionList::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    const int navigation = t.GetNavigationFlag();
+    t.SetNavigationFlag(0);
+    BOOL ok = TRUE;
+    // A list checked again (for the next candidate of a call) starts afresh.
+    SetCode(CString());
+    SetValue(CString());
+    SetSplit(0);
+    if (m_nKind == 0)
+    {
+        CString joined;
+        for (std::size_t i = 0; i < m_elements.size() && ok; ++i)
+        {
+            EAExpression* element = m_elements[i];
+            t.SetNavigationFlag(0);
+            element->SetPrefix(GetPrefix());
+            ok = context.Check(element, pType, pExpected);
+            if (!ok)
+                break;
+            if (element->IsSplit())
+            {
+                SetSplit(1);
+                AppendCode(element->GetCode());
+                joined += element->GetValue();
+            }
+            else
+                joined += element->GetCode();
+            if (i + 1 < m_elements.size())
+                joined += ",";
+        }
+        if (IsSplit())
+            SetValue(joined);
+        else
+            SetCode(joined);
+        if (ok && !m_elements.empty())
+            SetType(m_elements.back()->GetType());
+    }
+    else
+    {
+        CString assignment;
+        switch (context.GetKind())
+        {
+        case TranslationContext::ClassInvariant:
+            AppendCode("Boolean bClassInvariant = FALSE;\r\n{\r\n");
+            assignment = "bClassInvariant = ";
+            break;
+        case TranslationContext::Precondition:
+            AppendCode("Boolean bPrecondition = FALSE;\r\n{\r\n");
+            assignment = "bPrecondition = ";
+            break;
+        case TranslationContext::Postcondition:
+            AppendCode("Boolean bPostcondition = FALSE;\r\n{\r\n");
+            assignment = "bPostcondition = ";
+            break;
+        default:
+            AfxAssertFailedLine(__FILE__, __LINE__, "let definitions in this kind of constraint");
+            break;
+        }
+        // The let definitions in order, then the constraint's expression.
+        std::vector<EAExpression*> sequence;
+        const EAExpressionList* list = this;
+        while (list != nullptr)
+        {
+            const EAExpressionList* next = nullptr;
+            for (EAExpression* element : list->m_elements)
+            {
+                auto* inner = dynamic_cast<EAExpressionList*>(element);
+                if (inner != nullptr && inner->GetKind() == 1 && element == list->m_elements.back())
+                    next = inner;
+                else
+                    sequence.push_back(element);
+            }
+            list = next;
+        }
+        for (std::size_t i = 0; i < sequence.size() && ok; ++i)
+        {
+            EAExpression* element = sequence[i];
+            const bool last = i + 1 == sequence.size();
+            ok = context.Check(element, pType, pExpected);
+            if (!ok)
+                break;
+            if (element->IsSplit())
+            {
+                AppendCode(element->GetCode());
+                if (last)
+                    AppendCode(assignment);
+                AppendCode(element->GetValue());
+            }
+            else
+            {
+                if (last)
+                    AppendCode(assignment);
+                AppendCode(element->GetCode());
+            }
+            AppendCode(last ? ";\r\n}\r\n" : ";\r\n\r\n");
+        }
+        if (ok && !sequence.empty())
+            SetType(sequence.back()->GetType());
+    }
+    t.SetNavigationFlag(navigation);
+    return ok;
 }

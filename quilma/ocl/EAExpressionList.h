@@ -14,6 +14,7 @@ public:
 
     virtual void SetKind(int nKind) { m_nKind = nKind; }
     virtual int GetKind() const { return m_nKind; }
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
     const std::vector<EAExpression*>& GetElements() const { return m_elements; }
     int GetCount() const { return static_cast<int>(m_elements.size()); }

@@ -1,9 +1,456 @@
 #include "quilma/ocl/EAFunctionCall.h"
 
 #include "quilma/ocl/EAExpressionList.h"
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/EADeclarator.h"
+#include "quilma/ocl/EAIdentifier.h"
+#include "quilma/ocl/EATypeSpecifier.h"
+#include "quilma/ocl/OclCollections.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/TranslationContext.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 EAFunctionCall::~EAFunctionCall()
 {
     delete m_pDeclarators;
     delete m_pArguments;
+}
+
+namespace
+{
+bool EndsWith(const CString& text, const char* tail)
+{
+    const int n = int(std::strlen(tail));
+    return text.GetLength() >= n && text.Right(n) == tail;
+}
+} // namespace
+
+BOOL EAFunctionCall::IsIteratorCall(QLMType* pType) const
+{
+    if (!OclTypes::IsCollectionType(pType))
+        return FALSE;
+    for (const char* name : {"collect", "select", "reject", "exists", "forAll", "iterate"})
+        if (GetText() == name)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL EAFunctionCall::CheckWith(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    if (IsIteratorCall(pType))
+        return Translate(pType, OclCollections::ElementType(pType), context);
+    return Translate(pType, pExpected, context);
+}
+
+BOOL EAFunctionCall::CheckExpression(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    return CheckWith(pType, pExpected, context);
+}
+
+BOOL EAFunctionCall::CheckExpression(QLMType* pType, TranslationContext& context)
+{
+    return CheckWith(pType, pType, context);
+}
+
+BOOL EAFunctionCall::CheckCondition(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    return CheckWith(pType, pExpected, context);
+}
+
+BOOL EAFunctionCall::CheckCondition(QLMType* pType, TranslationContext& context)
+{
+    return CheckWith(pType, pType, context);
+}
+
+CString EAFunctionCall::CallSignature() const
+{
+    CString text = GetText() + "( ";
+    if (m_pArguments != nullptr)
+    {
+        bool first = true;
+        for (EAExpression* argument : m_pArguments->GetElements())
+        {
+            if (!first)
+                text += ", ";
+            first = false;
+            text += argument->GetType() != nullptr ? OclTypes::TypeName(argument->GetType()) : CString("<error>");
+        }
+    }
+    return text + ")";
+}
+
+BOOL EAFunctionCall::CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    m_nDeclared = 0;
+    auto* owner = dynamic_cast<QLMType*>(pCandidate->GetOwner());
+    const bool ownerIsCollection = OclTypes::IsCollectionType(owner);
+    const bool iterate = pCandidate->GetName() == "iterate" && ownerIsCollection;
+    const int count = m_pDeclarators != nullptr ? m_pDeclarators->GetCount() : 0;
+    if (iterate && count != 2)
+        return t.Error(m_pDeclarators != nullptr ? static_cast<EAExpression*>(m_pDeclarators) : this,
+                       OclErrorId(7), count);
+    if (iterate)
+    {
+        auto* accumulator = static_cast<EADeclarator*>(m_pDeclarators->GetElements()[1]);
+        if (accumulator->GetInitialValue() == nullptr)
+            t.Warning(accumulator, IDS_OCL_WARNING_ACCUMULATOR, accumulator->GetIdentifier()->GetText().GetString());
+    }
+    if (count == 0)
+        return TRUE;
+    if (!ownerIsCollection)
+        return t.Error(this, OclErrorId(8), pCandidate->GetSignatureText().GetString());
+    int index = 0;
+    for (EAExpression* node : m_pDeclarators->GetElements())
+    {
+        auto* declarator = dynamic_cast<EADeclarator*>(node);
+        if (declarator == nullptr || declarator->GetIdentifier() == nullptr)
+            return AfxAssertFailedLine(__FILE__, __LINE__, "a declarator without its name");
+        const CString name = declarator->GetIdentifier()->GetText();
+        QLMType* type = pElement;
+        if (EATypeSpecifier* specifier = declarator->GetTypeSpecifier())
+        {
+            if (!context.Check(specifier, pElement))
+                return FALSE;
+            QLMType* denoted = specifier->GetEnvironmentType();
+            if (denoted != pElement && !(iterate && index == 1))
+                return t.Error(declarator, OclErrorId(9), OclTypes::TypeName(pElement).GetString(),
+                               OclTypes::TypeName(denoted).GetString());
+            type = denoted;
+        }
+        declarator->SetType(type);
+        if (EAExpression* value = declarator->GetInitialValue())
+        {
+            if (!context.Check(value, pElement))
+                return FALSE;
+            if (OclCollections::IsSameTemplate(type, value->GetType()) &&
+                OclCollections::ElementType(value->GetType()) == OclTypes::Undefined(pElement))
+                value->SetType(type);
+            if (value->GetType() == nullptr || type == nullptr || !value->GetType()->ConformsTo(type))
+                return t.Error(declarator, OclErrorId(10), name.GetString(), OclTypes::TypeName(type).GetString(),
+                               OclTypes::TypeName(value->GetType()).GetString());
+        }
+        for (EADeclarator* declared : context.GetDeclaredNames())
+            if (declared->GetText() == name)
+                return t.Error(declarator, OclErrorId(11), name.GetString(),
+                               OclTypes::TypeName(declared->GetType()).GetString());
+        declarator->SetText(name);
+        context.GetDeclaredNames().push_back(declarator);
+        ++m_nDeclared;
+        ++index;
+    }
+    return TRUE;
+}
+
+void EAFunctionCall::ReleaseDeclarators(TranslationContext& context)
+{
+    auto& declared = context.GetDeclaredNames();
+    for (; m_nDeclared > 0 && !declared.empty(); --m_nDeclared)
+        declared.pop_back();
+    m_nDeclared = 0;
+}
+
+BOOL EAFunctionCall::CheckArgumentTypes(QLMType* pType, QLMMember* pCandidate, TranslationContext& context,
+                                        BOOL& bFailed)
+{
+    CppTranslation& t = *context.GetTranslation();
+    auto* owner = dynamic_cast<QLMType*>(pCandidate->GetOwner());
+    const bool collections = OclTypes::IsCollectionType(pType) && OclTypes::IsCollectionType(owner);
+    const bool iterate = collections && GetText() == "iterate";
+    QLMType* oclAny = OclTypes::OclAny(pType);
+    const auto& arguments = m_pArguments->GetElements();
+    QLMParameterArray& parameters = pCandidate->GetParameters();
+    if (!iterate)
+        for (std::size_t i = 0; i < arguments.size(); ++i)
+        {
+            QLMType* expected = parameters[INT_PTR(i)]->GetType();
+            QLMType* actual = arguments[i]->GetType();
+            if (expected != nullptr && expected == oclAny)
+                continue;
+            if (actual == nullptr || expected == nullptr || !actual->ConformsTo(expected))
+                return FALSE;
+        }
+    if (iterate && !arguments.empty() && m_pDeclarators != nullptr && m_pDeclarators->GetCount() == 2)
+    {
+        QLMType* accumulator = m_pDeclarators->GetElements()[1]->GetType();
+        QLMType* body = arguments.front()->GetType();
+        if (body == nullptr || accumulator == nullptr || !body->ConformsTo(accumulator))
+        {
+            CString text;
+            text.Format(OclErrorId(43), OclTypes::TypeName(body).GetString(),
+                        OclTypes::TypeName(accumulator).GetString());
+            t.AppendMessage(text);
+            if (t.GetMarks() != nullptr)
+                t.GetMarks()->push_back({1, arguments.front()->GetLine(), arguments.front()->GetOffset(), 1, text});
+            bFailed = TRUE;
+            return FALSE;
+        }
+    }
+    if (collections && GetText() == "sum")
+    {
+        QLMType* element = OclCollections::ElementType(pType);
+        if (element == nullptr || !element->IsNumeric())
+        {
+            t.Error(this, OclErrorId(44), element != nullptr ? element->GetName().GetString() : "");
+            bFailed = TRUE;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember, TranslationContext& context,
+                                              BOOL& bDone)
+{
+    CppTranslation& t = *context.GetTranslation();
+    const CString prefix = GetPrefix();
+    SetType(pMember->GetType());
+    if (GetText() == "oclIsNew")
+    {
+        QLMMethod* method = context.GetMethod();
+        if (context.GetKind() != TranslationContext::Postcondition || method == nullptr)
+            return t.Error(this, OclErrorId(45));
+        CString receiver = prefix;
+        if (prefix.IsEmpty())
+            receiver = "this";
+        else if (EndsWith(prefix, "->"))
+            receiver = prefix.Left(prefix.GetLength() - 2);
+        else if (EndsWith(prefix, "."))
+            return t.Error(this, OclErrorId(46));
+        bDone = TRUE;
+        CString variable;
+        variable.Format("oclIsNew_%d", int(method->GetSnapshotDeclarations().GetSize()));
+        const CString cpp = OclTypes::CppTypeName(pType);
+        method->AddSnapshotDeclaration("Set< " + cpp + "* > " + variable + " = " + cpp +
+                                       "::oclType_allInstances();\r\n");
+        SetCode("( NOT " + variable + ".includes( " + receiver + "))");
+        return TRUE;
+    }
+    if (GetText() == "oclInState")
+    {
+        auto* cls = dynamic_cast<QLMClass*>(pType);
+        if (cls == nullptr)
+            return t.Error(this, OclErrorId(47), OclTypes::TypeName(pType).GetString());
+        if (cls->GetTopState() == nullptr)
+            return t.Error(this, OclErrorId(48), OclTypes::TypeName(pType).GetString());
+        // States are looked up once classes have state machines of their own.
+        const CString text = m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0]->GetText() : CString();
+        const CString state = text.GetLength() >= 2 ? text.Mid(1, text.GetLength() - 2) : text;
+        return t.Error(m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0] : this, OclErrorId(49),
+                       state.GetString(), OclTypes::TypeName(pType).GetString());
+    }
+    if (m_pArguments->GetCount() == 0)
+        return TRUE;
+    EAExpression* argument = m_pArguments->GetElements()[0];
+    QLMType* target = argument->GetEnvironmentType();
+    if (GetText() == "oclAsType")
+    {
+        if (target == nullptr || (!pType->ConformsTo(target) && !target->ConformsTo(pType)))
+        {
+            SetType(OclTypes::Undefined(pType));
+            CString text;
+            text.Format(OclErrorId(50), OclTypes::TypeName(target).GetString(), OclTypes::TypeName(pType).GetString());
+            t.AppendMessage(text);
+            if (t.GetMarks() != nullptr)
+                t.GetMarks()->push_back({1, argument->GetLine(), argument->GetOffset(), 1, text});
+            return FALSE;
+        }
+        SetType(target);
+        bDone = TRUE;
+        SetCode(CString());
+        bool pointer = true;
+        CString receiver;
+        if (prefix.IsEmpty())
+            receiver = "this";
+        else if (EndsWith(prefix, "."))
+        {
+            receiver = prefix.Left(prefix.GetLength() - 1);
+            pointer = false;
+        }
+        else
+            receiver = EndsWith(prefix, "->") ? prefix.Left(prefix.GetLength() - 2) : prefix;
+        const CString type = m_pArguments->GetCode();
+        if (pointer)
+            AppendCode("dynamic_cast< " + type + "* >( " + receiver + ")");
+        else
+            AppendCode("((" + type + " ) " + receiver + ")");
+        t.SetPointerFlag(pointer ? 1 : 0);
+        return TRUE;
+    }
+    if (m_pArguments->IsSplit())
+        return AfxAssertFailedLine(__FILE__, __LINE__, "a type argument with statements");
+    m_pArguments->AppendCode("::oclType_name()");
+    return TRUE;
+}
+
+void EAFunctionCall::TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& bDone)
+{
+    bDone = TRUE;
+    const CString prefix = GetPrefix();
+    CString receiver = prefix;
+    if (EndsWith(prefix, "."))
+        receiver = prefix.Left(prefix.GetLength() - 1);
+    else if (EndsWith(prefix, "->"))
+        receiver = "(*" + prefix.Left(prefix.GetLength() - 2) + ")";
+    QLMProjectEntity* owner = pMember->GetOwner();
+    const CString ownerName = owner != nullptr ? owner->GetName() : CString();
+    if (ownerName != "Real" && ownerName != "Integer" && ownerName != "String")
+        return;
+    CString name = pMember->GetName();
+    name.MakeUpper();
+    if (m_pArguments->GetCount() == 0)
+        AppendCode(name + "( " + receiver + ")");
+    else if (!m_pArguments->IsSplit())
+        SetCode(name + "( " + receiver + ", " + m_pArguments->GetCode() + ")");
+    else
+    {
+        SetSplit(1);
+        SetCode(m_pArguments->GetCode() + "\r\n");
+        SetValue(name + "( " + receiver + ", " + m_pArguments->GetValue() + ")");
+    }
+}
+
+BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    SetCode(CString());
+    SetValue(CString());
+    SetSplit(0);
+    if (pType == nullptr || !pType->IsA("QLMInheritableType"))
+        return t.Error(this, OclErrorId(23), OclTypes::TypeName(pType).GetString());
+    if (m_pArguments == nullptr)
+        return AfxAssertFailedLine(__FILE__, __LINE__, "a call without its argument list");
+    const bool sameClass = pExpected == pType;
+    const bool subclass = pExpected != nullptr && pExpected->ConformsTo(pType);
+
+    // The candidates: the members of the receiver's type, the public
+    // methods of OclAny, and for a collection the methods of its elements.
+    std::vector<QLMMember*> candidates;
+    std::unique_ptr<QLMMemberArray> all(static_cast<QLMInheritableType*>(pType)->GetAllMembers());
+    for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
+        candidates.push_back((*all)[i]);
+    auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
+    if (oclAny != nullptr && oclAny != pType)
+    {
+        QLMMethodArray& methods = oclAny->GetMethods();
+        for (INT_PTR i = 0; i < methods.GetSize(); ++i)
+            if (methods[i]->GetVisibility() == 0 && !methods[i]->GetName().IsEmpty() && methods[i]->GetName() != "~")
+                candidates.push_back(methods[i]);
+    }
+    QLMType* element = OclTypes::IsCollectionType(pType) ? OclCollections::ElementType(pType) : nullptr;
+    std::unique_ptr<QLMMemberArray> elementMembers;
+    if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
+    {
+        elementMembers.reset(inheritable->GetAllMembers());
+        for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
+            if ((*elementMembers)[i]->IsA("QLMMethod"))
+                candidates.push_back((*elementMembers)[i]);
+    }
+
+    QLMMember* chosen = nullptr;
+    BOOL collectOverElements = FALSE;
+    BOOL done = FALSE;
+    for (QLMMember* candidate : candidates)
+    {
+        if (candidate->GetName() != GetText())
+            continue;
+        if (candidate->IsA("QLMRole"))
+        {
+            t.Error(this, OclErrorId(12), GetText().GetString(), "role name");
+            continue;
+        }
+        if (auto* attribute = dynamic_cast<QLMAttribute*>(candidate); attribute != nullptr && !attribute->IsDerived())
+        {
+            t.Error(this, OclErrorId(12), GetText().GetString(), "attribute");
+            continue;
+        }
+        if (candidate->GetParameters().GetSize() != m_pArguments->GetCount())
+            continue;
+        auto* owner = dynamic_cast<QLMType*>(candidate->GetOwner());
+        collectOverElements = element != nullptr && owner != nullptr && owner->ConformsTo(element);
+        if (!CheckDeclarators(candidate, pExpected, context))
+            return FALSE;
+        if (IsIteratorCall(pType))
+            return AfxAssertFailedLine(__FILE__, __LINE__, "iterating operations are translated with collections");
+        if (!context.Check(m_pArguments, pType, pExpected))
+        {
+            ReleaseDeclarators(context);
+            break;
+        }
+        BOOL failed = FALSE;
+        if (!CheckArgumentTypes(pType, candidate, context, failed))
+        {
+            ReleaseDeclarators(context);
+            if (failed)
+                return FALSE;
+            continue;
+        }
+        const bool oclAnyMember = OclTypes::IsOclAnyMember(candidate);
+        if (candidate->IsA("QLMMethod") && !candidate->IsConst() && !OclTypes::IsCollectionType(pType) &&
+            !OclTypes::IsPredefinedClass(pType) && !oclAnyMember)
+            return t.Error(this, OclErrorId(51), candidate->GetSignatureText().GetString());
+        if (!sameClass)
+        {
+            const int visibility = candidate->GetVisibility();
+            if (subclass ? visibility == 2 : visibility != 0)
+                return t.Error(this, OclErrorId(22), candidate->GetSignatureText().GetString(),
+                               subclass ? "'public' or 'protected' " : "public ",
+                               OclTypes::TypeName(pType).GetString());
+        }
+        SetFeature(candidate);
+        if (!oclAnyMember)
+            SetType(candidate->GetType());
+        else if (!TranslateOclAnyOperation(pType, candidate, context, done))
+            return FALSE;
+        if (OclTypes::IsPredefinedClass(pType) && GetText() != "OclType")
+            TranslatePredefinedTypeOperation(candidate, done);
+        if (collectOverElements)
+        {
+            QLMType* bag = OclCollections::CollectionOf(OclCollections::Bag, candidate->GetType());
+            if (bag == nullptr)
+                return AfxAssertFailedLine(__FILE__, __LINE__, "no Bag template");
+            SetType(bag);
+        }
+        ReleaseDeclarators(context);
+        chosen = candidate;
+        break;
+    }
+    if (chosen == nullptr)
+        return t.Error(this, OclErrorId(52), CallSignature().GetString(), OclTypes::TypeName(pType).GetString());
+    if (done)
+        return TRUE;
+    if (collectOverElements)
+    {
+        SetCode(CString());
+        CString arguments = m_pArguments->GetCode();
+        if (m_pArguments->IsSplit())
+        {
+            AppendCode(m_pArguments->GetCode());
+            arguments = m_pArguments->GetValue();
+        }
+        SetValue(BuildCollectLoop(pType, GetText() + "( " + arguments + ")"));
+        SetSplit(1);
+        return TRUE;
+    }
+    if (!m_pArguments->IsSplit())
+    {
+        SetCode(GetPrefix() + GetText() + "( " + m_pArguments->GetCode() + ")");
+        return TRUE;
+    }
+    CString variable;
+    variable.Format("_vAux_%d", NextAuxNumber());
+    SetSplit(1);
+    SetCode(m_pArguments->GetCode() + "\r\n" + OclTypes::CppTypeName(GetType()) + " " + variable + " = " +
+            GetPrefix() + GetText() + "( " + m_pArguments->GetValue() + ");\r\n");
+    SetValue(variable);
+    return TRUE;
 }

@@ -4,10 +4,20 @@
 
 #include "quilma/ocl/EAFeatureCall.h"
 
+class QLMMember;
+
 class EAFunctionCall : public EAFeatureCall
 {
 public:
     ~EAFunctionCall() override;
+
+    // A collection operation that iterates is checked with the element
+    // type as the expected type; no conformance test follows a call.
+    BOOL CheckExpression(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
+    BOOL CheckExpression(QLMType* pType, TranslationContext& context) override;
+    BOOL CheckCondition(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
+    BOOL CheckCondition(QLMType* pType, TranslationContext& context) override;
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
     // The iterator and accumulator declarations before "|"; none without "|".
     void SetDeclarators(EAExpressionList* pDeclarators) { m_pDeclarators = pDeclarators; }
@@ -16,6 +26,19 @@ public:
     EAExpressionList* GetArguments() const { return m_pArguments; }
 
 private:
+    // A call named as one of the iterating operations, on a collection.
+    BOOL IsIteratorCall(QLMType* pType) const;
+    BOOL CheckWith(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    BOOL CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, TranslationContext& context);
+    void ReleaseDeclarators(TranslationContext& context);
+    BOOL CheckArgumentTypes(QLMType* pType, QLMMember* pCandidate, TranslationContext& context, BOOL& bFailed);
+    // The operations of OclAny and of the predefined classes, with texts
+    // of their own; bDone is set when the whole call text is written.
+    BOOL TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember, TranslationContext& context, BOOL& bDone);
+    void TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& bDone);
+    CString CallSignature() const;
+    int m_nDeclared = 0;
+
     EAExpressionList* m_pDeclarators = nullptr;
     EAExpressionList* m_pArguments = nullptr;
 };

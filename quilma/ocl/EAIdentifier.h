@@ -5,12 +5,25 @@
 
 #include "quilma/ocl/EAFeatureCall.h"
 
+class QLMAttribute;
+
 class EAIdentifier : public EAFeatureCall
 {
 public:
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
+    // Alternative paths: the translation alone, and the last role's
+    // properties to the path's record.
+    BOOL CheckPath(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
+    BOOL CheckPath(QLMType* pType, TranslationContext& context) override;
     virtual void SetLiteralMarker(int nMarker) { m_nLiteralMarker = nMarker; }
     virtual int GetLiteralMarker() const { return m_nLiteralMarker; }
 
 private:
+    BOOL FindParameter(TranslationContext& context);
+    BOOL FindDeclaredName(TranslationContext& context);
+    BOOL FindEnumerationLiteral(QLMType* pType, TranslationContext& context);
+    BOOL FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    BOOL TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, int& nInherited, TranslationContext& context);
+
     int m_nLiteralMarker = 0;
 };

@@ -7,6 +7,7 @@ class EAIfExpression : public EAExpression
 {
 public:
     ~EAIfExpression() override;
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
     void SetCondition(EAExpression* pCondition) { m_pCondition = pCondition; }
     EAExpression* GetCondition() const { return m_pCondition; }

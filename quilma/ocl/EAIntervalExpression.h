@@ -8,4 +8,5 @@ class EAIntervalExpression : public EABinaryExpression
 {
 public:
     BOOL IsKind(const CString& className) const override { return className == "EAIntervalExpression"; }
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 };

@@ -11,6 +11,7 @@ class EALetExpression : public EAExpression
 public:
     ~EALetExpression() override;
     BOOL IsKind(const CString& className) const override { return className == "EALetExpression"; }
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 
     virtual void SetName(const CString& name) { m_strName = name; }
     virtual CString GetName() const { return m_strName; }

@@ -12,6 +12,7 @@ class EALiteralCollection : public EALiteral
 public:
     ~EALiteralCollection() override;
     BOOL IsKind(const CString& className) const override { return className == "EALiteralCollection"; }
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 
     void SetCollectionKind(EACollection* pKind) { m_pKind = pKind; }
     EACollection* GetCollectionKind() const { return m_pKind; }

@@ -5,4 +5,6 @@
 
 class EANumber : public EALiteral
 {
+public:
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 };

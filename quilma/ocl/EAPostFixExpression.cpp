@@ -1,7 +1,110 @@
 #include "quilma/ocl/EAPostFixExpression.h"
 
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/TranslationContext.h"
+
 EAPostFixExpression::~EAPostFixExpression()
 {
     delete m_pLeft;
     delete m_pRight;
+}
+
+BOOL EAPostFixExpression::TranslatePre(QLMType* pType, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    QLMMethod* method = context.GetMethod();
+    if (context.GetKind() != TranslationContext::Postcondition || method == nullptr)
+        return t.Error(this, OclErrorId(31));
+    CString snapshot;
+    snapshot.Format("_pre%d", int(method->GetSnapshotDeclarations().GetSize()));
+    if (!context.Check(m_pLeft, pType))
+        return FALSE;
+    SetType(m_pLeft->GetType());
+    const CString old = m_pLeft->GetCode();
+    CString block = OclTypes::CppTypeName(GetType()) + " " + snapshot + ";\r\n{\r\n";
+    if (m_pLeft->IsSplit())
+        block += old + snapshot + " = " + m_pLeft->GetValue() + ";";
+    else
+        block += snapshot + " = " + old + ";";
+    block += "\r\n}";
+    m_pLeft->SetCode(block);
+    method->AddSnapshotDeclaration(block);
+    SetCode(snapshot);
+    SetSplit(0);
+    return TRUE;
+}
+
+BOOL EAPostFixExpression::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    m_pLeft->SetPrefix(GetValue().IsEmpty() ? GetPrefix() : GetValue());
+    if (m_nKind == Pre)
+        return TranslatePre(pType, context);
+    if (m_pRight == nullptr)
+        return AfxAssertFailedLine(__FILE__, __LINE__, "a postfix expression without its feature");
+    if (!context.Check(m_pLeft, pType))
+        return FALSE;
+    const BOOL collection = OclTypes::IsCollectionType(m_pLeft->GetType());
+    if (m_nKind == Dot && collection)
+        return t.Error(m_pRight, OclErrorId(32), m_pRight->GetText().GetString());
+    if (m_nKind == Arrow && !collection)
+        return t.Error(m_pRight, OclErrorId(33), m_pRight->GetText().GetString());
+    CString access;
+    if (t.GetChainFlag() == 1)
+    {
+        if (t.GetPointerFlag() == 0)
+        {
+            if (!m_pLeft->IsKind("EATypeSpecifier"))
+                access = ".";
+        }
+        else
+        {
+            access = "->";
+            t.SetPointerFlag(0);
+        }
+    }
+    else
+        t.SetChainFlag(1);
+    EAExpression* owner = t.GetOwner();
+    t.SetOwner(m_pLeft);
+    m_pRight->SetPrefix(m_pLeft->GetResultText() + access);
+    if (!context.Check(m_pRight, m_pLeft->GetType(), pExpected))
+    {
+        t.SetOwner(owner);
+        return FALSE;
+    }
+    t.SetOwner(owner);
+    if (m_pLeft->IsSplit())
+    {
+        SetCode(m_pLeft->GetCode() + "\r\n");
+        if (m_pRight->IsSplit())
+        {
+            AppendCode(m_pRight->GetCode());
+            SetValue(m_pRight->GetValue());
+        }
+        else
+            SetValue(m_pRight->GetCode());
+        SetSplit(1);
+    }
+    else if (m_pRight->IsSplit())
+    {
+        SetCode(m_pRight->GetCode());
+        SetValue(m_pRight->GetValue());
+        SetSplit(1);
+    }
+    else
+    {
+        SetCode(m_pRight->GetCode());
+        SetSplit(0);
+    }
+    SetType(m_pRight->GetType());
+    if (m_pLeft->GetEnvironmentType() != nullptr)
+        SetEnvironmentType(m_pLeft->GetEnvironmentType());
+    if (m_pRight->GetEnvironmentType() != nullptr)
+        SetEnvironmentType(m_pRight->GetEnvironmentType());
+    return TRUE;
 }

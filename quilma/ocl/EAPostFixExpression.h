@@ -15,6 +15,7 @@ public:
     };
 
     ~EAPostFixExpression() override;
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
     virtual void SetKind(int nKind) { m_nKind = nKind; }
     virtual int GetKind() const { return m_nKind; }
@@ -24,6 +25,9 @@ public:
     EAExpression* GetRightOperand() const { return m_pRight; }
 
 private:
+    // "@pre": the receiver's value captured at the entry of the method.
+    BOOL TranslatePre(QLMType* pType, TranslationContext& context);
+
     int m_nKind = Dot;
     EAExpression* m_pLeft = nullptr;
     EAExpression* m_pRight = nullptr;

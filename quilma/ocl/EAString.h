@@ -5,4 +5,6 @@
 
 class EAString : public EALiteral
 {
+public:
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 };

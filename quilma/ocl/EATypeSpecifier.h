@@ -22,6 +22,7 @@ public:
 
     ~EATypeSpecifier() override;
     BOOL IsKind(const CString& className) const override { return className == "EATypeSpecifier"; }
+    BOOL Translate(QLMType* pType, TranslationContext& context) override;
 
     virtual void SetKind(int nKind) { m_nKind = nKind; }
     virtual int GetKind() const { return m_nKind; }
@@ -38,6 +39,10 @@ public:
     EATypeSpecifier* GetQualifier() const { return m_pQualifier; }
 
 private:
+    QLMType* FindVisibleType(QLMType* pEnvironment) const;
+    // "Module::...::Type" from the project's root module.
+    BOOL TranslatePath(QLMType* pType, TranslationContext& context);
+
     EACollection* m_pCollectionKind = nullptr;
     int m_nKind = TypeName;
     EAIdentifierArray* m_pLiterals = nullptr;

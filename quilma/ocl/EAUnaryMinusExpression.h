@@ -5,4 +5,6 @@
 
 class EAUnaryMinusExpression : public EAUnaryExpression
 {
+public:
+    BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 };

@@ -2,10 +2,16 @@
 // parser driver (reductions build nothing), and through the whole parse
 // that builds a tree, which is walked and freed. The first byte picks
 // small, non-growing buffers for the engine runs now and then, so the
-// failure paths run too.
+// failure paths run too. An accepted text is also checked against a
+// small model in each kind of constraint the model knows.
 
 #include "framework/core/CFile.h"
+#include "../OclModelBuilder.h"
+#include "quilma/ocl/CppAlternativePath.h"
 #include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/OclAnalysis.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/TranslationContext.h"
 #include "quilma/ocl/OclGrammar.h"
 #include "quilma/ocl/OclParseState.h"
 #include "quilma/ocl/OclTreeShape.h"
@@ -20,6 +26,8 @@ namespace {
 void NoAction(LalrParser*, int)
 {
 }
+
+void CheckTree(const std::string& text);
 
 // The tree parse: an accepted text gives a tree, a refused one a message
 // and nothing else; either way the root slot is left empty.
@@ -39,8 +47,52 @@ void ParseTree(const std::uint8_t* data, std::size_t size)
         if (root->GetNesting() > OclNestingLimit)
             std::abort();
         delete root;
+        CheckTree(text);
     } else if (result != 1 || root || message.IsEmpty()) {
         std::abort();
+    }
+}
+
+// The model every input is checked against, made once.
+OclModel::Shop& Model()
+{
+    static OclModel::Shop* shop = [] {
+        RegisterOclMessages();
+        auto* project = new QLMProject("F");
+        project->RegisterEntity(project);
+        auto* built = new OclModel::Shop;
+        built->Build(project);
+        return built;
+    }();
+    return *shop;
+}
+
+// Kinds 1 to 5: a report that starts with the header, marks of kind 1,
+// and a type for every translation; the method keeps no captures.
+void CheckTree(const std::string& text)
+{
+    OclModel::Shop& shop = Model();
+    for (int kind = TranslationContext::ClassInvariant; kind <= TranslationContext::AlternativePath; ++kind)
+    {
+        OclMarkList marks;
+        OclAnalysisResult result;
+        CppAlternativePath path;
+        QLMMethod* method = kind == TranslationContext::Precondition || kind == TranslationContext::Postcondition
+                                ? shop.pay
+                                : nullptr;
+        OclAnalysis::Run(text.c_str(), kind, shop.order, shop.order, method, "//F\r\n",
+                         kind == TranslationContext::AlternativePath ? nullptr : &marks, result,
+                         kind == TranslationContext::AlternativePath ? &path : nullptr);
+        shop.pay->GetSnapshotDeclarations().RemoveAll();
+        if (result.nStatus == OclAnalysisResult::SyntaxError)
+            return;
+        if (result.strMessages.Find("//F\r\n") != 0)
+            std::abort();
+        for (const OclMark& mark : marks)
+            if (mark.nKind != 1 || mark.strMessage.IsEmpty())
+                std::abort();
+        if (result.nStatus == OclAnalysisResult::Translated && result.pType == nullptr)
+            std::abort();
     }
 }
 

@@ -1,0 +1,92 @@
+// 1,000 generated classes with one invariant each (navigation, arithmetic,
+// a let and a conditional): parsing alone against parsing, checking and
+// translating, in one run. Bound: at most 5 times parsing alone.
+#include "OclModelBuilder.h"
+#include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/OclAnalysis.h"
+#include "quilma/ocl/OclGrammar.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/TranslationContext.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+constexpr double BOUND = 5.0;
+constexpr int CLASSES = 1000;
+constexpr int ROUNDS = 5;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main()
+{
+    RegisterOclMessages();
+    auto* project = new QLMProject("Bench");
+    project->RegisterEntity(project);
+    OclModel::Shop shop;
+    shop.Build(project);
+    QLMBasicModule* module = OclModel::AddBasicModule(project, "Generated");
+    std::vector<QLMSimpleClass*> classes;
+    for (int i = 0; i < CLASSES; ++i)
+        classes.push_back(OclModel::AddClass(module, ("Gen" + std::to_string(i)).c_str()));
+    for (int i = 0; i < CLASSES; ++i)
+    {
+        OclModel::AddAttribute(classes[i], "balance", shop.types.integer, 0);
+        OclModel::AddAttribute(classes[i], "limit", shop.types.real, 0);
+        OclModel::AddAttribute(classes[i], "open", shop.types.boolean, 0);
+        OclModel::AddAttribute(classes[i], "next", classes[(i + 1) % CLASSES], 0, true);
+        OclModel::AddMethod(classes[i], "size", shop.types.integer);
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < CLASSES; ++i)
+        texts.push_back("let x : Integer = self.next.balance + " + std::to_string(i) +
+                        " * 2, if open and self.next.open then (x - balance) * 3 >= self.next.size() else "
+                        "self.next.next.limit / 2.0 < limit endif");
+
+    double parse = 0;
+    double full = 0;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        Clock::time_point start = Clock::now();
+        for (const std::string& text : texts)
+        {
+            EAExpression* root = nullptr;
+            if (ParseOcl(text.c_str(), &root) != 0)
+            {
+                std::printf("bench_ocl: a generated invariant does not parse\n");
+                return 1;
+            }
+            delete root;
+        }
+        parse += Seconds(start);
+        start = Clock::now();
+        for (int i = 0; i < CLASSES; ++i)
+        {
+            OclAnalysisResult result;
+            OclAnalysis::Run(texts[i].c_str(), TranslationContext::ClassInvariant, classes[i], classes[i], nullptr,
+                             "//Class invariant analysis results\r\n", nullptr, result);
+            if (result.nStatus != OclAnalysisResult::Translated)
+            {
+                std::printf("bench_ocl: a generated invariant does not translate:\n%s\n",
+                            result.strMessages.GetString());
+                return 1;
+            }
+        }
+        full += Seconds(start);
+    }
+    const double ratio = full / parse;
+    std::printf("bench_ocl: parse %.3f s, parse+check+translate %.3f s, ratio %.2f (bound %.1f)\n", parse, full,
+                ratio, BOUND);
+    return ratio <= BOUND ? 0 : 1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What one check of a constraint gathers besides the nodes' own texts: the
+// report (messages and warnings, with a mark per entry when the caller keeps
+// marks), the flags the nodes pass along a navigation chain, the receiver of
+// the postfix expression being checked and the names of let definitions.
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+#include "quilma/ocl/OclMark.h"
+
+#include <unordered_map>
+
+class EAExpression;
+class QLMType;
+
+class CppTranslation
+{
+public:
+    explicit CppTranslation(OclMarkList* pMarks = nullptr) : m_pMarks(pMarks) {}
+    CppTranslation(const CppTranslation&) = delete;
+    CppTranslation& operator=(const CppTranslation&) = delete;
+    virtual ~CppTranslation() = default;
+
+    virtual void SetMessages(const CString& text) { m_strMessages = text; }
+    virtual CString GetMessages() const { return m_strMessages; }
+    virtual void SetWarnings(const CString& text) { m_strWarnings = text; }
+    virtual CString GetWarnings() const { return m_strWarnings; }
+    // Set when the last translated name denotes an object reached through a
+    // pointer: the next access writes "->".
+    virtual void SetPointerFlag(int nFlag) { m_nPointer = nFlag; }
+    virtual int GetPointerFlag() const { return m_nPointer; }
+    // While 0 the next access writes no separator.
+    virtual void SetChainFlag(int nFlag) { m_nChain = nFlag; }
+    virtual int GetChainFlag() const { return m_nChain; }
+    virtual void SetScenarioFlag(int nFlag) { m_nScenario = nFlag; }
+    virtual int GetScenarioFlag() const { return m_nScenario; }
+    // Set when a navigation yields a collection.
+    virtual void SetNavigationFlag(int nFlag) { m_nNavigation = nFlag; }
+    virtual int GetNavigationFlag() const { return m_nNavigation; }
+
+    void AppendMessage(const CString& text) { m_strMessages += text; }
+    void AppendWarning(const CString& text) { m_strWarnings += text; }
+    void SetOwner(EAExpression* pOwner) { m_pOwner = pOwner; }
+    EAExpression* GetOwner() const { return m_pOwner; }
+    OclMarkList* GetMarks() const { return m_pMarks; }
+    int GetMarkCount() const { return m_pMarks != nullptr ? int(m_pMarks->size()) : 0; }
+    // Drops the marks added after the first nCount.
+    void TruncateMarks(int nCount);
+    std::unordered_map<CString, QLMType*>& GetNames() { return m_names; }
+
+    // Appends the error with the string id, formatted with the arguments,
+    // and marks it at the node's position (no mark without a node). Always
+    // answers FALSE, so a check can end with it.
+    BOOL Error(const EAExpression* pAt, UINT nId, ...);
+    // The same for a warning, which goes to the warnings.
+    void Warning(const EAExpression* pAt, UINT nId, ...);
+    void AddMark(const EAExpression* pAt, const CString& text);
+
+private:
+    CString Load(UINT nId, va_list args);
+
+    CString m_strMessages;
+    CString m_strWarnings;
+    int m_nPointer = 0;
+    int m_nChain = 1;
+    int m_nScenario = 0;
+    int m_nNavigation = 0;
+    EAExpression* m_pOwner = nullptr;
+    OclMarkList* m_pMarks = nullptr;
+    std::unordered_map<CString, QLMType*> m_names;
+};

@@ -1,0 +1,76 @@
+#include "quilma/ocl/OclCollections.h"
+
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/ocl/OclTypes.h"
+
+namespace
+{
+QLMInstantiatedClass* Instance(QLMType* pType)
+{
+    return dynamic_cast<QLMInstantiatedClass*>(pType);
+}
+
+// Which of Set, Bag and Sequence the template conforms to (the last match
+// wins); -1 for none.
+int KindOf(QLMTemplateClass* pTemplate)
+{
+    int kind = -1;
+    if (pTemplate == nullptr)
+        return kind;
+    const struct
+    {
+        const char* name;
+        int kind;
+    } kinds[] = {{"Set", OclCollections::Set}, {"Bag", OclCollections::Bag}, {"Sequence", OclCollections::Sequence}};
+    for (const auto& k : kinds)
+    {
+        QLMType* collection = OclTypes::CollectionTemplate(pTemplate, k.name);
+        if (collection != nullptr && pTemplate->ConformsTo(collection))
+            kind = k.kind;
+    }
+    return kind;
+}
+} // namespace
+
+QLMType* OclCollections::ElementType(QLMType* pType)
+{
+    QLMInstantiatedClass* instance = Instance(pType);
+    if (instance == nullptr || instance->GetActualArguments().GetSize() == 0)
+        return nullptr;
+    return instance->GetActualArguments()[0];
+}
+
+BOOL OclCollections::IsCollectionInstance(QLMType* pType)
+{
+    QLMInstantiatedClass* instance = Instance(pType);
+    if (instance == nullptr || instance->GetTemplateClass() == nullptr)
+        return FALSE;
+    QLMType* collection = OclTypes::CollectionTemplate(pType, "Collection");
+    return collection != nullptr && instance->GetTemplateClass()->ConformsTo(collection);
+}
+
+BOOL OclCollections::IsSameTemplate(QLMType* pFirst, QLMType* pSecond)
+{
+    QLMInstantiatedClass* first = Instance(pFirst);
+    QLMInstantiatedClass* second = Instance(pSecond);
+    return first != nullptr && second != nullptr && first->GetTemplateClass() != nullptr &&
+           first->GetTemplateClass() == second->GetTemplateClass();
+}
+
+QLMType* OclCollections::Flatten(QLMType* pType)
+{
+    QLMType* inner = ElementType(pType);
+    if (!IsCollectionInstance(inner))
+        return nullptr;
+    const int kind = KindOf(Instance(inner)->GetTemplateClass());
+    return kind < 0 ? nullptr : CollectionOf(kind, ElementType(inner));
+}
+
+// The project's collection instantiations are made and reused by its
+// lookups of the collection types; until a project offers them no new
+// collection type is made here.
+QLMType* OclCollections::CollectionOf(int, QLMType*)
+{
+    return nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The type questions the OCL nodes ask of the model: the predefined types of
+// a type's project, the OCL and C++ spellings of a type, comparability and
+// the kinds of type that get special treatment (collections, predefined
+// classes, members of OclAny).
+
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+
+class QLMBasicModule;
+class QLMMember;
+class QLMProject;
+class QLMType;
+
+class OclTypes
+{
+public:
+    // While a scope lives (one check, during which the model does not
+    // change) the predefined types are looked up once per project.
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+    static QLMProject* ProjectOf(QLMType* pType);
+    // The class of that name in the predefined-types module of the type's
+    // project; null without one.
+    static QLMType* Predefined(QLMType* pAny, const char* pszName);
+    static QLMType* Boolean(QLMType* pAny) { return Predefined(pAny, "Boolean"); }
+    static QLMType* Integer(QLMType* pAny) { return Predefined(pAny, "Integer"); }
+    static QLMType* Real(QLMType* pAny) { return Predefined(pAny, "Real"); }
+    static QLMType* String(QLMType* pAny) { return Predefined(pAny, "String"); }
+    static QLMType* Char(QLMType* pAny) { return Predefined(pAny, "Char"); }
+    static QLMType* OclAny(QLMType* pAny) { return Predefined(pAny, "OclAny"); }
+    static QLMType* OclType(QLMType* pAny) { return Predefined(pAny, "OclType"); }
+    static QLMType* Undefined(QLMType* pAny);
+    // The collection template of that name: the predefined-types module's,
+    // else the root's "CollectionTypes" module's.
+    static QLMType* CollectionTemplate(QLMType* pAny, const char* pszName);
+
+    // The OCL name ("<error>" for none) and the C++ spelling of a type.
+    static CString TypeName(QLMType* pType);
+    static CString CppTypeName(QLMType* pType);
+    // Two standard or predefined types of one family (numbers, booleans,
+    // texts), or the same type.
+    static BOOL IsComparable(QLMType* pLeft, QLMType* pRight);
+    // Only instantiated or template classes conforming to "Collection".
+    static BOOL IsCollectionType(QLMType* pType);
+    // A simple class of the predefined-types module.
+    static BOOL IsPredefinedClass(QLMType* pType);
+    static BOOL IsOclAnyMember(QLMMember* pMember);
+    // Held by value in generated code: a type of the predefined-types module.
+    static BOOL IsHeldByValue(QLMType* pType);
+};

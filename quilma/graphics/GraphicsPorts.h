@@ -77,6 +77,10 @@ public:
     virtual LOGFONT GetCommentFont() = 0;
     virtual COLORREF GetCommentTextColor() = 0;
     virtual COLORREF GetCommentFillColor() = 0;
+    // The entity the diagram shows (its module or class; 0: none).
+    virtual QLMKERNELID GetDiagramEntity() { return 0; }
+    // The diagram's background colour ("Show back" combines with it).
+    virtual COLORREF GetFillColor() { return 0xFFFFFF; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

@@ -1,6 +1,7 @@
 #include "quilma/graphics/GraphicsRegistration.h"
 
 #include "quilma/graphics/CBoxaText.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -13,11 +14,13 @@
 #include "quilma/graphics/CVarf.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/resources/AccessBitmaps.h"
 
 void QLMRegisterGraphicsClasses()
 {
     QLMRegisterKernelClasses();
     QLMRegisterPropertiesClasses();
+    QLMRegisterAccessBitmaps();
     AfxRegisterClasses({
         RUNTIME_CLASS(CPunct),
         RUNTIME_CLASS(CObiectGrafic),
@@ -30,5 +33,6 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGrafica),
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
+        RUNTIME_CLASS(COMTClass),
     });
 }

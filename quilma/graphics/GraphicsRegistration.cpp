@@ -2,6 +2,10 @@
 
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTFinalState.h"
+#include "quilma/graphics/COMTHistoryState.h"
+#include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -34,5 +38,9 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
         RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COMTInitialState),
+        RUNTIME_CLASS(COMTFinalState),
+        RUNTIME_CLASS(COMTHistoryState),
+        RUNTIME_CLASS(COMTTransition),
     });
 }

@@ -5,6 +5,8 @@
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
@@ -38,6 +40,8 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
         RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COrtogonal),
+        RUNTIME_CLASS(COMTState),
         RUNTIME_CLASS(COMTInitialState),
         RUNTIME_CLASS(COMTFinalState),
         RUNTIME_CLASS(COMTHistoryState),

@@ -5,6 +5,8 @@
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/CRelText.h"
 
@@ -152,6 +154,128 @@ TEST_F(StateSymbolTest, PseudoStatesAndTransitionsRoundTrip)
     EXPECT_TRUE(read->GetLines()[0]->IsKindOf(RUNTIME_CLASS(COMTTransition)));
     EXPECT_TRUE(read->GetLines()[0]->GetTarget()->IsKindOf(RUNTIME_CLASS(COMTFinalState)));
     EXPECT_EQ(Store(read), bytes);
+}
+
+} // namespace
+
+namespace
+{
+
+class StateBoxTest : public GraphicsTest
+{
+};
+
+TEST_F(StateBoxTest, ANewStateWrapsItsRegionWithNameAndListsCompartments)
+{
+    auto* state = new COMTState;
+    state->AddOrthogonalRegion();
+    state->Place(100, -100);
+    ASSERT_EQ(state->GetRegions().size(), 1u);
+    const CRect region = state->GetRegions()[0]->GetRect();
+    EXPECT_EQ(region.left, 84);
+    EXPECT_EQ(region.top, -116);
+    EXPECT_EQ(region.bottom, -84);
+    // An unnamed state: the name measured as "a" (width 50), lists height 11.
+    EXPECT_EQ(state->GetListsHeight(), 11);
+    EXPECT_EQ(state->GetNameHeight(), 16);
+    EXPECT_EQ(state->GetRect(), CRect(84, -127, 134, -68));
+    EXPECT_EQ(region.right, 134); // the last region fills the box
+    EXPECT_EQ(state->GetCursorId(), 1300u);
+
+    struct Row
+    {
+        int x, y;
+        BOOL inner;
+        int part;
+    };
+    for (const Row& row : {Row{100, -100, TRUE, 0}, Row{100, -75, FALSE, 1}, Row{100, -120, FALSE, 0},
+                           Row{84, -116, TRUE, 0}, Row{150, -100, FALSE, 0}})
+    {
+        EXPECT_EQ(state->HitTestInner(row.x, row.y), row.inner) << row.x << ", " << row.y;
+        EXPECT_EQ(state->HitTestPart(row.x, row.y), row.part) << row.x << ", " << row.y;
+    }
+}
+
+TEST_F(StateBoxTest, RegionsAreAddedBesideTheLastAndOnlyEmptyOnesRemoved)
+{
+    auto* state = new COMTState;
+    state->AddOrthogonalRegion();
+    state->Place(100, -100);
+    state->AddOrthogonal();
+    ASSERT_EQ(state->GetRegions().size(), 2u);
+    const CRect first = state->GetRegions()[0]->GetRect();
+    const CRect second = state->GetRegions()[1]->GetRect();
+    EXPECT_EQ(second.left, first.right); // touching its neighbour
+    EXPECT_EQ(second.right, state->GetRect().right);
+    EXPECT_EQ(second.top, first.top);
+    EXPECT_EQ(second.bottom, first.bottom);
+    EXPECT_EQ(state->GetCurrentRegion(), nullptr);
+
+    // A state dropped into no region goes into the last one.
+    auto* inner = new COMTInitialState;
+    inner->Place(0, 0);
+    state->AddChildAt(inner, -1000, -1000);
+    EXPECT_EQ(inner->GetOwner(), state->GetRegions()[1]);
+    EXPECT_EQ(state->RegionAt(inner->GetCenter().x, inner->GetCenter().y), 1);
+
+    // The right-most empty region goes; one holding symbols stays.
+    state->RemoveOrthogonal();
+    ASSERT_EQ(state->GetRegions().size(), 1u);
+    EXPECT_EQ(inner->GetOwner(), state->GetRegions()[0]);
+    state->RemoveOrthogonal();
+    EXPECT_EQ(state->GetRegions().size(), 1u);
+
+    RecordingDC recording(true);
+    state->OnContextMenu(&view, &recording.dc, 0, 100, -100);
+    ASSERT_EQ(view.menus.size(), 1u);
+    EXPECT_EQ(view.menus[0].first, 7);
+}
+
+TEST_F(StateBoxTest, DeletingARegionHandsItsContentsToTheEnclosingState)
+{
+    auto* outer = new COMTState;
+    outer->AddOrthogonalRegion();
+    outer->Place(200, -200);
+    auto* state = new COMTState;
+    state->AddOrthogonalRegion();
+    state->Place(0, 0);
+    outer->AddToRegion(state, 0);
+    auto* nested = new COMTFinalState;
+    nested->Place(0, 0);
+    state->AddToRegion(nested, 0);
+    EXPECT_EQ(nested->GetOwner(), state->GetRegions()[0]);
+
+    EXPECT_TRUE(state->PrepareToDelete());
+    EXPECT_EQ(nested->GetOwner(), outer->GetRegions()[0]);
+
+    // At the top level the contents are left without owner.
+    auto* top = new COMTState;
+    top->AddOrthogonalRegion();
+    top->Place(0, -300);
+    auto* loose = new COMTInitialState;
+    loose->Place(0, 0);
+    top->AddToRegion(loose, -1);
+    EXPECT_TRUE(top->PrepareToDelete());
+    EXPECT_EQ(loose->GetOwner(), nullptr);
+}
+
+TEST_F(StateBoxTest, TheStateRecordRoundTripsAndRefusesARegionOfAnotherClass)
+{
+    auto* state = new COMTState;
+    state->AddOrthogonalRegion();
+    state->Place(100, -100);
+    state->AddOrthogonal();
+    const std::vector<BYTE> bytes = Store(state);
+    COMTState* read = Load<COMTState>(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetRect(), state->GetRect());
+    EXPECT_EQ(read->GetRegions().size(), 2u);
+    EXPECT_EQ(read->GetNameHeight(), state->GetNameHeight());
+    EXPECT_EQ(Store(read), bytes);
+
+    RecordingDC recording(true);
+    read->Draw(&recording.dc, TRUE);
+    EXPECT_EQ(recording.device.Find("roundrect").size(), 1u);
 }
 
 } // namespace

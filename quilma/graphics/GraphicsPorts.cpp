@@ -31,3 +31,13 @@ LOGFONT IGraficDoc::GetTransitionFont()
 {
     return MakeRecordFont(-10);
 }
+
+LOGFONT IGraficDoc::GetRelationLabelFont()
+{
+    return MakeRecordFont(-10);
+}
+
+LOGFONT IGraficDoc::GetDerivationLabelFont()
+{
+    return MakeRecordFont(-10);
+}

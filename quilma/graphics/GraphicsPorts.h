@@ -92,6 +92,11 @@ public:
     virtual COLORREF GetStateInfoColor() { return 0; }
     virtual LOGFONT GetTransitionFont();
     virtual COLORREF GetTransitionColor() { return 0; }
+    // Class-diagram settings: the relation label font, the derivation label
+    // font and the "Association Color".
+    virtual LOGFONT GetRelationLabelFont();
+    virtual LOGFONT GetDerivationLabelFont();
+    virtual COLORREF GetAssociationColor() { return 0; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

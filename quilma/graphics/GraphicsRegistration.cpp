@@ -2,6 +2,10 @@
 
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTClassAsoc.h"
+#include "quilma/graphics/COMTConstraint.h"
+#include "quilma/graphics/COMTDerivation.h"
+#include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
@@ -40,6 +44,10 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
         RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COMTGeneralization),
+        RUNTIME_CLASS(COMTDerivation),
+        RUNTIME_CLASS(COMTConstraint),
+        RUNTIME_CLASS(COMTClassAsoc),
         RUNTIME_CLASS(COrtogonal),
         RUNTIME_CLASS(COMTState),
         RUNTIME_CLASS(COMTInitialState),

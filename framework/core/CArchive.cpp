@@ -640,7 +640,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     CheckCount();
     CObject* pOb = nullptr;
     try {
-        m_loadArray.reserve(m_loadArray.size() + 1);
+        // Room for the new entry before the object exists (so the push below
+        // cannot fail and lose it), grown geometrically: loading stays linear.
+        if (m_loadArray.size() == m_loadArray.capacity())
+            m_loadArray.reserve(m_loadArray.capacity() < 16 ? 16 : m_loadArray.capacity() * 2);
         pOb = pClassRef->CreateObject();
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();

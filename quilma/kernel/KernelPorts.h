@@ -9,10 +9,16 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 class CObiectGrafic;
+class QLMAssociationClass;
+class QLMAssociationConstraint;
 class QLMAttribute;
 class QLMEnumeratedType;
+class QLMInstantiatedClass;
 class QLMMethod;
 class QLMModule;
+class QLMModuleUse;
+class QLMTemplateClass;
+class QLMTypeRelation;
 class QLMParameter;
 class QLMProjectEntity;
 class QLMSubdomainType;
@@ -96,6 +102,17 @@ public:
     virtual void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) = 0;
     // Adds a source file to the project's files tree, beside the headers.
     virtual void ReportSourceFile(const CString& /*fileName*/, QLMProjectEntity* /*owner*/) {}
+    // A modal message box with the text and an OK button (no icon).
+    virtual void ShowMessage(const CString& /*text*/) {}
+    // Shows a new module use on the module diagram of its composed module.
+    virtual void ShowModuleUseOnDiagram(QLMModuleUse* /*use*/) {}
+    // Places the entity's first symbol again at its present centre, so that
+    // it takes a new label.
+    virtual void ReplaceSymbolAtCentre(QLMKERNELID /*id*/) {}
+    // Shows the template on a class diagram of the module, opening (and
+    // listing) a new class diagram for the module when none is open; places
+    // nothing when the diagram shows the template already.
+    virtual void ShowTemplateOnModuleDiagram(QLMModule* /*module*/, QLMTemplateClass* /*templateClass*/) {}
 };
 
 // The undo commands: each deletion the model starts on its own is built as a
@@ -113,6 +130,18 @@ public:
     virtual int DeleteParameter(QLMParameter* parameter) = 0;
     // CmdDelModule.
     virtual int DeleteModule(QLMModule* module) = 0;
+    // CmdDelTypeRelation, CmdDelInstantiatedClass, CmdDelAssociationClass,
+    // CmdDelAssociationConstraint, CmdDelUseRelation.
+    virtual int DeleteTypeRelation(QLMTypeRelation* /*relation*/) { return 0; }
+    virtual int DeleteInstantiatedClass(QLMInstantiatedClass* /*cls*/) { return 0; }
+    virtual int DeleteAssociationClass(QLMAssociationClass* /*link*/) { return 0; }
+    virtual int DeleteAssociationConstraint(QLMAssociationConstraint* /*constraint*/) { return 0; }
+    virtual int DeleteModuleUse(QLMModuleUse* /*use*/) { return 0; }
+    // CmdQuitUsing: its construction lowers the client's count of the server
+    // (QLMModule::DecrementReference); while a macro is recorded the command
+    // joins it, otherwise it runs once and is freed. The base lowers the
+    // count alone.
+    virtual void QuitUsing(QLMModule* client, QLMKERNELID server);
 };
 
 // The definition sheets of enumerated and subdomain types, shown modally:

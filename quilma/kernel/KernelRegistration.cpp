@@ -2,7 +2,16 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -41,5 +50,15 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMParameter),
         RUNTIME_CLASS(QLMStateVariable),
         RUNTIME_CLASS(QLMNonTypeActualParameter),
+        RUNTIME_CLASS(QLMTypeRelation),
+        RUNTIME_CLASS(QLMInheritance),
+        RUNTIME_CLASS(QLMGenericDerivation),
+        RUNTIME_CLASS(QLMAssociation),
+        RUNTIME_CLASS(QLMRole),
+        RUNTIME_CLASS(QLMAssociationClass),
+        RUNTIME_CLASS(QLMAssociationConstraint),
+        RUNTIME_CLASS(QLMModuleUse),
+        RUNTIME_CLASS(QLMTemplateClass),
+        RUNTIME_CLASS(QLMInstantiatedClass),
     });
 }

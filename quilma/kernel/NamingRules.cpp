@@ -77,3 +77,44 @@ BOOL IsConversionOperatorName(CString name)
     }
     return FALSE;
 }
+
+CString NameBeforeBracket(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return CString();
+    const CString name = entity->GetName();
+    int cut = name.GetLength();
+    for (int i = 0; i < name.GetLength(); ++i)
+    {
+        if (name[i] == '[' || name[i] == ']')
+        {
+            cut = i;
+            break;
+        }
+    }
+    return name.Left(cut);
+}
+
+void ReplaceArgumentName(CString& text, const CString& name, const CString& replacement)
+{
+    if (name.IsEmpty())
+        return;
+    auto opens = [](char c) { return c == ',' || c == '[' || c == '<'; };
+    auto closes = [](char c) { return c == ',' || c == ']' || c == '>'; };
+    CString result;
+    int from = 0;
+    for (;;)
+    {
+        const int at = text.Find(name, from);
+        if (at < 0)
+            break;
+        const int end = at + name.GetLength();
+        const bool before = at == 0 || opens(text[at - 1]);
+        const bool after = end == text.GetLength() || closes(text[end]);
+        result += text.Mid(from, at - from);
+        result += before && after ? replacement : name;
+        from = end;
+    }
+    result += text.Mid(from);
+    text = result;
+}

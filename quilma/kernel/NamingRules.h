@@ -10,3 +10,14 @@ BOOL IsCppIdentifier(CString name);
 BOOL IsOperatorName(CString name);
 // "operator " followed by the name of a type of the open project.
 BOOL IsConversionOperatorName(CString name);
+
+class QLMProjectEntity;
+
+// The entity's name cut before its first "[" or "]" (empty for none); the
+// part of a class's name that relation names use.
+CString NameBeforeBracket(QLMProjectEntity* entity);
+
+// Replaces every occurrence of the name that stands as a whole template
+// argument (after the start, ",", "[" or "<" and before the end, ",", "]" or
+// ">") by the replacement; every other character is kept.
+void ReplaceArgumentName(CString& text, const CString& name, const CString& replacement);

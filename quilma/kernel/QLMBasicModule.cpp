@@ -3,14 +3,23 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSubdomainType.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
 
@@ -72,11 +81,23 @@ void QLMBasicModule::Serialize(CArchive& ar)
         ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true);
         ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
     }
-    SerializeUnavailableList(ar, m_instantiatedClasses);
-    SerializeUnavailableList(ar, m_typeRelations);
-    SerializeUnavailableList(ar, m_associationConstraints);
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 2))
-        SerializeUnavailableList(ar, m_associationClasses);
+    if (ar.IsStoring())
+        WriteObjectList(ar, m_instantiatedClasses);
+    else
+        ReadObjectList(ar, m_instantiatedClasses, RUNTIME_CLASS(QLMInstantiatedClass), true);
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_typeRelations);
+        WriteObjectList(ar, m_associationConstraints);
+        WriteObjectList(ar, m_associationClasses);
+    }
+    else
+    {
+        ReadObjectList(ar, m_typeRelations, RUNTIME_CLASS(QLMTypeRelation), true);
+        ReadObjectList(ar, m_associationConstraints, RUNTIME_CLASS(QLMAssociationConstraint), true);
+        if (SchemaAtLeast(GetSchema(), 2))
+            ReadObjectList(ar, m_associationClasses, RUNTIME_CLASS(QLMAssociationClass), true);
+    }
     if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
         SerializeUnavailableList(ar, m_appFrameworkClasses);
 }
@@ -113,7 +134,8 @@ void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
         return;
     for (int i = 0; i < m_classes.GetSize(); ++i)
         m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
-    // Instantiated classes drop their references with their class.
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        m_instantiatedClasses[i]->UndefineActualArgument(static_cast<QLMType*>(entity));
 }
 
 void QLMBasicModule::RegisterLoadedContents()
@@ -123,8 +145,12 @@ void QLMBasicModule::RegisterLoadedContents()
         RegisterLoaded(m_standardTypes[i]);
     for (int i = 0; i < m_classes.GetSize(); ++i)
         RegisterLoaded(m_classes[i]);
-    // Instantiated classes, type relations and association constraints
-    // register with their classes.
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        RegisterLoaded(m_instantiatedClasses[i]);
+    for (int i = 0; i < m_typeRelations.GetSize(); ++i)
+        RegisterLoaded(m_typeRelations[i]);
+    for (int i = 0; i < m_associationConstraints.GetSize(); ++i)
+        RegisterLoaded(m_associationConstraints[i]);
 }
 
 void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
@@ -134,7 +160,16 @@ void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
         if (static_cast<QLMProjectEntity*>(m_classes[i]) == entity)
             m_classes.RemoveAt(i);
     }
-    // Type relations and association constraints forget with their classes.
+    for (int i = m_typeRelations.GetSize() - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(m_typeRelations[i]) == entity)
+            m_typeRelations.RemoveAt(i);
+    }
+    for (int i = m_associationConstraints.GetSize() - 1; i >= 0; --i)
+    {
+        if (static_cast<QLMProjectEntity*>(m_associationConstraints[i]) == entity)
+            m_associationConstraints.RemoveAt(i);
+    }
 }
 
 QLMType* QLMBasicModule::FindType(const CString& name)
@@ -154,7 +189,9 @@ CString QLMBasicModule::GetDescriptionText()
     CStringArray classes;
     for (int i = 0; i < m_classes.GetSize(); ++i)
         classes.Add(m_classes[i]->GetLabel());
-    CStringArray instantiated; // filled with the instantiated classes' labels with their class
+    CStringArray instantiated;
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        instantiated.Add(m_instantiatedClasses[i]->GetLabel());
     return GetDescriptionHead("basic") + "Defined standard types: \r\n" + DescriptionLines(standard) +
            "Defined classes: \r\n" + DescriptionLines(classes) + "Defined instantieted classes: \r\n" +
            DescriptionLines(instantiated);
@@ -216,9 +253,9 @@ QLMDummyType* QLMBasicModule::CreateDummyType(const CString& name)
 
 QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
 {
-    if (kind != 0)
-        return nullptr;
-    auto* cls = new QLMSimpleClass(name.IsEmpty() ? MakeDefaultTypeName() : name, CString(), this);
+    const CString className = name.IsEmpty() ? MakeDefaultTypeName() : name;
+    QLMClass* cls = kind != 0 ? static_cast<QLMClass*>(new QLMTemplateClass(className, CString(), this))
+                              : new QLMSimpleClass(className, CString(), this);
     QLMType* undefined = GetUndefinedType();
     auto* destructor = new QLMMethod("~", CString(), cls);
     destructor->SetType(undefined);
@@ -295,4 +332,203 @@ CString QLMBasicModule::MakeDefaultEnumeratedTypeName()
 CString QLMBasicModule::MakeDefaultSubdomainTypeName()
 {
     return FirstFreeTypeName(this, "SType");
+}
+
+// ---- module uses and the cycle check ------------------------------------------
+
+namespace
+{
+template <class Find> CString FirstFreeRelationName(Find find)
+{
+    for (int n = 1;; ++n)
+    {
+        CString name;
+        name.Format("Relation%d", n);
+        if (!find(name))
+            return name;
+    }
+}
+} // namespace
+
+namespace
+{
+// The warning of a cycle and one line per element left over.
+template <class T>
+void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* text, CArray<T*, T*>& left)
+{
+    report.Add(SCheckResult(SCheckResult::kindWarning, text, 0, 0));
+    if (project != nullptr)
+        project->SetValue1(0);
+    for (int i = 0; i < left.GetSize(); ++i)
+        report.Add(SCheckResult(SCheckResult::kindText, "     " + left[i]->GetName(), 0, left[i]->GetId()));
+}
+} // namespace
+
+CString QLMBasicModule::MakeDefaultRelationName()
+{
+    return FirstFreeRelationName(
+        [this](const CString& name)
+        { return FindTypeRelationByName(name) != nullptr || FindAssociationConstraintByName(name) != nullptr; });
+}
+
+BOOL QLMBasicModule::UsesModule(QLMModule* module)
+{
+    if (module != nullptr && module->GetClassName() == "QLMComposedModule")
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
+            if (UsesModule(subModules[i]))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    for (int i = 0; i < m_typeRelations.GetSize(); ++i)
+    {
+        QLMDiagramEntity* target = m_typeRelations[i]->GetTarget();
+        if (target != nullptr && target->GetOwner() == module)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL QLMBasicModule::DependsOn(QLMModule* module)
+{
+    if (module == this || module == nullptr)
+        return FALSE;
+    if (module->GetClassName() == "QLMComposedModule")
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+        {
+            if (DependsOn(subModules[i]))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    if (!module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        return FALSE;
+    CArray<QLMClass*, QLMClass*>& others = static_cast<QLMBasicModule*>(module)->GetClasses();
+    for (int i = 0; i < m_classes.GetSize(); ++i)
+    {
+        for (int j = 0; j < others.GetSize(); ++j)
+        {
+            if (m_classes[i]->ContainsByValue(others[j]))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void QLMBasicModule::CheckCycles(SCheckResultArray& report)
+{
+    QLMClassArray ordered;
+    ordered.Copy(m_classes);
+    // The same order as DependencySort with ContainsByValue, from each class's own lists.
+    std::vector<QLMType*> types;
+    if (DependencySortBy(ordered,
+                         [&types](QLMClass* a, std::vector<QLMClass*>& out)
+                         {
+                             types.clear();
+                             a->AppendContainedTypes(types);
+                             for (QLMType* type : types)
+                             {
+                                 if (auto* cls = dynamic_cast<QLMClass*>(type))
+                                     out.push_back(cls);
+                             }
+                         }))
+        m_classes.Copy(ordered);
+    else
+        ReportCycle(report, GetProject(),
+                    "There are one or more cycles in the expanded client relationship possibly involving the classes:",
+                    ordered);
+}
+
+void QLMBasicModule::RemoveInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    OwnedList::RemoveEvery(m_instantiatedClasses, cls);
+}
+
+void QLMBasicModule::RemoveTypeRelation(QLMTypeRelation* relation)
+{
+    OwnedList::RemoveEvery(m_typeRelations, relation);
+}
+
+QLMTypeRelation* QLMBasicModule::FindTypeRelationByName(const CString& name)
+{
+    return OwnedList::FindByName(m_typeRelations, name);
+}
+
+void QLMBasicModule::RemoveAssociationConstraint(QLMAssociationConstraint* constraint)
+{
+    OwnedList::RemoveEvery(m_associationConstraints, constraint);
+}
+
+QLMAssociationConstraint* QLMBasicModule::FindAssociationConstraintByName(const CString& name)
+{
+    return OwnedList::FindByName(m_associationConstraints, name);
+}
+
+void QLMBasicModule::RemoveAssociationClass(QLMAssociationClass* link)
+{
+    OwnedList::RemoveEvery(m_associationClasses, link);
+}
+
+QLMAssociationClass* QLMBasicModule::FindAssociationClassLink(QLMProjectEntity* entity)
+{
+    if (entity == nullptr || !(entity->IsA("QLMAssociation") || entity->IsKindOf(RUNTIME_CLASS(QLMSimpleClass))))
+        return nullptr;
+    for (int i = 0; i < m_associationClasses.GetSize(); ++i)
+    {
+        QLMAssociationClass* link = m_associationClasses[i];
+        if (static_cast<QLMProjectEntity*>(link->GetSource()) == entity ||
+            static_cast<QLMProjectEntity*>(link->GetTarget()) == entity)
+            return link;
+    }
+    return nullptr;
+}
+
+// ---- template instantiation ------------------------------------------------------
+
+QLMRelationResult<QLMGenericDerivation> QLMBasicModule::InstantiateTemplate(QLMTemplateClass* templateClass)
+{
+    QLMRelationResult<QLMGenericDerivation> result;
+    if (templateClass == nullptr)
+        return result;
+    auto* instantiation = new QLMInstantiatedClass(MakeDefaultTypeName(), CString(), this);
+    auto* derivation = new QLMGenericDerivation(CString(), CString(), this);
+    result.use = GetOrCreateModuleUse(this, templateClass->GetOwner());
+    derivation->SetSource(instantiation);
+    derivation->SetTarget(templateClass);
+    AddTypeRelation(derivation);
+    instantiation->AddRelation(derivation);
+    templateClass->AddRelation(derivation);
+    instantiation->SetTemplateClass(templateClass);
+    AddInstantiatedClass(instantiation);
+    instantiation->UpdateActualArguments(-1);
+    result.relation = derivation;
+    return result;
+}
+
+QLMInstantiatedClass* QLMBasicModule::FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments)
+{
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+    {
+        QLMInstantiatedClass* candidate = m_instantiatedClasses[i];
+        if (candidate->GetTemplateClass() != templateClass)
+            continue;
+        QLMTypeArray& actual = candidate->GetActualArguments();
+        bool same = actual.GetSize() >= arguments.GetSize();
+        for (int j = 0; same && j < int(arguments.GetSize()); ++j)
+            same = actual[j] == arguments[j];
+        if (same)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void QLMBasicModule::RefreshInstantiations()
+{
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        m_instantiatedClasses[i]->InvalidateAncestorLabels();
 }

@@ -4,7 +4,11 @@
 // classes, and its class diagram.
 
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+
+class QLMGenericDerivation;
+class QLMTemplateClass;
 
 class QLMBasicModule : public QLMModule
 {
@@ -34,6 +38,10 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // "class Name;" per class; nothing for a library collector.
     CString GetForwardDeclarationsText() override;
+    CString MakeDefaultRelationName() override;
+    BOOL UsesModule(QLMModule* module) override;
+    BOOL DependsOn(QLMModule* module) override;
+    void CheckCycles(SCheckResultArray& report) override;
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
@@ -54,15 +62,30 @@ public:
     {
         return m_instantiatedClasses;
     }
+    virtual void AddInstantiatedClass(QLMInstantiatedClass* cls) { m_instantiatedClasses.Add(cls); }
+    virtual void RemoveInstantiatedClass(QLMInstantiatedClass* cls);
+    virtual void AddTypeRelation(QLMTypeRelation* relation) { m_typeRelations.Add(relation); }
+    virtual void RemoveTypeRelation(QLMTypeRelation* relation);
+    virtual QLMTypeRelation* FindTypeRelationByName(const CString& name);
     virtual CArray<QLMTypeRelation*, QLMTypeRelation*>& GetTypeRelations() { return m_typeRelations; }
+    virtual void AddAssociationConstraint(QLMAssociationConstraint* constraint)
+    {
+        m_associationConstraints.Add(constraint);
+    }
+    virtual void RemoveAssociationConstraint(QLMAssociationConstraint* constraint);
+    virtual QLMAssociationConstraint* FindAssociationConstraintByName(const CString& name);
     virtual CArray<QLMAssociationConstraint*, QLMAssociationConstraint*>& GetAssociationConstraints()
     {
         return m_associationConstraints;
     }
+    virtual void AddAssociationClass(QLMAssociationClass* link) { m_associationClasses.Add(link); }
+    virtual void RemoveAssociationClass(QLMAssociationClass* link);
     virtual CArray<QLMAssociationClass*, QLMAssociationClass*>& GetAssociationClasses()
     {
         return m_associationClasses;
     }
+    // The first association class whose association or class is the entity.
+    QLMAssociationClass* FindAssociationClassLink(QLMProjectEntity* entity);
     virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
     {
         return m_appFrameworkClasses;
@@ -74,8 +97,16 @@ public:
     // A simple class (kind 0) with its destructor "~" and an unnamed
     // constructor, both typed "Undefined" and registered; the class itself is
     // not registered. The name is the given one or the default type name.
-    // Template classes (other kinds) come with their class: null.
+    // Other kinds make a template class the same way.
     virtual QLMClass* CreateClass(int kind, const CString& name);
+    // A new instantiation of the template (default type name) with its
+    // generic derivation and the module use towards the template's module;
+    // nothing is registered.
+    virtual QLMRelationResult<QLMGenericDerivation> InstantiateTemplate(QLMTemplateClass* templateClass);
+    // The first instantiation of the template with exactly these leading arguments.
+    virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
+    // Every instantiation's labels are computed afresh.
+    virtual void RefreshInstantiations();
     virtual QLMStandardType* CreateSubdomainType();
     virtual QLMStandardType* CreateEnumeratedType();
     // "Type", "EType", "SType" and the lowest number no type of the project

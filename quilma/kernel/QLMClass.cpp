@@ -5,13 +5,21 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/properties/Stereotype.h"
 
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 IMPLEMENT_RUNTIMECLASS(QLMClass, QLMInheritableType, VERSIONABLE_SCHEMA | 37, nullptr)
 
@@ -138,11 +146,295 @@ CString QLMClass::GetQualifiedLabel()
     return (owner != nullptr ? owner->GetName() : CString()) + "::" + GetName();
 }
 
+namespace
+{
+// The types rebuilt within the outermost rebuild request, so that each
+// ancestor is rebuilt once however many paths lead to it.
+std::unordered_set<QLMInheritableType*>* g_rebuiltInRequest = nullptr;
+unsigned long long g_rebuildCount = 0;
+
+// The class's generalisations towards its bases, in relation-list order.
+std::vector<QLMInheritance*> BaseRelations(QLMInheritableType* cls)
+{
+    std::vector<QLMInheritance*> result;
+    QLMRelationArray& relations = cls->GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        if (relations[i]->IsA("QLMInheritance") && relations[i]->GetSource() == cls &&
+            dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()) != nullptr)
+            result.push_back(static_cast<QLMInheritance*>(relations[i]));
+    }
+    return result;
+}
+
+void ShowMessage(const CString& text)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr)
+        application->ShowMessage(text);
+}
+
+bool IsAssociationClass(QLMInheritableType* type)
+{
+    return type->GetClassName() == "QLMSimpleClass" &&
+           static_cast<QLMSimpleClass*>(type)->GetOwnedAssociation() != nullptr;
+}
+} // namespace
+
+unsigned long long QLMClass::GetRebuildCount()
+{
+    return g_rebuildCount;
+}
+
 void QLMClass::RebuildInheritedMembers()
 {
-    // Generalisations bring their bases' members with their relation class;
-    // a class without them inherits nothing.
-    GetInheritedMembers().RemoveAll();
+    std::unordered_set<QLMInheritableType*> request;
+    struct RequestScope
+    {
+        bool outermost;
+        ~RequestScope()
+        {
+            if (outermost)
+                g_rebuiltInRequest = nullptr;
+        }
+    } scope{g_rebuiltInRequest == nullptr};
+    if (scope.outermost)
+        g_rebuiltInRequest = &request;
+    if (!g_rebuiltInRequest->insert(this).second)
+        return;
+    ++g_rebuildCount;
+
+    // The former copies stay with the reclaimer: an OCL tree may hold one.
+    QLMMemberArray& inherited = GetInheritedMembers();
+    inherited.RemoveAll();
+    const std::vector<QLMInheritance*> bases = BaseRelations(this);
+    for (QLMInheritance* relation : bases)
+        static_cast<QLMInheritableType*>(relation->GetTarget())->RebuildInheritedMembers();
+    std::unique_ptr<QLMDummyTypeArray> ownFormals(GetUnboundFormalArguments());
+    for (QLMInheritance* relation : bases)
+    {
+        auto* base = static_cast<QLMInheritableType*>(relation->GetTarget());
+        std::unique_ptr<QLMMemberArray> members(base->GetMembersAsBuilt());
+        std::unique_ptr<QLMDummyTypeArray> baseFormals(base->GetUnboundFormalArguments());
+        const bool rebind = ownFormals->GetSize() != 0 && baseFormals->GetSize() != 0;
+        for (int i = 0; i < int(members->GetSize()); ++i)
+        {
+            QLMMember* member = (*members)[i];
+            if (member == nullptr || member->GetAccess() == 2)
+                continue;
+            QLMMember* entry = member;
+            if (!member->IsA("QLMRole"))
+            {
+                entry = dynamic_cast<QLMMember*>(member->Clone());
+                if (entry == nullptr)
+                    continue;
+                for (int j = 0; rebind && j < int(baseFormals->GetSize()); ++j)
+                {
+                    QLMDummyType* bound = nullptr;
+                    if (relation->GetBindings().Lookup((*baseFormals)[j], bound))
+                        entry->ReplaceType((*baseFormals)[j], bound);
+                    else
+                        AfxAssertFailedLine(__FILE__, __LINE__, "a binding of each formal argument");
+                }
+            }
+            inherited.Add(entry);
+        }
+    }
+}
+
+QLMMemberArray* QLMClass::GetMembersAsBuilt()
+{
+    auto* members = new QLMMemberArray;
+    members->Append(GetInheritedMembers());
+    std::unique_ptr<QLMMemberArray> own(GetOwnFeatures());
+    members->Append(*own);
+    return members;
+}
+
+BOOL QLMClass::ContainsByValue(QLMType* type)
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+    {
+        if (m_attributes[i]->GetType() == type && !m_attributes[i]->IsDerived())
+            return TRUE;
+    }
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation->IsA("QLMInheritance") && relation->GetSource() == this && relation->GetTarget() == type)
+            return TRUE;
+    }
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        if (!relations[i]->IsA("QLMAssociation"))
+            continue;
+        auto* association = static_cast<QLMAssociation*>(relations[i]);
+        QLMRole* server = association->GetServerRole();
+        QLMRole* client = association->GetClientRole();
+        if (server->GetType() == type && client->GetType() == this && server->GetAggregation() != 0 &&
+            server->IsNavigable())
+            return TRUE;
+        if (client->GetType() == type && server->GetType() == this && client->GetAggregation() != 0 &&
+            client->IsNavigable())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void QLMClass::AppendContainedTypes(std::vector<QLMType*>& types)
+{
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+    {
+        if (!m_attributes[i]->IsDerived() && m_attributes[i]->GetType() != nullptr)
+            types.push_back(m_attributes[i]->GetType());
+    }
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation->IsA("QLMInheritance") && relation->GetSource() == this)
+        {
+            if (auto* base = dynamic_cast<QLMType*>(relation->GetTarget()))
+                types.push_back(base);
+            continue;
+        }
+        if (!relation->IsA("QLMAssociation"))
+            continue;
+        auto* association = static_cast<QLMAssociation*>(relation);
+        QLMRole* server = association->GetServerRole();
+        QLMRole* client = association->GetClientRole();
+        if (client->GetType() == this && server->GetAggregation() != 0 && server->IsNavigable() &&
+            server->GetType() != nullptr)
+            types.push_back(server->GetType());
+        if (server->GetType() == this && client->GetAggregation() != 0 && client->IsNavigable() &&
+            client->GetType() != nullptr)
+            types.push_back(client->GetType());
+    }
+}
+
+QLMAssociationArray* QLMClass::GetNavigableAssociations()
+{
+    auto* associations = new QLMAssociationArray;
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        if (relations[i]->GetClassName() != "QLMAssociation")
+            continue;
+        auto* association = static_cast<QLMAssociation*>(relations[i]);
+        const bool navigable = association->GetSource() == this ? association->GetServerRole()->IsNavigable()
+                                                                 : association->GetClientRole()->IsNavigable();
+        if (navigable)
+            associations->Add(association);
+    }
+    if (IsA("QLMSimpleClass"))
+    {
+        if (QLMAssociation* owned = static_cast<QLMSimpleClass*>(this)->GetOwnedAssociation())
+            associations->Add(owned);
+    }
+    return associations;
+}
+
+QLMRoleArray* QLMClass::GetNavigableRoles()
+{
+    auto* roles = new QLMRoleArray;
+    std::unique_ptr<QLMAssociationArray> associations(GetNavigableAssociations());
+    QLMAssociation* owned = IsA("QLMSimpleClass") ? static_cast<QLMSimpleClass*>(this)->GetOwnedAssociation() : nullptr;
+    for (int i = 0; i < int(associations->GetSize()); ++i)
+    {
+        QLMAssociation* association = (*associations)[i];
+        if (association->GetSource() == this && association->GetServerRole()->IsNavigable())
+            roles->Add(association->GetServerRole());
+        if (association->GetTarget() == this && association->GetClientRole()->IsNavigable())
+            roles->Add(association->GetClientRole());
+        if (association == owned)
+        {
+            roles->Add(association->GetServerRole());
+            roles->Add(association->GetClientRole());
+        }
+    }
+    return roles;
+}
+
+QLMRelationResult<QLMInheritance> QLMClass::CreateInheritance(QLMInheritableType* base)
+{
+    QLMRelationResult<QLMInheritance> result;
+    if (base == nullptr)
+        return result;
+    if (IsAssociationClass(this) || IsAssociationClass(base))
+    {
+        ShowMessage("Inheritance can not be used with association classes!");
+        return result;
+    }
+    const std::vector<QLMInheritance*> bases = BaseRelations(this);
+    for (QLMInheritance* relation : bases)
+    {
+        if (relation->GetClassName() == "QLMInheritance" && relation->GetTarget() == base)
+        {
+            ShowMessage("Repeated inheritance is not allowed!");
+            return result;
+        }
+    }
+    std::unique_ptr<QLMInheritableTypeArray> ancestors(base->GetSelfAndAncestors());
+    for (int i = 0; i < int(ancestors->GetSize()); ++i)
+    {
+        if ((*ancestors)[i] == this)
+        {
+            ShowMessage("Cyclic inheritance is not allowed!");
+            return result;
+        }
+    }
+    if (!CanBeClientOf(base))
+    {
+        ShowMessage("Simple class cannot be client for a template or partial instantiated class.");
+        return result;
+    }
+    result.use = GetOrCreateModuleUse(GetOwner(), base->GetOwner());
+    auto* inheritance = new QLMInheritance(CString(), CString(), GetOwner());
+    inheritance->SetSource(this);
+    inheritance->SetTarget(base);
+    inheritance->BindFormalArguments();
+    AddRelation(inheritance);
+    base->AddRelation(inheritance);
+    if (auto* module = dynamic_cast<QLMBasicModule*>(GetOwner()))
+        module->AddTypeRelation(inheritance);
+    inheritance->Rename(inheritance->MakeDefaultName());
+    NotifyDescendants();
+    InvalidateAncestorLabels();
+    result.relation = inheritance;
+    return result;
+}
+
+QLMRelationResult<QLMAssociation> QLMClass::CreateAssociation(QLMInheritableType* other)
+{
+    QLMRelationResult<QLMAssociation> result;
+    if (other == nullptr)
+        return result;
+    if (!CanBeClientOf(other))
+    {
+        ShowMessage("Simple class cannot be client for a template or partial instantiated class.");
+        return result;
+    }
+    result.use = GetOrCreateModuleUse(GetOwner(), other->GetOwner());
+    auto* association = new QLMAssociation(CString(), CString(), GetOwner());
+    association->SetSource(this);
+    association->GetServerRole()->SetRoleClass(this);
+    association->GetServerRole()->SetType(other);
+    association->SetTarget(other);
+    association->GetClientRole()->SetRoleClass(other);
+    association->GetClientRole()->SetType(this);
+    association->GetServerRole()->SetName(MakeMemberName(other->GetName()));
+    association->GetClientRole()->SetName(other->MakeMemberName(GetName()));
+    association->BindFormalArguments();
+    AddRelation(association);
+    if (other != this)
+        other->AddRelation(association);
+    if (auto* module = dynamic_cast<QLMBasicModule*>(GetOwner()))
+        module->AddTypeRelation(association);
+    association->Rename(association->MakeDefaultName());
+    NotifyDescendants();
+    result.relation = association;
+    return result;
 }
 
 QLMMemberArray* QLMClass::GetAllMembers()
@@ -176,8 +468,14 @@ void QLMClass::ComputeAncestorLabels()
         return;
     CStringArray& labels = GetAncestorLabels();
     labels.RemoveAll();
-    labels.Add(GetLabel());
+    // Valid from here on, so that a cycle a damaged file holds ends.
     SetAncestorLabelsValid(1);
+    const std::vector<QLMInheritance*> bases = BaseRelations(this);
+    for (QLMInheritance* relation : bases)
+        static_cast<QLMInheritableType*>(relation->GetTarget())->ComputeAncestorLabels();
+    for (QLMInheritance* relation : bases)
+        labels.Append(static_cast<QLMInheritableType*>(relation->GetTarget())->GetAncestorLabels());
+    labels.Add(GetLabel());
 }
 
 QLMMethodArray* QLMClass::GetOperations()
@@ -324,7 +622,9 @@ QLMMemberArray* QLMClass::GetOwnFeatures()
         features->Add(m_attributes[i]);
     for (int i = 0; i < int(m_methods.GetSize()); ++i)
         features->Add(m_methods[i]);
-    // Navigable roles join with the associations.
+    std::unique_ptr<QLMRoleArray> roles(GetNavigableRoles());
+    for (int i = 0; i < int(roles->GetSize()); ++i)
+        features->Add((*roles)[i]);
     return features;
 }
 

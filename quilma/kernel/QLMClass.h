@@ -6,13 +6,29 @@
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+#include <vector>
+
+class QLMAssociation;
 class QLMAttribute;
 class QLMConcreteState;
+class QLMInheritance;
+class QLMModuleUse;
 class QLMMethod;
 class QLMTransition;
 using QLMAttributeArray = CArray<QLMAttribute*, QLMAttribute*>;
 using QLMMethodArray = CArray<QLMMethod*, QLMMethod*>;
 using QLMTransitionArray = CArray<QLMTransition*, QLMTransition*>;
+using QLMAssociationArray = CArray<QLMAssociation*, QLMAssociation*>;
+
+// What relating a class makes, for the caller to register: the relation, the
+// module use between the two modules (null within one module) and a third
+// value (always 0).
+template <class Relation> struct QLMRelationResult
+{
+    Relation* relation = nullptr;
+    QLMModuleUse* use = nullptr;
+    int third = 0;
+};
 
 class QLMClass : public QLMInheritableType
 {
@@ -39,6 +55,11 @@ public:
     QLMMemberArray* GetAllMembers() override;
     QLMMemberArray* GetVisibleMembers() override;
     void ComputeAncestorLabels() override;
+    BOOL ContainsByValue(QLMType* type) override;
+    // Appends every type this class contains by value (the types for which
+    // ContainsByValue answers TRUE), read off its own attributes and relations.
+    void AppendContainedTypes(std::vector<QLMType*>& types);
+    QLMMemberArray* GetMembersAsBuilt() override;
 
     // A new array (the caller deletes it) of the methods; no constructors or destructor.
     virtual QLMMethodArray* GetOperations();
@@ -91,6 +112,16 @@ public:
     virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
     virtual int GetHeaderOffset() { return m_headerOffset; }
     virtual BOOL IsRedefined(QLMMember* member);
+    // A generalisation towards the base, or nulls after the refusal's message.
+    virtual QLMRelationResult<QLMInheritance> CreateInheritance(QLMInheritableType* base);
+    // An association towards the other class, or nulls after the message.
+    virtual QLMRelationResult<QLMAssociation> CreateAssociation(QLMInheritableType* other);
+    // New arrays (the caller deletes them).
+    virtual QLMAssociationArray* GetNavigableAssociations();
+    virtual QLMRoleArray* GetNavigableRoles();
+
+    // How many times any class rebuilt its inherited members (tests).
+    static unsigned long long GetRebuildCount();
 
     const CString& GetHeaderFileName() const { return m_headerFileName; }
     void SetHeaderFileName(const CString& name) { m_headerFileName = name; }

@@ -5,7 +5,10 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <memory>
@@ -58,7 +61,7 @@ void QLMComposedModule::Serialize(CArchive& ar)
         ar << DWORD(m_subModules.GetSize());
         for (int i = 0; i < m_subModules.GetSize(); ++i)
             ar.WriteObject(m_subModules[i]);
-        SerializeUnavailableList(ar, m_moduleUses);
+        WriteObjectList(ar, m_moduleUses);
         return;
     }
     if (SchemaAtLeast(GetSchema(), 17))
@@ -69,7 +72,7 @@ void QLMComposedModule::Serialize(CArchive& ar)
     // One reference at a time: a count the file cannot hold ends at its end.
     for (DWORD i = 0; i < count; ++i)
         m_subModules.Add(static_cast<QLMModule*>(ar.ReadObject(RUNTIME_CLASS(QLMModule))));
-    SerializeUnavailableList(ar, m_moduleUses);
+    ReadObjectList(ar, m_moduleUses, RUNTIME_CLASS(QLMModuleUse), true);
 }
 
 void QLMComposedModule::RegisterLoadedContents()
@@ -83,6 +86,8 @@ void QLMComposedModule::RegisterLoadedContents()
         RegisterLoaded(module);
         module->RegisterLoadedContents();
     }
+    for (int i = 0; i < m_moduleUses.GetSize(); ++i)
+        RegisterLoaded(m_moduleUses[i]);
 }
 
 void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
@@ -221,4 +226,152 @@ CString QLMComposedModule::GetForwardDeclarationsText()
             text += m_subModules[i]->GetForwardDeclarationsText();
     }
     return text;
+}
+
+// ---- module uses and the cycle check ------------------------------------------
+
+namespace
+{
+template <class Find> CString FirstFreeRelationName(Find find)
+{
+    for (int n = 1;; ++n)
+    {
+        CString name;
+        name.Format("Relation%d", n);
+        if (!find(name))
+            return name;
+    }
+}
+} // namespace
+
+QLMModuleUse* QLMComposedModule::FindModuleUseByName(const CString& name)
+{
+    return OwnedList::FindByName(m_moduleUses, name);
+}
+
+CString QLMComposedModule::MakeDefaultRelationName()
+{
+    return FirstFreeRelationName([this](const CString& name) { return FindModuleUseByName(name) != nullptr; });
+}
+
+BOOL QLMComposedModule::UsesModule(QLMModule* module)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr && m_subModules[i]->UsesModule(module))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL QLMComposedModule::DependsOn(QLMModule* module)
+{
+    if (module == this)
+        return FALSE;
+    return UsesModule(module);
+}
+
+namespace
+{
+// The warning of a cycle and one line per element left over.
+template <class T>
+void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* text, CArray<T*, T*>& left)
+{
+    report.Add(SCheckResult(SCheckResult::kindWarning, text, 0, 0));
+    if (project != nullptr)
+        project->SetValue1(0);
+    for (int i = 0; i < left.GetSize(); ++i)
+        report.Add(SCheckResult(SCheckResult::kindText, "     " + left[i]->GetName(), 0, left[i]->GetId()));
+}
+} // namespace
+
+namespace
+{
+// The sibling under the parent whose subtree holds the module, or null.
+QLMModule* SiblingOf(QLMProjectEntity* module, QLMProjectEntity* parent)
+{
+    while (module != nullptr && module->GetOwner() != parent)
+        module = module->GetOwner();
+    return dynamic_cast<QLMModule*>(module);
+}
+
+void CollectBasicModules(QLMModule* module, std::vector<QLMBasicModule*>& out)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+    {
+        out.push_back(basic);
+        return;
+    }
+    if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+    {
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < subModules.GetSize(); ++i)
+            CollectBasicModules(subModules[i], out);
+    }
+}
+
+// The siblings that DependsOn answers TRUE for, read off the module's own
+// type relations (a composed module) or its classes' contents (a basic one).
+void AppendSiblingDependencies(QLMModule* module, QLMComposedModule* parent, std::vector<QLMModule*>& out)
+{
+    if (module == nullptr)
+        return;
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+    {
+        std::vector<QLMType*> types;
+        CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+        for (int i = 0; i < classes.GetSize(); ++i)
+            classes[i]->AppendContainedTypes(types);
+        for (QLMType* type : types)
+        {
+            if (!type->IsKindOf(RUNTIME_CLASS(QLMClass)))
+                continue;
+            QLMModule* sibling = SiblingOf(type->GetOwner(), parent);
+            if (sibling != nullptr && sibling != module)
+                out.push_back(sibling);
+        }
+        return;
+    }
+    std::vector<QLMBasicModule*> basics;
+    CollectBasicModules(module, basics);
+    for (QLMBasicModule* inner : basics)
+    {
+        CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = inner->GetTypeRelations();
+        for (int i = 0; i < relations.GetSize(); ++i)
+        {
+            QLMDiagramEntity* target = relations[i]->GetTarget();
+            QLMModule* sibling = target != nullptr ? SiblingOf(target->GetOwner(), parent) : nullptr;
+            if (sibling != nullptr && sibling != module)
+                out.push_back(sibling);
+        }
+    }
+}
+} // namespace
+
+void QLMComposedModule::CheckCycles(SCheckResultArray& report)
+{
+    QLMModuleArray ordered;
+    ordered.Copy(m_subModules);
+    // The same order as DependencySort with DependsOn, from each module's own relations.
+    if (DependencySortBy(ordered, [this](QLMModule* a, std::vector<QLMModule*>& out)
+                         { AppendSiblingDependencies(a, this, out); }))
+        m_subModules.Copy(ordered);
+    else
+        ReportCycle(report, GetProject(),
+                    "There are one or more cycles in the expanded client relationship possibly involving the modules:",
+                    ordered);
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->CheckCycles(report);
+    }
+}
+
+void QLMComposedModule::PropagateCheckHook(int value)
+{
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (m_subModules[i] != nullptr)
+            m_subModules[i]->PropagateCheckHook(value);
+    }
 }

@@ -30,6 +30,11 @@ public:
     QLMClassArray* GetConcreteClasses() override;
     // The sub-modules' declarations, leaving out the predefined-types module.
     CString GetForwardDeclarationsText() override;
+    CString MakeDefaultRelationName() override;
+    BOOL UsesModule(QLMModule* module) override;
+    BOOL DependsOn(QLMModule* module) override;
+    void CheckCycles(SCheckResultArray& report) override;
+    void PropagateCheckHook(int value) override;
 
     virtual void AddSubModule(QLMModule* module) { m_subModules.Add(module); }
     virtual void RemoveSubModule(QLMModule* module);
@@ -39,6 +44,7 @@ public:
     virtual QLMModuleArray& GetSubModules() { return m_subModules; }
     virtual void AddModuleUse(QLMModuleUse* use) { m_moduleUses.Add(use); }
     virtual void RemoveModuleUse(QLMModuleUse* use);
+    virtual QLMModuleUse* FindModuleUseByName(const CString& name);
     virtual CArray<QLMModuleUse*, QLMModuleUse*>& GetModuleUses() { return m_moduleUses; }
     // A new sub-module with the next default name: composed when the flag is
     // set, basic otherwise; null when that name is taken. Not registered.

@@ -4,6 +4,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMDiagramEntity, QLMProjectEntity, 1, nullptr)
@@ -139,6 +140,17 @@ BOOL QLMRelation::Rename(const CString& name)
         return FALSE;
     SetName(name);
     return TRUE;
+}
+
+CString QLMRelation::MakeDefaultName()
+{
+    QLMProjectEntity* owner = m_source != nullptr ? m_source->GetOwner() : nullptr;
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
+    {
+        ASSERT(owner != nullptr);
+        return CString();
+    }
+    return static_cast<QLMModule*>(owner)->MakeDefaultRelationName();
 }
 
 bool QLMRelation::Accept(Visitor* visitor)

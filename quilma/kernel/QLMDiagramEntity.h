@@ -66,6 +66,9 @@ public:
     virtual void AppendRelationSource(CString& /*text*/, QLMClass* /*cls*/) {}
     virtual void AppendRelationCheck(CString& /*text*/, QLMClass* /*cls*/) {}
     virtual void AppendRelationHeader(CString& /*text*/, QLMClass* /*cls*/) {}
+    // The default relation name of the module that owns the source
+    // ("Relation" and the first free number); empty when that is no module.
+    virtual CString MakeDefaultName();
 
     static QLMRelation* ReadRelation(CArchive& ar);
 

@@ -3,6 +3,14 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+
+#include <memory>
 
 #include <memory>
 
@@ -87,11 +95,116 @@ QLMMemberArray* QLMInheritableType::FindInheritedMembersByName(const CString& na
 
 QLMInheritableTypeArray* QLMInheritableType::GetSelfAndAncestors()
 {
-    // The generalisations join with their relation class; until then a type
-    // is its own only ancestor.
     auto* types = new QLMInheritableTypeArray;
     types->Add(this);
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation->GetClassName() != "QLMInheritance" || relation->GetSource() != this)
+            continue;
+        auto* base = dynamic_cast<QLMInheritableType*>(relation->GetTarget());
+        if (base == nullptr)
+            continue;
+        types->Add(base);
+        std::unique_ptr<QLMInheritableTypeArray> above(base->GetSelfAndAncestors());
+        types->Append(*above);
+    }
     return types;
+}
+
+namespace
+{
+// Every source reached from the type by a generalisation towards it (and,
+// from a template, by a generic derivation), in relation-list order.
+template <class Step> void WalkDescendants(QLMInheritableType* type, Step step)
+{
+    QLMRelationArray& relations = type->GetRelations();
+    const bool isTemplate = type->GetClassName() == "QLMTemplateClass";
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        const CString kind = relation->GetClassName();
+        const bool below = (kind == "QLMInheritance" && relation->GetTarget() == type) ||
+                           (isTemplate && kind == "QLMGenericDerivation");
+        auto* source = dynamic_cast<QLMInheritableType*>(relation->GetSource());
+        if (below && source != nullptr && source != type)
+            step(source);
+    }
+}
+} // namespace
+
+void QLMInheritableType::NotifyDescendants()
+{
+    WalkDescendants(this, [](QLMInheritableType* source) { source->NotifyDescendants(); });
+}
+
+void QLMInheritableType::InvalidateAncestorLabels()
+{
+    m_ancestorLabelsValid = 0;
+    WalkDescendants(this, [](QLMInheritableType* source) { source->InvalidateAncestorLabels(); });
+}
+
+void QLMInheritableType::RegisterUse(QLMProjectEntity* user)
+{
+    EnsureModuleUse(user);
+}
+
+BOOL QLMInheritableType::CanUseType(QLMType* type)
+{
+    if (type == nullptr)
+        return TRUE;
+    std::unique_ptr<QLMDummyTypeArray> wanted(type->GetUnboundFormalArguments());
+    std::unique_ptr<QLMDummyTypeArray> own(GetUnboundFormalArguments());
+    for (int i = 0; i < int(wanted->GetSize()); ++i)
+    {
+        bool found = false;
+        for (int j = 0; j < int(own->GetSize()) && !found; ++j)
+            found = (*own)[j]->GetName() == (*wanted)[i]->GetName();
+        if (!found)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL QLMInheritableType::CanBeClientOf(QLMType* type)
+{
+    if (type == nullptr || !IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+        return TRUE;
+    std::unique_ptr<QLMDummyTypeArray> unbound(type->GetUnboundFormalArguments());
+    return unbound->GetSize() == 0;
+}
+
+void QLMInheritableType::EnsureModuleUse(QLMProjectEntity* user)
+{
+    QLMProjectEntity* typeSide = GetOwner();
+    if (user == nullptr || typeSide == nullptr || user == typeSide)
+        return;
+    QLMProjectEntity* userSide = user;
+    GetCommonOwner(userSide, typeSide);
+    if (userSide == nullptr || userSide == typeSide || !userSide->IsKindOf(RUNTIME_CLASS(QLMModule)) ||
+        !typeSide->IsKindOf(RUNTIME_CLASS(QLMModule)))
+        return;
+    auto* client = static_cast<QLMModule*>(userSide);
+    auto* server = static_cast<QLMModule*>(typeSide);
+    client->AddReference(server->GetId());
+    if (client->FindUseOf(server) != nullptr)
+        return;
+    QLMModuleUse* use = client->CreateModuleUse(server);
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (use == nullptr || kernel == nullptr)
+        return;
+    if (kernel->GetProject() != nullptr)
+        kernel->GetProject()->RegisterEntity(use);
+    if (IKernelApplication* application = kernel->GetApplication())
+        application->ShowModuleUseOnDiagram(use);
+}
+
+QLMMemberArray* QLMInheritableType::GetMembersAsBuilt()
+{
+    auto* members = new QLMMemberArray;
+    members->Append(m_inheritedMembers);
+    return members;
 }
 
 namespace

@@ -51,9 +51,25 @@ public:
     virtual int Bind(QLMInheritableType* libraryType);
     virtual void RebuildInheritedMembers() = 0;
     virtual void ComputeAncestorLabels() = 0;
-    virtual void NotifyDescendants() {}
-    virtual void InvalidateAncestorLabels() { m_ancestorLabelsValid = 0; }
+    // Walks the subclasses (and a template's instantiations); changes nothing.
+    virtual void NotifyDescendants();
+    // Marks the labels of this type and of everything below it invalid.
+    virtual void InvalidateAncestorLabels();
     CStringArray& GetAncestorLabels() { return m_ancestorLabels; }
+    // The user's module gets a counted module use towards this type's module.
+    void RegisterUse(QLMProjectEntity* user) override;
+    // Every formal argument the type leaves unbound has a namesake among this
+    // type's own unbound arguments.
+    virtual BOOL CanUseType(QLMType* type);
+    // FALSE for a simple class and a type that leaves formal arguments unbound.
+    virtual BOOL CanBeClientOf(QLMType* type);
+    // Whether an element of this type holds one of the type by value.
+    virtual BOOL ContainsByValue(QLMType* /*type*/) { return FALSE; }
+    // The inherited members and own features as last built, without a rebuild.
+    virtual QLMMemberArray* GetMembersAsBuilt();
+    // After the user's owner counted a use of this type's module: the use
+    // between the two sides, created, registered and shown when missing.
+    void EnsureModuleUse(QLMProjectEntity* user);
 
     // The inheritable-type copy of a library delegate's binding, and its clear.
     void CopyFrom(QLMInheritableType& other);

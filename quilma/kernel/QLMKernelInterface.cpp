@@ -4,11 +4,21 @@
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
@@ -197,9 +207,12 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
         if (project == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        // The standalone role copies that qualifiers' owner references made.
+        QLMRole::FreeReadCopies();
     }
     catch (...)
     {
+        QLMRole::ForgetReadCopies();
         // The readers needed the file's version text; a file that failed keeps none.
         m_version = previousVersion;
         ClearLoadedEntities();
@@ -457,4 +470,112 @@ QLMKERNELID QLMKernelInterface::AddPlainMethod(QLMKERNELID owner)
     auto* method = new QLMMethod("Method", CString(), entity);
     method->SetType(m_project->GetUndefinedType());
     return RegisterCreated(method);
+}
+
+// ---- relation creation ----------------------------------------------------------
+
+QLMIdTuple QLMKernelInterface::RegisterRelationResult(QLMProjectEntity* relation, QLMProjectEntity* use)
+{
+    QLMIdTuple ids;
+    if (m_project == nullptr)
+        return ids;
+    if (relation != nullptr)
+        ids.first = m_project->RegisterEntity(relation);
+    if (use != nullptr)
+        ids.second = use->GetId() != 0 ? use->GetId() : m_project->RegisterEntity(use);
+    return ids;
+}
+
+QLMKERNELID QLMKernelInterface::AddModuleUse(QLMKERNELID client, QLMKERNELID supplier)
+{
+    auto* clientModule = static_cast<QLMModule*>(Resolve(client, "QLMModule", false));
+    auto* supplierModule = static_cast<QLMModule*>(Resolve(supplier, "QLMModule", false));
+    if (clientModule == nullptr || supplierModule == nullptr)
+        return 0;
+    QLMModuleUse* use = clientModule->CreateModuleUse(supplierModule);
+    return use != nullptr ? RegisterCreated(use) : 0;
+}
+
+QLMIdTuple QLMKernelInterface::AddInheritance(QLMKERNELID client, QLMKERNELID supplier)
+{
+    auto* cls = static_cast<QLMClass*>(Resolve(client, "QLMClass", false));
+    auto* base = static_cast<QLMInheritableType*>(Resolve(supplier, "QLMInheritableType", false));
+    if (cls == nullptr || base == nullptr)
+        return QLMIdTuple();
+    QLMRelationResult<QLMInheritance> made = cls->CreateInheritance(base);
+    return RegisterRelationResult(made.relation, made.use);
+}
+
+QLMIdTuple QLMKernelInterface::AddAssociation(QLMKERNELID client, QLMKERNELID supplier)
+{
+    auto* cls = static_cast<QLMClass*>(Resolve(client, "QLMClass", false));
+    auto* other = static_cast<QLMInheritableType*>(Resolve(supplier, "QLMInheritableType", false));
+    if (cls == nullptr || other == nullptr)
+    {
+        if (m_application != nullptr)
+            m_application->ShowMessage("Associations from intantiated classes are not allowed!");
+        return QLMIdTuple();
+    }
+    QLMRelationResult<QLMAssociation> made = cls->CreateAssociation(other);
+    QLMIdTuple ids = RegisterRelationResult(made.relation, made.use);
+    ids.third = QLMKERNELID(made.third);
+    return ids;
+}
+
+QLMKERNELID QLMKernelInterface::AddAssociationConstraint(QLMKERNELID first, QLMKERNELID second)
+{
+    auto* a = static_cast<QLMAssociation*>(Resolve(first, "QLMAssociation", false));
+    auto* b = static_cast<QLMAssociation*>(Resolve(second, "QLMAssociation", false));
+    if (a == nullptr || b == nullptr)
+        return 0;
+    QLMAssociationConstraint* constraint = a->CreateConstraint(b);
+    return constraint != nullptr ? RegisterCreated(constraint) : 0;
+}
+
+QLMKERNELID QLMKernelInterface::CreateAssociationClass(QLMAssociation* association, QLMSimpleClass* cls,
+                                                       QLMBasicModule* module)
+{
+    if (association == nullptr || cls == nullptr || module == nullptr || m_project == nullptr)
+    {
+        AfxAssertFailedLine(__FILE__, __LINE__, "an association, a class and a module");
+        return 0;
+    }
+    const CString name = MakeAssociationClassName();
+    auto* link = new QLMAssociationClass(name, CString(), module);
+    const QLMKERNELID id = m_project->RegisterEntity(link);
+    for (QLMRole* role : {association->GetServerRole(), association->GetClientRole()})
+    {
+        role->SetNavigable(1);
+        role->SetAggregation(0);
+    }
+    link->SetSource(association);
+    link->SetTarget(cls);
+    association->SetAssociationClass(cls);
+    cls->SetOwnedAssociation(association);
+    link->SetName(name);
+    m_treeLink.Update(association->GetId());
+    m_treeLink.Update(cls->GetId());
+    module->AddAssociationClass(link);
+    return id;
+}
+
+QLMIdTuple QLMKernelInterface::InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass)
+{
+    auto* basic = static_cast<QLMBasicModule*>(Resolve(module, "QLMBasicModule", false));
+    auto* generic = static_cast<QLMTemplateClass*>(Resolve(templateClass, "QLMTemplateClass", false));
+    QLMIdTuple ids;
+    if (basic == nullptr || generic == nullptr || m_project == nullptr)
+        return ids;
+    if (generic->GetOwner() != basic && m_application != nullptr)
+        m_application->ShowTemplateOnModuleDiagram(basic, generic);
+    QLMRelationResult<QLMGenericDerivation> made = basic->InstantiateTemplate(generic);
+    QLMInstantiatedClass* instantiation =
+        made.relation != nullptr ? dynamic_cast<QLMInstantiatedClass*>(made.relation->GetSource()) : nullptr;
+    if (instantiation != nullptr)
+        ids.first = m_project->RegisterEntity(instantiation);
+    const QLMIdTuple rest = RegisterRelationResult(nullptr, made.use);
+    if (made.relation != nullptr)
+        ids.second = made.relation->GetId() != 0 ? made.relation->GetId() : m_project->RegisterEntity(made.relation);
+    ids.third = rest.second;
+    return ids;
 }

@@ -10,7 +10,19 @@
 #include "quilma/kernel/QLMProjectEntity.h"
 
 class CArchive;
+class QLMAssociation;
+class QLMBasicModule;
 class QLMProject;
+class QLMSimpleClass;
+
+// The identifiers a relation creation made: relation, module use, third
+// element; 0 where nothing was made.
+struct QLMIdTuple
+{
+    QLMKERNELID first = 0;
+    QLMKERNELID second = 0;
+    QLMKERNELID third = 0;
+};
 
 // The browser-tree link: the tree the browser attached, or none. Without a
 // tree every operation does nothing.
@@ -101,7 +113,7 @@ public:
     QLMKERNELID AddSubModule(QLMKERNELID module, int kind);
     QLMKERNELID AddEnumeratedType(QLMKERNELID module);
     QLMKERNELID AddSubdomainType(QLMKERNELID module);
-    // kind 0: a simple class (template classes come with their class: 0).
+    // kind 0: a simple class, other kinds a template class.
     QLMKERNELID AddClass(QLMKERNELID module, int kind, CString name);
     // A method named as its class is a constructor (its name emptied); one
     // named "~" and the class's name replaces the destructor (the old one goes
@@ -118,6 +130,24 @@ public:
     // A method "Method" typed "Undefined", owned by the entity and registered
     // but in no list of it.
     QLMKERNELID AddPlainMethod(QLMKERNELID owner);
+    // A use of the sibling module; 0 without report for other kinds or when
+    // the client refuses (after its message).
+    QLMKERNELID AddModuleUse(QLMKERNELID client, QLMKERNELID supplier);
+    // (inheritance, module use); zeros without a message for wrong kinds,
+    // zeros after the class's message when it refuses.
+    QLMIdTuple AddInheritance(QLMKERNELID client, QLMKERNELID supplier);
+    // (association, module use, 0); a client that is no class gets the
+    // message "Associations from intantiated classes are not allowed!".
+    QLMIdTuple AddAssociation(QLMKERNELID client, QLMKERNELID supplier);
+    // A new instantiation of the template in the module, with its derivation
+    // and module use; the template is shown on the module's class diagram
+    // first when it lies elsewhere. Zeros for wrong kinds.
+    QLMIdTuple InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass);
+    // A constraint between two associations of one module; 0 otherwise.
+    QLMKERNELID AddAssociationConstraint(QLMKERNELID first, QLMKERNELID second);
+    // Makes the class the association's association class, both roles
+    // navigable without aggregation; the new link's identifier.
+    QLMKERNELID CreateAssociationClass(QLMAssociation* association, QLMSimpleClass* cls, QLMBasicModule* module);
     // The sentinel of AddMethod and AddAttribute: no valid identifier.
     static constexpr QLMKERNELID kNoEntity = 0xFFFFFFFFu;
 
@@ -163,6 +193,9 @@ private:
     QLMType* TypeOrUndefined(QLMKERNELID id);
     // The identifier of the first type of that name, or of "Undefined".
     QLMKERNELID TypeIdByName(const CString& name);
+    // Registers the first element of a relation creation, and the further
+    // elements that have no identifier yet.
+    QLMIdTuple RegisterRelationResult(QLMProjectEntity* relation, QLMProjectEntity* use);
 };
 
 // The application's facade, or null while there is none.

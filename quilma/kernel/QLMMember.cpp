@@ -234,7 +234,8 @@ void QLMMember::Serialize(CArchive& ar)
         m_body.Serialize(ar);
         return;
     }
-    ReadObjectList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), true);
+    const bool owning = OwnsReadParameters();
+    ReadObjectList(ar, m_parameters, RUNTIME_CLASS(QLMParameter), owning);
     LONG value = 0;
     ar >> value;
     m_access = value;
@@ -243,7 +244,7 @@ void QLMMember::Serialize(CArchive& ar)
     if (SchemaAtLeast(GetSchema(), 19))
         m_body.Serialize(ar);
     QLMKernelInterface* kernel = GetKernelInterface();
-    for (int i = 0; i < int(m_parameters.GetSize()) && kernel != nullptr; ++i)
+    for (int i = 0; i < int(m_parameters.GetSize()) && kernel != nullptr && owning; ++i)
         kernel->AddLoadedEntity(m_parameters[i]);
 }
 

@@ -59,6 +59,12 @@ public:
     // none (or the font cannot be made).
     QLMKERNELID GetParameterAt(CDC* dc, const LOGFONT* font, int x);
 
+protected:
+    // Whether a read takes the parameters read as its own (claims them and
+    // lists them for registration); a standalone copy of an embedded member
+    // only refers to them.
+    virtual bool OwnsReadParameters() { return true; }
+
 private:
     void WalkTypeUses(QLMProjectEntity* user, bool attach);
 

@@ -7,6 +7,7 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
@@ -232,4 +233,124 @@ CString QLMModule::DescriptionLines(const CStringArray& names)
 void QLMModule::FreeElement(const void* element)
 {
     GarbageCollector::GetInstance()->Free(element);
+}
+
+// ---- module uses and the cycle check ------------------------------------------
+
+void IKernelCommands::QuitUsing(QLMModule* client, QLMKERNELID server)
+{
+    client->DecrementReference(server);
+}
+
+namespace
+{
+IKernelApplication* Application()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetApplication() : nullptr;
+}
+
+} // namespace
+
+QLMModuleUse* QLMModule::CreateModuleUse(QLMModule* server)
+{
+    if (server == nullptr)
+        return nullptr;
+    if (server->GetVisibility() == 0)
+    {
+        if (IKernelApplication* application = Application())
+            application->ShowMessage("Module " + server->GetName() + " is an implementation module.");
+        return nullptr;
+    }
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || owner != server->GetOwner() || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+        return nullptr;
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = 0; i < uses.GetSize(); ++i)
+    {
+        if (uses[i]->GetSource() == this && uses[i]->GetTarget() == server)
+            return nullptr;
+    }
+    auto* use = new QLMModuleUse(CString(), CString(), composed);
+    use->SetSource(this);
+    use->SetTarget(server);
+    AddRelation(use);
+    server->AddRelation(use);
+    composed->AddModuleUse(use);
+    use->Rename(use->MakeDefaultName());
+    return use;
+}
+
+QLMKERNELID QLMModule::RemoveModuleUseTo(QLMModule* server)
+{
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        ASSERT(owner != nullptr);
+        return 0;
+    }
+    auto* composed = static_cast<QLMComposedModule*>(owner);
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = composed->GetModuleUses();
+    for (int i = uses.GetSize() - 1; i >= 0; --i)
+    {
+        QLMModuleUse* use = uses[i];
+        if (use->GetSource() != this || use->GetTarget() != server)
+            continue;
+        RemoveRelation(use);
+        if (server != nullptr)
+            server->RemoveRelation(use);
+        composed->RemoveModuleUse(use);
+        return use->GetId();
+    }
+    AfxAssertFailedLine(__FILE__, __LINE__, "a use of the server");
+    return 0;
+}
+
+QLMRelation* QLMModule::FindUseOf(QLMModule* server)
+{
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < relations.GetSize(); ++i)
+    {
+        if (relations[i] != nullptr && relations[i]->GetTarget() == server)
+            return relations[i];
+    }
+    return nullptr;
+}
+
+void QLMModule::AddReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    m_referenceCounts.Lookup(server, count);
+    m_referenceCounts.SetAt(server, count + 1);
+}
+
+BOOL QLMModule::HasReferencesTo(QLMKERNELID server)
+{
+    DWORD count = 0;
+    return m_referenceCounts.Lookup(server, count) && count != 0;
+}
+
+BOOL QLMModule::ReleaseReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr)
+        commands->QuitUsing(this, server);
+    else
+        DecrementReference(server);
+    return count == 1;
+}
+
+void QLMModule::DecrementReference(QLMKERNELID server)
+{
+    DWORD count = 0;
+    if (!m_referenceCounts.Lookup(server, count))
+        return;
+    if (count <= 1)
+        m_referenceCounts.RemoveKey(server);
+    else
+        m_referenceCounts.SetAt(server, count - 1);
 }

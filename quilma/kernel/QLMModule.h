@@ -9,6 +9,7 @@
 
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
+#include "quilma/kernel/SCheckResult.h"
 
 class QLMAssociationClass;
 class QLMAssociationConstraint;
@@ -27,6 +28,7 @@ class QLMUseCaseModule;
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
 using QLMClassArray = CArray<QLMClass*, QLMClass*>;
 using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
+using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
 
 class QLMModule : public QLMDiagramEntity
 {
@@ -73,6 +75,33 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // "Relation" and the first number no relation of the module's lists uses.
+    virtual CString MakeDefaultRelationName() = 0;
+
+    // ---- module uses (the client's side)
+    // A new use of the sibling (registered by the caller); null with a message
+    // for an implementation module, null silently for a module that is no
+    // sibling or is used already.
+    virtual QLMModuleUse* CreateModuleUse(QLMModule* server);
+    // Detaches the last use of the server from both modules and the owner:
+    // its identifier (the use is not freed), or 0 with a report.
+    virtual QLMKERNELID RemoveModuleUseTo(QLMModule* server);
+    // The first relation of this module whose target is the server, or null.
+    virtual QLMRelation* FindUseOf(QLMModule* server);
+    virtual void AddReference(QLMKERNELID server);
+    virtual BOOL HasReferencesTo(QLMKERNELID server);
+    // TRUE when this was the last reference (the caller removes the use);
+    // FALSE when the server was never counted.
+    virtual BOOL ReleaseReference(QLMKERNELID server);
+    // The decrement of the quit-using command: a count of 1 goes.
+    void DecrementReference(QLMKERNELID server);
+    // Whether this module uses the module (through type relations).
+    virtual BOOL UsesModule(QLMModule* module) = 0;
+    // The expanded client relation: TRUE when this module must come after it.
+    virtual BOOL DependsOn(QLMModule* module) = 0;
+    // Orders the sub-modules (classes) by dependency, or reports a cycle.
+    virtual void CheckCycles(SCheckResultArray& report) = 0;
+    virtual void PropagateCheckHook(int /*value*/) {}
 
     const CString& GetHeaderPath() const { return m_headerPath; }
     void SetHeaderPath(const CString& path) { m_headerPath = path; }

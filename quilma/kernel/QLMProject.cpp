@@ -570,8 +570,26 @@ void QLMProject::RenumberAsLibrary(WORD number)
         SetLibraryNumber(m_idList[i], number);
 }
 
+namespace
+{
+// The module-use counts are rebuilt from the uses themselves on each refresh.
+void ClearReferenceCounts(QLMModule* module)
+{
+    if (module == nullptr)
+        return;
+    module->GetReferenceCounts().RemoveAll();
+    if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+    {
+        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+            ClearReferenceCounts(subModules[i]);
+    }
+}
+} // namespace
+
 void QLMProject::BroadcastRefresh()
 {
+    ClearReferenceCounts(m_rootModule);
     QLMIdArray ids;
     ids.Copy(m_idList);
     for (int i = 0; i < int(ids.GetSize()); ++i)

@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/QLMAssociation.h"
 
 IMPLEMENT_SERIAL(QLMSimpleClass, QLMClass, VERSIONABLE_SCHEMA | 37)
 
@@ -24,9 +25,10 @@ BOOL QLMSimpleClass::IsA(const CString& className)
 void QLMSimpleClass::Serialize(CArchive& ar)
 {
     QLMClass::Serialize(ar);
-    // The association-class link is stored with the associations; until then
-    // only a class without one is read.
-    SerializeUnavailableObject(ar, m_ownedAssociation);
+    if (ar.IsStoring())
+        ar.WriteObject(m_ownedAssociation);
+    else
+        m_ownedAssociation = static_cast<QLMAssociation*>(ar.ReadObject(RUNTIME_CLASS(QLMAssociation)));
 }
 
 void QLMSimpleClass::CopyFrom(QLMSimpleClass& other)

@@ -240,7 +240,6 @@ TEST_F(CreationTest, WrongKindsAndUnknownIdentifiersCreateNothing)
         {"enumerated type in a composed module", [&] { return kernel->AddEnumeratedType(composed); }, 0, true},
         {"subdomain type in a class", [&] { return kernel->AddSubdomainType(cls); }, 0, true},
         {"class in nothing", [&] { return kernel->AddClass(unknown, 0, "X"); }, 0, true},
-        {"template class", [&] { return kernel->AddClass(basic, 1, "X"); }, 0, true},
         {"method of a module", [&] { return kernel->AddMethod("f", 0, basic); }, none, false},
         {"method of nothing", [&] { return kernel->AddMethodTyped("f", "C", unknown); }, none, false},
         {"attribute of an attribute", [&] { return kernel->AddAttribute("b", 0, attribute); }, none, false},

@@ -108,6 +108,8 @@ public:
     {
         sourceFiles.emplace_back(fileName.GetString());
     }
+    void ShowMessage(const CString& text) override { messages.emplace_back(text.GetString()); }
+    void ShowModuleUseOnDiagram(QLMModuleUse* use) override { shownUses.push_back(use); }
 
     std::map<QLMKERNELID, CObiectGrafic*> symbols;
     std::vector<std::pair<CObiectGrafic*, Stereotype*>> copies;
@@ -116,6 +118,8 @@ public:
     std::set<std::string> hidden;
     std::vector<std::string> headerFiles;
     std::vector<std::string> sourceFiles;
+    std::vector<std::string> messages;
+    std::vector<QLMModuleUse*> shownUses;
 };
 
 // Libraries by number, each answering from its own project.

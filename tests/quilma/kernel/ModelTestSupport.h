@@ -7,6 +7,10 @@
 
 #include "KernelTestSupport.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -14,6 +18,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 // The undo commands, recorded; each answers `result`.
 class RecordingCommands : public IKernelCommands
@@ -24,6 +29,12 @@ public:
     int DeleteMethod(QLMMethod* method) override { return Record("method", method); }
     int DeleteParameter(QLMParameter* parameter) override { return Record("parameter", parameter); }
     int DeleteModule(QLMModule* module) override { return Record("module", module); }
+    int DeleteTypeRelation(QLMTypeRelation* relation) override { return Record("relation", relation); }
+    void QuitUsing(QLMModule* client, QLMKERNELID server) override
+    {
+        calls.push_back(std::string("quit ") + client->GetName().GetString());
+        IKernelCommands::QuitUsing(client, server);
+    }
 
     int Record(const char* what, QLMProjectEntity* entity)
     {
@@ -114,6 +125,21 @@ inline Bytes& EntityPart(Bytes& b, const char* name, unsigned ownerTag, std::uin
 inline Bytes& EmptyInfo(Bytes& b)
 {
     return b.str("").u16(0).str("");
+}
+
+// The project reader's fuzz seed of that name holds the bytes (written anew
+// when QLM_UPDATE_CORPUS is set).
+inline void CheckSeed(const char* file, const std::vector<BYTE>& bytes)
+{
+    const std::string path = std::string(QLM_SOURCE_DIR) + "/tests/quilma/kernel/fuzz/project_corpus/" + file;
+    if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << file;
 }
 
 inline std::vector<QLMKERNELID> IdVector(QLMIdArray& ids)

@@ -261,8 +261,8 @@ int ReadBasicModuleFailure(const std::vector<BYTE>& bytes)
 TEST_F(ModuleTest, ModuleArchivesRefuseElementsOfClassesNotInTheProgram)
 {
     Bytes b = BasicModuleBytes(37);
-    // The instantiated-classes count (the fourth of the six lists) says one.
-    b.data[b.data.size() - 4 * 5] = 1;
+    // The application-framework classes count (the last list) says one.
+    b.data[b.data.size() - 4] = 1;
     EXPECT_EQ(ReadBasicModuleFailure(b.data), CArchiveException::badClass);
 }
 

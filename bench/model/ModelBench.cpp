@@ -1,0 +1,260 @@
+// A model generated through the creation facade (composed modules of basic
+// modules of classes with attributes, methods, inheritance chains across
+// modules, an association per class towards another module and a template
+// per module with an instantiation used as a type) is stored and loaded.
+// Bounds: store at most 5x and load at most 10x plain file I/O of the same
+// bytes; peak resident memory at most 1 KiB per stored byte; 10,000 classes
+// take at most 12x the time of 1,000 for store, load, generation, refresh
+// and the cycle check.
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Figures
+{
+    double generate = 0;
+    double store = 0;
+    double load = 0;
+    double refresh = 0;
+    double cycles = 0;
+    double plainWrite = 0;
+    double plainRead = 0;
+    std::size_t bytes = 0;
+    std::size_t objects = 0;
+};
+
+// classesPerModule classes in each of 10 x 10 basic modules (or, with one
+// module, all of them in one basic module).
+void Generate(QLMKernelInterface& kernel, int composedCount, int basicCount, int classesPerModule)
+{
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel.NewProject(arguments);
+    const QLMKERNELID basicTypes = kernel.AddTopModule(0);
+    kernel.GetEntity(basicTypes)->SetName("BasicTypes");
+    auto* basic = static_cast<QLMBasicModule*>(kernel.GetEntity(basicTypes));
+    kernel.AddClass(basicTypes, 0, "Undefined");
+    (void)basic;
+    std::vector<QLMKERNELID> previousModuleClasses;
+    int serial = 0;
+    for (int c = 0; c < composedCount; ++c)
+    {
+        const QLMKERNELID composed = kernel.AddTopModule(1);
+        for (int b = 0; b < basicCount; ++b)
+        {
+            const QLMKERNELID module = kernel.AddSubModule(composed, 0);
+            auto* generic = static_cast<QLMTemplateClass*>(kernel.GetEntity(
+                kernel.AddClass(module, 1, CString("Tpl") + CString(std::to_string(serial).c_str()))));
+            generic->CreateNamedFormalArgument("T", 0, "", "");
+            std::vector<QLMKERNELID> classes;
+            for (int k = 0; k < classesPerModule; ++k, ++serial)
+            {
+                const CString name = CString("C") + CString(std::to_string(serial).c_str());
+                const QLMKERNELID cls = kernel.AddClass(module, 0, name);
+                for (int a = 0; a < 3; ++a)
+                    kernel.AddAttributeTyped(CString("a") + CString(std::to_string(a).c_str()),
+                                             classes.empty() ? CString("Undefined") : kernel.GetName(classes.back()),
+                                             cls);
+                for (int m = 0; m < 2; ++m)
+                {
+                    const QLMKERNELID method =
+                        kernel.AddMethodTyped(CString("m") + CString(std::to_string(m).c_str()), "Undefined", cls);
+                    kernel.AddParameterTyped("p", name, method);
+                    kernel.AddParameterTyped("q", "Undefined", method);
+                }
+                // Chains of depth 5; the first of each chain derives from the previous module's last class.
+                if (k % 5 != 0)
+                    kernel.AddInheritance(cls, classes.back());
+                else if (!previousModuleClasses.empty() && k == 0)
+                    kernel.AddInheritance(cls, previousModuleClasses.back());
+                if (!previousModuleClasses.empty())
+                    kernel.AddAssociation(cls, previousModuleClasses[std::size_t(k) % previousModuleClasses.size()]);
+                classes.push_back(cls);
+            }
+            const QLMIdTuple made = kernel.InstantiateTemplate(module, generic->GetId());
+            kernel.AddAttribute("list", made.first, classes.front());
+            // Relations point into the first module of each composed module
+            // (and from there into the previous one's), so that reference
+            // chains in the file stay short.
+            if (b == 0)
+                previousModuleClasses = classes;
+        }
+    }
+}
+
+double PlainWrite(const fs::path& path, const std::vector<BYTE>& bytes)
+{
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run)
+    {
+        const auto start = Clock::now();
+        FILE* f = std::fopen(path.c_str(), "wb");
+        for (std::size_t at = 0; at < bytes.size(); at += 4096)
+            std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(4096, bytes.size() - at), f);
+        std::fclose(f);
+        best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+double PlainRead(const fs::path& path, std::size_t size)
+{
+    double best = 1e9;
+    std::vector<BYTE> buffer(size);
+    for (int run = 0; run < 5; ++run)
+    {
+        const auto start = Clock::now();
+        FILE* f = std::fopen(path.c_str(), "rb");
+        for (std::size_t at = 0; at < size; at += 4096)
+            if (std::fread(buffer.data() + at, 1, std::min<std::size_t>(4096, size - at), f) == 0)
+                break;
+        std::fclose(f);
+        best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+Figures Measure(int composedCount, int basicCount, int classesPerModule, const fs::path& folder)
+{
+    Figures f;
+    QLMRegisterKernelClasses();
+    auto kernel = std::make_unique<QLMKernelInterface>();
+    auto start = Clock::now();
+    Generate(*kernel, composedCount, basicCount, classesPerModule);
+    f.generate = Seconds(start);
+    f.objects = std::size_t(kernel->GetProject()->GetIdList().GetSize());
+
+    const fs::path path = folder / "model.prj";
+    start = Clock::now();
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        kernel->StoreProject(ar);
+        ar.Close();
+        file.Close();
+    }
+    f.store = Seconds(start);
+    f.bytes = std::size_t(fs::file_size(path));
+    std::vector<BYTE> bytes(f.bytes);
+    {
+        FILE* in = std::fopen(path.c_str(), "rb");
+        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size())
+            std::fprintf(stderr, "short read\n");
+        std::fclose(in);
+    }
+
+    start = Clock::now();
+    try
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        kernel->LoadProject(ar);
+        ar.Close();
+        file.Close();
+    }
+    catch (CArchiveException& e)
+    {
+        std::fprintf(stderr, "the stored model does not load (cause %d)\n", e.m_cause);
+        std::exit(1);
+    }
+    f.load = Seconds(start);
+
+    start = Clock::now();
+    kernel->GetProject()->BroadcastRefresh();
+    f.refresh = Seconds(start);
+
+    start = Clock::now();
+    SCheckResultArray report;
+    kernel->GetProject()->GetRootModule()->CheckCycles(report);
+    f.cycles = Seconds(start);
+
+    const fs::path plain = folder / "plain.bin";
+    f.plainWrite = PlainWrite(plain, bytes);
+    f.plainRead = PlainRead(plain, bytes.size());
+    kernel.reset();
+    StereotypeManager::ReleaseInstance();
+    GarbageCollector::Destroy();
+    return f;
+}
+
+void Print(const char* what, const Figures& f)
+{
+    std::printf("%s: %zu objects, %zu bytes; generate %.3f s, store %.3f s (%.0f objects/s), load %.3f s "
+                "(%.0f objects/s), refresh %.3f s, cycle check %.3f s; plain write %.4f s, read %.4f s\n",
+                what, f.objects, f.bytes, f.generate, f.store, double(f.objects) / f.store, f.load,
+                double(f.objects) / f.load, f.refresh, f.cycles, f.plainWrite, f.plainRead);
+}
+
+bool Check(const char* what, double ratio, double bound)
+{
+    const bool ok = ratio <= bound;
+    std::printf("  %-40s %8.2f (bound %.0f)%s\n", what, ratio, bound, ok ? "" : "  MISSED");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path folder = fs::temp_directory_path() / ("bench-model-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    if (argc > 3)
+    {
+        Print("given", Measure(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), folder));
+        return 0;
+    }
+    const Figures small = Measure(10, 10, 10, folder);
+    const Figures large = Measure(10, 10, 100, folder);
+    const Figures single = Measure(1, 1, 10000, folder);
+    Print("1,000 classes", small);
+    Print("10,000 classes", large);
+    Print("10,000 classes in one module", single);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakBytes = double(usage.ru_maxrss) * 1024.0;
+    std::printf("peak resident memory %.1f MiB\n", peakBytes / (1024.0 * 1024.0));
+
+    bool ok = true;
+    ok &= Check("store / plain write", large.store / large.plainWrite, 5);
+    ok &= Check("load / plain read", large.load / large.plainRead, 10);
+    ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);
+    ok &= Check("store 10,000 / 1,000", large.store / small.store, 12);
+    ok &= Check("load 10,000 / 1,000", large.load / small.load, 12);
+    ok &= Check("generation 10,000 / 1,000", large.generate / small.generate, 12);
+    ok &= Check("refresh 10,000 / 1,000", large.refresh / small.refresh, 12);
+    ok &= Check("cycle check 10,000 / 1,000", large.cycles / small.cycles, 12);
+    fs::remove_all(folder);
+    return ok ? 0 : 1;
+}

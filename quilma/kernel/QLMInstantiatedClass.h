@@ -1,0 +1,76 @@
+#pragma once
+// A template class with actual arguments (List[Person]): its name, labels,
+// members and ancestry come from its template and its arguments.
+
+#include "quilma/kernel/QLMInheritableType.h"
+
+class QLMGenericDerivation;
+class QLMModuleUse;
+class QLMTemplateClass;
+
+class QLMInstantiatedClass : public QLMInheritableType
+{
+    DECLARE_SERIAL(QLMInstantiatedClass)
+public:
+    explicit QLMInstantiatedClass(const CString& name = CString(), const CString& description = CString(),
+                                  QLMProjectEntity* owner = nullptr);
+    // Frees the visible and the inherited member copies (not the arguments).
+    ~QLMInstantiatedClass() override;
+
+    CString GetPropertiesTitle() override { return "Derived class properties"; }
+    CString GetClassName() override;
+    BOOL IsA(const CString& className) override;
+    void Serialize(CArchive& ar) override;
+    // The label: the stored name is never shown.
+    CString GetName() override { return GetLabel(); }
+    bool Accept(Visitor* visitor) override;
+    // Hands the undoable deletion to the command manager: 1 (0 without one).
+    BOOL Delete() override;
+    BOOL ConformsTo(QLMType* type) override;
+    // Template[Arg1,Arg2].
+    CString GetLabel() override;
+    // Template< Arg1, Arg2 >, collections of the predefined modules holding
+    // pointers to model classes ("*" after such arguments).
+    CString GetCppLabel() override;
+    CString GetQualifiedLabel() override;
+    QLMDummyTypeArray* GetUnboundFormalArguments() override;
+    QLMTypeArray* GetInvolvedTypes() override;
+    BOOL ContainsByValue(QLMType* type) override;
+    // The template's, with the template once more at the end.
+    QLMInheritableTypeArray* GetSelfAndAncestors() override;
+    void RebuildInheritedMembers() override;
+    QLMMemberArray* GetAllMembers() override;
+    QLMMemberArray* GetVisibleMembers() override;
+    void ComputeAncestorLabels() override;
+    CString MakeMemberName(const CString& name) override { return name; }
+
+    virtual int AddActualArgument(QLMType* type) { return int(m_actualArguments.Add(type)); }
+    virtual void RemoveActualArgument(QLMType* type) { OwnedList::RemoveEvery(m_actualArguments, type); }
+    virtual QLMTypeArray& GetActualArguments() { return m_actualArguments; }
+    virtual void SetTemplateClass(QLMTemplateClass* cls) { m_template = cls; }
+    virtual QLMTemplateClass* GetTemplateClass() { return m_template; }
+    virtual QLMMemberArray& GetVisibleMemberList() { return m_visibleMembers; }
+    // Arguments equal to the type become "Undefined".
+    virtual void UndefineActualArgument(QLMType* type);
+    // Arguments equal to the old type become the new one (also inside
+    // instantiations among the arguments).
+    virtual void ReplaceActualArgument(QLMType* oldType, QLMType* newType);
+    // "*" in the pattern stands for one argument item of the label.
+    virtual BOOL MatchesLabel(const CString& label, const CString& pattern);
+    // A generic derivation towards a type whose qualified label matches this
+    // class's (not registered), with the module use; nulls otherwise.
+    virtual std::pair<QLMGenericDerivation*, QLMModuleUse*> DeriveFrom(QLMType* type);
+
+    // One actual argument per formal argument of the template; index is the
+    // template's pending argument index or -1.
+    void UpdateActualArguments(int index);
+    int GetTemplateVisibility();
+
+private:
+    // A member of the template with the formal arguments replaced.
+    QLMMember* Bound(QLMMember* member);
+
+    QLMTypeArray m_actualArguments;
+    QLMTemplateClass* m_template = nullptr;
+    QLMMemberArray m_visibleMembers;
+};

@@ -1,0 +1,302 @@
+// Template classes, their formal arguments and instantiations: labels,
+// argument changes, conformance, label matching, bindings and archives.
+
+#include "ModelTestSupport.h"
+
+#include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+namespace
+{
+
+class TemplateTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        NewProject();
+        AddBasicTypes();
+        shop = kernel->AddTopModule(0);
+        Get<QLMModule>(shop)->Rename("Shop");
+        person = kernel->AddClass(shop, 0, "Person");
+    }
+    QLMTemplateClass* Template(const char* name, QLMKERNELID module = 0)
+    {
+        return Get<QLMTemplateClass>(kernel->AddClass(module != 0 ? module : shop, 1, name));
+    }
+    QLMInstantiatedClass* Instantiate(QLMTemplateClass* generic, QLMKERNELID module = 0)
+    {
+        const QLMIdTuple ids = kernel->InstantiateTemplate(module != 0 ? module : shop, generic->GetId());
+        return Get<QLMInstantiatedClass>(ids.first);
+    }
+    QLMTemplateClass* Stack()
+    {
+        QLMTemplateClass* stack = Template("Stack");
+        stack->CreateNamedFormalArgument("T", 0, "", "");
+        stack->CreateNamedFormalArgument("N", 1, "Integer", "10");
+        return stack;
+    }
+
+    QLMKERNELID shop = 0;
+    QLMKERNELID person = 0;
+};
+
+TEST_F(TemplateTest, LabelsOfTemplatesAndInstantiations)
+{
+    QLMTemplateClass* stack = Stack();
+    EXPECT_EQ(stack->GetLabel(), CString("Stack[T,Integer N=10]"));
+    EXPECT_EQ(stack->GetCppLabel(), CString("Stack<T,Integer N=10>"));
+    EXPECT_EQ(stack->GetQualifiedLabel(), CString("Shop::Stack[*,*]"));
+    EXPECT_EQ(Template("Empty")->GetLabel(), CString("Empty[]"));
+
+    QLMInstantiatedClass* made = Instantiate(stack);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetLabel(), CString("Stack[Undefined,]"));
+    EXPECT_EQ(made->GetName(), made->GetLabel());
+    EXPECT_FALSE(made->Rename("Other"));
+    made->GetActualArguments()[0] = Get<QLMType>(person);
+    static_cast<QLMNonTypeActualParameter*>(made->GetActualArguments()[1])->SetValue("", "10");
+    EXPECT_EQ(made->GetLabel(), CString("Stack[Person,10]"));
+    EXPECT_EQ(made->GetCppLabel(), CString("Stack< Person, 10 >"));
+    EXPECT_EQ(made->GetQualifiedLabel(), CString("Shop::Stack[Shop::Person,10]"));
+
+    // Collections of the predefined modules hold pointers to model classes.
+    const QLMKERNELID collections = kernel->AddTopModule(0);
+    Get<QLMModule>(collections)->SetName("CollectionTypes");
+    QLMTemplateClass* set = Template("Set", collections);
+    set->CreateNamedFormalArgument("E", 0, "", "");
+    QLMInstantiatedClass* persons = Instantiate(set);
+    persons->GetActualArguments()[0] = Get<QLMType>(person);
+    EXPECT_EQ(persons->GetCppLabel(), CString("Set< Person* >"));
+}
+
+TEST_F(TemplateTest, FormalArgumentNamesAndRemovals)
+{
+    QLMTemplateClass* generic = Template("G");
+    EXPECT_EQ(generic->CreateFormalArgument()->GetName(), CString("G"));
+    EXPECT_EQ(generic->CreateFormalArgument()->GetName(), CString("G1"));
+    EXPECT_EQ(generic->CreateFormalArgument()->GetName(), CString("G2"));
+    EXPECT_EQ(generic->CreateNamedFormalArgument("G1", 0, "", ""), nullptr);
+    EXPECT_EQ(generic->CreateNamedFormalArgument("1x", 0, "", ""), nullptr);
+
+    struct Row
+    {
+        std::vector<const char*> names;
+        const char* expected;
+    };
+    for (const Row& row : {Row{{"Key", "Value"}, "A"}, Row{{"A", "B", "Counter"}, "D"}, Row{{"a", "_B"}, "A"}})
+    {
+        QLMTemplateClass* t = Template("");
+        for (const char* name : row.names)
+            t->CreateNamedFormalArgument(name, 0, "", "");
+        EXPECT_EQ(t->MakeDefaultFormalName(), CString(row.expected));
+    }
+    QLMTemplateClass* full = Template("Full");
+    for (char c = 'A'; c <= 'Z'; ++c)
+        full->CreateNamedFormalArgument(CString(c) + "x", 0, "", "");
+    {
+        CAssertCapture capture;
+        EXPECT_EQ(full->MakeDefaultFormalName(), CString("G"));
+        EXPECT_EQ(capture.Count(), 1u);
+    }
+
+    // The last argument stays; indexes outside the list change nothing.
+    QLMTemplateClass* one = Template("One");
+    one->CreateNamedFormalArgument("T", 0, "", "");
+    application.messages.clear();
+    EXPECT_EQ(one->CanRemoveFormalArgument(0), 0);
+    ASSERT_EQ(application.messages.size(), 1u);
+    EXPECT_EQ(application.messages[0], "At least one generic argument is required \nby a template class.");
+    {
+        CAssertCapture capture;
+        one->RemoveFormalArgumentAt(3);
+        one->ForgetFormalArgument(-1);
+        EXPECT_EQ(capture.Count(), 2u);
+    }
+    EXPECT_EQ(one->GetFormalArguments().GetSize(), 1);
+    EXPECT_EQ(one->GetPendingArgumentIndex(), -1);
+}
+
+TEST_F(TemplateTest, InstantiationsFollowTheirTemplate)
+{
+    QLMTemplateClass* stack = Stack();
+    QLMInstantiatedClass* made = Instantiate(stack);
+    QLMType* undefined = Project()->GetUndefinedType();
+    ASSERT_EQ(made->GetActualArguments().GetSize(), 2);
+    auto* constant = dynamic_cast<QLMNonTypeActualParameter*>(made->GetActualArguments()[1]);
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constant->GetValue(), CString(""));
+
+    // N becomes a type argument, then a value argument again.
+    stack->GetFormalArguments()[1]->SetIsPredefinedType(0);
+    stack->SetPendingArgumentIndex(1);
+    stack->PropagateFormalArguments();
+    EXPECT_EQ(made->GetActualArguments()[1], undefined);
+    stack->GetFormalArguments()[1]->SetIsPredefinedType(1);
+    stack->SetPendingArgumentIndex(1);
+    stack->PropagateFormalArguments();
+    constant = dynamic_cast<QLMNonTypeActualParameter*>(made->GetActualArguments()[1]);
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constant->GetValue(), CString("NULL"));
+
+    // A new argument, then removals.
+    stack->CreateNamedFormalArgument("U", 0, "", "");
+    stack->PropagateFormalArguments();
+    EXPECT_EQ(made->GetActualArguments().GetSize(), 3);
+    made->GetActualArguments()[0] = Get<QLMType>(person);
+    stack->RemoveFormalArgumentAt(0);
+    EXPECT_EQ(stack->GetPendingArgumentIndex(), 0);
+    stack->PropagateFormalArguments();
+    EXPECT_EQ(stack->GetPendingArgumentIndex(), -1);
+    ASSERT_EQ(made->GetActualArguments().GetSize(), 2);
+    EXPECT_NE(Get<QLMType>(person), nullptr); // the class given as argument lives on
+    EXPECT_EQ(made->GetActualArguments()[0], constant);
+    stack->RemoveFormalArgumentAt(0);
+    stack->PropagateFormalArguments();
+    ASSERT_EQ(made->GetActualArguments().GetSize(), 1);
+    EXPECT_EQ(made->GetActualArguments()[0], undefined);
+
+    // The module finds its instantiation by template and arguments.
+    auto* module = Get<QLMBasicModule>(shop);
+    QLMTypeArray arguments;
+    arguments.Add(undefined);
+    EXPECT_EQ(module->FindInstantiation(stack, arguments), made);
+    arguments[0] = Get<QLMType>(person);
+    EXPECT_EQ(module->FindInstantiation(stack, arguments), nullptr);
+}
+
+TEST_F(TemplateTest, ConformanceThroughAncestorLabels)
+{
+    const QLMKERNELID object = kernel->AddClass(shop, 0, "Object");
+    kernel->AddInheritance(person, object);
+    QLMTemplateClass* collection = Template("Collection");
+    collection->CreateNamedFormalArgument("C", 0, "", "");
+    QLMTemplateClass* list = Template("List");
+    list->CreateNamedFormalArgument("T", 0, "", "");
+    const QLMIdTuple derived = kernel->AddInheritance(list->GetId(), collection->GetId());
+    ASSERT_NE(derived.first, 0u);
+    QLMBindingMap& bindings = Get<QLMInheritance>(derived.first)->GetBindings();
+    ASSERT_EQ(bindings.GetCount(), 1);
+    QLMDummyType* bound = nullptr;
+    EXPECT_TRUE(bindings.Lookup(collection->GetFormalArguments()[0], bound));
+    EXPECT_EQ(bound, list->GetFormalArguments()[0]);
+
+    QLMInstantiatedClass* persons = Instantiate(list);
+    persons->GetActualArguments()[0] = Get<QLMType>(person);
+    QLMInstantiatedClass* objects = Instantiate(list);
+    objects->GetActualArguments()[0] = Get<QLMType>(object);
+    persons->InvalidateAncestorLabels();
+    persons->ComputeAncestorLabels();
+    std::vector<CString> labels;
+    for (int i = 0; i < int(persons->GetAncestorLabels().GetSize()); ++i)
+        labels.push_back(persons->GetAncestorLabels()[i]);
+    // The base's label names its own argument C: each combination still adds it.
+    EXPECT_EQ(labels, (std::vector<CString>{"Collection[C]", "Collection[C]", "List[Object]", "List[Person]"}));
+    EXPECT_TRUE(persons->ConformsTo(objects));
+    EXPECT_TRUE(objects->ConformsTo(persons)); // arguments conform either way
+    QLMTemplateClass* other = Template("Other");
+    other->CreateNamedFormalArgument("T", 0, "", "");
+    QLMInstantiatedClass* unrelated = Instantiate(other);
+    unrelated->GetActualArguments()[0] = Get<QLMType>(person);
+    EXPECT_FALSE(persons->ConformsTo(unrelated));
+
+    // A simple class cannot derive from a template.
+    application.messages.clear();
+    EXPECT_EQ(kernel->AddInheritance(person, list->GetId()).first, 0u);
+    ASSERT_EQ(application.messages.size(), 1u);
+    EXPECT_EQ(application.messages[0], "Simple class cannot be client for a template or partial instantiated class.");
+}
+
+TEST_F(TemplateTest, BindingsOfTemplateRelations)
+{
+    QLMTemplateClass* pair = Template("Pair");
+    pair->CreateNamedFormalArgument("A", 0, "", "");
+    pair->CreateNamedFormalArgument("B", 0, "", "");
+    QLMTemplateClass* base = Template("Base");
+    base->CreateNamedFormalArgument("X", 0, "", "");
+    auto* toBase = Get<QLMInheritance>(kernel->AddInheritance(pair->GetId(), base->GetId()).first);
+    EXPECT_EQ(toBase->GetBindings().GetCount(), 1);
+
+    QLMTemplateClass* single = Template("Single");
+    single->CreateNamedFormalArgument("T", 0, "", "");
+    QLMTemplateClass* triple = Template("Triple");
+    for (const char* name : {"U", "V", "W"})
+        triple->CreateNamedFormalArgument(name, 0, "", "");
+    auto* association = Get<QLMAssociation>(kernel->AddAssociation(single->GetId(), triple->GetId()).first);
+    QLMBindingMap& bindings = association->GetBindings();
+    EXPECT_EQ(bindings.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        QLMDummyType* bound = nullptr;
+        EXPECT_TRUE(bindings.Lookup(triple->GetFormalArguments()[i], bound));
+        EXPECT_EQ(bound, single->GetFormalArguments()[0]);
+    }
+
+    // Rebinding by name after the target was exchanged.
+    QLMTemplateClass* library = Template("Library");
+    for (const char* name : {"U", "V", "W"})
+        library->CreateNamedFormalArgument(name, 0, "", "");
+    association->SetTarget(library);
+    RebindArgumentsByName(association);
+    EXPECT_EQ(bindings.GetCount(), 1); // all three pointed to T, which the library lacks
+    QLMTypeRelation empty;
+    RebindArgumentsByName(&empty);
+    EXPECT_EQ(empty.GetBindings().GetCount(), 0);
+}
+
+TEST(TemplateNames, ReplaceArgumentName)
+{
+    struct Row
+    {
+        const char* text;
+        const char* expected;
+    };
+    for (const Row& row : {Row{"T", "Integer"}, Row{"<T>", "<Integer>"}, Row{"Vector<T,T>", "Vector<Integer,Integer>"},
+                           Row{"Vector<TT>", "Vector<TT>"}, Row{"Map[T,TT]", "Map[Integer,TT]"}, Row{"ATT", "ATT"}})
+    {
+        CString text = row.text;
+        ReplaceArgumentName(text, "T", "Integer");
+        EXPECT_EQ(text, CString(row.expected)) << row.text;
+    }
+}
+
+TEST(TemplateNames, MatchesLabel)
+{
+    QLMInstantiatedClass cls;
+    EXPECT_TRUE(cls.MatchesLabel("M::Map[List[int],X]", "M::Map[*,X]"));
+    EXPECT_FALSE(cls.MatchesLabel("M::Map[int]", "M::Map[*,X]"));
+    EXPECT_TRUE(cls.MatchesLabel("M::Map[int,X]", "M::Map[*,*]"));
+    EXPECT_FALSE(cls.MatchesLabel("M::Map[int,X]extra", "M::Map[*,*]"));
+}
+
+TEST_F(TemplateTest, TemplatesAndInstantiationsStoreLoadAndStoreAgain)
+{
+    QLMTemplateClass* stack = Stack();
+    QLMInstantiatedClass* made = Instantiate(stack);
+    made->GetActualArguments()[0] = Get<QLMType>(person);
+    static_cast<QLMNonTypeActualParameter*>(made->GetActualArguments()[1])->SetValue("", "10");
+    kernel->AddAttributeTyped("stack", "Stack[Person,10]", person);
+    kernel->AddAttribute("items", made->GetId(), person);
+    QLMTemplateClass* pair = Template("Pair");
+    pair->CreateNamedFormalArgument("A", 0, "", "");
+    kernel->AddInheritance(pair->GetId(), stack->GetId());
+    const QLMKERNELID madeId = made->GetId();
+
+    const std::vector<BYTE> first = Store();
+    CheckSeed("templates.prj", first);
+    ASSERT_TRUE(Load(first));
+    EXPECT_EQ(Store(), first);
+    auto* read = Get<QLMInstantiatedClass>(madeId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetLabel(), CString("Stack[Person,10]"));
+    EXPECT_EQ(read->GetTemplateClass()->GetFormalArguments().GetSize(), 2);
+    EXPECT_EQ(Get<QLMBasicModule>(shop)->GetInstantiatedClasses().GetSize(), 1);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "quilma/graphics/GraphicsRegistration.h"
 
 #include "quilma/graphics/CBoxaText.h"
+#include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTClassAsoc.h"
 #include "quilma/graphics/COMTConstraint.h"
@@ -44,6 +45,7 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
         RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COMTAssociation),
         RUNTIME_CLASS(COMTGeneralization),
         RUNTIME_CLASS(COMTDerivation),
         RUNTIME_CLASS(COMTConstraint),

@@ -5,6 +5,7 @@
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/ClassMeasure.h"
+#include "quilma/graphics/Coordinates.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/SymbolWalk.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -97,8 +98,9 @@ void COMTState::Serialize(CArchive& ar)
     m_currentRegion = static_cast<COrtogonal*>(ar.ReadObject(RUNTIME_CLASS(COrtogonal)));
     LONG nameHeight = 0, listsHeight = 0;
     ar >> nameHeight >> listsHeight;
-    m_nameHeight = nameHeight;
-    m_listsHeight = listsHeight;
+    // Heights from a file are held to the coordinate range, as bounds are.
+    m_nameHeight = ClampCoordinate(nameHeight);
+    m_listsHeight = ClampCoordinate(listsHeight);
 }
 
 void COMTState::AddOrthogonalRegion()
@@ -234,7 +236,7 @@ void COMTState::LayoutRegions()
 
 void COMTState::Place(int x, int y)
 {
-    if (m_regions.size() == 1 && m_regions[0]->HasNoChildren() && m_regions[0]->GetCenter() == CPoint(0, 0))
+    if (m_regions.size() == 1 && m_regions[0]->HasNoChildren() && m_regions[0]->GetCenter().x == 0 && m_regions[0]->GetCenter().y == 0)
     {
         m_regions[0]->MoveBy(x, y);
         m_regions[0]->SetDocument(m_document);

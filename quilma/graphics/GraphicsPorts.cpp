@@ -1,5 +1,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 
+#include "quilma/properties/CGraphicalInfo.h"
+
 namespace
 {
 IDiagramShell* g_shell = nullptr;
@@ -13,4 +15,29 @@ IDiagramShell* GetDiagramShell()
 void SetDiagramShell(IDiagramShell* shell)
 {
     g_shell = shell;
+}
+
+LOGFONT IGraficDoc::GetStateFont()
+{
+    return MakeRecordFont(-12);
+}
+
+LOGFONT IGraficDoc::GetStateInfoFont()
+{
+    return MakeRecordFont(-10);
+}
+
+LOGFONT IGraficDoc::GetTransitionFont()
+{
+    return MakeRecordFont(-10);
+}
+
+LOGFONT IGraficDoc::GetRelationLabelFont()
+{
+    return MakeRecordFont(-10);
+}
+
+LOGFONT IGraficDoc::GetDerivationLabelFont()
+{
+    return MakeRecordFont(-10);
 }

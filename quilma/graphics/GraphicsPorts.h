@@ -83,6 +83,26 @@ public:
     virtual LOGFONT GetCommentFont() = 0;
     virtual COLORREF GetCommentTextColor() = 0;
     virtual COLORREF GetCommentFillColor() = 0;
+    // The entity the diagram shows (its module or class; 0: none).
+    virtual QLMKERNELID GetDiagramEntity() { return 0; }
+    // The diagram's background colour ("Show back" combines with it).
+    virtual COLORREF GetFillColor() { return 0xFFFFFF; }
+    // State-diagram settings: "State Font" (name, its colour the line
+    // colour), "State Color" (fill), "State Info Font" (lists) and
+    // "Transition Font" (labels, its colour the line colour). The defaults
+    // are the drawing attributes' Arial fonts in black on white.
+    virtual LOGFONT GetStateFont();
+    virtual COLORREF GetStateFontColor() { return 0; }
+    virtual COLORREF GetStateColor() { return 0xFFFFFF; }
+    virtual LOGFONT GetStateInfoFont();
+    virtual COLORREF GetStateInfoColor() { return 0; }
+    virtual LOGFONT GetTransitionFont();
+    virtual COLORREF GetTransitionColor() { return 0; }
+    // Class-diagram settings: the relation label font, the derivation label
+    // font and the "Association Color".
+    virtual LOGFONT GetRelationLabelFont();
+    virtual LOGFONT GetDerivationLabelFont();
+    virtual COLORREF GetAssociationColor() { return 0; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

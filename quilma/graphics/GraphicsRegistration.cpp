@@ -1,6 +1,18 @@
 #include "quilma/graphics/GraphicsRegistration.h"
 
 #include "quilma/graphics/CBoxaText.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTClassAsoc.h"
+#include "quilma/graphics/COMTConstraint.h"
+#include "quilma/graphics/COMTDerivation.h"
+#include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/COMTFinalState.h"
+#include "quilma/graphics/COMTHistoryState.h"
+#include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COrtogonal.h"
+#include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -13,11 +25,13 @@
 #include "quilma/graphics/CVarf.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/resources/AccessBitmaps.h"
 
 void QLMRegisterGraphicsClasses()
 {
     QLMRegisterKernelClasses();
     QLMRegisterPropertiesClasses();
+    QLMRegisterAccessBitmaps();
     AfxRegisterClasses({
         RUNTIME_CLASS(CPunct),
         RUNTIME_CLASS(CObiectGrafic),
@@ -30,5 +44,17 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGrafica),
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
+        RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COMTAssociation),
+        RUNTIME_CLASS(COMTGeneralization),
+        RUNTIME_CLASS(COMTDerivation),
+        RUNTIME_CLASS(COMTConstraint),
+        RUNTIME_CLASS(COMTClassAsoc),
+        RUNTIME_CLASS(COrtogonal),
+        RUNTIME_CLASS(COMTState),
+        RUNTIME_CLASS(COMTInitialState),
+        RUNTIME_CLASS(COMTFinalState),
+        RUNTIME_CLASS(COMTHistoryState),
+        RUNTIME_CLASS(COMTTransition),
     });
 }

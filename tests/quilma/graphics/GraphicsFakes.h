@@ -58,12 +58,16 @@ public:
     LOGFONT GetCommentFont() override { return commentFont; }
     COLORREF GetCommentTextColor() override { return commentTextColor; }
     COLORREF GetCommentFillColor() override { return commentFillColor; }
+    QLMKERNELID GetDiagramEntity() override { return diagramEntity; }
+    COLORREF GetFillColor() override { return fillColor; }
 
     LOGFONT textBoxFont = ArialFont(-10);
     COLORREF textBoxColor = 0;
     LOGFONT commentFont = ArialFont(-10);
     COLORREF commentTextColor = 0;
     COLORREF commentFillColor = RGB(255, 255, 204);
+    QLMKERNELID diagramEntity = 0;
+    COLORREF fillColor = RGB(255, 255, 255);
     BOOL modified = FALSE;
     std::vector<CObiectGrafic*> objects;
     std::vector<CObiectGrafic*> selection;

@@ -39,6 +39,10 @@ void Exercise(CObiectGrafic* object)
     object->HitTest(10, -10);
     object->HitTestHandle(0, 0);
     object->DrawHandles(&dc);
+    object->HitTestPart(10, -10);
+    object->GetEntityAt(10, -10);
+    object->Draw(&dc, TRUE);
+    object->Draw(&dc, FALSE);
     object->MoveBy(3, -4);
     object->Show(FALSE, TRUE);
     object->Show(TRUE, TRUE);

@@ -1,0 +1,228 @@
+// N classes (three attributes, two methods, every tenth stereotyped) on a
+// grid, a generalisation and an association between horizontal neighbours,
+// laid out and drawn on an image at 0.01 inch and 96 dpi. The reference is
+// replaying the primitives that drawing produced, captured with their
+// arguments, on a fresh image. Bounds: at 1,000 classes drawing takes at
+// most 2x the replay; the time per class at 1,000 is at most 1.5x that at 100.
+// Access marks are drawn as texts: a replayed blit would need the temporary
+// bitmaps of the drawing.
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/graphics/GraphicsRegistration.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/properties/Stereotype.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Forwards every primitive to an image and keeps it, with its arguments, to
+// be replayed on another device.
+class CaptureDevice : public GdiDevice
+{
+public:
+    explicit CaptureDevice(GdiDevice* next) : m_next(next) {}
+    int GetDpiX() const override { return m_next->GetDpiX(); }
+    int GetDpiY() const override { return m_next->GetDpiY(); }
+    CSize GetPixelSize() const override { return m_next->GetPixelSize(); }
+    const GdiSurface* GetSurface() const override { return m_next->GetSurface(); }
+    void SetClip(const std::vector<CRect>* rects) override
+    {
+        m_next->SetClip(rects);
+        if (rects == nullptr)
+            m_ops.push_back([](GdiDevice* d) { d->SetClip(nullptr); });
+        else
+            m_ops.push_back([r = *rects](GdiDevice* d) { d->SetClip(&r); });
+    }
+    void Polyline(const std::vector<CPoint>& points, const GdiPenSpec& pen, int rop2) override
+    {
+        m_next->Polyline(points, pen, rop2);
+        m_ops.push_back([=](GdiDevice* d) { d->Polyline(points, pen, rop2); });
+    }
+    void Shape(GdiShape shape, const CRect& box, CSize corner, const std::vector<CPoint>& points, int fillMode,
+               const GdiPenSpec& pen, const GdiBrushSpec& brush, int rop2) override
+    {
+        m_next->Shape(shape, box, corner, points, fillMode, pen, brush, rop2);
+        m_ops.push_back([=](GdiDevice* d) { d->Shape(shape, box, corner, points, fillMode, pen, brush, rop2); });
+    }
+    void FillRect(const CRect& rect, const GdiBrushSpec& brush) override
+    {
+        m_next->FillRect(rect, brush);
+        m_ops.push_back([=](GdiDevice* d) { d->FillRect(rect, brush); });
+    }
+    void Text(const GdiTextRun& run) override
+    {
+        m_next->Text(run);
+        m_ops.push_back([=](GdiDevice* d) { d->Text(run); });
+    }
+    void Blit(const CRect& dest, const GdiBlitSpec& spec) override { m_next->Blit(dest, spec); }
+    void FocusRect(const CRect& rect) override { m_next->FocusRect(rect); }
+    void SetPixel(CPoint point, COLORREF color) override
+    {
+        m_next->SetPixel(point, color);
+        m_ops.push_back([=](GdiDevice* d) { d->SetPixel(point, color); });
+    }
+    COLORREF GetPixel(CPoint point) const override { return m_next->GetPixel(point); }
+
+    void Replay(GdiDevice* device) const
+    {
+        for (const auto& op : m_ops)
+            op(device);
+    }
+
+private:
+    GdiDevice* m_next;
+    std::vector<std::function<void(GdiDevice*)>> m_ops;
+};
+
+struct Figures
+{
+    double draw = 0;
+    double replay = 0;
+};
+
+Figures Run(int count)
+{
+    QLMKernelInterface kernel;
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel.NewProject(arguments);
+    const QLMKERNELID basicId = kernel.AddTopModule(0);
+    auto* basic = dynamic_cast<QLMBasicModule*>(kernel.GetEntity(basicId));
+    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
+    basic->AddClass(undefined);
+    kernel.GetProject()->RegisterEntity(undefined);
+    auto* real = new QLMSimpleClass("float", "", basic);
+    basic->AddClass(real);
+    kernel.GetProject()->RegisterEntity(real);
+    const QLMKERNELID moduleId = kernel.AddTopModule(0);
+    auto* stereotype = new Stereotype;
+    stereotype->SetName("entity");
+
+    const int columns = 40;
+    std::vector<COMTClass*> boxes;
+    std::vector<CObiectGrafic*> objects;
+    for (int i = 0; i < count; ++i)
+    {
+        const QLMKERNELID id = kernel.AddClass(moduleId, 0, CString("Account") + CString(std::to_string(i).c_str()));
+        auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
+        cls->GetConstructors().RemoveAll();
+        cls->SetDestructor(nullptr);
+        kernel.AddAttributeTyped("balance", "float", id);
+        kernel.AddAttributeTyped("rate", "float", id);
+        kernel.AddAttributeTyped("owner", "float", id);
+        const QLMKERNELID method = kernel.AddMethodTyped("add", "float", id);
+        kernel.AddParameterTyped("sum", "float", method);
+        kernel.AddMethodTyped("close", "float", id);
+        if (i % 10 == 0)
+            cls->SetStereotype(stereotype);
+        auto* box = new COMTClass;
+        box->SetEntityId(id);
+        boxes.push_back(box);
+        objects.push_back(box);
+    }
+    auto layout = [&] {
+        for (int i = 0; i < count; ++i)
+            boxes[std::size_t(i)]->Place(100 + (i % columns) * 250, -100 - (i / columns) * 200);
+    };
+    layout();
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        if ((i + 1) % columns == 0)
+            continue;
+        COMTClass* a = boxes[std::size_t(i)];
+        COMTClass* b = boxes[std::size_t(i + 1)];
+        auto* generalization = new COMTGeneralization(a, b);
+        a->AddLine(generalization);
+        b->AddLine(generalization);
+        auto* relation = new QLMAssociation("uses");
+        relation->SetOwner(kernel.GetProject());
+        kernel.GetProject()->RegisterEntity(relation);
+        relation->GetServerRole()->SetNavigable(1);
+        relation->GetClientRole()->SetNavigable(1);
+        relation->GetServerRole()->SetName("next");
+        auto* association = new COMTAssociation(a, b);
+        association->SetEntityId(relation->GetId());
+        a->AddLine(association);
+        b->AddLine(association);
+        objects.push_back(generalization);
+        objects.push_back(association);
+    }
+
+    const int width = columns * 250 * 96 / 100 + 200;
+    const int height = ((count + columns - 1) / columns) * 200 * 96 / 100 + 200;
+    Figures figures;
+    ImageDevice image(width, height, 96);
+    CaptureDevice capture(&image);
+    {
+        CDC dc;
+        dc.SetDevice(&capture);
+        dc.SetMapMode(MM_LOENGLISH);
+        const Clock::time_point start = Clock::now();
+        layout();
+        for (CObiectGrafic* object : objects)
+            object->Draw(&dc, TRUE);
+        figures.draw = Seconds(start);
+    }
+    ImageDevice fresh(width, height, 96);
+    const Clock::time_point start = Clock::now();
+    capture.Replay(&fresh);
+    figures.replay = Seconds(start);
+    for (COMTClass* box : boxes)
+        if (auto* cls = dynamic_cast<QLMClass*>(box->GetEntity()))
+            cls->SetStereotype(nullptr);
+    return figures;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    QLMRegisterGraphicsClasses();
+    GraphicsOptions::Reset();
+    GraphicsOptions::SetRedimensionClasses(FALSE);
+    GraphicsOptions::SetGraphicAccessSpecificators(FALSE);
+    const Figures small = Run(100);
+    GarbageCollector::Destroy();
+    const Figures large = Run(1000);
+    GarbageCollector::Destroy();
+    StereotypeManager::ReleaseInstance();
+    const double ratio = large.draw / large.replay;
+    const double growth = (large.draw / 1000) / (small.draw / 100);
+    std::printf("graphics: 1000 classes draw %.3f s, replay %.3f s, ratio %.2f (bound 2)\n", large.draw, large.replay,
+                ratio);
+    std::printf("graphics: per class at 1000 / at 100: %.2f (bound 1.5)\n", growth);
+    bool ok = true;
+    if (ratio > 2.0)
+        ok = false;
+    if (growth > 1.5)
+        ok = false;
+    return ok ? 0 : 1;
+}

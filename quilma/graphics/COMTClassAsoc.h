@@ -1,0 +1,21 @@
+#pragma once
+// The link of an association class: a dotted straight line from the
+// association's control vertex to the association-class box.
+
+#include "quilma/graphics/CRelatieGraficaSimpla.h"
+
+class COMTClassAsoc : public CRelatieGraficaSimpla
+{
+    DECLARE_SERIAL(COMTClassAsoc)
+public:
+    COMTClassAsoc();
+    COMTClassAsoc(CNod* source, CNod* target);
+
+    void Draw(CDC* dc, BOOL normal) override;
+    // The end points widened by 5.
+    CRect GetRect() override;
+    CRect GetBoundingRect() override { return GetRect(); }
+    COLORREF GetLabelColor() override;
+    void GetLabelFont(LOGFONT& font) override;
+    UINT GetCursorId() override { return 900; }
+};

@@ -7,6 +7,11 @@
 # Includes are written from the tree's root: #include "framework/core/CString.h".
 
 set(QLM_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 warns of overlapping copies inside std::string at -O3 where there are
+# none (its bug 105329); the optimised builds would stop on it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND QLM_WARNINGS -Wno-restrict)
+endif()
 set(QLM_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 if(QLM_FUZZ)

@@ -56,48 +56,41 @@ CRect CRelatieGraficaSimpla::GetRect()
     return rect;
 }
 
+namespace
+{
+// Halves the segment from a point inside the region to one outside it until
+// the two meet; the last midpoint is where the segment crosses the border.
+// Answers false when the two points start equal (nothing to halve).
+bool BisectToBorder(CRgn& region, CPoint inside, CPoint outside, CPoint& border)
+{
+    auto middle = [](CPoint a, CPoint b) { return CPoint(int((LONGLONG(a.x) + b.x) / 2), int((LONGLONG(a.y) + b.y) / 2)); };
+    auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
+    bool computed = false;
+    while (!same(inside, outside))
+    {
+        const CPoint m = middle(inside, outside);
+        border = m;
+        computed = true;
+        if (same(m, inside) || same(m, outside))
+            break;
+        if (region.PtInRegion(m))
+            inside = m;
+        else
+            outside = m;
+    }
+    return computed;
+}
+}
+
 void CRelatieGraficaSimpla::ClipToNodes()
 {
     std::unique_ptr<CRgn> sourceRegion(m_source != nullptr ? m_source->CreateRegion() : nullptr);
     std::unique_ptr<CRgn> targetRegion(m_target != nullptr ? m_target->CreateRegion() : nullptr);
-    auto middle = [](CPoint a, CPoint b) { return CPoint(int((LONGLONG(a.x) + b.x) / 2), int((LONGLONG(a.y) + b.y) / 2)); };
-    auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
-    if (sourceRegion)
-    {
-        CPoint a = m_start, b = m_end, m;
-        bool computed = false;
-        while (!same(a, b))
-        {
-            m = middle(a, b);
-            computed = true;
-            if (same(m, a) || same(m, b))
-                break;
-            if (sourceRegion->PtInRegion(m))
-                a = m;
-            else
-                b = m;
-        }
-        if (computed)
-            m_start = m;
-    }
-    if (targetRegion)
-    {
-        CPoint a = m_start, b = m_end, m;
-        bool computed = false;
-        while (!same(a, b))
-        {
-            m = middle(a, b);
-            computed = true;
-            if (same(m, a) || same(m, b))
-                break;
-            if (targetRegion->PtInRegion(m))
-                b = m;
-            else
-                a = m;
-        }
-        if (computed)
-            m_end = m;
-    }
+    CPoint border;
+    if (sourceRegion && BisectToBorder(*sourceRegion, m_start, m_end, border))
+        m_start = border;
+    if (targetRegion && BisectToBorder(*targetRegion, m_end, m_start, border))
+        m_end = border;
 }
 
 void CRelatieGraficaSimpla::UpdateSourceEnd()

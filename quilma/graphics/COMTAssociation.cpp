@@ -506,6 +506,32 @@ void COMTAssociation::DrawQualifier(CDC* dc, BOOL first, const CString& text)
         dc->SelectObject(old);
 }
 
+// A navigable role draws its name, multiplicity and (when the other role is not
+// navigable) the arrow at its own end, `nameFirst` telling which; its diamond
+// and qualifier sit at the opposite end. Ends on vertices draw nothing there.
+void COMTAssociation::DrawNavigableEnd(CDC* dc, const AssociationEnd& role, const AssociationEnd& other,
+                                       BOOL nameFirst, BOOL sourceVertex, BOOL targetVertex)
+{
+    const BOOL nameEndVertex = nameFirst ? sourceVertex : targetVertex;
+    const BOOL diamondEndVertex = nameFirst ? targetVertex : sourceVertex;
+    if (!nameEndVertex)
+    {
+        const int e = EndOffset(nameFirst, other.navigable && other.IsQualified());
+        DrawRoleName(dc, nameFirst, role.roleName, e);
+        DrawMultiplicity(dc, nameFirst, role.multiplicity, e);
+        if (!other.navigable)
+            DrawArrow(dc, nameFirst);
+    }
+    if (!diamondEndVertex && role.aggregation != 0)
+    {
+        dc->SelectStockObject(role.aggregation == 2 ? BLACK_BRUSH : WHITE_BRUSH);
+        DrawDiamond(dc, !nameFirst, EndOffset(!nameFirst, role.IsQualified()));
+        dc->SelectStockObject(WHITE_BRUSH);
+    }
+    if (role.IsQualified() && !sourceVertex && !targetVertex)
+        DrawQualifier(dc, !nameFirst, role.qualifier);
+}
+
 void COMTAssociation::Draw(CDC* dc, BOOL normal)
 {
     if (!m_visible)
@@ -527,43 +553,9 @@ void COMTAssociation::Draw(CDC* dc, BOOL normal)
         const BOOL sourceVertex = GetSource() != nullptr && GetSource()->IsKindOf(RUNTIME_CLASS(CVarf));
         const BOOL targetVertex = GetTarget() != nullptr && GetTarget()->IsKindOf(RUNTIME_CLASS(CVarf));
         if (server.navigable)
-        {
-            if (!targetVertex)
-            {
-                const int e = EndOffset(FALSE, client.navigable && client.IsQualified());
-                DrawRoleName(dc, FALSE, server.roleName, e);
-                DrawMultiplicity(dc, FALSE, server.multiplicity, e);
-                if (!client.navigable)
-                    DrawArrow(dc, FALSE);
-            }
-            if (!sourceVertex && server.aggregation != 0)
-            {
-                dc->SelectStockObject(server.aggregation == 2 ? BLACK_BRUSH : WHITE_BRUSH);
-                DrawDiamond(dc, TRUE, EndOffset(TRUE, server.IsQualified()));
-                dc->SelectStockObject(WHITE_BRUSH);
-            }
-            if (server.IsQualified() && !sourceVertex && !targetVertex)
-                DrawQualifier(dc, TRUE, server.qualifier);
-        }
+            DrawNavigableEnd(dc, server, client, FALSE, sourceVertex, targetVertex);
         if (client.navigable)
-        {
-            if (!sourceVertex)
-            {
-                const int e = EndOffset(TRUE, server.navigable && server.IsQualified());
-                DrawRoleName(dc, TRUE, client.roleName, e);
-                DrawMultiplicity(dc, TRUE, client.multiplicity, e);
-                if (!server.navigable)
-                    DrawArrow(dc, TRUE);
-            }
-            if (!targetVertex && client.aggregation != 0)
-            {
-                dc->SelectStockObject(client.aggregation == 2 ? BLACK_BRUSH : WHITE_BRUSH);
-                DrawDiamond(dc, FALSE, EndOffset(FALSE, client.IsQualified()));
-                dc->SelectStockObject(WHITE_BRUSH);
-            }
-            if (client.IsQualified() && !sourceVertex && !targetVertex)
-                DrawQualifier(dc, FALSE, client.qualifier);
-        }
+            DrawNavigableEnd(dc, client, server, TRUE, sourceVertex, targetVertex);
         dc->SetBkMode(OPAQUE);
         dc->SetTextColor(0);
         DrawStereotype(dc);

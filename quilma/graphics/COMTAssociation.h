@@ -89,6 +89,8 @@ private:
     void DrawMultiplicity(CDC* dc, BOOL first, const CString& text, int e);
     void DrawRoleName(CDC* dc, BOOL first, const CString& text, int e);
     void DrawQualifier(CDC* dc, BOOL first, const CString& text);
+    void DrawNavigableEnd(CDC* dc, const AssociationEnd& role, const AssociationEnd& other, BOOL nameFirst,
+                          BOOL sourceVertex, BOOL targetVertex);
     std::vector<CRect*> Rectangles();
 
     CRect m_serverMultiplicity;

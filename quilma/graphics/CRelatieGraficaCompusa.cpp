@@ -370,7 +370,7 @@ void CRelatieGraficaCompusa::PlaceLabelBesideRoute()
     const bool stereotyped = entity != nullptr && entity->GetStereotype() != nullptr;
     QLMKernelInterface* kernel = GetKernelInterface();
     if (entity != nullptr && kernel != nullptr)
-        m_label->SetText(kernel->GetName(m_entityId));
+        m_label->SetText(kernel->GetDisplayText(m_entityId));
     m_label->Place(anchor.x, anchor.y);
     const CRect r = m_label->GetRect();
     const int w = r.Width();

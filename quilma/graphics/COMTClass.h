@@ -74,6 +74,9 @@ public:
     BOOL PrepareToDelete() override;
     // The base rule; an open state diagram of the class is redrawn.
     void ShowProperties() override;
+    // The node rule; hiding an own box of an association class also hides
+    // the association-class link line.
+    void Show(BOOL visible, BOOL withLines) override;
 
     BOOL IsOwn() const { return m_own; }
     void SetOwn(BOOL own) { m_own = own; }

@@ -5,10 +5,12 @@
 #include "quilma/graphics/COMTClass.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/graphics/AssociationClassLink.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 
 IGraficView* COMTClass::FindStateDiagramView()
 {
@@ -133,4 +135,21 @@ void COMTClass::ShowProperties()
         return;
     document->SetModifiedFlag(TRUE);
     document->UpdateAllViews(0);
+}
+
+void COMTClass::Show(BOOL visible, BOOL withLines)
+{
+    CNod::Show(visible, withLines);
+    if (!m_own || visible)
+        return;
+    QLMProjectEntity* entity = GetEntity();
+    if (entity == nullptr)
+    {
+        AfxAssertFailedLine("Omtob", __LINE__, "the own box has its entity");
+        return;
+    }
+    auto* cls = dynamic_cast<QLMSimpleClass*>(entity);
+    CObiectGrafic* link = cls != nullptr ? FindAssociationClassLinkSymbol(cls->GetOwnedAssociation()) : nullptr;
+    if (link != nullptr && link != this)
+        link->Show(visible, withLines);
 }

@@ -7,6 +7,7 @@
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTClassAsoc.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -111,6 +112,16 @@ TEST_F(AssociationClassLinkTest, AnEndThirdShowsItsRoleInThePropertiesWindow)
     ASSERT_EQ(properties.shown.size(), 2u);
     EXPECT_EQ(properties.shown[0], association->GetClientRole());
     EXPECT_EQ(properties.shown[1], association->GetServerRole());
+}
+
+TEST_F(AssociationClassLinkTest, ALabelBesideTheRouteKeepsTheNameOfAnEntityWithoutDisplayText)
+{
+    line->CreateDecorations();
+    ASSERT_NE(line->GetLabel(), nullptr);
+    association->Rename("Mounting");
+    ASSERT_TRUE(kernel->GetDisplayText(association->GetId()).IsEmpty());
+    line->PlaceLabelBesideRoute();
+    EXPECT_EQ(line->GetLabel()->GetText(), CString("Mounting"));
 }
 
 } // namespace

@@ -1,30 +1,28 @@
 #include "quilma/commands/ChangeSupport.h"
 
+#include "framework/ui/CDocument.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/graphics/COMTClass.h"
-#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
-
-namespace
-{
-IKernelApplication* Application()
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    return kernel != nullptr ? kernel->GetApplication() : nullptr;
-}
-} // namespace
 
 namespace ChangeSupport
 {
 void RefreshWindow(CObjectWithProperties* object)
 {
-    (void)object;
+    if (ICommandPropertiesWindow* window = GetCommandPorts().propertiesWindow)
+        window->Refresh(object);
 }
 
 void RefreshWindowUnlocked(CObjectWithProperties* object)
 {
-    RefreshWindow(object);
+    if (ICommandPropertiesWindow* window = GetCommandPorts().propertiesWindow)
+    {
+        window->SuspendLock();
+        window->Refresh(object);
+        window->ResumeLock();
+    }
 }
 
 void LockWindow()
@@ -41,8 +39,22 @@ void UnlockWindow()
 
 void UpdateDiagramsShowing(QLMKERNELID id)
 {
-    if (IKernelApplication* application = Application())
-        application->UpdateEntityDocuments(id);
+    ICommandApplication* application = GetCommandPorts().application;
+    if (application == nullptr)
+        return;
+    const int templates = application->GetDocTemplateCount();
+    for (int t = 0; t < templates; ++t)
+    {
+        for (CDocument* document : application->GetDocuments(t))
+        {
+            auto* diagram = dynamic_cast<IGraficDoc*>(document);
+            if (diagram != nullptr && diagram->FindSymbolOf(id) != nullptr)
+            {
+                diagram->SetModifiedFlag(TRUE);
+                diagram->UpdateAllViews(1);
+            }
+        }
+    }
 }
 
 void RedrawDiagramsOf(QLMProjectEntity* entity)
@@ -53,7 +65,7 @@ void RedrawDiagramsOf(QLMProjectEntity* entity)
 
 CObiectGrafic* FindSymbol(QLMKERNELID id)
 {
-    IKernelApplication* application = Application();
+    ICommandApplication* application = GetCommandPorts().application;
     return application != nullptr ? application->FindSymbol(id) : nullptr;
 }
 

@@ -107,6 +107,18 @@ public:
     CommandManager* manager = nullptr;
 };
 
+// A view that records nothing but its invalidations.
+class QuietView : public IGraficView
+{
+public:
+    void InvalidateRect(const CRect& rect) override { invalidated.push_back(rect); }
+    void UpdateWindow() override {}
+    void ClientToScreen(CPoint&) override {}
+    BOOL TrackPopupMenu(int, CPoint, const std::vector<UINT>&, const std::vector<UINT>&) override { return FALSE; }
+    IInPlaceEditor* CreateEditor(const CRect&, DWORD, UINT) override { return nullptr; }
+    std::vector<CRect> invalidated;
+};
+
 class DeletionTest : public ::testing::Test
 {
 protected:

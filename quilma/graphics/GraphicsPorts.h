@@ -128,6 +128,20 @@ public:
         (void)command;
         return FALSE;
     }
+    // The main frame's open view of the diagram whose key is the entity
+    // (CMainFrame::FindDiagramView); null when no view shows it.
+    virtual IGraficView* FindDiagramView(QLMKERNELID id)
+    {
+        (void)id;
+        return nullptr;
+    }
+    // The clients dialog (DLGClients) for the entity: TRUE when the user
+    // leaves it with OK, FALSE on Cancel.
+    virtual BOOL ShowClients(QLMKERNELID id)
+    {
+        (void)id;
+        return FALSE;
+    }
 };
 
 // The shell the symbols reach; null while none is installed (then documents

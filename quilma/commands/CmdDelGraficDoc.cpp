@@ -1,6 +1,7 @@
 #include "quilma/commands/CmdDelGraficDoc.h"
 
 #include "framework/core/Assert.h"
+#include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -17,9 +18,8 @@ using namespace DeletionSupport;
 
 namespace
 {
-// MB_OK | MB_ICONSTOP and MB_OK | MB_ICONEXCLAMATION.
-constexpr UINT kStopBox = 0x10;
-constexpr UINT kWarningBox = 0x30;
+constexpr UINT kStopBox = MB_OK | MB_ICONSTOP;
+constexpr UINT kWarningBox = MB_OK | MB_ICONEXCLAMATION;
 
 QLMProjectEntity* EntityOf(CObiectGrafic* object)
 {

@@ -1,21 +1,15 @@
 #include "quilma/commands/DeletionSupport.h"
 
+#include "framework/ui/UiTypes.h"
+#include "quilma/commands/CommandPorts.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
 namespace DeletionSupport
 {
-
-namespace
-{
-IKernelApplication* Application()
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    return kernel != nullptr ? kernel->GetApplication() : nullptr;
-}
-} // namespace
 
 SavedUseCounts SaveUseCounts(QLMProjectEntity* user)
 {
@@ -81,13 +75,13 @@ void Register(QLMProjectEntity* entity)
 
 void RedrawDiagramsShowing(QLMKERNELID id)
 {
-    if (IKernelApplication* application = Application())
+    if (ICommandApplication* application = GetCommandPorts().application)
         application->UpdateEntityDocuments(id);
 }
 
 void FitClassSymbol(QLMKERNELID classId)
 {
-    IKernelApplication* application = Application();
+    ICommandApplication* application = GetCommandPorts().application;
     CObiectGrafic* symbol = application != nullptr ? application->FindSymbol(classId) : nullptr;
     if (auto* box = dynamic_cast<COMTClass*>(symbol))
         box->FitToContents();
@@ -95,48 +89,62 @@ void FitClassSymbol(QLMKERNELID classId)
 
 void RefreshWindowFor(QLMProjectEntity* entity)
 {
-    if (entity != nullptr)
-        RedrawDiagramsShowing(entity->GetId());
+    if (ICommandPropertiesWindow* window = GetCommandPorts().propertiesWindow)
+        window->Refresh(entity);
 }
 
-void SelectInActiveDiagram(QLMProjectEntity*)
+void SelectInActiveDiagram(QLMProjectEntity* entity)
 {
+    if (ICommandApplication* application = GetCommandPorts().application)
+        application->SelectEntityInActiveDiagram(entity);
 }
 
-void ShowMessageBox(const CString& text, UINT)
+void ShowMessageBox(const CString& text, UINT type)
 {
-    if (IKernelApplication* application = Application())
-        application->ShowMessage(text);
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->MessageBox(text, type);
 }
 
 void BeginWaitCursor()
 {
-    if (IKernelApplication* application = Application())
-        application->BeginWaitCursor();
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->BeginWaitCursor();
 }
 
 void EndWaitCursor()
 {
-    if (IKernelApplication* application = Application())
-        application->EndWaitCursor();
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->EndWaitCursor();
 }
 
-BOOL ShowClients(QLMKERNELID)
+BOOL ShowClients(QLMKERNELID id)
 {
+    // Without the windows no dialog can be confirmed: as a cancel.
+    IDiagramShell* shell = GetDiagramShell();
+    return shell != nullptr ? shell->ShowClients(id) : FALSE;
+}
+
+BOOL ShowDocumentFrame(CDocument* document, BOOL show)
+{
+    ICommandApplication* application = GetCommandPorts().application;
+    ICommandFrame* frame = GetCommandPorts().frame;
+    IGraficView* view = application != nullptr ? application->GetFirstView(document) : nullptr;
+    if (view == nullptr || frame == nullptr)
+        return FALSE;
+    frame->ShowViewFrame(view, show ? SW_SHOW : SW_HIDE);
     return TRUE;
-}
-
-BOOL ShowDocumentFrame(CDocument*, BOOL)
-{
-    return FALSE;
 }
 
 void ActivateNextWindow()
 {
+    if (ICommandFrame* frame = GetCommandPorts().frame)
+        frame->MDINext();
 }
 
-void InvalidateView(IGraficView*)
+void InvalidateView(IGraficView* view)
 {
+    if (ICommandFrame* frame = GetCommandPorts().frame; frame != nullptr && view != nullptr)
+        frame->InvalidateView(view);
 }
 
 } // namespace DeletionSupport

@@ -68,7 +68,7 @@ public:
     CommandManager* manager = nullptr;
 };
 
-// The application: symbols by entity, redraws and messages recorded.
+// The kernel's application: messages recorded.
 class DeletionApplication : public IKernelApplication
 {
 public:
@@ -92,31 +92,15 @@ public:
     int waitDepth = 0;
 };
 
-// The symbols' shell: line deletions go to the manager.
-class DeletionShell : public IDiagramShell
+// The symbols' shell of the fakes, with line deletions going to the manager.
+class DeletionShell : public FakeDiagramShell
 {
 public:
-    IGraficDoc* GetArchiveDocument(CArchive&) override { return nullptr; }
-    void SelectPage(int) override {}
-    BOOL IsLiveDrag() override { return FALSE; }
-    BOOL ChooseFont(LOGFONT&, COLORREF&) override { return FALSE; }
     void CmdDelRelatieGrafica(CRelatieGrafica* line) override
     {
+        FakeDiagramShell::CmdDelRelatieGrafica(line);
         DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteRelationLine(line));
     }
-    CommandManager* manager = nullptr;
-};
-
-// A view that records nothing but its invalidations.
-class QuietView : public IGraficView
-{
-public:
-    void InvalidateRect(const CRect& rect) override { invalidated.push_back(rect); }
-    void UpdateWindow() override {}
-    void ClientToScreen(CPoint&) override {}
-    BOOL TrackPopupMenu(int, CPoint, const std::vector<UINT>&, const std::vector<UINT>&) override { return FALSE; }
-    IInPlaceEditor* CreateEditor(const CRect&, DWORD, UINT) override { return nullptr; }
-    std::vector<CRect> invalidated;
 };
 
 class DeletionTest : public ::testing::Test
@@ -132,10 +116,8 @@ protected:
         port.manager = manager.get();
         shell.manager = manager.get();
         kernel->SetCommands(&port);
+        ports.Install();
         SetDiagramShell(&shell);
-        CommandPorts ports;
-        ports.output = &output;
-        SetCommandPorts(ports);
 
         CStringArray arguments;
         arguments.Add("new");
@@ -153,8 +135,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        SetDiagramShell(nullptr);
-        SetCommandPorts(CommandPorts());
+        FakeCommandPorts::Uninstall();
         kernel.reset();
         StereotypeManager::ReleaseInstance();
         GarbageCollector::Destroy();
@@ -225,8 +206,9 @@ protected:
 
     DeletionApplication application;
     DeletionPort port;
+    FakeCommandPorts ports;
     DeletionShell shell;
-    RecordingOutput output;
+    RecordingOutput& output = ports.output;
     std::unique_ptr<QLMKernelInterface> kernel;
     std::unique_ptr<CommandManager> manager;
     QLMKERNELID basicTypesId = 0;

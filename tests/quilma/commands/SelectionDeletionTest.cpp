@@ -61,7 +61,7 @@ protected:
     std::vector<CObiectGrafic*> Objects() { return doc.GetObjectArray(); }
 
     CClassDiagDoc doc;
-    QuietView view;
+    RecordingView view;
     QLMKERNELID aId = 0;
     QLMKERNELID bId = 0;
     QLMKERNELID cId = 0;
@@ -160,4 +160,58 @@ TEST_F(SelectionDeletionTest, NothingSelectedIsRefused)
     ASSERT_EQ(output.lines.size(), 1u);
     EXPECT_EQ(output.lines[0], (OutputLine{"error", "There are no objects selected.", 0, diagram}));
     EXPECT_EQ(Objects().size(), 5u);
+}
+
+TEST_F(SelectionDeletionTest, ACancelledClientsDialogKeepsThatClassAlone)
+{
+    Select({a, b});
+    shell.clientsAnswers = {FALSE, TRUE};
+    ASSERT_TRUE(DeleteSelection());
+    EXPECT_EQ(shell.clientsAsked, (std::vector<QLMKERNELID>{aId, bId}));
+    // Only the second goes, with the line its node preparation took along
+    // (and the line its label).
+    EXPECT_EQ(Objects(), (std::vector<CObiectGrafic*>{a, c}));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_TRUE(IsRegistered(aId));
+    EXPECT_FALSE(IsRegistered(bId));
+    EXPECT_FALSE(IsRegistered(associationId));
+    EXPECT_EQ(Get<QLMClass>(aId)->GetRelations().GetSize(), 0);
+    EXPECT_EQ(ports.dialogs.waitDepth, 0);
+    EXPECT_EQ(ports.frame.invalidated, (std::vector<IGraficView*>{&view}));
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(Objects(), (std::vector<CObiectGrafic*>{a, b, c, line, label}));
+    EXPECT_EQ(doc.GetSelectionList(), (std::vector<CObiectGrafic*>{a, b}));
+    EXPECT_EQ(Get<QLMClass>(aId)->GetRelations().GetSize(), 1);
+    // The flag 1 shows no dialog at all.
+    ASSERT_TRUE(manager->Redo());
+    ASSERT_TRUE(manager->Undo());
+    shell.clientsAsked.clear();
+    ASSERT_TRUE(DeleteSelection(1));
+    EXPECT_TRUE(shell.clientsAsked.empty());
+    EXPECT_FALSE(IsRegistered(aId));
+}
+
+TEST_F(SelectionDeletionTest, LibraryObjectsOutsideTheCollectorsAreReadOnly)
+{
+    Get<QLMClass>(cId)->SetLibraryFlag(TRUE);
+    Select({c, a});
+    ASSERT_TRUE(DeleteSelection());
+    EXPECT_EQ(ports.dialogs.boxes, (std::vector<RecordingDialogs::Box>{{"Read only object", MB_OK | MB_ICONEXCLAMATION}}));
+    EXPECT_GE(doc.IndexOf(c), 0);
+    EXPECT_TRUE(IsRegistered(cId));
+    EXPECT_FALSE(IsRegistered(aId));
+}
+
+TEST_F(SelectionDeletionTest, AHiddenDiagramWindowComesBackOnUndo)
+{
+    RecordingView moduleView;
+    CClassDiagDoc moduleDiagram;
+    ports.application.firstViews[&moduleDiagram] = &moduleView;
+    ASSERT_TRUE(manager->Execute(DeletionCommands::MakeCloseDocument(&moduleDiagram)));
+    EXPECT_TRUE(ports.frame.hidden[&moduleView]);
+    EXPECT_EQ(ports.frame.mdiNext, 1);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(ports.frame.hidden.count(&moduleView), 0u);
+    EXPECT_EQ(ports.frame.shown.back(), (RecordingFrame::Show{&moduleView, SW_SHOW}));
 }

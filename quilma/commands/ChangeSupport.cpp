@@ -1,9 +1,8 @@
 #include "quilma/commands/ChangeSupport.h"
 
-#include "framework/ui/CDocument.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/UpdateDiagramsShowing.h"
 #include "quilma/graphics/COMTClass.h"
-#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
@@ -39,22 +38,7 @@ void UnlockWindow()
 
 void UpdateDiagramsShowing(QLMKERNELID id)
 {
-    ICommandApplication* application = GetCommandPorts().application;
-    if (application == nullptr)
-        return;
-    const int templates = application->GetDocTemplateCount();
-    for (int t = 0; t < templates; ++t)
-    {
-        for (CDocument* document : application->GetDocuments(t))
-        {
-            auto* diagram = dynamic_cast<IGraficDoc*>(document);
-            if (diagram != nullptr && diagram->FindSymbolOf(id) != nullptr)
-            {
-                diagram->SetModifiedFlag(TRUE);
-                diagram->UpdateAllViews(1);
-            }
-        }
-    }
+    ::UpdateDiagramsShowing(id);
 }
 
 void RedrawDiagramsOf(QLMProjectEntity* entity)

@@ -7,6 +7,7 @@
 // manager, and the project's bytes.
 
 #include "CommandTestSupport.h"
+#include "DeletionTestSupport.h"
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
@@ -36,6 +37,8 @@ protected:
         manager = std::make_unique<CommandManager>(100);
         ports.shell.manager = manager.get();
         ports.Install();
+        deletions.manager = manager.get();
+        kernel->SetCommands(&deletions);
 
         CStringArray arguments;
         arguments.Add("new");
@@ -72,6 +75,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
+        kernel->SetCommands(nullptr);
         FakeCommandPorts::Uninstall();
         kernel.reset();
         StereotypeManager::ReleaseInstance();
@@ -145,7 +149,19 @@ protected:
         }
     }
 
+    // The project's bytes with the serial counter set (identifiers are never
+    // issued again, so an undone creation leaves the counter where it was).
+    std::vector<BYTE> StoreAtCounter(int counter)
+    {
+        const int kept = Project()->GetSerialCounter();
+        Project()->SetSerialCounter(counter);
+        std::vector<BYTE> bytes = Store();
+        Project()->SetSerialCounter(kept);
+        return bytes;
+    }
+
     FakeCommandPorts ports;
+    DeletionPort deletions;
     std::unique_ptr<QLMKernelInterface> kernel;
     std::unique_ptr<CommandManager> manager;
     QLMKERNELID shopId = 0;

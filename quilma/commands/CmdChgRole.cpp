@@ -1,6 +1,9 @@
 #include "quilma/commands/CmdChgRole.h"
 
+#include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CollectionTypeSteps.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
@@ -17,19 +20,51 @@ const char* const kRenamed =
     "The current name of the role generates a name clash. The role has been given a new name.";
 } // namespace
 
-CmdChgRole::CmdChgRole(QLMProjectEntity* entity, int code, INT_PTR value)
-    : CmdChange(entity, code, value), m_role(static_cast<QLMRole*>(entity))
+CmdChgRole::CmdChgRole(QLMProjectEntity* entity, int code, INT_PTR value, CommandManager* manager)
+    : CmdChange(entity, code, value), m_role(static_cast<QLMRole*>(entity)), m_manager(manager)
 {
     Save();
 }
 
-CmdChgRole::CmdChgRole(QLMProjectEntity* entity, int code, const CString& text)
-    : CmdChange(entity, code, text), m_role(static_cast<QLMRole*>(entity))
+CmdChgRole::CmdChgRole(QLMProjectEntity* entity, int code, const CString& text, CommandManager* manager)
+    : CmdChange(entity, code, text), m_role(static_cast<QLMRole*>(entity)), m_manager(manager)
 {
     Save();
 }
 
-CmdChgRole::~CmdChgRole() = default;
+CmdChgRole::~CmdChgRole()
+{
+    for (CmdMacro* macro : {m_executeDeletions, m_unexecuteDeletions})
+    {
+        if (macro != nullptr)
+            GarbageCollector::GetInstance()->Free(macro);
+    }
+}
+
+void CmdChgRole::UndoCollectionSteps(CmdMacro*& kept)
+{
+    if (kept == nullptr)
+        return;
+    kept->Unexecute();
+    GarbageCollector::GetInstance()->Free(kept);
+    kept = nullptr;
+}
+
+void CmdChgRole::BeginCollectionSteps()
+{
+    if (m_manager != nullptr && (m_code == 25 || m_code == 27))
+        m_manager->BeginMacro();
+}
+
+void CmdChgRole::EndCollectionSteps(CmdMacro*& kept)
+{
+    if (m_manager == nullptr || (m_code != 25 && m_code != 27))
+        return;
+    kept = m_manager->EndMacro();
+    // The recorded deletions run now, inside this step.
+    if (kept != nullptr)
+        kept->Execute();
+}
 
 void CmdChgRole::Save()
 {
@@ -157,16 +192,25 @@ int CmdChgRole::Execute()
         break;
     }
     case 25:
+        UndoCollectionSteps(m_unexecuteDeletions);
+        BeginCollectionSteps();
         ExecuteOrdering();
+        EndCollectionSteps(m_executeDeletions);
         break;
     case 26:
         if (!ExecuteNavigable())
             return 0;
         break;
     case 27:
-        if (!ExecuteMultiplicity())
+    {
+        UndoCollectionSteps(m_unexecuteDeletions);
+        BeginCollectionSteps();
+        const int result = ExecuteMultiplicity();
+        EndCollectionSteps(m_executeDeletions);
+        if (!result)
             return 0;
         break;
+    }
     default:
         break;
     }
@@ -179,7 +223,8 @@ void CmdChgRole::ExecuteOrdering()
     if (!m_role->IsNavigable() || !IsMany() || m_newValue == 0)
         return;
     m_role->SetOrdering(int(m_newValue));
-    CollectionTypeSteps::DeleteIfUnused(int(m_oldValue), m_role->GetType());
+    if (m_oldValue != m_newValue)
+        CollectionTypeSteps::DeleteIfUnused(int(m_oldValue), m_role->GetType());
     CollectionTypeSteps::GetOrCreate(int(m_newValue), m_role->GetType());
 }
 
@@ -287,10 +332,13 @@ int CmdChgRole::Unexecute()
         RedrawDiagramsOf(association);
         break;
     case 25:
-        if (m_role->GetOrdering() != 0)
+        UndoCollectionSteps(m_executeDeletions);
+        BeginCollectionSteps();
+        if (m_role->GetOrdering() != 0 && m_role->GetOrdering() != m_oldValue)
             CollectionTypeSteps::DeleteIfUnused(m_role->GetOrdering(), type);
         CollectionTypeSteps::GetOrCreate(int(m_oldValue), type);
         m_role->SetOrdering(int(m_oldValue));
+        EndCollectionSteps(m_unexecuteDeletions);
         break;
     case 26:
         if (m_renamed)
@@ -301,16 +349,20 @@ int CmdChgRole::Unexecute()
         break;
     case 27:
     {
+        UndoCollectionSteps(m_executeDeletions);
+        BeginCollectionSteps();
         const BOOL wasMany = IsMany();
         m_oldRecord.RestoreTo(m_role->GetMultiplicityInfo());
         const BOOL many = IsMany();
-        if (!many && wasMany && m_role->GetOrdering() != 0)
-            CollectionTypeSteps::DeleteIfUnused(m_role->GetOrdering(), type);
-        if (m_role->GetOrdering() != m_oldOrdering && m_role->GetOrdering() != 0)
-            CollectionTypeSteps::DeleteIfUnused(m_role->GetOrdering(), type);
+        const int present = m_role->GetOrdering();
+        const bool createOld = (many || !wasMany) && m_oldOrdering != 0;
+        if (present != 0 && (present != m_oldOrdering || (!many && wasMany)) &&
+            !(createOld && present == m_oldOrdering))
+            CollectionTypeSteps::DeleteIfUnused(present, type);
         m_role->SetOrdering(m_oldOrdering);
-        if (many || !wasMany)
+        if (createOld)
             CollectionTypeSteps::GetOrCreate(m_oldOrdering, type);
+        EndCollectionSteps(m_unexecuteDeletions);
         RedrawDiagramsOf(association);
         break;
     }

@@ -9,6 +9,8 @@
 #include "quilma/commands/ChangeSupport.h"
 #include "quilma/commands/CmdChange.h"
 
+class CmdMacro;
+class CommandManager;
 class QLMAssociation;
 class QLMClass;
 class QLMRole;
@@ -16,8 +18,13 @@ class QLMRole;
 class CmdChgRole : public CmdChange
 {
 public:
-    CmdChgRole(QLMProjectEntity* entity, int code, INT_PTR value);
-    CmdChgRole(QLMProjectEntity* entity, int code, const CString& text);
+    // The manager, when given, records the collection-type deletions of codes
+    // 25 and 27 into macros the command keeps: each run undoes the deletions
+    // of the run before it first, so that the old collection type is found
+    // again instead of a second one made.
+    CmdChgRole(QLMProjectEntity* entity, int code, INT_PTR value, CommandManager* manager = nullptr);
+    CmdChgRole(QLMProjectEntity* entity, int code, const CString& text, CommandManager* manager = nullptr);
+    // Frees the kept deletion macros.
     ~CmdChgRole() override;
 
     int Execute() override;
@@ -34,8 +41,15 @@ private:
     int ExecuteNavigable();
     int ExecuteMultiplicity();
     void ExecuteOrdering();
+    void UndoCollectionSteps(CmdMacro*& kept);
+    void BeginCollectionSteps();
+    void EndCollectionSteps(CmdMacro*& kept);
 
     QLMRole* m_role = nullptr;
+    CommandManager* m_manager = nullptr;
+    // The collection-type deletions the last Execute and the last Unexecute made.
+    CmdMacro* m_executeDeletions = nullptr;
+    CmdMacro* m_unexecuteDeletions = nullptr;
     BOOL m_oldPointer = FALSE;
     BOOL m_oldReference = FALSE;
     BOOL m_oldConst = FALSE;

@@ -88,7 +88,8 @@ void CmdChgClass::RecordDeletions()
             if (CmdCommand* deletion = steps.deleteSelection(document, view))
                 m_macro->Add(deletion);
         }
-        ShowInformation(relation->GetName() + " was removed due to the change of visibility property in class " +
+        ShowInformation(relation->GetName() +
+                            " was removed due to the change of visibility property in class " +
                             m_class->GetName(),
                         1, source->GetId());
     }

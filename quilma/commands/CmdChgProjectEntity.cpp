@@ -162,7 +162,8 @@ int CmdChgProjectEntity::ExecuteRename()
         ShowError(kNameClash, 0, entity->GetId());
         QLMProject* project = entity->GetProject();
         if (QLMType* type = project != nullptr ? project->FindType(m_newText) : nullptr)
-            ShowInformation("See : " + QLMKernelInterface::GetQualifiedName(type, "\\") + ".", 0, type->GetId());
+            ShowInformation("See : " + QLMKernelInterface::GetQualifiedName(type, "\\") + ".", 0,
+                            type->GetId());
         return 0;
     }
     if (entity->ShowInTree())

@@ -10,8 +10,9 @@ using namespace ChangeSupport;
 
 namespace
 {
-const char* const kVoidPointer = "The void type can be used only for method's return type. Please use Undefined if "
-                                 "you are not certain about the porperty type.";
+const char* const kVoidPointer =
+    "The void type can be used only for method's return type. Please use Undefined if "
+    "you are not certain about the porperty type.";
 
 // The value as a type entity, or null.
 QLMType* AsType(INT_PTR value)
@@ -23,7 +24,8 @@ QLMType* AsType(INT_PTR value)
 BOOL IsVoid(QLMProperty* property)
 {
     QLMProject* project = property->GetProject();
-    return project != nullptr && property->GetType() != nullptr && property->GetType() == project->GetVoidType();
+    return project != nullptr && property->GetType() != nullptr &&
+           property->GetType() == project->GetVoidType();
 }
 } // namespace
 

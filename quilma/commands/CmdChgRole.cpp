@@ -141,7 +141,8 @@ QLMRole* CmdChgRole::GetOtherEnd()
     QLMAssociation* association = GetAssociation();
     if (association == nullptr)
         return nullptr;
-    return association->GetServerRole() == m_role ? association->GetClientRole() : association->GetServerRole();
+    return association->GetServerRole() == m_role ? association->GetClientRole()
+                                                  : association->GetServerRole();
 }
 
 QLMClass* CmdChgRole::GetEndClass(bool thisEnd)
@@ -257,7 +258,8 @@ int CmdChgRole::ExecuteNavigable()
     }
     m_role->SetNavigable(int(m_newValue));
     m_renamed = FALSE;
-    if (m_role->IsNavigable() && !m_role->Rename(m_role->GetName()) && otherClass != nullptr && thisClass != nullptr)
+    if (m_role->IsNavigable() && !m_role->Rename(m_role->GetName()) && otherClass != nullptr &&
+        thisClass != nullptr)
     {
         // The change stays, with a new name, and undo gives back both.
         m_oldName = m_role->GetName();

@@ -47,7 +47,8 @@ void PlaceInModule(QLMProjectEntity* cls, int index)
 }
 } // namespace
 
-CmdSetPrincipal::CmdSetPrincipal(COMTClass* symbol, CGraficDoc* document) : m_symbol(symbol), m_document(document)
+CmdSetPrincipal::CmdSetPrincipal(COMTClass* symbol, CGraficDoc* document)
+    : m_symbol(symbol), m_document(document)
 {
     SetGraphicObject(symbol);
     if (QLMKernelInterface* kernel = GetKernelInterface())
@@ -68,7 +69,8 @@ int CmdSetPrincipal::Execute()
         for (CDocument* document : application->GetDocuments(kClassDiagramTemplate))
         {
             auto* diagram = dynamic_cast<CClassDiagDoc*>(document);
-            auto* box = diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
+            auto* box =
+                diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
             if (box != nullptr && box->IsOwn())
             {
                 box->SetOwn(FALSE);

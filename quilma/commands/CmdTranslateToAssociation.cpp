@@ -50,8 +50,8 @@ CmdTranslateToAssociation::CmdTranslateToAssociation(QLMAttribute* attribute, CG
     manager.Execute(new CmdDelAttribute(attribute));
     // Without both boxes in this diagram the association is made without a line.
     const bool drawn = classShown && typeSymbol != nullptr;
-    m_newAssociation = new CmdNewAssociation(document, drawn ? classSymbol : nullptr, drawn ? typeSymbol : nullptr,
-                                             cls, typeClass, drawn ? 1 : 0);
+    m_newAssociation = new CmdNewAssociation(document, drawn ? classSymbol : nullptr,
+                                             drawn ? typeSymbol : nullptr, cls, typeClass, drawn ? 1 : 0);
     manager.Execute(m_newAssociation);
     m_copy = static_cast<QLMAttribute*>(attribute->Clone());
     m_macro = manager.EndMacro();

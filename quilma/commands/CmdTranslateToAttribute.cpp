@@ -19,7 +19,8 @@
 
 using namespace ChangeSupport;
 
-CmdTranslateToAttribute::CmdTranslateToAttribute(CObiectGrafic* line, CGraficDoc* document, CommandManager& manager)
+CmdTranslateToAttribute::CmdTranslateToAttribute(CObiectGrafic* line, CGraficDoc* document,
+                                                 CommandManager& manager)
     : m_document(document)
 {
     SetGraphicObject(line);

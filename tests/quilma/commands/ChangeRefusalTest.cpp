@@ -30,15 +30,18 @@ TEST_F(ChangeTest, RefusedChangesNameTheirEntityAndLeaveTheModelAndTheListsAlone
     QLMRole* server = Association()->GetServerRole();
     QLMRole* client = Association()->GetClientRole();
     const std::vector<Row> rows = {
-        {"8 void pointer", [&] { Total()->SetType(Project()->GetVoidType()), Total()->SetTypeModifiers(1, 0, 0); },
+        {"8 void pointer",
+         [&] { Total()->SetType(Project()->GetVoidType()), Total()->SetTypeModifiers(1, 0, 0); },
          [&] { return new CmdChgProperty(Total(), 8, 0); },
-         "The void type can be used only for method's return type. Please use Undefined if you are not certain "
+         "The void type can be used only for method's return type. Please use Undefined if you are not "
+         "certain "
          "about the porperty type.",
          [&] { return totalId; }},
         {"24 other end composition", [&] { client->SetAggregation(2); },
          [&] { return new CmdChgRole(server, 24, 0); }, "Bidirectional compositions are not allowed.",
          [&] { return associationId; }},
-        {"24 not navigable", [&] { client->SetAggregation(0), server->SetNavigable(0), client->SetNavigable(1); },
+        {"24 not navigable",
+         [&] { client->SetAggregation(0), server->SetNavigable(0), client->SetNavigable(1); },
          [&] { return new CmdChgRole(server, 24, 1); }, "Bidirectional compositions are not allowed.",
          [&] { return associationId; }},
         {"26 other end not navigable", [&] { server->SetNavigable(1), client->SetNavigable(0); },
@@ -57,11 +60,12 @@ TEST_F(ChangeTest, RefusedChangesNameTheirEntityAndLeaveTheModelAndTheListsAlone
         {"29 path", [] {}, [&] { return new CmdChgAssociation(Association(), 29, CString("x")); },
          "The association can't be an alternative for itself!", [&] { return associationId; }},
     };
-    AlternativePathCheck::Install([](QLMAssociation*, const CString&, CString& message)
-                                  {
-                                      message = "The association can't be an alternative for itself!";
-                                      return 0;
-                                  });
+    AlternativePathCheck::Install(
+        [](QLMAssociation*, const CString&, CString& message)
+        {
+            message = "The association can't be an alternative for itself!";
+            return 0;
+        });
     ASSERT_TRUE(manager->Execute(new CmdChgInheritableType(Order(), 3, 1)));
     for (const Row& row : rows)
     {
@@ -162,7 +166,8 @@ TEST_F(ChangeTest, DescriptionsNameTheChangedProperty)
         {[&] { return new CmdChgProperty(Total(), 10, 1); }, "changing const property"},
         {[&] { return new CmdChgMember(Total(), 11, 1); }, "Member property change"},
         {[&] { return new CmdChgMember(Total(), 14, 1); }, "Member property change"},
-        {[&] { return new CmdChgAttribute(Total(), 15, CString("1")); }, "changing attribute's default value"},
+        {[&] { return new CmdChgAttribute(Total(), 15, CString("1")); },
+         "changing attribute's default value"},
         {[&] { return new CmdChgAttribute(Total(), 16, 1); }, "changing attribute's derived property"},
         {[&] { return new CmdChgMethod(Pay(), 17, 1); }, "changing pure property"},
         {[&] { return new CmdChgMethod(Pay(), 18, 1); }, "changing virtual property"},
@@ -176,7 +181,8 @@ TEST_F(ChangeTest, DescriptionsNameTheChangedProperty)
         {[&] { return new CmdChgRole(role, 25, 1); }, "changing role's ordering"},
         {[&] { return new CmdChgRole(role, 26, 1); }, "changing role's navigable property"},
         {[&] { return new CmdChgRole(role, 27, CString("1")); }, "changing role's multiplicity property"},
-        {[&] { return new CmdChgAssociation(Association(), 28, 1); }, "changing association's derived property"},
+        {[&] { return new CmdChgAssociation(Association(), 28, 1); },
+         "changing association's derived property"},
         {[&] { return new CmdChgAssociation(Association(), 29, CString("")); },
          "changing association's alternative path"},
     };

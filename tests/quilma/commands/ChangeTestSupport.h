@@ -124,8 +124,8 @@ protected:
             }
             return text;
         };
-        return "sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + " at " + std::to_string(at) +
-               "\n  " + around(a) + "\n  " + around(b);
+        return "sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + " at " +
+               std::to_string(at) + "\n  " + around(a) + "\n  " + around(b);
     }
 
     // Hands the command to the manager, then checks that undo gives back the

@@ -12,6 +12,7 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdChgRole.h"
+#include "quilma/properties/Stereotype.h"
 
 #include <functional>
 
@@ -30,6 +31,9 @@ TEST_F(ChangeTest, EachCodeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter)
     ASSERT_NE(ship, nullptr);
     ASSERT_NE(Get<QLMParameter>(keyId), nullptr);
 
+    auto* stereotype = new Stereotype(Project());
+    StereotypeManager::GetInstance()->Add(stereotype);
+    stereotype->SetName("entity");
     const int constructors = Order()->GetConstructors().GetSize();
     struct Row
     {
@@ -41,6 +45,8 @@ TEST_F(ChangeTest, EachCodeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter)
         {"0 method to constructor", [&] { return new CmdChgProjectEntity(Pay(), 0, CString("Purchase")); }},
         {"0 attribute name", [&] { return new CmdChgProjectEntity(Total(), 0, CString("sum")); }},
         {"1 description", [&] { return new CmdChgProjectEntity(Item(), 1, CString("what is sold")); }},
+        {"2 stereotype",
+         [&] { return new CmdChgProjectEntity(Item(), 2, reinterpret_cast<INT_PTR>(stereotype)); }},
         {"3 abstract", [&] { return new CmdChgInheritableType(Item(), 3, 1); }},
         {"6 type Void", [&] { return new CmdChgProperty(Total(), 6, type("Void")); }},
         {"6 type own class", [&] { return new CmdChgProperty(Total(), 6, Value(Order())); }},
@@ -80,6 +86,10 @@ TEST_F(ChangeTest, EachCodeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter)
     EXPECT_TRUE(count->IsStatic());
     EXPECT_FALSE(count->IsConst());
     EXPECT_EQ(server()->GetOrdering(), 0);
+    EXPECT_EQ(Item()->GetStereotype(), stereotype);
+    // Refreshes went to the window, a stereotype's through the suspended lock.
+    EXPECT_EQ(ports.propertiesWindow.suspended, 0);
+    EXPECT_FALSE(ports.propertiesWindow.refreshed.empty());
 }
 
 TEST_F(ChangeTest, UndoGivesBackWhatTheChangeDidBesidesItsOwnProperty)

@@ -156,7 +156,8 @@ TEST_F(TranslationTest, ATypeWithoutABoxInTheDiagramGetsAReferenceBoxBesideTheCl
     diagram.RemoveObject(itemBox);
     delete itemBox;
     const QLMKERNELID lineId = kernel->AddAttributeTyped("line", "Item", orderId);
-    ASSERT_TRUE(manager->Execute(new CmdTranslateToAssociation(Get<QLMAttribute>(lineId), &diagram, *manager)));
+    ASSERT_TRUE(
+        manager->Execute(new CmdTranslateToAssociation(Get<QLMAttribute>(lineId), &diagram, *manager)));
     auto* box = dynamic_cast<COMTClass*>(diagram.FindSymbolOf(itemId));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->IsOwn());

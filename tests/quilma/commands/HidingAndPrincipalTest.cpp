@@ -5,7 +5,9 @@
 
 #include "quilma/commands/CmdChgClass.h"
 #include "quilma/commands/CmdChgModule.h"
+#include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdSetPrincipal.h"
+#include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/HidingSteps.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/graphics/COMTClass.h"
@@ -40,6 +42,7 @@ protected:
 
     CClassDiagDoc shopDiagram;
     CClassDiagDoc storeDiagram;
+    RecordingView view;
     CommandLog log;
 };
 
@@ -156,4 +159,32 @@ TEST_F(HidingTest, WithoutTheOldPrincipalBoxUndoChangesNothingAndSaysSo)
     EXPECT_TRUE(Store() == after);
     EXPECT_EQ(manager->GetUndoCount(), 0);
     delete own;
+}
+
+TEST_F(HidingTest, HidingAClassTakesTheLinesFromOtherModulesOutOfTheirDiagramAndUndoPutsThemBack)
+{
+    COMTClass* depot = Box(storeDiagram, depotId, TRUE);
+    COMTClass* order = Box(storeDiagram, orderId, FALSE);
+    auto* draw = new CmdNewAssociation(&storeDiagram, depot, order, Get<QLMClass>(depotId), Order(), 1);
+    ASSERT_TRUE(manager->Execute(draw));
+    const QLMKERNELID linkId = draw->GetEntity()->GetId();
+    ASSERT_NE(storeDiagram.FindSymbolOf(linkId), nullptr);
+    ports.application.firstViews[&storeDiagram] = &view;
+    HidingSteps::Steps steps;
+    steps.deleteSelection = [&](CGraficDoc* document, IGraficView* firstView)
+    { return DeletionCommands::MakeDeleteSelection(document, firstView, 0, *manager); };
+    HidingSteps::Install(steps);
+
+    const std::size_t objects = storeDiagram.GetObjectArray().size();
+    ASSERT_TRUE(manager->Execute(new CmdChgClass(Order(), 4, 0)));
+    EXPECT_EQ(ports.shell.clientsAsked.size(), 1u);
+    EXPECT_EQ(storeDiagram.FindSymbolOf(linkId), nullptr);
+    EXPECT_EQ(storeDiagram.GetObjectArray().size(), objects - 1);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(Order()->GetInterface(), 1);
+    EXPECT_NE(storeDiagram.FindSymbolOf(linkId), nullptr);
+    EXPECT_EQ(storeDiagram.GetObjectArray().size(), objects);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(ports.shell.clientsAsked.size(), 1u); // no second dialog
+    EXPECT_EQ(storeDiagram.FindSymbolOf(linkId), nullptr);
 }

@@ -5,7 +5,16 @@
 // the commands skip a port that is not installed (a program without windows).
 
 #include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
 #include "quilma/kernel/QLMKernelId.h"
+
+#include <vector>
+
+class CDocument;
+class CObiectGrafic;
+class CObjectWithProperties;
+class IGraficView;
+class QLMProjectEntity;
 
 // The main frame's output bar and the output control inside it.
 class ICommandOutput
@@ -31,11 +40,87 @@ public:
     virtual void Unlock() = 0;
 };
 
-// The installed ports; null members are ports not installed.
+// The properties window as the commands refresh it (the application's
+// properties controller, CPropertiesObject).
+class ICommandPropertiesWindow
+{
+public:
+    virtual ~ICommandPropertiesWindow() = default;
+    // Shows the object again (later, coalesced; dropped while locked).
+    virtual void Refresh(CObjectWithProperties* object) = 0;
+    // Lets refresh requests through until ResumeLock gives the lock back.
+    virtual void SuspendLock() = 0;
+    virtual void ResumeLock() = 0;
+};
+
+// The main frame as the commands reach it: the diagram windows, their
+// frames and the window updates.
+class ICommandFrame
+{
+public:
+    virtual ~ICommandFrame() = default;
+    // Shows (SW_SHOW) or hides (SW_HIDE) the frame window of the view.
+    virtual void ShowViewFrame(IGraficView* view, int showCommand) = 0;
+    // Activates the next child window of the main frame (MDINext).
+    virtual void MDINext() = 0;
+    // Locks the main frame's window updates; FALSE when the lock was not
+    // obtained (then it is not released either).
+    virtual BOOL LockWindowUpdate() = 0;
+    virtual void UnlockWindowUpdate() = 0;
+    // Invalidates the whole client area of the view, erasing the background.
+    virtual void InvalidateView(IGraficView* view) = 0;
+};
+
+// The application as the commands reach it: its documents, template by
+// template, the overview pane, the symbols of the open diagrams and the
+// refresh of the diagrams that show an entity.
+class ICommandApplication
+{
+public:
+    virtual ~ICommandApplication() = default;
+    // The number of document templates and the open documents of one, in
+    // the application's order (the second template holds the class diagrams).
+    virtual int GetDocTemplateCount() = 0;
+    virtual std::vector<CDocument*> GetDocuments(int templateIndex) = 0;
+    // The document's first view (null: none).
+    virtual IGraficView* GetFirstView(CDocument* document) = 0;
+    // Invalidates the overview pane, erasing it.
+    virtual void InvalidateOverview() = 0;
+    // The symbol of the entity across the open diagrams (CQuilmaApp::FindSymbol):
+    // the first own class box or other symbol, else the last reference box;
+    // null when the entity is drawn nowhere.
+    virtual CObiectGrafic* FindSymbol(QLMKERNELID id) = 0;
+    // Marks every open diagram that shows the entity modified and updates the
+    // views of the diagrams.
+    virtual void UpdateEntityDocuments(QLMKERNELID id) = 0;
+    // The entity becomes the selected one of the active diagram's document.
+    virtual void SelectEntityInActiveDiagram(QLMProjectEntity* entity) = 0;
+};
+
+// Modal boxes and the wait cursor.
+class ICommandDialogs
+{
+public:
+    virtual ~ICommandDialogs() = default;
+    // A message box with the text and the style (MB_OK, MB_ICONSTOP ...);
+    // answers the button pressed (IDOK ...).
+    virtual int MessageBox(const CString& text, UINT type) = 0;
+    // The wait cursor, shown from Begin to End.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};
+
+// The installed ports; null members are ports not installed. The diagram
+// views and the clients dialog are reached through the symbols' shell
+// (IDiagramShell: FindDiagramView, ShowClients).
 struct CommandPorts
 {
     ICommandOutput* output = nullptr;
     ICommandProperties* properties = nullptr;
+    ICommandPropertiesWindow* propertiesWindow = nullptr;
+    ICommandFrame* frame = nullptr;
+    ICommandApplication* application = nullptr;
+    ICommandDialogs* dialogs = nullptr;
 };
 
 // The ports the commands reach (none installed at first).

@@ -145,8 +145,8 @@ public:
 
     // The open diagram documents of every template, in template order.
     virtual std::vector<IGraficDoc*> GetOpenDocuments() { return {}; }
-    // The view of the open diagram of the entity (a class's state diagram);
-    // null when none is open.
+    // The main frame's open view of the diagram whose key is the entity (a
+    // class's state diagram, a module's class diagram); null when none is open.
     virtual IGraficView* FindDiagramView(QLMKERNELID id)
     {
         (void)id;
@@ -207,6 +207,13 @@ public:
     }
     // The application's properties controller shows the object (Refresh).
     virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
+    // The clients dialog (DLGClients) for the entity: TRUE when the user
+    // leaves it with OK, FALSE on Cancel.
+    virtual BOOL ShowClients(QLMKERNELID id)
+    {
+        (void)id;
+        return FALSE;
+    }
 };
 
 // The shell the symbols reach; null while none is installed (then documents

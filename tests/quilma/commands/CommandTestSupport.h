@@ -1,6 +1,5 @@
 #pragma once
-// Scripted fake commands that log what is done to them, recording fakes of
-// the output window and the properties lock, and a fixture with a fresh
+// Scripted fake commands that log what is done to them and a fixture with a fresh
 // reclaimer, fresh ports and a manager.
 
 #include "framework/core/Assert.h"
@@ -8,6 +7,7 @@
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "tests/quilma/commands/FakeCommandPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,49 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// One line of the fake output window.
-struct OutputLine
-{
-    std::string kind; // "error" or "information"
-    std::string text;
-    int code;
-    QLMKERNELID id;
-    bool operator==(const OutputLine&) const = default;
-};
-
-class RecordingOutput : public ICommandOutput
-{
-public:
-    void ShowOutputBar() override { calls.push_back("show"); }
-    void AddError(const CString& text, int code, QLMKERNELID id) override
-    {
-        calls.push_back("error");
-        lines.push_back({"error", text.GetString(), code, id});
-    }
-    void AddInformation(const CString& text, int code, QLMKERNELID id) override
-    {
-        calls.push_back("information");
-        lines.push_back({"information", text.GetString(), code, id});
-    }
-    void RecalcLayout() override { calls.push_back("layout"); }
-
-    std::vector<std::string> calls;
-    std::vector<OutputLine> lines;
-};
-
-class RecordingProperties : public ICommandProperties
-{
-public:
-    void Lock() override
-    {
-        ++depth;
-        ++locks;
-    }
-    void Unlock() override { --depth; }
-    int depth = 0; // 0 when every lock was given back
-    int locks = 0;
-};
 
 // What every fake command writes to: its calls in order and who was freed.
 struct CommandLog

@@ -1,0 +1,21 @@
+#include "quilma/commands/UpdateDiagramsShowing.h"
+
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CGraficDoc.h"
+
+void UpdateDiagramsShowing(QLMKERNELID id)
+{
+    ICommandApplication* application = GetCommandPorts().application;
+    if (application == nullptr)
+        return;
+    const int templates = application->GetDocTemplateCount();
+    for (int t = 0; t < templates; ++t)
+        for (CDocument* document : application->GetDocuments(t))
+        {
+            auto* diagram = dynamic_cast<CGraficDoc*>(document);
+            if (diagram == nullptr || diagram->FindSymbolOf(id) == nullptr)
+                continue;
+            diagram->SetModifiedFlag(TRUE);
+            diagram->UpdateAllViews(1);
+        }
+}

@@ -1,0 +1,156 @@
+// Class creation on a real class diagram: default names, the same objects
+// and identifiers across undo and redo, who frees what, and a creation
+// without a symbol.
+
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "tests/quilma/commands/ModelCommandTestSupport.h"
+
+namespace
+{
+
+class ClassCreationTest : public ModelCommandTest
+{
+protected:
+    CmdNewSimpleClass* NewClass(int addShape = 1, int x = 100, int y = -100)
+    {
+        return new CmdNewSimpleClass(diagram, x, y, addShape);
+    }
+    static bool InModule(QLMBasicModule* module, QLMClass* cls)
+    {
+        for (int i = 0; i < module->GetClasses().GetSize(); ++i)
+            if (module->GetClasses()[i] == cls)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ClassCreationTest, NamesTakeTheFirstFreeNumberAndAnUndoneClassGivesItsNameBack)
+{
+    ASSERT_TRUE(manager->Execute(NewClass()));
+    ASSERT_TRUE(manager->Execute(NewClass()));
+    EXPECT_EQ(shop->GetClasses()[1]->GetName(), CString("Type1"));
+    EXPECT_EQ(shop->GetClasses()[2]->GetName(), CString("Type2"));
+    ASSERT_TRUE(manager->Undo());
+    auto* third = NewClass();
+    EXPECT_EQ(third->GetEntity()->GetName(), CString("Type2"));
+    ASSERT_TRUE(manager->Execute(third));
+    EXPECT_EQ(manager->GetRedoCount(), 0);
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo add simple class"));
+}
+
+TEST_F(ClassCreationTest, ExecuteLinksClassMembersAndSymbolIntoModelAndDiagram)
+{
+    auto* command = NewClass(1, 200, -150);
+    auto* cls = static_cast<QLMClass*>(command->GetEntity());
+    auto* symbol = static_cast<COMTClass*>(command->GetGraphicObject());
+    // Built: nobody knows the class yet.
+    EXPECT_EQ(cls->GetId(), 0u);
+    EXPECT_FALSE(InModule(shop, cls));
+    EXPECT_EQ(diagram->IndexOf(symbol), -1);
+    ASSERT_TRUE(manager->Execute(command));
+    EXPECT_TRUE(InModule(shop, cls));
+    EXPECT_TRUE(IsRegistered(cls));
+    ASSERT_NE(cls->GetDestructor(), nullptr);
+    ASSERT_EQ(cls->GetConstructors().GetSize(), 1);
+    EXPECT_TRUE(IsRegistered(cls->GetDestructor()));
+    EXPECT_TRUE(IsRegistered(cls->GetConstructors()[0]));
+    EXPECT_EQ(cls->GetDestructor()->GetName(), CString("~"));
+    EXPECT_EQ(cls->GetDestructor()->GetType(), Project()->GetUndefinedType());
+    EXPECT_EQ(cls->GetConstructors()[0]->GetName(), CString(""));
+    EXPECT_EQ(symbol->GetEntityId(), cls->GetId());
+    EXPECT_EQ(diagram->GetObjectArray().back(), symbol);
+    EXPECT_EQ(symbol->GetRect().CenterPoint().x, 200);
+    EXPECT_TRUE(diagram->IsModified());
+    EXPECT_EQ(ports.application.overviewInvalidations, 1);
+}
+
+TEST_F(ClassCreationTest, UndoAndRedoKeepClassIdentifierAndSymbolWhichComesBackOnTop)
+{
+    auto* command = NewClass();
+    ASSERT_TRUE(manager->Execute(command));
+    auto* cls = static_cast<QLMClass*>(command->GetEntity());
+    CObiectGrafic* symbol = command->GetGraphicObject();
+    const QLMKERNELID id = cls->GetId();
+    const QLMKERNELID destructorId = cls->GetDestructor()->GetId();
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(InModule(shop, cls));
+    EXPECT_EQ(Project()->GetEntity(id), nullptr);
+    EXPECT_EQ(Project()->GetEntity(destructorId), nullptr);
+    EXPECT_EQ(diagram->IndexOf(symbol), -1);
+    // Something else is drawn meanwhile; the redone box goes above it.
+    auto* other = new COMTClass(10, -10);
+    diagram->AddObject(other);
+
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(command->GetEntity(), cls);
+    EXPECT_EQ(command->GetGraphicObject(), symbol);
+    EXPECT_EQ(cls->GetId(), id);
+    EXPECT_EQ(Project()->GetEntity(id), cls);
+    EXPECT_EQ(Project()->GetEntity(destructorId), cls->GetDestructor());
+    EXPECT_EQ(symbol->GetEntityId(), id);
+    ASSERT_EQ(diagram->GetObjectArray().size(), 2u);
+    EXPECT_EQ(diagram->GetObjectArray().back(), symbol);
+    EXPECT_TRUE(InModule(shop, cls));
+}
+
+TEST_F(ClassCreationTest, AnUndoneCommandFreesClassAndSymbolADoneOneNothing)
+{
+    struct Row
+    {
+        const char* name;
+        bool undo;
+        int expectedKind; // of class and symbol after the command went
+    };
+    const Row rows[] = {
+        {"done", false, GarbageCollector::kindObject},
+        {"undone", true, GarbageCollector::kindReleased},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto* command = NewClass();
+        ASSERT_TRUE(manager->Execute(command));
+        QLMProjectEntity* cls = command->GetEntity();
+        CObiectGrafic* symbol = command->GetGraphicObject();
+        if (row.undo)
+        {
+            ASSERT_TRUE(manager->Undo());
+        }
+        manager->Clear();
+        EXPECT_EQ(Kind(cls), row.expectedKind);
+        EXPECT_EQ(Kind(symbol), row.expectedKind);
+    }
+}
+
+TEST_F(ClassCreationTest, WithoutAShapeOnlyTheModelAndTheBrowserChange)
+{
+    auto* command = NewClass(0);
+    EXPECT_EQ(command->GetGraphicObject(), nullptr);
+    ASSERT_TRUE(manager->Execute(command));
+    auto* cls = static_cast<QLMClass*>(command->GetEntity());
+    EXPECT_TRUE(InModule(shop, cls));
+    EXPECT_TRUE(IsRegistered(cls));
+    EXPECT_TRUE(diagram->GetObjectArray().empty());
+    EXPECT_FALSE(diagram->IsModified());
+    EXPECT_EQ(ports.application.overviewInvalidations, 0);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(IsRegistered(cls));
+    EXPECT_FALSE(diagram->IsModified());
+    EXPECT_EQ(ports.application.overviewInvalidations, 0);
+}
+
+TEST_F(ClassCreationTest, ADiagramWithoutAModuleRefusesWithInternalError)
+{
+    CClassDiagDoc* orphan = NewClassDiagram(0);
+    auto* command = new CmdNewSimpleClass(orphan, 0, 0, 1);
+    EXPECT_EQ(command->GetEntity(), nullptr);
+    EXPECT_EQ(manager->Execute(command), 0);
+    EXPECT_EQ(ports.output.lines, (std::vector<OutputLine>{{"error", "Internal Error", 0, 0}}));
+    EXPECT_TRUE(orphan->GetObjectArray().empty());
+    GarbageCollector::GetInstance()->Free(command);
+}
+
+} // namespace

@@ -288,3 +288,49 @@ TEST_F(ModelDeletionTest, QuitUsingTakesOneUseBackAtOnceAndGivesItBackOnUndo)
     ASSERT_TRUE(manager->Undo());
     EXPECT_TRUE(single->HasReferencesTo(shopId));
 }
+
+TEST_F(ModelDeletionTest, EveryDeletionNamesItselfForTheUndoPrompt)
+{
+    BuildOrder();
+    const QLMKERNELID itemId = kernel->AddClass(shopId, 0, "Item");
+    auto* association = Get<QLMAssociation>(kernel->AddAssociation(orderId, itemId).first);
+    const QLMKERNELID otherModule = kernel->AddTopModule(0);
+    auto* client = Get<QLMModule>(otherModule);
+    client->AddReference(shopId);
+    CClassDiagDoc doc;
+    struct Row
+    {
+        CmdCommand* command;
+        const char* description;
+    };
+    const std::vector<Row> rows = {
+        {DeletionCommands::MakeDeleteType(Order()), "delete entity"},
+        {DeletionCommands::MakeDeleteAttribute(Get<QLMAttribute>(attributes[0])), "delete attribute"},
+        {DeletionCommands::MakeDeleteMethod(Get<QLMMethod>(methods[0])), "delete method"},
+        {DeletionCommands::MakeDeleteParameter(Get<QLMParameter>(parameters[0])), "delete parameter"},
+        {DeletionCommands::MakeDeleteTypeRelation(association, *manager), "delete relation"},
+        {DeletionCommands::MakeDeleteModule(Shop()), " delete module"},
+        {DeletionCommands::MakeQuitUsing(client, shopId), "<none>"},
+        {DeletionCommands::MakeCloseDocument(&doc), "<none>"},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(row.command->GetDescription(), row.description);
+        EXPECT_FALSE(row.command->HasFailed()) << row.description;
+        GarbageCollector::GetInstance()->Free(row.command);
+    }
+}
+
+TEST_F(ModelDeletionTest, AGeneralisationGoesAndComesBack)
+{
+    const QLMKERNELID base = kernel->AddClass(shopId, 0, "Base");
+    const QLMKERNELID derived = kernel->AddClass(shopId, 0, "Derived");
+    const QLMKERNELID inheritance = kernel->AddInheritance(derived, base).first;
+    ASSERT_NE(inheritance, 0u);
+    ExpectUndoRedoBytes([&] { Get<QLMTypeRelation>(inheritance)->Delete(); }, "generalisation");
+    EXPECT_FALSE(IsRegistered(inheritance));
+    EXPECT_EQ(Get<QLMClass>(derived)->GetRelations().GetSize(), 0);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(Get<QLMClass>(derived)->GetRelations().GetSize(), 1);
+    EXPECT_EQ(Shop()->GetTypeRelations()[0]->GetId(), inheritance);
+}

@@ -334,3 +334,30 @@ TEST_F(ModelDeletionTest, AGeneralisationGoesAndComesBack)
     EXPECT_EQ(Get<QLMClass>(derived)->GetRelations().GetSize(), 1);
     EXPECT_EQ(Shop()->GetTypeRelations()[0]->GetId(), inheritance);
 }
+
+TEST_F(ModelDeletionTest, MemberDeletionsRedrawAndRefreshWhatShowsThem)
+{
+    BuildOrder();
+    auto* attribute = Get<QLMAttribute>(attributes[0]);
+    attribute->Delete();
+    ASSERT_TRUE(manager->Undo());
+    // The attribute back: the diagrams showing it are redrawn and it is selected.
+    EXPECT_EQ(ports.application.updatedEntities, (std::vector<QLMKERNELID>{attributes[0]}));
+    EXPECT_EQ(ports.application.selectedEntities, (std::vector<QLMProjectEntity*>{attribute}));
+
+    ports.application.updatedEntities.clear();
+    Get<QLMMethod>(methods[0])->Delete();
+    ASSERT_TRUE(manager->Undo());
+    // The class is redrawn and shown again both ways.
+    EXPECT_EQ(ports.application.updatedEntities, (std::vector<QLMKERNELID>{orderId, orderId}));
+    EXPECT_EQ(ports.propertiesWindow.refreshed,
+              (std::vector<CObjectWithProperties*>{Order(), Order()}));
+
+    // Without views to update nothing is redrawn.
+    ports.application.updatedEntities.clear();
+    CmdCommand* quiet = DeletionCommands::MakeDeleteParameter(Get<QLMParameter>(parameters[2]));
+    quiet->SetUpdateViews(0);
+    ASSERT_TRUE(port.Run(quiet));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_TRUE(ports.application.updatedEntities.empty());
+}

@@ -6,6 +6,7 @@
 #include "DeletionTestSupport.h"
 
 #include "quilma/commands/CmdQuitUsing.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -345,19 +346,29 @@ TEST_F(ModelDeletionTest, MemberDeletionsRedrawAndRefreshWhatShowsThem)
     EXPECT_EQ(ports.application.updatedEntities, (std::vector<QLMKERNELID>{attributes[0]}));
     EXPECT_EQ(ports.application.selectedEntities, (std::vector<QLMProjectEntity*>{attribute}));
 
-    ports.application.updatedEntities.clear();
+    // An open class diagram that shows the class (and its method's owner).
+    CClassDiagDoc diagram;
+    auto* box = new COMTClass;
+    box->SetEntityId(orderId);
+    diagram.AddObject(box);
+    diagram.SetModifiedFlag(FALSE);
+    ports.application.templates.resize(2);
+    ports.application.templates[1].push_back(&diagram);
     Get<QLMMethod>(methods[0])->Delete();
+    EXPECT_TRUE(diagram.IsModified());
+    diagram.SetModifiedFlag(FALSE);
     ASSERT_TRUE(manager->Undo());
-    // The class is redrawn and shown again both ways.
-    EXPECT_EQ(ports.application.updatedEntities, (std::vector<QLMKERNELID>{orderId, orderId}));
+    EXPECT_TRUE(diagram.IsModified());
+    // The class is shown again in the properties window both ways.
     EXPECT_EQ(ports.propertiesWindow.refreshed,
               (std::vector<CObjectWithProperties*>{Order(), Order()}));
 
     // Without views to update nothing is redrawn.
-    ports.application.updatedEntities.clear();
-    CmdCommand* quiet = DeletionCommands::MakeDeleteParameter(Get<QLMParameter>(parameters[2]));
+    diagram.SetModifiedFlag(FALSE);
+    CmdCommand* quiet = DeletionCommands::MakeDeleteMethod(Get<QLMMethod>(methods[2]));
     quiet->SetUpdateViews(0);
     ASSERT_TRUE(port.Run(quiet));
     ASSERT_TRUE(manager->Undo());
-    EXPECT_TRUE(ports.application.updatedEntities.empty());
+    EXPECT_FALSE(diagram.IsModified());
+    ports.application.templates.clear();
 }

@@ -56,6 +56,11 @@ public:
     // Only with "Redimension classes" on: laid out again at the centre from
     // a collapsed box, so it fits its contents.
     virtual void FitToContents();
+    // The "New attribute" (32916) and "New method" (32917) commands: a new
+    // member of the box's class, handed to the command manager through the
+    // shell. A box whose entity is not a class is an internal error.
+    virtual void OnNewAttribute();
+    virtual void OnNewMethod();
 
     BOOL IsOwn() const { return m_own; }
     void SetOwn(BOOL own) { m_own = own; }

@@ -15,6 +15,7 @@ class CFont;
 class CmdCommand;
 class CObiectGrafic;
 class CRelatieGrafica;
+class QLMClass;
 
 // The edit control of a text symbol's in-place editing (a child window of the
 // view, styles 0x500011C5, control id 101).
@@ -141,6 +142,18 @@ public:
     {
         (void)id;
         return FALSE;
+    }
+    // Hands a CmdNewAttribute (CmdNewMethod) of the class, with its show flag
+    // set, to the command manager; answers the manager's Execute (0: none).
+    virtual int NewAttribute(QLMClass* cls)
+    {
+        (void)cls;
+        return 0;
+    }
+    virtual int NewMethod(QLMClass* cls)
+    {
+        (void)cls;
+        return 0;
     }
 };
 

@@ -3,13 +3,14 @@
 // properties lock and refreshes, the main frame, the application (documents
 // by template, the overview pane, the symbols of the open diagrams), message
 // boxes and the wait cursor, and the symbols' shell (diagram views, the
-// clients dialog, commands handed to the manager). FakeCommandPorts installs
+// clients dialog, commands and new members handed to the manager). FakeCommandPorts installs
 // them all and takes them away again.
 
 #include "framework/ui/CDocument.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/MemberHandOffs.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -208,6 +209,8 @@ public:
         auto found = views.find(id);
         return found != views.end() ? found->second : nullptr;
     }
+    int NewAttribute(QLMClass* cls) override { return manager != nullptr ? RunNewAttribute(*manager, cls) : 0; }
+    int NewMethod(QLMClass* cls) override { return manager != nullptr ? RunNewMethod(*manager, cls) : 0; }
     BOOL ShowClients(QLMKERNELID id) override
     {
         clientsAsked.push_back(id);

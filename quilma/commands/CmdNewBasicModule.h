@@ -1,0 +1,30 @@
+#pragma once
+// Adds a basic module to the composed module whose module diagram the
+// document is. Its first run also draws the module's default use of the
+// predefined types' module (through the modules' symbols in the open
+// diagrams; without both symbols there is no default use), which each later
+// run and undo runs and undoes with it.
+
+#include "quilma/commands/CmdNewModule.h"
+
+class CmdNewUseRelation;
+
+class CmdNewBasicModule : public CmdNewModule
+{
+public:
+    CmdNewBasicModule(CGraficDoc* document, int x, int y, int addShape);
+    // Frees the default use's command with the module's command.
+    ~CmdNewBasicModule() override;
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "add basic module"; }
+
+    CmdNewUseRelation* GetUseRelationCommand() const { return m_useRelation; }
+
+private:
+    // The default use's command, or null when a symbol is missing.
+    CmdNewUseRelation* BuildDefaultUse();
+
+    CmdNewUseRelation* m_useRelation = nullptr;
+    int m_firstRun = 1;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the inheritance and association creations share: the two class
+// symbols and entities (with add shape the entities are the symbols'), the
+// module use between the classes' modules counted on each Execute and given
+// back on each Unexecute, and attaching and detaching the line.
+
+#include "quilma/commands/CmdNew.h"
+
+class CNod;
+class CRelatieGrafica;
+class QLMInheritableType;
+
+class CmdNewClassRelation : public CmdNew
+{
+protected:
+    CmdNewClassRelation(CGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol, QLMInheritableType* client,
+                        QLMInheritableType* supplier, int addShape);
+    // The current project's entity of the symbol, as an inheritable type.
+    static QLMInheritableType* EntityOf(CNod* symbol);
+    // Finds or creates the use between the two modules and counts one
+    // reference; a new use is registered and shown on the module diagram.
+    void AcquireModuleUse();
+    // Gives the reference back (the model may hand over the use's end).
+    void ReleaseModuleUse();
+    // Attaches the line to the supplier symbol and, when different, to the
+    // client symbol, and adds it to the document; Detach the reverse.
+    void AttachLine(CRelatieGrafica* line);
+    void DetachLine(CRelatieGrafica* line);
+
+    CNod* m_supplierSymbol = nullptr;
+    CNod* m_clientSymbol = nullptr;
+    QLMInheritableType* m_supplier = nullptr;
+    QLMInheritableType* m_client = nullptr;
+};

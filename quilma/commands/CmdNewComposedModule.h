@@ -1,0 +1,14 @@
+#pragma once
+// Adds a composed module to the composed module whose module diagram the
+// document is.
+
+#include "quilma/commands/CmdNewModule.h"
+
+class CmdNewComposedModule : public CmdNewModule
+{
+public:
+    CmdNewComposedModule(CGraficDoc* document, int x, int y, int addShape);
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "add composed module"; }
+};

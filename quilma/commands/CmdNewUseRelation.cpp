@@ -1,0 +1,101 @@
+#include "quilma/commands/CmdNewUseRelation.h"
+
+#include "framework/ui/UiTypes.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMProject.h"
+
+CmdNewUseRelation::CmdNewUseRelation(CGraficDoc* document, CObiectGrafic* clientSymbol,
+                                     CObiectGrafic* supplierSymbol, QLMModule* client, QLMModule* supplier,
+                                     int addShape)
+    : CmdNew(document, addShape), m_supplierSymbol(supplierSymbol), m_clientSymbol(clientSymbol),
+      m_supplier(supplier), m_client(client)
+{
+    if (addShape)
+    {
+        QLMProject* project = Project();
+        m_client = project != nullptr && clientSymbol != nullptr
+                       ? dynamic_cast<QLMModule*>(project->GetEntity(clientSymbol->GetEntityId()))
+                       : nullptr;
+        m_supplier = project != nullptr && supplierSymbol != nullptr
+                         ? dynamic_cast<QLMModule*>(project->GetEntity(supplierSymbol->GetEntityId()))
+                         : nullptr;
+    }
+    if (m_client == nullptr || m_supplier == nullptr)
+    {
+        SetError("Internal Error");
+        return;
+    }
+    if (m_supplier->GetVisibility() == 0)
+    {
+        SetErrorCode(int(m_supplier->GetId()));
+        SetError("Module " + m_supplier->GetName() + " is an implementation module.");
+        return;
+    }
+    auto* owner = dynamic_cast<QLMComposedModule*>(m_client->GetOwner());
+    if (owner == nullptr || m_client->GetOwner() != m_supplier->GetOwner())
+    {
+        SetErrorCode(int(m_client->GetId()));
+        SetError("CmdSetDefaulUseRelation: need sibling modules.");
+        return;
+    }
+    CArray<QLMModuleUse*, QLMModuleUse*>& uses = owner->GetModuleUses();
+    for (int i = 0; i < uses.GetSize(); ++i)
+        if (uses[i]->GetSource() == m_client && uses[i]->GetTarget() == m_supplier)
+        {
+            m_alreadyPresent = 1;
+            return;
+        }
+    // The use's line needs the module symbols' line class, which the
+    // diagrams do not have yet: the use is made without a line.
+    SetEntity(new QLMModuleUse(CString(), CString(), owner));
+}
+
+void CmdNewUseRelation::RedrawViews()
+{
+    if (GetUpdateViews())
+        RedrawDocument();
+}
+
+int CmdNewUseRelation::Execute()
+{
+    if (m_alreadyPresent)
+        return 1;
+    if (HasFailed())
+    {
+        if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+            dialogs->MessageBox(GetErrorText(), MB_OK);
+        return 0;
+    }
+    auto* use = static_cast<QLMModuleUse*>(GetEntity());
+    auto* owner = static_cast<QLMComposedModule*>(m_client->GetOwner());
+    use->SetSource(m_client);
+    use->SetTarget(m_supplier);
+    m_client->AddRelation(use);
+    m_supplier->AddRelation(use);
+    owner->AddModuleUse(use);
+    m_client->AddReference(m_supplier->GetId());
+    use->Rename(use->MakeDefaultName());
+    Register(use);
+    RedrawViews();
+    return SetExecuted();
+}
+
+int CmdNewUseRelation::Unexecute()
+{
+    if (m_alreadyPresent || HasFailed())
+        return 1;
+    auto* use = static_cast<QLMModuleUse*>(GetEntity());
+    auto* owner = static_cast<QLMComposedModule*>(m_client->GetOwner());
+    m_client->RemoveRelation(use);
+    m_supplier->RemoveRelation(use);
+    owner->RemoveModuleUse(use);
+    Unregister(use);
+    // The reference Execute counted goes too, directly (no use-quitting
+    // command), so that each redo counts it once again instead of inflating it.
+    m_client->DecrementReference(m_supplier->GetId());
+    RedrawViews();
+    return ClearExecuted();
+}

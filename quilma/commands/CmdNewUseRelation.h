@@ -1,0 +1,35 @@
+#pragma once
+// Draws a use of a sibling interface module (the supplier) by a module (the
+// client), counting one reference of the client to the supplier. A use that
+// is already there makes a command that does nothing and succeeds. Refused
+// for an implementation supplier and for modules of different owners; the
+// refusal also shows its text in a message box when it is run.
+
+#include "quilma/commands/CmdNew.h"
+
+class CObiectGrafic;
+class QLMModule;
+
+class CmdNewUseRelation : public CmdNew
+{
+public:
+    // With add shape the modules are those of the symbols.
+    CmdNewUseRelation(CGraficDoc* document, CObiectGrafic* clientSymbol, CObiectGrafic* supplierSymbol,
+                      QLMModule* client, QLMModule* supplier, int addShape);
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "add use relation"; }
+
+    int IsAlreadyPresent() const { return m_alreadyPresent; }
+    CObiectGrafic* GetClientSymbol() const { return m_clientSymbol; }
+    CObiectGrafic* GetSupplierSymbol() const { return m_supplierSymbol; }
+
+private:
+    void RedrawViews();
+
+    int m_alreadyPresent = 0;
+    CObiectGrafic* m_supplierSymbol = nullptr;
+    CObiectGrafic* m_clientSymbol = nullptr;
+    QLMModule* m_supplier = nullptr;
+    QLMModule* m_client = nullptr;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Builds the deletion commands the model starts on its own (the kernel's
+// command port hands each one to the command manager). The deletion commands
+// fill it; a member left empty builds nothing, and the port then answers 0
+// (QuitUsing lowers the count itself).
+
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <functional>
+
+class CmdCommand;
+class QLMAssociationClass;
+class QLMAssociationConstraint;
+class QLMAttribute;
+class QLMInstantiatedClass;
+class QLMMethod;
+class QLMModule;
+class QLMModuleUse;
+class QLMParameter;
+class QLMType;
+class QLMTypeRelation;
+
+struct DeleteCommandFactory
+{
+    std::function<CmdCommand*(QLMType*)> deleteType;
+    std::function<CmdCommand*(QLMAttribute*)> deleteAttribute;
+    std::function<CmdCommand*(QLMMethod*)> deleteMethod;
+    std::function<CmdCommand*(QLMParameter*)> deleteParameter;
+    std::function<CmdCommand*(QLMModule*)> deleteModule;
+    std::function<CmdCommand*(QLMTypeRelation*)> deleteTypeRelation;
+    std::function<CmdCommand*(QLMInstantiatedClass*)> deleteInstantiatedClass;
+    std::function<CmdCommand*(QLMAssociationClass*)> deleteAssociationClass;
+    std::function<CmdCommand*(QLMAssociationConstraint*)> deleteAssociationConstraint;
+    std::function<CmdCommand*(QLMModuleUse*)> deleteModuleUse;
+    // CmdQuitUsing: its construction lowers the client's count of the server.
+    std::function<CmdCommand*(QLMModule*, QLMKERNELID)> quitUsing;
+};

@@ -1,0 +1,246 @@
+// Inheritances and associations between classes: the refusals with their
+// texts and codes, the line in the diagram across undo and redo, the roles of
+// an association of a class with itself, and the module use between modules.
+
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewAssociationClass.h"
+#include "quilma/commands/CmdNewAssociationConstraint.h"
+#include "quilma/commands/CmdNewInheritance.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTClassAsoc.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "tests/quilma/commands/ModelCommandTestSupport.h"
+
+#include <functional>
+
+namespace
+{
+
+class RelationCreationTest : public ModelCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelCommandTest::SetUp();
+        item = Get<QLMClass>(kernel->AddClass(shopId, 0, "Item"));
+        templ = Get<QLMTemplateClass>(kernel->AddClass(shopId, 1, "List"));
+        templ->CreateFormalArgument();
+        instance = new QLMInstantiatedClass("ListOfItem", CString(), shop);
+        shop->AddInstantiatedClass(instance);
+        Project()->RegisterEntity(instance);
+    }
+    COMTClass* BoxOf(QLMClass* cls, int x)
+    {
+        auto* box = new COMTClass(x, -100);
+        box->SetEntityId(cls->GetId());
+        diagram->AddObject(box);
+        return box;
+    }
+    static bool HasRelation(QLMDiagramEntity* entity, QLMProjectEntity* relation)
+    {
+        QLMRelationArray& relations = entity->GetRelations();
+        for (int i = 0; i < relations.GetSize(); ++i)
+            if (relations[i] == relation)
+                return true;
+        return false;
+    }
+
+    QLMClass* item = nullptr;
+    QLMTemplateClass* templ = nullptr;
+    QLMInstantiatedClass* instance = nullptr;
+};
+
+TEST_F(RelationCreationTest, RefusalsGiveTheirTextAndTheClientsIdentifierAndChangeNothing)
+{
+    ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, order, item, 0)));
+    using Make = std::function<CmdCommand*()>;
+    struct Row
+    {
+        const char* name;
+        Make make;
+        const char* text;
+        QLMProjectEntity* concerned;
+    };
+    const Row rows[] = {
+        {"inheritance from itself", [&] { return new CmdNewInheritance(nullptr, nullptr, nullptr, item, item, 0); },
+         "Cyclic inheritance is not allowed!", item},
+        {"cycle", [&] { return new CmdNewInheritance(nullptr, nullptr, nullptr, item, order, 0); },
+         "Cyclic inheritance is not allowed!", item},
+        {"repeated", [&] { return new CmdNewInheritance(nullptr, nullptr, nullptr, order, item, 0); },
+         "Repeated inheritance is not allowed!", order},
+        {"instantiated subclass", [&] { return new CmdNewInheritance(nullptr, nullptr, nullptr, instance, order, 0); },
+         "Instantiated class can not be used in inheritance as client!", instance},
+        {"inheritance from a template", [&] { return new CmdNewInheritance(nullptr, nullptr, nullptr, item, templ, 0); },
+         "Simple class cannot be client for a template or partial instantiated class.", item},
+        {"association to a template", [&] { return new CmdNewAssociation(nullptr, nullptr, nullptr, order, templ, 0); },
+         "Simple class cannot be client for a template or partial instantiated class.", order},
+        {"association from an instantiated class",
+         [&] { return new CmdNewAssociation(nullptr, nullptr, nullptr, instance, order, 0); },
+         "Instantiated class can not be used as client!", instance},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ports.output.lines.clear();
+        const int relations = order->GetRelations().GetSize() + item->GetRelations().GetSize();
+        CmdCommand* command = row.make();
+        EXPECT_EQ(command->GetEntity(), nullptr);
+        EXPECT_EQ(manager->Execute(command), 0);
+        EXPECT_EQ(ports.output.lines,
+                  (std::vector<OutputLine>{{"error", row.text, 0, row.concerned->GetId()}}));
+        EXPECT_EQ(order->GetRelations().GetSize() + item->GetRelations().GetSize(), relations);
+        EXPECT_EQ(manager->GetUndoCount(), 1);
+        GarbageCollector::GetInstance()->Free(command);
+    }
+}
+
+TEST_F(RelationCreationTest, AnInheritanceLineLeavesAndReturnsWithItsRelation)
+{
+    COMTClass* sub = BoxOf(order, 100);
+    COMTClass* super = BoxOf(item, 400);
+    auto* command = new CmdNewInheritance(diagram, sub, super, nullptr, nullptr, 1);
+    auto* line = dynamic_cast<CRelatieGrafica*>(command->GetGraphicObject());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSource(), sub);
+    EXPECT_EQ(line->GetTarget(), super);
+    ASSERT_TRUE(manager->Execute(command));
+    QLMProjectEntity* inheritance = command->GetEntity();
+    const QLMKERNELID id = inheritance->GetId();
+    EXPECT_TRUE(IsRegistered(inheritance));
+    EXPECT_TRUE(HasRelation(order, inheritance));
+    EXPECT_TRUE(HasRelation(item, inheritance));
+    EXPECT_EQ(line->GetEntityId(), id);
+    EXPECT_EQ(diagram->GetObjectArray().back(), line);
+    EXPECT_NE(line->GetControlVertex(), nullptr);
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(HasRelation(order, inheritance));
+    EXPECT_FALSE(HasRelation(item, inheritance));
+    EXPECT_EQ(Project()->GetEntity(id), nullptr);
+    EXPECT_EQ(diagram->IndexOf(line), -1);
+    // With the inheritance gone the reverse one is no cycle.
+    auto* reverse = new CmdNewInheritance(nullptr, nullptr, nullptr, item, order, 0);
+    EXPECT_FALSE(reverse->HasFailed());
+    GarbageCollector::GetInstance()->Free(reverse);
+
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(inheritance->GetId(), id);
+    EXPECT_EQ(Project()->GetEntity(id), inheritance);
+    EXPECT_TRUE(HasRelation(order, inheritance));
+    EXPECT_EQ(diagram->GetObjectArray().back(), line);
+}
+
+TEST_F(RelationCreationTest, AnAssociationOfAClassWithItselfHasTwoRoleNamesAndIsListedOnce)
+{
+    auto* command = new CmdNewAssociation(nullptr, nullptr, nullptr, order, order, 0);
+    ASSERT_TRUE(manager->Execute(command));
+    auto* association = static_cast<QLMAssociation*>(command->GetEntity());
+    EXPECT_EQ(association->GetServerRole()->GetName(), CString("order"));
+    EXPECT_EQ(association->GetClientRole()->GetName(), CString("order_1"));
+    int listed = 0;
+    for (int i = 0; i < order->GetRelations().GetSize(); ++i)
+        listed += order->GetRelations()[i] == association ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(HasRelation(order, association));
+}
+
+TEST_F(RelationCreationTest, RelatingClassesOfTwoModulesCountsAUseAndUndoGivesItBack)
+{
+    const QLMKERNELID bankId = kernel->AddTopModule(0);
+    auto* account = Get<QLMClass>(kernel->AddClass(bankId, 0, "Account"));
+    ASSERT_TRUE(manager->Execute(new CmdNewAssociation(nullptr, nullptr, nullptr, order, account, 0)));
+    EXPECT_TRUE(shop->HasReferencesTo(bankId));
+    QLMRelation* use = shop->FindUseOf(Get<QLMModule>(bankId));
+    ASSERT_NE(use, nullptr);
+    EXPECT_TRUE(IsRegistered(use));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(shop->HasReferencesTo(bankId));
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_TRUE(shop->HasReferencesTo(bankId));
+    EXPECT_EQ(shop->FindUseOf(Get<QLMModule>(bankId)), use);
+}
+
+TEST_F(RelationCreationTest, AnAssociationConstraintJoinsTwoAssociationsOfOneModuleOnly)
+{
+    auto* first = new CmdNewAssociation(nullptr, nullptr, nullptr, order, item, 0);
+    auto* second = new CmdNewAssociation(nullptr, nullptr, nullptr, item, order, 0);
+    ASSERT_TRUE(manager->Execute(first));
+    ASSERT_TRUE(manager->Execute(second));
+    auto* a = static_cast<QLMAssociation*>(first->GetEntity());
+    auto* b = static_cast<QLMAssociation*>(second->GetEntity());
+    auto* command = new CmdNewAssociationConstraint(nullptr, nullptr, nullptr, a, b, 0);
+    ASSERT_TRUE(manager->Execute(command));
+    QLMProjectEntity* constraint = command->GetEntity();
+    EXPECT_TRUE(HasRelation(a, constraint));
+    EXPECT_TRUE(HasRelation(b, constraint));
+    EXPECT_EQ(shop->GetAssociationConstraints().GetSize(), 1);
+    EXPECT_TRUE(IsRegistered(constraint));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(HasRelation(a, constraint));
+    EXPECT_EQ(shop->GetAssociationConstraints().GetSize(), 0);
+
+    const QLMKERNELID bankId = kernel->AddTopModule(0);
+    auto* account = Get<QLMClass>(kernel->AddClass(bankId, 0, "Account"));
+    auto* owner = Get<QLMClass>(kernel->AddClass(bankId, 0, "Owner"));
+    auto* third = new CmdNewAssociation(nullptr, nullptr, nullptr, account, owner, 0);
+    ASSERT_TRUE(manager->Execute(third));
+    auto* refused = new CmdNewAssociationConstraint(nullptr, nullptr, nullptr, a,
+                                                    static_cast<QLMAssociation*>(third->GetEntity()), 0);
+    ports.output.lines.clear();
+    EXPECT_EQ(manager->Execute(refused), 0);
+    EXPECT_EQ(ports.output.lines,
+              (std::vector<OutputLine>{{"error", "Associations must be in the same module.", 0, a->GetId()}}));
+    GarbageCollector::GetInstance()->Free(refused);
+}
+
+TEST_F(RelationCreationTest, AnAssociationClassMakesItsLinkLineOnceAndUndoUnlinksClassAndAssociation)
+{
+    COMTClass* orderBox = BoxOf(order, 100);
+    COMTClass* itemBox = BoxOf(item, 400);
+    auto* linkClass = Get<QLMSimpleClass>(kernel->AddClass(shopId, 0, "Line"));
+    COMTClass* linkBox = BoxOf(linkClass, 250);
+    auto* association = new CmdNewAssociation(diagram, orderBox, itemBox, nullptr, nullptr, 1);
+    ASSERT_TRUE(manager->Execute(association));
+    auto* associationEntity = static_cast<QLMAssociation*>(association->GetEntity());
+    const CString associationName = associationEntity->GetName();
+    auto* associationLine = static_cast<CRelatieGrafica*>(association->GetGraphicObject());
+
+    ResetAssociationClassNames();
+    auto* command = new CmdNewAssociationClass(diagram, linkBox, associationLine, 3, 4, nullptr, nullptr, 1);
+    EXPECT_EQ(command->GetEntity()->GetName(), CString("AC1"));
+    ASSERT_TRUE(manager->Execute(command));
+    auto* link = static_cast<QLMAssociationClass*>(command->GetEntity());
+    CObiectGrafic* line = command->GetGraphicObject();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetEntityId(), link->GetId());
+    EXPECT_EQ(diagram->GetObjectArray().back(), line);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), linkClass);
+    EXPECT_EQ(linkClass->GetOwnedAssociation(), associationEntity);
+    EXPECT_EQ(shop->GetAssociationClasses().GetSize(), 1);
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(diagram->IndexOf(line), -1);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), nullptr);
+    EXPECT_EQ(linkClass->GetOwnedAssociation(), nullptr);
+    EXPECT_EQ(associationEntity->GetName(), associationName);
+    EXPECT_EQ(shop->GetAssociationClasses().GetSize(), 0);
+    EXPECT_FALSE(IsRegistered(link));
+
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(command->GetGraphicObject(), line);
+    int lines = 0;
+    for (CObiectGrafic* object : diagram->GetObjectArray())
+        lines += dynamic_cast<COMTClassAsoc*>(object) != nullptr ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), linkClass);
+}
+
+} // namespace

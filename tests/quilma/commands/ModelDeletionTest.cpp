@@ -181,7 +181,7 @@ TEST_F(ModelDeletionTest, FormalArgumentsCannotBeDeletedAlone)
     if (argument->GetId() == 0)
         Project()->RegisterEntity(argument);
     const std::vector<BYTE> before = Store();
-    EXPECT_FALSE(port.DeleteType(argument));
+    EXPECT_FALSE(commands->DeleteType(argument));
     EXPECT_EQ(Store(), before);
     EXPECT_EQ(manager->GetUndoCount(), 0);
     ASSERT_EQ(output.lines.size(), 1u);
@@ -284,7 +284,7 @@ TEST_F(ModelDeletionTest, QuitUsingTakesOneUseBackAtOnceAndGivesItBackOnUndo)
     // A count of 1 removes the key; undo puts it back with 1.
     auto* single = Get<QLMModule>(kernel->AddTopModule(0));
     single->AddReference(shopId);
-    EXPECT_TRUE(port.Run(DeletionCommands::MakeQuitUsing(single, shopId)));
+    EXPECT_TRUE(Run(DeletionCommands::MakeQuitUsing(single, shopId)));
     EXPECT_FALSE(single->HasReferencesTo(shopId));
     ASSERT_TRUE(manager->Undo());
     EXPECT_TRUE(single->HasReferencesTo(shopId));
@@ -367,7 +367,7 @@ TEST_F(ModelDeletionTest, MemberDeletionsRedrawAndRefreshWhatShowsThem)
     diagram.SetModifiedFlag(FALSE);
     CmdCommand* quiet = DeletionCommands::MakeDeleteMethod(Get<QLMMethod>(methods[2]));
     quiet->SetUpdateViews(0);
-    ASSERT_TRUE(port.Run(quiet));
+    ASSERT_TRUE(Run(quiet));
     ASSERT_TRUE(manager->Undo());
     EXPECT_FALSE(diagram.IsModified());
     ports.application.templates.clear();

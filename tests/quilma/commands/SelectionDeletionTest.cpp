@@ -57,7 +57,7 @@ protected:
     // Builds the deletion of the selection and hands it to the manager.
     int DeleteSelection(int noClients = 0)
     {
-        return port.Run(DeletionCommands::MakeDeleteSelection(&doc, &view, noClients, *manager));
+        return Run(DeletionCommands::MakeDeleteSelection(&doc, &view, noClients, *manager));
     }
     std::vector<CObiectGrafic*> Objects() { return doc.GetObjectArray(); }
 

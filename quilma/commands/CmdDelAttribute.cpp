@@ -52,7 +52,7 @@ int CmdDelAttribute::Unexecute()
         RestoreUseCounts(m_useCounts);
     }
     Register(attribute);
-    RedrawDiagramsShowing(attribute->GetId());
+    UpdateEntityDocuments(attribute->GetId());
     SelectInActiveDiagram(attribute);
     if (cls != nullptr)
         FitClassSymbol(cls->GetId());

@@ -104,6 +104,7 @@ BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
             return FALSE;
         }
         entity->SetLibraryFlag(FALSE);
+        m_unlocked.push_back(entity);
     }
     if (object->PrepareToDelete())
         return TRUE;
@@ -119,6 +120,10 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>&
 {
     QLMProjectEntity* entity = EntityOf(object);
     if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
+        return;
+    // A reference box takes nothing of the model along (its lines go as
+    // the own symbols of their relations).
+    if (!IsOwnSymbol(object) || Contains(deleted, entity))
         return;
     auto* diagramEntity = static_cast<QLMDiagramEntity*>(entity);
     // The type relations of a type go with it (before it).
@@ -138,8 +143,6 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>&
             relation->Delete();
         }
     }
-    if (!IsOwnSymbol(object) || Contains(deleted, entity))
-        return;
     deleted.push_back(entity);
     diagramEntity->Delete();
 }
@@ -149,6 +152,8 @@ int CmdDelGraficDoc::Execute()
     if (HasFailed())
         return 0;
     BeginWaitCursor();
+    for (QLMProjectEntity* entity : m_unlocked)
+        entity->SetLibraryFlag(FALSE);
     m_removed.clear();
     for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
     {
@@ -175,6 +180,8 @@ int CmdDelGraficDoc::Unexecute()
     m_removed.clear();
     if (m_macro != nullptr)
         m_macro->Unexecute();
+    for (QLMProjectEntity* entity : m_unlocked)
+        entity->SetLibraryFlag(TRUE);
     m_document->SetSelection({});
     // The drawing order of the construction; objects added since stay, on top.
     std::vector<CObiectGrafic*> order = m_savedObjects;

@@ -15,6 +15,7 @@ class CmdMacro;
 class CObiectGrafic;
 class CommandManager;
 class IGraficView;
+class QLMProjectEntity;
 
 class CmdDelGraficDoc : public CmdDelete
 {
@@ -47,4 +48,7 @@ private:
     CGraficDoc* m_document;
     CmdMacro* m_macro = nullptr;
     std::vector<int> m_marks;
+    // Library entities of the project's collectors whose library flag the
+    // construction cleared so that they could go; undo sets it again.
+    std::vector<QLMProjectEntity*> m_unlocked;
 };

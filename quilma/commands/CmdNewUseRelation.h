@@ -21,6 +21,8 @@ public:
     CString GetDescription() override { return "add use relation"; }
 
     int IsAlreadyPresent() const { return m_alreadyPresent; }
+    CObiectGrafic* GetClientSymbol() const { return m_clientSymbol; }
+    CObiectGrafic* GetSupplierSymbol() const { return m_supplierSymbol; }
 
 private:
     void RedrawViews();

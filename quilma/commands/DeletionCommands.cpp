@@ -15,6 +15,7 @@
 #include "quilma/commands/CmdDelUseRelation.h"
 #include "quilma/commands/CmdQuitUsing.h"
 #include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeleteCommandFactory.h"
 #include "quilma/kernel/GarbageCollector.h"
 
 namespace DeletionCommands
@@ -88,6 +89,22 @@ CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line)
 CmdCommand* MakeCloseDocument(CDocument* document)
 {
     return new CmdCloseDocument(document);
+}
+
+void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
+{
+    factory.deleteType = MakeDeleteType;
+    factory.deleteAttribute = MakeDeleteAttribute;
+    factory.deleteMethod = MakeDeleteMethod;
+    factory.deleteParameter = MakeDeleteParameter;
+    factory.deleteModule = MakeDeleteModule;
+    factory.deleteTypeRelation = [&manager](QLMTypeRelation* relation)
+    { return MakeDeleteTypeRelation(relation, manager); };
+    factory.deleteInstantiatedClass = MakeDeleteInstantiatedClass;
+    factory.deleteAssociationClass = MakeDeleteAssociationClass;
+    factory.deleteAssociationConstraint = MakeDeleteAssociationConstraint;
+    factory.deleteModuleUse = MakeDeleteModuleUse;
+    factory.quitUsing = MakeQuitUsing;
 }
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)

@@ -7,6 +7,7 @@
 
 #include "quilma/kernel/QLMKernelId.h"
 
+struct DeleteCommandFactory;
 class CDocument;
 class CGraficDoc;
 class CmdCommand;
@@ -45,6 +46,10 @@ CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server);
 CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
 CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line);
 CmdCommand* MakeCloseDocument(CDocument* document);
+
+// Fills the kernel command port's factory with these functions (the
+// relation deletion records through the manager).
+void FillFactory(DeleteCommandFactory& factory, CommandManager& manager);
 
 // Hands the command to the manager and answers Execute's result; a command
 // the manager did not take (refused) is freed.

@@ -2,6 +2,7 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/UpdateDiagramsShowing.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -74,6 +75,11 @@ void Register(QLMProjectEntity* entity)
 }
 
 void RedrawDiagramsShowing(QLMKERNELID id)
+{
+    UpdateDiagramsShowing(id);
+}
+
+void UpdateEntityDocuments(QLMKERNELID id)
 {
     if (ICommandApplication* application = GetCommandPorts().application)
         application->UpdateEntityDocuments(id);

@@ -73,6 +73,8 @@ void Register(QLMProjectEntity* entity);
 
 // The open diagrams that show the entity are marked modified and redrawn.
 void RedrawDiagramsShowing(QLMKERNELID id);
+// The properties window's update of the diagrams that show the entity.
+void UpdateEntityDocuments(QLMKERNELID id);
 // The class's own box in an open diagram fits itself to its members.
 void FitClassSymbol(QLMKERNELID classId);
 // The properties window shows the entity again (its lists changed).

@@ -17,6 +17,7 @@ class CObiectGrafic;
 class CObjectWithProperties;
 class IGraficDoc;
 class CRelatieGrafica;
+class QLMClass;
 
 // The edit control of a text symbol's in-place editing (a child window of the
 // view, styles 0x500011C5, control id 101).

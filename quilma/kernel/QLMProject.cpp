@@ -543,10 +543,15 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
     if (m_idMap.Lookup(id, entity))
         UnindexType(entity);
     m_idMap.RemoveKey(id);
+    // An identifier is listed once; newer ones sit at the end, where undo
+    // removes them, so the search stops at the first hit from the end.
     for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
     {
         if (m_idList[i] == id)
+        {
             m_idList.RemoveAt(i);
+            break;
+        }
     }
     if (QLMKernelInterface* kernel = GetKernelInterface())
         kernel->GetTreeLink().RemoveItem(id);

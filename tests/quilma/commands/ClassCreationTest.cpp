@@ -3,6 +3,9 @@
 // without a symbol.
 
 #include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
@@ -151,6 +154,38 @@ TEST_F(ClassCreationTest, ADiagramWithoutAModuleRefusesWithInternalError)
     EXPECT_EQ(ports.output.lines, (std::vector<OutputLine>{{"error", "Internal Error", 0, 0}}));
     EXPECT_TRUE(orphan->GetObjectArray().empty());
     GarbageCollector::GetInstance()->Free(command);
+}
+
+template <class T> bool Lists(CArray<T*, T*>& list, T* item)
+{
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list[i] == item)
+            return true;
+    return false;
+}
+
+TEST_F(ClassCreationTest, ATemplateClassBringsItsFormalArgumentAndUndoTakesItAway)
+{
+    auto* command = new CmdNewTemplateClass(diagram, 0, 0, 0);
+    auto* cls = dynamic_cast<QLMTemplateClass*>(command->GetEntity());
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->GetName(), CString("Type1"));
+    ASSERT_EQ(cls->GetFormalArguments().GetSize(), 1);
+    QLMDummyType* argument = cls->GetFormalArguments()[0];
+    EXPECT_EQ(argument->GetName(), CString("G"));
+    EXPECT_FALSE(Lists(*shop->GetDummyTypes(), argument));
+    ASSERT_TRUE(manager->Execute(command));
+    EXPECT_TRUE(InModule(shop, cls));
+    EXPECT_TRUE(Lists(*shop->GetDummyTypes(), argument));
+    EXPECT_TRUE(Lists(Project()->GetDummyTypeArray(), argument));
+    EXPECT_EQ(cls->GetLabel(), CString("Type1[G]"));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(InModule(shop, cls));
+    EXPECT_FALSE(Lists(*shop->GetDummyTypes(), argument));
+    EXPECT_FALSE(Lists(Project()->GetDummyTypeArray(), argument));
+    manager->Clear();
+    EXPECT_EQ(Kind(argument), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(cls), GarbageCollector::kindReleased);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -25,48 +26,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// The kernel's command port as the program builds it: each deletion command
-// goes to the manager; one the manager does not take is freed.
-class DeletionPort : public IKernelCommands
-{
-public:
-    int DeleteType(QLMType* type) override { return Run(DeletionCommands::MakeDeleteType(type)); }
-    int DeleteAttribute(QLMAttribute* attribute) override
-    {
-        return Run(DeletionCommands::MakeDeleteAttribute(attribute));
-    }
-    int DeleteMethod(QLMMethod* method) override { return Run(DeletionCommands::MakeDeleteMethod(method)); }
-    int DeleteParameter(QLMParameter* parameter) override
-    {
-        return Run(DeletionCommands::MakeDeleteParameter(parameter));
-    }
-    int DeleteModule(QLMModule* module) override { return Run(DeletionCommands::MakeDeleteModule(module)); }
-    int DeleteTypeRelation(QLMTypeRelation* relation) override
-    {
-        return Run(DeletionCommands::MakeDeleteTypeRelation(relation, *manager));
-    }
-    int DeleteInstantiatedClass(QLMInstantiatedClass* cls) override
-    {
-        return Run(DeletionCommands::MakeDeleteInstantiatedClass(cls));
-    }
-    int DeleteAssociationClass(QLMAssociationClass* link) override
-    {
-        return Run(DeletionCommands::MakeDeleteAssociationClass(link));
-    }
-    int DeleteAssociationConstraint(QLMAssociationConstraint* constraint) override
-    {
-        return Run(DeletionCommands::MakeDeleteAssociationConstraint(constraint));
-    }
-    int DeleteModuleUse(QLMModuleUse* use) override { return Run(DeletionCommands::MakeDeleteModuleUse(use)); }
-    void QuitUsing(QLMModule* client, QLMKERNELID server) override
-    {
-        Run(DeletionCommands::MakeQuitUsing(client, server));
-    }
-
-    int Run(CmdCommand* command) { return DeletionCommands::RunDeletion(*manager, command); }
-    CommandManager* manager = nullptr;
-};
 
 // The kernel's application: messages recorded.
 class DeletionApplication : public IKernelApplication
@@ -113,9 +72,12 @@ protected:
         kernel->SetApplication(&application);
         CommandManager::ResetInstanceCount();
         manager = std::make_unique<CommandManager>(100);
-        port.manager = manager.get();
+        // The kernel's command port as the program builds it.
+        DeleteCommandFactory factory;
+        DeletionCommands::FillFactory(factory, *manager);
+        commands = std::make_unique<KernelCommands>(*manager, factory);
         shell.manager = manager.get();
-        kernel->SetCommands(&port);
+        kernel->SetCommands(commands.get());
         ports.Install();
         SetDiagramShell(&shell);
 
@@ -134,7 +96,9 @@ protected:
     }
     void TearDown() override
     {
+        kernel->SetCommands(nullptr);
         manager.reset();
+        commands.reset();
         FakeCommandPorts::Uninstall();
         kernel.reset();
         StereotypeManager::ReleaseInstance();
@@ -204,8 +168,11 @@ protected:
         }
     }
 
+    // Hands the command to the manager; a refused one is freed.
+    int Run(CmdCommand* command) { return DeletionCommands::RunDeletion(*manager, command); }
+
     DeletionApplication application;
-    DeletionPort port;
+    std::unique_ptr<KernelCommands> commands;
     FakeCommandPorts ports;
     DeletionShell shell;
     RecordingOutput& output = ports.output;

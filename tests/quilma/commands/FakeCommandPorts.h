@@ -3,17 +3,20 @@
 // properties lock and refreshes, the main frame, the application (documents
 // by template, the overview pane, the symbols of the open diagrams), message
 // boxes and the wait cursor, and the symbols' shell (diagram views, the
-// clients dialog, commands handed to the manager). FakeCommandPorts installs
+// clients dialog, commands and new members handed to the manager). FakeCommandPorts installs
 // them all and takes them away again.
 
 #include "framework/ui/CDocument.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/MemberHandOffs.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelId.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <deque>
@@ -207,6 +210,20 @@ public:
     {
         auto found = views.find(id);
         return found != views.end() ? found->second : nullptr;
+    }
+    BOOL CmdNewAttribute(QLMKERNELID id) override
+    {
+        return manager != nullptr ? RunNewAttribute(*manager, ClassOf(id)) : FALSE;
+    }
+    BOOL CmdNewMethod(QLMKERNELID id) override
+    {
+        return manager != nullptr ? RunNewMethod(*manager, ClassOf(id)) : FALSE;
+    }
+    static QLMClass* ClassOf(QLMKERNELID id)
+    {
+        QLMKernelInterface* kernel = GetKernelInterface();
+        QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
+        return entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)) ? static_cast<QLMClass*>(entity) : nullptr;
     }
     BOOL ShowClients(QLMKERNELID id) override
     {

@@ -127,3 +127,28 @@ TEST_F(MemberCreationTest, UpdateDiagramsShowingMarksOnlyTheDiagramsWithASymbolO
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MemberCreationTest, TheClassBoxHandsNewMembersToTheManagerThroughTheShell)
+{
+    auto* box = new COMTClass(100, -100);
+    box->SetEntityId(orderId);
+    diagram->AddObject(box);
+    EXPECT_TRUE(box->NewAttribute());
+    EXPECT_TRUE(box->NewMethod());
+    ASSERT_EQ(manager->GetUndoCount(), 2);
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo add method"));
+    EXPECT_EQ(order->GetAttributes()[order->GetAttributes().GetSize() - 1]->GetName(), CString("a1"));
+    EXPECT_EQ(order->GetMethods()[order->GetMethods().GetSize() - 1]->GetName(), CString("m1"));
+    // Shown: the refresh reached the diagrams, the selection and the window.
+    EXPECT_EQ(ports.propertiesWindow.refreshed.size(), 2u);
+    // A box without an entity hands nothing on.
+    auto* empty = new COMTClass(300, -100);
+    diagram->AddObject(empty);
+    EXPECT_FALSE(empty->NewAttribute());
+    EXPECT_EQ(manager->GetUndoCount(), 2);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "DeletionTestSupport.h"
 
 #include "quilma/commands/CmdQuitUsing.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -180,7 +181,7 @@ TEST_F(ModelDeletionTest, FormalArgumentsCannotBeDeletedAlone)
     if (argument->GetId() == 0)
         Project()->RegisterEntity(argument);
     const std::vector<BYTE> before = Store();
-    EXPECT_FALSE(port.DeleteType(argument));
+    EXPECT_FALSE(commands->DeleteType(argument));
     EXPECT_EQ(Store(), before);
     EXPECT_EQ(manager->GetUndoCount(), 0);
     ASSERT_EQ(output.lines.size(), 1u);
@@ -283,8 +284,91 @@ TEST_F(ModelDeletionTest, QuitUsingTakesOneUseBackAtOnceAndGivesItBackOnUndo)
     // A count of 1 removes the key; undo puts it back with 1.
     auto* single = Get<QLMModule>(kernel->AddTopModule(0));
     single->AddReference(shopId);
-    EXPECT_TRUE(port.Run(DeletionCommands::MakeQuitUsing(single, shopId)));
+    EXPECT_TRUE(Run(DeletionCommands::MakeQuitUsing(single, shopId)));
     EXPECT_FALSE(single->HasReferencesTo(shopId));
     ASSERT_TRUE(manager->Undo());
     EXPECT_TRUE(single->HasReferencesTo(shopId));
+}
+
+TEST_F(ModelDeletionTest, EveryDeletionNamesItselfForTheUndoPrompt)
+{
+    BuildOrder();
+    const QLMKERNELID itemId = kernel->AddClass(shopId, 0, "Item");
+    auto* association = Get<QLMAssociation>(kernel->AddAssociation(orderId, itemId).first);
+    const QLMKERNELID otherModule = kernel->AddTopModule(0);
+    auto* client = Get<QLMModule>(otherModule);
+    client->AddReference(shopId);
+    CClassDiagDoc doc;
+    struct Row
+    {
+        CmdCommand* command;
+        const char* description;
+    };
+    const std::vector<Row> rows = {
+        {DeletionCommands::MakeDeleteType(Order()), "delete entity"},
+        {DeletionCommands::MakeDeleteAttribute(Get<QLMAttribute>(attributes[0])), "delete attribute"},
+        {DeletionCommands::MakeDeleteMethod(Get<QLMMethod>(methods[0])), "delete method"},
+        {DeletionCommands::MakeDeleteParameter(Get<QLMParameter>(parameters[0])), "delete parameter"},
+        {DeletionCommands::MakeDeleteTypeRelation(association, *manager), "delete relation"},
+        {DeletionCommands::MakeDeleteModule(Shop()), " delete module"},
+        {DeletionCommands::MakeQuitUsing(client, shopId), "<none>"},
+        {DeletionCommands::MakeCloseDocument(&doc), "<none>"},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(row.command->GetDescription(), row.description);
+        EXPECT_FALSE(row.command->HasFailed()) << row.description;
+        GarbageCollector::GetInstance()->Free(row.command);
+    }
+}
+
+TEST_F(ModelDeletionTest, AGeneralisationGoesAndComesBack)
+{
+    const QLMKERNELID base = kernel->AddClass(shopId, 0, "Base");
+    const QLMKERNELID derived = kernel->AddClass(shopId, 0, "Derived");
+    const QLMKERNELID inheritance = kernel->AddInheritance(derived, base).first;
+    ASSERT_NE(inheritance, 0u);
+    ExpectUndoRedoBytes([&] { Get<QLMTypeRelation>(inheritance)->Delete(); }, "generalisation");
+    EXPECT_FALSE(IsRegistered(inheritance));
+    EXPECT_EQ(Get<QLMClass>(derived)->GetRelations().GetSize(), 0);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(Get<QLMClass>(derived)->GetRelations().GetSize(), 1);
+    EXPECT_EQ(Shop()->GetTypeRelations()[0]->GetId(), inheritance);
+}
+
+TEST_F(ModelDeletionTest, MemberDeletionsRedrawAndRefreshWhatShowsThem)
+{
+    BuildOrder();
+    auto* attribute = Get<QLMAttribute>(attributes[0]);
+    attribute->Delete();
+    ASSERT_TRUE(manager->Undo());
+    // The attribute back: the diagrams showing it are redrawn and it is selected.
+    EXPECT_EQ(ports.application.updatedEntities, (std::vector<QLMKERNELID>{attributes[0]}));
+    EXPECT_EQ(ports.application.selectedEntities, (std::vector<QLMProjectEntity*>{attribute}));
+
+    // An open class diagram that shows the class (and its method's owner).
+    CClassDiagDoc diagram;
+    auto* box = new COMTClass;
+    box->SetEntityId(orderId);
+    diagram.AddObject(box);
+    diagram.SetModifiedFlag(FALSE);
+    ports.application.templates.resize(2);
+    ports.application.templates[1].push_back(&diagram);
+    Get<QLMMethod>(methods[0])->Delete();
+    EXPECT_TRUE(diagram.IsModified());
+    diagram.SetModifiedFlag(FALSE);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_TRUE(diagram.IsModified());
+    // The class is shown again in the properties window both ways.
+    EXPECT_EQ(ports.propertiesWindow.refreshed,
+              (std::vector<CObjectWithProperties*>{Order(), Order()}));
+
+    // Without views to update nothing is redrawn.
+    diagram.SetModifiedFlag(FALSE);
+    CmdCommand* quiet = DeletionCommands::MakeDeleteMethod(Get<QLMMethod>(methods[2]));
+    quiet->SetUpdateViews(0);
+    ASSERT_TRUE(Run(quiet));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(diagram.IsModified());
+    ports.application.templates.clear();
 }

@@ -3,10 +3,16 @@
 // an association of a class with itself, and the module use between modules.
 
 #include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewAssociationClass.h"
+#include "quilma/commands/CmdNewAssociationConstraint.h"
 #include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTClassAsoc.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMTemplateClass.h"
@@ -160,6 +166,81 @@ TEST_F(RelationCreationTest, RelatingClassesOfTwoModulesCountsAUseAndUndoGivesIt
     ASSERT_TRUE(manager->Redo());
     EXPECT_TRUE(shop->HasReferencesTo(bankId));
     EXPECT_EQ(shop->FindUseOf(Get<QLMModule>(bankId)), use);
+}
+
+TEST_F(RelationCreationTest, AnAssociationConstraintJoinsTwoAssociationsOfOneModuleOnly)
+{
+    auto* first = new CmdNewAssociation(nullptr, nullptr, nullptr, order, item, 0);
+    auto* second = new CmdNewAssociation(nullptr, nullptr, nullptr, item, order, 0);
+    ASSERT_TRUE(manager->Execute(first));
+    ASSERT_TRUE(manager->Execute(second));
+    auto* a = static_cast<QLMAssociation*>(first->GetEntity());
+    auto* b = static_cast<QLMAssociation*>(second->GetEntity());
+    auto* command = new CmdNewAssociationConstraint(nullptr, nullptr, nullptr, a, b, 0);
+    ASSERT_TRUE(manager->Execute(command));
+    QLMProjectEntity* constraint = command->GetEntity();
+    EXPECT_TRUE(HasRelation(a, constraint));
+    EXPECT_TRUE(HasRelation(b, constraint));
+    EXPECT_EQ(shop->GetAssociationConstraints().GetSize(), 1);
+    EXPECT_TRUE(IsRegistered(constraint));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(HasRelation(a, constraint));
+    EXPECT_EQ(shop->GetAssociationConstraints().GetSize(), 0);
+
+    const QLMKERNELID bankId = kernel->AddTopModule(0);
+    auto* account = Get<QLMClass>(kernel->AddClass(bankId, 0, "Account"));
+    auto* owner = Get<QLMClass>(kernel->AddClass(bankId, 0, "Owner"));
+    auto* third = new CmdNewAssociation(nullptr, nullptr, nullptr, account, owner, 0);
+    ASSERT_TRUE(manager->Execute(third));
+    auto* refused = new CmdNewAssociationConstraint(nullptr, nullptr, nullptr, a,
+                                                    static_cast<QLMAssociation*>(third->GetEntity()), 0);
+    ports.output.lines.clear();
+    EXPECT_EQ(manager->Execute(refused), 0);
+    EXPECT_EQ(ports.output.lines,
+              (std::vector<OutputLine>{{"error", "Associations must be in the same module.", 0, a->GetId()}}));
+    GarbageCollector::GetInstance()->Free(refused);
+}
+
+TEST_F(RelationCreationTest, AnAssociationClassMakesItsLinkLineOnceAndUndoUnlinksClassAndAssociation)
+{
+    COMTClass* orderBox = BoxOf(order, 100);
+    COMTClass* itemBox = BoxOf(item, 400);
+    auto* linkClass = Get<QLMSimpleClass>(kernel->AddClass(shopId, 0, "Line"));
+    COMTClass* linkBox = BoxOf(linkClass, 250);
+    auto* association = new CmdNewAssociation(diagram, orderBox, itemBox, nullptr, nullptr, 1);
+    ASSERT_TRUE(manager->Execute(association));
+    auto* associationEntity = static_cast<QLMAssociation*>(association->GetEntity());
+    const CString associationName = associationEntity->GetName();
+    auto* associationLine = static_cast<CRelatieGrafica*>(association->GetGraphicObject());
+
+    ResetAssociationClassNames();
+    auto* command = new CmdNewAssociationClass(diagram, linkBox, associationLine, 3, 4, nullptr, nullptr, 1);
+    EXPECT_EQ(command->GetEntity()->GetName(), CString("AC1"));
+    ASSERT_TRUE(manager->Execute(command));
+    auto* link = static_cast<QLMAssociationClass*>(command->GetEntity());
+    CObiectGrafic* line = command->GetGraphicObject();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetEntityId(), link->GetId());
+    EXPECT_EQ(diagram->GetObjectArray().back(), line);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), linkClass);
+    EXPECT_EQ(linkClass->GetOwnedAssociation(), associationEntity);
+    EXPECT_EQ(shop->GetAssociationClasses().GetSize(), 1);
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(diagram->IndexOf(line), -1);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), nullptr);
+    EXPECT_EQ(linkClass->GetOwnedAssociation(), nullptr);
+    EXPECT_EQ(associationEntity->GetName(), associationName);
+    EXPECT_EQ(shop->GetAssociationClasses().GetSize(), 0);
+    EXPECT_FALSE(IsRegistered(link));
+
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(command->GetGraphicObject(), line);
+    int lines = 0;
+    for (CObiectGrafic* object : diagram->GetObjectArray())
+        lines += dynamic_cast<COMTClassAsoc*>(object) != nullptr ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(associationEntity->GetAssociationClass(), linkClass);
 }
 
 } // namespace

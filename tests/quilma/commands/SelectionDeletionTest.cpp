@@ -11,6 +11,7 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
 
 class SelectionDeletionTest : public DeletionTest
 {
@@ -56,7 +57,7 @@ protected:
     // Builds the deletion of the selection and hands it to the manager.
     int DeleteSelection(int noClients = 0)
     {
-        return port.Run(DeletionCommands::MakeDeleteSelection(&doc, &view, noClients, *manager));
+        return Run(DeletionCommands::MakeDeleteSelection(&doc, &view, noClients, *manager));
     }
     std::vector<CObiectGrafic*> Objects() { return doc.GetObjectArray(); }
 
@@ -201,6 +202,47 @@ TEST_F(SelectionDeletionTest, LibraryObjectsOutsideTheCollectorsAreReadOnly)
     EXPECT_GE(doc.IndexOf(c), 0);
     EXPECT_TRUE(IsRegistered(cId));
     EXPECT_FALSE(IsRegistered(aId));
+}
+
+TEST_F(SelectionDeletionTest, ACollectedLibraryClassGoesAndUndoMakesItALibraryClassAgain)
+{
+    QLMComposedModule* root = Project()->GetRootModule();
+    auto* collector = new QLMLibraryCollector("Lib.prj", "", root);
+    root->AddSubModule(collector);
+    Project()->RegisterEntity(collector);
+    auto* libraryClass = new QLMSimpleClass("Shelf", "", collector);
+    collector->AddClass(libraryClass);
+    const QLMKERNELID shelfId = Project()->RegisterEntity(libraryClass);
+    libraryClass->SetLibraryFlag(TRUE);
+    COMTClass* shelf = Box(shelfId, 700, -100);
+    Select({shelf});
+    const std::vector<BYTE> before = Store();
+
+    ASSERT_TRUE(DeleteSelection());
+    EXPECT_TRUE(ports.dialogs.boxes.empty());
+    EXPECT_FALSE(IsRegistered(shelfId));
+    EXPECT_FALSE(libraryClass->IsLibraryEntity());
+    const std::vector<BYTE> after = Store();
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_TRUE(libraryClass->IsLibraryEntity());
+    const std::vector<BYTE> undone = Store();
+    EXPECT_TRUE(undone == before) << Difference(undone, before);
+    ASSERT_TRUE(manager->Redo());
+    const std::vector<BYTE> redone = Store();
+    EXPECT_TRUE(redone == after) << Difference(redone, after);
+}
+
+TEST_F(SelectionDeletionTest, ASymbolThatRefusesShowsThePendingMessage)
+{
+    // A label of a line that is not deleted refuses; the model left a message.
+    Project()->SetPendingMessage("Cannot delete it now.");
+    Select({label, c});
+    ASSERT_TRUE(DeleteSelection());
+    EXPECT_EQ(ports.dialogs.boxes,
+              (std::vector<RecordingDialogs::Box>{{"Cannot delete it now.", MB_OK | MB_ICONSTOP}}));
+    EXPECT_TRUE(Project()->GetPendingMessage().IsEmpty());
+    EXPECT_GE(doc.IndexOf(label), 0);
+    EXPECT_EQ(doc.IndexOf(c), -1);
 }
 
 TEST_F(SelectionDeletionTest, AHiddenDiagramWindowComesBackOnUndo)

@@ -37,8 +37,11 @@ protected:
         manager = std::make_unique<CommandManager>(100);
         ports.shell.manager = manager.get();
         ports.Install();
-        deletions.manager = manager.get();
-        kernel->SetCommands(&deletions);
+        // The kernel's command port as the program builds it.
+        DeleteCommandFactory factory;
+        DeletionCommands::FillFactory(factory, *manager);
+        deletions = std::make_unique<KernelCommands>(*manager, factory);
+        kernel->SetCommands(deletions.get());
 
         CStringArray arguments;
         arguments.Add("new");
@@ -74,8 +77,9 @@ protected:
     }
     void TearDown() override
     {
-        manager.reset();
         kernel->SetCommands(nullptr);
+        manager.reset();
+        deletions.reset();
         FakeCommandPorts::Uninstall();
         kernel.reset();
         StereotypeManager::ReleaseInstance();
@@ -161,7 +165,7 @@ protected:
     }
 
     FakeCommandPorts ports;
-    DeletionPort deletions;
+    std::unique_ptr<KernelCommands> deletions;
     std::unique_ptr<QLMKernelInterface> kernel;
     std::unique_ptr<CommandManager> manager;
     QLMKERNELID shopId = 0;

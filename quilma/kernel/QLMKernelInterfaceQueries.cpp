@@ -5,7 +5,11 @@
 #include "framework/core/Assert.h"
 #include "framework/core/PathUtil.h"
 #include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMMember.h"
@@ -25,6 +29,20 @@ QLMProjectEntity* Asserted(QLMProject* project, QLMKERNELID id)
     if (entity == nullptr)
         AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
     return entity;
+}
+
+// The class a class symbol shows: the class itself, or the class an
+// association class names; null for other kinds.
+QLMClass* SymbolClass(QLMProject* project, QLMKERNELID id)
+{
+    QLMProjectEntity* entity = project != nullptr ? project->GetEntity(id) : nullptr;
+    if (entity == nullptr)
+        return nullptr;
+    if (entity->IsA("QLMClass") && entity->IsKindOf(RUNTIME_CLASS(QLMClass)))
+        return static_cast<QLMClass*>(entity);
+    if (entity->IsA("QLMAssociationClass") && entity->IsKindOf(RUNTIME_CLASS(QLMAssociationClass)))
+        return static_cast<QLMAssociationClass*>(entity)->GetTarget();
+    return nullptr;
 }
 
 } // namespace
@@ -106,6 +124,13 @@ int QLMKernelInterface::IsInterface(QLMKERNELID id)
 {
     if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
         return static_cast<QLMClass*>(cls)->GetInterface();
+    if (QLMProjectEntity* made = Resolve(id, "QLMInstantiatedClass", false))
+    {
+        QLMTemplateClass* generic = made->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass))
+                                        ? static_cast<QLMInstantiatedClass*>(made)->GetTemplateClass()
+                                        : nullptr;
+        return generic != nullptr ? generic->GetInterface() : 0;
+    }
     if (QLMProjectEntity* module = Resolve(id, "QLMModule", false))
         return static_cast<QLMModule*>(module)->GetVisibility();
     return 0;
@@ -123,33 +148,29 @@ int QLMKernelInterface::CountUnboundFormalArguments(QLMKERNELID id)
 void QLMKernelInterface::GetAttributeTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
                                            CStringArray* privateTexts)
 {
-    if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
-        static_cast<QLMClass*>(cls)->GetAttributeTexts(publicTexts, protectedTexts, privateTexts);
+    if (QLMClass* cls = SymbolClass(m_project, id))
+        cls->GetAttributeTexts(publicTexts, protectedTexts, privateTexts);
 }
 
 void QLMKernelInterface::GetMethodTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
                                         CStringArray* privateTexts)
 {
-    if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
-        static_cast<QLMClass*>(cls)->GetMethodTexts(publicTexts, protectedTexts, privateTexts);
+    if (QLMClass* cls = SymbolClass(m_project, id))
+        cls->GetMethodTexts(publicTexts, protectedTexts, privateTexts);
 }
 
 QLMKERNELID QLMKernelInterface::GetAttributeIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown,
                                                  BOOL privateShown)
 {
-    QLMProjectEntity* cls = Resolve(id, "QLMClass", false);
-    return cls != nullptr ? static_cast<QLMClass*>(cls)->GetShownAttributeId(index, publicShown, protectedShown,
-                                                                             privateShown)
-                          : 0;
+    QLMClass* cls = SymbolClass(m_project, id);
+    return cls != nullptr ? cls->GetShownAttributeId(index, publicShown, protectedShown, privateShown) : 0;
 }
 
 QLMKERNELID QLMKernelInterface::GetMethodIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown,
                                               BOOL privateShown)
 {
-    QLMProjectEntity* cls = Resolve(id, "QLMClass", false);
-    return cls != nullptr
-               ? static_cast<QLMClass*>(cls)->GetShownMethodId(index, publicShown, protectedShown, privateShown)
-               : 0;
+    QLMClass* cls = SymbolClass(m_project, id);
+    return cls != nullptr ? cls->GetShownMethodId(index, publicShown, protectedShown, privateShown) : 0;
 }
 
 QLMKERNELID QLMKernelInterface::GetMemberParameterAt(QLMKERNELID id, CDC* dc, const LOGFONT* font, int x)

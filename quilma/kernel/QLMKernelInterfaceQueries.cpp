@@ -16,8 +16,11 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSubdomainType.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -226,21 +229,81 @@ int QLMKernelInterface::BroadcastEntityMoved(QLMProjectEntity* entity, QLMProjec
     return int(ids.GetSize());
 }
 
+namespace
+{
+
+// The type relations of the old module whose source is the moved type go
+// with it to the new module; each first releases the module use its old
+// module needed (the type has not moved yet). Answers the relations moved.
+std::vector<QLMTypeRelation*> TakeOutgoingRelations(QLMBasicModule* from, QLMBasicModule* to, QLMProjectEntity* moved)
+{
+    std::vector<QLMTypeRelation*> moving;
+    CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = from->GetTypeRelations();
+    for (int i = int(relations.GetSize()) - 1; i >= 0; --i)
+    {
+        QLMTypeRelation* relation = relations[i];
+        if (relation == nullptr || relation->GetSource() != moved)
+            continue;
+        from->RemoveTypeRelation(relation);
+        to->AddTypeRelation(relation);
+        relation->SetOwner(to);
+        QLMDiagramEntity* target = relation->GetTarget();
+        if (target != nullptr && target->IsKindOf(RUNTIME_CLASS(QLMType)))
+            static_cast<QLMType*>(target)->ReleaseUse(static_cast<QLMDiagramEntity*>(moved));
+        moving.push_back(relation);
+    }
+    return moving;
+}
+
+// After the move: each moved relation counts the module use its new module
+// needs, made, registered and shown when missing.
+void CountUsesOf(const std::vector<QLMTypeRelation*>& relations, QLMProject* project, IKernelApplication* application)
+{
+    for (QLMTypeRelation* relation : relations)
+    {
+        QLMModuleUse* use = GetOrCreateModuleUse(relation->GetSource(), relation->GetTarget());
+        if (use == nullptr)
+            continue;
+        if (use->GetId() == 0 && project != nullptr)
+            project->RegisterEntity(use);
+        if (application != nullptr)
+            application->ShowModuleUseOnDiagram(use);
+    }
+}
+
+} // namespace
+
 void QLMKernelInterface::MoveClass(QLMKERNELID clsId, QLMKERNELID moduleId)
 {
-    QLMProjectEntity* entity = Resolve(clsId, "QLMClass", false);
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(clsId) : nullptr;
     QLMProjectEntity* target = Resolve(moduleId, "QLMBasicModule", false);
-    if (entity != nullptr && target != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)) &&
-        target->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) && entity->GetOwner() != target)
+    const bool isClass = entity != nullptr && entity->IsA("QLMClass") && entity->IsKindOf(RUNTIME_CLASS(QLMClass));
+    const bool isInstantiated = entity != nullptr && entity->IsA("QLMInstantiatedClass") &&
+                                entity->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass));
+    QLMProjectEntity* from = entity != nullptr ? entity->GetOwner() : nullptr;
+    if ((isClass || isInstantiated) && target != nullptr && target->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) &&
+        from != target && from != nullptr && from->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
     {
-        auto* cls = static_cast<QLMClass*>(entity);
         auto* to = static_cast<QLMBasicModule*>(target);
-        QLMProjectEntity* from = cls->GetOwner();
-        BroadcastEntityMoved(cls, from, to);
-        if (from != nullptr && from->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
-            static_cast<QLMBasicModule*>(from)->RemoveClass(cls);
-        to->AddClass(cls);
-        cls->SetOwner(to);
+        auto* old = static_cast<QLMBasicModule*>(from);
+        // An instantiated class's members hear of the move here; a class's
+        // hear of it with every entity of the project below.
+        if (!isClass)
+            entity->EntityMoved(entity, old, to);
+        const std::vector<QLMTypeRelation*> moved = TakeOutgoingRelations(old, to, entity);
+        if (isClass)
+        {
+            BroadcastEntityMoved(entity, old, to);
+            old->RemoveClass(static_cast<QLMClass*>(entity));
+            to->AddClass(static_cast<QLMClass*>(entity));
+        }
+        else
+        {
+            old->RemoveInstantiatedClass(static_cast<QLMInstantiatedClass*>(entity));
+            to->AddInstantiatedClass(static_cast<QLMInstantiatedClass*>(entity));
+        }
+        entity->SetOwner(to);
+        CountUsesOf(moved, m_project, m_application);
     }
     m_treeLink.Update(clsId, TRUE);
 }

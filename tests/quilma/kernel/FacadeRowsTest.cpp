@@ -204,6 +204,61 @@ TEST_F(FacadeRowsTest, OutputAndTextWindows)
                                         "save and close A.h", "open A.h"}));
 }
 
+TEST_F(FacadeRowsTest, AMovedClassTakesItsRelationsAndTheirModuleUses)
+{
+    auto module = [&](const char* name)
+    {
+        const QLMKERNELID id = kernel->AddTopModule(0);
+        Get<QLMModule>(id)->Rename(name);
+        return id;
+    };
+    const QLMKERNELID ma = module("MA");
+    const QLMKERNELID mb = module("MB");
+    const QLMKERNELID mz = module("MZ");
+    const QLMKERNELID moved = kernel->AddClass(ma, 0, "Moved");
+    const QLMKERNELID stay = kernel->AddClass(ma, 0, "Stay");
+    const QLMKERNELID there = kernel->AddClass(mb, 0, "There");
+    const QLMKERNELID far = kernel->AddClass(mz, 0, "Far");
+    const QLMKERNELID user = kernel->AddClass(mz, 0, "User");
+    const QLMKERNELID toThere = kernel->AddInheritance(moved, there).first;
+    kernel->AddAssociation(moved, far);
+    kernel->AddAssociation(moved, stay);
+    kernel->AddInheritance(user, moved);
+    auto count = [&](QLMKERNELID client, QLMKERNELID server)
+    {
+        DWORD n = 0;
+        Get<QLMModule>(client)->GetReferenceCounts().Lookup(server, n);
+        return n;
+    };
+    ASSERT_EQ(count(ma, mb), 1u);
+    ASSERT_EQ(count(ma, mz), 1u);
+    ASSERT_EQ(count(mz, ma), 1u);
+
+    kernel->MoveClass(moved, mb);
+    EXPECT_EQ(kernel->GetOwner(moved), mb);
+    // Its relations went with it; the uses follow where the ends now lie.
+    EXPECT_EQ(Get<QLMBasicModule>(ma)->GetTypeRelations().GetSize(), 0);
+    EXPECT_EQ(Get<QLMBasicModule>(mb)->GetTypeRelations().GetSize(), 3);
+    EXPECT_EQ(kernel->GetOwner(toThere), mb);
+    EXPECT_EQ(count(ma, mb), 0u);
+    EXPECT_EQ(count(ma, mz), 0u);
+    EXPECT_EQ(count(mb, mz), 1u);
+    EXPECT_EQ(count(mb, ma), 1u);
+    EXPECT_EQ(count(mz, ma), 0u);
+    EXPECT_EQ(count(mz, mb), 1u);
+    EXPECT_EQ(Get<QLMModule>(ma)->FindUseOf(Get<QLMModule>(mb)), nullptr);
+    EXPECT_NE(Get<QLMModule>(mb)->FindUseOf(Get<QLMModule>(ma)), nullptr);
+    EXPECT_NE(Get<QLMModule>(mz)->FindUseOf(Get<QLMModule>(mb)), nullptr);
+
+    // An instantiated class moves between the instantiated-class lists.
+    const QLMKERNELID list = kernel->AddClass(ma, 1, "List");
+    const QLMKERNELID made = kernel->InstantiateTemplate(ma, list).first;
+    kernel->MoveClass(made, mz);
+    EXPECT_EQ(kernel->GetOwner(made), mz);
+    EXPECT_EQ(Get<QLMBasicModule>(ma)->GetInstantiatedClasses().GetSize(), 0);
+    EXPECT_EQ(Get<QLMBasicModule>(mz)->GetInstantiatedClasses().GetSize(), 1);
+}
+
 // A browser tree of texts: handles are the nodes.
 class TextTree : public RecordingTree
 {

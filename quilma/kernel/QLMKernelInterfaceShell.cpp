@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <cstdint>
+
 namespace
 {
 // The document value that stands for a project opened instead of a document.

@@ -5,6 +5,7 @@
 
 #include "ModelTestSupport.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>

@@ -8,7 +8,10 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+class CDocument;
 class CObiectGrafic;
+class QLMClass;
+class QLMProperty;
 class QLMAssociationClass;
 class QLMAssociationConstraint;
 class QLMAttribute;
@@ -62,6 +65,14 @@ public:
     virtual void SortChildren(QLMTreeItem /*item*/) {}
     // Shows the item's text in bold.
     virtual void SetItemBold(QLMTreeItem /*item*/) {}
+
+    // ---- selecting and expanding paths of the tree
+    // The item's first child, or null.
+    virtual QLMTreeItem GetChildItem(QLMTreeItem /*item*/) { return nullptr; }
+    virtual void Expand(QLMTreeItem /*item*/) {}
+    // Scrolls the item into view and selects it.
+    virtual void EnsureVisible(QLMTreeItem /*item*/) {}
+    virtual void SelectItem(QLMTreeItem /*item*/) {}
 };
 
 // The project browser's files tree (CProjectFiles).
@@ -148,6 +159,28 @@ public:
     virtual BOOL ShowDiagramWindow(QLMKERNELID /*id*/) { return FALSE; }
     // The properties window shows no object, at once (a library's object may go).
     virtual void ClearPropertiesWindow() {}
+
+    // ---- the output window and message boxes of the checks and clean-ups
+    virtual void ClearOutput() {}
+    // Shows the main frame's output bar and lays the frame out again.
+    virtual void ShowOutputBar() {}
+    // Adds a line to the output window: kind 1 text, 2 information, 3
+    // warning, 4 error, with its code and the entity it concerns.
+    virtual void AddOutputLine(int /*kind*/, const CString& /*text*/, int /*code*/, QLMKERNELID /*id*/) {}
+    // A modal message box with the text, the stop icon and an OK button.
+    virtual void ShowStopMessage(const CString& /*text*/) {}
+
+    // ---- source-text windows
+    // Saves to the path and closes every open document of the document
+    // template that matches the path best whose path is exactly the path.
+    virtual void SaveAndCloseDocuments(const CString& /*path*/) {}
+    // Opens the path as a document (CQuilmaApp::OpenDocumentFile): the
+    // document, the marker value 0xAA for a project, or null.
+    virtual CDocument* OpenDocumentFile(const CString& /*path*/) { return nullptr; }
+    // The document's first view shows the class's header text (its owner
+    // object becomes the class), the document reads its file again, and the
+    // view is hidden and shown again.
+    virtual void ShowClassHeader(CDocument* /*document*/, QLMClass* /*cls*/) {}
 };
 
 // A diagram document, opaque to the kernel (the diagrams implement it).
@@ -197,6 +230,34 @@ public:
     virtual void ArrangeDiagram(CGraficDoc* document) = 0;
     // Deletes a file of the project folder from the disk.
     virtual void DeleteFile(const CString& path) = 0;
+
+    // ---- the clean-up of module uses and of hidden relations
+    // The document of the open diagram of the composed module, found through
+    // its first view (CMainFrame::FindDiagramView), which must be a
+    // module-diagram view; null when none is open.
+    virtual CGraficDoc* FindModuleDiagram(QLMKERNELID /*module*/) { return nullptr; }
+    // The module use's symbol (a COMTUse) in the document; null when none.
+    virtual CObiectGrafic* FindUseSymbol(CGraficDoc* /*document*/, QLMKERNELID /*use*/) { return nullptr; }
+    // The use symbol's mark of being part of the deletion in progress.
+    virtual BOOL IsMarkedDeleted(CObiectGrafic* /*symbol*/) { return FALSE; }
+    virtual void ClearDeletedMark(CObiectGrafic* /*symbol*/) {}
+    // Deletes the entity's symbol through the undoable diagram delete command
+    // (CmdDelGraficDoc with the document's first view and 1); the document's
+    // selection is kept.
+    virtual void DeleteShapes(CGraficDoc* /*document*/, QLMKERNELID /*id*/) {}
+    // Redraws every view of the document.
+    virtual void InvalidateViews(CGraficDoc* /*document*/) {}
+    // Deletes the relation's line from the open diagram that draws it, the
+    // line the only selected object and the end symbol of the kept entity
+    // unselected, through the diagram-deletion command; FALSE when no open
+    // diagram draws it.
+    virtual BOOL DeleteRelationLine(QLMKERNELID /*relation*/, QLMKERNELID /*keptEnd*/) { return FALSE; }
+    // When the basic module's class diagram is open: the entities its
+    // symbols show, in the document's object order, and TRUE.
+    virtual BOOL GetOpenClassDiagramEntities(QLMKERNELID /*module*/, CArray<QLMKERNELID, QLMKERNELID>& /*ids*/)
+    {
+        return FALSE;
+    }
 };
 
 // The undo commands: each deletion the model starts on its own is built as a
@@ -226,6 +287,18 @@ public:
     // joins it, otherwise it runs once and is freed. The base lowers the
     // count alone.
     virtual void QuitUsing(QLMModule* client, QLMKERNELID server);
+
+    // ---- macros of the commands the model starts on its own
+    // Starts recording a macro: the commands handed over join it.
+    virtual void BeginMacro() {}
+    // Stops recording and runs the recorded macro at once, its commands in
+    // their order, then frees it (it never reaches the undo list); FALSE when
+    // no macro was recorded.
+    virtual BOOL RunRecordedMacro() { return TRUE; }
+    // CmdChangeProperty of a property's future-type text and of its type.
+    // The base changes them at once.
+    virtual int SetFutureType(QLMProperty* property, const CString& name);
+    virtual int SetPropertyType(QLMProperty* property, QLMType* type);
 };
 
 // The definition sheets of enumerated and subdomain types, shown modally:

@@ -16,6 +16,8 @@
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/QLMTemplateClassDelegate.h"
+#include "quilma/kernel/QLMInstantiatedClassDelegate.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMDummyType.h"
@@ -71,6 +73,8 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMLibraryCollector),
         RUNTIME_CLASS(ClassDelegateLink),
         RUNTIME_CLASS(QLMSimpleClassDelegate),
+        RUNTIME_CLASS(QLMTemplateClassDelegate),
+        RUNTIME_CLASS(QLMInstantiatedClassDelegate),
         RUNTIME_CLASS(QLMProjectLib),
         RUNTIME_CLASS(CDiskFile),
     });

@@ -9,6 +9,9 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/ClassDelegates.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
 #include <vector>
@@ -63,8 +66,17 @@ struct DelegateSearch
 {
     QLMInheritableType* libraryClass = nullptr;
     QLMLibraryCollector* collector = nullptr;
-    QLMClass* existing = nullptr;
+    QLMInheritableType* existing = nullptr;
 };
+
+int SymbolKindOf(QLMInheritableType* delegate)
+{
+    if (delegate->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+        return IKernelDocuments::templateClassSymbol;
+    if (delegate->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        return IKernelDocuments::instantiatedClassSymbol;
+    return IKernelDocuments::classSymbol;
+}
 
 DelegateSearch FindDelegateOf(Project& library, QLMKERNELID classId, Project* container)
 {
@@ -82,9 +94,18 @@ DelegateSearch FindDelegateOf(Project& library, QLMKERNELID classId, Project* co
     if (search.collector == nullptr)
         return search;
     search.libraryClass = static_cast<QLMInheritableType*>(entity);
-    // Instantiated classes come with their own delegates; classes are found here.
     if (entity->IsKindOf(RUNTIME_CLASS(QLMClass)))
         search.existing = search.collector->FindClassByName(entity->GetName());
+    else
+    {
+        // Instantiated classes are found by the class they stand for.
+        CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& list = search.collector->GetInstantiatedClasses();
+        for (int i = 0; i < list.GetSize() && search.existing == nullptr; ++i)
+        {
+            if (IsClassDelegate(list[i]) && list[i]->GetDelegateLink() == GetQualifiedName(entity))
+                search.existing = list[i];
+        }
+    }
     return search;
 }
 
@@ -103,11 +124,9 @@ QLMKERNELID Library::DelegateClass(QLMKERNELID classId, Project* container, BOOL
         return search.existing->GetId();
     if (search.libraryClass == nullptr || search.collector == nullptr)
         return 0;
-    // Simple classes are delegated here; templates and instantiations come
-    // with their own delegate classes.
-    if (!search.libraryClass->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+    QLMInheritableType* delegate = CreateClassDelegate(search.libraryClass);
+    if (delegate == nullptr)
         return 0;
-    auto* delegate = new QLMSimpleClassDelegate(search.libraryClass);
     const QLMKERNELID id = container->GetProjectEntity()->AddDelegate(delegate);
     if (addSymbol)
     {
@@ -116,7 +135,7 @@ QLMKERNELID Library::DelegateClass(QLMKERNELID classId, Project* container, BOOL
         CGraficDoc* document = container->FindDocument(search.collector->GetId());
         ASSERT(documents == nullptr || document != nullptr);
         if (documents != nullptr && document != nullptr)
-            documents->AddSymbolAtOrigin(document, IKernelDocuments::classSymbol, id);
+            documents->AddSymbolAtOrigin(document, SymbolKindOf(delegate), id);
     }
     return id;
 }

@@ -9,6 +9,8 @@
 #include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/ClassDelegates.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 
 #include <vector>
 
@@ -196,10 +198,10 @@ void LibraryManager::UnbindDelegates(WORD number)
         return;
     CArray<QLMClass*, QLMClass*>& classes = collector->GetClasses();
     for (int i = 0; i < classes.GetSize(); ++i)
-    {
-        if (classes[i] != nullptr && classes[i]->IsKindOf(RUNTIME_CLASS(QLMSimpleClassDelegate)))
-            static_cast<QLMSimpleClassDelegate*>(classes[i])->Unbind();
-    }
+        UnbindClassDelegate(classes[i]);
+    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& instantiated = collector->GetInstantiatedClasses();
+    for (int i = 0; i < instantiated.GetSize(); ++i)
+        UnbindClassDelegate(instantiated[i]);
     collector->SetLibraryNumber(0);
 }
 

@@ -2,6 +2,9 @@
 
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
@@ -64,16 +67,80 @@ void AddProjectLibraryTypes(QLMTypeArray& types)
     }
 }
 
-// Classes offered to the client: without unbound formal arguments every
-// class can be used; templates bring their own test.
-bool CanUse(QLMClass* client, QLMClass* cls)
+// A type the client can use: every formal argument the type leaves unbound
+// has a namesake among the client's own unbound arguments.
+bool CanUse(QLMClass* client, QLMType* type)
 {
-    (void)client;
     // A simple class has no formal arguments to bind.
-    if (cls->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+    if (type->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
         return true;
-    std::unique_ptr<QLMDummyTypeArray> unbound(cls->GetUnboundFormalArguments());
-    return unbound == nullptr || unbound->GetSize() == 0;
+    std::unique_ptr<QLMDummyTypeArray> wanted(type->GetUnboundFormalArguments());
+    if (wanted == nullptr || wanted->GetSize() == 0)
+        return true;
+    if (client == nullptr)
+        return false;
+    std::unique_ptr<QLMDummyTypeArray> own(client->GetUnboundFormalArguments());
+    for (int i = 0; i < wanted->GetSize(); ++i)
+    {
+        bool found = false;
+        for (int k = 0; own != nullptr && k < own->GetSize() && !found; ++k)
+            found = (*own)[k]->GetName() == (*wanted)[i]->GetName();
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Whether the client is the template that owns the formal argument: the
+// registered template class whose argument list holds it.
+bool IsOwnerTemplate(QLMDummyType* argument, QLMClass* client)
+{
+    if (client == nullptr || !client->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+        return false;
+    QLMProject* project = client->GetProject();
+    if (project == nullptr || project->FindRegistered(client) == 0)
+        return false;
+    QLMDummyTypeArray& arguments = static_cast<QLMTemplateClass*>(client)->GetFormalArguments();
+    for (int i = 0; i < arguments.GetSize(); ++i)
+    {
+        if (arguments[i] == argument)
+            return true;
+    }
+    return false;
+}
+
+// The module's formal arguments the client owns and can use.
+void AddOwnArguments(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types)
+{
+    QLMDummyTypeArray* dummies = module->GetDummyTypes();
+    for (int i = 0; dummies != nullptr && i < dummies->GetSize(); ++i)
+    {
+        QLMDummyType* dummy = (*dummies)[i];
+        if (dummy != nullptr && IsOwnerTemplate(dummy, client) && CanUse(client, dummy))
+            types.Add(dummy);
+    }
+}
+
+// The module's instantiated classes the client can use (with exportedOnly,
+// those whose template is an interface class).
+void AddInstantiatedClasses(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool exportedOnly)
+{
+    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& list = module->GetInstantiatedClasses();
+    for (int i = 0; i < list.GetSize(); ++i)
+    {
+        QLMInstantiatedClass* cls = list[i];
+        if (cls == nullptr || !CanUse(client, cls))
+            continue;
+        if (exportedOnly && (cls->GetTemplateClass() == nullptr || cls->GetTemplateClass()->GetInterface() == 0))
+            continue;
+        types.Add(cls);
+    }
+}
+
+IKernelDocuments* Documents()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetDocuments() : nullptr;
 }
 
 } // namespace
@@ -207,16 +274,38 @@ void ModuleVisibility::RemoveRepeats(QLMTypeArray& types)
     types.SetSize(kept);
 }
 
-void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types)
+void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types, bool useDiagram)
 {
     CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
     for (int i = 0; i < standard.GetSize(); ++i)
         types.Add(standard[i]);
-    CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
-    for (int i = 0; i < classes.GetSize(); ++i)
+    CArray<QLMKERNELID, QLMKERNELID> shown;
+    IKernelDocuments* documents = useDiagram ? Documents() : nullptr;
+    if (documents != nullptr && documents->GetOpenClassDiagramEntities(basic->GetId(), shown))
     {
-        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
-            types.Add(classes[i]);
+        // The open class diagram offers the types it shows: its own module's
+        // classes to a class of the same module, interface classes to all.
+        QLMKernelInterface* kernel = GetKernelInterface();
+        for (int i = 0; i < shown.GetSize(); ++i)
+        {
+            QLMProjectEntity* entity = kernel->GetEntity(shown[i]);
+            if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+                continue;
+            if (entity->IsKindOf(RUNTIME_CLASS(QLMClass)) && client != nullptr &&
+                entity->GetOwner() != client->GetOwner() && static_cast<QLMClass*>(entity)->GetInterface() == 0)
+                continue;
+            types.Add(static_cast<QLMType*>(entity));
+        }
+    }
+    else
+    {
+        CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+        for (int i = 0; i < classes.GetSize(); ++i)
+        {
+            if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+                types.Add(classes[i]);
+        }
+        AddInstantiatedClasses(basic, client, types, true);
     }
     AddProjectLibraryTypes(types);
 }
@@ -276,7 +365,7 @@ void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTyp
         }
         if (!sortEach)
         {
-            AppendExported(basic, client, types);
+            AppendExported(basic, client, types, true);
             continue;
         }
         std::unique_ptr<QLMTypeArray> exported(GetExportedTypes(basic, client));
@@ -302,19 +391,21 @@ QLMTypeArray* ModuleVisibility::GetExportedTypesUnsorted(QLMModule* module, QLMC
         return types;
     }
     if (!IsHidden(module))
-        AppendExported(static_cast<QLMBasicModule*>(module), client, *types);
+        AppendExported(static_cast<QLMBasicModule*>(module), client, *types, false);
     return types;
 }
 
 QLMTypeArray* ModuleVisibility::GetExportedTypes(QLMModule* module, QLMClass* client)
 {
-    QLMTypeArray* types = GetExportedTypesUnsorted(module, client);
-    if (module != nullptr && module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
-    {
-        // A project library's type is added once.
-        RemoveRepeats(*types);
-        Sort(*types);
-    }
+    if (module == nullptr || !module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        return GetExportedTypesUnsorted(module, client);
+    auto* types = new QLMTypeArray;
+    if (IsHidden(module))
+        return types;
+    AppendExported(static_cast<QLMBasicModule*>(module), client, *types, true);
+    // A project library's type is added once.
+    RemoveRepeats(*types);
+    Sort(*types);
     return types;
 }
 
@@ -331,12 +422,14 @@ QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QL
     CArray<QLMStandardType*, QLMStandardType*>& standard = module->GetStandardTypes();
     for (int i = 0; i < standard.GetSize(); ++i)
         types->Add(standard[i]);
+    AddOwnArguments(module, client, *types);
     CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
     for (int i = 0; i < classes.GetSize(); ++i)
     {
         if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
             types->Add(classes[i]);
     }
+    AddInstantiatedClasses(module, client, *types, false);
     AddProjectLibraryTypes(*types);
     Sort(*types);
     return types;
@@ -345,12 +438,14 @@ QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QL
 QLMTypeArray* ModuleVisibility::GetLocalTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client)
 {
     auto* types = new QLMTypeArray;
+    AddOwnArguments(module, client, *types);
     CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
     for (int i = 0; i < classes.GetSize(); ++i)
     {
         if (classes[i] != nullptr && CanUse(client, classes[i]))
             types->Add(classes[i]);
     }
+    AddInstantiatedClasses(module, client, *types, false);
     AddProjectLibraryTypes(*types);
     Sort(*types);
     return types;

@@ -44,13 +44,26 @@ public:
     // future type take the first visible type of that name.
     static void RebindUndefinedTypes(QLMBasicModule* module);
 
+    // The types that may be actual arguments of an instantiation made in the
+    // module: what a template with every formal argument of the project may
+    // use there, less template classes and types built from the template.
+    static QLMTypeArray* GetTemplateArgumentTypes(QLMBasicModule* module, QLMType* templateClass);
+    // After the module became an implementation module: members of modules
+    // that cannot see it any more lose its types (they become "Undefined",
+    // the lost type's name their future type), and type relations towards
+    // its types from such modules go, each with an information line.
+    static void ApplyVisibility(QLMModule* module);
+
     // Inheritable types before standard types, else by name (stable).
     static void Sort(QLMTypeArray& types);
     // Drops later repetitions, keeping the first of each.
     static void RemoveRepeats(QLMTypeArray& types);
 
 private:
-    static void AppendExported(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types);
+    // The exported types; with useDiagram, the module's open class diagram
+    // gives its classes instead of the class list.
+    static void AppendExported(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool useDiagram);
+    static void ApplyVisibilityOfBasic(QLMBasicModule* module);
     // The exported types of each visible basic module (sorted each when asked).
     // Modules listed in done (when given) are passed over, and those appended join it.
     static void AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,

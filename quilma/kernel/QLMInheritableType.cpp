@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/ObjectDeleter.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
@@ -150,6 +151,18 @@ void QLMInheritableType::InvalidateAncestorLabels()
 void QLMInheritableType::RegisterUse(QLMProjectEntity* user)
 {
     EnsureModuleUse(user);
+}
+
+void QLMInheritableType::ReleaseUse(QLMProjectEntity* user)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands != nullptr)
+        commands->BeginMacro();
+    ObjectDeleter deleter;
+    deleter.RemoveModuleUse(user, this);
+    if (commands != nullptr && !commands->RunRecordedMacro())
+        AfxAssertFailedLine(__FILE__, __LINE__, "a recorded macro");
 }
 
 BOOL QLMInheritableType::CanUseType(QLMType* type)

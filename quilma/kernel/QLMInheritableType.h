@@ -60,6 +60,10 @@ public:
     CStringArray& GetAncestorLabels() { return m_ancestorLabels; }
     // The user's module gets a counted module use towards this type's module.
     void RegisterUse(QLMProjectEntity* user) override;
+    // The user's module releases its reference on this type's module; the
+    // last release removes the module use. The commands this starts run as
+    // one macro at once, outside the undo list.
+    void ReleaseUse(QLMProjectEntity* user) override;
     // Every formal argument the type leaves unbound has a namesake among this
     // type's own unbound arguments.
     virtual BOOL CanUseType(QLMType* type);

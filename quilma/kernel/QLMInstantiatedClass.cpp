@@ -477,3 +477,24 @@ int QLMInstantiatedClass::GetTemplateVisibility()
 {
     return m_template != nullptr ? m_template->GetInterface() : 0;
 }
+
+void QLMInstantiatedClass::CopyFrom(QLMInstantiatedClass& other)
+{
+    Copy(other);
+    if (&other == this)
+        return;
+    SetAbstract(other.GetAbstract());
+    m_actualArguments.Copy(other.m_actualArguments);
+    m_template = other.m_template;
+    SetAncestorLabelsValid(0);
+}
+
+void QLMInstantiatedClass::ClearContents()
+{
+    Clear();
+    FreeMembers(m_visibleMembers);
+    FreeMembers(GetInheritedMembers());
+    m_actualArguments.RemoveAll();
+    m_template = nullptr;
+    SetAncestorLabelsValid(0);
+}

@@ -66,6 +66,12 @@ public:
     void UpdateActualArguments(int index);
     int GetTemplateVisibility();
 
+    // A library delegate's binding: the entity part, the abstract flag, the
+    // arguments and the template (member copies are made afresh on demand).
+    void CopyFrom(QLMInstantiatedClass& other);
+    // Frees the member copies and drops arguments, template and relations.
+    void ClearContents();
+
 private:
     // A member of the template with the formal arguments replaced.
     QLMMember* Bound(QLMMember* member);

@@ -8,7 +8,10 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/kernel/RoleInfo.h"
 
+class _QLMProperties;
+class _QLMPropertiesPage;
 class CArchive;
 class CDC;
 struct LOGFONT;
@@ -247,6 +250,66 @@ public:
     // Whether the concrete state has a sub-machine; 0 for other entities
     // (an identifier that names none is reported).
     int IsCompositeState(QLMKERNELID id);
+
+    // ---- rows of templates, relations, other kinds and the shell
+    // The entity fills its property pages into the list; its answer, null
+    // for an identifier that names nothing.
+    _QLMPropertiesPage* GetPropertyPages(QLMKERNELID id, _QLMProperties* properties);
+    // An object's class name ("Undefined" without one); empty for others.
+    CString GetObjectClassName(QLMKERNELID id);
+    CString GetFormalArgumentsText(QLMKERNELID id);
+    // A template's new formal argument with a fresh default name (the
+    // entity, not its identifier); null for other kinds.
+    QLMProjectEntity* AddFormalArgument(QLMKERNELID id);
+    QLMKERNELID GetInstantiatedTemplate(QLMKERNELID id);
+    // The index of the formal argument under the width in the template's
+    // argument box: the first whose text, with those before it, reaches it;
+    // else the last (-1 without arguments); 0 for other kinds or a font that
+    // cannot be made.
+    int GetTemplateArgumentAt(QLMKERNELID id, CDC* dc, const LOGFONT* font, int width);
+    // The association ends: an empty record with ordering 3 for other kinds.
+    RoleInfo GetServerRole(QLMKERNELID id);
+    RoleInfo GetClientRole(QLMKERNELID id);
+    // Aggregation, name (a refused name keeps the old one), multiplicity,
+    // ordering and navigability, in this order; nothing for other kinds.
+    void SetServerRole(QLMKERNELID id, const RoleInfo& info);
+    void SetClientRole(QLMKERNELID id, const RoleInfo& info);
+    int AttachAssociationClass(QLMKERNELID association, QLMKERNELID cls);
+    int DetachAssociationClass(QLMKERNELID id);
+    int IsDerivedAssociation(QLMKERNELID id);
+    void SetConstraintTexts(QLMKERNELID id, const CString& first, const CString& second);
+    // Objects, messages and links: their rows answer the other kind.
+    void GetLinkMessages(QLMKERNELID id, QLMIdArray& messages);
+    QLMKERNELID GetMessageObject(QLMKERNELID id);
+    void SetMessageObject(QLMKERNELID message, QLMKERNELID object);
+    void SetMessageValue(QLMKERNELID id, int value);
+    QLMKERNELID FindInstanceLink(QLMKERNELID first, QLMKERNELID second);
+    // State machines: their rows answer the other kind.
+    CStringArray* GetStateEntryTexts(QLMKERNELID id);
+    CStringArray* GetStateExitTexts(QLMKERNELID id);
+    CStringArray* GetStateVariableTexts(QLMKERNELID id);
+    CStringArray* GetStateAllowedMessageTexts(QLMKERNELID id);
+    CStringArray* GetStateInvariantTexts(QLMKERNELID id);
+    void RemoveOrtogonalRegion(QLMKERNELID id);
+    int MoveStateToRegion(QLMKERNELID state, QLMKERNELID concreteState, WORD region);
+    int IsTopState(QLMKERNELID id);
+    // Clears the output window and runs the state-chart check: 0 none, 1
+    // errors, 2 warnings, 3 both (then the output bar and a message box).
+    int VerifyStateMachine(QLMKERNELID id);
+    QLMKERNELID GetFrameworkItemId(QLMKERNELID id, int index);
+    // The output bar shows the text as a warning line (code 2, identifier 2).
+    void ShowOutput(const CString& text);
+    // Opens the text file in a text window (an open one is saved and closed
+    // first): the document, the project marker 0xAA or null.
+    CDocument* OpenTextFile(const CString& path);
+    // Opens the class's generated source or header; the header's window
+    // shows the class's text. TRUE.
+    BOOL OpenClassCode(QLMKERNELID cls, BOOL header);
+    // Selects the browser item of the path (innermost text first).
+    void SelectTreePath(const CStringArray& path);
+    // Expands the item (null: the top level), its following siblings and
+    // all their children.
+    void ExpandTree(QLMTreeItem item);
 
 private:
     IKernelDocuments* m_documents = nullptr;

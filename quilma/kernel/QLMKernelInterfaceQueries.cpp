@@ -5,15 +5,22 @@
 #include "framework/core/Assert.h"
 #include "framework/core/PathUtil.h"
 #include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSubdomainType.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -25,6 +32,20 @@ QLMProjectEntity* Asserted(QLMProject* project, QLMKERNELID id)
     if (entity == nullptr)
         AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
     return entity;
+}
+
+// The class a class symbol shows: the class itself, or the class an
+// association class names; null for other kinds.
+QLMClass* SymbolClass(QLMProject* project, QLMKERNELID id)
+{
+    QLMProjectEntity* entity = project != nullptr ? project->GetEntity(id) : nullptr;
+    if (entity == nullptr)
+        return nullptr;
+    if (entity->IsA("QLMClass") && entity->IsKindOf(RUNTIME_CLASS(QLMClass)))
+        return static_cast<QLMClass*>(entity);
+    if (entity->IsA("QLMAssociationClass") && entity->IsKindOf(RUNTIME_CLASS(QLMAssociationClass)))
+        return static_cast<QLMAssociationClass*>(entity)->GetTarget();
+    return nullptr;
 }
 
 } // namespace
@@ -106,6 +127,13 @@ int QLMKernelInterface::IsInterface(QLMKERNELID id)
 {
     if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
         return static_cast<QLMClass*>(cls)->GetInterface();
+    if (QLMProjectEntity* made = Resolve(id, "QLMInstantiatedClass", false))
+    {
+        QLMTemplateClass* generic = made->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass))
+                                        ? static_cast<QLMInstantiatedClass*>(made)->GetTemplateClass()
+                                        : nullptr;
+        return generic != nullptr ? generic->GetInterface() : 0;
+    }
     if (QLMProjectEntity* module = Resolve(id, "QLMModule", false))
         return static_cast<QLMModule*>(module)->GetVisibility();
     return 0;
@@ -123,33 +151,29 @@ int QLMKernelInterface::CountUnboundFormalArguments(QLMKERNELID id)
 void QLMKernelInterface::GetAttributeTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
                                            CStringArray* privateTexts)
 {
-    if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
-        static_cast<QLMClass*>(cls)->GetAttributeTexts(publicTexts, protectedTexts, privateTexts);
+    if (QLMClass* cls = SymbolClass(m_project, id))
+        cls->GetAttributeTexts(publicTexts, protectedTexts, privateTexts);
 }
 
 void QLMKernelInterface::GetMethodTexts(QLMKERNELID id, CStringArray* publicTexts, CStringArray* protectedTexts,
                                         CStringArray* privateTexts)
 {
-    if (QLMProjectEntity* cls = Resolve(id, "QLMClass", false))
-        static_cast<QLMClass*>(cls)->GetMethodTexts(publicTexts, protectedTexts, privateTexts);
+    if (QLMClass* cls = SymbolClass(m_project, id))
+        cls->GetMethodTexts(publicTexts, protectedTexts, privateTexts);
 }
 
 QLMKERNELID QLMKernelInterface::GetAttributeIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown,
                                                  BOOL privateShown)
 {
-    QLMProjectEntity* cls = Resolve(id, "QLMClass", false);
-    return cls != nullptr ? static_cast<QLMClass*>(cls)->GetShownAttributeId(index, publicShown, protectedShown,
-                                                                             privateShown)
-                          : 0;
+    QLMClass* cls = SymbolClass(m_project, id);
+    return cls != nullptr ? cls->GetShownAttributeId(index, publicShown, protectedShown, privateShown) : 0;
 }
 
 QLMKERNELID QLMKernelInterface::GetMethodIdAt(QLMKERNELID id, int index, BOOL publicShown, BOOL protectedShown,
                                               BOOL privateShown)
 {
-    QLMProjectEntity* cls = Resolve(id, "QLMClass", false);
-    return cls != nullptr
-               ? static_cast<QLMClass*>(cls)->GetShownMethodId(index, publicShown, protectedShown, privateShown)
-               : 0;
+    QLMClass* cls = SymbolClass(m_project, id);
+    return cls != nullptr ? cls->GetShownMethodId(index, publicShown, protectedShown, privateShown) : 0;
 }
 
 QLMKERNELID QLMKernelInterface::GetMemberParameterAt(QLMKERNELID id, CDC* dc, const LOGFONT* font, int x)
@@ -205,21 +229,81 @@ int QLMKernelInterface::BroadcastEntityMoved(QLMProjectEntity* entity, QLMProjec
     return int(ids.GetSize());
 }
 
+namespace
+{
+
+// The type relations of the old module whose source is the moved type go
+// with it to the new module; each first releases the module use its old
+// module needed (the type has not moved yet). Answers the relations moved.
+std::vector<QLMTypeRelation*> TakeOutgoingRelations(QLMBasicModule* from, QLMBasicModule* to, QLMProjectEntity* moved)
+{
+    std::vector<QLMTypeRelation*> moving;
+    CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = from->GetTypeRelations();
+    for (int i = int(relations.GetSize()) - 1; i >= 0; --i)
+    {
+        QLMTypeRelation* relation = relations[i];
+        if (relation == nullptr || relation->GetSource() != moved)
+            continue;
+        from->RemoveTypeRelation(relation);
+        to->AddTypeRelation(relation);
+        relation->SetOwner(to);
+        QLMDiagramEntity* target = relation->GetTarget();
+        if (target != nullptr && target->IsKindOf(RUNTIME_CLASS(QLMType)))
+            static_cast<QLMType*>(target)->ReleaseUse(static_cast<QLMDiagramEntity*>(moved));
+        moving.push_back(relation);
+    }
+    return moving;
+}
+
+// After the move: each moved relation counts the module use its new module
+// needs, made, registered and shown when missing.
+void CountUsesOf(const std::vector<QLMTypeRelation*>& relations, QLMProject* project, IKernelApplication* application)
+{
+    for (QLMTypeRelation* relation : relations)
+    {
+        QLMModuleUse* use = GetOrCreateModuleUse(relation->GetSource(), relation->GetTarget());
+        if (use == nullptr)
+            continue;
+        if (use->GetId() == 0 && project != nullptr)
+            project->RegisterEntity(use);
+        if (application != nullptr)
+            application->ShowModuleUseOnDiagram(use);
+    }
+}
+
+} // namespace
+
 void QLMKernelInterface::MoveClass(QLMKERNELID clsId, QLMKERNELID moduleId)
 {
-    QLMProjectEntity* entity = Resolve(clsId, "QLMClass", false);
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(clsId) : nullptr;
     QLMProjectEntity* target = Resolve(moduleId, "QLMBasicModule", false);
-    if (entity != nullptr && target != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)) &&
-        target->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) && entity->GetOwner() != target)
+    const bool isClass = entity != nullptr && entity->IsA("QLMClass") && entity->IsKindOf(RUNTIME_CLASS(QLMClass));
+    const bool isInstantiated = entity != nullptr && entity->IsA("QLMInstantiatedClass") &&
+                                entity->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass));
+    QLMProjectEntity* from = entity != nullptr ? entity->GetOwner() : nullptr;
+    if ((isClass || isInstantiated) && target != nullptr && target->IsKindOf(RUNTIME_CLASS(QLMBasicModule)) &&
+        from != target && from != nullptr && from->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
     {
-        auto* cls = static_cast<QLMClass*>(entity);
         auto* to = static_cast<QLMBasicModule*>(target);
-        QLMProjectEntity* from = cls->GetOwner();
-        BroadcastEntityMoved(cls, from, to);
-        if (from != nullptr && from->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
-            static_cast<QLMBasicModule*>(from)->RemoveClass(cls);
-        to->AddClass(cls);
-        cls->SetOwner(to);
+        auto* old = static_cast<QLMBasicModule*>(from);
+        // An instantiated class's members hear of the move here; a class's
+        // hear of it with every entity of the project below.
+        if (!isClass)
+            entity->EntityMoved(entity, old, to);
+        const std::vector<QLMTypeRelation*> moved = TakeOutgoingRelations(old, to, entity);
+        if (isClass)
+        {
+            BroadcastEntityMoved(entity, old, to);
+            old->RemoveClass(static_cast<QLMClass*>(entity));
+            to->AddClass(static_cast<QLMClass*>(entity));
+        }
+        else
+        {
+            old->RemoveInstantiatedClass(static_cast<QLMInstantiatedClass*>(entity));
+            to->AddInstantiatedClass(static_cast<QLMInstantiatedClass*>(entity));
+        }
+        entity->SetOwner(to);
+        CountUsesOf(moved, m_project, m_application);
     }
     m_treeLink.Update(clsId, TRUE);
 }

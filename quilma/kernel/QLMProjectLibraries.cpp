@@ -13,6 +13,9 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/ClassDelegates.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 
 namespace
@@ -147,10 +150,15 @@ QLMKERNELID QLMProject::AddDelegate(QLMInheritableType* delegate)
     ASSERT(collector != nullptr);
     if (collector == nullptr)
         return 0;
-    ASSERT(delegate->IsKindOf(RUNTIME_CLASS(QLMClass)));
-    if (!delegate->IsKindOf(RUNTIME_CLASS(QLMClass)))
+    if (delegate->IsKindOf(RUNTIME_CLASS(QLMClass)))
+        collector->AddClass(static_cast<QLMClass*>(delegate));
+    else if (delegate->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        collector->AddInstantiatedClass(static_cast<QLMInstantiatedClass*>(delegate));
+    else
+    {
+        ASSERT(false);
         return 0;
-    collector->AddClass(static_cast<QLMClass*>(delegate));
+    }
     delegate->SetOwner(collector);
     delegate->SetLibraryFlag(TRUE);
     return RegisterEntity(delegate);
@@ -200,21 +208,39 @@ BOOL QLMProject::LinkLibrary(QLMProject* library, const CString& fileTitle)
         return FALSE;
     collector->SetLibraryNumber(::GetLibraryNumber(library));
     library->BuildNameIndex();
+    // Each delegate binds to the library entity of its link name, which must
+    // be of the delegate's kind.
+    auto bind = [&](QLMInheritableType* delegate)
+    {
+        if (delegate == nullptr || !IsClassDelegate(delegate))
+            return true;
+        QLMProjectEntity* found = library->FindByQualifiedName(delegate->GetDelegateLink());
+        if (found == nullptr || !DelegateAccepts(delegate, found))
+            return false;
+        delegate->Bind(static_cast<QLMInheritableType*>(found));
+        return true;
+    };
     CArray<QLMClass*, QLMClass*>& classes = collector->GetClasses();
     for (int i = 0; i < classes.GetSize(); ++i)
     {
-        QLMClass* delegate = classes[i];
-        if (delegate == nullptr || !delegate->IsKindOf(RUNTIME_CLASS(QLMSimpleClassDelegate)))
-            continue;
-        QLMProjectEntity* found = library->FindByQualifiedName(delegate->GetDelegateLink());
-        // A missing class, or one of another kind than the delegate's.
-        if (found == nullptr || !found->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+        if (!bind(classes[i]))
         {
             library->ClearNameIndex();
             return FALSE;
         }
-        delegate->Bind(static_cast<QLMInheritableType*>(found));
     }
+    CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& instantiated = collector->GetInstantiatedClasses();
+    for (int i = 0; i < instantiated.GetSize(); ++i)
+    {
+        if (!bind(instantiated[i]))
+        {
+            library->ClearNameIndex();
+            return FALSE;
+        }
+    }
+    CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = collector->GetTypeRelations();
+    for (int i = 0; i < relations.GetSize(); ++i)
+        RebindArgumentsByName(relations[i]);
     library->ClearNameIndex();
     return TRUE;
 }

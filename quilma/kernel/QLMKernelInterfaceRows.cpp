@@ -1,0 +1,283 @@
+// The facade's rows of templates, association ends, association classes and
+// constraints, and the rows of the kinds this model does not hold yet
+// (objects, messages, links, states, framework classes), which answer as for
+// another kind.
+
+#include "quilma/kernel/QLMKernelInterface.h"
+
+#include "framework/core/Assert.h"
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/CFont.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+namespace
+{
+
+void ReportUnknown(QLMProject* project, QLMKERNELID id)
+{
+    if (project == nullptr || project->GetEntity(id) == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
+}
+
+RoleInfo InfoOf(QLMRole* role)
+{
+    RoleInfo info;
+    info.name = role->GetName();
+    info.multiplicity = role->GetMultiplicityInfo()->GetExpression();
+    info.aggregation = role->GetAggregation();
+    info.navigable = role->IsNavigable();
+    info.qualifiers = role->GetParameterListText();
+    info.spare = 0;
+    info.ordering = role->GetOrdering();
+    return info;
+}
+
+void Apply(QLMRole* role, const RoleInfo& info)
+{
+    role->SetAggregation(info.aggregation);
+    // A refused name keeps the old one; the other fields still apply.
+    role->Rename(info.name);
+    role->GetMultiplicityInfo()->SetExpression(info.multiplicity);
+    role->SetOrdering(info.ordering);
+    role->SetNavigable(info.navigable);
+}
+
+} // namespace
+
+_QLMPropertiesPage* QLMKernelInterface::GetPropertyPages(QLMKERNELID id, _QLMProperties* properties)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    return entity != nullptr ? entity->FillProperties(properties) : nullptr;
+}
+
+CString QLMKernelInterface::GetObjectClassName(QLMKERNELID)
+{
+    return CString();
+}
+
+CString QLMKernelInterface::GetFormalArgumentsText(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = Resolve(id, "QLMTemplateClass", false);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+        return CString();
+    return static_cast<QLMTemplateClass*>(entity)->GetFormalArgumentsText();
+}
+
+QLMProjectEntity* QLMKernelInterface::AddFormalArgument(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = Resolve(id, "QLMTemplateClass", false);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+        return nullptr;
+    auto* generic = static_cast<QLMTemplateClass*>(entity);
+    QLMDummyType* argument = generic->CreateFormalArgument();
+    if (argument == nullptr)
+        return nullptr;
+    if (m_project != nullptr && m_project->FindRegistered(argument) == 0)
+        m_project->RegisterEntity(argument);
+    generic->PropagateFormalArguments();
+    return argument;
+}
+
+QLMKERNELID QLMKernelInterface::GetInstantiatedTemplate(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = Resolve(id, "QLMInstantiatedClass", false);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        return 0;
+    QLMTemplateClass* generic = static_cast<QLMInstantiatedClass*>(entity)->GetTemplateClass();
+    return generic != nullptr ? generic->GetId() : 0;
+}
+
+int QLMKernelInterface::GetTemplateArgumentAt(QLMKERNELID id, CDC* dc, const LOGFONT* font, int width)
+{
+    QLMProjectEntity* entity = Resolve(id, "QLMTemplateClass", false);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)) || dc == nullptr ||
+        font == nullptr)
+        return 0;
+    CFont measuring;
+    if (!measuring.CreateFontIndirect(font))
+        return 0;
+    CFont* previous = dc->SelectObject(&measuring);
+    QLMDummyTypeArray& arguments = static_cast<QLMTemplateClass*>(entity)->GetFormalArguments();
+    const int count = int(arguments.GetSize());
+    int index = count - 1;
+    CString text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += (arguments[i] != nullptr ? arguments[i]->GetLabel() : CString()) + ",";
+        if (dc->GetOutputTextExtent(text).cx >= width)
+        {
+            index = i;
+            break;
+        }
+    }
+    dc->SelectObject(previous);
+    measuring.DeleteObject();
+    return index;
+}
+
+RoleInfo QLMKernelInterface::GetServerRole(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->GetClassName() != "QLMAssociation" ||
+        !entity->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+    {
+        RoleInfo empty;
+        empty.ordering = 3;
+        return empty;
+    }
+    return InfoOf(static_cast<QLMAssociation*>(entity)->GetServerRole());
+}
+
+RoleInfo QLMKernelInterface::GetClientRole(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->GetClassName() != "QLMAssociation" ||
+        !entity->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+    {
+        RoleInfo empty;
+        empty.ordering = 3;
+        return empty;
+    }
+    return InfoOf(static_cast<QLMAssociation*>(entity)->GetClientRole());
+}
+
+void QLMKernelInterface::SetServerRole(QLMKERNELID id, const RoleInfo& info)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity != nullptr && entity->GetClassName() == "QLMAssociation" &&
+        entity->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+        Apply(static_cast<QLMAssociation*>(entity)->GetServerRole(), info);
+}
+
+void QLMKernelInterface::SetClientRole(QLMKERNELID id, const RoleInfo& info)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity != nullptr && entity->GetClassName() == "QLMAssociation" &&
+        entity->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+        Apply(static_cast<QLMAssociation*>(entity)->GetClientRole(), info);
+}
+
+int QLMKernelInterface::AttachAssociationClass(QLMKERNELID association, QLMKERNELID cls)
+{
+    QLMProjectEntity* link = Resolve(association, "QLMAssociation", false);
+    QLMProjectEntity* simple = Resolve(cls, "QLMSimpleClass", false);
+    if (link == nullptr || simple == nullptr || !link->IsKindOf(RUNTIME_CLASS(QLMAssociation)) ||
+        !simple->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
+        return 0;
+    return static_cast<QLMAssociation*>(link)->AttachAssociationClass(static_cast<QLMSimpleClass*>(simple));
+}
+
+int QLMKernelInterface::DetachAssociationClass(QLMKERNELID id)
+{
+    if (QLMProjectEntity* link = Resolve(id, "QLMAssociation", false))
+    {
+        if (link->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+            return static_cast<QLMAssociation*>(link)->DetachAssociationClass();
+        return 0;
+    }
+    QLMProjectEntity* entity = Resolve(id, "QLMAssociationClass", false);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMAssociationClass)))
+        return 0;
+    QLMAssociation* association = static_cast<QLMAssociationClass*>(entity)->GetSource();
+    return association != nullptr ? association->DetachAssociationClass() : 0;
+}
+
+int QLMKernelInterface::IsDerivedAssociation(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->GetClassName() != "QLMAssociation" ||
+        !entity->IsKindOf(RUNTIME_CLASS(QLMAssociation)))
+        return 0;
+    return static_cast<QLMAssociation*>(entity)->IsDerived();
+}
+
+void QLMKernelInterface::SetConstraintTexts(QLMKERNELID id, const CString& first, const CString& second)
+{
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->GetClassName() != "QLMAssociationConstraint" ||
+        !entity->IsKindOf(RUNTIME_CLASS(QLMAssociationConstraint)))
+        return;
+    auto* constraint = static_cast<QLMAssociationConstraint*>(entity);
+    constraint->GetFirstText()->SetExpression(first);
+    constraint->GetSecondText()->SetExpression(second);
+}
+
+// ---- kinds not held by this model: every identifier names another kind -----------
+
+void QLMKernelInterface::GetLinkMessages(QLMKERNELID, QLMIdArray&) {}
+
+QLMKERNELID QLMKernelInterface::GetMessageObject(QLMKERNELID)
+{
+    AfxAssertFailedLine(__FILE__, __LINE__, "a message");
+    return 0;
+}
+
+void QLMKernelInterface::SetMessageObject(QLMKERNELID, QLMKERNELID) {}
+
+void QLMKernelInterface::SetMessageValue(QLMKERNELID, int) {}
+
+QLMKERNELID QLMKernelInterface::FindInstanceLink(QLMKERNELID, QLMKERNELID)
+{
+    return 0;
+}
+
+CStringArray* QLMKernelInterface::GetStateEntryTexts(QLMKERNELID)
+{
+    return nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateExitTexts(QLMKERNELID)
+{
+    return nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateVariableTexts(QLMKERNELID)
+{
+    return nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateAllowedMessageTexts(QLMKERNELID)
+{
+    return nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateInvariantTexts(QLMKERNELID)
+{
+    return nullptr;
+}
+
+void QLMKernelInterface::RemoveOrtogonalRegion(QLMKERNELID) {}
+
+int QLMKernelInterface::MoveStateToRegion(QLMKERNELID state, QLMKERNELID concreteState, WORD)
+{
+    ReportUnknown(m_project, state);
+    ReportUnknown(m_project, concreteState);
+    return 0;
+}
+
+int QLMKernelInterface::IsTopState(QLMKERNELID)
+{
+    return 0;
+}
+
+int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
+{
+    ReportUnknown(m_project, id);
+    if (m_application != nullptr)
+        m_application->ClearOutput();
+    // Only concrete states have a state chart to check.
+    return 0;
+}
+
+QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID, int)
+{
+    return 0;
+}

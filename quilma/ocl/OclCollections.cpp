@@ -1,6 +1,7 @@
 #include "quilma/ocl/OclCollections.h"
 
 #include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/ocl/OclTypes.h"
 
@@ -67,10 +68,23 @@ QLMType* OclCollections::Flatten(QLMType* pType)
     return kind < 0 ? nullptr : CollectionOf(kind, ElementType(inner));
 }
 
-// The project's collection instantiations are made and reused by its
-// lookups of the collection types; until a project offers them no new
-// collection type is made here.
-QLMType* OclCollections::CollectionOf(int, QLMType*)
+// The project makes each collection of an element type once and reuses it.
+QLMType* OclCollections::CollectionOf(int nKind, QLMType* pElement)
 {
-    return nullptr;
+    QLMProject* project = OclTypes::ProjectOf(pElement);
+    if (project == nullptr)
+        return nullptr;
+    switch (nKind)
+    {
+    case Sequence:
+        return project->GetSequenceOf(pElement);
+    case Bag:
+        return project->GetBagOf(pElement);
+    case Set:
+        return project->GetSetOf(pElement);
+    case Collection:
+        return project->GetCollectionOf(pElement);
+    default:
+        return nullptr;
+    }
 }

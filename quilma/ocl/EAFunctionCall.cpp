@@ -542,7 +542,7 @@ void EAFunctionCall::BuildIterationBody(const CString& element, const CString& r
         AppendCode("\tif ( " + condition + ")\r\n\t\t" + result + ".add( " + element +
                    "); //The condition holds for this element so we select it in the result.\r\n");
     else if (name == "reject")
-        AppendCode("\tif ( !" + condition + ")\r\n\t\t" + result + ".add( " + element +
+        AppendCode("\tif ( !(" + condition + "))\r\n\t\t" + result + ".add( " + element +
                    ");  //The condition doesn't hold for this element so we don't select it in the result.\r\n");
     else if (name == "collect")
         AppendCode("\t" + result + ".add( " + condition + "); //Collect the value of the expression on this element.\r\n");

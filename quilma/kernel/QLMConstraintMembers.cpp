@@ -149,11 +149,11 @@ BOOL QLMMethod::SetPostconditionText(const CString& text, CString& error, CStrin
                                      QLMType** type)
 {
     // The captures of the last analysis go; a refused condition leaves none.
-    m_snapshotDeclarations.RemoveAll();
+    GetSnapshotDeclarations().RemoveAll();
     const BOOL accepted = SetConditionText(this, GetPostcondition(), TranslationContext::Postcondition,
                                            "Postcondition", "bPostcondition", text, error, code, type);
     if (!accepted)
-        m_snapshotDeclarations.RemoveAll();
+        GetSnapshotDeclarations().RemoveAll();
     return accepted;
 }
 

@@ -217,6 +217,9 @@ private:
     QLMClass* FindPredefinedClass(const char* name);
     QLMClass* GetTemplate(const char* name);
     QLMInstantiatedClass* GetInstantiationOf(QLMClass* templateClass, QLMType* element);
+    // Where each collection label was last found in the garbage module (its
+    // position there), checked before use: a lookup scans only on a miss.
+    std::unordered_map<std::string, std::pair<QLMBasicModule*, INT_PTR>> m_collectionIndex;
 
     BOOL m_sideProject = FALSE;
     std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;

@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
+#include <string>
+
 QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QLMType* element)
 {
     QLMBasicModule* garbage = GetGarbageModule();
@@ -21,9 +23,21 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
     }
     const CString wanted = generic->GetName() + "[" + element->GetLabel() + "]";
     CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& instances = garbage->GetInstantiatedClasses();
+    const std::string key(wanted.GetString());
+    auto known = m_collectionIndex.find(key);
+    if (known != m_collectionIndex.end() && known->second.first == garbage)
+    {
+        // Only a class still listed at its position is looked at.
+        const INT_PTR at = known->second.second;
+        if (at < instances.GetSize() && instances[at] != nullptr && instances[at]->GetLabel() == wanted)
+            return instances[at];
+    }
     for (INT_PTR i = 0; i < instances.GetSize(); ++i)
         if (instances[i] != nullptr && instances[i]->GetLabel() == wanted)
+        {
+            m_collectionIndex[key] = {garbage, i};
             return instances[i];
+        }
 
     QLMRelationResult<QLMGenericDerivation> made = garbage->InstantiateTemplate(generic);
     auto* instance =
@@ -37,6 +51,12 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
         arguments[0] = element;
     // The garbage module may be the open project's when this is a library's.
     QLMProject* owner = garbage->GetProject() != nullptr ? garbage->GetProject() : this;
+    for (INT_PTR i = instances.GetSize() - 1; i >= 0; --i)
+        if (instances[i] == instance)
+        {
+            m_collectionIndex[key] = {garbage, i};
+            break;
+        }
     owner->RegisterEntity(instance);
     if (made.relation->GetId() == 0)
         owner->RegisterEntity(made.relation);

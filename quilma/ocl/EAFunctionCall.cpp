@@ -332,12 +332,12 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     if (m_pArguments == nullptr)
         return AfxAssertFailedLine(__FILE__, __LINE__, "a call without its argument list");
     const bool sameClass = pExpected == pType;
-    const bool subclass = pExpected != nullptr && pExpected->ConformsTo(pType);
+    const bool subclass = pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType);
 
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.
     std::vector<QLMMember*> candidates;
-    std::unique_ptr<QLMMemberArray> all(static_cast<QLMInheritableType*>(pType)->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(static_cast<QLMInheritableType*>(pType)));
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
         candidates.push_back((*all)[i]);
     auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
@@ -352,7 +352,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     std::unique_ptr<QLMMemberArray> elementMembers;
     if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
     {
-        elementMembers.reset(inheritable->GetAllMembers());
+        elementMembers.reset(OclTypes::AllMembers(inheritable));
         for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
             if ((*elementMembers)[i]->IsA("QLMMethod"))
                 candidates.push_back((*elementMembers)[i]);
@@ -380,7 +380,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         if (candidate->GetParameters().GetSize() != m_pArguments->GetCount())
             continue;
         auto* owner = dynamic_cast<QLMType*>(candidate->GetOwner());
-        collectOverElements = element != nullptr && owner != nullptr && owner->ConformsTo(element);
+        collectOverElements = element != nullptr && owner != nullptr && OclTypes::ConformsTo(owner, element);
         if (!CheckDeclarators(candidate, pExpected, context))
             return FALSE;
         if (IsIteratorCall(pType))
@@ -579,7 +579,7 @@ BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpecte
         for (const auto& k : kinds)
         {
             QLMType* collection = OclTypes::CollectionTemplate(pType, k.name);
-            if (generic != nullptr && collection != nullptr && generic->ConformsTo(collection))
+            if (generic != nullptr && collection != nullptr && OclTypes::ConformsTo(generic, collection))
                 kind = k.kind;
         }
         return kind;

@@ -162,7 +162,7 @@ int KindOfCollection(QLMType* pType)
     for (const auto& k : kinds)
     {
         QLMType* collection = OclTypes::CollectionTemplate(pType, k.name);
-        if (generic != nullptr && collection != nullptr && generic->ConformsTo(collection))
+        if (generic != nullptr && collection != nullptr && OclTypes::ConformsTo(generic, collection))
             kind = k.kind;
     }
     return kind;
@@ -287,9 +287,9 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     int level = 0;
     if (pType == pExpected)
         level = 2;
-    else if (pExpected != nullptr && pExpected->ConformsTo(pType))
+    else if (pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType))
         level = 1;
-    std::unique_ptr<QLMMemberArray> all(inheritable->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(inheritable));
     std::vector<QLMMember*> candidates;
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
     {
@@ -301,7 +301,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     if (QLMType* element = OclCollections::ElementType(pType))
         if (auto* elementType = dynamic_cast<QLMInheritableType*>(element))
         {
-            std::unique_ptr<QLMMemberArray> members(elementType->GetAllPublicMembers());
+            std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(elementType));
             for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
                 candidates.push_back((*members)[i]);
         }
@@ -309,7 +309,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     auto* oclAny = dynamic_cast<QLMInheritableType*>(OclTypes::OclAny(pType));
     if (oclAny != nullptr)
     {
-        std::unique_ptr<QLMMemberArray> members(oclAny->GetAllPublicMembers());
+        std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(oclAny));
         for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
             if ((*members)[i]->IsA("QLMRole"))
                 candidates.push_back((*members)[i]);

@@ -27,7 +27,7 @@ int KindOf(QLMTemplateClass* pTemplate)
     for (const auto& k : kinds)
     {
         QLMType* collection = OclTypes::CollectionTemplate(pTemplate, k.name);
-        if (collection != nullptr && pTemplate->ConformsTo(collection))
+        if (collection != nullptr && OclTypes::ConformsTo(pTemplate, collection))
             kind = k.kind;
     }
     return kind;
@@ -48,7 +48,7 @@ BOOL OclCollections::IsCollectionInstance(QLMType* pType)
     if (instance == nullptr || instance->GetTemplateClass() == nullptr)
         return FALSE;
     QLMType* collection = OclTypes::CollectionTemplate(pType, "Collection");
-    return collection != nullptr && instance->GetTemplateClass()->ConformsTo(collection);
+    return collection != nullptr && OclTypes::ConformsTo(instance->GetTemplateClass(), collection);
 }
 
 BOOL OclCollections::IsSameTemplate(QLMType* pFirst, QLMType* pSecond)

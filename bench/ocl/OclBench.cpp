@@ -1,7 +1,8 @@
 // 1,000 generated classes with one invariant each (navigation, arithmetic,
-// a let and a conditional): parsing alone against parsing, checking and
+// a let, a conditional and a collection operation): parsing alone against parsing, checking and
 // translating, in one run. Bound: at most 5 times parsing alone.
 #include "OclModelBuilder.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/ocl/EAExpression.h"
 #include "quilma/ocl/OclAnalysis.h"
 #include "quilma/ocl/OclGrammar.h"
@@ -32,7 +33,9 @@ double Seconds(Clock::time_point start)
 int main()
 {
     RegisterOclMessages();
+    auto* kernel = new QLMKernelInterface();
     auto* project = new QLMProject("Bench");
+    kernel->SetCurrentProject(project);
     project->RegisterEntity(project);
     OclModel::Shop shop;
     shop.Build(project);
@@ -47,12 +50,20 @@ int main()
         OclModel::AddAttribute(classes[i], "open", shop.types.boolean, 0);
         OclModel::AddAttribute(classes[i], "next", classes[(i + 1) % CLASSES], 0, true);
         OclModel::AddMethod(classes[i], "size", shop.types.integer);
+        // The role peers: the next class, 0..n, ordering Set.
+        auto* association = dynamic_cast<QLMAssociation*>(
+            kernel->GetEntity(kernel->AddAssociation(classes[i]->GetId(), classes[(i + 1) % CLASSES]->GetId()).first));
+        QLMRole* peers = association->GetServerRole();
+        peers->Rename("peers");
+        CString message;
+        peers->SetMultiplicity("0..n", message);
+        peers->SetOrdering(1);
     }
     std::vector<std::string> texts;
     for (int i = 0; i < CLASSES; ++i)
         texts.push_back("let x : Integer = self.next.balance + " + std::to_string(i) +
-                        " * 2, if open and self.next.open then (x - balance) * 3 >= self.next.size() else "
-                        "self.next.next.limit / 2.0 < limit endif");
+                        " * 2, (if open and self.next.open then (x - balance) * 3 >= self.next.size() else "
+                        "self.next.next.limit / 2.0 < limit endif) and self.peers->forAll(p | p.balance >= x)");
 
     double parse = 0;
     double full = 0;

@@ -1,5 +1,9 @@
 #include "quilma/codegen/ModuleCode.h"
 
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenSession.h"
@@ -14,6 +18,45 @@ using namespace CodeGenModel;
 
 namespace
 {
+
+// The classes in module order, each moved after the bases it has in the same
+// module (C++ needs a base defined before the class deriving from it).
+std::vector<QLMClass*> OrderedByBases(CArray<QLMClass*, QLMClass*>& classes)
+{
+    std::unordered_set<QLMClass*> inModule;
+    for (int i = 0; i < int(classes.GetSize()); ++i)
+        inModule.insert(classes[i]);
+    std::vector<QLMClass*> order;
+    std::unordered_set<QLMClass*> placed;
+    for (int i = 0; i < int(classes.GetSize()); ++i)
+    {
+        // Depth first without recursion: a class is placed once its bases are.
+        std::vector<std::pair<QLMClass*, bool>> pending{{classes[i], false}};
+        while (!pending.empty())
+        {
+            auto [cls, expanded] = pending.back();
+            pending.pop_back();
+            if (placed.count(cls) != 0)
+                continue;
+            if (expanded)
+            {
+                placed.insert(cls);
+                order.push_back(cls);
+                continue;
+            }
+            pending.push_back({cls, true});
+            CArray<QLMRelation*, QLMRelation*> inheritances;
+            GetInheritances(cls, inheritances);
+            for (int j = int(inheritances.GetSize()) - 1; j >= 0; --j)
+            {
+                auto* base = dynamic_cast<QLMClass*>(inheritances[j]->GetTarget());
+                if (base != nullptr && base != cls && inModule.count(base) != 0 && placed.count(base) == 0)
+                    pending.push_back({base, false});
+            }
+        }
+    }
+    return order;
+}
 // A module whose name cannot name a file or folder is logged and skipped.
 bool CheckName(CodeGenSession& session, QLMModule* module, CString& log)
 {
@@ -165,8 +208,8 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
     AppendTemplateDeclarations(header, servers);
     header += "\n//Classes";
 
-    for (int i = 0; i < int(classes.GetSize()); ++i)
-        classes[i]->GenerateCode(folder, log);
+    for (QLMClass* cls : OrderedByBases(classes))
+        cls->GenerateCode(folder, log);
 
     header += MakeFileFooter(fileName);
     session->Close(path);

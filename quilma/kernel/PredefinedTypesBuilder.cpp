@@ -6,7 +6,11 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -24,6 +28,7 @@ QLMKERNELID PredefinedTypesBuilder::AddOperation(QLMKERNELID cls, const char* na
     if (auto* member = dynamic_cast<QLMMethod*>(m_kernel.GetEntity(method)))
     {
         member->SetAccess(0);
+        member->SetVisibility(0);
         member->SetTypeModifiers(FALSE, FALSE, TRUE);
     }
     for (const char* parameter : parameters)
@@ -43,6 +48,12 @@ QLMKERNELID PredefinedTypesBuilder::Build()
     const QLMKERNELID project = m_kernel.NewProject(arguments);
     if (project == 0)
         return 0;
+    AddTypes();
+    return project;
+}
+
+void PredefinedTypesBuilder::AddTypes()
+{
     // The two module names are kept for the library; renames refuse them.
     m_basicTypes = m_kernel.AddTopModule(0);
     m_kernel.GetEntity(m_basicTypes)->SetName("BasicTypes");
@@ -92,7 +103,113 @@ QLMKERNELID PredefinedTypesBuilder::Build()
     AddOperation(string, "toLower", "String");
     AddOperation(string, "substring", "String", {"lower:Integer", "upper:Integer"});
     (void)boolean;
-    return project;
+
+    // OclAny's role "oclType" reaches the type of an object.
+    m_kernel.AddAssociation(oclAny, oclType);
+    BuildCollectionTypes();
+}
+
+namespace
+{
+
+template <class T> T* Entity(QLMKernelInterface& kernel, QLMKERNELID id)
+{
+    return dynamic_cast<T*>(kernel.GetEntity(id));
+}
+
+} // namespace
+
+QLMKERNELID PredefinedTypesBuilder::AddCollectionOperation(QLMKERNELID cls, const char* name, QLMType* type,
+                                                           std::initializer_list<Parameter> parameters)
+{
+    const QLMKERNELID method = AddOperation(cls, name, "Undefined");
+    if (auto* member = Entity<QLMMethod>(m_kernel, method))
+        member->SetType(type);
+    for (const Parameter& parameter : parameters)
+        if (auto* made = Entity<QLMParameter>(m_kernel, m_kernel.AddParameterTyped(parameter.name, "Undefined", method)))
+            made->SetType(parameter.type);
+    return method;
+}
+
+void PredefinedTypesBuilder::BuildCollectionTypes()
+{
+    auto* project = m_kernel.GetProject();
+    QLMType* integer = project->GetIntegerType();
+    QLMType* boolean = project->GetBooleanType();
+    QLMType* any = project->GetOclAnyType();
+
+    // Collection(T), and Set, Bag and Sequence deriving from it.
+    const char* names[] = {"Collection", "Set", "Bag", "Sequence"};
+    QLMKERNELID ids[4] = {};
+    QLMTemplateClass* templates[4] = {};
+    QLMDummyType* arguments[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        ids[i] = m_kernel.AddClass(m_collectionTypes, 1, names[i]);
+        templates[i] = Entity<QLMTemplateClass>(m_kernel, ids[i]);
+        arguments[i] = templates[i]->CreateNamedFormalArgument("T", 0, CString(), CString());
+    }
+    for (int i = 1; i < 4; ++i)
+        m_kernel.AddInheritance(ids[i], ids[0]);
+    // Set[T], Bag[T] and Sequence[T] of each template's own argument: the
+    // result of an operation that keeps the collection's kind.
+    QLMType* sameKind[4] = {};
+    for (int i = 1; i < 4; ++i)
+    {
+        auto* instance = Entity<QLMInstantiatedClass>(m_kernel, m_kernel.InstantiateTemplate(m_collectionTypes, ids[i]).first);
+        if (instance == nullptr)
+            continue;
+        QLMTypeArray& actual = instance->GetActualArguments();
+        if (actual.GetSize() == 0)
+            actual.Add(arguments[i]);
+        else
+            actual[0] = arguments[i];
+        sameKind[i] = instance;
+    }
+
+    const QLMKERNELID collection = ids[0];
+    QLMType* element = arguments[0];
+    AddCollectionOperation(collection, "size", integer);
+    AddCollectionOperation(collection, "includes", boolean, {{"object", any}});
+    AddCollectionOperation(collection, "excludes", boolean, {{"object", any}});
+    AddCollectionOperation(collection, "count", integer, {{"object", any}});
+    AddCollectionOperation(collection, "includesAll", boolean, {{"c2", any}});
+    AddCollectionOperation(collection, "excludesAll", boolean, {{"c2", any}});
+    AddCollectionOperation(collection, "isEmpty", boolean);
+    AddCollectionOperation(collection, "notEmpty", boolean);
+    AddCollectionOperation(collection, "sum", element);
+    AddCollectionOperation(collection, "exists", boolean, {{"expression", boolean}});
+    AddCollectionOperation(collection, "forAll", boolean, {{"expression", boolean}});
+    AddCollectionOperation(collection, "iterate", any, {{"expression", any}});
+
+    for (int i = 1; i < 4; ++i)
+    {
+        const QLMKERNELID cls = ids[i];
+        QLMType* same = sameKind[i];
+        AddCollectionOperation(cls, "select", same, {{"expression", boolean}});
+        AddCollectionOperation(cls, "reject", same, {{"expression", boolean}});
+        AddCollectionOperation(cls, "collect", i == 3 ? templates[3] : templates[2], {{"expression", any}});
+        AddCollectionOperation(cls, "including", same, {{"object", any}});
+        AddCollectionOperation(cls, "excluding", same, {{"object", any}});
+        AddCollectionOperation(cls, "union", same, {{"c2", any}});
+        if (i != 3)
+        {
+            AddCollectionOperation(cls, "intersection", same, {{"c2", any}});
+            AddCollectionOperation(cls, "asSequence", templates[3]);
+        }
+        if (i != 1)
+            AddCollectionOperation(cls, "asSet", templates[1]);
+        if (i != 2)
+            AddCollectionOperation(cls, "asBag", templates[2]);
+    }
+    const QLMKERNELID sequence = ids[3];
+    QLMType* item = arguments[3];
+    AddCollectionOperation(sequence, "append", sameKind[3], {{"object", any}});
+    AddCollectionOperation(sequence, "prepend", sameKind[3], {{"object", any}});
+    AddCollectionOperation(sequence, "at", item, {{"i", integer}});
+    AddCollectionOperation(sequence, "first", item);
+    AddCollectionOperation(sequence, "last", item);
+    AddCollectionOperation(sequence, "subSequence", sameKind[3], {{"lower", integer}, {"upper", integer}});
 }
 
 bool PredefinedTypesBuilder::Write(const CString& path)

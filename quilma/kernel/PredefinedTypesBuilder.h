@@ -8,7 +8,10 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <initializer_list>
+
 class QLMKernelInterface;
+class QLMType;
 
 class PredefinedTypesBuilder
 {
@@ -17,6 +20,9 @@ public:
 
     // Makes the project (closing the facade's open one); its identifier.
     QLMKERNELID Build();
+    // Adds the modules "BasicTypes" and "CollectionTypes" with their types
+    // to the facade's open project (test fixtures build on it).
+    void AddTypes();
     // Writes the facade's project as a project file without diagram files,
     // under a temporary name that is renamed over the path; FALSE when the
     // file cannot be written (the old one stays).
@@ -30,6 +36,19 @@ private:
     // A public const method with its parameters ("name:Type" texts).
     QLMKERNELID AddOperation(QLMKERNELID cls, const char* name, const char* type,
                              std::initializer_list<const char*> parameters = {});
+
+    struct Parameter
+    {
+        const char* name;
+        QLMType* type;
+    };
+    // A public const method typed with the entities themselves (template
+    // arguments, templates, instantiations).
+    QLMKERNELID AddCollectionOperation(QLMKERNELID cls, const char* name, QLMType* type,
+                                       std::initializer_list<Parameter> parameters = {});
+    // "CollectionTypes": Collection(T) and Set, Bag, Sequence deriving from
+    // it, with the OCL collection operations.
+    void BuildCollectionTypes();
 
     QLMKernelInterface& m_kernel;
     QLMKERNELID m_basicTypes = 0;

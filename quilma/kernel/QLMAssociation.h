@@ -49,6 +49,10 @@ public:
     virtual QLMAssociationConstraint* CreateConstraint(QLMAssociation* other);
     // 0 for an end of the association, a class that serves an association
     // already or one that has relations.
+    // Checks the OCL path as an alternative for this association from the
+    // server role's class; on success it becomes the path code and the roles
+    // take what its last role says. 0 with the message when refused.
+    virtual int CheckAlternativePath(const CString& path, CString& message);
     virtual int AttachAssociationClass(QLMSimpleClass* cls);
     virtual int DetachAssociationClass();
 

@@ -2,7 +2,12 @@
 // attributes and parameters that hand a text to the OCL analysis and store
 // what it accepts.
 
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/ocl/CppAlternativePath.h"
+#include "quilma/ocl/OclCollections.h"
+#include "framework/core/Assert.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -144,11 +149,11 @@ BOOL QLMMethod::SetPostconditionText(const CString& text, CString& error, CStrin
                                      QLMType** type)
 {
     // The captures of the last analysis go; a refused condition leaves none.
-    m_snapshotDeclarations.RemoveAll();
+    GetSnapshotDeclarations().RemoveAll();
     const BOOL accepted = SetConditionText(this, GetPostcondition(), TranslationContext::Postcondition,
                                            "Postcondition", "bPostcondition", text, error, code, type);
     if (!accepted)
-        m_snapshotDeclarations.RemoveAll();
+        GetSnapshotDeclarations().RemoveAll();
     return accepted;
 }
 
@@ -171,4 +176,51 @@ BOOL QLMAttribute::SetInitialValueText(const CString& text, CString& error)
         return FALSE;
     GetInitialValue()->SetExpression(text);
     return TRUE;
+}
+
+int QLMAssociation::CheckAlternativePath(const CString& path, CString& message)
+{
+    if (path.IsEmpty())
+    {
+        message = "Alternative Path: This is not a path!";
+        return 0;
+    }
+    QLMRole* server = GetServerRole();
+    CppAlternativePath translation;
+    OclAnalysisResult result;
+    OclAnalysis::Run(path, TranslationContext::AlternativePath, server->GetRoleClass(), this, nullptr,
+                     "//Alternative Path analysis results\r\n", nullptr, result, &translation);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        message = "Alternative Path: " + result.strParseError;
+        return 0;
+    }
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        message = result.strMessages + "This is not a path!";
+        return 0;
+    }
+    if (path == server->GetName())
+    {
+        message = "The association can't be an alternative for itself!";
+        return 0;
+    }
+    CString code = result.nSplit ? result.strValue : result.strCode;
+    ASSERT(!code.IsEmpty());
+    const CString last = code.IsEmpty() ? CString() : code.Right(1);
+    if (last != "." && last != ">")
+        code += translation.GetPointerFlag() ? "->" : ".";
+    SetPathCode(code);
+    server->SetAggregation(translation.GetAggregation());
+    server->SetQualified(translation.GetEndFlag());
+    server->GetMultiplicityInfo()->SetExpression(translation.GetMultiplicity());
+    if (translation.GetOrderingType() >= 0 && translation.GetOrderingType() <= 3)
+        server->SetOrdering(translation.GetOrderingType());
+    // The class at the end of the path; a collection ends at its elements.
+    QLMType* end = result.pType;
+    if (QLMType* element = OclCollections::ElementType(end))
+        end = element;
+    if (auto* cls = dynamic_cast<QLMInheritableType*>(end))
+        GetClientRole()->SetRoleClass(cls);
+    return 1;
 }

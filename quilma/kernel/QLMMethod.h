@@ -72,9 +72,10 @@ public:
     // (plain); the second text is left untouched.
     virtual CString GenerateDefinition(CString& second, int mode);
     // The values a post-condition captures at the entry of the method
-    // ("@pre", oclIsNew), as the code generator writes them there.
-    virtual void AddSnapshotDeclaration(const CString& line) { m_snapshotDeclarations.Add(line); }
-    virtual CStringArray& GetSnapshotDeclarations() { return m_snapshotDeclarations; }
+    // ("@pre", oclIsNew), as the code generator writes them there: the
+    // method's texts, stored with it.
+    virtual void AddSnapshotDeclaration(const CString& line) { m_texts.Add(line); }
+    virtual CStringArray& GetSnapshotDeclarations() { return m_texts; }
     // The OCL pre- and post-condition: an empty text empties the record;
     // another is stored with its check code when it translates to a Boolean
     // expression, else refused with the error text (FALSE, record emptied).
@@ -100,5 +101,4 @@ private:
     QLMSemanticInfo m_postcondition;
     CStringArray m_texts;
     QLMMessageArray m_messages;
-    CStringArray m_snapshotDeclarations;
 };

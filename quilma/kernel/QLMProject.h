@@ -21,6 +21,8 @@ class QLMInheritableType;
 class QLMKernelInterface;
 class QLMLibraryCollector;
 class QLMProjectLib;
+class QLMInstantiatedClass;
+class QLMType;
 
 using QLMProjectLibArray = CArray<QLMProjectLib*, QLMProjectLib*>;
 
@@ -179,6 +181,18 @@ public:
     virtual QLMClass* GetBagTemplate() { return GetTemplate("Bag"); }
     virtual QLMClass* GetSequenceTemplate() { return GetTemplate("Sequence"); }
     virtual QLMClass* GetCollectionTemplate() { return GetTemplate("Collection"); }
+    // The instantiation of the collection template for the element type in
+    // the garbage module, made once and reused (labelled "Set[Integer]");
+    // null without the garbage module or the template.
+    virtual QLMInstantiatedClass* GetSetOf(QLMType* element);
+    virtual QLMInstantiatedClass* GetBagOf(QLMType* element);
+    virtual QLMInstantiatedClass* GetSequenceOf(QLMType* element);
+    virtual QLMInstantiatedClass* GetCollectionOf(QLMType* element);
+    // Deletes the instantiation through its own (undoable) deletion.
+    virtual void ReleaseSet(QLMInstantiatedClass* cls);
+    virtual void ReleaseBag(QLMInstantiatedClass* cls);
+    virtual void ReleaseSequence(QLMInstantiatedClass* cls);
+    virtual void ReleaseCollection(QLMInstantiatedClass* cls);
     // Opens the library, shows it in the project and makes its delegates,
     // then adds a "Garbage" module; FALSE when it cannot be opened.
     virtual BOOL LoadPredefinedTypesLibrary(const CString& path);
@@ -202,6 +216,10 @@ public:
 private:
     QLMClass* FindPredefinedClass(const char* name);
     QLMClass* GetTemplate(const char* name);
+    QLMInstantiatedClass* GetInstantiationOf(QLMClass* templateClass, QLMType* element);
+    // Where each collection label was last found in the garbage module (its
+    // position there), checked before use: a lookup scans only on a miss.
+    std::unordered_map<std::string, std::pair<QLMBasicModule*, INT_PTR>> m_collectionIndex;
 
     BOOL m_sideProject = FALSE;
     std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;

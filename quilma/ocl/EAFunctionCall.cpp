@@ -4,6 +4,8 @@
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/ocl/CppTranslation.h"
@@ -330,12 +332,12 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     if (m_pArguments == nullptr)
         return AfxAssertFailedLine(__FILE__, __LINE__, "a call without its argument list");
     const bool sameClass = pExpected == pType;
-    const bool subclass = pExpected != nullptr && pExpected->ConformsTo(pType);
+    const bool subclass = pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType);
 
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.
     std::vector<QLMMember*> candidates;
-    std::unique_ptr<QLMMemberArray> all(static_cast<QLMInheritableType*>(pType)->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(static_cast<QLMInheritableType*>(pType)));
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
         candidates.push_back((*all)[i]);
     auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
@@ -350,13 +352,15 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     std::unique_ptr<QLMMemberArray> elementMembers;
     if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
     {
-        elementMembers.reset(inheritable->GetAllMembers());
+        elementMembers.reset(OclTypes::AllMembers(inheritable));
         for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
             if ((*elementMembers)[i]->IsA("QLMMethod"))
                 candidates.push_back((*elementMembers)[i]);
     }
 
     QLMMember* chosen = nullptr;
+    CString elementVariable;
+    CString resultVariable;
     BOOL collectOverElements = FALSE;
     BOOL done = FALSE;
     for (QLMMember* candidate : candidates)
@@ -376,11 +380,18 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         if (candidate->GetParameters().GetSize() != m_pArguments->GetCount())
             continue;
         auto* owner = dynamic_cast<QLMType*>(candidate->GetOwner());
-        collectOverElements = element != nullptr && owner != nullptr && owner->ConformsTo(element);
+        collectOverElements = element != nullptr && owner != nullptr && OclTypes::ConformsTo(owner, element);
         if (!CheckDeclarators(candidate, pExpected, context))
             return FALSE;
         if (IsIteratorCall(pType))
-            return AfxAssertFailedLine(__FILE__, __LINE__, "iterating operations are translated with collections");
+        {
+            if (collectOverElements)
+                return AfxAssertFailedLine(__FILE__, __LINE__, "an iterating operation of the element type");
+            BuildIterationHeader(pType, elementVariable, resultVariable);
+            SetSplit(1);
+            SetValue(resultVariable);
+            m_pArguments->SetPrefix(elementVariable + "->");
+        }
         if (!context.Check(m_pArguments, pType, pExpected))
         {
             ReleaseDeclarators(context);
@@ -413,6 +424,8 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             return FALSE;
         if (OclTypes::IsPredefinedClass(pType) && GetText() != "OclType")
             TranslatePredefinedTypeOperation(candidate, done);
+        if (!ApplyCollectionResultType(pType, pExpected, candidate, context))
+            return FALSE;
         if (collectOverElements)
         {
             QLMType* bag = OclCollections::CollectionOf(OclCollections::Bag, candidate->GetType());
@@ -428,6 +441,11 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         return t.Error(this, OclErrorId(52), CallSignature().GetString(), OclTypes::TypeName(pType).GetString());
     if (done)
         return TRUE;
+    if (IsIteratorCall(pType))
+    {
+        BuildIterationBody(elementVariable, resultVariable);
+        return TRUE;
+    }
     if (collectOverElements)
     {
         SetCode(CString());
@@ -452,5 +470,170 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     SetCode(m_pArguments->GetCode() + "\r\n" + OclTypes::CppTypeName(GetType()) + " " + variable + " = " +
             GetPrefix() + GetText() + "( " + m_pArguments->GetValue() + ");\r\n");
     SetValue(variable);
+    return TRUE;
+}
+
+void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CString& result)
+{
+    CString collection = GetPrefix();
+    if (EndsWith(collection, "."))
+        collection = collection.Left(collection.GetLength() - 1);
+    else if (EndsWith(collection, "->"))
+        collection = collection.Left(collection.GetLength() - 2);
+    SetPrefix(collection);
+    CString number;
+    number.Format("%d", NextAuxNumber());
+    result = "_vAux_" + number;
+    const CString name = GetText();
+    SetCode(CString());
+    if (name != "iterate")
+        SetCode(result + (name == "exists" ? " = FALSE" : name == "forAll" ? " = TRUE" : "") + "; //Operation: " +
+                name + "\r\n");
+    const CString begin = "_itB_" + number;
+    const CString end = "_itE_" + number;
+    const CString header = "for ( " + OclTypes::CppTypeName(pType) + "::iterator " + begin + " = " + collection +
+                           ".begin(), " + end + " = " + collection + ".end(); " + begin + " != " + end + "; ++" +
+                           begin + ")\r\n{\r\n";
+    AppendCode(header);
+    QLMType* elementType = OclCollections::ElementType(pType);
+    if (elementType == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "an instantiated collection");
+    const int declarators = m_pDeclarators != nullptr ? m_pDeclarators->GetCount() : 0;
+    if (declarators > 0)
+    {
+        element = m_pDeclarators->GetElements()[0]->GetText();
+        if (name == "iterate" && declarators > 1)
+        {
+            SetCode(CString());
+            EAExpression* accumulator = m_pDeclarators->GetElements()[1];
+            result = accumulator->GetText();
+            CString initialiser;
+            if (EAExpression* value = static_cast<EADeclarator*>(accumulator)->GetInitialValue())
+            {
+                if (value->IsSplit())
+                {
+                    AppendCode(value->GetCode());
+                    initialiser = " = " + value->GetValue();
+                }
+                else
+                    initialiser = " = " + value->GetCode();
+            }
+            AppendCode(OclTypes::CppTypeName(accumulator->GetType()) + " " + result + initialiser +
+                       "; //Operation: iterate\r\n" + header);
+        }
+    }
+    else
+        element = "_pCollElement_" + number;
+    AppendCode("\t" + OclTypes::CppTypeName(elementType) +
+               (elementType != nullptr && OclTypes::IsHeldByValue(elementType) ? " " : " *") + element + " = (*" +
+               begin + "); //The current collection element\r\n");
+}
+
+void EAFunctionCall::BuildIterationBody(const CString& element, const CString& result)
+{
+    CString condition = m_pArguments->GetCode();
+    if (m_pArguments->IsSplit())
+    {
+        AppendCode("\r\n" + m_pArguments->GetCode());
+        condition = m_pArguments->GetValue();
+    }
+    const CString name = GetText();
+    if (name == "select")
+        AppendCode("\tif ( " + condition + ")\r\n\t\t" + result + ".add( " + element +
+                   "); //The condition holds for this element so we select it in the result.\r\n");
+    else if (name == "reject")
+        AppendCode("\tif ( !(" + condition + "))\r\n\t\t" + result + ".add( " + element +
+                   ");  //The condition doesn't hold for this element so we don't select it in the result.\r\n");
+    else if (name == "collect")
+        AppendCode("\t" + result + ".add( " + condition + "); //Collect the value of the expression on this element.\r\n");
+    else if (name == "exists")
+        AppendCode("\tif ( " + result + " = " + result + " || (" + condition +
+                   "))\r\n\t\tbreak; //We found an element which verifies the condition. We stop here.\r\n");
+    else if (name == "forAll")
+        AppendCode("\tif ( !( " + result + " = " + result + " && (" + condition +
+                   ")))\r\n\t\tbreak; //We found an element which doesn't verify the condition. We stop here.\r\n");
+    else if (name == "iterate")
+        AppendCode("\t" + result + " = " + condition +
+                   "; //We accumulate the value of the expression on this element to the result.\r\n");
+    AppendCode("}\r\n");
+    if (name != "iterate")
+        SetCode(OclTypes::CppTypeName(GetType()) + " " + GetCode());
+}
+
+BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpected, QLMMember* pCandidate,
+                                               TranslationContext& context)
+{
+    auto* owner = dynamic_cast<QLMType*>(pCandidate->GetOwner());
+    const bool receiverIsCollection = OclTypes::IsCollectionType(pType) != 0;
+    const bool ownerIsCollection = OclTypes::IsCollectionType(owner) != 0;
+    // The kind a template conforms to, by the Set, Bag and Sequence tests in
+    // this order (a later match wins); -1 for none.
+    auto kindOf = [pType](QLMType* generic)
+    {
+        int kind = -1;
+        const struct
+        {
+            const char* name;
+            int kind;
+        } kinds[] = {{"Set", OclCollections::Set}, {"Bag", OclCollections::Bag}, {"Sequence", OclCollections::Sequence}};
+        for (const auto& k : kinds)
+        {
+            QLMType* collection = OclTypes::CollectionTemplate(pType, k.name);
+            if (generic != nullptr && collection != nullptr && OclTypes::ConformsTo(generic, collection))
+                kind = k.kind;
+        }
+        return kind;
+    };
+    auto remake = [this](int kind, QLMType* element)
+    {
+        if (kind < 0 || element == nullptr)
+            return TRUE;
+        QLMType* made = OclCollections::CollectionOf(kind, element);
+        if (made == nullptr)
+            return AfxAssertFailedLine(__FILE__, __LINE__, "a collection template");
+        SetType(made);
+        return TRUE;
+    };
+    if (receiverIsCollection && ownerIsCollection && GetText() == "iterate")
+    {
+        if (m_pDeclarators != nullptr && m_pDeclarators->GetCount() == 2)
+            SetType(m_pDeclarators->GetElements()[1]->GetType());
+        context.GetTranslation()->SetNavigationFlag(1);
+    }
+    else if (receiverIsCollection && ownerIsCollection)
+    {
+        QLMType* result = GetType();
+        QLMType* element = OclCollections::ElementType(pType);
+        if (element == nullptr)
+            element = pType;
+        if (result != nullptr && result->IsA("QLMDummyType"))
+            SetType(OclCollections::ElementType(pType));
+        else if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(result))
+        {
+            if (!remake(kindOf(instance->GetTemplateClass()), element))
+                return FALSE;
+        }
+    }
+    QLMType* result = GetType();
+    if (result != nullptr && result->IsA("QLMTemplateClass") && ownerIsCollection)
+    {
+        QLMType* generic = result;
+        QLMType* element = nullptr;
+        if (!receiverIsCollection)
+        {
+            element = OclCollections::ElementType(pExpected);
+            if (element == nullptr)
+                element = pExpected;
+        }
+        else if (GetText() == "collect")
+        {
+            element = m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0]->GetType() : nullptr;
+            generic = OclTypes::CollectionTemplate(pType, "Bag");
+        }
+        else if (GetText() == "asSet" || GetText() == "asBag" || GetText() == "asSequence")
+            element = OclCollections::ElementType(pType);
+        if (!remake(kindOf(generic), element))
+            return FALSE;
+    }
     return TRUE;
 }

@@ -37,6 +37,15 @@ private:
     BOOL TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember, TranslationContext& context, BOOL& bDone);
     void TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& bDone);
     CString CallSignature() const;
+    // The loop of an iterating operation: the header before the body is
+    // checked (it names the element and result variables), then the body
+    // and the end of the loop.
+    void BuildIterationHeader(QLMType* pType, CString& element, CString& result);
+    void BuildIterationBody(const CString& element, const CString& result);
+    // The result type of a collection operation, re-instantiated for the
+    // element type; FALSE after an internal error.
+    BOOL ApplyCollectionResultType(QLMType* pType, QLMType* pExpected, QLMMember* pCandidate,
+                                   TranslationContext& context);
     int m_nDeclared = 0;
 
     EAExpressionList* m_pDeclarators = nullptr;

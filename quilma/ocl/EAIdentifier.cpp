@@ -1,13 +1,20 @@
 #include "quilma/ocl/EAIdentifier.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/ocl/EAExpressionList.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/ocl/CppAlternativePath.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/EADeclarator.h"
 #include "quilma/ocl/OclCollections.h"
@@ -15,6 +22,7 @@
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
+#include <cctype>
 #include <memory>
 
 BOOL EAIdentifier::FindParameter(TranslationContext& context)
@@ -129,6 +137,149 @@ BOOL EAIdentifier::TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, 
     return TRUE;
 }
 
+namespace
+{
+CString Lowered(const CString& name)
+{
+    CString text = name;
+    if (!text.IsEmpty())
+        text.SetAt(0, char(std::tolower(static_cast<unsigned char>(text[0]))));
+    return text;
+}
+
+// The collection kind of an instantiated collection's template (Set, Bag,
+// Sequence tested in this order, a later match winning); -1 for none.
+int KindOfCollection(QLMType* pType)
+{
+    auto* instance = dynamic_cast<QLMInstantiatedClass*>(pType);
+    QLMType* generic = instance != nullptr ? instance->GetTemplateClass() : nullptr;
+    int kind = -1;
+    const struct
+    {
+        const char* name;
+        int kind;
+    } kinds[] = {{"Set", OclCollections::Set}, {"Bag", OclCollections::Bag}, {"Sequence", OclCollections::Sequence}};
+    for (const auto& k : kinds)
+    {
+        QLMType* collection = OclTypes::CollectionTemplate(pType, k.name);
+        if (generic != nullptr && collection != nullptr && OclTypes::ConformsTo(generic, collection))
+            kind = k.kind;
+    }
+    return kind;
+}
+} // namespace
+
+BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    const CString name = GetText();
+    QLMParameterArray& declared = pRole->GetParameters();
+    if (EAExpressionList* qualifiers = GetQualifiers())
+    {
+        if (qualifiers->GetCount() != int(declared.GetSize()))
+            return t.Error(this, OclErrorId(18), name.GetString(), qualifiers->GetCount());
+        if (!context.Check(qualifiers, pType))
+            return FALSE;
+        int index = 0;
+        for (EAExpression* qualifier : qualifiers->GetElements())
+        {
+            QLMParameter* expected = declared[index++];
+            QLMType* type = qualifier->GetType();
+            if (type == nullptr || expected->GetType() == nullptr || !type->ConformsTo(expected->GetType()))
+                return t.Error(qualifier, OclErrorId(19), expected->GetName().GetString(), name.GetString(),
+                               OclTypes::TypeName(expected->GetType()).GetString());
+        }
+        SetCode(CString());
+    }
+    auto* association = dynamic_cast<QLMAssociation*>(pRole->GetOwner());
+    if (association == nullptr)
+        return AfxAssertFailedLine("EAIdentifier", __LINE__, "a role of an association");
+    if (association->GetSource() != nullptr && association->GetSource() == OclTypes::OclAny(pType) &&
+        association->GetTarget() == OclTypes::OclType(pType))
+    {
+        AppendCode(OclTypes::CppTypeName(pType) + "::oclType_name()");
+        SetEnvironmentType(pType);
+        SetType(OclTypes::OclType(pType));
+        return TRUE;
+    }
+    const bool single = pRole->IsSingleValued() != 0;
+    const bool navigating = t.GetNavigationFlag() != 0 && pType->IsA("QLMInstantiatedClass");
+    bool handled = false;
+    if (QLMSimpleClass* link = association->GetAssociationClass())
+    {
+        const CString linkType = OclTypes::CppTypeName(link);
+        const CString lowered = Lowered(linkType);
+        if (navigating)
+            AppendCode(GetPrefix() + "navigate( " + linkType + "::Navig_" + lowered + "())");
+        else
+            AppendCode(GetPrefix() + lowered + (single ? "" : "."));
+        if (single)
+            AppendCode("->" + name);
+        else
+            AppendCode("navigate( " + linkType + "::Navig_" + name + "())");
+        handled = true;
+    }
+    bool fromCollection = false;
+    if (navigating)
+    {
+        QLMType* element = OclCollections::ElementType(pType);
+        if (element == nullptr)
+            return AfxAssertFailedLine("EAIdentifier", __LINE__, "a collection with its element type");
+        AppendCode(GetPrefix() + "navigate( " + OclTypes::CppTypeName(element) + "::Navig_" + name + "())");
+        fromCollection = true;
+        handled = true;
+    }
+    if (association->IsDerived())
+    {
+        const CString path = association->GetPathCode();
+        AppendCode(GetPrefix() + path);
+        t.SetPointerFlag(!path.IsEmpty() && path.Right(1) == ">" ? 1 : 0);
+        t.SetChainFlag(0);
+        handled = true;
+    }
+    if (!handled)
+        AppendCode(GetPrefix() + name);
+    QLMType* cls = pRole->GetType();
+    SetType(cls);
+    auto collectionOf = [this, cls](int kind)
+    {
+        if (kind < 0)
+            return TRUE;
+        QLMType* made = OclCollections::CollectionOf(kind, cls);
+        if (made == nullptr)
+            return AfxAssertFailedLine("EAIdentifier", __LINE__, "a collection template");
+        SetType(made);
+        return TRUE;
+    };
+    if (!single)
+    {
+        if (navigating)
+            return collectionOf(KindOfCollection(pType));
+        t.SetNavigationFlag(1);
+        switch (pRole->GetOrdering())
+        {
+        case 0:
+            AfxAssertFailedLine("EAIdentifier", __LINE__, "a multi-valued role with an ordering");
+            return TRUE;
+        case 1:
+            return collectionOf(OclCollections::Set);
+        case 2:
+            return collectionOf(OclCollections::Bag);
+        case 3:
+            return collectionOf(OclCollections::Sequence);
+        default:
+            return TRUE;
+        }
+    }
+    if (fromCollection)
+    {
+        t.SetPointerFlag(0);
+        return collectionOf(KindOfCollection(pType));
+    }
+    t.SetPointerFlag(pRole->GetAggregation() == 2 ? 0 : 1);
+    return TRUE;
+}
+
 BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context)
 {
     CppTranslation& t = *context.GetTranslation();
@@ -136,9 +287,9 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     int level = 0;
     if (pType == pExpected)
         level = 2;
-    else if (pExpected != nullptr && pExpected->ConformsTo(pType))
+    else if (pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType))
         level = 1;
-    std::unique_ptr<QLMMemberArray> all(inheritable->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(inheritable));
     std::vector<QLMMember*> candidates;
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
     {
@@ -150,10 +301,19 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     if (QLMType* element = OclCollections::ElementType(pType))
         if (auto* elementType = dynamic_cast<QLMInheritableType*>(element))
         {
-            std::unique_ptr<QLMMemberArray> members(elementType->GetAllPublicMembers());
+            std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(elementType));
             for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
                 candidates.push_back((*members)[i]);
         }
+
+    auto* oclAny = dynamic_cast<QLMInheritableType*>(OclTypes::OclAny(pType));
+    if (oclAny != nullptr)
+    {
+        std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(oclAny));
+        for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
+            if ((*members)[i]->IsA("QLMRole"))
+                candidates.push_back((*members)[i]);
+    }
 
     bool found = false;
     int inherited = 0;
@@ -169,6 +329,12 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
                 return FALSE;
             if (inherited == 0)
                 break;
+        }
+        else if (auto* role = dynamic_cast<QLMRole*>(candidate))
+        {
+            if (!TranslateRole(role, pType, context))
+                return FALSE;
+            break;
         }
     }
     if (inherited > 1)
@@ -221,12 +387,30 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     return FindMember(pType, pExpected, context);
 }
 
+void EAIdentifier::ReportPathRole(TranslationContext& context)
+{
+    auto* role = dynamic_cast<QLMRole*>(GetFeature());
+    auto* path = dynamic_cast<CppAlternativePath*>(context.GetTranslation());
+    if (role == nullptr || path == nullptr)
+        return;
+    path->SetOrderingType(role->GetOrdering());
+    path->SetAggregation(role->GetAggregation());
+    path->SetEndFlag(role->IsQualified());
+    path->SetMultiplicity(role->GetMultiplicityInfo()->GetExpression());
+}
+
 BOOL EAIdentifier::CheckPath(QLMType* pType, QLMType* pExpected, TranslationContext& context)
 {
-    return Translate(pType, pExpected, context);
+    if (!Translate(pType, pExpected, context))
+        return FALSE;
+    ReportPathRole(context);
+    return TRUE;
 }
 
 BOOL EAIdentifier::CheckPath(QLMType* pType, TranslationContext& context)
 {
-    return Translate(pType, pType, context);
+    if (!Translate(pType, pType, context))
+        return FALSE;
+    ReportPathRole(context);
+    return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "quilma/ocl/EAFeatureCall.h"
 
 class QLMAttribute;
+class QLMRole;
 
 class EAIdentifier : public EAFeatureCall
 {
@@ -24,6 +25,9 @@ private:
     BOOL FindEnumerationLiteral(QLMType* pType, TranslationContext& context);
     BOOL FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context);
     BOOL TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, int& nInherited, TranslationContext& context);
+    BOOL TranslateRole(QLMRole* pRole, QLMType* pType, TranslationContext& context);
+    // An alternative path's translation takes what its last role says.
+    void ReportPathRole(TranslationContext& context);
 
     int m_nLiteralMarker = 0;
 };

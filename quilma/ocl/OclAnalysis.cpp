@@ -34,7 +34,10 @@ void OclAnalysis::Run(const CString& text, int nKind, QLMType* pContextClass, QL
     TranslationContext context(pContextClass, pEntity, pTranslation);
     context.SetKind(nKind);
     context.SetMethod(pMethod);
-    const BOOL ok = root->CheckExpression(pContextClass, context);
+    // An alternative path's root is a path too, so that a lone role
+    // reports its ends.
+    const BOOL ok = nKind == TranslationContext::AlternativePath ? root->CheckPath(pContextClass, context)
+                                                                 : root->CheckExpression(pContextClass, context);
     result.strMessages = pTranslation->GetMessages();
     result.strWarnings = pTranslation->GetWarnings();
     if (!ok)

@@ -1,6 +1,7 @@
 #include "quilma/ocl/OclCollections.h"
 
 #include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/ocl/OclTypes.h"
 
@@ -26,7 +27,7 @@ int KindOf(QLMTemplateClass* pTemplate)
     for (const auto& k : kinds)
     {
         QLMType* collection = OclTypes::CollectionTemplate(pTemplate, k.name);
-        if (collection != nullptr && pTemplate->ConformsTo(collection))
+        if (collection != nullptr && OclTypes::ConformsTo(pTemplate, collection))
             kind = k.kind;
     }
     return kind;
@@ -47,7 +48,7 @@ BOOL OclCollections::IsCollectionInstance(QLMType* pType)
     if (instance == nullptr || instance->GetTemplateClass() == nullptr)
         return FALSE;
     QLMType* collection = OclTypes::CollectionTemplate(pType, "Collection");
-    return collection != nullptr && instance->GetTemplateClass()->ConformsTo(collection);
+    return collection != nullptr && OclTypes::ConformsTo(instance->GetTemplateClass(), collection);
 }
 
 BOOL OclCollections::IsSameTemplate(QLMType* pFirst, QLMType* pSecond)
@@ -67,10 +68,23 @@ QLMType* OclCollections::Flatten(QLMType* pType)
     return kind < 0 ? nullptr : CollectionOf(kind, ElementType(inner));
 }
 
-// The project's collection instantiations are made and reused by its
-// lookups of the collection types; until a project offers them no new
-// collection type is made here.
-QLMType* OclCollections::CollectionOf(int, QLMType*)
+// The project makes each collection of an element type once and reuses it.
+QLMType* OclCollections::CollectionOf(int nKind, QLMType* pElement)
 {
-    return nullptr;
+    QLMProject* project = OclTypes::ProjectOf(pElement);
+    if (project == nullptr)
+        return nullptr;
+    switch (nKind)
+    {
+    case Sequence:
+        return project->GetSequenceOf(pElement);
+    case Bag:
+        return project->GetBagOf(pElement);
+    case Set:
+        return project->GetSetOf(pElement);
+    case Collection:
+        return project->GetCollectionOf(pElement);
+    default:
+        return nullptr;
+    }
 }

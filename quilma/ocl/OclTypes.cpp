@@ -5,9 +5,13 @@
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/ocl/OclCollections.h"
 #include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +25,11 @@ struct LookupCache
     std::unordered_map<std::string, QLMType*> types;
     bool undefinedKnown = false;
     QLMType* undefined = nullptr;
+    // Conformance to the collection templates, asked per node of every check.
+    std::unordered_map<std::uint64_t, bool> conforms;
+    std::unordered_map<QLMType*, std::uint64_t> serials;
+    // The members of a type (all, or the public ones) as first asked.
+    std::unordered_map<std::uint64_t, std::vector<QLMMember*>> members;
 
     bool Serves(QLMProject* p)
     {
@@ -31,6 +40,9 @@ struct LookupCache
             project = p;
             types.clear();
             undefinedKnown = false;
+            conforms.clear();
+            serials.clear();
+            members.clear();
         }
         return true;
     }
@@ -52,7 +64,68 @@ OclTypes::Scope::~Scope()
         g_cache.types.clear();
         g_cache.undefinedKnown = false;
         g_cache.undefined = nullptr;
+        g_cache.conforms.clear();
+        g_cache.serials.clear();
+        g_cache.members.clear();
     }
+}
+
+namespace
+{
+std::uint64_t Serial(QLMType* type)
+{
+    return g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first->second;
+}
+
+// Instantiated classes copy their template's members afresh on every
+// request, so one check asks once per type.
+QLMMemberArray* Members(QLMInheritableType* pType, bool publicOnly)
+{
+    if (pType == nullptr)
+        return new QLMMemberArray;
+    if (!g_cache.Serves(OclTypes::ProjectOf(pType)))
+        return publicOnly ? pType->GetAllPublicMembers() : pType->GetAllMembers();
+    const std::uint64_t key = Serial(pType) << 1 | (publicOnly ? 1u : 0u);
+    auto found = g_cache.members.find(key);
+    if (found == g_cache.members.end())
+    {
+        std::unique_ptr<QLMMemberArray> made(publicOnly ? pType->GetAllPublicMembers() : pType->GetAllMembers());
+        std::vector<QLMMember*> list;
+        for (INT_PTR i = 0; made != nullptr && i < made->GetSize(); ++i)
+            list.push_back((*made)[i]);
+        found = g_cache.members.emplace(key, std::move(list)).first;
+    }
+    auto* result = new QLMMemberArray;
+    for (QLMMember* member : found->second)
+        result->Add(member);
+    return result;
+}
+} // namespace
+
+QLMMemberArray* OclTypes::AllMembers(QLMInheritableType* pType)
+{
+    return Members(pType, false);
+}
+
+QLMMemberArray* OclTypes::AllPublicMembers(QLMInheritableType* pType)
+{
+    return Members(pType, true);
+}
+
+BOOL OclTypes::ConformsTo(QLMType* pType, QLMType* pTarget)
+{
+    if (pType == nullptr || pTarget == nullptr)
+        return FALSE;
+    if (!g_cache.Serves(ProjectOf(pType)))
+        return pType->ConformsTo(pTarget);
+    // Keys from serial numbers given while the scope lives, never addresses.
+    const std::uint64_t key = Serial(pType) << 32 | Serial(pTarget);
+    auto found = g_cache.conforms.find(key);
+    if (found != g_cache.conforms.end())
+        return found->second ? TRUE : FALSE;
+    const bool answer = pType->ConformsTo(pTarget) != 0;
+    g_cache.conforms.emplace(key, answer);
+    return answer ? TRUE : FALSE;
 }
 
 QLMProject* OclTypes::ProjectOf(QLMType* pType)
@@ -153,7 +226,7 @@ BOOL OclTypes::IsCollectionType(QLMType* pType)
     if (pType->IsA("QLMTemplateClass"))
     {
         QLMType* collection = CollectionTemplate(pType, "Collection");
-        return collection != nullptr && pType->ConformsTo(collection);
+        return collection != nullptr && ConformsTo(pType, collection);
     }
     return FALSE;
 }

@@ -5,9 +5,11 @@
 // classes, members of OclAny).
 
 #include "framework/core/CString.h"
+#include "framework/core/Collections.h"
 #include "framework/core/WinTypes.h"
 
 class QLMBasicModule;
+class QLMInheritableType;
 class QLMMember;
 class QLMProject;
 class QLMType;
@@ -48,6 +50,12 @@ public:
     // Two standard or predefined types of one family (numbers, booleans,
     // texts), or the same type.
     static BOOL IsComparable(QLMType* pLeft, QLMType* pRight);
+    // The type's conformance, remembered while a scope lives.
+    static BOOL ConformsTo(QLMType* pType, QLMType* pTarget);
+    // The type's members (all, or the public ones), the same objects for
+    // the whole scope; the caller owns the array.
+    static CArray<QLMMember*, QLMMember*>* AllMembers(QLMInheritableType* pType);
+    static CArray<QLMMember*, QLMMember*>* AllPublicMembers(QLMInheritableType* pType);
     // Only instantiated or template classes conforming to "Collection".
     static BOOL IsCollectionType(QLMType* pType);
     // A simple class of the predefined-types module.

@@ -11,6 +11,7 @@
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/kernel/QLMStandardType.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -171,3 +172,18 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> calls;
 };
+
+// The output of "g++ -fsyntax-only" with the support folder on the generated
+// source ("" when it compiled without a word).
+inline std::string CompileGenerated(const std::string& source, const std::string& includeDir)
+{
+    const std::string output = source + ".diagnostics";
+    const std::string command = "g++ -fsyntax-only -std=c++17 -I'" + std::string(QLM_CODEGEN_SUPPORT_DIR) + "' -I'" +
+                                includeDir + "' '" + source + "' > '" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(output, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(output);
+    return status == 0 ? text.str() : "exit status " + std::to_string(status) + "\n" + text.str();
+}

@@ -7,24 +7,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
-#include <cstdlib>
 
-namespace
-{
-// The output of the compiler for the file ("" when it compiled without a word).
-std::string Compile(const std::string& source, const std::string& includeDir)
-{
-    const std::string output = source + ".diagnostics";
-    const std::string command = "g++ -fsyntax-only -std=c++17 -I'" + std::string(QLM_CODEGEN_SUPPORT_DIR) + "' -I'" +
-                                includeDir + "' '" + source + "' > '" + output + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(output);
-    return status == 0 ? text.str() : "exit status " + std::to_string(status) + "\n" + text.str();
-}
-} // namespace
 
 class CompileTest : public CodeGenTest
 {
@@ -92,7 +75,7 @@ protected:
         return association;
     }
 
-    void ExpectAllSourcesCompile()
+    void ExpectAllSourcesCompile(int expected = 6)
     {
         int sources = 0;
         for (auto& [path, bytes] : Snapshot())
@@ -101,9 +84,9 @@ protected:
                 continue;
             ++sources;
             const std::filesystem::path file = std::filesystem::path(folder) / path;
-            EXPECT_EQ(Compile(file.string(), file.parent_path().string()), "") << path;
+            EXPECT_EQ(CompileGenerated(file.string(), file.parent_path().string()), "") << path;
         }
-        EXPECT_EQ(sources, 6);
+        EXPECT_EQ(sources, expected);
     }
 };
 
@@ -124,4 +107,28 @@ TEST_F(CompileTest, FinalBuildWithExceptionsAndMfc)
     kernel->SetMfcProject(1);
     ASSERT_EQ(Generate(), 1);
     ExpectAllSourcesCompile();
+}
+
+TEST_F(CompileTest, ABaseAddedAfterItsDerivedClassIsWrittenFirst)
+{
+    BuildBank();
+    QLMBasicModule* module = dynamic_cast<QLMBasicModule*>(Project()->GetRootModule()->FindSubModuleByName("Bank"));
+    ASSERT_NE(module, nullptr);
+    const QLMKERNELID savings = kernel->AddClass(module->GetId(), 0, "Savings");
+    const QLMKERNELID deposit = kernel->AddClass(module->GetId(), 0, "Deposit");
+    const QLMKERNELID product = kernel->AddClass(module->GetId(), 0, "Product");
+    ASSERT_NE(kernel->AddInheritance(savings, deposit).first, 0u);
+    ASSERT_NE(kernel->AddInheritance(deposit, product).first, 0u);
+    kernel->SetBuildKind(0);
+    ASSERT_EQ(Generate(), 1);
+    const std::string header = Read("CodeGen/Bank/Bank.h");
+    const std::size_t productAt = header.find("//Class - Product");
+    const std::size_t depositAt = header.find("//Class - Deposit");
+    const std::size_t savingsAt = header.find("//Class - Savings");
+    ASSERT_NE(savingsAt, std::string::npos);
+    EXPECT_LT(productAt, depositAt);
+    EXPECT_LT(depositAt, savingsAt);
+    // The other classes keep their module order.
+    EXPECT_LT(header.find("//Class - Account"), header.find("//Class - Person"));
+    ExpectAllSourcesCompile(9);
 }

@@ -5,7 +5,11 @@
 // five operations, OclType, Undefined) and a small shop. PredefinedTypes
 // adds the predefined types to any project with a root module.
 
+#include "quilma/kernel/PredefinedTypesBuilder.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -95,34 +99,40 @@ struct PredefinedTypes
     QLMSimpleClass* oclType = nullptr;
     QLMSimpleClass* undefined = nullptr;
 
+    // The shipped library's builder adds "BasicTypes" and "CollectionTypes"
+    // to the open project; a "Garbage" module takes the collections.
     void Build(QLMProject* project)
     {
-        module = AddBasicModule(project, "BasicTypes");
-        integer = AddClass(module, "Integer");
-        real = AddClass(module, "Real");
-        boolean = AddClass(module, "Boolean");
-        string = AddClass(module, "String");
-        character = AddClass(module, "Char");
-        voidType = AddClass(module, "Void");
-        oclAny = AddClass(module, "OclAny");
-        oclType = AddClass(module, "OclType");
-        undefined = AddClass(module, "Undefined");
-        AddMethod(oclAny, "oclIsNew", boolean);
-        AddParameter(AddMethod(oclAny, "oclIsKindOf", boolean), "t", oclType);
-        AddParameter(AddMethod(oclAny, "oclIsTypeOf", boolean), "t", oclType);
-        AddParameter(AddMethod(oclAny, "oclAsType", oclAny), "t", oclType);
-        AddParameter(AddMethod(oclAny, "oclInState", boolean), "s", string);
-        AddMethod(integer, "abs", integer);
-        AddParameter(AddMethod(integer, "max", integer), "i", integer);
-        AddMethod(real, "floor", integer);
-        AddMethod(string, "size", integer);
-        collectionTypes = AddBasicModule(project, "CollectionTypes");
-        collection = new QLMTemplateClass("Collection", "", collectionTypes);
-        collectionTypes->AddClass(collection);
-        project->RegisterEntity(collection);
+        QLMKernelInterface* kernel = GetKernelInterface();
+        PredefinedTypesBuilder builder(*kernel);
+        builder.AddTypes();
+        module = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(builder.GetBasicTypesModule()));
+        collectionTypes = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(builder.GetCollectionTypesModule()));
+        auto simple = [this](const char* name) { return dynamic_cast<QLMSimpleClass*>(module->FindClassByName(name)); };
+        auto generic = [this](const char* name)
+        { return dynamic_cast<QLMTemplateClass*>(collectionTypes->FindClassByName(name)); };
+        integer = simple("Integer");
+        real = simple("Real");
+        boolean = simple("Boolean");
+        string = simple("String");
+        character = simple("Char");
+        voidType = simple("Void");
+        oclAny = simple("OclAny");
+        oclType = simple("OclType");
+        undefined = simple("Undefined");
+        collection = generic("Collection");
+        set = generic("Set");
+        bag = generic("Bag");
+        sequence = generic("Sequence");
+        garbage = AddBasicModule(project, "Garbage");
+        garbage->SetLibraryFlag(TRUE);
     }
     QLMBasicModule* collectionTypes = nullptr;
     QLMTemplateClass* collection = nullptr;
+    QLMTemplateClass* set = nullptr;
+    QLMTemplateClass* bag = nullptr;
+    QLMTemplateClass* sequence = nullptr;
+    QLMBasicModule* garbage = nullptr;
 };
 
 // The shop: Order (a, b: Boolean; balance: Integer; ratio: Real; name:
@@ -141,6 +151,8 @@ struct Shop
     QLMMethod* reset = nullptr;
     QLMMethod* pay = nullptr;
     QLMEnumeratedType* colour = nullptr;
+    QLMAssociation* association = nullptr;
+    QLMRole* items = nullptr;
 
     // A project with a root module and nothing else.
     void Build(QLMProject* project)
@@ -176,7 +188,14 @@ struct Shop
         module->AddStandardType(colour);
         project->RegisterEntity(colour);
         AddAttribute(order, "tint", colour);
-        AddAttribute(order, "items", Instantiate(module, types.collection, item));
+        // The role items: Item 0..n, ordering Set (Order's server role).
+        QLMKernelInterface* kernel = GetKernelInterface();
+        association = dynamic_cast<QLMAssociation*>(kernel->GetEntity(kernel->AddAssociation(order->GetId(), item->GetId()).first));
+        items = association->GetServerRole();
+        items->Rename("items");
+        CString message;
+        items->SetMultiplicity("0..n", message);
+        items->SetOrdering(1);
         AddAttribute(order, "vagues", Instantiate(module, types.collection, types.undefined));
     }
 };

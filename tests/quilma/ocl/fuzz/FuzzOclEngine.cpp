@@ -58,7 +58,9 @@ OclModel::Shop& Model()
 {
     static OclModel::Shop* shop = [] {
         RegisterOclMessages();
+        auto* kernel = new QLMKernelInterface();
         auto* project = new QLMProject("F");
+        kernel->SetCurrentProject(project);
         project->RegisterEntity(project);
         auto* built = new OclModel::Shop;
         built->Build(project);

@@ -79,6 +79,9 @@ run)
         exec build/release/vexalor/Vexalor "${@:3}"
     fi
     cmake --build build/release -j "$(job_count)"
+    # The components the programs create, registered from the build tree.
+    mapfile -t components < build/release/components.txt
+    build/release/tools/qlm_register_components "${components[@]}"
     if [ ! -x build/release/quilma/Quilma ]; then
         echo "Quilma cannot start yet: its application shell is not built."
         exit 1

@@ -2,6 +2,9 @@
 #include "framework/system/WinReg.h"
 
 #include <dlfcn.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,8 +109,77 @@ constexpr std::uintmax_t kMaxRegistryFile = 16u << 20;
 
 } // namespace
 
-// Serializes the registry's read-edit-write transactions within the process.
-static std::unique_lock<std::mutex> ComRegistryTransaction() { return std::unique_lock<std::mutex>(State().transaction); }
+namespace {
+
+// One read-edit-write transaction: the process's transaction mutex, then an
+// exclusive lock on "components.ini.lock" beside the file, which orders the
+// transactions of every process (an install step may register while a
+// program runs). Without a folder there is nothing to lock and nothing is written.
+class RegistryTransaction
+{
+public:
+    RegistryTransaction() : m_thread(State().transaction)
+    {
+        const std::string path = CComRegistry::GetPath();
+        if (path.empty()) return;
+        std::error_code ec;
+        fs::path target(path);
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) return; // Commit then fails on its own when the folder cannot be written
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~RegistryTransaction()
+    {
+        if (m_fd >= 0) ::close(m_fd); // releases the file lock
+    }
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+private:
+    std::unique_lock<std::mutex> m_thread;
+    int m_fd = -1;
+};
+
+std::string FoldCase(const std::string& key)
+{
+    std::string out = key;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// Writes the whole text and flushes it to the disk before the caller renames.
+bool WriteDurably(const std::string& temp, const std::string& data)
+{
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// After a rename the folder's entry is made durable too.
+void SyncFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+static RegistryTransaction ComRegistryTransaction() { return RegistryTransaction(); }
 
 std::string CComRegistry::GetPath()
 {
@@ -136,6 +208,7 @@ void CComRegistry::SetFaultSeamForTests(FaultSeam seam)
 BOOL CComRegistry::Load()
 {
     m_keys.clear();
+    m_index.clear();
     m_touched.clear();
     std::string path = GetPath();
     std::error_code ec;
@@ -153,10 +226,7 @@ BOOL CComRegistry::Load()
         if (line[0] == '[' && line.back() == ']') {
             std::string key = line.substr(1, line.size() - 2);
             current = Find(key);
-            if (!current) {
-                m_keys.push_back({key, {}});
-                current = &m_keys.back();
-            }
+            if (!current) current = Add(key);
             continue;
         }
         // A damaged key line: its values belong to no key we know, not to the one before.
@@ -212,12 +282,7 @@ HRESULT CComRegistry::Commit()
     // One temporary name per commit, so that two threads never write the same one.
     static std::atomic<unsigned> s_commits{0};
     std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++s_commits);
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return REGDB_E_WRITEREGDB;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    if (!WriteDurably(temp, data)) {
         std::remove(temp.c_str());
         return REGDB_E_WRITEREGDB;
     }
@@ -226,22 +291,34 @@ HRESULT CComRegistry::Commit()
         std::remove(temp.c_str());
         return REGDB_E_WRITEREGDB;
     }
+    SyncFolder(target.parent_path());
     m_touched.clear();
     return S_OK;
 }
 
 CComRegistry::Key* CComRegistry::Find(const std::string& key)
 {
-    for (Key& k : m_keys)
-        if (SameKey(k.path, key)) return &k;
-    return nullptr;
+    auto it = m_index.find(FoldCase(key));
+    return it == m_index.end() ? nullptr : &m_keys[it->second];
 }
 
 const CComRegistry::Key* CComRegistry::Find(const std::string& key) const
 {
-    for (const Key& k : m_keys)
-        if (SameKey(k.path, key)) return &k;
-    return nullptr;
+    auto it = m_index.find(FoldCase(key));
+    return it == m_index.end() ? nullptr : &m_keys[it->second];
+}
+
+CComRegistry::Key* CComRegistry::Add(const std::string& key)
+{
+    m_index.emplace(FoldCase(key), m_keys.size());
+    m_keys.push_back({key, {}});
+    return &m_keys.back();
+}
+
+void CComRegistry::Reindex()
+{
+    m_index.clear();
+    for (std::size_t i = 0; i < m_keys.size(); ++i) m_index.emplace(FoldCase(m_keys[i].path), i);
 }
 
 void CComRegistry::Touch(const std::string& key) { m_touched.push_back(key); }
@@ -265,7 +342,7 @@ std::optional<std::string> CComRegistry::GetValue(const std::string& key, const 
 void CComRegistry::CreateKey(const std::string& key)
 {
     Touch(key);
-    if (!Find(key)) m_keys.push_back({key, {}});
+    if (!Find(key)) Add(key);
 }
 
 void CComRegistry::SetValue(const std::string& key, const std::string& name, const std::string& value)
@@ -283,7 +360,7 @@ void CComRegistry::SetValue(const std::string& key, const std::string& name, con
 void CComRegistry::DeleteTree(const std::string& key)
 {
     Touch(key);
-    std::erase_if(m_keys, [&](const Key& k) { return IsUnder(k.path, key); });
+    if (std::erase_if(m_keys, [&](const Key& k) { return IsUnder(k.path, key); })) Reindex();
 }
 
 std::vector<std::string> CComRegistry::SubKeys(const std::string& key) const

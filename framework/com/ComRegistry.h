@@ -3,7 +3,8 @@
 // the platform's class registry ("CLSID\{...}\InprocServer32", ProgID keys,
 // "TypeLib\{...}\1.0"). It lives at $MORVENT_STORE_DIR/components.ini, else
 // $XDG_CONFIG_HOME/Morvent/components.ini, else ~/.config/Morvent/components.ini.
-// Every change is one transaction: read, edit, write beside and rename over.
+// Every change is one transaction: read, edit, write beside, flush and rename
+// over, under a file lock that orders the transactions of all processes.
 
 #include "framework/com/ComTypes.h"
 #include "framework/com/TypeInfo.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CComRegistry
@@ -50,9 +52,13 @@ private:
     };
     Key* Find(const std::string& key);
     const Key* Find(const std::string& key) const;
+    Key* Add(const std::string& key);
+    void Reindex();
     void Touch(const std::string& key);
 
     std::vector<Key> m_keys;
+    // Key paths folded to lower case, to their place in m_keys.
+    std::unordered_map<std::string, std::size_t> m_index;
     std::vector<std::string> m_touched;
 };
 

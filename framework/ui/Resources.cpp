@@ -2,6 +2,28 @@
 
 #include "framework/core/StringTable.h"
 
+const std::vector<COLORREF>& StandardPalette()
+{
+    static const std::vector<COLORREF> palette = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
+    };
+    return palette;
+}
+
+BitmapResource StandardBitmap(UINT id, int width, std::vector<const char*> rows)
+{
+    BitmapResource b;
+    b.nID = id;
+    b.width = width;
+    b.height = int(rows.size());
+    b.palette = StandardPalette();
+    b.rows = std::move(rows);
+    return b;
+}
+
 COLORREF BitmapResource::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height || y >= int(rows.size()) || !rows[y]) return 0xFFFFFFFF;

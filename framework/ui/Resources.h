@@ -61,6 +61,12 @@ struct BitmapResource
     COLORREF Pixel(int x, int y) const;
 };
 
+// The sixteen colours the programs' bitmaps are drawn with, indexed '0'-'F'
+// (black, the dark colours, light and dark grey, the bright colours, white).
+const std::vector<COLORREF>& StandardPalette();
+// A bitmap in the standard palette; its rows must outlive the bitmap.
+BitmapResource StandardBitmap(UINT id, int width, std::vector<const char*> rows);
+
 // One keyboard accelerator: FVIRTKEY with a virtual key, else a character.
 struct ACCEL
 {

@@ -360,13 +360,18 @@ QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
                 combo->blockSignals(false);
             };
         }
-        QObject::connect(combo, &QComboBox::activated, [this, page, item](int) { Commit(page, item); });
+        // A choice picked from the list is a changed value (event 5, flag TRUE).
+        QObject::connect(combo, &QComboBox::activated, [this, page, item](int) { Commit(page, item, true); });
         if (combo->isEditable() && combo->lineEdit() != nullptr)
             QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, [this, page, item] { Commit(page, item); });
         return combo;
     }
     auto* edit = new QLineEdit;
     edit->setReadOnly(entry.row.state == "Black");
+    // Typing changes the value without committing it (event 5, flag FALSE).
+    QObject::connect(edit, &QLineEdit::textEdited, [this, page, item](const QString&) {
+        FireEvent(eventidItemChanged, {VARIANT(SHORT(page)), VARIANT(SHORT(item)), VARIANT::Bool(false)});
+    });
     QObject::connect(edit, &QLineEdit::editingFinished, [this, edit, page, item] {
         Item* entry = Find(SHORT(page), SHORT(item));
         if (entry != nullptr && edit->text().toStdString() != entry->text)
@@ -426,7 +431,7 @@ void CPraxtelCtrl::ShowValue(Item& item)
     --m_updating;
 }
 
-void CPraxtelCtrl::Commit(int page, int item)
+void CPraxtelCtrl::Commit(int page, int item, bool picked)
 {
     Item* entry = Find(SHORT(page), SHORT(item));
     if (entry == nullptr || m_updating != 0)
@@ -442,7 +447,10 @@ void CPraxtelCtrl::Commit(int page, int item)
     }
     m_currentPage = page;
     m_currentItem = item;
-    FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+    if (picked)
+        FireEvent(eventidItemChanged, {VARIANT(SHORT(page)), VARIANT(SHORT(item)), VARIANT::Bool(true)});
+    else
+        FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
 }
 
 SHORT CPraxtelCtrl::GetCurrentPage()

@@ -97,7 +97,9 @@ private:
     QWidget* MakeEditor(int page, int item);
     // Shows the item's value in its editor (without firing anything).
     void ShowValue(Item& item);
-    void Commit(int page, int item);
+    // Takes the editor's value and reports it: a choice picked from a list as
+    // a changed value (event 5 with flag TRUE), other edits as committed (6).
+    void Commit(int page, int item, bool picked = false);
     void Layout();
 
     std::string m_text;

@@ -48,6 +48,11 @@ public:
     void GetLabelFont(LOGFONT& font) override;
     COLORREF GetLabelColor() override;
     UINT GetCursorId() override { return 1305; }
+    // The association's id; on an end segment (or third) that end's role
+    // goes to the properties window.
+    QLMKERNELID GetEntityAt(int x, int y) override;
+    // The association-class link line follows, when hiding and showing.
+    void Show(BOOL visible, BOOL withLines) override;
 
     // end 1: the first point; any other: the last point.
     BOOL IsRoleNameVertical(int end) { return end == 1 ? m_firstVertical : m_lastVertical; }

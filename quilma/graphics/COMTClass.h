@@ -56,11 +56,27 @@ public:
     // Only with "Redimension classes" on: laid out again at the centre from
     // a collapsed box, so it fits its contents.
     virtual void FitToContents();
-    // The "New attribute" (32916) and "New method" (32917) commands: a new
-    // member of the box's class, handed to the command manager through the
-    // shell. A box whose entity is not a class is an internal error.
-    virtual void OnNewAttribute();
-    virtual void OnNewMethod();
+    // Opens, shows or creates the class's state diagram.
+    virtual void GoToStateDiagram();
+    // Makes this box the principal symbol of its class (an undoable command);
+    // the command manager's result.
+    virtual BOOL SetPrincipal();
+    // The class menu's "New attribute" and "New method": the commands go to
+    // the command manager; FALSE when nothing was handed on or it refused.
+    virtual BOOL NewAttribute();
+    virtual BOOL NewMethod();
+    // The class's state diagram view, when it is open.
+    IGraficView* FindStateDiagramView();
+
+    // An own box of a class with an open state diagram asks first; then the
+    // node rule, the document's other boxes of the class, and the symbols of
+    // the class in the other open documents.
+    BOOL PrepareToDelete() override;
+    // The base rule; an open state diagram of the class is redrawn.
+    void ShowProperties() override;
+    // The node rule; hiding an own box of an association class also hides
+    // the association-class link line.
+    void Show(BOOL visible, BOOL withLines) override;
 
     BOOL IsOwn() const { return m_own; }
     void SetOwn(BOOL own) { m_own = own; }

@@ -1,35 +1,155 @@
-// The class box's member commands, handed on through the shell.
+// The class box's commands: the state diagram, the principal symbol, the
+// new members, and the deletion that keeps the class's other symbols and its
+// state diagram in step.
 
 #include "quilma/graphics/COMTClass.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/graphics/AssociationClassLink.h"
+#include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 
-void COMTClass::OnNewAttribute()
+IGraficView* COMTClass::FindStateDiagramView()
 {
-    if (m_entityId == 0)
-        return;
-    QLMClass* cls = GetClass();
-    if (cls == nullptr)
-    {
-        AfxAssertFailedLine("Omtob", __LINE__, "the box's entity is a class");
-        return;
-    }
-    if (IDiagramShell* shell = GetDiagramShell())
-        shell->NewAttribute(cls);
+    IDiagramShell* shell = GetDiagramShell();
+    return shell != nullptr && m_entityId != 0 ? shell->FindDiagramView(m_entityId) : nullptr;
 }
 
-void COMTClass::OnNewMethod()
+void COMTClass::GoToStateDiagram()
 {
-    if (m_entityId == 0)
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell == nullptr || m_entityId == 0)
         return;
-    QLMClass* cls = GetClass();
-    if (cls == nullptr)
+    if (IGraficView* view = shell->FindDiagramView(m_entityId))
     {
-        AfxAssertFailedLine("Omtob", __LINE__, "the box's entity is a class");
+        view->ActivateFrame();
         return;
     }
-    if (IDiagramShell* shell = GetDiagramShell())
-        shell->NewMethod(cls);
+    const CString file = shell->GetDiskFileName(m_entityId);
+    if (!file.IsEmpty())
+    {
+        shell->OpenStateDiagram(file);
+        return;
+    }
+    IGraficDoc* document = shell->NewStateDiagram();
+    if (document == nullptr)
+        return;
+    // The class's top state is the top box's entity once the state model
+    // gives classes one; until then the box stands for the class's machine.
+    auto* top = new COMTState;
+    top->AddOrthogonalRegion();
+    top->SetEditing(TRUE);
+    document->AddObject(top);
+    top->Place(50, -50);
+    document->SetDiagramEntity(m_entityId);
+    document->SetParentDiagram(m_document != nullptr ? m_document->GetDiagramEntity() : 0);
+    shell->SetDiskFile(m_entityId, document);
+}
+
+BOOL COMTClass::SetPrincipal()
+{
+    IDiagramShell* shell = GetDiagramShell();
+    return shell != nullptr ? shell->CmdSetPrincipal(this, m_document) : FALSE;
+}
+
+namespace
+{
+// The class entity of a member command; an internal error for another kind.
+BOOL IsClassEntity(QLMProjectEntity* entity)
+{
+    if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)))
+        return TRUE;
+    AfxAssertFailedLine("Omtob", __LINE__, "the box shows a class");
+    return FALSE;
+}
+} // namespace
+
+BOOL COMTClass::NewAttribute()
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (m_entityId == 0 || shell == nullptr || !IsClassEntity(GetEntity()))
+        return FALSE;
+    return shell->CmdNewAttribute(m_entityId);
+}
+
+BOOL COMTClass::NewMethod()
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (m_entityId == 0 || shell == nullptr || !IsClassEntity(GetEntity()))
+        return FALSE;
+    return shell->CmdNewMethod(m_entityId);
+}
+
+BOOL COMTClass::PrepareToDelete()
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (m_own)
+    {
+        if (IGraficView* stateView = FindStateDiagramView())
+        {
+            QLMProjectEntity* entity = GetEntity();
+            const CString name = entity != nullptr ? entity->GetName() : m_name;
+            if (!shell->AskYesNo("WARNING! Class " + name +
+                                 " has state diagram!\n     Do you want to delete this class?"))
+                return FALSE;
+            if (!shell->EmptyAndCloseDiagram(stateView))
+                return FALSE;
+        }
+    }
+    BOOL result = CNod::PrepareToDelete();
+    if (!m_own)
+        return result;
+    if (m_document != nullptr && m_entityId != 0)
+    {
+        for (CObiectGrafic* other : m_document->GetObjects())
+        {
+            if (other == nullptr || other == this || other->IsSelected() || !other->Shows(m_entityId))
+                continue;
+            other->Select();
+            if (!other->PrepareToDelete())
+                result = FALSE;
+        }
+    }
+    if (shell != nullptr && m_entityId != 0)
+    {
+        for (IGraficDoc* document : shell->GetOpenDocuments())
+        {
+            if (document == nullptr || document == m_document)
+                continue;
+            document->DeleteSymbolsOf(m_entityId);
+            document->SetModifiedFlag(TRUE);
+        }
+    }
+    return result;
+}
+
+void COMTClass::ShowProperties()
+{
+    CNod::ShowProperties();
+    IGraficView* view = FindStateDiagramView();
+    IGraficDoc* document = view != nullptr ? view->GetDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    document->SetModifiedFlag(TRUE);
+    document->UpdateAllViews(0);
+}
+
+void COMTClass::Show(BOOL visible, BOOL withLines)
+{
+    CNod::Show(visible, withLines);
+    if (!m_own || visible)
+        return;
+    QLMProjectEntity* entity = GetEntity();
+    if (entity == nullptr)
+    {
+        AfxAssertFailedLine("Omtob", __LINE__, "the own box has its entity");
+        return;
+    }
+    auto* cls = dynamic_cast<QLMSimpleClass*>(entity);
+    CObiectGrafic* link = cls != nullptr ? FindAssociationClassLinkSymbol(cls->GetOwnedAssociation()) : nullptr;
+    if (link != nullptr && link != this)
+        link->Show(visible, withLines);
 }

@@ -9,7 +9,9 @@
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/CClassGraphicalInfo.h"
 #include "quilma/properties/CDib.h"
@@ -28,6 +30,7 @@ enum : UINT
     ID_NEW_METHOD = 32917,
     ID_GOTO_STATE_DIAGRAM = 31083,
     ID_SET_PRINCIPAL = 32839,
+    ID_PROPERTIES = 31095,
 };
 
 // The rectangle centred on the point, normalised and widened by 2.
@@ -244,13 +247,25 @@ void COMTClass::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)
         return;
     QLMProjectEntity* entity = GetEntity();
     const BOOL library = entity != nullptr && entity->IsLibraryEntity();
+    const BOOL stateDiagramOpen = FindStateDiagramView() != nullptr;
     std::vector<UINT> grayed;
-    // No state diagram of a class is open to the symbols' ports: going to it
-    // is grayed where it would need one open.
     if (m_own && library)
-        grayed = {ID_NEW_ATTRIBUTE, ID_NEW_METHOD, ID_GOTO_STATE_DIAGRAM};
+        grayed = {ID_NEW_ATTRIBUTE, ID_NEW_METHOD};
     else if (!m_own && library)
-        grayed = {ID_SET_PRINCIPAL, ID_GOTO_STATE_DIAGRAM};
+        grayed = {ID_SET_PRINCIPAL};
+    if (library && !stateDiagramOpen)
+        grayed.push_back(ID_GOTO_STATE_DIAGRAM);
+    if (!m_own && !library && entity != nullptr && m_document != nullptr)
+    {
+        // A class can become principal only on a diagram its module sees.
+        QLMKernelInterface* kernel = GetKernelInterface();
+        auto* shown = dynamic_cast<QLMModule*>(kernel->GetEntity(m_document->GetDiagramEntity()));
+        auto* home = dynamic_cast<QLMModule*>(entity->GetOwner());
+        if (shown != nullptr && home != nullptr && !ModuleVisibility::CanSee(home, shown))
+            grayed.push_back(ID_SET_PRINCIPAL);
+    }
+    if (!HasProperties())
+        grayed.push_back(ID_PROPERTIES);
     CPoint point(x, y);
     dc->LPtoDP(&point);
     view->ClientToScreen(point);

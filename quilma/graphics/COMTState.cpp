@@ -454,3 +454,11 @@ BOOL COMTState::PrepareToDelete()
         region->PrepareToDelete();
     return CNod::PrepareToDelete();
 }
+
+BOOL COMTState::IsComposite()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || kernel->GetProject() == nullptr || m_entityId == 0)
+        return FALSE;
+    return kernel->IsCompositeState(m_entityId) != 0;
+}

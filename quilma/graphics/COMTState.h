@@ -44,6 +44,8 @@ public:
     virtual void AddOrthogonal();
     // "O&rtogonal-": the right-most empty region goes.
     virtual void RemoveOrthogonal();
+    // Whether the state shown has a sub-machine (the facade's answer).
+    virtual BOOL IsComposite();
 
     // The first region of a new state.
     void AddOrthogonalRegion();

@@ -370,7 +370,12 @@ void CRelatieGraficaCompusa::PlaceLabelBesideRoute()
     const bool stereotyped = entity != nullptr && entity->GetStereotype() != nullptr;
     QLMKernelInterface* kernel = GetKernelInterface();
     if (entity != nullptr && kernel != nullptr)
-        m_label->SetText(kernel->GetName(m_entityId));
+    {
+        // The facade's display text; an entity that has none (an
+        // association) keeps showing its name instead of an empty label.
+        const CString text = kernel->GetDisplayText(m_entityId);
+        m_label->SetText(text.IsEmpty() ? kernel->GetName(m_entityId) : text);
+    }
     m_label->Place(anchor.x, anchor.y);
     const CRect r = m_label->GetRect();
     const int w = r.Width();

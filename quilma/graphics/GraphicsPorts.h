@@ -14,6 +14,8 @@ class CArchive;
 class CFont;
 class CmdCommand;
 class CObiectGrafic;
+class CObjectWithProperties;
+class IGraficDoc;
 class CRelatieGrafica;
 class QLMClass;
 
@@ -61,6 +63,10 @@ public:
     virtual void SetZoom(float zoom) { (void)zoom; }
     // Asks the view's frame to show its title again; FALSE without a frame.
     virtual BOOL UpdateFrameTitle() { return FALSE; }
+    // The document the view shows (null: none).
+    virtual IGraficDoc* GetDocument() { return nullptr; }
+    // Activates the view's frame and shows it, restored when minimised.
+    virtual void ActivateFrame() {}
 };
 
 // The diagram document as symbols see it (CGraficDoc).
@@ -104,6 +110,14 @@ public:
     virtual LOGFONT GetRelationLabelFont();
     virtual LOGFONT GetDerivationLabelFont();
     virtual COLORREF GetAssociationColor() { return 0; }
+    // The diagram entity can be set, and so can the parent diagram's.
+    virtual void SetDiagramEntity(QLMKERNELID id) { (void)id; }
+    virtual void SetParentDiagram(QLMKERNELID id) { (void)id; }
+    // Removes the document's symbols of the entity through its delete
+    // operation (a symbol that shows the entity, its lines with it).
+    virtual void DeleteSymbolsOf(QLMKERNELID id) { (void)id; }
+    // The document's top-level objects, in drawing order.
+    virtual std::vector<CObiectGrafic*> GetObjects() { return {}; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.
@@ -129,31 +143,77 @@ public:
         (void)command;
         return FALSE;
     }
-    // The main frame's open view of the diagram whose key is the entity
-    // (CMainFrame::FindDiagramView); null when no view shows it.
+
+    // The open diagram documents of every template, in template order.
+    virtual std::vector<IGraficDoc*> GetOpenDocuments() { return {}; }
+    // The main frame's open view of the diagram whose key is the entity (a
+    // class's state diagram, a module's class diagram); null when none is open.
     virtual IGraficView* FindDiagramView(QLMKERNELID id)
     {
         (void)id;
         return nullptr;
     }
+    // A new, empty state diagram document; null when it cannot be made.
+    virtual IGraficDoc* NewStateDiagram() { return nullptr; }
+    // Opens a recorded state diagram file; null when it cannot be opened.
+    virtual IGraficDoc* OpenStateDiagram(const CString& path)
+    {
+        (void)path;
+        return nullptr;
+    }
+    // The diagram file the application records for the entity (empty: none),
+    // and recording the document's path as it.
+    virtual CString GetDiskFileName(QLMKERNELID id)
+    {
+        (void)id;
+        return CString();
+    }
+    virtual void SetDiskFile(QLMKERNELID id, IGraficDoc* document)
+    {
+        (void)id;
+        (void)document;
+    }
+    // A message box with Yes and No buttons; TRUE for Yes. Without a shell
+    // (or an answer) the question is refused.
+    virtual BOOL AskYesNo(const CString& text)
+    {
+        (void)text;
+        return FALSE;
+    }
+    // The state diagram shown by the view selects all its top-level symbols
+    // and deletes them; on success it closes. TRUE when the deletion worked.
+    virtual BOOL EmptyAndCloseDiagram(IGraficView* view)
+    {
+        (void)view;
+        return FALSE;
+    }
+    // Hand-offs to the command manager: a CmdNewAttribute or CmdNewMethod for
+    // the class (second argument 1) and a CmdSetPrincipal for the box in its
+    // document; each answers the manager's Execute result.
+    virtual BOOL CmdNewAttribute(QLMKERNELID cls)
+    {
+        (void)cls;
+        return FALSE;
+    }
+    virtual BOOL CmdNewMethod(QLMKERNELID cls)
+    {
+        (void)cls;
+        return FALSE;
+    }
+    virtual BOOL CmdSetPrincipal(CObiectGrafic* box, IGraficDoc* document)
+    {
+        (void)box;
+        (void)document;
+        return FALSE;
+    }
+    // The application's properties controller shows the object (Refresh).
+    virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
     // The clients dialog (DLGClients) for the entity: TRUE when the user
     // leaves it with OK, FALSE on Cancel.
     virtual BOOL ShowClients(QLMKERNELID id)
     {
         (void)id;
         return FALSE;
-    }
-    // Hands a CmdNewAttribute (CmdNewMethod) of the class, with its show flag
-    // set, to the command manager; answers the manager's Execute (0: none).
-    virtual int NewAttribute(QLMClass* cls)
-    {
-        (void)cls;
-        return 0;
-    }
-    virtual int NewMethod(QLMClass* cls)
-    {
-        (void)cls;
-        return 0;
     }
 };
 

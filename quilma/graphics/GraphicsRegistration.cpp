@@ -7,6 +7,8 @@
 #include "quilma/graphics/COMTConstraint.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
@@ -45,6 +47,8 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CRelatieGraficaSimpla),
         RUNTIME_CLASS(CRelatieGraficaCompusa),
         RUNTIME_CLASS(COMTClass),
+        RUNTIME_CLASS(COMTTemplateClass),
+        RUNTIME_CLASS(COMTInstantiatedClass),
         RUNTIME_CLASS(COMTAssociation),
         RUNTIME_CLASS(COMTGeneralization),
         RUNTIME_CLASS(COMTDerivation),

@@ -241,6 +241,13 @@ public:
     // the open project's predefined types (those it has).
     void ShowPredefinedTypeWindows();
 
+    // ---- what the diagram symbols ask
+    // The number of direct supertypes of an inheritable type; 0 otherwise.
+    int GetBaseTypeCount(QLMKERNELID id);
+    // Whether the concrete state has a sub-machine; 0 for other entities
+    // (an identifier that names none is reported).
+    int IsCompositeState(QLMKERNELID id);
+
 private:
     IKernelDocuments* m_documents = nullptr;
 

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/Stereotype.h"
@@ -18,7 +19,12 @@ namespace
 StereotypeManager* g_manager = nullptr;
 // The project whose file is being read, while its stereotypes are added.
 QLMProject* g_readingProject = nullptr;
-StereotypeManager::AssociationClassTest g_associationClassTest = nullptr;
+// An association linked to an association class takes no stereotype.
+bool IsLinkedToAssociationClass(QLMProjectEntity* entity)
+{
+    auto* association = dynamic_cast<QLMAssociation*>(entity);
+    return association != nullptr && association->GetAssociationClass() != nullptr;
+}
 
 QLMProject* CurrentProject()
 {
@@ -63,11 +69,6 @@ void StereotypeManager::ReleaseInstance()
 QLMProject* StereotypeManager::GetHomeProject()
 {
     return g_readingProject != nullptr ? g_readingProject : CurrentProject();
-}
-
-void StereotypeManager::SetAssociationClassTest(AssociationClassTest test)
-{
-    g_associationClassTest = test;
 }
 
 int StereotypeManager::Add(Stereotype* stereotype)
@@ -199,7 +200,7 @@ CObList* StereotypeManager::GetStereotypesFor(QLMProjectEntity* entity, int kind
         kind = GetKindOf(entity);
         if (kind == StereotypeNoKind)
             return result;
-        if (kind == StereotypeAssociation && g_associationClassTest != nullptr && g_associationClassTest(entity))
+        if (kind == StereotypeAssociation && IsLinkedToAssociationClass(entity))
             return result;
     }
     for (POSITION pos = m_stereotypes.GetHeadPosition(); pos != nullptr;)

@@ -86,11 +86,6 @@ public:
     // cannot be opened or read, or that holds none.
     CObList* Import(const CString& path);
 
-    // An entity is linked to an association class (such associations take no
-    // stereotype); installed with the model classes.
-    using AssociationClassTest = BOOL (*)(QLMProjectEntity* association);
-    static void SetAssociationClassTest(AssociationClassTest test);
-
 protected:
     StereotypeManager();
 

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The sixteen colours of the bitmaps, indexed '0'-'F'.
-const std::vector<COLORREF> kPalette = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),   RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-
 // A strip of images drawn on a character grid; the rows live as long as the program.
 class Strip
 {
@@ -55,7 +48,7 @@ public:
         b.nID = id;
         b.width = int(m_rows.front().size());
         b.height = int(m_rows.size());
-        b.palette = kPalette;
+        b.palette = StandardPalette();
         for (const std::string& r : keep.back()) b.rows.push_back(r.c_str());
         return b;
     }

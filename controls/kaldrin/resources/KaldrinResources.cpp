@@ -1,41 +1,24 @@
 #include "controls/kaldrin/resources/KaldrinResources.h"
 
 #include "controls/kaldrin/resources/resource.h"
+#include "framework/ui/Resources.h"
 #include "framework/ui/UiTypes.h"
 
 namespace {
-
-// The sixteen colours of the bitmaps, indexed '0'-'F'.
-const std::vector<COLORREF> kPalette = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),   RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-
-BitmapResource Bitmap(UINT id, int width, std::vector<const char*> rows)
-{
-    BitmapResource b;
-    b.nID = id;
-    b.width = width;
-    b.height = int(rows.size());
-    b.palette = kPalette;
-    b.rows = std::move(rows);
-    return b;
-}
 
 void Fill(CResourceModule& m)
 {
     m.AddStrings({{IDS_PROJNAME, "Kaldrin"}});
     // The error mark: a red triangle pointing down, outlined in black, on white.
-    m.AddBitmap(Bitmap(IDB_MARK, 9, {"000000000", "F0999990F", "FF09990FF", "FFF090FFF", "FFFF0FFFF"}));
+    m.AddBitmap(StandardBitmap(IDB_MARK, 9, {"000000000", "F0999990F", "FF09990FF", "FFF090FFF", "FFFF0FFFF"}));
     // Toolbox picture of the editor: a page of text with a red mark.
-    m.AddBitmap(Bitmap(IDB_ORICHEDIT, 16,
+    m.AddBitmap(StandardBitmap(IDB_ORICHEDIT, 16,
                        {"FFFFFFFFFFFFFFFF", "F88888888888888F", "F8FFFFFFFFFFFF8F", "F8FCCCF00000FF8F",
                         "F8FFFFFFFFFFFF8F", "F8F0000FF222FF8F", "F8FFFFFFFFFFFF8F", "F8FF00000FFFFF8F",
                         "F8FFFFF999FFFF8F", "F8FF0FFF9FFFFF8F", "F8FFFFFFFFFFFF8F", "F8F00000000FFF8F",
                         "F8FFFFFFFFFFFF8F", "F88888888888888F", "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF"}));
     // Toolbox picture of the web address: underlined blue text.
-    m.AddBitmap(Bitmap(IDB_WEBADDRESS, 16,
+    m.AddBitmap(StandardBitmap(IDB_WEBADDRESS, 16,
                        {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF",
                         "FCFFFCFCFFFCFCCF", "FCFFFCFCFFFCFCFC", "FCFCFCFCFCFCFCCF", "FCFCFCFCFCFCFCFC",
                         "FFCFCFFFCFCFFCCF", "FFFFFFFFFFFFFFFF", "FCCCCCCCCCCCCCCF", "FFFFFFFFFFFFFFFF",

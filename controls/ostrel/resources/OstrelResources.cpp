@@ -1,27 +1,10 @@
 #include "controls/ostrel/resources/OstrelResources.h"
 
 #include "controls/ostrel/resources/resource.h"
+#include "framework/ui/Resources.h"
 #include "framework/ui/UiTypes.h"
 
 namespace {
-
-// The sixteen colours of the bitmaps, indexed '0'-'F'.
-const std::vector<COLORREF> kPalette = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),   RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-
-BitmapResource Bitmap(UINT id, int width, std::vector<const char*> rows)
-{
-    BitmapResource b;
-    b.nID = id;
-    b.width = width;
-    b.height = int(rows.size());
-    b.palette = kPalette;
-    b.rows = std::move(rows);
-    return b;
-}
 
 void Fill(CResourceModule& m)
 {
@@ -71,27 +54,27 @@ void Fill(CResourceModule& m)
 
     // Plain text: blank, all white (masked out).
     std::vector<const char*> blank(16, "FFFFFFFFFFFFFFFF");
-    m.AddBitmap(Bitmap(IDB_TEXT, 16, blank));
+    m.AddBitmap(StandardBitmap(IDB_TEXT, 16, blank));
     // Information: a green disc with a light-grey letter I.
-    m.AddBitmap(Bitmap(IDB_INFORMATION, 16,
+    m.AddBitmap(StandardBitmap(IDB_INFORMATION, 16,
                        {"FFFFFFFFFFFFFFFF", "FFFF22222222FFFF", "FFF2222222222FFF", "FF222222222222FF",
                         "F22222777222222F", "F22222272222222F", "F22222272222222F", "F22222272222222F",
                         "F22222272222222F", "F22222272222222F", "F22222777222222F", "F22222222222222F",
                         "FF222222222222FF", "FFF2222222222FFF", "FFFF22222222FFFF", "FFFFFFFFFFFFFFFF"}));
     // Warning: a yellow disc with a black letter W.
-    m.AddBitmap(Bitmap(IDB_WARNING, 16,
+    m.AddBitmap(StandardBitmap(IDB_WARNING, 16,
                        {"FFFFFFFFFFFFFFFF", "FFFFBBBBBBBBFFFF", "FFFBBBBBBBBBBFFF", "FFBBBBBBBBBBBBFF",
                         "FBBBB0BBB0BBBBBF", "FBBBB0BBB0BBBBBF", "FBBBB0BBB0BBBBBF", "FBBBB0B0B0BBBBBF",
                         "FBBBB0B0B0BBBBBF", "FBBBB00B00BBBBBF", "FBBBB0BBB0BBBBBF", "FBBBBBBBBBBBBBBF",
                         "FFBBBBBBBBBBBBFF", "FFFBBBBBBBBBBFFF", "FFFFBBBBBBBBFFFF", "FFFFFFFFFFFFFFFF"}));
     // Error: a red disc with a light-grey letter E.
-    m.AddBitmap(Bitmap(IDB_ERROR, 16,
+    m.AddBitmap(StandardBitmap(IDB_ERROR, 16,
                        {"FFFFFFFFFFFFFFFF", "FFFF99999999FFFF", "FFF9999999999FFF", "FF999999999999FF",
                         "F99997777799999F", "F99997999999999F", "F99997999999999F", "F99997777999999F",
                         "F99997999999999F", "F99997999999999F", "F99997777799999F", "F99999999999999F",
                         "FF999999999999FF", "FFF9999999999FFF", "FFFF99999999FFFF", "FFFFFFFFFFFFFFFF"}));
     // Toolbox picture (16 by 15): a framed list with a red and a yellow mark.
-    m.AddBitmap(Bitmap(IDB_OSTREL, 16,
+    m.AddBitmap(StandardBitmap(IDB_OSTREL, 16,
                        {"7777777777777777", "7888888888888887", "78FFFFFFFFFFFF87", "78F99F000000FF87",
                         "78F99FFFFFFFFF87", "78FFFFFFFFFFFF87", "78FBBF000000FF87", "78FBBFFFFFFFFF87",
                         "78FFFFFFFFFFFF87", "78F22F000000FF87", "78F22FFFFFFFFF87", "78FFFFFFFFFFFF87",

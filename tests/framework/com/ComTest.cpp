@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -811,6 +812,68 @@ TEST_F(ComTest, RegistrationsFromSeveralThreadsAllLand)
     }
 }
 
+
+// An install step registers components while a program may register too: each
+// process's transaction holds the file lock, so no process's change is lost.
+TEST_F(ComTest, RegistrationsFromSeveralProcessesAllLand)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kEach = 6;
+    auto clsidOf = [](int i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "{11111111-2222-3333-4444-5555555557%02X}", i);
+        return MakeGUID(text);
+    };
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int k = 0; k < kEach; ++k) {
+                const int i = p * kEach + k;
+                ComClassRegistration reg;
+                reg.clsid = clsidOf(i);
+                reg.typeName = "Class " + std::to_string(i);
+                reg.progId = "Forked.Class" + std::to_string(i) + ".1";
+                reg.modulePath = EMPTY_MODULE;
+                failures += ComRegisterClass(reg) != S_OK;
+            }
+            ::_exit(failures);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int i = 0; i < kProcesses * kEach; ++i) {
+        CLSID clsid;
+        EXPECT_EQ(CLSIDFromProgID(("Forked.Class" + std::to_string(i) + ".1").c_str(), &clsid), S_OK) << i;
+        EXPECT_EQ(clsid, clsidOf(i));
+    }
+    // The lock file stays beside the registry; no temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+}
+
+// Keys differing only in case are one key, also after a deletion renumbers the rest.
+TEST_F(ComTest, KeysAreFoundIgnoringCaseBeforeAndAfterDeletions)
+{
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    for (int i = 0; i < 50; ++i) r.SetValue("Key" + std::to_string(i) + "\\Sub", "v", std::to_string(i));
+    r.DeleteTree("KEY3");
+    r.SetValue("key40\\sub", "V", "changed");
+    ASSERT_EQ(r.Commit(), S_OK);
+    CComRegistry again;
+    ASSERT_TRUE(again.Load());
+    EXPECT_FALSE(again.KeyExists("Key3"));
+    EXPECT_EQ(again.GetValue("KEY49\\SUB", "v").value_or(""), "49");
+    EXPECT_EQ(again.GetValue("Key40\\Sub", "v").value_or(""), "changed");
+    EXPECT_EQ(again.Values("Key40\\Sub").size(), 1u);
+}
 
 TEST_F(ComTest, ClassObjectsAnswerUnknownClassesInterfacesAndAggregationWithoutLeaks)
 {

@@ -14,7 +14,9 @@
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelId.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <deque>
@@ -209,8 +211,20 @@ public:
         auto found = views.find(id);
         return found != views.end() ? found->second : nullptr;
     }
-    int NewAttribute(QLMClass* cls) override { return manager != nullptr ? RunNewAttribute(*manager, cls) : 0; }
-    int NewMethod(QLMClass* cls) override { return manager != nullptr ? RunNewMethod(*manager, cls) : 0; }
+    BOOL CmdNewAttribute(QLMKERNELID id) override
+    {
+        return manager != nullptr ? RunNewAttribute(*manager, ClassOf(id)) : FALSE;
+    }
+    BOOL CmdNewMethod(QLMKERNELID id) override
+    {
+        return manager != nullptr ? RunNewMethod(*manager, ClassOf(id)) : FALSE;
+    }
+    static QLMClass* ClassOf(QLMKERNELID id)
+    {
+        QLMKernelInterface* kernel = GetKernelInterface();
+        QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
+        return entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)) ? static_cast<QLMClass*>(entity) : nullptr;
+    }
     BOOL ShowClients(QLMKERNELID id) override
     {
         clientsAsked.push_back(id);

@@ -136,8 +136,8 @@ TEST_F(MemberCreationTest, TheClassBoxHandsNewMembersToTheManagerThroughTheShell
     auto* box = new COMTClass(100, -100);
     box->SetEntityId(orderId);
     diagram->AddObject(box);
-    box->OnNewAttribute();
-    box->OnNewMethod();
+    EXPECT_TRUE(box->NewAttribute());
+    EXPECT_TRUE(box->NewMethod());
     ASSERT_EQ(manager->GetUndoCount(), 2);
     EXPECT_EQ(manager->GetUndoText(), CString("Undo add method"));
     EXPECT_EQ(order->GetAttributes()[order->GetAttributes().GetSize() - 1]->GetName(), CString("a1"));
@@ -147,7 +147,7 @@ TEST_F(MemberCreationTest, TheClassBoxHandsNewMembersToTheManagerThroughTheShell
     // A box without an entity hands nothing on.
     auto* empty = new COMTClass(300, -100);
     diagram->AddObject(empty);
-    empty->OnNewAttribute();
+    EXPECT_FALSE(empty->NewAttribute());
     EXPECT_EQ(manager->GetUndoCount(), 2);
 }
 

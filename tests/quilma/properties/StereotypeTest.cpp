@@ -201,13 +201,11 @@ TEST_F(StereotypeTest, StereotypesFitByKindAndDomain)
               (std::vector<std::string>{"global", "localA", "localB", "same", "same"}));
     EXPECT_EQ(Names(manager->GetStereotypesFor(nullptr, 0)).size(), 8u);
     EXPECT_TRUE(Names(manager->GetStereotypesFor(project, 0)).empty());
-    // Associations linked to an association class take none.
+    // Associations take the association stereotypes (one linked to an
+    // association class takes none: StereotypeModelTest).
     auto* association = new KindEntity({"QLMAssociation"});
     Make(project, 4, "assoc");
     EXPECT_EQ(Names(manager->GetStereotypesFor(association, 0)), (std::vector<std::string>{"assoc"}));
-    StereotypeManager::SetAssociationClassTest([](QLMProjectEntity*) { return BOOL(TRUE); });
-    EXPECT_TRUE(Names(manager->GetStereotypesFor(association, 0)).empty());
-    StereotypeManager::SetAssociationClassTest(nullptr);
 }
 
 TEST_F(StereotypeTest, RemovingTakesOutWithoutFreeingAndUndoGivesBack)

@@ -225,13 +225,17 @@ TEST_F(PropertiesWindowTest, ATypedEditReachesTheCallback)
     Show(&object);
     QLineEdit* edit = Editor<QLineEdit>(0);
     ASSERT_NE(edit, nullptr);
+    // Typing reports a change not yet committed (event 5, flag FALSE): the
+    // callback is not called until the edit is finished.
     edit->setText("Renamed");
+    Q_EMIT edit->textEdited(edit->text());
+    EXPECT_EQ(g_seen.calls, 0);
     Q_EMIT edit->editingFinished();
     EXPECT_EQ(g_seen.calls, 1);
     EXPECT_EQ(g_seen.text, "Renamed");
     EXPECT_EQ(window.GetPraxtel().GetItemValue(0, 0), CString("Renamed"));
 
-    // A choice made in the combo hands its number over.
+    // A choice picked in the combo (event 5, flag TRUE) hands its number over.
     QComboBox* combo = Editor<QComboBox>(0);
     ASSERT_NE(combo, nullptr);
     combo->showPopup();

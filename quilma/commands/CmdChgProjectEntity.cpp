@@ -1,0 +1,251 @@
+#include "quilma/commands/CmdChgProjectEntity.h"
+
+#include "quilma/commands/ChangeSupport.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/properties/Stereotype.h"
+
+using namespace ChangeSupport;
+
+namespace
+{
+const char* const kNameClash = "There is a name clash. Please choose another name.";
+
+void UpdateTreeItem(QLMProjectEntity* entity)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr)
+        return;
+    ProjectTreeLink& tree = kernel->GetTreeLink();
+    tree.RemoveItem(entity->GetId());
+    if (entity->ShowInTree())
+        tree.Append(entity->GetId());
+}
+} // namespace
+
+CmdChgProjectEntity::CmdChgProjectEntity(QLMProjectEntity* entity, int code, INT_PTR value)
+    : CmdChange(entity, code, value), m_projectEntity(entity)
+{
+    Save();
+}
+
+CmdChgProjectEntity::CmdChgProjectEntity(QLMProjectEntity* entity, int code, const CString& text)
+    : CmdChange(entity, code, text), m_projectEntity(entity)
+{
+    Save();
+}
+
+CmdChgProjectEntity::~CmdChgProjectEntity() = default;
+
+void CmdChgProjectEntity::Save()
+{
+    switch (m_code)
+    {
+    case 0:
+        m_oldText = m_projectEntity->GetName();
+        break;
+    case 1:
+        m_oldText = m_projectEntity->GetDescription();
+        break;
+    case 2:
+        m_oldObject = m_projectEntity->GetStereotype();
+        break;
+    default:
+        break;
+    }
+}
+
+CString CmdChgProjectEntity::GetDescription()
+{
+    switch (m_code)
+    {
+    case 0:
+        return Changing("name");
+    case 1:
+        return Changing("description");
+    case 2:
+        return Changing("stereotype");
+    default:
+        return Changing("undefined");
+    }
+}
+
+int CmdChgProjectEntity::Execute()
+{
+    if (HasFailed())
+        return 0;
+    switch (m_code)
+    {
+    case 0:
+        if (!ExecuteRename())
+            return 0;
+        break;
+    case 1:
+        m_projectEntity->SetDescription(m_newText);
+        RefreshWindow(m_projectEntity);
+        break;
+    case 2:
+        SetStereotypeOf(m_newObject);
+        break;
+    default:
+        break;
+    }
+    return SetExecuted();
+}
+
+int CmdChgProjectEntity::Unexecute()
+{
+    if (HasFailed())
+        return 1;
+    switch (m_code)
+    {
+    case 0:
+        UnexecuteRename();
+        break;
+    case 1:
+        m_projectEntity->SetDescription(m_oldText);
+        RefreshWindow(m_projectEntity);
+        break;
+    case 2:
+        SetStereotypeOf(m_oldObject);
+        break;
+    default:
+        break;
+    }
+    return ClearExecuted();
+}
+
+void CmdChgProjectEntity::SetStereotypeOf(void* stereotype)
+{
+    m_projectEntity->SetStereotype(static_cast<Stereotype*>(stereotype));
+    RefreshWindowUnlocked(m_projectEntity);
+    RedrawDiagramsOf(m_projectEntity);
+}
+
+int CmdChgProjectEntity::ExecuteRename()
+{
+    QLMProjectEntity* entity = m_projectEntity;
+    m_renamedAssociation = nullptr;
+    m_constructorClass = nullptr;
+    if (entity->IsA("QLMDummyType"))
+    {
+        if (!entity->Rename(m_newText))
+        {
+            SetErrorCode(int(entity->GetId()));
+            SetError(kNameClash);
+            return 0;
+        }
+        RefreshWindow(entity);
+        RedrawDiagramsOf(entity->GetOwner());
+        return 1;
+    }
+    if (entity->IsA("QLMSimpleClass"))
+    {
+        if (QLMAssociation* association = static_cast<QLMSimpleClass*>(entity)->GetOwnedAssociation())
+        {
+            m_renamedAssociation = association;
+            m_associationOldName = association->GetName();
+            association->Rename(m_newText);
+        }
+    }
+    if (!entity->Rename(m_newText))
+    {
+        // Nothing of the refused rename stays.
+        if (m_renamedAssociation != nullptr)
+            m_renamedAssociation->SetName(m_associationOldName);
+        m_renamedAssociation = nullptr;
+        SetErrorCode(int(entity->GetId()));
+        ShowError(kNameClash, 0, entity->GetId());
+        QLMProject* project = entity->GetProject();
+        if (QLMType* type = project != nullptr ? project->FindType(m_newText) : nullptr)
+            ShowInformation("See : " + QLMKernelInterface::GetQualifiedName(type, "\\") + ".", 0,
+                            type->GetId());
+        return 0;
+    }
+    if (entity->ShowInTree())
+    {
+        QLMProjectEntity* owner = entity->GetOwner();
+        auto* method = dynamic_cast<QLMMethod*>(entity);
+        auto* cls = dynamic_cast<QLMClass*>(owner);
+        if (method != nullptr && cls != nullptr && cls->GetName() == m_newText)
+        {
+            // The method becomes a constructor.
+            m_constructorClass = cls;
+            m_methodIndex = -1;
+            for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
+            {
+                if (cls->GetMethods()[i] == method)
+                {
+                    m_methodIndex = i;
+                    break;
+                }
+            }
+            m_methodType = method->GetType();
+            cls->RemoveMethod(method);
+            LockWindow();
+            method->DetachTypeUses(cls);
+            UnlockWindow();
+            method->SetName("");
+            method->SetType(cls->GetUndefinedType());
+            cls->AddConstructor(method);
+        }
+    }
+    ShowRename();
+    if (m_constructorClass != nullptr || entity->IsA("QLMInheritableType"))
+        RefreshWindow(entity);
+    return 1;
+}
+
+int CmdChgProjectEntity::UnexecuteRename()
+{
+    QLMProjectEntity* entity = m_projectEntity;
+    if (m_constructorClass != nullptr)
+    {
+        auto* method = static_cast<QLMMethod*>(entity);
+        m_constructorClass->RemoveConstructor(method);
+        method->SetType(m_methodType);
+        QLMMethodArray& methods = m_constructorClass->GetMethods();
+        if (m_methodIndex >= 0 && m_methodIndex <= methods.GetSize())
+            methods.InsertAt(m_methodIndex, method);
+        else
+            methods.Add(method);
+        LockWindow();
+        method->AttachTypeUses(m_constructorClass);
+        UnlockWindow();
+        m_constructorClass = nullptr;
+    }
+    entity->SetName(m_oldText);
+    if (m_renamedAssociation != nullptr)
+    {
+        m_renamedAssociation->SetName(m_associationOldName);
+        m_renamedAssociation = nullptr;
+    }
+    if (entity->IsA("QLMDummyType"))
+        RedrawDiagramsOf(entity->GetOwner());
+    else
+        ShowRename();
+    RefreshWindow(entity);
+    return 1;
+}
+
+void CmdChgProjectEntity::ShowRename()
+{
+    QLMProjectEntity* entity = m_projectEntity;
+    QLMProjectEntity* owner = entity->GetOwner();
+    if (entity->ShowInTree() || m_constructorClass != nullptr)
+    {
+        if (owner != nullptr && (owner->IsA("QLMState") || owner->IsA("QLMAssociation")))
+            RedrawDiagramsOf(owner);
+        else
+            RedrawDiagramsOf(entity);
+        UpdateTreeItem(entity);
+    }
+    else
+    {
+        RedrawDiagramsOf(owner);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Changes the name (code 0), the description (1) or the stereotype (2, the
+// value a stereotype pointer or null) of any entity.
+//
+// Renaming a method to its class's name makes it a constructor; renaming an
+// association class renames its association too. Undo gives back all of it:
+// the old names, and the method among the methods at its old place with its
+// type. A refused rename changes nothing.
+
+#include "quilma/commands/CmdChange.h"
+
+class QLMAssociation;
+class QLMClass;
+class QLMProjectEntity;
+class QLMType;
+
+class CmdChgProjectEntity : public CmdChange
+{
+public:
+    CmdChgProjectEntity(QLMProjectEntity* entity, int code, INT_PTR value);
+    CmdChgProjectEntity(QLMProjectEntity* entity, int code, const CString& text);
+    ~CmdChgProjectEntity() override;
+
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override;
+
+private:
+    void Save();
+    int ExecuteRename();
+    int UnexecuteRename();
+    // The redraws and the browser item after a rename (either way).
+    void ShowRename();
+    void SetStereotypeOf(void* stereotype);
+
+    QLMProjectEntity* m_projectEntity = nullptr;
+    // What the last rename did besides the name.
+    QLMAssociation* m_renamedAssociation = nullptr;
+    CString m_associationOldName;
+    QLMClass* m_constructorClass = nullptr;
+    int m_methodIndex = -1;
+    QLMType* m_methodType = nullptr;
+};

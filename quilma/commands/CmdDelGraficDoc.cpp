@@ -1,0 +1,206 @@
+#include "quilma/commands/CmdDelGraficDoc.h"
+
+#include "framework/core/Assert.h"
+#include "framework/ui/UiTypes.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeletionSupport.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTypeRelation.h"
+
+#include <algorithm>
+
+using namespace DeletionSupport;
+
+namespace
+{
+constexpr UINT kStopBox = MB_OK | MB_ICONSTOP;
+constexpr UINT kWarningBox = MB_OK | MB_ICONEXCLAMATION;
+
+QLMProjectEntity* EntityOf(CObiectGrafic* object)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr && object->GetEntityId() != 0 ? kernel->GetEntity(object->GetEntityId()) : nullptr;
+}
+
+// Whether the object is its entity's own symbol: every object but a class
+// box that only refers to its class.
+bool IsOwnSymbol(CObiectGrafic* object)
+{
+    if (auto* box = dynamic_cast<COMTClass*>(object))
+        return box->IsOwn();
+    return true;
+}
+
+bool Contains(const std::vector<void*>& list, void* element)
+{
+    return std::find(list.begin(), list.end(), element) != list.end();
+}
+} // namespace
+
+CmdDelGraficDoc::CmdDelGraficDoc(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
+    : m_view(view), m_document(document)
+{
+    m_savedSelection = document->GetSelectionList();
+    m_savedObjects = document->GetObjectArray();
+    m_savedModified = document->IsModified();
+    if (m_savedSelection.empty())
+    {
+        QLMKERNELID diagram = document->GetDiagramEntity();
+        if (diagram == 0)
+            diagram = document->GetElementId();
+        SetErrorCode(int(diagram));
+        SetError("There are no objects selected.");
+        return;
+    }
+    BeginWaitCursor();
+    manager.BeginMacro();
+    // Each object decides for itself; one left alone keeps no other back.
+    const std::vector<CObiectGrafic*> chosen = m_savedSelection;
+    for (CObiectGrafic* object : chosen)
+    {
+        if (!PrepareObject(object, noClients))
+            object->Deselect();
+    }
+    m_marks.clear();
+    for (CObiectGrafic* object : m_savedObjects)
+        m_marks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
+    // The list goes; the objects keep their selected state.
+    document->SetSelection({});
+    std::vector<void*> deleted;
+    for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
+    {
+        if (!m_marks[i])
+            continue;
+        ASSERT(m_savedObjects[i] != nullptr);
+        RecordDeletions(m_savedObjects[i], deleted);
+    }
+    m_macro = manager.EndMacro();
+    ASSERT(m_macro != nullptr);
+    EndWaitCursor();
+}
+
+CmdDelGraficDoc::~CmdDelGraficDoc()
+{
+    if (m_macro != nullptr)
+        GarbageCollector::GetInstance()->Free(m_macro);
+}
+
+BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
+{
+    QLMProjectEntity* entity = EntityOf(object);
+    if (entity != nullptr && noClients == 0 && !ShowClients(entity->GetId()))
+        return FALSE;
+    if (entity != nullptr && entity->IsLibraryEntity())
+    {
+        QLMProject* project = CurrentProject();
+        if (project == nullptr || !project->IsInLibraryCollector(entity->GetId()))
+        {
+            ShowMessageBox("Read only object", kWarningBox);
+            return FALSE;
+        }
+        entity->SetLibraryFlag(FALSE);
+        m_unlocked.push_back(entity);
+    }
+    if (object->PrepareToDelete())
+        return TRUE;
+    if (QLMProject* project = CurrentProject(); project != nullptr && !project->GetPendingMessage().IsEmpty())
+    {
+        ShowMessageBox(project->GetPendingMessage(), kStopBox);
+        project->SetPendingMessage(CString());
+    }
+    return FALSE;
+}
+
+void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>& deleted)
+{
+    QLMProjectEntity* entity = EntityOf(object);
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
+        return;
+    // A reference box takes nothing of the model along (its lines go as
+    // the own symbols of their relations).
+    if (!IsOwnSymbol(object) || Contains(deleted, entity))
+        return;
+    auto* diagramEntity = static_cast<QLMDiagramEntity*>(entity);
+    // The type relations of a type go with it (before it).
+    if (!entity->IsKindOf(RUNTIME_CLASS(QLMRelation)))
+    {
+        const QLMRelationArray& attached = diagramEntity->GetRelations();
+        std::vector<QLMRelation*> relations;
+        for (int i = 0; i < int(attached.GetSize()); ++i)
+        {
+            if (attached[i] != nullptr && attached[i]->IsKindOf(RUNTIME_CLASS(QLMTypeRelation)) &&
+                !Contains(deleted, attached[i]))
+                relations.push_back(attached[i]);
+        }
+        for (QLMRelation* relation : relations)
+        {
+            deleted.push_back(relation);
+            relation->Delete();
+        }
+    }
+    deleted.push_back(entity);
+    diagramEntity->Delete();
+}
+
+int CmdDelGraficDoc::Execute()
+{
+    if (HasFailed())
+        return 0;
+    BeginWaitCursor();
+    for (QLMProjectEntity* entity : m_unlocked)
+        entity->SetLibraryFlag(FALSE);
+    m_removed.clear();
+    for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
+    {
+        if (!m_marks[i] || m_document->IndexOf(m_savedObjects[i]) < 0)
+            continue;
+        m_removed.push_back(m_savedObjects[i]);
+        m_document->RemoveObject(m_savedObjects[i]);
+    }
+    if (m_macro != nullptr)
+        m_macro->Execute();
+    EndWaitCursor();
+    m_document->SetModifiedFlag(TRUE);
+    m_document->SetCurrentEntity(0);
+    m_document->UpdateProperties();
+    if (GetUpdateViews())
+        InvalidateView(m_view);
+    return SetExecuted();
+}
+
+int CmdDelGraficDoc::Unexecute()
+{
+    if (HasFailed())
+        return 0;
+    m_removed.clear();
+    if (m_macro != nullptr)
+        m_macro->Unexecute();
+    for (QLMProjectEntity* entity : m_unlocked)
+        entity->SetLibraryFlag(TRUE);
+    m_document->SetSelection({});
+    // The drawing order of the construction; objects added since stay, on top.
+    std::vector<CObiectGrafic*> order = m_savedObjects;
+    for (CObiectGrafic* object : m_document->GetObjectArray())
+    {
+        if (std::find(order.begin(), order.end(), object) == order.end())
+            order.push_back(object);
+    }
+    const std::vector<CObiectGrafic*> present = m_document->GetObjectArray();
+    for (CObiectGrafic* object : present)
+        m_document->RemoveObject(object);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        m_document->InsertObjectAt(order[i], int(i));
+    for (CObiectGrafic* object : m_document->GetObjectArray())
+        object->Deselect();
+    m_document->SetSelection(m_savedSelection);
+    m_document->SetModifiedFlag(m_savedModified);
+    m_document->UpdateProperties();
+    if (GetUpdateViews())
+        InvalidateView(m_view);
+    return ClearExecuted();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Deletes what is selected in a diagram as one step. The constructor does
+// all the asking (the clients dialog, read-only objects, symbols refusing
+// their deletion) and records every model deletion the selection brings
+// into one macro; Execute takes the chosen symbols out of the document and
+// replays the macro; Unexecute undoes the macro and gives the document back
+// its drawing order, selection and modified flag as they were.
+
+#include "quilma/commands/CmdDelete.h"
+
+#include <vector>
+
+class CGraficDoc;
+class CmdMacro;
+class CObiectGrafic;
+class CommandManager;
+class IGraficView;
+class QLMProjectEntity;
+
+class CmdDelGraficDoc : public CmdDelete
+{
+public:
+    // noClients 0: the clients dialog is shown for every selected entity.
+    // Records the deletions through the manager. Refused for an empty selection.
+    CmdDelGraficDoc(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
+    // Frees the recorded macro (the symbols stay with the reclaimer).
+    ~CmdDelGraficDoc() override;
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return " delete"; }
+
+    CmdMacro* GetRecordedMacro() const { return m_macro; }
+    const std::vector<CObiectGrafic*>& GetRemovedSymbols() const { return m_removed; }
+
+private:
+    // Asks about one selected object and prepares its deletion; FALSE when
+    // it stays (it is deselected).
+    BOOL PrepareObject(CObiectGrafic* object, int noClients);
+    // Records the deletion of the type relations of the entity, then of the
+    // entity itself when the object is its own symbol; each entity once.
+    void RecordDeletions(CObiectGrafic* object, std::vector<void*>& deleted);
+
+    std::vector<CObiectGrafic*> m_savedObjects;
+    std::vector<CObiectGrafic*> m_removed;
+    std::vector<CObiectGrafic*> m_savedSelection;
+    IGraficView* m_view;
+    int m_savedModified = 0;
+    CGraficDoc* m_document;
+    CmdMacro* m_macro = nullptr;
+    std::vector<int> m_marks;
+    // Library entities of the project's collectors whose library flag the
+    // construction cleared so that they could go; undo sets it again.
+    std::vector<QLMProjectEntity*> m_unlocked;
+};

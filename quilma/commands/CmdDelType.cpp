@@ -1,0 +1,243 @@
+#include "quilma/commands/CmdDelType.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/commands/CmdDelAttribute.h"
+#include "quilma/commands/CmdDelMethod.h"
+#include "quilma/commands/DeletionSupport.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+using namespace DeletionSupport;
+
+CmdDelType::CmdDelType(QLMType* type)
+{
+    SetEntity(type);
+    if (type->IsKindOf(RUNTIME_CLASS(QLMDummyType)))
+    {
+        SetErrorCode(int(type->GetId()));
+        SetError("The dummy types cannot be explicitely deleted.");
+        return;
+    }
+    if (!type->IsA("QLMClass"))
+        return;
+    auto* cls = static_cast<QLMClass*>(type);
+    QLMAttributeArray& attributes = cls->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+        m_members.Add(new CmdDelAttribute(attributes[i]));
+    QLMMethodArray& methods = cls->GetMethods();
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+        m_members.Add(new CmdDelMethod(methods[i]));
+    QLMMethodArray& constructors = cls->GetConstructors();
+    for (int i = 0; i < int(constructors.GetSize()); ++i)
+        m_members.Add(new CmdDelMethod(constructors[i]));
+    if (QLMMethod* destructor = cls->GetDestructor())
+        m_members.Add(new CmdDelMethod(destructor));
+}
+
+QLMBasicModule* CmdDelType::Module()
+{
+    QLMProjectEntity* owner = GetEntity()->GetOwner();
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+    {
+        AfxAssertFailedLine(__FILE__, __LINE__, "a type owned by a basic module");
+        return nullptr;
+    }
+    return static_cast<QLMBasicModule*>(owner);
+}
+
+void CmdDelType::ReleaseFormalArguments()
+{
+    m_releasedArguments.clear();
+    m_formalsReleased = 0;
+    if (!GetEntity()->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+        return;
+    auto* templateClass = static_cast<QLMTemplateClass*>(GetEntity());
+    QLMBasicModule* module = Module();
+    QLMProject* project = GetEntity()->GetProject();
+    // Every formal argument gives back the use this template made of it.
+    QLMDummyTypeArray& arguments = templateClass->GetFormalArguments();
+    for (int i = 0; i < int(arguments.GetSize()); ++i)
+    {
+        QLMDummyType* argument = arguments[i];
+        if (argument == nullptr)
+            continue;
+        argument->DecrementUseCount();
+        if (argument->GetUseCount() != 0)
+            continue;
+        ReleasedArgument released{argument, -1, -1};
+        if (module != nullptr && module->GetDummyTypes() != nullptr)
+            released.moduleIndex = TakeOut(*module->GetDummyTypes(), argument);
+        if (project != nullptr)
+        {
+            released.projectIndex = TakeOut(project->GetDummyTypeArray(), argument);
+            if (released.projectIndex < 0)
+                AfxAssertFailedLine(__FILE__, __LINE__, "the formal argument in the project's list");
+        }
+        m_releasedArguments.push_back(released);
+    }
+    m_formalsReleased = 1;
+}
+
+void CmdDelType::RestoreFormalArguments()
+{
+    if (!m_formalsReleased)
+        return;
+    auto* templateClass = static_cast<QLMTemplateClass*>(GetEntity());
+    QLMBasicModule* module = Module();
+    QLMProject* project = GetEntity()->GetProject();
+    QLMDummyTypeArray& arguments = templateClass->GetFormalArguments();
+    for (int i = 0; i < int(arguments.GetSize()); ++i)
+    {
+        if (arguments[i] != nullptr)
+            arguments[i]->IncrementUseCount();
+    }
+    // Back into the lists in the reverse order of their removal.
+    for (auto it = m_releasedArguments.rbegin(); it != m_releasedArguments.rend(); ++it)
+    {
+        if (module != nullptr && module->GetDummyTypes() != nullptr)
+            PutBack(*module->GetDummyTypes(), it->moduleIndex, it->argument);
+        if (project != nullptr)
+            PutBack(project->GetDummyTypeArray(), it->projectIndex, it->argument);
+    }
+    m_releasedArguments.clear();
+    m_formalsReleased = 0;
+}
+
+void CmdDelType::NoteReferences()
+{
+    m_retyped.clear();
+    m_undefinedArguments.clear();
+    auto* type = static_cast<QLMType*>(GetEntity());
+    QLMProject* project = type->GetProject();
+    if (project == nullptr)
+        return;
+    QLMIdArray& ids = project->GetIdList();
+    for (int i = 0; i < int(ids.GetSize()); ++i)
+    {
+        QLMProjectEntity* entity = project->GetEntity(ids[i]);
+        if (entity == nullptr)
+            continue;
+        if (entity->IsKindOf(RUNTIME_CLASS(QLMProperty)))
+        {
+            auto* property = static_cast<QLMProperty*>(entity);
+            if (property->GetType() == type)
+                m_retyped.push_back({property, property->GetFutureType()});
+        }
+        else if (entity->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        {
+            QLMTypeArray& actual = static_cast<QLMInstantiatedClass*>(entity)->GetActualArguments();
+            for (int k = 0; k < int(actual.GetSize()); ++k)
+            {
+                if (actual[k] == type)
+                    m_undefinedArguments.emplace_back(static_cast<QLMInstantiatedClass*>(entity), k);
+            }
+        }
+    }
+}
+
+int CmdDelType::Execute()
+{
+    if (HasFailed())
+        return 0;
+    auto* type = static_cast<QLMType*>(GetEntity());
+    QLMBasicModule* module = Module();
+    ReleaseFormalArguments();
+    m_members.Execute();
+    NoteReferences();
+    QLMProject* project = type->GetProject();
+    Unregister(type);
+    m_moduleIndex = -1;
+    m_link = nullptr;
+    m_linkIndex = -1;
+    if (module != nullptr)
+    {
+        if (type->IsA("QLMStandardType"))
+            m_moduleIndex = TakeOut(module->GetStandardTypes(), static_cast<QLMStandardType*>(type));
+        if (type->IsA("QLMSimpleClass"))
+        {
+            // The link whose class this is (not one whose association it would be).
+            CArray<QLMAssociationClass*, QLMAssociationClass*>& links = module->GetAssociationClasses();
+            for (int i = 0; i < int(links.GetSize()) && m_link == nullptr; ++i)
+            {
+                if (static_cast<QLMProjectEntity*>(links[i]->GetTarget()) == type)
+                {
+                    m_link = links[i];
+                    m_linkIndex = i;
+                }
+            }
+            if (m_link != nullptr)
+                module->GetAssociationClasses().RemoveAt(m_linkIndex);
+        }
+        if (type->IsA("QLMClass"))
+            m_moduleIndex = TakeOut(module->GetClasses(), static_cast<QLMClass*>(type));
+        else if (type->IsA("QLMInstantiatedClass"))
+            m_moduleIndex = TakeOut(module->GetInstantiatedClasses(), static_cast<QLMInstantiatedClass*>(type));
+    }
+    // The project lets go of the type: its stereotypes go (kept for undo)
+    // and every module forgets it.
+    m_stereotypes = StereotypeManager::GetInstance()->RemoveStereotypesOf(type);
+    if (project != nullptr)
+        project->ForgetReferences(type);
+    // Only the references the notice really changed are given back.
+    std::erase_if(m_retyped, [type](const RetypedProperty& noted) { return noted.property->GetType() == type; });
+    std::erase_if(m_undefinedArguments,
+                  [type](const std::pair<QLMInstantiatedClass*, int>& noted)
+                  {
+                      QLMTypeArray& actual = noted.first->GetActualArguments();
+                      return noted.second >= int(actual.GetSize()) || actual[noted.second] == type;
+                  });
+    if (type->GetClassName() == "QLMSimpleClass")
+    {
+        if (QLMAssociation* association = static_cast<QLMSimpleClass*>(type)->GetOwnedAssociation())
+            association->SetAssociationClass(nullptr);
+    }
+    return SetExecuted();
+}
+
+int CmdDelType::Unexecute()
+{
+    auto* type = static_cast<QLMType*>(GetEntity());
+    QLMBasicModule* module = Module();
+    Register(type);
+    if (module != nullptr)
+    {
+        if (type->IsA("QLMStandardType"))
+            PutBack(module->GetStandardTypes(), m_moduleIndex, static_cast<QLMStandardType*>(type));
+        if (type->IsA("QLMClass"))
+            PutBack(module->GetClasses(), m_moduleIndex, static_cast<QLMClass*>(type));
+        else if (type->IsA("QLMInstantiatedClass"))
+            PutBack(module->GetInstantiatedClasses(), m_moduleIndex, static_cast<QLMInstantiatedClass*>(type));
+        if (m_link != nullptr)
+            PutBack(module->GetAssociationClasses(), m_linkIndex, m_link);
+    }
+    m_link = nullptr;
+    if (type->GetClassName() == "QLMSimpleClass")
+    {
+        auto* cls = static_cast<QLMSimpleClass*>(type);
+        if (QLMAssociation* association = cls->GetOwnedAssociation())
+            association->SetAssociationClass(cls);
+    }
+    StereotypeManager::GetInstance()->RestoreStereotypes(m_stereotypes);
+    m_stereotypes = StereotypeRemoval();
+    for (const RetypedProperty& noted : m_retyped)
+    {
+        noted.property->SetType(type);
+        noted.property->SetFutureType(noted.futureType);
+    }
+    m_retyped.clear();
+    for (const auto& [instantiation, index] : m_undefinedArguments)
+        instantiation->GetActualArguments()[index] = type;
+    m_undefinedArguments.clear();
+    RestoreFormalArguments();
+    m_members.Unexecute();
+    return ClearExecuted();
+}

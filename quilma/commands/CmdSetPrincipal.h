@@ -1,0 +1,31 @@
+#pragma once
+// Makes one class box the class's own box (the others show references) and
+// moves the class into the module whose class diagram holds that box. Undo
+// makes the previous own box the own one again and moves the class back to
+// its place in its old module; without that box it records "Cannot locate
+// old principal class", changes nothing and answers 0.
+
+#include "quilma/commands/CmdCommand.h"
+
+class CGraficDoc;
+class COMTClass;
+
+class CmdSetPrincipal : public CmdCommand
+{
+public:
+    CmdSetPrincipal(COMTClass* symbol, CGraficDoc* document);
+    ~CmdSetPrincipal() override;
+
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "set principal"; }
+
+    CGraficDoc* GetPreviousDocument() const { return m_previousDocument; }
+
+private:
+    COMTClass* m_symbol;
+    CGraficDoc* m_document;
+    CGraficDoc* m_previousDocument = nullptr;
+    // The class's place in its module's class list before the move.
+    int m_oldIndex = -1;
+};

@@ -1,0 +1,118 @@
+#include "quilma/commands/DeletionCommands.h"
+
+#include "quilma/commands/CmdCloseDocument.h"
+#include "quilma/commands/CmdDelAssociationClass.h"
+#include "quilma/commands/CmdDelAssociationConstraint.h"
+#include "quilma/commands/CmdDelAttribute.h"
+#include "quilma/commands/CmdDelGraficDoc.h"
+#include "quilma/commands/CmdDelInstantiatedClass.h"
+#include "quilma/commands/CmdDelMethod.h"
+#include "quilma/commands/CmdDelModule.h"
+#include "quilma/commands/CmdDelParameter.h"
+#include "quilma/commands/CmdDelRelatieGrafica.h"
+#include "quilma/commands/CmdDelType.h"
+#include "quilma/commands/CmdDelTypeRelation.h"
+#include "quilma/commands/CmdDelUseRelation.h"
+#include "quilma/commands/CmdQuitUsing.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/kernel/GarbageCollector.h"
+
+namespace DeletionCommands
+{
+
+CmdCommand* MakeDeleteType(QLMType* type)
+{
+    return new CmdDelType(type);
+}
+
+CmdCommand* MakeDeleteInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    return new CmdDelInstantiatedClass(cls);
+}
+
+CmdCommand* MakeDeleteAttribute(QLMAttribute* attribute)
+{
+    return new CmdDelAttribute(attribute);
+}
+
+CmdCommand* MakeDeleteMethod(QLMMethod* method)
+{
+    return new CmdDelMethod(method);
+}
+
+CmdCommand* MakeDeleteParameter(QLMParameter* parameter)
+{
+    return new CmdDelParameter(parameter);
+}
+
+CmdCommand* MakeDeleteModule(QLMModule* module)
+{
+    return new CmdDelModule(module);
+}
+
+CmdCommand* MakeDeleteTypeRelation(QLMTypeRelation* relation, CommandManager& manager)
+{
+    return new CmdDelTypeRelation(relation, manager);
+}
+
+CmdCommand* MakeDeleteAssociationClass(QLMAssociationClass* link)
+{
+    return new CmdDelAssociationClass(link);
+}
+
+CmdCommand* MakeDeleteAssociationConstraint(QLMAssociationConstraint* constraint)
+{
+    return new CmdDelAssociationConstraint(constraint);
+}
+
+CmdCommand* MakeDeleteModuleUse(QLMModuleUse* use)
+{
+    return new CmdDelUseRelation(use);
+}
+
+CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server)
+{
+    return new CmdQuitUsing(client, server);
+}
+
+CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
+{
+    return new CmdDelGraficDoc(document, view, noClients, manager);
+}
+
+CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line)
+{
+    return new CmdDelRelatieGrafica(line);
+}
+
+CmdCommand* MakeCloseDocument(CDocument* document)
+{
+    return new CmdCloseDocument(document);
+}
+
+void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
+{
+    factory.deleteType = MakeDeleteType;
+    factory.deleteAttribute = MakeDeleteAttribute;
+    factory.deleteMethod = MakeDeleteMethod;
+    factory.deleteParameter = MakeDeleteParameter;
+    factory.deleteModule = MakeDeleteModule;
+    factory.deleteTypeRelation = [&manager](QLMTypeRelation* relation)
+    { return MakeDeleteTypeRelation(relation, manager); };
+    factory.deleteInstantiatedClass = MakeDeleteInstantiatedClass;
+    factory.deleteAssociationClass = MakeDeleteAssociationClass;
+    factory.deleteAssociationConstraint = MakeDeleteAssociationConstraint;
+    factory.deleteModuleUse = MakeDeleteModuleUse;
+    factory.quitUsing = MakeQuitUsing;
+}
+
+int RunDeletion(CommandManager& manager, CmdCommand* command)
+{
+    const int result = manager.Execute(command);
+    if (!result)
+        GarbageCollector::GetInstance()->Free(command);
+    return result;
+}
+
+} // namespace DeletionCommands

@@ -1,0 +1,156 @@
+#include "quilma/commands/DeletionSupport.h"
+
+#include "framework/ui/UiTypes.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/UpdateDiagramsShowing.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+
+namespace DeletionSupport
+{
+
+SavedUseCounts SaveUseCounts(QLMProjectEntity* user)
+{
+    SavedUseCounts saved;
+    int depth = 0;
+    for (QLMProjectEntity* owner = user; owner != nullptr && depth < 1000; owner = owner->GetOwner(), ++depth)
+    {
+        if (!owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
+            continue;
+        auto* module = static_cast<QLMModule*>(owner);
+        std::vector<std::pair<DWORD, DWORD>> counts;
+        CMap<DWORD, DWORD, DWORD, DWORD>& map = module->GetReferenceCounts();
+        for (POSITION position = map.GetStartPosition(); position != nullptr;)
+        {
+            DWORD key = 0;
+            DWORD count = 0;
+            map.GetNextAssoc(position, key, count);
+            counts.emplace_back(key, count);
+        }
+        saved.modules.emplace_back(module, std::move(counts));
+    }
+    return saved;
+}
+
+void RestoreUseCounts(const SavedUseCounts& saved)
+{
+    for (const auto& [module, counts] : saved.modules)
+    {
+        CMap<DWORD, DWORD, DWORD, DWORD>& map = module->GetReferenceCounts();
+        map.RemoveAll();
+        for (const auto& [key, count] : counts)
+            map.SetAt(key, count);
+    }
+}
+
+QLMProject* CurrentProject()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetProject() : nullptr;
+}
+
+void Unregister(QLMProjectEntity* entity)
+{
+    if (entity == nullptr || entity->GetId() == 0)
+        return;
+    QLMProject* project = entity->GetProject();
+    if (project == nullptr)
+        project = CurrentProject();
+    if (project != nullptr)
+        project->UnregisterEntity(entity->GetId());
+}
+
+void Register(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    QLMProject* project = entity->GetProject();
+    if (project == nullptr)
+        project = CurrentProject();
+    if (project != nullptr)
+        project->RegisterEntity(entity);
+}
+
+void RedrawDiagramsShowing(QLMKERNELID id)
+{
+    UpdateDiagramsShowing(id);
+}
+
+void UpdateEntityDocuments(QLMKERNELID id)
+{
+    if (ICommandApplication* application = GetCommandPorts().application)
+        application->UpdateEntityDocuments(id);
+}
+
+void FitClassSymbol(QLMKERNELID classId)
+{
+    ICommandApplication* application = GetCommandPorts().application;
+    CObiectGrafic* symbol = application != nullptr ? application->FindSymbol(classId) : nullptr;
+    if (auto* box = dynamic_cast<COMTClass*>(symbol))
+        box->FitToContents();
+}
+
+void RefreshWindowFor(QLMProjectEntity* entity)
+{
+    if (ICommandPropertiesWindow* window = GetCommandPorts().propertiesWindow)
+        window->Refresh(entity);
+}
+
+void SelectInActiveDiagram(QLMProjectEntity* entity)
+{
+    if (ICommandApplication* application = GetCommandPorts().application)
+        application->SelectEntityInActiveDiagram(entity);
+}
+
+void ShowMessageBox(const CString& text, UINT type)
+{
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->MessageBox(text, type);
+}
+
+void BeginWaitCursor()
+{
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->BeginWaitCursor();
+}
+
+void EndWaitCursor()
+{
+    if (ICommandDialogs* dialogs = GetCommandPorts().dialogs)
+        dialogs->EndWaitCursor();
+}
+
+BOOL ShowClients(QLMKERNELID id)
+{
+    // Without the windows no dialog can be confirmed: as a cancel.
+    IDiagramShell* shell = GetDiagramShell();
+    return shell != nullptr ? shell->ShowClients(id) : FALSE;
+}
+
+BOOL ShowDocumentFrame(CDocument* document, BOOL show)
+{
+    ICommandApplication* application = GetCommandPorts().application;
+    ICommandFrame* frame = GetCommandPorts().frame;
+    IGraficView* view = application != nullptr ? application->GetFirstView(document) : nullptr;
+    if (view == nullptr || frame == nullptr)
+        return FALSE;
+    frame->ShowViewFrame(view, show ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}
+
+void ActivateNextWindow()
+{
+    if (ICommandFrame* frame = GetCommandPorts().frame)
+        frame->MDINext();
+}
+
+void InvalidateView(IGraficView* view)
+{
+    if (ICommandFrame* frame = GetCommandPorts().frame; frame != nullptr && view != nullptr)
+        frame->InvalidateView(view);
+}
+
+} // namespace DeletionSupport

@@ -1,0 +1,99 @@
+#pragma once
+// What the deletion commands share: putting an element back at the place it
+// was taken from, the registry of the entity's project, and the few window
+// effects a deletion has (redrawing the diagrams that show an entity,
+// refitting a class box, the wait cursor, message boxes). A window effect
+// whose port is not installed is skipped.
+
+#include "framework/core/CArray.h"
+#include "framework/core/CString.h"
+#include "framework/core/WinTypes.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <utility>
+#include <vector>
+
+class CDocument;
+class IGraficView;
+class QLMModule;
+class QLMProject;
+class QLMProjectEntity;
+
+namespace DeletionSupport
+{
+
+// The index of the element in the list, or -1.
+template <class T, class U> int IndexIn(CArray<T*, T*>& list, U* element)
+{
+    for (int i = 0; i < int(list.GetSize()); ++i)
+    {
+        if (list[i] == element)
+            return i;
+    }
+    return -1;
+}
+
+// Takes the element out of the list and answers where it was (-1: absent).
+template <class T, class U> int TakeOut(CArray<T*, T*>& list, U* element)
+{
+    const int index = IndexIn(list, element);
+    if (index >= 0)
+        list.RemoveAt(index);
+    return index;
+}
+
+// Puts the element back at its old index; an index outside the list (the
+// list changed meanwhile) or -1 appends it. Nothing when it is listed.
+template <class T, class U> void PutBack(CArray<T*, T*>& list, int index, U* element)
+{
+    if (IndexIn(list, element) >= 0)
+        return;
+    if (index < 0 || index > int(list.GetSize()))
+        list.Add(element);
+    else
+        list.InsertAt(index, element);
+}
+
+// The use counts of the modules above an entity (the modules its type
+// uses are counted in), as they were before a deletion let go of them.
+struct SavedUseCounts
+{
+    std::vector<std::pair<QLMModule*, std::vector<std::pair<DWORD, DWORD>>>> modules;
+};
+SavedUseCounts SaveUseCounts(QLMProjectEntity* user);
+// Gives the modules their counts back (the exact reverse of the release).
+void RestoreUseCounts(const SavedUseCounts& saved);
+
+// The project of the facade (the one being edited); null without one.
+QLMProject* CurrentProject();
+// Unregisters the entity's identifier (its map entry, list entry and browser item).
+void Unregister(QLMProjectEntity* entity);
+// Registers the entity again under its own identifier.
+void Register(QLMProjectEntity* entity);
+
+// The open diagrams that show the entity are marked modified and redrawn.
+void RedrawDiagramsShowing(QLMKERNELID id);
+// The properties window's update of the diagrams that show the entity.
+void UpdateEntityDocuments(QLMKERNELID id);
+// The class's own box in an open diagram fits itself to its members.
+void FitClassSymbol(QLMKERNELID classId);
+// The properties window shows the entity again (its lists changed).
+void RefreshWindowFor(QLMProjectEntity* entity);
+// The entity becomes the selected one of the active diagram.
+void SelectInActiveDiagram(QLMProjectEntity* entity);
+// A message box with the text (MB_OK and the icon given).
+void ShowMessageBox(const CString& text, UINT type);
+void BeginWaitCursor();
+void EndWaitCursor();
+// The clients dialog for the entity: TRUE when the user leaves it with OK.
+// Without a dialog to show, TRUE.
+BOOL ShowClients(QLMKERNELID id);
+// Hides (FALSE) or shows (TRUE) the frame window of the document's first
+// view; FALSE when the document has no view.
+BOOL ShowDocumentFrame(CDocument* document, BOOL show);
+// The main frame activates its next child window.
+void ActivateNextWindow();
+// The view's whole client area is painted again, background erased.
+void InvalidateView(IGraficView* view);
+
+} // namespace DeletionSupport

@@ -1,0 +1,13 @@
+#include "quilma/resources/QuilmaStrings.h"
+
+#include "framework/core/StringTable.h"
+
+void QLMRegisterQuilmaStrings()
+{
+    static const StringResource strings[] = {
+        {IDS_MISSING_COMPONENT, "Quilma could not find the required component %s.\nPlease install it."},
+        {IDS_OLE_INIT_FAILED, "Failed to init OLE subsystem."},
+        {IDS_FACTORY_REGISTRATION_FAILED, "Failed to register Application factory."},
+    };
+    AfxRegisterStringTable(strings);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Quilma's own message strings, registered with the process-wide string table.
+
+#include "framework/core/WinTypes.h"
+
+enum : UINT
+{
+    IDS_MISSING_COMPONENT = 116, // "Quilma could not find the required component %s.\nPlease install it."
+    IDS_OLE_INIT_FAILED = 61237,
+    IDS_FACTORY_REGISTRATION_FAILED = 61238,
+};
+
+// Adds the strings to the table (again: the same).
+void QLMRegisterQuilmaStrings();

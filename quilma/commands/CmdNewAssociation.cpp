@@ -56,7 +56,10 @@ int CmdNewAssociation::Execute()
     if (auto* module = dynamic_cast<QLMBasicModule*>(m_client->GetOwner()))
         module->AddTypeRelation(association);
     m_client->NotifyDescendants();
-    association->Rename(association->MakeDefaultName());
+    // Named on the first run only: a redo keeps the name (the relation
+    // itself would otherwise make its own default name look taken).
+    if (association->GetName().IsEmpty())
+        association->Rename(association->MakeDefaultName());
     Register(association);
     if (m_addShape)
         if (auto* line = dynamic_cast<CRelatieGrafica*>(GetGraphicObject()))

@@ -60,7 +60,10 @@ int CmdNewAssociationConstraint::Execute()
         m_second->AddRelation(constraint);
     if (auto* module = dynamic_cast<QLMBasicModule*>(constraint->GetOwner()))
         module->AddAssociationConstraint(constraint);
-    constraint->Rename(constraint->MakeDefaultName());
+    // Named on the first run only: a redo keeps the name (the relation
+    // itself would otherwise make its own default name look taken).
+    if (constraint->GetName().IsEmpty())
+        constraint->Rename(constraint->MakeDefaultName());
     Register(constraint);
     if (m_addShape && m_document != nullptr)
         if (auto* line = dynamic_cast<CRelatieGrafica*>(GetGraphicObject()))

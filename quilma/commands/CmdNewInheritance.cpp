@@ -69,7 +69,10 @@ int CmdNewInheritance::Execute()
         module->AddTypeRelation(inheritance);
     m_client->NotifyDescendants();
     m_client->InvalidateAncestorLabels();
-    inheritance->Rename(inheritance->MakeDefaultName());
+    // Named on the first run only: a redo keeps the name (the relation
+    // itself would otherwise make its own default name look taken).
+    if (inheritance->GetName().IsEmpty())
+        inheritance->Rename(inheritance->MakeDefaultName());
     Register(inheritance);
     if (m_addShape)
         if (auto* line = dynamic_cast<CRelatieGrafica*>(GetGraphicObject()))

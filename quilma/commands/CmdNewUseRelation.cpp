@@ -77,7 +77,10 @@ int CmdNewUseRelation::Execute()
     m_supplier->AddRelation(use);
     owner->AddModuleUse(use);
     m_client->AddReference(m_supplier->GetId());
-    use->Rename(use->MakeDefaultName());
+    // Named on the first run only: a redo keeps the name (the relation
+    // itself would otherwise make its own default name look taken).
+    if (use->GetName().IsEmpty())
+        use->Rename(use->MakeDefaultName());
     Register(use);
     RedrawViews();
     return SetExecuted();

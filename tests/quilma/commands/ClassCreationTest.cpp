@@ -2,9 +2,12 @@
 // and identifiers across undo and redo, who frees what, and a creation
 // without a symbol.
 
+#include "quilma/commands/CmdNewInstantiatedClass.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -186,6 +189,38 @@ TEST_F(ClassCreationTest, ATemplateClassBringsItsFormalArgumentAndUndoTakesItAwa
     manager->Clear();
     EXPECT_EQ(Kind(argument), GarbageCollector::kindReleased);
     EXPECT_EQ(Kind(cls), GarbageCollector::kindReleased);
+}
+
+TEST_F(ClassCreationTest, AnInstantiatedClassAndItsDerivationComeAndGoTogether)
+{
+    auto* templ = Get<QLMTemplateClass>(kernel->AddClass(shopId, 1, "List"));
+    templ->CreateFormalArgument();
+    auto* command = new CmdNewInstantiatedClass(diagram, nullptr, 0, 0, templ, 0);
+    auto* instance = dynamic_cast<QLMInstantiatedClass*>(command->GetEntity());
+    ASSERT_NE(instance, nullptr);
+    QLMGenericDerivation* derivation = command->GetDerivation();
+    EXPECT_EQ(instance->GetTemplateClass(), templ);
+    EXPECT_FALSE(Lists(shop->GetInstantiatedClasses(), instance));
+    ASSERT_TRUE(manager->Execute(command));
+    EXPECT_TRUE(Lists(shop->GetInstantiatedClasses(), instance));
+    EXPECT_TRUE(Lists(templ->GetRelations(), static_cast<QLMRelation*>(derivation)));
+    EXPECT_TRUE(IsRegistered(instance));
+    EXPECT_TRUE(IsRegistered(derivation));
+    const QLMKERNELID id = instance->GetId();
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(Lists(shop->GetInstantiatedClasses(), instance));
+    EXPECT_FALSE(Lists(templ->GetRelations(), static_cast<QLMRelation*>(derivation)));
+    EXPECT_EQ(Project()->GetEntity(id), nullptr);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(Project()->GetEntity(id), instance);
+    ASSERT_TRUE(manager->Undo());
+    manager->Clear();
+    EXPECT_EQ(Kind(instance), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(derivation), GarbageCollector::kindReleased);
+    // Drawn, it needs the instance box the diagrams do not have yet.
+    auto* drawn = new CmdNewInstantiatedClass(diagram, nullptr, 0, 0, templ, 1);
+    EXPECT_EQ(drawn->GetErrorText(), CString("Internal Error"));
+    GarbageCollector::GetInstance()->Free(drawn);
 }
 
 } // namespace

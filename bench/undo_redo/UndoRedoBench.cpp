@@ -1,0 +1,185 @@
+// N classes (100, then 10,000) drawn in one module's open class diagram; 100
+// steps of creation commands in a second module's diagram (classes,
+// attributes, methods, associations), all undone and then redone, fifty
+// rounds, the best round counted. Bound: undo and redo per step at 10,000
+// classes take at most 2x the time at 100 (identifier removal and symbol
+// lookups must not scan the model or the large diagram).
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewAttribute.h"
+#include "quilma/commands/CmdNewMethod.h"
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/DiagramRegistration.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The application as the commands see it: the two diagrams, nothing to redraw.
+class BenchApplication : public ICommandApplication
+{
+public:
+    int GetDocTemplateCount() override { return 2; }
+    std::vector<CDocument*> GetDocuments(int templateIndex) override
+    {
+        return templateIndex == 1 ? documents : std::vector<CDocument*>();
+    }
+    IGraficView* GetFirstView(CDocument*) override { return nullptr; }
+    void InvalidateOverview() override {}
+    CObiectGrafic* FindSymbol(QLMKERNELID) override { return nullptr; }
+    void UpdateEntityDocuments(QLMKERNELID) override {}
+    void SelectEntityInActiveDiagram(QLMProjectEntity*) override {}
+    std::vector<CDocument*> documents;
+};
+
+struct Figures
+{
+    double undo = 1e9; // seconds per step, best round
+    double redo = 1e9;
+};
+
+Figures Run(int count)
+{
+    auto kernel = std::make_unique<QLMKernelInterface>();
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel->NewProject(arguments);
+    QLMProject* project = kernel->GetProject();
+    const QLMKERNELID basicId = kernel->AddTopModule(0);
+    auto* basic = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(basicId));
+    basic->SetName("BasicTypes");
+    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
+    basic->AddClass(undefined);
+    project->RegisterEntity(undefined);
+
+    // The large diagram.
+    const QLMKERNELID largeId = kernel->AddTopModule(0);
+    auto large = std::make_unique<CClassDiagDoc>();
+    large->CreateGraphicalInfo();
+    large->SetElementId(largeId);
+    for (int i = 0; i < count; ++i)
+    {
+        CString name;
+        name.Format("C%d", i);
+        const QLMKERNELID id = kernel->AddClass(largeId, 0, name);
+        auto* box = new COMTClass();
+        box->SetEntityId(id);
+        large->AddObject(box);
+        box->Place(100 + (i % 100) * 200, -100 - (i / 100) * 150);
+    }
+
+    // The work diagram.
+    const QLMKERNELID workId = kernel->AddTopModule(0);
+    auto work = std::make_unique<CClassDiagDoc>();
+    work->CreateGraphicalInfo();
+    work->SetElementId(workId);
+
+    BenchApplication application;
+    application.documents = {large.get(), work.get()};
+    SetCommandPorts(CommandPorts{nullptr, nullptr, nullptr, nullptr, &application, nullptr});
+    CommandManager::ResetInstanceCount();
+    auto manager = std::make_unique<CommandManager>(1000);
+
+    const int steps = 100;
+    std::vector<CNod*> boxes;
+    QLMClass* last = nullptr;
+    for (int step = 0; step < steps; ++step)
+    {
+        CmdCommand* command = nullptr;
+        const int kind = boxes.empty() ? 0 : step % 4;
+        if (kind == 0)
+        {
+            auto* made = new CmdNewSimpleClass(work.get(), 100 + step * 30, -100 - (step % 7) * 120, 1);
+            boxes.push_back(static_cast<CNod*>(made->GetGraphicObject()));
+            last = static_cast<QLMClass*>(made->GetEntity());
+            command = made;
+        }
+        else if (kind == 1)
+            command = new CmdNewAttribute(last, 1);
+        else if (kind == 2)
+            command = new CmdNewMethod(last, 1);
+        else
+            command = new CmdNewAssociation(work.get(), boxes[boxes.size() / 2], boxes.back(), nullptr, nullptr, 1);
+        if (!manager->Execute(command))
+        {
+            std::printf("undo_redo: step %d was refused\n", step);
+            std::exit(2);
+        }
+    }
+
+    Figures figures;
+    for (int round = 0; round < 50; ++round)
+    {
+        Clock::time_point start = Clock::now();
+        if (manager->UndoMultiple(steps) != 1 || manager->GetUndoCount() != 0)
+        {
+            std::printf("undo_redo: an undo failed\n");
+            std::exit(2);
+        }
+        figures.undo = std::min(figures.undo, Seconds(start) / steps);
+        start = Clock::now();
+        if (manager->RedoMultiple(steps) != 1 || manager->GetRedoCount() != 0)
+        {
+            std::printf("undo_redo: a redo failed\n");
+            std::exit(2);
+        }
+        figures.redo = std::min(figures.redo, Seconds(start) / steps);
+    }
+
+    manager.reset();
+    SetCommandPorts(CommandPorts{});
+    CommandManager::ResetInstanceCount();
+    work.reset();
+    large.reset();
+    kernel.reset();
+    return figures;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QLMRegisterKernelClasses();
+    QLMRegisterDiagramClasses();
+    GraphicsOptions::Reset();
+    const Figures small = Run(100);
+    GarbageCollector::Destroy();
+    const Figures large = Run(10000);
+    GarbageCollector::Destroy();
+    StereotypeManager::ReleaseInstance();
+    const double undoRatio = large.undo / small.undo;
+    const double redoRatio = large.redo / small.redo;
+    std::printf("undo_redo: per step at 100 classes undo %.1f us, redo %.1f us\n", small.undo * 1e6,
+                small.redo * 1e6);
+    std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo * 1e6,
+                large.redo * 1e6);
+    std::printf("undo_redo: 10000 / 100: undo %.2f, redo %.2f (bound 2)\n", undoRatio, redoRatio);
+    return undoRatio <= 2.0 && redoRatio <= 2.0 ? 0 : 1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Adds an instantiated class of a template class, with its generic
+// derivation towards the template, to the module of a class diagram. The
+// instance box and the derivation line need symbol classes the diagrams do
+// not have yet: with add shape the command is refused with "Internal Error".
+
+#include "quilma/commands/CmdNew.h"
+
+class CNod;
+class QLMGenericDerivation;
+class QLMTemplateClass;
+
+class CmdNewInstantiatedClass : public CmdNew
+{
+public:
+    // With add shape the template is the symbol's entity; else the one given.
+    CmdNewInstantiatedClass(CGraficDoc* document, CNod* templateSymbol, int x, int y, QLMTemplateClass* templateClass,
+                            int addShape);
+    // Not done: the derivation goes too (then the class, by the base).
+    ~CmdNewInstantiatedClass() override;
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "add instantiated class"; }
+
+    QLMGenericDerivation* GetDerivation() const { return m_derivation; }
+    CNod* GetTemplateSymbol() const { return m_templateSymbol; }
+
+private:
+    QLMTemplateClass* m_template = nullptr;
+    CNod* m_templateSymbol = nullptr;
+    QLMGenericDerivation* m_derivation = nullptr;
+    int m_x = 0;
+    int m_y = 0;
+};

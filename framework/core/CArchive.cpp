@@ -613,11 +613,29 @@ void CArchive::WriteObject(const CObject* pOb)
         }
         return;
     }
+    // Written objects nest as deep as they will when read: what could not be
+    // read back is not written.
+    CheckNesting();
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
     // Entered before its fields, so references back to it inside them work.
     m_storeMap[pOb] = m_nMapCount++;
+    ++m_nObjectDepth;
+    struct DepthGuard
+    {
+        UINT& depth;
+        ~DepthGuard() { --depth; }
+    } guard{m_nObjectDepth};
     const_cast<CObject*>(pOb)->Serialize(*this);
+}
+
+void CArchive::CheckNesting() const
+{
+    if (m_nObjectDepth >= m_nMaxObjectDepth)
+        Throw(CArchiveException::genericException);
+    if (m_pStackLimit != nullptr &&
+        reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < reinterpret_cast<std::uintptr_t>(m_pStackLimit))
+        Throw(CArchiveException::genericException);
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
@@ -635,8 +653,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         return pOb;
     }
 
-    if (m_nObjectDepth >= m_nMaxObjectDepth)
-        Throw(CArchiveException::genericException);
+    CheckNesting();
     CheckCount();
     CObject* pOb = nullptr;
     try {

@@ -1,6 +1,7 @@
 #include "framework/core/CArchive.h"
 
 #include "framework/core/CFile.h"
+#include "framework/core/StackLimit.h"
 
 #include <algorithm>
 #include <bit>
@@ -615,7 +616,8 @@ void CArchive::WriteObject(const CObject* pOb)
     }
     // Written objects nest as deep as they will when read: what could not be
     // read back is not written.
-    CheckNesting();
+    if (m_nObjectDepth >= m_nMaxObjectDepth || AfxStackBelowLimit())
+        Throw(CArchiveException::genericException);
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
     // Entered before its fields, so references back to it inside them work.
@@ -629,14 +631,7 @@ void CArchive::WriteObject(const CObject* pOb)
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
-void CArchive::CheckNesting() const
-{
-    if (m_nObjectDepth >= m_nMaxObjectDepth)
-        Throw(CArchiveException::genericException);
-    if (m_pStackLimit != nullptr &&
-        reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < reinterpret_cast<std::uintptr_t>(m_pStackLimit))
-        Throw(CArchiveException::genericException);
-}
+
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
@@ -653,7 +648,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         return pOb;
     }
 
-    CheckNesting();
+    // Nested too deep for the bound or for the room left on the stack.
+    if (m_nObjectDepth >= m_nMaxObjectDepth || AfxStackBelowLimit())
+        Throw(CArchiveException::genericException);
     CheckCount();
     CObject* pOb = nullptr;
     try {

@@ -123,10 +123,6 @@ public:
     // Objects read inside the reading of other objects nest at most this deep,
     // so a hostile file cannot exhaust the stack (genericException beyond).
     UINT m_nMaxObjectDepth = 1000;
-    // With a stack of known size (see LargeStack), objects are read and
-    // written only while the stack stays above this address, so no nesting
-    // can run past the stack's end (genericException beyond).
-    const void* m_pStackLimit = nullptr;
 
 private:
     template <class T>
@@ -160,7 +156,6 @@ private:
     void CheckStoring() const;
     void CheckLoading() const;
     void CheckCount() const;
-    void CheckNesting() const; // depth and stack room for one more object
     std::size_t Buffered() const { return m_nMax - m_nCur; }
 
     void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException

@@ -1,5 +1,7 @@
 #include "framework/system/LargeStack.h"
 
+#include "framework/core/StackLimit.h"
+
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -47,6 +49,7 @@ void Enter(unsigned int high, unsigned int low)
 #ifdef QLM_ASAN_FIBERS
     __sanitizer_finish_switch_fiber(nullptr, &state->callerBottom, &state->callerSize);
 #endif
+    const void* outerLimit = AfxSetStackLimit(state->limit);
     try
     {
         (*state->work)(state->limit);
@@ -55,6 +58,7 @@ void Enter(unsigned int high, unsigned int low)
     {
         state->error = std::current_exception();
     }
+    AfxSetStackLimit(outerLimit);
 #ifdef QLM_ASAN_FIBERS
     // This stack ends here: no fake frames of it are kept.
     __sanitizer_start_switch_fiber(nullptr, state->callerBottom, state->callerSize);

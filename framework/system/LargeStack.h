@@ -16,7 +16,9 @@ public:
 
     // Reserves a stack of the given size (memory is committed as it is
     // touched), runs work on it and frees it. The work gets the lowest
-    // address it should let its stack reach; an exception it raises reaches
-    // the caller. FALSE, with the work not run, when no stack can be had.
+    // address it should let its stack reach, which is also the thread's
+    // stack limit while it runs (archives stop there, see StackLimit.h); an
+    // exception it raises reaches the caller. FALSE, with the work not run,
+    // when no stack can be had.
     static bool Run(std::size_t bytes, const std::function<void(const void* limit)>& work);
 };

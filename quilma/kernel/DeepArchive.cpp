@@ -6,21 +6,15 @@
 void DeepArchive::Run(CArchive& ar, const std::function<void()>& work)
 {
     const UINT bound = ar.m_nMaxObjectDepth;
-    const void* limit = ar.m_pStackLimit;
     struct Restore
     {
         CArchive& ar;
         UINT bound;
-        const void* limit;
-        ~Restore()
-        {
-            ar.m_nMaxObjectDepth = bound;
-            ar.m_pStackLimit = limit;
-        }
-    } restore{ar, bound, limit};
-    const bool ran = LargeStack::Run(kStackBytes, [&](const void* stackLimit) {
+        ~Restore() { ar.m_nMaxObjectDepth = bound; }
+    } restore{ar, bound};
+    // The large stack sets the thread's stack limit, where the archive stops too.
+    const bool ran = LargeStack::Run(kStackBytes, [&](const void*) {
         ar.m_nMaxObjectDepth = kMaxObjectDepth;
-        ar.m_pStackLimit = stackLimit;
         work();
     });
     if (!ran)

@@ -3,6 +3,7 @@
 #include "tests/framework/core/TrackedObjects.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/core/StackLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -702,14 +703,11 @@ TEST_F(ArchiveTest, NoObjectIsReadOrWrittenBelowTheStackLimit)
     const Bytes chain = Cat({NewClass(1, "CTestNode"), B({1, 0, 0, 0, 0x01, 0x80, 2, 0, 0, 0, 0, 0})});
     // Anything called from here runs below this frame.
     const void* limit = static_cast<char*>(__builtin_frame_address(0)) + 1;
-    int cause = LoadCause(chain, [&](CArchive& ar) {
-        ar.m_pStackLimit = limit;
-        ar.ReadObject(nullptr);
-    });
+    EXPECT_EQ(AfxSetStackLimit(limit), nullptr);
+    int cause = LoadCause(chain, [&](CArchive& ar) { ar.ReadObject(nullptr); });
     EXPECT_EQ(cause, CArchiveException::genericException);
     CMemFile file;
     CArchive ar(&file, CArchive::store);
-    ar.m_pStackLimit = limit;
     cause = CArchiveException::none;
     try {
         ar << &outer;
@@ -718,6 +716,7 @@ TEST_F(ArchiveTest, NoObjectIsReadOrWrittenBelowTheStackLimit)
     }
     ar.Abort();
     EXPECT_EQ(cause, CArchiveException::genericException);
+    EXPECT_EQ(AfxSetStackLimit(nullptr), limit);
     Load(chain, [](CArchive& ar) { EXPECT_NE(ar.ReadObject(nullptr), nullptr); });
     FreeLive();
 }

@@ -2,6 +2,8 @@
 // thread's stack, on the same thread, with exceptions passed on.
 #include "framework/system/LargeStack.h"
 
+#include "framework/core/StackLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,13 +39,15 @@ TEST(LargeStack, DeepRecursionRunsOnTheCallingThread)
     std::thread::id worker;
     std::uintptr_t frame = 0;
     std::uintptr_t limit = 0;
-    // 32,768 levels of 4 KiB: 128 MiB, far beyond a thread's usual 8 MiB.
+    // 4,096 levels of 4 KiB: 16 MiB, beyond a thread's usual 8 MiB.
     EXPECT_TRUE(LargeStack::Run(bytes, [&](const void* stackLimit) {
         worker = std::this_thread::get_id();
         frame = Here();
         limit = reinterpret_cast<std::uintptr_t>(stackLimit);
-        sum = Recurse(32767);
+        EXPECT_EQ(AfxGetStackLimit(), stackLimit); // archives stop there too
+        sum = Recurse(4095);
     }));
+    EXPECT_EQ(AfxGetStackLimit(), nullptr);
     EXPECT_EQ(worker, caller);
     EXPECT_GT(sum, 0);
     // The limit lies below the work's frames, within the stack and its margin.

@@ -1,6 +1,7 @@
 #include "framework/core/CArchive.h"
 
 #include "framework/core/CFile.h"
+#include "framework/core/StackLimit.h"
 
 #include <algorithm>
 #include <bit>
@@ -613,12 +614,24 @@ void CArchive::WriteObject(const CObject* pOb)
         }
         return;
     }
+    // Written objects nest as deep as they will when read: what could not be
+    // read back is not written.
+    if (m_nObjectDepth >= m_nMaxObjectDepth || AfxStackBelowLimit())
+        Throw(CArchiveException::genericException);
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
     // Entered before its fields, so references back to it inside them work.
     m_storeMap[pOb] = m_nMapCount++;
+    ++m_nObjectDepth;
+    struct DepthGuard
+    {
+        UINT& depth;
+        ~DepthGuard() { --depth; }
+    } guard{m_nObjectDepth};
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
+
+
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
@@ -635,7 +648,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         return pOb;
     }
 
-    if (m_nObjectDepth >= m_nMaxObjectDepth)
+    // Nested too deep for the bound or for the room left on the stack.
+    if (m_nObjectDepth >= m_nMaxObjectDepth || AfxStackBelowLimit())
         Throw(CArchiveException::genericException);
     CheckCount();
     CObject* pOb = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
@@ -182,8 +183,10 @@ void QLMKernelInterface::StoreProject(CArchive& ar)
     if (!ar.IsStoring())
         return;
     SetVersion("0.9.2.8");
-    ar << m_version;
-    ar.WriteObject(m_project);
+    DeepArchive::Run(ar, [&] {
+        ar << m_version;
+        ar.WriteObject(m_project);
+    });
 }
 
 BOOL QLMKernelInterface::LoadProject(CArchive& ar)
@@ -201,10 +204,12 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     QLMProject* project = nullptr;
     try
     {
-        CString version;
-        ar >> version;
-        m_version = version;
-        project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
+        DeepArchive::Run(ar, [&] {
+            CString version;
+            ar >> version;
+            m_version = version;
+            project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
+        });
         if (project == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
         // The standalone role copies that qualifiers' owner references made.

@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
+#include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -68,7 +69,8 @@ CString SideProjectRead::ReadVersion(CArchive& ar)
 
 QLMProject* SideProjectRead::ReadProject(CArchive& ar)
 {
-    auto* project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject)));
+    QLMProject* project = nullptr;
+    DeepArchive::Run(ar, [&] { project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject))); });
     if (project == nullptr)
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
     return project;

@@ -23,7 +23,8 @@ public:
 
     // The version text, which the facade then holds until the read ends.
     CString ReadVersion(CArchive& ar);
-    // The project object; a null one raises the archive's error.
+    // The project object, read on a large stack (see DeepArchive); a null one
+    // raises the archive's error.
     QLMProject* ReadProject(CArchive& ar);
     // The read is complete: what it made stays.
     void Succeeded() { m_succeeded = true; }

@@ -3,6 +3,7 @@
 #include "tests/framework/core/TrackedObjects.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/core/StackLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -667,6 +668,57 @@ TEST_F(ArchiveTest, NestingOfObjectsIsBounded)
     FreeLive();
     EXPECT_EQ(LoadCause(chain(1001), [](CArchive& ar) { ar.ReadObject(nullptr); }),
               CArchiveException::genericException);
+}
+
+TEST_F(ArchiveTest, WritingNestsNoDeeperThanReadingMay)
+{
+    // What the bound would refuse to read is not written: 1000 nested nodes
+    // store, 1001 raise the archive's generic error.
+    std::vector<CTestNode> nodes(1001);
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+        nodes[i].m_pOther = &nodes[i + 1];
+    auto storeChain = [&](std::size_t from) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        try {
+            ar << &nodes[from];
+            ar.Close();
+            return int(CArchiveException::none);
+        } catch (const CArchiveException& e) {
+            ar.Abort();
+            return e.m_cause;
+        }
+    };
+    EXPECT_EQ(storeChain(1), int(CArchiveException::none));
+    EXPECT_EQ(storeChain(0), int(CArchiveException::genericException));
+}
+
+TEST_F(ArchiveTest, NoObjectIsReadOrWrittenBelowTheStackLimit)
+{
+    // A limit above the current frame leaves no room: no object is read or
+    // written, and nothing is made; without the limit the same bytes load.
+    CTestNode inner;
+    CTestNode outer;
+    outer.m_pOther = &inner;
+    const Bytes chain = Cat({NewClass(1, "CTestNode"), B({1, 0, 0, 0, 0x01, 0x80, 2, 0, 0, 0, 0, 0})});
+    // Anything called from here runs below this frame.
+    const void* limit = static_cast<char*>(__builtin_frame_address(0)) + 1;
+    EXPECT_EQ(AfxSetStackLimit(limit), nullptr);
+    int cause = LoadCause(chain, [&](CArchive& ar) { ar.ReadObject(nullptr); });
+    EXPECT_EQ(cause, CArchiveException::genericException);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    cause = CArchiveException::none;
+    try {
+        ar << &outer;
+    } catch (const CArchiveException& e) {
+        cause = e.m_cause;
+    }
+    ar.Abort();
+    EXPECT_EQ(cause, CArchiveException::genericException);
+    EXPECT_EQ(AfxSetStackLimit(nullptr), limit);
+    Load(chain, [](CArchive& ar) { EXPECT_NE(ar.ReadObject(nullptr), nullptr); });
+    FreeLive();
 }
 
 TEST_F(ArchiveTest, OutOfMemoryWhileCreatingIsAMemoryException)

@@ -103,6 +103,8 @@ public:
     virtual LOGFONT GetRelationLabelFont();
     virtual LOGFONT GetDerivationLabelFont();
     virtual COLORREF GetAssociationColor() { return 0; }
+    // Module-diagram settings: the "Use Color" (use labels).
+    virtual COLORREF GetUseColor() { return 0; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

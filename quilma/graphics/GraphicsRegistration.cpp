@@ -10,6 +10,8 @@
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -56,5 +58,7 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(COMTFinalState),
         RUNTIME_CLASS(COMTHistoryState),
         RUNTIME_CLASS(COMTTransition),
+        RUNTIME_CLASS(COMTModule),
+        RUNTIME_CLASS(COMTUse),
     });
 }

@@ -20,8 +20,10 @@
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieDeComentariu.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/CRelatieGraficaDubla.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/graphics/CVarf.h"
@@ -60,5 +62,7 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(COMTTransition),
         RUNTIME_CLASS(COMTModule),
         RUNTIME_CLASS(COMTUse),
+        RUNTIME_CLASS(CRelatieDeComentariu),
+        RUNTIME_CLASS(CRelatieGraficaDubla),
     });
 }

@@ -6,7 +6,13 @@
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CDiagramDocuments.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/CStateDiagDoc.h"
+#include "quilma/diagrams/CStateDiagGraphicalInfo.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTDerivation.h"
+#include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTUse.h"
@@ -97,6 +103,36 @@ TEST_F(DocumentsTest, TheModuleDiagramGivesItsUseColour)
     doc.AddObject(use);
     EXPECT_EQ(use->GetLabelColor(), 0u);
     EXPECT_EQ(doc.GetFillColor(), doc.GetGraphicalInfo()->m_background);
+}
+
+TEST_F(DocumentsTest, SymbolsReadTheirDiagramsDisplaySettings)
+{
+    CClassDiagDoc classes;
+    classes.CreateGraphicalInfo();
+    auto* settings = classes.GetKindGraphicalInfo();
+    settings->m_associationLabelFont.lfHeight = -17;
+    settings->m_derivationLabelFont.lfHeight = -13;
+    settings->m_associationInfo.SetLineColor(0x123456);
+    auto* association = new COMTAssociation;
+    auto* derivation = new COMTDerivation;
+    classes.AddObject(association);
+    classes.AddObject(derivation);
+    LOGFONT font{};
+    association->GetLabelFont(font);
+    EXPECT_EQ(font.lfHeight, -17);
+    derivation->GetLabelFont(font);
+    EXPECT_EQ(font.lfHeight, -13);
+    EXPECT_EQ(classes.GetAssociationColor(), 0x123456u);
+
+    CStateDiagDoc states;
+    states.CreateGraphicalInfo();
+    states.GetKindGraphicalInfo()->m_transitionColor = 0x654321;
+    states.GetKindGraphicalInfo()->m_transitionFont.lfHeight = -21;
+    auto* transition = new COMTTransition;
+    states.AddObject(transition);
+    EXPECT_EQ(transition->GetLabelColor(), 0x654321u);
+    transition->GetLabelFont(font);
+    EXPECT_EQ(font.lfHeight, -21);
 }
 
 } // namespace

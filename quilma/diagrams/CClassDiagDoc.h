@@ -18,6 +18,17 @@ public:
     BOOL IsAssociationToolOn() const { return m_associationTool; }
     BOOL IsGeneralizationToolOn() const { return m_generalizationTool; }
     void CreateGraphicalInfo() override;
+    // Adds boxes for the module's classes, then lines for its associations,
+    // inheritances and derivations; lays out when anything was added.
+    void UpdateFromModel() override;
+    // A class shown several times is found through its principal box.
+    CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
+    // The module's class-diagram entity (none for the predefined types).
+    QLMKERNELID GetDiagramEntity() override;
+    LOGFONT GetRelationLabelFont() override;
+    LOGFONT GetDerivationLabelFont() override;
+    COLORREF GetAssociationColor() override;
+
 protected:
     BOOL RecordsMoves() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;

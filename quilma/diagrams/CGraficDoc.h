@@ -16,7 +16,10 @@
 class CDC;
 class CDocGraphicalInfo;
 class CDocSnapshot;
+class CNod;
 class CObiectGrafic;
+class CRelatieGraficaCompusa;
+struct CRuntimeClass;
 
 class CGraficDoc : public CDocument, public IGraficDoc
 {
@@ -77,6 +80,26 @@ public:
     virtual void RelayoutAll();
     virtual void UpdateProperties();
 
+    // ---- the model and the layout
+    // Brings the diagram in step with the model: here only the layout; the
+    // class kind first adds symbols for what the diagram does not show yet.
+    virtual void UpdateFromModel();
+    // A complete layout from scratch: connected groups of nodes side by side
+    // in rows, every polyline with one corner between its nodes.
+    virtual void AutoPlace();
+    // Keeps the layout and only pushes apart nodes closer than 10 units.
+    virtual void ArrangeDiagram();
+    // The nodes (every CNod, in drawing order) and the polylines of the
+    // diagram; answer how many there are.
+    virtual int CollectNodes();
+    virtual int CollectPolylines();
+    // The first object of the class with an existing entity of that name.
+    virtual CObiectGrafic* FindSymbolByName(const CString& name, CRuntimeClass* runtimeClass);
+    // The entity of the object at the index (0 for a bad index, reported).
+    virtual QLMKERNELID GetEntityAt(int index);
+    // The frame of the first view shows its title again; FALSE without a view.
+    virtual BOOL UpdateFrameTitle();
+
     // ---- editing the selection (symbols only take part in the alignments)
     // Modes 1 top, 2 right, 3 bottom, 4 left edges on screen.
     virtual void AlignSelection(IGraficView* view, CDC* dc, int mode);
@@ -120,11 +143,16 @@ public:
     void UpdateAllViews(LPARAM hint) override { CDocument::UpdateAllViews(nullptr, hint, nullptr); }
     std::vector<CObiectGrafic*> GetSelection() override { return m_selection; }
     void SetActiveEditor(CObiectGrafic* note) override { m_activeEditor = note; }
+    COLORREF GetFillColor() override;
     LOGFONT GetTextBoxFont() override;
     COLORREF GetTextBoxColor() override;
     LOGFONT GetCommentFont() override;
     COLORREF GetCommentTextColor() override;
     COLORREF GetCommentFillColor() override;
+
+    // The framework's save; a saved diagram's path goes into the
+    // application's list of diagram files under its element id.
+    BOOL DoFileSave() override;
 
     // The document an archive reads or writes, when it is a diagram.
     static CGraficDoc* FromArchive(CArchive& ar);
@@ -172,4 +200,7 @@ protected:
     CDocSnapshot* m_beforeSnapshot = nullptr;
     BOOL m_readOnly = FALSE;
     CObiectGrafic* m_activeEditor = nullptr;
+    // Scratch arrays of the layout, valid during one run.
+    std::vector<CNod*> m_nodes;
+    std::vector<CRelatieGraficaCompusa*> m_polylines;
 };

@@ -11,6 +11,9 @@
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/CRelatieGraficaDubla.h"
+#include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -52,7 +55,23 @@ void CheckObjects(const std::vector<CObiectGrafic*>& objects)
         if (object->IsKindOf(RUNTIME_CLASS(CVarf)))
             ThrowDamagedDiagram("it lists a line's vertex as a diagram object.");
     }
+    // The lines of combined lines are theirs alone, and are checked as lines.
+    std::vector<CObiectGrafic*> checked = objects;
+    std::unordered_set<const CObiectGrafic*> contained;
     for (CObiectGrafic* object : objects)
+    {
+        auto* combined = dynamic_cast<CRelatieGraficaDubla*>(object);
+        if (combined == nullptr)
+            continue;
+        for (CObiectGrafic* line : {static_cast<CObiectGrafic*>(combined->GetStraightLine()),
+                                    static_cast<CObiectGrafic*>(combined->GetPolyline())})
+        {
+            if (line == nullptr || members.count(line) != 0 || !contained.insert(line).second)
+                ThrowDamagedDiagram("it lists a line that another line owns.");
+            checked.push_back(line);
+        }
+    }
+    for (CObiectGrafic* object : checked)
     {
         if (!WithinLimits(object->GetRect()))
             ThrowDamagedDiagram("an object lies beyond the diagram's limits.");

@@ -3,6 +3,8 @@
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/properties/CModuleGraphicalInfo.h"
 
 IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
@@ -51,4 +53,19 @@ CDocGraphicalInfo* CModuleDiagDoc::LoadKindPart(CArchive& ar)
         settings->SetModuleGraphicalInfo(info);
     }
     return settings;
+}
+
+QLMKERNELID CModuleDiagDoc::GetDiagramEntity()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* element = kernel != nullptr && m_elementId != 0 ? kernel->GetEntity(m_elementId) : nullptr;
+    auto* module = dynamic_cast<QLMComposedModule*>(element);
+    return module != nullptr ? module->RegisterDiagramEntity() : 0;
+}
+
+COLORREF CModuleDiagDoc::GetUseColor()
+{
+    CModuleDiagGraphicalInfo* settings = GetKindGraphicalInfo();
+    CModuleGraphicalInfo* info = settings != nullptr ? settings->GetModuleGraphicalInfo() : nullptr;
+    return info != nullptr ? COLORREF(info->GetUseColor()) : IGraficDoc::GetUseColor();
 }

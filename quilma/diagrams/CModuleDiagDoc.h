@@ -12,6 +12,10 @@ class CModuleDiagDoc : public CGraficDoc
 public:
     CModuleDiagDoc();
     CModuleDiagGraphicalInfo* GetKindGraphicalInfo() const;
+    // The composed module's module-diagram entity.
+    QLMKERNELID GetDiagramEntity() override;
+    // The module symbols' "Use Color".
+    COLORREF GetUseColor() override;
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }

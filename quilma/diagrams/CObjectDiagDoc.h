@@ -18,6 +18,8 @@ public:
     BOOL IsInteraction() const { return m_interaction; }
     void SetInteraction(BOOL interaction) { m_interaction = interaction; }
     void DeleteContents() override;
+    // Objects keep their places: no automatic layout.
+    void AutoPlace() override {}
 protected:
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;

@@ -50,3 +50,38 @@ CDocGraphicalInfo* CStateDiagDoc::LoadKindPart(CArchive& ar)
     ar >> m_loadedReserved;
     return s;
 }
+
+LOGFONT CStateDiagDoc::GetStateFont()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_stateFont : IGraficDoc::GetStateFont();
+}
+
+COLORREF CStateDiagDoc::GetStateFontColor()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_stateTextColor : IGraficDoc::GetStateFontColor();
+}
+
+COLORREF CStateDiagDoc::GetStateColor()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_stateColor : IGraficDoc::GetStateColor();
+}
+
+LOGFONT CStateDiagDoc::GetStateInfoFont()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_stateInfoFont : IGraficDoc::GetStateInfoFont();
+}
+
+COLORREF CStateDiagDoc::GetStateInfoColor()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_stateInfoColor : IGraficDoc::GetStateInfoColor();
+}
+
+LOGFONT CStateDiagDoc::GetTransitionFont()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_transitionFont : IGraficDoc::GetTransitionFont();
+}
+
+COLORREF CStateDiagDoc::GetTransitionColor()
+{
+    return m_settings != nullptr ? GetKindGraphicalInfo()->m_transitionColor : IGraficDoc::GetTransitionColor();
+}

@@ -13,6 +13,16 @@ public:
     CStateDiagDoc();
     CStateDiagGraphicalInfo* GetKindGraphicalInfo() const;
     WORD GetReservedValue() const { return m_reserved; }
+    // States keep their places: no automatic layout.
+    void AutoPlace() override {}
+    LOGFONT GetStateFont() override;
+    COLORREF GetStateFontColor() override;
+    COLORREF GetStateColor() override;
+    LOGFONT GetStateInfoFont() override;
+    COLORREF GetStateInfoColor() override;
+    LOGFONT GetTransitionFont() override;
+    COLORREF GetTransitionColor() override;
+
 protected:
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;

@@ -118,6 +118,8 @@ public:
     virtual void DeleteSymbolsOf(QLMKERNELID id) { (void)id; }
     // The document's top-level objects, in drawing order.
     virtual std::vector<CObiectGrafic*> GetObjects() { return {}; }
+    // Module-diagram settings: the "Use Color" (use labels).
+    virtual COLORREF GetUseColor() { return 0; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

@@ -12,6 +12,8 @@
 #include "quilma/graphics/COMTFinalState.h"
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -20,8 +22,10 @@
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieDeComentariu.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/CRelatieGraficaDubla.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/graphics/CVarf.h"
@@ -60,5 +64,9 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(COMTFinalState),
         RUNTIME_CLASS(COMTHistoryState),
         RUNTIME_CLASS(COMTTransition),
+        RUNTIME_CLASS(COMTModule),
+        RUNTIME_CLASS(COMTUse),
+        RUNTIME_CLASS(CRelatieDeComentariu),
+        RUNTIME_CLASS(CRelatieGraficaDubla),
     });
 }

@@ -154,6 +154,8 @@ public:
     }
     // Forgets the diagram-file record of the document key (CQuilmaApp::RemoveDiskFile).
     virtual void RemoveDiskFile(QLMKERNELID /*key*/) {}
+    // Records the path as the diagram file of the document key (CQuilmaApp::SetDiskFile).
+    virtual void SetDiskFile(QLMKERNELID /*key*/, const CString& /*path*/) {}
     // Shows the parent frame of the first view of the diagram document that
     // shows the entity; FALSE when no view shows it.
     virtual BOOL ShowDiagramWindow(QLMKERNELID /*id*/) { return FALSE; }

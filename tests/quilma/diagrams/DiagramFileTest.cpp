@@ -15,6 +15,11 @@
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/properties/CModuleGraphicalInfo.h"
 
@@ -320,4 +325,88 @@ TEST_F(DiagramTest, ALineEndingOutsideTheDiagramIsRefused)
     source.AddObject(end);
     CUseCaseDiagDoc doc;
     EXPECT_NE(Load(doc, bytes).find("not in the diagram"), std::string::npos);
+}
+
+TEST_F(DiagramTest, AModuleDiagramWithModulesAndAUseRoundTripsAndRefusesEveryTruncation)
+{
+    CModuleDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    auto* client = new COMTModule(FALSE);
+    auto* supplier = new COMTModule(TRUE);
+    client->SetName("Accounts");
+    supplier->SetName("Libraries");
+    doc.AddObject(client);
+    doc.AddObject(supplier);
+    client->Place(60, -60);
+    supplier->Place(260, -200);
+    auto* use = new COMTUse(client, supplier, TRUE);
+    client->AddLine(use);
+    supplier->AddLine(use);
+    use->CreateDecorations();
+    doc.AddObject(use);
+    // Laid out as a view does before saving: the line follows its ends.
+    client->Place(60, -60);
+    supplier->Place(260, -200);
+    const std::vector<BYTE> first = Store(doc);
+
+    CModuleDiagDoc copy;
+    bool usedUp = false;
+    ASSERT_EQ(Load(copy, first, &usedUp), "");
+    EXPECT_TRUE(usedUp);
+    ASSERT_EQ(copy.GetObjectArray().size(), 3u);
+    auto* readUse = dynamic_cast<COMTUse*>(copy.GetObjectAt(2));
+    ASSERT_NE(readUse, nullptr);
+    EXPECT_EQ(readUse->GetSource(), copy.GetObjectAt(0));
+    EXPECT_TRUE(readUse->IsUserCreated());
+    EXPECT_TRUE(dynamic_cast<COMTModule*>(copy.GetObjectAt(1))->IsComposed());
+    EXPECT_EQ(Store(copy), first);
+
+    const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+    for (std::size_t n = 0; n < first.size(); ++n)
+    {
+        CModuleDiagDoc cut;
+        ASSERT_NE(Load(cut, std::vector<BYTE>(first.begin(), first.begin() + long(n))), "") << "at " << n;
+        ASSERT_TRUE(cut.GetObjectArray().empty());
+        ASSERT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned) << "at " << n;
+    }
+}
+
+TEST_F(DiagramTest, TwoClassesAndAnAssociationRoundTripByteIdentical)
+{
+    CClassDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    auto* account = new COMTClass;
+    auto* bank = new COMTClass;
+    account->SetName("Account");
+    bank->SetName("Bank");
+    doc.AddObject(account);
+    doc.AddObject(bank);
+    account->Place(80, -80);
+    bank->Place(320, -220);
+    auto* holds = new COMTAssociation(bank, account);
+    bank->AddLine(holds);
+    account->AddLine(holds);
+    doc.AddObject(holds);
+    holds->CreateDecorations();
+    if (holds->GetLabel() != nullptr)
+        doc.AddObject(holds->GetLabel());
+    account->Place(80, -80);
+    bank->Place(320, -220);
+    const std::vector<BYTE> first = Store(doc);
+
+    CClassDiagDoc copy;
+    bool usedUp = false;
+    ASSERT_EQ(Load(copy, first, &usedUp), "");
+    EXPECT_TRUE(usedUp);
+    ASSERT_EQ(copy.GetObjectArray().size(), doc.GetObjectArray().size());
+    auto* read = dynamic_cast<COMTAssociation*>(copy.GetObjectAt(2));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSource(), copy.GetObjectAt(1));
+    EXPECT_EQ(read->GetTarget(), copy.GetObjectAt(0));
+    // A file read back writes itself byte for byte. (The first save of
+    // the newly built diagram differs in the label's rectangle: see the note.)
+    const std::vector<BYTE> second = Store(copy);
+    CClassDiagDoc again;
+    ASSERT_EQ(Load(again, second), "");
+    EXPECT_EQ(Store(again), second);
 }

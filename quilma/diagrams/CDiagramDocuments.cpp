@@ -1,0 +1,127 @@
+#include "quilma/diagrams/CDiagramDocuments.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/kernel/GarbageCollector.h"
+
+#include <algorithm>
+#include <vector>
+
+void CDiagramDocuments::SetReadOnly(CGraficDoc* document)
+{
+    if (document != nullptr)
+        document->SetReadOnly(TRUE);
+}
+
+BOOL CDiagramDocuments::IsModified(CGraficDoc* document)
+{
+    return document != nullptr ? document->IsModified() : FALSE;
+}
+
+CString CDiagramDocuments::GetPathName(CGraficDoc* document)
+{
+    return document != nullptr ? document->GetPathName() : CString();
+}
+
+QLMKERNELID CDiagramDocuments::GetKey(CGraficDoc* document)
+{
+    return document != nullptr ? document->GetElementId() : 0;
+}
+
+void CDiagramDocuments::SetKeys(CGraficDoc* document, QLMKERNELID key, QLMKERNELID parent)
+{
+    if (document == nullptr)
+        return;
+    document->SetElementId(key);
+    document->SetParentElementId(parent);
+}
+
+void CDiagramDocuments::SetLibraryNumber(CGraficDoc* document, WORD number)
+{
+    if (document == nullptr)
+        return;
+    auto renumber = [number](QLMKERNELID id) {
+        if (id != 0)
+            ::SetLibraryNumber(id, number);
+        return id;
+    };
+    document->SetElementId(renumber(document->GetElementId()));
+    document->SetParentElementId(renumber(document->GetParentElementId()));
+    for (CObiectGrafic* object : document->GetObjectArray())
+        object->SetEntityId(renumber(object->GetEntityId()));
+}
+
+void CDiagramDocuments::SetTitles(CGraficDoc* document, const CString& kindText)
+{
+    if (document == nullptr)
+        return;
+    document->SetTitle("");
+    if (!kindText.IsEmpty())
+        document->SetKindCode(kindText);
+    document->UpdateFrameTitle();
+    document->GetDiagramEntity();
+}
+
+void CDiagramDocuments::AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id)
+{
+    if (document == nullptr)
+        return;
+    CObiectGrafic* symbol = nullptr;
+    switch (kind)
+    {
+    case composedModuleSymbol:
+    case basicModuleSymbol:
+        symbol = new COMTModule(kind == composedModuleSymbol);
+        break;
+    case classSymbol:
+        symbol = new COMTClass;
+        break;
+    default:
+        ASSERT(FALSE); // no symbol of this kind yet
+        return;
+    }
+    symbol->SetEntityId(id);
+    document->AddSymbolAtOrigin(symbol);
+    document->UpdateAllViews(0);
+}
+
+BOOL CDiagramDocuments::RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id)
+{
+    CObiectGrafic* symbol = document != nullptr ? document->FindSymbolOf(id) : nullptr;
+    if (symbol == nullptr)
+        return FALSE;
+    // Its lines go with it, so that no line keeps a freed end.
+    if (auto* node = dynamic_cast<CNod*>(symbol))
+    {
+        std::vector<CRelatieGrafica*> lines = node->GetLines();
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        for (CRelatieGrafica* line : lines)
+        {
+            for (CNod* end : {line->GetSource(), line->GetTarget()})
+                if (end != nullptr)
+                    end->RemoveLine(line);
+            if (CRelText* label = line->GetLabel())
+            {
+                document->RemoveObject(label);
+                GarbageCollector::GetInstance()->Free(label);
+            }
+            document->RemoveObject(line);
+            GarbageCollector::GetInstance()->Free(line);
+        }
+    }
+    document->RemoveObject(symbol);
+    GarbageCollector::GetInstance()->Free(symbol);
+    document->UpdateAllViews(0);
+    return TRUE;
+}
+
+void CDiagramDocuments::ArrangeDiagram(CGraficDoc* document)
+{
+    if (document != nullptr)
+        document->ArrangeDiagram();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The kernel's document port as far as the diagram documents answer it: keys,
+// read-only flag, library numbers, titles, symbols added at the origin or
+// removed, the arranging. The shell derives from it and adds what needs its
+// document templates and frames (the open documents, opening, closing and
+// creating documents, deleting files).
+
+#include "quilma/kernel/KernelPorts.h"
+
+class CDiagramDocuments : public IKernelDocuments
+{
+public:
+    void SetReadOnly(CGraficDoc* document) override;
+    BOOL IsModified(CGraficDoc* document) override;
+    CString GetPathName(CGraficDoc* document) override;
+    QLMKERNELID GetKey(CGraficDoc* document) override;
+    void SetKeys(CGraficDoc* document, QLMKERNELID key, QLMKERNELID parent) override;
+    void SetLibraryNumber(CGraficDoc* document, WORD number) override;
+    // An empty kind text keeps the document's kind code.
+    void SetTitles(CGraficDoc* document, const CString& kindText) override;
+    // Modules and classes; the kinds of template and instantiated class are
+    // reported and add nothing.
+    void AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id) override;
+    // The symbol goes through the reclaimer.
+    BOOL RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id) override;
+    void ArrangeDiagram(CGraficDoc* document) override;
+};

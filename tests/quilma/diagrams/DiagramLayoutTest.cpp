@@ -1,0 +1,243 @@
+// The automatic placement and the arranging of a diagram, and the class
+// diagram's part of bringing a diagram in step with the model.
+
+#include "DiagramTestSupport.h"
+
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CStateDiagDoc.h"
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+
+#include <memory>
+
+namespace
+{
+
+class LayoutTest : public DiagramTest
+{
+protected:
+    // A 22 x 22 node at the point.
+    CNod* AddNode(CGraficDoc& doc, int x, int y)
+    {
+        auto* node = new CNod;
+        doc.AddObject(node);
+        node->Place(x, y);
+        return node;
+    }
+    template <class Line = CRelatieGraficaCompusa> Line* Join(CGraficDoc& doc, CNod* source, CNod* target)
+    {
+        auto* line = new Line(source, target);
+        source->AddLine(line);
+        if (target != source)
+            target->AddLine(line);
+        doc.AddObject(line);
+        return line;
+    }
+    static bool Orthogonal(const CRelatieGraficaCompusa* line)
+    {
+        const CPunct* before = nullptr;
+        for (const CPunct* p : line->GetPoints())
+        {
+            if (before != nullptr && before->x != p->x && before->y != p->y)
+                return false;
+            before = p;
+        }
+        return true;
+    }
+};
+
+TEST_F(LayoutTest, UnconnectedNodesAreGroupsSideBySideThenOnANewRow)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* a = AddNode(doc, 300, -300);
+    CNod* b = AddNode(doc, 500, -100);
+    doc.AutoPlace();
+    // The last node starts; the next group starts 10 to the right of it.
+    EXPECT_EQ(b->GetRect(), CRect(10, -32, 32, -10));
+    EXPECT_EQ(a->GetRect(), CRect(42, -32, 64, -10));
+
+    // Three nodes: two groups to a row, the third on the next row at X = 10.
+    CNod* c = AddNode(doc, 0, 0);
+    doc.AutoPlace();
+    EXPECT_EQ(c->GetRect(), CRect(10, -32, 32, -10));
+    EXPECT_EQ(b->GetRect(), CRect(42, -32, 64, -10));
+    EXPECT_EQ(a->GetRect().left, 10);
+    EXPECT_EQ(a->GetRect().bottom, -10 - 32 - 10);
+}
+
+TEST_F(LayoutTest, AGeneralisationChainStartsAtTheMostSpecialNodeAndDescends)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* base = AddNode(doc, 0, 0);
+    CNod* middle = AddNode(doc, 0, 0);
+    CNod* leaf = AddNode(doc, 0, 0);
+    auto* upper = Join<COMTGeneralization>(doc, leaf, middle);
+    auto* lower = Join<COMTGeneralization>(doc, middle, base);
+    doc.AutoPlace();
+    EXPECT_EQ(leaf->GetRect().bottom, -10);
+    EXPECT_LT(middle->GetRect().bottom, leaf->GetRect().top);
+    EXPECT_LT(base->GetRect().bottom, middle->GetRect().top);
+    for (CRelatieGraficaCompusa* line : {static_cast<CRelatieGraficaCompusa*>(upper),
+                                         static_cast<CRelatieGraficaCompusa*>(lower)})
+    {
+        EXPECT_GE(line->GetPoints().size(), 2u);
+        EXPECT_TRUE(Orthogonal(line));
+    }
+    // Laying out again gives the same places.
+    const CRect before = base->GetRect();
+    doc.AutoPlace();
+    EXPECT_EQ(base->GetRect(), before);
+}
+
+TEST_F(LayoutTest, SelfLoopsNestAboveTheMiddleOfTheUpperEdge)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* node = AddNode(doc, 0, 0);
+    std::vector<CRelatieGraficaCompusa*> loops;
+    for (int i = 0; i < 3; ++i)
+        loops.push_back(Join(doc, node, node));
+    doc.AutoPlace();
+    const int top = node->GetRect().bottom;
+    int highest = top;
+    for (CRelatieGraficaCompusa* loop : loops)
+        for (const CPunct* p : loop->GetPoints())
+            highest = std::max(highest, int(p->y));
+    EXPECT_EQ(highest - top, 9); // 3 x (10 / 3)
+}
+
+TEST_F(LayoutTest, AnEmptyDiagramOnlyLosesItsBreakPoints)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    auto* line = new CRelatieGraficaCompusa;
+    line->AddPoint(0, 0);
+    line->AddPoint(0, -50);
+    doc.AddObject(line);
+    doc.AutoPlace();
+    EXPECT_TRUE(line->HasNoPoints());
+    doc.ArrangeDiagram();
+    EXPECT_EQ(doc.CollectNodes(), 0);
+    EXPECT_EQ(doc.CollectPolylines(), 1);
+}
+
+TEST_F(LayoutTest, StateAndObjectDiagramsKeepTheirPlaces)
+{
+    CStateDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* node = AddNode(doc, 300, -300);
+    doc.UpdateFromModel();
+    EXPECT_EQ(node->GetCenter(), CPoint(300, -300));
+}
+
+TEST_F(LayoutTest, ArrangingPushesOverlappingNodesApartVerticallyOnly)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* upper = AddNode(doc, 100, -100); // (89, -111, 111, -89)
+    CNod* lower = AddNode(doc, 105, -110); // overlaps, lower on screen
+    CNod* below = AddNode(doc, 400, -200); // lower still, far to the right
+    CNod* apart = AddNode(doc, 200, -60);  // higher on screen, 78 to the right
+    doc.ArrangeDiagram();
+    EXPECT_EQ(upper->GetCenter(), CPoint(100, -100));
+    EXPECT_EQ(apart->GetCenter(), CPoint(200, -60));
+    EXPECT_EQ(lower->GetRect().bottom, upper->GetRect().top - 10);
+    EXPECT_EQ(lower->GetCenter().x, 105);
+    // Everything lower than the moved node moved with it.
+    EXPECT_EQ(below->GetCenter(), CPoint(400, -200 - 22));
+}
+
+class ClassModelTest : public LayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        kernel = std::make_unique<QLMKernelInterface>();
+        CStringArray arguments;
+        arguments.Add("new");
+        arguments.Add("P");
+        kernel->NewProject(arguments);
+        moduleId = kernel->AddTopModule(0);
+        otherId = kernel->AddTopModule(0);
+        doc.CreateGraphicalInfo();
+        doc.SetElementId(moduleId);
+    }
+    void TearDown() override
+    {
+        doc.DeleteContents();
+        kernel.reset();
+        LayoutTest::TearDown();
+    }
+    std::unique_ptr<QLMKernelInterface> kernel;
+    QLMKERNELID moduleId = 0;
+    QLMKERNELID otherId = 0;
+    CClassDiagDoc doc;
+};
+
+TEST_F(ClassModelTest, UpdateFromModelAddsClassesAndRelationsOnce)
+{
+    const QLMKERNELID account = kernel->AddClass(moduleId, 0, "Account");
+    const QLMKERNELID bank = kernel->AddClass(moduleId, 0, "Bank");
+    const QLMKERNELID foreign = kernel->AddClass(otherId, 0, "Ledger");
+    const QLMKERNELID holds = kernel->AddAssociation(bank, account).first;
+    const QLMKERNELID books = kernel->AddAssociation(account, foreign).first;
+    ASSERT_NE(holds, 0u);
+    ASSERT_NE(books, 0u);
+    doc.UpdateFromModel();
+    auto* accountBox = dynamic_cast<COMTClass*>(doc.FindSymbolOf(account));
+    auto* foreignBox = dynamic_cast<COMTClass*>(doc.FindSymbolOf(foreign));
+    ASSERT_NE(accountBox, nullptr);
+    ASSERT_NE(doc.FindSymbolOf(bank), nullptr);
+    ASSERT_NE(foreignBox, nullptr);
+    EXPECT_TRUE(accountBox->IsOwn());
+    EXPECT_FALSE(foreignBox->IsOwn()); // another module's class, not principal
+    auto* line = dynamic_cast<COMTAssociation*>(doc.FindSymbolOf(holds));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSource(), doc.FindSymbolOf(bank));
+    EXPECT_NE(doc.FindSymbolOf(books), nullptr);
+    EXPECT_FALSE(line->HasNoPoints());
+
+    // The second run adds nothing and lays nothing out.
+    const std::size_t count = doc.GetObjectArray().size();
+    accountBox->MoveBy(500, -500);
+    const CRect moved = accountBox->GetRect();
+    doc.UpdateFromModel();
+    EXPECT_EQ(doc.GetObjectArray().size(), count);
+    EXPECT_EQ(accountBox->GetRect(), moved);
+}
+
+TEST_F(ClassModelTest, APrincipalBoxIsPreferredAndAReferenceIsTheLastResort)
+{
+    const QLMKERNELID account = kernel->AddClass(moduleId, 0, "Account");
+    auto box = [&](BOOL own) {
+        auto* b = new COMTClass;
+        b->SetOwn(own);
+        b->SetEntityId(account);
+        doc.AddObject(b);
+        return b;
+    };
+    COMTClass* first = box(FALSE);
+    EXPECT_EQ(doc.FindSymbolOf(account), first);
+    COMTClass* second = box(FALSE);
+    EXPECT_EQ(doc.FindSymbolOf(account), second);
+    COMTClass* principal = box(TRUE);
+    box(FALSE);
+    EXPECT_EQ(doc.FindSymbolOf(account), principal);
+    EXPECT_EQ(doc.FindSymbolByName("Account", RUNTIME_CLASS(COMTClass)), first);
+    EXPECT_EQ(doc.FindSymbolByName("Bank", RUNTIME_CLASS(COMTClass)), nullptr);
+    EXPECT_EQ(doc.GetEntityAt(2), account);
+    EXPECT_NE(doc.GetDiagramEntity(), 0u);
+    EXPECT_EQ(doc.GetDiagramEntity(), doc.GetDiagramEntity());
+}
+
+} // namespace

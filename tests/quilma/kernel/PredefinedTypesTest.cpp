@@ -142,7 +142,8 @@ TEST_F(PredefinedTypesTest, EachLoadAddsAGarbageModuleAndReusesTheDelegates)
 {
     NewWithTypes();
     const int delegates = Project()->GetPredefinedTypesModule()->GetClasses().GetSize();
-    EXPECT_EQ(delegates, 9);
+    // The nine basic types and the four collection templates.
+    EXPECT_EQ(delegates, 13);
     ASSERT_TRUE(Project()->LoadPredefinedTypesLibrary(kShipped.c_str()));
     EXPECT_EQ(Project()->GetPredefinedTypesModule()->GetClasses().GetSize(), delegates);
     EXPECT_EQ(Project()->GetLibrariesModule()->GetSubModules().GetSize(), 1);

@@ -22,6 +22,10 @@ int Run(QLMAssociation* association, const CString& path, CString& message)
 {
     if (Installed())
         return Installed()(association, path, message);
+    // The model's check (OCL analysis of the path); a refused path leaves the
+    // stored text as it was.
+    if (association->CheckAlternativePath(path, message) == 0)
+        return 0;
     association->GetSemanticInfo()->SetExpression(path);
     return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The check of an association's alternative path, which the OCL engine
-// answers. Until the engine installs its check, every path is accepted.
+// The check of an association's alternative path: by default the model's
+// `QLMAssociation::CheckAlternativePath` (OCL analysis), storing the accepted
+// text as the association's path; a test may install its own check.
 
 #include "framework/core/CString.h"
 
@@ -12,7 +13,7 @@ namespace AlternativePathCheck
 {
 // 1 when the path is accepted (and stored by the check), 0 with the message.
 using Check = std::function<int(QLMAssociation* association, const CString& path, CString& message)>;
-// An empty check restores the default (accept and store the text).
+// An empty check restores the default (the model's check, storing the text).
 void Install(Check check);
 int Run(QLMAssociation* association, const CString& path, CString& message);
 } // namespace AlternativePathCheck

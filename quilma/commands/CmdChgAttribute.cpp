@@ -73,6 +73,7 @@ int CmdChgAttribute::Execute()
         {
             // The parameters stay alive in the command for the undo.
             m_attribute->GetBody()->SetExpression("");
+            m_usesBefore = ModuleUseState::Capture();
             QLMProject* project = m_attribute->GetProject();
             QLMProjectEntity* cls = m_attribute->GetOwner();
             for (int i = 0; i < m_parameters.GetSize(); ++i)
@@ -106,6 +107,7 @@ int CmdChgAttribute::Unexecute()
             m_attribute->GetBody()->SetExpression(m_derivationText);
             QLMProject* project = m_attribute->GetProject();
             QLMProjectEntity* cls = m_attribute->GetOwner();
+            m_usesBefore.PutBackMissing();
             for (int i = 0; i < m_parameters.GetSize(); ++i)
             {
                 QLMParameter* parameter = m_parameters[i];
@@ -114,6 +116,9 @@ int CmdChgAttribute::Unexecute()
                 if (project != nullptr)
                     project->RegisterEntity(parameter);
             }
+            // The uses put back beforehand were found (no new ones made); now
+            // their counts are those from before too.
+            m_usesBefore.Restore();
         }
         Show();
     }

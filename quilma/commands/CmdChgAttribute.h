@@ -7,6 +7,7 @@
 #include "quilma/commands/CmdChange.h"
 #include "framework/core/Collections.h"
 #include "quilma/commands/ChangeSupport.h"
+#include "quilma/commands/ModuleUseState.h"
 
 class QLMParameter;
 class QLMAttribute;
@@ -30,4 +31,6 @@ private:
     CString m_derivationText;
     CArray<QLMParameter*, QLMParameter*> m_parameters;
     ChangeSupport::SemanticRecord m_oldRecord;
+    // The module uses before the parameters let go of their types.
+    ModuleUseState m_usesBefore;
 };

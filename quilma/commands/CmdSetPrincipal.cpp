@@ -83,8 +83,17 @@ int CmdSetPrincipal::Execute()
     m_symbol->SetOwn(TRUE);
     QLMProjectEntity* cls = GetEntity();
     m_oldIndex = cls != nullptr ? IndexInModule(cls) : -1;
+    if (!m_moved)
+        m_usesBefore = ModuleUseState::Capture();
+    else
+        m_usesAfter.PutBackMissing();
     if (QLMKernelInterface* kernel = GetKernelInterface())
         kernel->MoveClass(classId, m_document->GetElementId());
+    if (!m_moved)
+        m_usesAfter = ModuleUseState::Capture();
+    else
+        m_usesAfter.Restore();
+    m_moved = true;
     ShowChanged(m_document, 0);
     return SetExecuted();
 }
@@ -104,10 +113,12 @@ int CmdSetPrincipal::Unexecute()
     m_symbol->SetOwn(FALSE);
     ShowChanged(m_document, 0);
     oldBox->SetOwn(TRUE);
+    m_usesBefore.PutBackMissing();
     if (QLMKernelInterface* kernel = GetKernelInterface())
         kernel->MoveClass(classId, m_previousDocument->GetElementId());
     if (QLMProjectEntity* cls = GetEntity())
         PlaceInModule(cls, m_oldIndex);
+    m_usesBefore.Restore();
     ShowChanged(m_previousDocument, 0);
     return ClearExecuted();
 }

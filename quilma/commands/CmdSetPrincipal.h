@@ -6,6 +6,7 @@
 // old principal class", changes nothing and answers 0.
 
 #include "quilma/commands/CmdCommand.h"
+#include "quilma/commands/ModuleUseState.h"
 
 class CGraficDoc;
 class COMTClass;
@@ -28,4 +29,9 @@ private:
     CGraficDoc* m_previousDocument = nullptr;
     // The class's place in its module's class list before the move.
     int m_oldIndex = -1;
+    // The module uses before and after the move: undo and redo give back the
+    // same use objects (the move makes and deletes uses as counts rise and fall).
+    ModuleUseState m_usesBefore;
+    ModuleUseState m_usesAfter;
+    bool m_moved = false;
 };

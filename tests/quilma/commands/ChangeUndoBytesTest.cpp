@@ -3,6 +3,7 @@
 
 #include "ChangeTestSupport.h"
 
+#include "quilma/commands/AlternativePathCheck.h"
 #include "quilma/commands/CmdChgAssociation.h"
 #include "quilma/commands/CmdChgAttribute.h"
 #include "quilma/commands/CmdChgInheritableType.h"
@@ -181,10 +182,31 @@ TEST_F(ChangeTest, UndoOfTheAccessorAccessesOfAnEndGivesBackTheOldAccess)
 
 TEST_F(ChangeTest, APathChangeEndsTheUndoHistory)
 {
+    // The path check itself is the OCL engine's (tested there): here it accepts.
+    AlternativePathCheck::Install(
+        [](QLMAssociation* association, const CString& path, CString&)
+        {
+            association->GetSemanticInfo()->SetExpression(path);
+            return 1;
+        });
     ASSERT_TRUE(manager->Execute(new CmdChgAssociation(Association(), 28, 1)));
     ASSERT_EQ(manager->GetUndoCount(), 1);
     ASSERT_TRUE(manager->Execute(new CmdChgAssociation(Association(), 29, CString("self.x"))));
+    AlternativePathCheck::Install(nullptr);
     EXPECT_EQ(manager->GetUndoCount(), 0);
     EXPECT_EQ(manager->GetRedoCount(), 0);
     EXPECT_EQ(Association()->GetSemanticInfo()->GetExpression(), "self.x");
+}
+
+TEST_F(ChangeTest, APathTheModelRefusesChangesNothingAndKeepsTheUndoHistory)
+{
+    ASSERT_TRUE(manager->Execute(new CmdChgAssociation(Association(), 28, 1)));
+    const std::vector<BYTE> before = Store();
+    auto* command = new CmdChgAssociation(Association(), 29, CString(""));
+    EXPECT_EQ(manager->Execute(command), 0);
+    EXPECT_EQ(command->GetErrorText(), "Alternative Path: This is not a path!");
+    EXPECT_EQ(command->GetErrorCode(), int(associationId));
+    GarbageCollector::GetInstance()->Free(command);
+    EXPECT_TRUE(Store() == before) << Difference(Store(), before);
+    EXPECT_EQ(manager->GetUndoCount(), 1);
 }

@@ -6,6 +6,9 @@
 
 #include "quilma/commands/CmdChgRole.h"
 #include "quilma/commands/CollectionTypeSteps.h"
+#include "quilma/kernel/PredefinedTypesBuilder.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 
 class CollectionStepsTest : public ChangeTest
 {
@@ -82,4 +85,58 @@ TEST_F(CollectionStepsTest, AnOrderingThatCannotApplyChangesNothingAndSucceeds)
     }
     EXPECT_TRUE(log.calls.empty());
     EXPECT_TRUE(Store() == before);
+}
+
+// The same steps on the project's own collection types: the predefined
+// types and a "Garbage" module, which holds the instantiations.
+class ModelCollectionStepsTest : public ChangeTest
+{
+protected:
+    void SetUp() override
+    {
+        ChangeTest::SetUp();
+        PredefinedTypesBuilder(*kernel).AddTypes();
+        garbageId = kernel->AddTopModule(0);
+        Get<QLMModule>(garbageId)->SetName("Garbage");
+    }
+    QLMInstantiatedClass* Find(const char* label)
+    {
+        CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& classes =
+            Get<QLMBasicModule>(garbageId)->GetInstantiatedClasses();
+        for (INT_PTR i = 0; i < classes.GetSize(); ++i)
+        {
+            if (classes[i] != nullptr && classes[i]->GetLabel() == label)
+                return classes[i];
+        }
+        return nullptr;
+    }
+    QLMKERNELID garbageId = 0;
+};
+
+TEST_F(ModelCollectionStepsTest, AnOrderingChangeSwapsTheGarbageTypesAndUndoFindsTheOldOneAgain)
+{
+    QLMRole* server = Association()->GetServerRole();
+    ASSERT_TRUE(manager->Execute(new CmdChgRole(server, 27, CString("0..n"), manager.get())));
+    QLMInstantiatedClass* set = Find("Set[Item]");
+    ASSERT_NE(set, nullptr);
+    const std::vector<BYTE> before = Store();
+    const int counter = Project()->GetSerialCounter();
+    ASSERT_TRUE(manager->Execute(new CmdChgRole(server, 25, 3, manager.get())));
+    EXPECT_EQ(Find("Set[Item]"), nullptr);
+    QLMInstantiatedClass* sequence = Find("Sequence[Item]");
+    ASSERT_NE(sequence, nullptr);
+    const std::vector<BYTE> after = Store();
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(server->GetOrdering(), 1);
+        EXPECT_EQ(Find("Set[Item]"), set);
+        EXPECT_EQ(Find("Sequence[Item]"), nullptr);
+        EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(Find("Set[Item]"), nullptr);
+        EXPECT_EQ(Find("Sequence[Item]"), sequence);
+        EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+    }
+    EXPECT_EQ(manager->GetUndoCount(), 2);
 }

@@ -121,6 +121,7 @@ TEST_F(HidingTest, APrincipalBoxMovesTheClassAndUndoMovesItBackToItsPlace)
     COMTClass* own = Box(shopDiagram, orderId, TRUE);
     COMTClass* reference = Box(storeDiagram, orderId, FALSE);
     const std::vector<BYTE> before = Store();
+    const int counter = Project()->GetSerialCounter();
     auto* command = new CmdSetPrincipal(reference, &storeDiagram);
     EXPECT_EQ(command->GetEntity(), Order());
     EXPECT_EQ(command->GetDescription(), "set principal");
@@ -138,10 +139,13 @@ TEST_F(HidingTest, APrincipalBoxMovesTheClassAndUndoMovesItBackToItsPlace)
         EXPECT_FALSE(command->IsExecuted());
         EXPECT_TRUE(own->IsOwn());
         EXPECT_FALSE(reference->IsOwn());
-        EXPECT_TRUE(Store() == before) << Difference(Store(), before);
+        // The move made Store's use of Shop (a new identifier, never issued
+        // again); redo gives back that same use.
+        EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
         ASSERT_TRUE(manager->Redo());
         EXPECT_TRUE(Store() == after) << Difference(Store(), after);
     }
+    EXPECT_EQ(Project()->GetSerialCounter(), counter + 1);
 }
 
 TEST_F(HidingTest, WithoutTheOldPrincipalBoxUndoChangesNothingAndSaysSo)

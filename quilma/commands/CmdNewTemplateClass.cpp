@@ -1,5 +1,6 @@
 #include "quilma/commands/CmdNewTemplateClass.h"
 
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMProject.h"
@@ -8,6 +9,8 @@
 CmdNewTemplateClass::CmdNewTemplateClass(CGraficDoc* document, int x, int y, int addShape)
     : CmdNewClass(document, x, y, addShape)
 {
+    if (m_addShape)
+        SetGraphicObject(new COMTTemplateClass());
     QLMBasicModule* module = FindModule();
     if (module == nullptr)
         return;
@@ -18,8 +21,6 @@ CmdNewTemplateClass::CmdNewTemplateClass(CGraficDoc* document, int x, int y, int
     m_formalArgument = new QLMDummyType("G", CString(), nullptr);
     m_formalArgument->SetIsPredefinedType(0);
     cls->AddFormalArgument(m_formalArgument);
-    if (m_addShape)
-        SetError("Internal Error");
 }
 
 CmdNewTemplateClass::~CmdNewTemplateClass()

@@ -1,10 +1,9 @@
 #pragma once
 // Adds a template class, named like a simple class, with its destructor,
 // default constructor and first formal argument "G", to the module of a class
-// diagram. The formal argument joins the module's and the project's lists
-// when the command runs and leaves them when it is undone. Drawing the class
-// needs the template class box, which the diagrams do not have yet: with add
-// shape the command is refused with "Internal Error".
+// diagram and, with add shape, its template class box to the diagram at
+// (x, y). The formal argument joins the module's and the project's lists
+// when the command runs and leaves them when it is undone.
 
 #include "quilma/commands/CmdNewClass.h"
 

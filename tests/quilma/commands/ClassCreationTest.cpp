@@ -10,6 +10,7 @@
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
 
@@ -189,6 +190,29 @@ TEST_F(ClassCreationTest, ATemplateClassBringsItsFormalArgumentAndUndoTakesItAwa
     manager->Clear();
     EXPECT_EQ(Kind(argument), GarbageCollector::kindReleased);
     EXPECT_EQ(Kind(cls), GarbageCollector::kindReleased);
+}
+
+TEST_F(ClassCreationTest, ADrawnTemplateClassKeepsItsBoxAcrossUndoAndRedoAndAnUndoneOneFreesIt)
+{
+    auto* command = new CmdNewTemplateClass(diagram, 200, -150, 1);
+    auto* symbol = dynamic_cast<COMTTemplateClass*>(command->GetGraphicObject());
+    ASSERT_NE(symbol, nullptr);
+    QLMProjectEntity* cls = command->GetEntity();
+    ASSERT_TRUE(manager->Execute(command));
+    EXPECT_EQ(diagram->GetObjectArray().back(), symbol);
+    EXPECT_EQ(symbol->GetEntityId(), cls->GetId());
+    const QLMKERNELID id = cls->GetId();
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(diagram->IndexOf(symbol), -1);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(command->GetGraphicObject(), symbol);
+    EXPECT_EQ(diagram->GetObjectArray().back(), symbol);
+    EXPECT_EQ(symbol->GetEntityId(), id);
+    EXPECT_EQ(Project()->GetEntity(id), cls);
+    ASSERT_TRUE(manager->Undo());
+    manager->Clear();
+    EXPECT_EQ(Kind(cls), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(symbol), GarbageCollector::kindReleased);
 }
 
 TEST_F(ClassCreationTest, AnInstantiatedClassAndItsDerivationComeAndGoTogether)

@@ -11,7 +11,7 @@
 #include "quilma/kernel/QLMProject.h"
 
 CmdNewBasicModule::CmdNewBasicModule(CGraficDoc* document, int x, int y, int addShape)
-    : CmdNewModule(document, x, y, addShape)
+    : CmdNewModule(document, x, y, addShape, FALSE)
 {
     if (QLMComposedModule* parent = FindParent())
         SetEntity(new QLMBasicModule(parent->MakeDefaultModuleName(), CString(), parent));

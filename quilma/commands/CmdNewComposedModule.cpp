@@ -3,7 +3,7 @@
 #include "quilma/kernel/QLMComposedModule.h"
 
 CmdNewComposedModule::CmdNewComposedModule(CGraficDoc* document, int x, int y, int addShape)
-    : CmdNewModule(document, x, y, addShape)
+    : CmdNewModule(document, x, y, addShape, TRUE)
 {
     if (QLMComposedModule* parent = FindParent())
         SetEntity(new QLMComposedModule(parent->MakeDefaultModuleName(), CString(), parent));

@@ -2,18 +2,22 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMComposedModule.h"
 
-CmdNewModule::CmdNewModule(CGraficDoc* document, int x, int y, int addShape)
+CmdNewModule::CmdNewModule(CGraficDoc* document, int x, int y, int addShape, BOOL composed)
     : CmdNew(document, addShape), m_x(x), m_y(y)
 {
+    if (m_addShape)
+        SetGraphicObject(new COMTModule(composed));
 }
 
 QLMComposedModule* CmdNewModule::FindParent()
 {
     auto* parent = dynamic_cast<QLMComposedModule*>(DiagramEntity());
-    if (parent == nullptr || m_addShape)
+    if (parent == nullptr)
     {
         SetError("Internal Error");
         return nullptr;
@@ -26,6 +30,13 @@ void CmdNewModule::LinkModule()
     auto* module = static_cast<QLMModule*>(GetEntity());
     static_cast<QLMComposedModule*>(module->GetOwner())->AddSubModule(module);
     Register(module);
+    CObiectGrafic* symbol = GetGraphicObject();
+    if (m_addShape && m_document != nullptr && symbol != nullptr)
+    {
+        symbol->SetEntityId(module->GetId());
+        m_document->AddObject(symbol);
+        symbol->Place(m_x, m_y);
+    }
 }
 
 void CmdNewModule::UnlinkModule()
@@ -40,4 +51,6 @@ void CmdNewModule::UnlinkModule()
             frame->ShowViewFrame(view, SW_HIDE);
             frame->MDINext();
         }
+    if (m_addShape && m_document != nullptr && GetGraphicObject() != nullptr)
+        m_document->RemoveObject(GetGraphicObject());
 }

@@ -2,9 +2,8 @@
 // What the basic and the composed module creations share: the parent (the
 // composed module whose module diagram the document is), the module named
 // "Module" and the first free number, and the module into and out of its
-// parent and the registry. A module drawn in the diagram needs the module
-// symbols, which the diagrams do not have yet: with add shape the command
-// is refused with "Internal Error" (the symbol cannot be made).
+// parent and the registry, and, with add shape, the module's symbol into
+// the diagram at (x, y) and out of it again.
 
 #include "quilma/commands/CmdNew.h"
 
@@ -14,7 +13,8 @@ class QLMModule;
 class CmdNewModule : public CmdNew
 {
 protected:
-    CmdNewModule(CGraficDoc* document, int x, int y, int addShape);
+    // With add shape, the module symbol (composed or simple) is made here.
+    CmdNewModule(CGraficDoc* document, int x, int y, int addShape, BOOL composed);
     // The parent, or Internal Error.
     QLMComposedModule* FindParent();
     // Into the parent's sub-modules and registered (out and unregistered);

@@ -6,6 +6,7 @@
 #include "quilma/commands/CmdNewComposedModule.h"
 #include "quilma/commands/CmdNewUseRelation.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
@@ -180,15 +181,40 @@ TEST_F(ModuleCreationTest, WithoutBothSymbolsANewBasicModuleGetsNoDefaultUse)
     ASSERT_TRUE(manager->Redo());
 }
 
-TEST_F(ModuleCreationTest, AModuleDrawnInTheDiagramIsRefusedUntilModuleSymbolsExist)
+TEST_F(ModuleCreationTest, ADrawnModuleKeepsItsSymbolAcrossUndoAndRedoAndAnUndoneOneFreesIt)
 {
     CModuleDiagDoc* rootDiagram = ModuleDiagram(root->GetId(), {});
-    for (CmdCommand* command : {static_cast<CmdCommand*>(new CmdNewBasicModule(rootDiagram, 0, 0, 1)),
-                                static_cast<CmdCommand*>(new CmdNewComposedModule(rootDiagram, 0, 0, 1))})
+    struct Row
     {
-        EXPECT_EQ(manager->Execute(command), 0);
-        EXPECT_EQ(command->GetErrorText(), CString("Internal Error"));
-        GarbageCollector::GetInstance()->Free(command);
+        const char* name;
+        bool composed;
+    };
+    const Row rows[] = {{"basic", false}, {"composed", true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CmdNew* command = row.composed ? static_cast<CmdNew*>(new CmdNewComposedModule(rootDiagram, 120, -80, 1))
+                                       : static_cast<CmdNew*>(new CmdNewBasicModule(rootDiagram, 120, -80, 1));
+        auto* symbol = dynamic_cast<COMTModule*>(command->GetGraphicObject());
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->IsComposed(), row.composed ? TRUE : FALSE);
+        QLMProjectEntity* module = command->GetEntity();
+        ASSERT_TRUE(manager->Execute(command));
+        const QLMKERNELID id = module->GetId();
+        EXPECT_EQ(symbol->GetEntityId(), id);
+        EXPECT_EQ(rootDiagram->GetObjectArray().back(), symbol);
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(rootDiagram->IndexOf(symbol), -1);
+        EXPECT_EQ(Project()->GetEntity(id), nullptr);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(command->GetGraphicObject(), symbol);
+        EXPECT_EQ(rootDiagram->GetObjectArray().back(), symbol);
+        EXPECT_EQ(symbol->GetEntityId(), id);
+        EXPECT_EQ(Project()->GetEntity(id), module);
+        ASSERT_TRUE(manager->Undo());
+        manager->Clear();
+        EXPECT_EQ(Kind(module), GarbageCollector::kindReleased);
+        EXPECT_EQ(Kind(symbol), GarbageCollector::kindReleased);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
@@ -48,8 +50,11 @@ CmdNewUseRelation::CmdNewUseRelation(CGraficDoc* document, CObiectGrafic* client
             m_alreadyPresent = 1;
             return;
         }
-    // The use's line needs the module symbols' line class, which the
-    // diagrams do not have yet: the use is made without a line.
+    // The use's line joins the two module symbols (only nodes carry lines).
+    auto* clientNode = dynamic_cast<CNod*>(m_clientSymbol);
+    auto* supplierNode = dynamic_cast<CNod*>(m_supplierSymbol);
+    if (addShape && document != nullptr && clientNode != nullptr && supplierNode != nullptr)
+        SetGraphicObject(new COMTUse(clientNode, supplierNode, TRUE));
     SetEntity(new QLMModuleUse(CString(), CString(), owner));
 }
 
@@ -82,6 +87,13 @@ int CmdNewUseRelation::Execute()
     if (use->GetName().IsEmpty())
         use->Rename(use->MakeDefaultName());
     Register(use);
+    if (auto* line = dynamic_cast<COMTUse*>(GetGraphicObject()); line != nullptr && m_document != nullptr)
+    {
+        line->SetEntityId(use->GetId());
+        static_cast<CNod*>(m_clientSymbol)->AddLine(line);
+        static_cast<CNod*>(m_supplierSymbol)->AddLine(line);
+        m_document->AddObject(line);
+    }
     RedrawViews();
     return SetExecuted();
 }
@@ -96,6 +108,12 @@ int CmdNewUseRelation::Unexecute()
     m_supplier->RemoveRelation(use);
     owner->RemoveModuleUse(use);
     Unregister(use);
+    if (auto* line = dynamic_cast<COMTUse*>(GetGraphicObject()); line != nullptr && m_document != nullptr)
+    {
+        static_cast<CNod*>(m_clientSymbol)->RemoveLine(line);
+        static_cast<CNod*>(m_supplierSymbol)->RemoveLine(line);
+        m_document->RemoveObject(line);
+    }
     // The reference Execute counted goes too, directly (no use-quitting
     // command), so that each redo counts it once again instead of inflating it.
     m_client->DecrementReference(m_supplier->GetId());

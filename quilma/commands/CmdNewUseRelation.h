@@ -3,7 +3,8 @@
 // client), counting one reference of the client to the supplier. A use that
 // is already there makes a command that does nothing and succeeds. Refused
 // for an implementation supplier and for modules of different owners; the
-// refusal also shows its text in a message box when it is run.
+// refusal also shows its text in a message box when it is run. With add
+// shape, a use line joins the client and supplier module symbols.
 
 #include "quilma/commands/CmdNew.h"
 

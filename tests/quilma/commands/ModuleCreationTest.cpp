@@ -7,6 +7,7 @@
 #include "quilma/commands/CmdNewUseRelation.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
@@ -121,6 +122,46 @@ TEST_F(ModuleCreationTest, EachRunOfAUseCountsOneReferenceAndEachUndoTakesItBack
     EXPECT_EQ(manager->GetUndoCount(), 2);
     EXPECT_EQ(Count(shop, bank), 1u);
     EXPECT_EQ(root->GetModuleUses().GetSize(), 1);
+}
+
+TEST_F(ModuleCreationTest, ADrawnUseJoinsBothModuleSymbolsAcrossUndoAndRedoAndAnUndoneOneFreesItsLine)
+{
+    CModuleDiagDoc* rootDiagram = ModuleDiagram(root->GetId(), {});
+    auto* shopBox = new COMTModule(FALSE);
+    shopBox->SetEntityId(shopId);
+    rootDiagram->AddObject(shopBox);
+    auto* bankBox = new COMTModule(FALSE);
+    bankBox->SetEntityId(bankId);
+    rootDiagram->AddObject(bankBox);
+    const std::vector<CRelatieGrafica*> none;
+
+    auto* command = new CmdNewUseRelation(rootDiagram, shopBox, bankBox, nullptr, nullptr, 1);
+    auto* line = dynamic_cast<COMTUse*>(command->GetGraphicObject());
+    ASSERT_NE(line, nullptr);
+    QLMProjectEntity* use = command->GetEntity();
+    ASSERT_TRUE(manager->Execute(command));
+    const std::vector<CRelatieGrafica*> joined{line};
+    EXPECT_EQ(line->GetEntityId(), use->GetId());
+    EXPECT_EQ(rootDiagram->GetObjectArray().back(), line);
+    EXPECT_EQ(shopBox->GetLines(), joined);
+    EXPECT_EQ(bankBox->GetLines(), joined);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(rootDiagram->IndexOf(line), -1);
+        EXPECT_EQ(shopBox->GetLines(), none);
+        EXPECT_EQ(bankBox->GetLines(), none);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(command->GetGraphicObject(), line);
+        EXPECT_EQ(rootDiagram->GetObjectArray().back(), line);
+        EXPECT_EQ(shopBox->GetLines(), joined);
+        EXPECT_EQ(bankBox->GetLines(), joined);
+    }
+    ASSERT_TRUE(manager->Undo());
+    manager->Clear();
+    EXPECT_EQ(Kind(use), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(line), GarbageCollector::kindReleased);
+    EXPECT_EQ(shopBox->GetLines(), none);
 }
 
 TEST_F(ModuleCreationTest, ModulesAreNamedAfterTheirSiblingsAndComeBackUnderTheSameIdentifier)

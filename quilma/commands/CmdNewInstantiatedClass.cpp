@@ -1,6 +1,9 @@
 #include "quilma/commands/CmdNewInstantiatedClass.h"
 
+#include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTDerivation.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -15,8 +18,16 @@ CmdNewInstantiatedClass::CmdNewInstantiatedClass(CGraficDoc* document, CNod* tem
 {
     if (addShape)
     {
-        SetError("Internal Error");
-        return;
+        QLMProject* project = Project();
+        if (m_templateSymbol == nullptr || project == nullptr || document == nullptr)
+        {
+            SetError("Internal Error");
+            return;
+        }
+        auto* box = new COMTInstantiatedClass();
+        SetGraphicObject(box);
+        m_derivationLine = new COMTDerivation(m_templateSymbol, box);
+        m_template = dynamic_cast<QLMTemplateClass*>(project->GetEntity(m_templateSymbol->GetEntityId()));
     }
     auto* module = dynamic_cast<QLMBasicModule*>(DiagramEntity());
     if (module == nullptr || m_template == nullptr)
@@ -37,7 +48,10 @@ CmdNewInstantiatedClass::CmdNewInstantiatedClass(CGraficDoc* document, CNod* tem
 CmdNewInstantiatedClass::~CmdNewInstantiatedClass()
 {
     if (!IsExecuted())
+    {
         FreeOwned(m_derivation);
+        FreeOwned(m_derivationLine);
+    }
 }
 
 int CmdNewInstantiatedClass::Execute()
@@ -52,6 +66,18 @@ int CmdNewInstantiatedClass::Execute()
     Register(instance);
     Register(m_derivation);
     instance->UpdateActualArguments(-1);
+    if (m_addShape)
+    {
+        auto* box = static_cast<COMTInstantiatedClass*>(GetGraphicObject());
+        m_templateSymbol->AddLine(m_derivationLine);
+        box->AddLine(m_derivationLine);
+        m_document->AddObject(box);
+        m_document->AddObject(m_derivationLine);
+        box->SetEntityId(instance->GetId());
+        m_derivationLine->SetEntityId(m_derivation->GetId());
+        box->Place(m_x, m_y);
+        m_derivationLine->RecomputeEnds();
+    }
     QLMModuleUse* use = GetOrCreateModuleUse(module, m_template->GetOwner());
     if (use != nullptr && use->GetId() == 0)
     {
@@ -75,6 +101,14 @@ int CmdNewInstantiatedClass::Unexecute()
     m_template->RemoveRelation(m_derivation);
     Unregister(instance);
     Unregister(m_derivation);
+    if (m_addShape)
+    {
+        auto* box = static_cast<COMTInstantiatedClass*>(GetGraphicObject());
+        m_templateSymbol->RemoveLine(m_derivationLine);
+        box->RemoveLine(m_derivationLine);
+        m_document->RemoveObject(m_derivationLine);
+        m_document->RemoveObject(box);
+    }
     // The module use the derivation counted goes back.
     QLMProjectEntity* client = module;
     QLMProjectEntity* supplier = m_template->GetOwner();

@@ -1,12 +1,13 @@
 #pragma once
 // Adds an instantiated class of a template class, with its generic
-// derivation towards the template, to the module of a class diagram. The
-// instance box and the derivation line need symbol classes the diagrams do
-// not have yet: with add shape the command is refused with "Internal Error".
+// derivation towards the template, to the module of a class diagram and,
+// with add shape, its instance box at (x, y) and a derivation line from the
+// template's box (which must be given) to it.
 
 #include "quilma/commands/CmdNew.h"
 
 class CNod;
+class COMTDerivation;
 class QLMGenericDerivation;
 class QLMTemplateClass;
 
@@ -29,6 +30,7 @@ private:
     QLMTemplateClass* m_template = nullptr;
     CNod* m_templateSymbol = nullptr;
     QLMGenericDerivation* m_derivation = nullptr;
+    COMTDerivation* m_derivationLine = nullptr;
     int m_x = 0;
     int m_y = 0;
 };

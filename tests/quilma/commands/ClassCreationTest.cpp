@@ -10,7 +10,9 @@
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTTemplateClass.h"
+#include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
 
@@ -241,10 +243,52 @@ TEST_F(ClassCreationTest, AnInstantiatedClassAndItsDerivationComeAndGoTogether)
     manager->Clear();
     EXPECT_EQ(Kind(instance), GarbageCollector::kindReleased);
     EXPECT_EQ(Kind(derivation), GarbageCollector::kindReleased);
-    // Drawn, it needs the instance box the diagrams do not have yet.
+    // Drawn, it needs the template's box.
     auto* drawn = new CmdNewInstantiatedClass(diagram, nullptr, 0, 0, templ, 1);
     EXPECT_EQ(drawn->GetErrorText(), CString("Internal Error"));
     GarbageCollector::GetInstance()->Free(drawn);
+}
+
+TEST_F(ClassCreationTest, ADrawnInstantiatedClassKeepsItsBoxAndDerivationLineAndAnUndoneOneFreesThem)
+{
+    const QLMKERNELID templateId = kernel->AddClass(shopId, 1, "List");
+    Get<QLMTemplateClass>(templateId)->CreateFormalArgument();
+    auto* templateBox = new COMTTemplateClass(10, -10);
+    templateBox->SetEntityId(templateId);
+    diagram->AddObject(templateBox);
+    auto* command = new CmdNewInstantiatedClass(diagram, templateBox, 300, -200, nullptr, 1);
+    ASSERT_FALSE(command->HasFailed());
+    auto* box = dynamic_cast<COMTInstantiatedClass*>(command->GetGraphicObject());
+    ASSERT_NE(box, nullptr);
+    QLMProjectEntity* instance = command->GetEntity();
+    QLMProjectEntity* derivation = command->GetDerivation();
+    ASSERT_TRUE(manager->Execute(command));
+    ASSERT_EQ(templateBox->GetLines().size(), 1u);
+    CRelatieGrafica* line = templateBox->GetLines()[0];
+    const std::vector<CRelatieGrafica*> joined{line};
+    const std::vector<CRelatieGrafica*> none;
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(box->GetEntityId(), instance->GetId());
+        EXPECT_EQ(line->GetEntityId(), derivation->GetId());
+        EXPECT_NE(diagram->IndexOf(box), -1);
+        EXPECT_NE(diagram->IndexOf(line), -1);
+        EXPECT_EQ(box->GetLines(), joined);
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(diagram->IndexOf(box), -1);
+        EXPECT_EQ(diagram->IndexOf(line), -1);
+        EXPECT_EQ(templateBox->GetLines(), none);
+        EXPECT_EQ(box->GetLines(), none);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(command->GetGraphicObject(), box);
+        EXPECT_EQ(templateBox->GetLines(), joined);
+    }
+    ASSERT_TRUE(manager->Undo());
+    manager->Clear();
+    EXPECT_EQ(Kind(instance), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(derivation), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(box), GarbageCollector::kindReleased);
+    EXPECT_EQ(Kind(line), GarbageCollector::kindReleased);
 }
 
 } // namespace

@@ -87,6 +87,14 @@ int CommandManager::Execute(CmdCommand* command)
     return 1;
 }
 
+int CommandManager::ExecuteOrFree(CmdCommand* command)
+{
+    const int result = Execute(command);
+    if (!result)
+        GarbageCollector::GetInstance()->Free(command);
+    return result;
+}
+
 int CommandManager::ExecuteHandedOver(CmdCommand* command)
 {
     const Run owner = m_running.back();

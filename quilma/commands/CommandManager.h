@@ -40,6 +40,9 @@ public:
     // as an error line in the output window and answers 0; the lists stay as
     // they were and the command stays the caller's.
     int Execute(CmdCommand* command);
+    // Execute for a caller that gives the command up: a refused command is
+    // freed instead of staying the caller's. Answers Execute's result.
+    int ExecuteOrFree(CmdCommand* command);
     // Undoes the newest command and moves it to the redo list. A failure
     // frees the whole undo history, the failed command with it.
     int Undo();

@@ -16,7 +16,6 @@
 #include "quilma/commands/CmdQuitUsing.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/DeleteCommandFactory.h"
-#include "quilma/kernel/GarbageCollector.h"
 
 namespace DeletionCommands
 {
@@ -109,10 +108,7 @@ void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)
 {
-    const int result = manager.Execute(command);
-    if (!result)
-        GarbageCollector::GetInstance()->Free(command);
-    return result;
+    return manager.ExecuteOrFree(command);
 }
 
 } // namespace DeletionCommands

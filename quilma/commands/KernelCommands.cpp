@@ -7,10 +7,7 @@ int KernelCommands::Run(CmdCommand* command)
 {
     if (command == nullptr)
         return 0;
-    const int result = m_manager.Execute(command);
-    if (!result)
-        GarbageCollector::GetInstance()->Free(command);
-    return result;
+    return m_manager.ExecuteOrFree(command);
 }
 
 int KernelCommands::DeleteType(QLMType* type)

@@ -2,27 +2,28 @@
 
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/properties/CModuleGraphicalInfo.h"
+#include "quilma/properties/PartOwnership.h"
 
 IMPLEMENT_SERIAL(CModuleDiagGraphicalInfo, CDocGraphicalInfo, VERSIONABLE_SCHEMA | 37)
 
-CModuleDiagGraphicalInfo::CModuleDiagGraphicalInfo() : m_moduleInfo(new CModuleGraphicalInfo)
+CModuleDiagGraphicalInfo::CModuleDiagGraphicalInfo() : m_moduleInfo(TakePart(new CModuleGraphicalInfo))
 {
 }
 
 CModuleDiagGraphicalInfo::CModuleDiagGraphicalInfo(CGraficDoc* document)
-    : CDocGraphicalInfo(document), m_moduleInfo(new CModuleGraphicalInfo)
+    : CDocGraphicalInfo(document), m_moduleInfo(TakePart(new CModuleGraphicalInfo))
 {
 }
 
 CModuleDiagGraphicalInfo::~CModuleDiagGraphicalInfo()
 {
-    GarbageCollector::GetInstance()->Free(m_moduleInfo);
+    FreePart(m_moduleInfo);
 }
 
 void CModuleDiagGraphicalInfo::SetModuleGraphicalInfo(CModuleGraphicalInfo* info)
 {
     if (info == m_moduleInfo)
         return;
-    GarbageCollector::GetInstance()->Free(m_moduleInfo);
-    m_moduleInfo = info;
+    FreePart(m_moduleInfo);
+    m_moduleInfo = TakePart(info);
 }

@@ -12,6 +12,7 @@
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/properties/CGraphicalInfo.h"
 #include "quilma/properties/CPropertiesObject.h"
+#include "quilma/properties/PartOwnership.h"
 #include "quilma/properties/PropertiesPorts.h"
 
 IMPLEMENT_SERIAL(CObiectGrafic, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
@@ -33,9 +34,7 @@ CObiectGrafic::CObiectGrafic() = default;
 
 CObiectGrafic::~CObiectGrafic()
 {
-    if (m_graphicalInfo != nullptr)
-        GarbageCollector::GetInstance()->Free(m_graphicalInfo);
-    m_graphicalInfo = nullptr;
+    FreePart(m_graphicalInfo);
 }
 
 void CObiectGrafic::Serialize(CArchive& ar)
@@ -65,8 +64,10 @@ void CObiectGrafic::Serialize(CArchive& ar)
     m_entityId = id;
     if (SchemaAtLeast(GetSchema(), 25))
     {
+        // A record another symbol of the file holds already is refused: the
+        // two would free it twice, or one would free it under the other.
         SetGraphicalInfo(nullptr);
-        m_graphicalInfo = static_cast<CGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CGraphicalInfo)));
+        m_graphicalInfo = TakePart(static_cast<CGraphicalInfo*>(ar.ReadObject(RUNTIME_CLASS(CGraphicalInfo))), &ar);
     }
     if (SchemaAtLeast(GetSchema(), 27))
         ar >> m_name;
@@ -90,9 +91,10 @@ QLMProjectEntity* CObiectGrafic::GetEntity()
 
 void CObiectGrafic::SetGraphicalInfo(CGraphicalInfo* info)
 {
-    if (m_graphicalInfo != nullptr && m_graphicalInfo != info)
-        GarbageCollector::GetInstance()->Free(m_graphicalInfo);
-    m_graphicalInfo = info;
+    if (m_graphicalInfo == info)
+        return;
+    FreePart(m_graphicalInfo);
+    m_graphicalInfo = TakePart(info);
 }
 
 void CObiectGrafic::DrawOutline(CDC* dc)

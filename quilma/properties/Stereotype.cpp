@@ -15,48 +15,11 @@
 #include "quilma/properties/CObjectWithProperties.h"
 #include "quilma/properties/CStereotypeGraphicalInfo.h"
 #include "quilma/properties/ExchangeIO.h"
+#include "quilma/properties/PartOwnership.h"
 #include "quilma/properties/StereotypeManager.h"
 
-#include <set>
 
 IMPLEMENT_SERIAL(Stereotype, CObject, VERSIONABLE_SCHEMA | 5)
-
-namespace
-{
-
-// The parts some stereotype owns: a file whose stereotypes share a label,
-// icon or kind record (two references to one object) is refused, so no part
-// is ever owned, and freed, twice.
-std::set<const void*>& OwnedParts()
-{
-    // Never destroyed: stereotypes freed by the reclaimer at exit still use it.
-    static auto* parts = new std::set<const void*>;
-    return *parts;
-}
-
-// Frees a part the stereotype owns (through the reclaimer, which deletes it
-// once) and clears the pointer.
-template <class T> void FreePart(T*& part)
-{
-    T* old = part;
-    part = nullptr;
-    if (old != nullptr)
-    {
-        OwnedParts().erase(old);
-        GarbageCollector::GetInstance()->Free(old);
-    }
-}
-
-// Takes a part just made or read; one that another stereotype owns already
-// is refused.
-template <class T> T* TakePart(T* part, CArchive* ar = nullptr)
-{
-    if (part != nullptr && !OwnedParts().insert(part).second)
-        throw CArchiveException(CArchiveException::badClass, ar != nullptr ? ar->m_strFileName.GetString() : nullptr);
-    return part;
-}
-
-} // namespace
 
 Stereotype::Stereotype(QLMProjectEntity* owner)
 {

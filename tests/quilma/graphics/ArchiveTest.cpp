@@ -237,6 +237,36 @@ TEST_F(ArchiveTest, ReferencesOfTheWrongClassAreRefused)
     }
 }
 
+TEST_F(ArchiveTest, AGraphicalRecordNamedByTwoSymbolsIsRefused)
+{
+    // The second symbol points back at the first one's record: the two would
+    // free it twice, or a box replacing it would free it under the line.
+    Bytes bytes;
+    bytes.u16(2);
+    bytes.newClass(37, "CObiectGrafic"); // class 1, object 2
+    bytes.u32(0).u32(0).u32(0).u32(0).u32(1).null().null().u32(0);
+    bytes.newClass(1, "CGraphicalInfo").u32(1).null(); // class 3, record 4
+    bytes.str("");
+    bytes.u16(0x8001); // object 5, of class 1
+    bytes.u32(0).u32(0).u32(0).u32(0).u32(1).null().null().u32(0);
+    bytes.u16(4).str("");
+    EXPECT_THROW(LoadAll(bytes.data), CArchiveException);
+
+    // Each with a record of its own reads.
+    Bytes own;
+    own.u16(2);
+    own.newClass(37, "CObiectGrafic");
+    own.u32(0).u32(0).u32(0).u32(0).u32(1).null().null().u32(0);
+    own.newClass(1, "CGraphicalInfo").u32(1).null().str("");
+    own.u16(0x8001);
+    own.u32(0).u32(0).u32(0).u32(0).u32(1).null().null().u32(0);
+    own.u16(0x8003).u32(1).null().str("");
+    const std::vector<CObject*> objects = LoadAll(own.data);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_NE(static_cast<CObiectGrafic*>(objects[0])->GetGraphicalInfo(),
+              static_cast<CObiectGrafic*>(objects[1])->GetGraphicalInfo());
+}
+
 TEST_F(ArchiveTest, ShortLyingAndNewerRecordsFail)
 {
     Bytes newer;

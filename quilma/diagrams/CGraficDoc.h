@@ -98,7 +98,7 @@ public:
     // The entity of the object at the index (0 for a bad index, reported).
     virtual QLMKERNELID GetEntityAt(int index);
     // The frame of the first view shows its title again; FALSE without a view.
-    virtual BOOL UpdateFrameTitle();
+    BOOL UpdateFrameTitle() override;
 
     // ---- editing the selection (symbols only take part in the alignments)
     // Modes 1 top, 2 right, 3 bottom, 4 left edges on screen.

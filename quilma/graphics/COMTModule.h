@@ -29,6 +29,18 @@ public:
     // 1 inside the bounds shrunk by 5, else 0.
     int HitTestPart(int x, int y) override;
     UINT GetCursorId() override { return m_composed ? 1337 : 1331; }
+    // Hiding hides every use line of the module; showing shows the uses the
+    // module is the client of.
+    void Show(BOOL visible, BOOL withLines) override;
+    // Popup 16 ("Composed module") or 14 ("Module") of menu 116.
+    void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    // A module whose own diagram is open asks first; Yes empties and closes
+    // that diagram (and a simple module's open object diagrams).
+    BOOL PrepareToDelete() override;
+    // The module's own diagram: its open view activated, its recorded file
+    // opened, or a new one made and recorded.
+    void OpenClassDiagram();
+    void OpenModuleDiagram();
 
     BOOL IsComposed() const { return m_composed; }
     void SetComposed(BOOL composed) { m_composed = composed; }

@@ -67,6 +67,9 @@ public:
     virtual IGraficDoc* GetDocument() { return nullptr; }
     // Activates the view's frame and shows it, restored when minimised.
     virtual void ActivateFrame() {}
+    // Activates the view's frame and shows it as it is (a minimised frame
+    // stays minimised).
+    virtual void ActivateFrameAsIs() { ActivateFrame(); }
 };
 
 // The diagram document as symbols see it (CGraficDoc).
@@ -118,6 +121,8 @@ public:
     virtual void DeleteSymbolsOf(QLMKERNELID id) { (void)id; }
     // The document's top-level objects, in drawing order.
     virtual std::vector<CObiectGrafic*> GetObjects() { return {}; }
+    // Asks the document's frames to show their titles again.
+    virtual BOOL UpdateFrameTitle() { return FALSE; }
     // Module-diagram settings: the "Use Color" (use labels).
     virtual COLORREF GetUseColor() { return 0; }
 };
@@ -208,6 +213,42 @@ public:
         (void)document;
         return FALSE;
     }
+    // New class and module diagrams, and opening a recorded file of either
+    // kind; null when the document cannot be made or read (the application
+    // has said why).
+    virtual IGraficDoc* NewClassDiagram() { return nullptr; }
+    virtual IGraficDoc* OpenClassDiagram(const CString& path)
+    {
+        (void)path;
+        return nullptr;
+    }
+    virtual IGraficDoc* NewModuleDiagram() { return nullptr; }
+    virtual IGraficDoc* OpenModuleDiagram(const CString& path)
+    {
+        (void)path;
+        return nullptr;
+    }
+    // The element whose diagram the next new diagram document becomes.
+    virtual void SetNextDiagramOwner(QLMKERNELID id) { (void)id; }
+    // The views of the open diagrams whose parent entity is the element (a
+    // module's object diagrams), one view per diagram.
+    virtual std::vector<IGraficView*> GetChildDiagramViews(QLMKERNELID id)
+    {
+        (void)id;
+        return {};
+    }
+    // Selects every top-level symbol of the diagram the view shows and
+    // deletes the selection; TRUE when the deletion worked.
+    virtual BOOL EmptyDiagram(IGraficView* view)
+    {
+        (void)view;
+        return FALSE;
+    }
+    // Closes the diagram the view shows through a CmdCloseDocument run by the
+    // command manager.
+    virtual void CloseDiagram(IGraficView* view) { (void)view; }
+    // Whether the command manager is recording a macro.
+    virtual BOOL IsRecording() { return FALSE; }
     // The application's properties controller shows the object (Refresh).
     virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
     // The clients dialog (DLGClients) for the entity: TRUE when the user

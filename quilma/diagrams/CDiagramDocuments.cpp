@@ -101,18 +101,7 @@ BOOL CDiagramDocuments::RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id)
         std::sort(lines.begin(), lines.end());
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
         for (CRelatieGrafica* line : lines)
-        {
-            for (CNod* end : {line->GetSource(), line->GetTarget()})
-                if (end != nullptr)
-                    end->RemoveLine(line);
-            if (CRelText* label = line->GetLabel())
-            {
-                document->RemoveObject(label);
-                GarbageCollector::GetInstance()->Free(label);
-            }
-            document->RemoveObject(line);
-            GarbageCollector::GetInstance()->Free(line);
-        }
+            document->FreeLine(line);
     }
     document->RemoveObject(symbol);
     GarbageCollector::GetInstance()->Free(symbol);

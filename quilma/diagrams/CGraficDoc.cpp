@@ -5,6 +5,8 @@
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -223,6 +225,22 @@ void CGraficDoc::RemoveObject(CObiectGrafic* object)
     }
     if (m_activeEditor == object)
         m_activeEditor = nullptr;
+}
+
+void CGraficDoc::FreeLine(CRelatieGrafica* line)
+{
+    if (line == nullptr)
+        return;
+    for (CNod* end : {line->GetSource(), line->GetTarget()})
+        if (end != nullptr)
+            end->RemoveLine(line);
+    if (CRelText* label = line->GetLabel())
+    {
+        RemoveObject(label);
+        GarbageCollector::GetInstance()->Free(label);
+    }
+    RemoveObject(line);
+    GarbageCollector::GetInstance()->Free(line);
 }
 
 int CGraficDoc::IndexOf(const CObiectGrafic* object) const

@@ -21,6 +21,8 @@ class CObiectGrafic;
 class CRelatieGraficaCompusa;
 struct CRuntimeClass;
 
+class CRelatieGrafica;
+
 class CGraficDoc : public CDocument, public IGraficDoc
 {
     DECLARE_DYNCREATE(CGraficDoc)
@@ -60,6 +62,9 @@ public:
     virtual void AddObjectsInRows(const std::vector<CObiectGrafic*>& symbols);
     virtual void InsertObjectAt(CObiectGrafic* object, int index);
     virtual void RemoveObject(CObiectGrafic* object);
+    // Takes a line out of the diagram with its label, detached from its ends,
+    // and frees them.
+    void FreeLine(CRelatieGrafica* line);
     virtual int IndexOf(const CObiectGrafic* object) const;
     virtual CObiectGrafic* GetObjectAt(int index) const;
     // Whole printable pages covering every object.

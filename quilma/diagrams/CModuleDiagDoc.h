@@ -16,8 +16,18 @@ public:
     QLMKERNELID GetDiagramEntity() override;
     // The module symbols' "Use Color".
     COLORREF GetUseColor() override;
+    // Adds a symbol for each sub-module and each use between two shown
+    // modules that the diagram lacks; use lines whose use is gone are dropped.
+    void UpdateFromModel() override;
+    // A diagram opened with use lines whose use is gone drops them.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
 
 protected:
+    // Drops use lines whose use no longer exists (the model deleted it while
+    // the diagram was closed) and marks the diagram modified; a read-only
+    // diagram keeps them.
+    void DropStaleUses();
+
     BOOL RecordsMoves() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;

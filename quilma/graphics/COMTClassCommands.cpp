@@ -8,6 +8,7 @@
 #include "quilma/graphics/AssociationClassLink.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMSimpleClass.h"
@@ -20,21 +21,10 @@ IGraficView* COMTClass::FindStateDiagramView()
 
 void COMTClass::GoToStateDiagram()
 {
-    IDiagramShell* shell = GetDiagramShell();
-    if (shell == nullptr || m_entityId == 0)
-        return;
-    if (IGraficView* view = shell->FindDiagramView(m_entityId))
-    {
-        view->ActivateFrame();
-        return;
-    }
-    const CString file = shell->GetDiskFileName(m_entityId);
-    if (!file.IsEmpty())
-    {
-        shell->OpenStateDiagram(file);
-        return;
-    }
-    IGraficDoc* document = shell->NewStateDiagram();
+    static const OwnDiagramKind stateDiagram{&IDiagramShell::NewStateDiagram, &IDiagramShell::OpenStateDiagram, true,
+                                             false};
+    IGraficDoc* document =
+        OpenOwnDiagram(m_entityId, m_document != nullptr ? m_document->GetDiagramEntity() : 0, stateDiagram);
     if (document == nullptr)
         return;
     // The class's top state is the top box's entity once the state model
@@ -44,9 +34,6 @@ void COMTClass::GoToStateDiagram()
     top->SetEditing(TRUE);
     document->AddObject(top);
     top->Place(50, -50);
-    document->SetDiagramEntity(m_entityId);
-    document->SetParentDiagram(m_document != nullptr ? m_document->GetDiagramEntity() : 0);
-    shell->SetDiskFile(m_entityId, document);
 }
 
 BOOL COMTClass::SetPrincipal()

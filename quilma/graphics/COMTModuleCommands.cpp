@@ -7,6 +7,7 @@
 #include "framework/core/Assert.h"
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 
@@ -65,55 +66,24 @@ void COMTModule::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)
 
 void COMTModule::OpenClassDiagram()
 {
-    IDiagramShell* shell = GetDiagramShell();
-    if (shell == nullptr || m_entityId == 0)
-        return;
-    if (IGraficView* view = shell->FindDiagramView(m_entityId))
-    {
-        view->ActivateFrame();
-        return;
-    }
-    const CString file = shell->GetDiskFileName(m_entityId);
-    if (!file.IsEmpty())
-    {
-        shell->OpenClassDiagram(file);
-        return;
-    }
-    shell->SetNextDiagramOwner(m_entityId);
-    IGraficDoc* document = shell->NewClassDiagram();
+    static const OwnDiagramKind classDiagram{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                             true};
+    IGraficDoc* document =
+        OpenOwnDiagram(m_entityId, m_document != nullptr ? m_document->GetDiagramEntity() : 0, classDiagram);
     if (document == nullptr)
         return;
-    document->SetDiagramEntity(m_entityId);
-    document->SetParentDiagram(m_document != nullptr ? m_document->GetDiagramEntity() : 0);
-    shell->SetDiskFile(m_entityId, document);
     document->UpdateFrameTitle();
     document->GetDiagramEntity();
 }
 
 void COMTModule::OpenModuleDiagram()
 {
-    IDiagramShell* shell = GetDiagramShell();
-    if (shell == nullptr || m_entityId == 0)
-        return;
-    if (IGraficView* view = shell->FindDiagramView(m_entityId))
-    {
-        view->ActivateFrameAsIs();
-        return;
-    }
-    const CString file = shell->GetDiskFileName(m_entityId);
-    if (!file.IsEmpty())
-    {
-        shell->OpenModuleDiagram(file);
-        return;
-    }
-    shell->SetNextDiagramOwner(m_entityId);
-    IGraficDoc* document = shell->NewModuleDiagram();
-    if (document == nullptr)
-        return;
-    document->SetDiagramEntity(m_entityId);
-    document->SetParentDiagram(m_document != nullptr ? m_document->GetDiagramEntity() : 0);
-    shell->SetDiskFile(m_entityId, document);
-    document->GetDiagramEntity();
+    static const OwnDiagramKind moduleDiagram{&IDiagramShell::NewModuleDiagram, &IDiagramShell::OpenModuleDiagram,
+                                              false, true};
+    IGraficDoc* document =
+        OpenOwnDiagram(m_entityId, m_document != nullptr ? m_document->GetDiagramEntity() : 0, moduleDiagram);
+    if (document != nullptr)
+        document->GetDiagramEntity();
 }
 
 BOOL COMTModule::PrepareToDelete()

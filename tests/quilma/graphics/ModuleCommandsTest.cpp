@@ -97,12 +97,7 @@ protected:
         SetDiagramShell(&modules);
         modules.archiveDocument = &doc;
         modules.documents = {&doc};
-        kernel = std::make_unique<QLMKernelInterface>();
-        kernel->SetApplication(&application);
-        CStringArray arguments;
-        arguments.Add("new");
-        arguments.Add("P");
-        kernel->NewProject(arguments);
+        kernel = MakeKernelWithNewProject(&application);
         rootId = kernel->AddTopModule(1);
         doc.diagramEntity = rootId;
         aId = kernel->AddSubModule(rootId, 0);

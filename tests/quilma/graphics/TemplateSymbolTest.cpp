@@ -50,12 +50,7 @@ protected:
         GraphicsTest::SetUp();
         SetDiagramShell(&templateShell);
         templateShell.archiveDocument = &doc;
-        kernel = std::make_unique<QLMKernelInterface>();
-        kernel->SetApplication(&application);
-        CStringArray arguments;
-        arguments.Add("new");
-        arguments.Add("P");
-        kernel->NewProject(arguments);
+        kernel = MakeKernelWithNewProject(&application);
         const QLMKERNELID basicId = kernel->AddTopModule(0);
         auto* basic = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(basicId));
         basic->SetName("BasicTypes");

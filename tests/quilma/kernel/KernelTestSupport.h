@@ -187,6 +187,18 @@ protected:
     std::unique_ptr<QLMKernelInterface> kernel;
 };
 
+// A kernel reporting to the application, with a new project "P" open.
+inline std::unique_ptr<QLMKernelInterface> MakeKernelWithNewProject(IKernelApplication* application)
+{
+    auto kernel = std::make_unique<QLMKernelInterface>();
+    kernel->SetApplication(application);
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("P");
+    kernel->NewProject(arguments);
+    return kernel;
+}
+
 // Archive bytes written by hand, little-endian as the archive format has them.
 class Bytes
 {

@@ -208,6 +208,14 @@ public:
         (void)document;
         return FALSE;
     }
+    // A CmdTranslateToAttribute for the association line of the document,
+    // handed to the command manager; the manager's Execute result.
+    virtual BOOL CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document)
+    {
+        (void)line;
+        (void)document;
+        return FALSE;
+    }
     // The application's properties controller shows the object (Refresh).
     virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
     // The clients dialog (DLGClients) for the entity: TRUE when the user

@@ -8,8 +8,10 @@
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -58,6 +60,25 @@ TEST_F(DocumentsTest, KeysFlagsAndLibraryNumbers)
     EXPECT_EQ(doc.GetKindCode(), "Delegated classes");
     documents.SetTitles(&doc, "");
     EXPECT_EQ(doc.GetKindCode(), "Delegated classes");
+}
+
+TEST_F(DocumentsTest, EachKindDragsSeveralSymbolsWithItsOwnCursor)
+{
+    const struct
+    {
+        const char* kind;
+        std::unique_ptr<CGraficDoc> doc;
+        int cursor;
+    } cases[] = {{"module", std::make_unique<CModuleDiagDoc>(), 1328},
+                 {"class", std::make_unique<CClassDiagDoc>(), 1311},
+                 {"state", std::make_unique<CStateDiagDoc>(), 1312},
+                 {"object", std::make_unique<CObjectDiagDoc>(), 1319},
+                 {"use case", std::make_unique<CUseCaseDiagDoc>(), 900}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.doc->GetCursorId(), c.cursor);
+    }
 }
 
 TEST_F(DocumentsTest, EachClassKindGetsItsBoxAtTheOrigin)

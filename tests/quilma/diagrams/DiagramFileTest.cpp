@@ -240,6 +240,32 @@ TEST_F(DiagramTest, StateColourWordsAreCutToTheirLowByte)
     EXPECT_EQ(copy.GetReservedValue(), 0x1234);
 }
 
+namespace
+{
+// A use-case diagram whose one line names a relation label as its source.
+std::vector<BYTE> LabelAsLineEnd()
+{
+    Bytes bytes;
+    bytes.Long(1).Word(1);
+    auto newClass = [&](const std::string& name) {
+        bytes.Word(0xFFFF).Word(37).Word(WORD(name.size()));
+        for (char c : name)
+            bytes.Byte(BYTE(c));
+    };
+    // The graphic object record: rectangle, visible, no owner, no link, no
+    // entity, no drawing attributes, no name.
+    auto base = [&] { bytes.Long(0).Long(0).Long(0).Long(0).Long(1).Word(0).Word(0).Long(0).Word(0).Byte(0); };
+    newClass("CRelatieGraficaSimpla");
+    base();
+    newClass("CRelText");
+    base();
+    bytes.Word(0).Font(-10).Long(0).Text("x").Word(2);
+    bytes.Word(0).Word(4).Word(0).Long(0).Long(0).Long(0).Long(0);
+    bytes.Settings().Tail("UCD");
+    return bytes.data;
+}
+} // namespace
+
 TEST_F(DiagramTest, DamagedFilesAreRefusedAndLeaveNothingBehind)
 {
     const auto base = [] { return Bytes().Long(1); };
@@ -272,6 +298,7 @@ TEST_F(DiagramTest, DamagedFilesAreRefusedAndLeaveNothingBehind)
         {"unknown class",
          base().Word(1).Word(0xFFFF).Word(37).Word(5).Byte('C').Byte('N').Byte('o').Byte('p').Byte('e').data, ""},
         {"object twice", twice, "twice"},
+        {"label read as a line end", LabelAsLineEnd(), "unexpected object"},
         {"far coordinates", far, "limits"},
     };
     for (const Case& c : cases)

@@ -7,6 +7,8 @@
 
 class CClassDiagGraphicalInfo;
 class CClassGraphicalInfo;
+class COMTClass;
+class QLMProjectEntity;
 
 class CClassDiagDoc : public CGraficDoc
 {
@@ -28,6 +30,20 @@ public:
     LOGFONT GetRelationLabelFont() override;
     LOGFONT GetDerivationLabelFont() override;
     COLORREF GetAssociationColor() override;
+    // One class box selected with one of its attributes or methods chosen
+    // (the current entity, the member under the last click): a command
+    // deletes that member and the box stays. Otherwise the symbols go, and
+    // the instantiated boxes are laid out again.
+    BOOL DeleteSelection(IGraficView* view, CDC* dc) override;
+    // The attribute or method of the box that is the current entity; null
+    // when the current entity is none of them.
+    QLMProjectEntity* GetChosenMember(COMTClass* box);
+
+    // ---- commands, acting on a single selected association
+    // "Represent as attribute": the association becomes an attribute.
+    void OnRepresentAsAttribute();
+    // "&Vertical role name": the end chosen last turns its role name.
+    void OnVerticalRoleName();
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }
@@ -38,4 +54,6 @@ protected:
 private:
     BOOL m_associationTool = FALSE;
     BOOL m_generalizationTool = FALSE;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,8 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
@@ -47,10 +49,14 @@ CObiectGrafic* CClassDiagDoc::FindSymbolOf(QLMKERNELID id)
     {
         if (!object->Shows(id))
             continue;
-        auto* box = dynamic_cast<COMTClass*>(object);
-        if (box == nullptr || box->IsOwn())
+        // Class and instantiated boxes answer at once only when principal.
+        if (auto* box = dynamic_cast<COMTClass*>(object); box != nullptr && !box->IsOwn())
+            remembered = object;
+        else if (auto* instance = dynamic_cast<COMTInstantiatedClass*>(object);
+                 instance != nullptr && !instance->IsPrincipal())
+            remembered = object;
+        else
             return object;
-        remembered = object;
     }
     return remembered;
 }
@@ -93,9 +99,23 @@ void CClassDiagDoc::UpdateFromModel()
     {
         const QLMKERNELID id = (*ids)[i];
         QLMProjectEntity* entity = candidate(id);
-        if (entity == nullptr || !entity->IsA("QLMSimpleClass"))
+        if (entity == nullptr)
             continue;
-        auto* box = new COMTClass;
+        if (entity->IsA("QLMInstantiatedClass"))
+        {
+            // An instantiated box takes no copy of the class settings.
+            auto* box = new COMTInstantiatedClass;
+            add(box, id);
+            box->Place(10, -10);
+            continue;
+        }
+        COMTClass* box = nullptr;
+        if (entity->IsA("QLMSimpleClass"))
+            box = new COMTClass;
+        else if (entity->IsA("QLMTemplateClass"))
+            box = new COMTTemplateClass(FALSE);
+        else
+            continue;
         add(box, id);
         if (settings != nullptr)
         {

@@ -3,7 +3,9 @@
 #include "framework/core/Assert.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -79,6 +81,12 @@ void CDiagramDocuments::AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKER
         break;
     case classSymbol:
         symbol = new COMTClass;
+        break;
+    case templateClassSymbol:
+        symbol = new COMTTemplateClass(FALSE);
+        break;
+    case instantiatedClassSymbol:
+        symbol = new COMTInstantiatedClass;
         break;
     default:
         ASSERT(FALSE); // no symbol of this kind yet

@@ -181,9 +181,14 @@ void CGraficDoc::Serialize(CArchive& ar)
     m_activeEditor = nullptr;
     FreeObjects(m_objects);
     m_objects = std::move(objects);
-    for (CObiectGrafic* object : m_objects)
-        object->SetDocument(this);
+    // The settings first, so that an object that measures itself on joining
+    // the document measures with the file's settings. Objects read through
+    // this document's archive already belong to it and keep the places the
+    // file gives them (a label would otherwise be placed again).
     ReplaceSettings(settings);
+    for (CObiectGrafic* object : m_objects)
+        if (object->GetDocument() != this)
+            object->SetDocument(this);
     CommitKindPart();
     m_elementId = elementId;
     m_parentId = parentId;

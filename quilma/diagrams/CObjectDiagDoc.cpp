@@ -98,7 +98,8 @@ void CObjectDiagDoc::CommitKindPart()
     m_otherSymbols = std::move(m_loadedOther);
     m_loadedOther.clear();
     for (CObiectGrafic* object : m_otherSymbols)
-        object->SetDocument(this);
+        if (object->GetDocument() != this)
+            object->SetDocument(this);
     std::copy(std::begin(m_loadedLifeline), std::end(m_loadedLifeline), std::begin(m_lifeline));
     m_interaction = m_loadedInteraction;
 }

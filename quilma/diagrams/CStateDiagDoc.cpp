@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/graphics/CObiectGrafic.h"
 
 IMPLEMENT_DYNCREATE(CStateDiagDoc, CGraficDoc)
 
@@ -84,4 +85,27 @@ LOGFONT CStateDiagDoc::GetTransitionFont()
 COLORREF CStateDiagDoc::GetTransitionColor()
 {
     return m_settings != nullptr ? GetKindGraphicalInfo()->m_transitionColor : IGraficDoc::GetTransitionColor();
+}
+
+BOOL CStateDiagDoc::DeleteSelection(IGraficView* view, CDC* dc)
+{
+    if (m_selection.empty())
+        return TRUE;
+    const std::vector<CObiectGrafic*> chosen = m_selection;
+    for (CObiectGrafic* object : chosen)
+        object->Deselect();
+    m_selection.clear();
+    BOOL result = TRUE;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+    {
+        CObiectGrafic* object = *it;
+        // One deleted earlier may have taken this one with it.
+        if (IndexOf(object) < 0 || object->IsEditing())
+            continue;
+        object->Select();
+        m_selection.assign(1, object);
+        if (!CGraficDoc::DeleteSelection(view, dc))
+            result = FALSE;
+    }
+    return result;
 }

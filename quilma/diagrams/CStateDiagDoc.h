@@ -15,6 +15,9 @@ public:
     WORD GetReservedValue() const { return m_reserved; }
     // States keep their places: no automatic layout.
     void AutoPlace() override {}
+    // One symbol at a time, the last selected first; a symbol being edited
+    // (the top state box made with the diagram) stays. FALSE when one refused.
+    BOOL DeleteSelection(IGraficView* view, CDC* dc) override;
     LOGFONT GetStateFont() override;
     COLORREF GetStateFontColor() override;
     COLORREF GetStateColor() override;

@@ -21,6 +21,8 @@ void CRelText::Serialize(CArchive& ar)
         return;
     }
     m_line = static_cast<CRelatieGrafica*>(ar.ReadObject(RUNTIME_CLASS(CRelatieGrafica)));
+    // A label read from a file returns to where the file put it.
+    m_anchor = m_bounds.CenterPoint();
 }
 
 void CRelText::TakeLineStyle()

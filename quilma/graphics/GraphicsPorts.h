@@ -249,6 +249,14 @@ public:
     virtual void CloseDiagram(IGraficView* view) { (void)view; }
     // Whether the command manager is recording a macro.
     virtual BOOL IsRecording() { return FALSE; }
+    // A CmdTranslateToAttribute for the association line of the document,
+    // handed to the command manager; the manager's Execute result.
+    virtual BOOL CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document)
+    {
+        (void)line;
+        (void)document;
+        return FALSE;
+    }
     // The application's properties controller shows the object (Refresh).
     virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
     // The clients dialog (DLGClients) for the entity: TRUE when the user

@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 QLMKERNELID PredefinedTypesBuilder::AddClass(const char* name)
@@ -214,13 +216,25 @@ void PredefinedTypesBuilder::BuildCollectionTypes()
 
 bool PredefinedTypesBuilder::Write(const CString& path)
 {
+    return Write(path, {});
+}
+
+bool PredefinedTypesBuilder::Write(const CString& path,
+                                   const std::vector<std::pair<QLMKERNELID, CString>>& diagramFiles)
+{
     const CString temporary = path + ".tmp";
     try
     {
         CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store, 4096);
         m_kernel.StoreProject(ar);
-        ar.WriteCount(0); // no diagram files
+        // The records live until the archive is closed: it knows them by address.
+        std::vector<std::unique_ptr<CDiskFile>> records;
+        for (const auto& [key, fileName] : diagramFiles)
+            records.push_back(std::make_unique<CDiskFile>(key, fileName));
+        ar.WriteCount(records.size());
+        for (const auto& record : records)
+            ar.WriteObject(record.get());
         ar.Close();
         file.Close();
     }

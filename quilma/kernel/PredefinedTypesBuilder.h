@@ -9,6 +9,8 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QLMKernelInterface;
 class QLMType;
@@ -27,6 +29,9 @@ public:
     // under a temporary name that is renamed over the path; FALSE when the
     // file cannot be written (the old one stays).
     bool Write(const CString& path);
+    // The same, listing the diagram files (each the entity whose diagram it
+    // holds and the file's name in the project's folder).
+    bool Write(const CString& path, const std::vector<std::pair<QLMKERNELID, CString>>& diagramFiles);
 
     QLMKERNELID GetBasicTypesModule() const { return m_basicTypes; }
     QLMKERNELID GetCollectionTypesModule() const { return m_collectionTypes; }

@@ -1,11 +1,18 @@
 // Writes the shipped library "UMLPredefinedTypes.prj" with the kernel's own
-// classes: qlm_libraries <output path>.
+// classes, and beside it the class diagrams of its two modules,
+// "BasicTypes.der" and "CollectionTypes.der", which the project lists:
+// qlm_libraries <output path>.
 
+#include "framework/core/PathUtil.h"
+#include "quilma/diagrams/DiagramRegistration.h"
+#include "quilma/diagrams/LibraryDiagramWriter.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -15,9 +22,30 @@ int main(int argc, char** argv)
         return 2;
     }
     QLMRegisterKernelClasses();
+    QLMRegisterDiagramClasses();
     QLMKernelInterface kernel;
     PredefinedTypesBuilder builder(kernel);
-    if (builder.Build() == 0 || !builder.Write(argv[1]))
+    if (builder.Build() == 0)
+    {
+        std::fprintf(stderr, "qlm_libraries: cannot build the predefined types\n");
+        return 1;
+    }
+    const CString folder = AfxGetFolder(argv[1]);
+    const std::vector<std::pair<QLMKERNELID, CString>> diagrams = {
+        {builder.GetBasicTypesModule(), "BasicTypes.der"},
+        {builder.GetCollectionTypesModule(), "CollectionTypes.der"},
+    };
+    for (const auto& [module, fileName] : diagrams)
+    {
+        const CString path = AfxPathJoin(folder, fileName);
+        if (!LibraryDiagramWriter::WriteClassDiagram(module, path))
+        {
+            std::fprintf(stderr, "qlm_libraries: cannot write %s\n", path.GetString());
+            return 1;
+        }
+    }
+    // The project last, so that it never lists a diagram file not written.
+    if (!builder.Write(argv[1], diagrams))
     {
         std::fprintf(stderr, "qlm_libraries: cannot write %s\n", argv[1]);
         return 1;

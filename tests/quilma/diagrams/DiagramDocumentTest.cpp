@@ -11,6 +11,8 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CSimbol.h"
 
@@ -138,6 +140,29 @@ TEST_F(DiagramTest, MovingTheSelectionStopsAtTheBorders)
     EXPECT_EQ(a->GetRect(), CRect(0, -20, 30, 0));
     EXPECT_EQ(b->GetRect(), CRect(50, -70, 70, -40));
     EXPECT_EQ(doc.GetSelectionBounds(), CRect(0, -70, 70, 0));
+}
+
+TEST_F(DiagramTest, ASelectedLabelMovesOnceWithItsLine)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    CNod* a = NodeAt(doc, 100, -140, 140, -100);
+    CNod* b = NodeAt(doc, 300, -140, 340, -100);
+    auto* line = new CRelatieGraficaCompusa(a, b);
+    line->SetName("uses");
+    a->AddLine(line);
+    b->AddLine(line);
+    doc.AddObject(line);
+    line->UpdateEnds();
+    line->CreateDecorations();
+    ASSERT_NE(line->GetLabel(), nullptr);
+    doc.AddObject(line->GetLabel());
+    const CPoint before = line->GetLabel()->GetCenter();
+    doc.SelectAll(nullptr, nullptr);
+    ASSERT_TRUE(line->GetLabel()->IsSelected());
+    doc.MoveSelection(nullptr, nullptr, 10, -20);
+    EXPECT_EQ(line->GetLabel()->GetCenter(), CPoint(before.x + 10, before.y - 20));
+    EXPECT_EQ(a->GetRect(), CRect(110, -160, 150, -120));
 }
 
 TEST_F(DiagramTest, AlignmentAndDistributionMoveOnlySymbols)

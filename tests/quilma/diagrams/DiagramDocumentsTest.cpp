@@ -8,12 +8,16 @@
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTUse.h"
 
@@ -58,6 +62,56 @@ TEST_F(DocumentsTest, KeysFlagsAndLibraryNumbers)
     EXPECT_EQ(doc.GetKindCode(), "Delegated classes");
 }
 
+TEST_F(DocumentsTest, EachKindDragsSeveralSymbolsWithItsOwnCursor)
+{
+    const struct
+    {
+        const char* kind;
+        std::unique_ptr<CGraficDoc> doc;
+        int cursor;
+    } cases[] = {{"module", std::make_unique<CModuleDiagDoc>(), 1328},
+                 {"class", std::make_unique<CClassDiagDoc>(), 1311},
+                 {"state", std::make_unique<CStateDiagDoc>(), 1312},
+                 {"object", std::make_unique<CObjectDiagDoc>(), 1319},
+                 {"use case", std::make_unique<CUseCaseDiagDoc>(), 900}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.doc->GetCursorId(), c.cursor);
+    }
+}
+
+TEST_F(DocumentsTest, EachClassKindGetsItsBoxAtTheOrigin)
+{
+    Documents documents;
+    CClassDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    struct Case
+    {
+        int kind;
+        CRuntimeClass* runtimeClass;
+    } cases[] = {{IKernelDocuments::classSymbol, RUNTIME_CLASS(COMTClass)},
+                 {IKernelDocuments::templateClassSymbol, RUNTIME_CLASS(COMTTemplateClass)},
+                 {IKernelDocuments::instantiatedClassSymbol, RUNTIME_CLASS(COMTInstantiatedClass)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        documents.AddSymbolAtOrigin(&doc, c.kind, QLMKERNELID(0x40 + c.kind));
+        CObiectGrafic* symbol = doc.GetObjectArray().back();
+        EXPECT_EQ(symbol->GetRuntimeClass(), c.runtimeClass);
+        EXPECT_EQ(symbol->GetEntityId(), QLMKERNELID(0x40 + c.kind));
+        // Its upper left corner on screen lies at the origin (a template's
+        // parameter box, off centre, sticks out beyond it).
+        if (c.kind != IKernelDocuments::templateClassSymbol)
+        {
+            EXPECT_EQ(symbol->GetRect().left, 0);
+            EXPECT_EQ(symbol->GetRect().bottom, 0);
+        }
+    }
+    // A delegated template is drawn as a template, not as an instantiation.
+    EXPECT_FALSE(static_cast<COMTTemplateClass*>(doc.GetObjectAt(1))->IsInstantiated());
+}
+
 TEST_F(DocumentsTest, ModuleSymbolsAtTheOriginAndTheirRemoval)
 {
     Documents documents;
@@ -78,7 +132,7 @@ TEST_F(DocumentsTest, ModuleSymbolsAtTheOriginAndTheirRemoval)
 
     {
         CAssertCapture capture;
-        documents.AddSymbolAtOrigin(&doc, IKernelDocuments::templateClassSymbol, 9);
+        documents.AddSymbolAtOrigin(&doc, 99, 9); // no such kind
         EXPECT_EQ(capture.Count(), 1u);
         EXPECT_EQ(doc.GetObjectArray().size(), 2u);
     }

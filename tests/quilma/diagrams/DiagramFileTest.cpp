@@ -240,6 +240,32 @@ TEST_F(DiagramTest, StateColourWordsAreCutToTheirLowByte)
     EXPECT_EQ(copy.GetReservedValue(), 0x1234);
 }
 
+namespace
+{
+// A use-case diagram whose one line names a relation label as its source.
+std::vector<BYTE> LabelAsLineEnd()
+{
+    Bytes bytes;
+    bytes.Long(1).Word(1);
+    auto newClass = [&](const std::string& name) {
+        bytes.Word(0xFFFF).Word(37).Word(WORD(name.size()));
+        for (char c : name)
+            bytes.Byte(BYTE(c));
+    };
+    // The graphic object record: rectangle, visible, no owner, no link, no
+    // entity, no drawing attributes, no name.
+    auto base = [&] { bytes.Long(0).Long(0).Long(0).Long(0).Long(1).Word(0).Word(0).Long(0).Word(0).Byte(0); };
+    newClass("CRelatieGraficaSimpla");
+    base();
+    newClass("CRelText");
+    base();
+    bytes.Word(0).Font(-10).Long(0).Text("x").Word(2);
+    bytes.Word(0).Word(4).Word(0).Long(0).Long(0).Long(0).Long(0);
+    bytes.Settings().Tail("UCD");
+    return bytes.data;
+}
+} // namespace
+
 TEST_F(DiagramTest, DamagedFilesAreRefusedAndLeaveNothingBehind)
 {
     const auto base = [] { return Bytes().Long(1); };
@@ -272,6 +298,7 @@ TEST_F(DiagramTest, DamagedFilesAreRefusedAndLeaveNothingBehind)
         {"unknown class",
          base().Word(1).Word(0xFFFF).Word(37).Word(5).Byte('C').Byte('N').Byte('o').Byte('p').Byte('e').data, ""},
         {"object twice", twice, "twice"},
+        {"label read as a line end", LabelAsLineEnd(), "unexpected object"},
         {"far coordinates", far, "limits"},
     };
     for (const Case& c : cases)
@@ -373,6 +400,8 @@ TEST_F(DiagramTest, AModuleDiagramWithModulesAndAUseRoundTripsAndRefusesEveryTru
 
 TEST_F(DiagramTest, TwoClassesAndAnAssociationRoundTripByteIdentical)
 {
+    // Laid out as a view does: the classes placed, the line routed between
+    // them, then its label made at the line's centre (away from the origin).
     CClassDiagDoc doc;
     doc.CreateGraphicalInfo();
     auto* account = new COMTClass;
@@ -384,29 +413,38 @@ TEST_F(DiagramTest, TwoClassesAndAnAssociationRoundTripByteIdentical)
     account->Place(80, -80);
     bank->Place(320, -220);
     auto* holds = new COMTAssociation(bank, account);
+    holds->SetName("holds");
     bank->AddLine(holds);
     account->AddLine(holds);
     doc.AddObject(holds);
-    holds->CreateDecorations();
-    if (holds->GetLabel() != nullptr)
-        doc.AddObject(holds->GetLabel());
     account->Place(80, -80);
     bank->Place(320, -220);
+    holds->CreateDecorations();
+    ASSERT_NE(holds->GetLabel(), nullptr);
+    doc.AddObject(holds->GetLabel());
+    const CRect label = holds->GetLabel()->GetRect();
+    ASSERT_NE(label.CenterPoint(), CPoint(0, 0));
     const std::vector<BYTE> first = Store(doc);
 
     CClassDiagDoc copy;
     bool usedUp = false;
     ASSERT_EQ(Load(copy, first, &usedUp), "");
     EXPECT_TRUE(usedUp);
-    ASSERT_EQ(copy.GetObjectArray().size(), doc.GetObjectArray().size());
+    ASSERT_EQ(copy.GetObjectArray().size(), 4u);
     auto* read = dynamic_cast<COMTAssociation*>(copy.GetObjectAt(2));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetSource(), copy.GetObjectAt(1));
     EXPECT_EQ(read->GetTarget(), copy.GetObjectAt(0));
-    // A file read back writes itself byte for byte. (The first save of
-    // the newly built diagram differs in the label's rectangle: see the note.)
-    const std::vector<BYTE> second = Store(copy);
-    CClassDiagDoc again;
-    ASSERT_EQ(Load(again, second), "");
-    EXPECT_EQ(Store(again), second);
+    ASSERT_EQ(read->GetLabel(), copy.GetObjectAt(3));
+    // The label stays where it was, measured in the same font: the file
+    // read back writes the first save's bytes.
+    EXPECT_EQ(read->GetLabel()->GetRect(), label);
+    EXPECT_EQ(Store(copy), first);
+
+    // Taken out of the diagram and put back (as undoing a deletion does),
+    // the label read from the file returns to its place, not the origin.
+    CObiectGrafic* readLabel = read->GetLabel();
+    copy.RemoveObject(readLabel);
+    copy.AddObject(readLabel);
+    EXPECT_EQ(readLabel->GetRect(), label);
 }

@@ -4,12 +4,16 @@
 #include "DiagramTestSupport.h"
 
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -214,6 +218,47 @@ TEST_F(ClassModelTest, UpdateFromModelAddsClassesAndRelationsOnce)
     doc.UpdateFromModel();
     EXPECT_EQ(doc.GetObjectArray().size(), count);
     EXPECT_EQ(accountBox->GetRect(), moved);
+}
+
+TEST_F(ClassModelTest, TemplatesAndInstantiationsGetTheirOwnBoxes)
+{
+    const QLMKERNELID list = kernel->AddClass(moduleId, 1, "List");
+    const QLMIdTuple made = kernel->InstantiateTemplate(moduleId, list);
+    const QLMKERNELID instance = made.first;
+    ASSERT_NE(list, 0u);
+    ASSERT_NE(instance, 0u);
+    doc.GetClassGraphicalInfo()->SetPublicMethods(0);
+    doc.UpdateFromModel();
+
+    auto* templateBox = dynamic_cast<COMTTemplateClass*>(doc.FindSymbolOf(list));
+    auto* instanceBox = dynamic_cast<COMTInstantiatedClass*>(doc.FindSymbolOf(instance));
+    ASSERT_NE(templateBox, nullptr);
+    ASSERT_NE(instanceBox, nullptr);
+    EXPECT_FALSE(templateBox->IsInstantiated());
+    EXPECT_TRUE(instanceBox->IsPrincipal());
+    // The template box copies the class settings; the instantiated box not.
+    EXPECT_EQ(templateBox->GetClassInfo()->GetPublicMethods(), 0);
+    // The derivation runs from the template's box to the instantiation's.
+    COMTDerivation* line = nullptr;
+    for (CObiectGrafic* object : doc.GetObjectArray())
+        if (auto* found = dynamic_cast<COMTDerivation*>(object))
+            line = found;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSource(), templateBox);
+    EXPECT_EQ(line->GetTarget(), instanceBox);
+    EXPECT_NE(templateBox->GetRect(), instanceBox->GetRect()); // laid out apart
+
+    const std::size_t count = doc.GetObjectArray().size();
+    doc.UpdateFromModel();
+    EXPECT_EQ(doc.GetObjectArray().size(), count);
+
+    // A second, non-principal box of the instantiation drawn before the
+    // principal one: the principal box is still the one found.
+    auto* reference = new COMTInstantiatedClass;
+    reference->SetPrincipal(FALSE);
+    reference->SetEntityId(instance);
+    doc.InsertObjectAt(reference, 0);
+    EXPECT_EQ(doc.FindSymbolOf(instance), instanceBox);
 }
 
 TEST_F(ClassModelTest, APrincipalBoxIsPreferredAndAReferenceIsTheLastResort)

@@ -178,9 +178,15 @@ TEST_F(PredefinedTypesTest, TheToolWritesTheSameBytesEveryTime)
 {
     PredefinedTypesBuilder builder(*kernel);
     ASSERT_NE(builder.Build(), 0u);
-    ASSERT_TRUE(builder.Write(Path("first.prj").c_str()));
-    ASSERT_NE(PredefinedTypesBuilder(*kernel).Build(), 0u);
-    ASSERT_TRUE(PredefinedTypesBuilder(*kernel).Write(Path("second.prj").c_str()));
+    // The shipped project lists the class diagrams of its two modules.
+    const std::vector<std::pair<QLMKERNELID, CString>> diagrams = {
+        {builder.GetBasicTypesModule(), "BasicTypes.der"},
+        {builder.GetCollectionTypesModule(), "CollectionTypes.der"},
+    };
+    ASSERT_TRUE(builder.Write(Path("first.prj").c_str(), diagrams));
+    PredefinedTypesBuilder again(*kernel);
+    ASSERT_NE(again.Build(), 0u);
+    ASSERT_TRUE(again.Write(Path("second.prj").c_str(), diagrams));
     const std::vector<char> first = ReadAll(Path("first.prj"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(ReadAll(Path("second.prj")), first);

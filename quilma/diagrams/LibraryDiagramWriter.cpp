@@ -1,0 +1,33 @@
+#include "quilma/diagrams/LibraryDiagramWriter.h"
+
+#include "framework/core/CArchive.h"
+#include "framework/core/CException.h"
+#include "framework/core/CFile.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+
+#include <cstdio>
+
+bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& path)
+{
+    if (module == 0)
+        return false;
+    CClassDiagDoc document;
+    document.CreateGraphicalInfo();
+    document.SetElementId(module);
+    document.UpdateFromModel();
+    const CString temporary = path + ".tmp";
+    try
+    {
+        CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 4096);
+        document.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    catch (CException&)
+    {
+        std::remove(temporary.GetString());
+        return false;
+    }
+    return std::rename(temporary.GetString(), path.GetString()) == 0;
+}

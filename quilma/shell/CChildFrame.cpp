@@ -8,6 +8,7 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/shell/MainFrameCalls.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
@@ -44,8 +45,7 @@ CString CChildFrame::MakeCaption(CDocument* document)
 void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
-    if (CMDIFrameWnd* main = GetMDIFrame())
-        main->OnUpdateFrameTitle(bAddToTitle);
+    QlmRefreshMainTitle(GetMDIFrame());
     CDocument* document = GetActiveDocument();
     if (!(GetStyle() & FWS_ADDTOTITLE) || !bAddToTitle || document == nullptr)
         return;

@@ -86,6 +86,8 @@ public:
     std::vector<CGraficDoc*> GetOpenDiagrams() const;
     // Every open document, template by template.
     std::vector<CDocument*> GetOpenDocuments() const;
+    // The frames of the document's views show their captions again.
+    static void UpdateFrameTitles(CDocument* document);
     // The first view of the first diagram whose element is the id (null: none).
     CView* FindDiagramView(QLMKERNELID id) const;
 

@@ -204,7 +204,7 @@ CGraficDoc* CQuilmaApp::OpenClassDiagramOf(QLMKERNELID module, QLMKERNELID paren
         return nullptr;
     document->SetElementId(module);
     document->SetParentElementId(parentDiagram);
-    document->UpdateFrameTitle();
+    UpdateFrameTitles(document);
     document->UpdateFromModel();
     return document;
 }
@@ -286,4 +286,14 @@ CView* CQuilmaApp::FindDiagramView(QLMKERNELID id) const
         return pos != nullptr ? diagram->GetNextView(pos) : nullptr;
     }
     return nullptr;
+}
+
+void CQuilmaApp::UpdateFrameTitles(CDocument* document)
+{
+    for (POSITION pos = document != nullptr ? document->GetFirstViewPosition() : nullptr; pos != nullptr;)
+    {
+        CView* view = document->GetNextView(pos);
+        if (CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr)
+            frame->OnUpdateFrameTitle(TRUE);
+    }
 }

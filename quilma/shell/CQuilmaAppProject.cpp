@@ -77,7 +77,7 @@ void CQuilmaApp::OnNewProject()
     if (moduleDiagram != nullptr)
     {
         moduleDiagram->SetElementId(m_kernel->GetRootModule());
-        moduleDiagram->UpdateFrameTitle();
+        UpdateFrameTitles(moduleDiagram);
     }
     UpdateMainTitle(TRUE);
     if (!LoadPredefinedTypes())

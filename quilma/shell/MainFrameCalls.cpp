@@ -50,6 +50,15 @@ void QlmUpdateMainTitle(CWnd* mainWnd, const CString* projectName)
     if (projectName != nullptr)
         title += " {" + *projectName + "}";
     frame->SetTitle(title);
+    QlmRefreshMainTitle(frame);
+}
+
+void QlmRefreshMainTitle(CWnd* mainWnd)
+{
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(mainWnd);
+    if (frame == nullptr || !frame->GetSafeHwnd())
+        return;
+    const CString title = frame->GetTitle().IsEmpty() ? CString("QUILMA") : frame->GetTitle();
     BOOL maximised = FALSE;
     CMDIChildWnd* child = frame->MDIGetActive(&maximised);
     const CString text = child != nullptr && !maximised ? QlmDocumentTitleText(frame) : CString();

@@ -11,6 +11,8 @@ class CWnd;
 // active diagram ("QUILMA {UNTITLED} - Module MainModule"); a maximised
 // child window shows the title alone.
 void QlmUpdateMainTitle(CWnd* mainWnd, const CString* projectName);
+// The title update with the project name the frame was last given.
+void QlmRefreshMainTitle(CWnd* mainWnd);
 // The text the title update shows for the active document (empty: none).
 CString QlmDocumentTitleText(CWnd* mainWnd);
 // Empties the output window.

@@ -10,6 +10,7 @@
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/shell/CMainFrame.h"
 
 CString QlmDocumentTitleText(CWnd* mainWnd)
 {
@@ -50,6 +51,8 @@ void QlmUpdateMainTitle(CWnd* mainWnd, const CString* projectName)
     if (projectName != nullptr)
         title += " {" + *projectName + "}";
     frame->SetTitle(title);
+    if (auto* main = dynamic_cast<CMainFrame*>(frame))
+        main->SetProjectName(projectName != nullptr ? projectName->GetString() : nullptr);
     QlmRefreshMainTitle(frame);
 }
 

@@ -9,6 +9,7 @@
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/properties/CopyGraphicalInfo.h"
 #include "quilma/properties/Stereotype.h"
+#include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellStrings.h"
 
@@ -35,9 +36,10 @@ void ShellKernelApplication::UpdateEntityDocuments(QLMKERNELID id)
     }
 }
 
-void ShellKernelApplication::SetProgress(int)
+void ShellKernelApplication::SetProgress(int percent)
 {
-    // The progress bar comes with the main frame's status bar.
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
+        frame->SetProgress(percent);
 }
 
 BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity*)

@@ -113,20 +113,33 @@ void CQuilmaApp::ReadDiskFiles(CArchive& ar)
     FreeDiskFiles();
     std::set<QLMKERNELID> keys;
     std::set<std::string> names;
+    // An archive may name one object several times: each is freed once, at the end.
+    std::set<CDiskFile*> read;
     const DWORD_PTR count = ar.ReadCount();
-    for (DWORD_PTR i = 0; i < count; ++i)
+    try
     {
-        auto* entry = static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile)));
-        // Only plain names inside the project folder, the first entry of a
-        // key, each file once; the others are never opened, written or deleted.
-        const bool keep = entry != nullptr && CDiskFile::IsPlainFileName(entry->GetFileName()) &&
-                          keys.insert(entry->GetKey()).second &&
-                          names.insert(entry->GetFileName().GetString()).second;
-        if (keep)
-            m_diskFiles.AddTail(entry);
-        else if (entry != nullptr && m_diskFiles.Find(entry) == nullptr)
-            delete entry;
+        for (DWORD_PTR i = 0; i < count; ++i)
+        {
+            auto* entry = static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile)));
+            if (entry == nullptr || !read.insert(entry).second)
+                continue;
+            // Only plain names inside the project folder, the first entry of a
+            // key, each file once; the others are never opened, written or deleted.
+            if (CDiskFile::IsPlainFileName(entry->GetFileName()) && keys.insert(entry->GetKey()).second &&
+                names.insert(entry->GetFileName().GetString()).second)
+                m_diskFiles.AddTail(entry);
+        }
     }
+    catch (...)
+    {
+        m_diskFiles.RemoveAll();
+        for (CDiskFile* entry : read)
+            delete entry;
+        throw;
+    }
+    for (CDiskFile* entry : read)
+        if (m_diskFiles.Find(entry) == nullptr)
+            delete entry;
 }
 
 BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)

@@ -10,6 +10,7 @@
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -155,6 +156,28 @@ TEST_F(AppFrames, AClassAndItsMemberSurviveSaveCloseAndReopen)
     ASSERT_TRUE(app->OnSaveProject());
     EXPECT_EQ(ReadBytes(folder / "Road.prj"), project);
     EXPECT_EQ(ReadBytes(folder / "A.der"), classes);
+}
+
+TEST_F(AppFrames, FindSymbolPrefersThePrincipalBoxElseTheLastReference)
+{
+    const QLMKERNELID second = Kernel().AddTopModule(0);
+    CGraficDoc* other = app->OpenClassDiagramOf(second);
+    ASSERT_NE(other, nullptr);
+    const QLMKERNELID cls = Kernel().AddClass(module, 0, "Order");
+    auto box = [cls](CGraficDoc* document, BOOL own)
+    {
+        auto* symbol = new COMTClass;
+        symbol->SetEntityId(cls);
+        symbol->SetOwn(own);
+        document->AddObject(symbol);
+        return symbol;
+    };
+    EXPECT_EQ(app->FindSymbol(cls), nullptr);
+    box(diagram, FALSE);
+    COMTClass* lastReference = box(other, FALSE);
+    EXPECT_EQ(app->FindSymbol(cls), lastReference); // only references: the last one
+    COMTClass* principal = box(other, TRUE);
+    EXPECT_EQ(app->FindSymbol(cls), principal); // the principal one, in the second diagram
 }
 
 } // namespace

@@ -157,7 +157,9 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         AfxMessageBox(IDS_CANNOT_READ_PROJECT, MB_ICONERROR);
         return FALSE;
     }
-    AddToRecentFileList(AfxPathJoin(folder, name + ".prj"));
+    // The path as opened: names compare exactly here, so "X.PRJ" is not "X.prj"
+    // (and, its extension not being "prj", it stays out of the list).
+    AddToRecentFileList(path);
     BOOL loaded = FALSE;
     try
     {

@@ -3,11 +3,102 @@
 // frames, with the toolbars, the status bar and the docked bars.
 
 #include "framework/ui/CMDIFrameWnd.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+class CView;
+class CDocument;
+class CGraficDoc;
+class CObiectGrafic;
+class CStatusBar;
+class CFlatToolBar;
+class CEditToolBar;
+class CZoomBox;
+class COutputBar;
+class COstrel;
+class CProjectBar;
+class CPraxtel;
+class CProgressCtrlEx;
+class CBarState;
 
 class CMainFrame : public CMDIFrameWnd
 {
     DECLARE_DYNCREATE(CMainFrame)
 public:
+    // Diagram kinds whose tools the tools toolbar shows.
+    enum ViewKind : WORD
+    {
+        kNoKind = 0,
+        kClassKind = 1,
+        kStateKind = 2,
+        kObjectKind = 3,
+        kModuleKind = 4,
+        kOtherKind = 5,
+        kUseCaseKind = 6,
+    };
+
     CMainFrame();
     ~CMainFrame() override;
+
+    // Title: the application's name in capitals, the project name in braces,
+    // then the active diagram's text unless the active child is maximised.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle, LPCTSTR lpszProjectName);
+    // The project name the title shows (null: none); the application sets it.
+    void SetProjectName(LPCTSTR lpszProjectName);
+
+    // The tools toolbar follows the diagram kind of the view made active.
+    void SetupToolsForView(CView* pView);
+    WORD GetViewKind() const { return m_viewKind; }
+
+    // Open diagrams: a scan over all templates' documents by parent id, and
+    // the first view of the diagram of an element or showing its symbol.
+    void BeginDiagramScan();
+    CGraficDoc* FindNextDiagram(QLMKERNELID parentId);
+    virtual CView* FindDiagramView(QLMKERNELID elementId);
+    virtual CView* FindSymbolView(QLMKERNELID elementId);
+    CObiectGrafic* GetFoundSymbol() const { return m_pFoundSymbol; }
+
+    // Progress in status pane 0: created on demand, removed at 100 or more.
+    void SetProgress(int nPercent);
+    CProgressCtrlEx* GetProgressCtrl() const { return m_pProgressCtrl; }
+    // Status text in pane 0 (CFrameWnd::SetMessageText does the same).
+    void SetStatusText(LPCTSTR lpszText);
+
+    // The bars.
+    CStatusBar* GetStatusBar() const;
+    CEditToolBar* GetStandardToolBar() const;
+    CFlatToolBar* GetToolsToolBar() const;
+    CFlatToolBar* GetFormatToolBar() const;
+    CFlatToolBar* GetTextToolBar() const;
+    CFlatToolBar* GetFullScreenToolBar() const;
+    CZoomBox* GetZoomBox() const;
+    COutputBar* GetOutputBar() const;
+    // The output window's control (null before creation).
+    COstrel* GetOutputCtrl() const;
+    // Shows the output bar (hidden at creation) and lays the frame out.
+    void ShowOutputBar(BOOL bShow = TRUE);
+    // The docked bar holding the properties window and its grid.
+    CProjectBar* GetProjectBar() const;
+    CPraxtel* GetPropertiesGrid() const;
+
+    // Full-screen mode (View, "To&ggle Full Screen View"): hides the six bars,
+    // covers the screen and shows a floating toolbar; again restores them.
+    void OnToggleFullScreen();
+    static BOOL IsFullScreen();
+
+    // Tools commands.
+    void OnVerifyModel();
+
+    // Undo and redo prompts come from the command manager.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+
+private:
+    CObiectGrafic* m_pFoundSymbol = nullptr;
+    WORD m_viewKind = kNoKind;
+    CProgressCtrlEx* m_pProgressCtrl = nullptr;
+    CString m_projectName;
+    BOOL m_hasProjectName = FALSE;
 };

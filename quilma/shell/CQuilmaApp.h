@@ -1,0 +1,172 @@
+#pragma once
+// Quilma's application object: it owns the model facade, the command
+// manager, the project and library managers, the properties controller and
+// the diagram-file list of the open project; it runs start-up and shut-down,
+// keeps the ten document templates, and carries the project commands (new,
+// open, save, close), undo and redo, and the services through which the
+// diagrams reach each other.
+
+#include "framework/core/CString.h"
+#include "framework/core/Collections.h"
+#include "framework/ui/CWinApp.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/ProjectIdPool.h"
+#include "quilma/kernel/ProjectManager.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/properties/CPropertiesObject.h"
+
+#include <memory>
+#include <vector>
+
+class CCmdUI;
+class CCommandLineInfo;
+class CDiskFile;
+class CDocTemplate;
+class CGraficDoc;
+class CObiectGrafic;
+class CQuilmaDocManager;
+class CView;
+class QuilmaPorts;
+
+class CQuilmaApp : public CWinApp
+{
+    DECLARE_DYNAMIC(CQuilmaApp)
+public:
+    CQuilmaApp();
+    ~CQuilmaApp() override;
+
+    // ---- start-up and shut-down
+    // The start-up sequence; FALSE ends the program.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Commands 25001-25050 belong to add-ins: consumed here, always enabled.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Closes the project first (asking to save); FALSE keeps the program running.
+    BOOL SaveAllModified() override;
+    // The command line acted on: a ".prj" opens, another file opens the first
+    // "*.prj" of the start folder, none runs New Project.
+    BOOL ProcessCommandLine(CCommandLineInfo& info);
+    BOOL IsLiveDrag() const { return m_liveDrag; }
+    // The folder the program started in (never changed); ends without "/".
+    const CString& GetStartFolder() const { return m_startFolder; }
+
+    // ---- documents and the diagram-file list
+    void RegisterDocTemplates();
+    // The template at the position (0 module, 1 class, 2 state, 3 object,
+    // 4-8 source texts, 9 use case), null when there is none.
+    CDocTemplate* GetDocTemplateAt(int position) const;
+    CDocTemplate* GetBestDocTemplate(LPCTSTR lpszPath);
+    // A project path opens the project (after closing the open one) and
+    // hands out no document; another path opens a new document of its best
+    // template when the file exists.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // Whether OpenDocumentFile's answer stands for a path handled without a
+    // document (a project, a file no template opens); no caller may use it.
+    static bool IsHandledWithoutDocument(CDocument* document);
+    // Only project files ("...prj", exactly) enter the recent-file list.
+    void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    CGraficDoc* NewModuleDiagram();
+    CGraficDoc* NewClassDiagram();
+    CGraficDoc* NewStateDiagram();
+    CGraficDoc* NewObjectDiagram();
+    void OpenModuleDiagram(LPCTSTR lpszPath);
+    void OpenClassDiagram(LPCTSTR lpszPath);
+    void OpenStateDiagram(LPCTSTR lpszPath);
+    void OpenObjectDiagram(LPCTSTR lpszPath);
+    // The class diagram of a basic module, as the module symbol opens it:
+    // an open one comes forward, a recorded file opens, otherwise a new one
+    // is made for the module. The document, or null.
+    CGraficDoc* OpenClassDiagramOf(QLMKERNELID module, QLMKERNELID parentDiagram = 0);
+    void SetDiskFile(QLMKERNELID key, const CString& fileName);
+    CString GetDiskFileName(QLMKERNELID key) const;
+    void RemoveDiskFile(QLMKERNELID key);
+    const CObList& GetDiskFiles() const { return m_diskFiles; }
+    // Every open diagram document, template by template.
+    std::vector<CGraficDoc*> GetOpenDiagrams() const;
+    // Every open document, template by template.
+    std::vector<CDocument*> GetOpenDocuments() const;
+    // The frames of the document's views show their captions again.
+    static void UpdateFrameTitles(CDocument* document);
+    // The first view of the first diagram whose element is the id (null: none).
+    CView* FindDiagramView(QLMKERNELID id) const;
+
+    // ---- the project
+    void OnNewProject();
+    void OnOpenProject();
+    // Save Project: asks for a location when the project has none; the
+    // save's result.
+    BOOL OnSaveProject();
+    void OnSaveProjectCmd() { OnSaveProject(); }
+    void OnSaveProjectAs();
+    void OnCloseProject() { CloseProject(); }
+    void OnCloseAll();
+    // FALSE when the user cancelled or the save asked for failed.
+    BOOL CloseProject();
+    BOOL OpenProjectFile(LPCTSTR lpszPath);
+    BOOL SaveProjectFile();
+    BOOL AskProjectLocation();
+    BOOL LoadPredefinedTypes();
+    void CreatePredefinedStereotypes();
+    void AddTemporaryFile(const CString& fileName) { m_temporaryFiles.Add(fileName); }
+    // Set while CloseProject runs (the views ignore updates then).
+    static BOOL IsProjectClosing();
+
+    // ---- commands and services
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnUpdateAddInCommand(CCmdUI* pCmdUI);
+    // The folder list of the kind (a string id of a value name): the profile
+    // value; an unwritten one reads as the data folder's default.
+    CString GetDirectories(UINT nIDValueName);
+    BOOL SetDirectories(UINT nIDValueName, LPCTSTR lpszValue);
+    // The first symbol of the element over the open diagrams: a principal
+    // class box or any other symbol; else the last reference box; null.
+    CObiectGrafic* FindSymbol(QLMKERNELID id) const;
+    // The folder of the shipped data (libraries); tests set their own.
+    const CString& GetDataFolder() const { return m_dataFolder; }
+    void SetDataFolder(const CString& folder) { m_dataFolder = folder; }
+
+    // ---- what the application owns
+    QLMKernelInterface& GetKernel() { return *m_kernel; }
+    CommandManager& GetCommandManager() { return m_commandManager; }
+    LibraryManager& GetLibraryManager() { return m_libraryManager; }
+    ProjectManager& GetProjectManager() { return m_projectManager; }
+    CPropertiesObject& GetPropertiesObject() { return m_properties; }
+    BOOL m_refreshPending = FALSE;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CGraficDoc* NewDiagram(int position);
+    void InstallPorts();
+    void RemovePorts();
+    void UpdateMainTitle(BOOL withProject);
+    // The diagram-file list of the archive, checked: plain names only, the
+    // first entry of a key wins, each name once.
+    void ReadDiskFiles(CArchive& ar);
+    void FreeDiskFiles();
+    void DeleteTemporaryFiles();
+
+    CObList m_diskFiles{10};
+    // The folder the diagram-file list was read from or last saved into.
+    CString m_diskFilesFolder;
+    ProjectIdPool m_idPool;
+    BOOL m_liveDrag = TRUE;
+    CPropertiesObject m_properties;
+    CString m_startFolder;
+    CStringArray m_temporaryFiles;
+    ProjectManager m_projectManager;
+    LibraryManager m_libraryManager;
+    CommandManager m_commandManager{100};
+    std::unique_ptr<QLMKernelInterface> m_kernel;
+    CString m_analyserFileName;
+    CString m_dataFolder;
+    std::unique_ptr<QuilmaPorts> m_ports;
+};
+
+// The application object of the process, or null when it is not Quilma's.
+CQuilmaApp* QlmGetApp();

@@ -1,0 +1,73 @@
+// The application's undo and redo, its folder lists and the search of the
+// open diagrams for an element's symbol.
+
+#include "quilma/shell/CQuilmaApp.h"
+
+#include "framework/core/PathUtil.h"
+#include "framework/ui/CCmdUI.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/COMTClass.h"
+#include "framework/core/Assert.h"
+#include "quilma/shell/ShellStrings.h"
+
+void CQuilmaApp::OnEditUndo()
+{
+    const int done = m_commandManager.Undo();
+    ASSERT(done != 0);
+    (void)done;
+}
+
+void CQuilmaApp::OnEditRedo()
+{
+    const int done = m_commandManager.Redo();
+    ASSERT(done != 0);
+    (void)done;
+}
+
+void CQuilmaApp::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_commandManager.GetUndoCount() > 0);
+}
+
+void CQuilmaApp::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_commandManager.GetRedoCount() > 0);
+}
+
+CString CQuilmaApp::GetDirectories(UINT nIDValueName)
+{
+    CString section, value;
+    section.LoadString(IDS_DIRECTORIES_SECTION);
+    value.LoadString(nIDValueName);
+    // An unwritten value reads as the shipped data's folder of that kind.
+    CString fallback;
+    if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_LIBRARY_FILES)
+        fallback = AfxPathJoin(m_dataFolder, "Libraries");
+    else if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_UML_PREDEFINED_TYPES)
+        fallback = AfxPathJoin(m_dataFolder, "Libraries/UMLPredefinedTypes");
+    return GetProfileString(section, value, fallback);
+}
+
+BOOL CQuilmaApp::SetDirectories(UINT nIDValueName, LPCTSTR lpszValue)
+{
+    CString section, value;
+    section.LoadString(IDS_DIRECTORIES_SECTION);
+    value.LoadString(nIDValueName);
+    return WriteProfileString(section, value, lpszValue != nullptr ? lpszValue : "");
+}
+
+CObiectGrafic* CQuilmaApp::FindSymbol(QLMKERNELID id) const
+{
+    CObiectGrafic* found = nullptr;
+    for (CGraficDoc* diagram : GetOpenDiagrams())
+        for (CObiectGrafic* symbol : diagram->GetObjectArray())
+        {
+            if (symbol == nullptr || symbol->GetEntityId() != id)
+                continue;
+            found = symbol;
+            auto* box = dynamic_cast<COMTClass*>(symbol);
+            if (box == nullptr || box->IsOwn())
+                return symbol;
+        }
+    return found;
+}

@@ -1,0 +1,450 @@
+// The project lifecycle: new, open, save and close.
+
+#include "quilma/shell/CQuilmaApp.h"
+
+#include "framework/core/Assert.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CException.h"
+#include "framework/core/CFile.h"
+#include "framework/core/PathUtil.h"
+#include "framework/ui/CCommandLineInfo.h"
+#include "framework/ui/CDocTemplate.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/CDiskFile.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/properties/StereotypeManager.h"
+#include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/ProjectFileSaver.h"
+#include "quilma/shell/ProjectLocationDialog.h"
+#include "quilma/shell/ShellStrings.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+BOOL g_projectClosing = FALSE;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+bool IsRegularFile(const CString& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path.GetString()), ec);
+}
+
+} // namespace
+
+BOOL CQuilmaApp::IsProjectClosing()
+{
+    return g_projectClosing;
+}
+
+void CQuilmaApp::UpdateMainTitle(BOOL withProject)
+{
+    const CString name = m_kernel->GetProjectName();
+    QlmUpdateMainTitle(m_pMainWnd, withProject ? &name : nullptr);
+}
+
+// ---- new and open --------------------------------------------------------------------------------
+
+void CQuilmaApp::OnNewProject()
+{
+    if (!CloseProject())
+        return;
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add(m_projectManager.GetDefaultName());
+    m_kernel->NewProject(arguments);
+    CGraficDoc* moduleDiagram = NewModuleDiagram();
+    if (moduleDiagram != nullptr)
+    {
+        moduleDiagram->SetElementId(m_kernel->GetRootModule());
+        UpdateFrameTitles(moduleDiagram);
+    }
+    UpdateMainTitle(TRUE);
+    if (!LoadPredefinedTypes())
+    {
+        CloseProject();
+        return;
+    }
+    CreatePredefinedStereotypes();
+    ASSERT(moduleDiagram != nullptr && moduleDiagram->GetFirstViewPosition() != nullptr);
+    if (moduleDiagram != nullptr)
+    {
+        POSITION pos = moduleDiagram->GetFirstViewPosition();
+        CView* view = pos != nullptr ? moduleDiagram->GetNextView(pos) : nullptr;
+        if (CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr)
+            frame->ActivateFrame();
+    }
+    QlmCascadeWindows(m_pMainWnd);
+    UpdateMainTitle(TRUE);
+}
+
+void CQuilmaApp::OnOpenProject()
+{
+    if (!CloseProject())
+        return;
+    CFileDialog dialog(TRUE, "prj", "*.prj", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadText(IDS_PROJECT_FILTER),
+                       m_pMainWnd);
+    if (dialog.DoModal() == IDOK)
+        OpenProjectFile(dialog.GetPathName());
+}
+
+void CQuilmaApp::ReadDiskFiles(CArchive& ar)
+{
+    FreeDiskFiles();
+    std::set<QLMKERNELID> keys;
+    std::set<std::string> names;
+    // An archive may name one object several times: each is freed once, at the end.
+    std::set<CDiskFile*> read;
+    const DWORD_PTR count = ar.ReadCount();
+    try
+    {
+        for (DWORD_PTR i = 0; i < count; ++i)
+        {
+            auto* entry = static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile)));
+            if (entry == nullptr || !read.insert(entry).second)
+                continue;
+            // Only plain names inside the project folder, the first entry of a
+            // key, each file once; the others are never opened, written or deleted.
+            if (CDiskFile::IsPlainFileName(entry->GetFileName()) && keys.insert(entry->GetKey()).second &&
+                names.insert(entry->GetFileName().GetString()).second)
+                m_diskFiles.AddTail(entry);
+        }
+    }
+    catch (...)
+    {
+        m_diskFiles.RemoveAll();
+        for (CDiskFile* entry : read)
+            delete entry;
+        throw;
+    }
+    for (CDiskFile* entry : read)
+        if (m_diskFiles.Find(entry) == nullptr)
+            delete entry;
+}
+
+BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
+{
+    const CString path = AfxNormalizePath(lpszPath);
+    const CString folder = AfxGetFolder(path);
+    const CString fileName = AfxGetFileName(path);
+    const CString name = fileName.GetLength() >= 4 ? fileName.Left(fileName.GetLength() - 4) : CString();
+    m_kernel->SetProjectDir(folder);
+    m_kernel->SetProjectName(name);
+
+    CFile file;
+    if (!IsRegularFile(path) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    {
+        AfxMessageBox(IDS_CANNOT_READ_PROJECT, MB_ICONERROR);
+        return FALSE;
+    }
+    // The path as opened: names compare exactly here, so "X.PRJ" is not "X.prj"
+    // (and, its extension not being "prj", it stays out of the list).
+    AddToRecentFileList(path);
+    BOOL loaded = FALSE;
+    try
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        ar.m_strFileName = path;
+        loaded = m_kernel->LoadProject(ar);
+        if (loaded)
+            ReadDiskFiles(ar);
+        ar.Close();
+    }
+    catch (CException&)
+    {
+        loaded = FALSE;
+    }
+    file.Close();
+    if (!loaded)
+    {
+        FreeDiskFiles();
+        CloseProject();
+        return FALSE;
+    }
+    m_diskFilesFolder = folder;
+
+    // Each listed diagram opens once; a file that cannot be opened is skipped.
+    std::vector<CString> paths;
+    for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
+        paths.push_back(AfxPathJoin(folder, static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName()));
+    for (const CString& diagramPath : paths)
+        OpenDocumentFile(diagramPath);
+
+    // The predefined types' diagram is hidden (when the project shows it).
+    QLMProject* project = m_kernel->GetProject();
+    QLMBasicModule* predefined = project != nullptr ? project->GetPredefinedTypesModule() : nullptr;
+    CObiectGrafic* symbol = predefined != nullptr ? FindSymbol(predefined->GetId()) : nullptr;
+    CView* view = symbol != nullptr ? FindDiagramView(symbol->GetEntityId()) : nullptr;
+    if (CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr)
+        frame->ShowWindow(SW_HIDE);
+
+    if (!StereotypeManager::GetInstance()->HasReadOnlyStereotypes())
+        CreatePredefinedStereotypes();
+    UpdateMainTitle(TRUE);
+    m_refreshPending = TRUE;
+    return TRUE;
+}
+
+// ---- save ----------------------------------------------------------------------------------------
+
+BOOL CQuilmaApp::OnSaveProject()
+{
+    if (m_kernel->GetProjectDir().IsEmpty() || m_kernel->GetProjectName().IsEmpty())
+    {
+        if (!AskProjectLocation())
+            return FALSE;
+    }
+    const BOOL saved = SaveProjectFile();
+    UpdateMainTitle(TRUE);
+    return saved;
+}
+
+void CQuilmaApp::OnSaveProjectAs()
+{
+    if (!AskProjectLocation())
+        return;
+    SaveProjectFile();
+    UpdateMainTitle(TRUE);
+}
+
+BOOL CQuilmaApp::AskProjectLocation()
+{
+    CString name = m_kernel->GetProjectName();
+    CString directory = m_kernel->GetProjectDir();
+    if (!directory.IsEmpty())
+        directory = AfxGetFolder(directory);
+    if (!QlmAskProjectLocation(name, directory))
+        return FALSE;
+    const CString folder = AfxPathJoin(directory, name);
+    // The name becomes a folder and a file name: it must stay a plain name.
+    if (!CDiskFile::IsPlainFileName(name))
+    {
+        CString text;
+        text.Format(IDS_CANNOT_CREATE_DIRECTORY, folder.GetString());
+        AfxMessageBox(text, MB_ICONERROR);
+        return FALSE;
+    }
+    m_kernel->SetProjectDir(folder);
+    m_kernel->SetProjectName(name);
+    if (QLMProject* project = m_kernel->GetProject())
+        project->SetName(name);
+    std::error_code ec;
+    if (!fs::create_directory(fs::path(folder.GetString()), ec) || ec)
+    {
+        CString text;
+        text.Format(IDS_CANNOT_CREATE_DIRECTORY, folder.GetString());
+        AfxMessageBox(text, MB_ICONERROR);
+        return FALSE;
+    }
+    fs::create_directory(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
+    AddToRecentFileList(AfxPathJoin(folder, name + ".prj"));
+    return TRUE;
+}
+
+BOOL CQuilmaApp::SaveProjectFile()
+{
+    const CString folder = m_kernel->GetProjectDir();
+    const CString projectFile = m_kernel->GetProjectName() + ".prj";
+    std::vector<std::pair<QLMKERNELID, CString>> previous;
+    if (folder == m_diskFilesFolder)
+        for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
+        {
+            auto* entry = static_cast<CDiskFile*>(m_diskFiles.GetNext(pos));
+            previous.emplace_back(entry->GetKey(), entry->GetFileName());
+        }
+
+    // The open project's diagrams of existing elements, in template order.
+    std::vector<ProjectFileSaver::Diagram> diagrams;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos != nullptr;)
+    {
+        CDocTemplate* docTemplate = GetNextDocTemplate(pos);
+        CString extension;
+        if (!docTemplate->GetDocString(extension, CDocTemplate::filterExt) || extension.IsEmpty())
+            extension = "xxx";
+        for (POSITION docPos = docTemplate->GetFirstDocPosition(); docPos != nullptr;)
+        {
+            auto* diagram = dynamic_cast<CGraficDoc*>(docTemplate->GetNextDoc(docPos));
+            if (diagram == nullptr || GetLibraryNumber(diagram->GetElementId()) != 0)
+                continue;
+            QLMProjectEntity* element = m_kernel->GetProject() != nullptr && diagram->GetElementId() != 0
+                                            ? m_kernel->GetEntity(diagram->GetElementId())
+                                            : nullptr;
+            if (element == nullptr)
+                continue;
+            ProjectFileSaver::Diagram row;
+            row.key = diagram->GetElementId();
+            row.document = diagram;
+            row.elementName = element->GetName();
+            row.extension = extension;
+            diagrams.push_back(row);
+        }
+    }
+    ProjectFileSaver saver(folder, previous);
+    saver.ChooseNames(diagrams);
+    std::vector<std::unique_ptr<CDiskFile>> records;
+    for (const auto& diagram : diagrams)
+        records.push_back(std::make_unique<CDiskFile>(diagram.key, diagram.fileName));
+    QLMKernelInterface* kernel = m_kernel.get();
+    const BOOL saved = saver.Save(diagrams, projectFile,
+                                  [kernel, &records](CArchive& ar)
+                                  {
+                                      kernel->StoreProject(ar);
+                                      ar.WriteCount(records.size());
+                                      for (const auto& record : records)
+                                          ar.WriteObject(record.get());
+                                  });
+    if (!saved)
+    {
+        CString text;
+        text.Format(IDS_CANNOT_WRITE_PROJECT, AfxPathJoin(folder, projectFile).GetString());
+        AfxMessageBox(text, MB_ICONERROR);
+        return FALSE;
+    }
+    FreeDiskFiles();
+    for (const auto& diagram : diagrams)
+    {
+        SetDiskFile(diagram.key, diagram.fileName);
+        diagram.document->SetPathName(AfxPathJoin(folder, diagram.fileName), FALSE);
+    }
+    m_diskFilesFolder = folder;
+    // Only a save that worked clears the modified flags.
+    for (CDocument* document : GetOpenDocuments())
+        document->SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+// ---- close ---------------------------------------------------------------------------------------
+
+BOOL CQuilmaApp::CloseProject()
+{
+    g_projectClosing = TRUE;
+    bool changed = false;
+    for (CDocument* document : GetOpenDocuments())
+    {
+        auto* diagram = dynamic_cast<CGraficDoc*>(document);
+        if (document->IsModified() && (diagram == nullptr || !diagram->IsReadOnly()))
+            changed = true;
+    }
+    if (changed)
+    {
+        CString name = m_kernel->GetProjectName();
+        name.MakeUpper();
+        if (name.IsEmpty())
+            name = "UNTITLED";
+        CString text;
+        text.Format(IDS_SAVE_PROJECT_CHANGES, name.GetString());
+        switch (AfxMessageBox(text, MB_YESNOCANCEL, 61699))
+        {
+        case IDCANCEL:
+            g_projectClosing = FALSE;
+            return FALSE;
+        case IDYES:
+            // A save that fails or is cancelled keeps the project open.
+            if (!OnSaveProject())
+            {
+                g_projectClosing = FALSE;
+                return FALSE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    m_properties.Lock(TRUE);
+    CloseAllDocuments(FALSE);
+    m_properties.Unlock();
+    m_libraryManager.CloseAll();
+    if (CPropertiesObject::GetPropertiesWnd() != nullptr)
+    {
+        m_properties.Refresh(nullptr);
+        m_properties.SetCurrentObject(nullptr);
+        m_properties.UpdateNow();
+    }
+    FreeDiskFiles();
+    m_diskFilesFolder.Empty();
+    m_kernel->CloseProject();
+    m_kernel->SetProjectDir(CString());
+    m_kernel->SetProjectName(CString());
+    UpdateMainTitle(FALSE);
+    m_commandManager.Clear();
+    QlmClearOutput(m_pMainWnd);
+    g_projectClosing = FALSE;
+    GarbageCollector::GetInstance()->FreeAll();
+    DeleteTemporaryFiles();
+    return TRUE;
+}
+
+void CQuilmaApp::DeleteTemporaryFiles()
+{
+    for (int i = 0; i < m_temporaryFiles.GetSize(); ++i)
+    {
+        std::error_code ec;
+        const fs::path path(m_temporaryFiles[i].GetString());
+        if (fs::exists(path, ec) && !fs::remove(path, ec))
+            QlmAddOutputInformation(m_pMainWnd, "You don't have rights to remove all temporary files.", 1, 1);
+    }
+    m_temporaryFiles.RemoveAll();
+}
+
+void CQuilmaApp::OnCloseAll()
+{
+    for (CDocument* document : GetOpenDocuments())
+    {
+        POSITION pos = document->GetFirstViewPosition();
+        CView* view = pos != nullptr ? document->GetNextView(pos) : nullptr;
+        ASSERT(view != nullptr);
+        CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr;
+        if (frame != nullptr)
+            frame->SendMessage(WM_CLOSE);
+    }
+}
+
+// ---- predefined types and stereotypes ------------------------------------------------------------
+
+BOOL CQuilmaApp::LoadPredefinedTypes()
+{
+    const CString list = GetDirectories(IDS_UML_PREDEFINED_TYPES);
+    const CString fileName = LoadText(IDS_PREDEFINED_TYPES_FILE);
+    QLMProject* project = m_kernel->GetProject();
+    int start = 0;
+    while (project != nullptr && start <= list.GetLength())
+    {
+        int end = list.Find(';', start);
+        if (end < 0)
+            end = list.GetLength();
+        const CString folder = list.Mid(start, end - start);
+        start = end + 1;
+        if (folder.IsEmpty())
+            continue;
+        const CString path = AfxPathJoin(folder, fileName);
+        if (IsRegularFile(path) && project->LoadPredefinedTypesLibrary(path))
+            return TRUE;
+    }
+    AfxMessageBox(IDS_CANNOT_LOAD_PREDEFINED_TYPES);
+    return FALSE;
+}
+
+void CQuilmaApp::CreatePredefinedStereotypes()
+{
+    StereotypeManager::GetInstance()->CreatePredefinedStereotypes();
+}

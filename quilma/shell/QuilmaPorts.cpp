@@ -1,0 +1,48 @@
+#include "quilma/shell/QuilmaPorts.h"
+
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/ShellCommandPorts.h"
+#include "quilma/shell/ShellDiagramShell.h"
+#include "quilma/shell/ShellDocuments.h"
+#include "quilma/shell/ShellKernelApplication.h"
+
+QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
+    : m_app(app), m_kernelApplication(std::make_unique<ShellKernelApplication>(app)),
+      m_documents(std::make_unique<ShellDocuments>(app)), m_diagramShell(std::make_unique<ShellDiagramShell>(app)),
+      m_commandPorts(std::make_unique<ShellCommandPorts>(app))
+{
+    DeleteCommandFactory factory;
+    DeletionCommands::FillFactory(factory, app.GetCommandManager());
+    m_kernelCommands = std::make_unique<KernelCommands>(app.GetCommandManager(), factory);
+}
+
+QuilmaPorts::~QuilmaPorts() = default;
+
+void QuilmaPorts::Install()
+{
+    QLMKernelInterface& kernel = m_app.GetKernel();
+    kernel.SetApplication(m_kernelApplication.get());
+    kernel.SetDocuments(m_documents.get());
+    kernel.SetLibraryManager(&m_app.GetLibraryManager());
+    kernel.SetCommands(m_kernelCommands.get());
+    SetDiagramShell(m_diagramShell.get());
+    ShellCommandPorts* ports = m_commandPorts.get();
+    SetCommandPorts(CommandPorts{ports, ports, ports, ports, ports, ports});
+}
+
+void QuilmaPorts::Remove()
+{
+    QLMKernelInterface& kernel = m_app.GetKernel();
+    kernel.SetApplication(nullptr);
+    kernel.SetDocuments(nullptr);
+    kernel.SetLibraryManager(nullptr);
+    kernel.SetCommands(nullptr);
+    if (GetDiagramShell() == m_diagramShell.get())
+        SetDiagramShell(nullptr);
+    SetCommandPorts(CommandPorts{});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The ports through which the headless model, commands and symbols reach
+// the application and its windows: made with the application, installed at
+// its construction and removed at its end.
+
+#include <memory>
+
+class CQuilmaApp;
+class KernelCommands;
+class ShellCommandPorts;
+class ShellDiagramShell;
+class ShellDocuments;
+class ShellKernelApplication;
+
+class QuilmaPorts
+{
+public:
+    explicit QuilmaPorts(CQuilmaApp& app);
+    ~QuilmaPorts();
+
+    // The kernel's application, documents, libraries and commands; the
+    // symbols' shell; the commands' windows.
+    void Install();
+    void Remove();
+
+private:
+    CQuilmaApp& m_app;
+    std::unique_ptr<ShellKernelApplication> m_kernelApplication;
+    std::unique_ptr<ShellDocuments> m_documents;
+    std::unique_ptr<KernelCommands> m_kernelCommands;
+    std::unique_ptr<ShellDiagramShell> m_diagramShell;
+    std::unique_ptr<ShellCommandPorts> m_commandPorts;
+};

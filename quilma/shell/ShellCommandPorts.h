@@ -1,0 +1,52 @@
+#pragma once
+// What the undo commands ask of the windows: the output window, the lock of
+// the properties window, the diagram frames, the application's documents and
+// message boxes.
+
+#include "quilma/commands/CommandPorts.h"
+
+class CQuilmaApp;
+
+class ShellCommandPorts : public ICommandOutput,
+                          public ICommandProperties,
+                          public ICommandPropertiesWindow,
+                          public ICommandFrame,
+                          public ICommandApplication,
+                          public ICommandDialogs
+{
+public:
+    explicit ShellCommandPorts(CQuilmaApp& app) : m_app(app) {}
+
+    // ---- output
+    void ShowOutputBar() override;
+    void AddError(const CString& text, int code, QLMKERNELID id) override;
+    void AddInformation(const CString& text, int code, QLMKERNELID id) override;
+    void RecalcLayout() override;
+    // ---- properties
+    void Lock() override;
+    void Unlock() override;
+    void Refresh(CObjectWithProperties* object) override;
+    void SuspendLock() override;
+    void ResumeLock() override;
+    // ---- frames
+    void ShowViewFrame(IGraficView* view, int showCommand) override;
+    void MDINext() override;
+    BOOL LockWindowUpdate() override;
+    void UnlockWindowUpdate() override;
+    void InvalidateView(IGraficView* view) override;
+    // ---- documents
+    int GetDocTemplateCount() override;
+    std::vector<CDocument*> GetDocuments(int templateIndex) override;
+    IGraficView* GetFirstView(CDocument* document) override;
+    void InvalidateOverview() override;
+    CObiectGrafic* FindSymbol(QLMKERNELID id) override;
+    void UpdateEntityDocuments(QLMKERNELID id) override;
+    void SelectEntityInActiveDiagram(QLMProjectEntity* entity) override;
+    // ---- dialogs
+    int MessageBox(const CString& text, UINT type) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+private:
+    CQuilmaApp& m_app;
+};

@@ -1,0 +1,136 @@
+#include "quilma/shell/ShellKernelApplication.h"
+
+#include "framework/core/PathUtil.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/properties/CopyGraphicalInfo.h"
+#include "quilma/properties/Stereotype.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/ShellStrings.h"
+
+#include <strings.h>
+
+CObiectGrafic* ShellKernelApplication::FindSymbol(QLMKERNELID id)
+{
+    return m_app.FindSymbol(id);
+}
+
+void ShellKernelApplication::CopyStereotypeSettings(CObiectGrafic* symbol, Stereotype* stereotype)
+{
+    if (symbol != nullptr && stereotype != nullptr)
+        CopyGraphicalInfo(symbol->GetGraphicalInfo(), stereotype->GetGraphicalInfo());
+}
+
+void ShellKernelApplication::UpdateEntityDocuments(QLMKERNELID id)
+{
+    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    {
+        if (diagram->FindSymbolOf(id) != nullptr)
+            diagram->SetModifiedFlag(TRUE);
+        diagram->UpdateAllViews(LPARAM(1));
+    }
+}
+
+void ShellKernelApplication::SetProgress(int percent)
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
+        frame->SetProgress(percent);
+}
+
+BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity*)
+{
+    return TRUE;
+}
+
+void ShellKernelApplication::ReportHeaderFile(const CString&, QLMProjectEntity*)
+{
+    // The files tree comes with the project bar.
+}
+
+void ShellKernelApplication::ShowMessage(const CString& text)
+{
+    AfxMessageBox(text, MB_OK);
+}
+
+CString ShellKernelApplication::GetDirectories(const CString& valueName)
+{
+    for (UINT id : {IDS_LIBRARY_FILES, IDS_UML_PREDEFINED_TYPES, IDS_MESSAGE_HANDLERS_DATABASE, IDS_DESIGN_PATTERNS})
+    {
+        CString name;
+        name.LoadString(id);
+        if (name == valueName)
+            return m_app.GetDirectories(id);
+    }
+    return CString();
+}
+
+void ShellKernelApplication::SetStatusText(const CString& text)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
+        frame->SetMessageText(text);
+}
+
+BOOL ShellKernelApplication::ChooseFiles(const CString& defaultExtension, const CString& fileName,
+                                         const CString& filter, BOOL multiple, CStringArray& chosen)
+{
+    DWORD flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    if (multiple)
+        flags |= OFN_ALLOWMULTISELECT;
+    CFileDialog dialog(TRUE, defaultExtension.IsEmpty() ? nullptr : defaultExtension.GetString(), fileName, flags,
+                       filter.IsEmpty() ? nullptr : filter.GetString(), m_app.m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
+        chosen.Add(dialog.GetNextPathName(pos));
+    return TRUE;
+}
+
+void ShellKernelApplication::RemoveDiskFile(QLMKERNELID key)
+{
+    m_app.RemoveDiskFile(key);
+}
+
+void ShellKernelApplication::SetDiskFile(QLMKERNELID key, const CString& path)
+{
+    // The list keeps names inside the project folder.
+    m_app.SetDiskFile(key, AfxGetFileName(path));
+}
+
+BOOL ShellKernelApplication::ShowDiagramWindow(QLMKERNELID id)
+{
+    CView* view = m_app.FindDiagramView(id);
+    CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr;
+    if (frame == nullptr)
+        return FALSE;
+    frame->ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void ShellKernelApplication::ClearPropertiesWindow()
+{
+    if (CPropertiesObject::GetPropertiesWnd() == nullptr)
+        return;
+    CPropertiesObject& properties = m_app.GetPropertiesObject();
+    properties.SetCurrentObject(nullptr);
+    properties.UpdateNow();
+}
+
+void ShellKernelApplication::ShowStopMessage(const CString& text)
+{
+    AfxMessageBox(text, MB_ICONSTOP | MB_OK);
+}
+
+CDocument* ShellKernelApplication::OpenDocumentFile(const CString& path)
+{
+    const int length = path.GetLength();
+    const bool project = length >= 4 && strcasecmp(path.GetString() + length - 4, ".prj") == 0;
+    CDocument* document = m_app.OpenDocumentFile(path);
+    if (project)
+        return reinterpret_cast<CDocument*>(std::uintptr_t(0xAA));
+    return CQuilmaApp::IsHandledWithoutDocument(document) ? nullptr : document;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the model kernel asks of the application: the symbols of the open
+// diagrams, the diagram-file list, the folder lists, messages and the
+// windows that show the model.
+
+#include "quilma/kernel/KernelPorts.h"
+
+class CQuilmaApp;
+
+class ShellKernelApplication : public IKernelApplication
+{
+public:
+    explicit ShellKernelApplication(CQuilmaApp& app) : m_app(app) {}
+
+    CObiectGrafic* FindSymbol(QLMKERNELID id) override;
+    void CopyStereotypeSettings(CObiectGrafic* symbol, Stereotype* stereotype) override;
+    void UpdateEntityDocuments(QLMKERNELID id) override;
+    void SetProgress(int percent) override;
+    BOOL PassesBrowserFilter(QLMProjectEntity* entity) override;
+    void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) override;
+    void ShowMessage(const CString& text) override;
+    CString GetDirectories(const CString& valueName) override;
+    void SetStatusText(const CString& text) override;
+    BOOL ChooseFiles(const CString& defaultExtension, const CString& fileName, const CString& filter, BOOL multiple,
+                     CStringArray& chosen) override;
+    void RemoveDiskFile(QLMKERNELID key) override;
+    void SetDiskFile(QLMKERNELID key, const CString& path) override;
+    BOOL ShowDiagramWindow(QLMKERNELID id) override;
+    void ClearPropertiesWindow() override;
+    void ShowStopMessage(const CString& text) override;
+    // The document, the marker 0xAA for a project, or null.
+    CDocument* OpenDocumentFile(const CString& path) override;
+
+private:
+    CQuilmaApp& m_app;
+};

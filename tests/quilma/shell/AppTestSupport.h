@@ -1,0 +1,140 @@
+#pragma once
+// The fixture of the application tests: a temporary folder, profile and
+// component registry, the components registered, scripted modal answers, and
+// one CQuilmaApp started with the test's command line.
+
+#include "framework/com/ComClient.h"
+#include "framework/com/ComRegistry.h"
+#include "framework/core/Assert.h"
+#include "framework/core/PathUtil.h"
+#include "framework/ui/CCommandLineInfo.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/system/RecentFileList.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/properties/StereotypeManager.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("quilma-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CComRegistry::SetPathForTests((dir / "components.ini").string());
+        for (const char* library : {OSTREL_MODULE, KALDRIN_MODULE, PRAXTEL_MODULE, ZELQUAD_MODULE})
+            ASSERT_EQ(ComRegisterServer(library), S_OK) << library;
+        AfxSetAssertHandler([this](const AssertReport& report)
+                            { reports.push_back(report.file + ":" + std::to_string(report.line)); });
+        hook.onMessageBox = [this](const CScriptedModalHook::MessageBoxRecord&)
+        {
+            if (answers.empty())
+                return IDOK;
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+        hook.onCommon = [this](CCommonDialog* dialog) -> INT_PTR
+        {
+            auto* files = dynamic_cast<CFileDialog*>(dialog);
+            if (files == nullptr || chosenPaths.empty())
+                return IDCANCEL;
+            files->SetResult({chosenPaths.front().c_str()});
+            chosenPaths.erase(chosenPaths.begin());
+            return IDOK;
+        };
+        CommandManager::ResetInstanceCount();
+        app = std::make_unique<CQuilmaApp>();
+        app->SetDataFolder(QLM_BINARY_DIR "/data");
+        app->GetProfile().SetRegistryKey("Morvent");
+        for (const char* section : {"General", "Directories", "Recent File List"})
+            app->GetProfile().WriteProfileString(section, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (app)
+        {
+            answers = {IDNO};
+            app->CloseProject();
+            if (CWnd* main = app->m_pMainWnd)
+                main->DestroyWindow();
+            app.reset();
+        }
+        StereotypeManager::ReleaseInstance();
+        GarbageCollector::Destroy();
+        AfxSetAssertHandler({});
+        AfxSetCommandLine(0, nullptr);
+        CComRegistry::SetPathForTests("");
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path(), ec);
+        fs::remove_all(dir, ec);
+        EXPECT_TRUE(reports.empty()) << reports.front();
+    }
+
+    // InitInstance with the arguments after the program's name.
+    BOOL Start(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "Quilma");
+        argvStore = arguments;
+        argv.clear();
+        for (std::string& argument : argvStore)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        AfxSetCommandLine(int(argvStore.size()), argv.data());
+        return app->InitInstance();
+    }
+    CMDIFrameWnd* MainFrame() { return dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd); }
+    QLMKernelInterface& Kernel() { return app->GetKernel(); }
+    CString MainTitle()
+    {
+        CString text;
+        MainFrame()->GetWindowText(text);
+        return text;
+    }
+    static std::string ReadBytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void WriteBytes(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : hook.messageBoxes)
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    fs::path dir;
+    CScriptedModalHook hook;
+    std::vector<int> answers;
+    std::vector<std::string> chosenPaths;
+    std::vector<std::string> reports;
+    std::unique_ptr<CQuilmaApp> app;
+    std::vector<std::string> argvStore;
+    std::vector<char*> argv;
+};

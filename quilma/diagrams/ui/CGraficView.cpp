@@ -3,6 +3,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
@@ -25,6 +26,8 @@ namespace
 constexpr UINT_PTR kDragTimer = 5;
 // The toolbar button that brings the next diagram window to the front.
 constexpr UINT kNavigateBack = 31116;
+// Popups open centred horizontally on the point.
+constexpr UINT kCentreAlign = 0x0004;
 IGraficViewHost* g_host = nullptr;
 
 CRect Normalised(CRect rect)
@@ -134,9 +137,21 @@ void CGraficView::ClientToScreen(CPoint& point)
     CWnd::ClientToScreen(&point);
 }
 
-BOOL CGraficView::TrackPopupMenu(int, CPoint, const std::vector<UINT>&, const std::vector<UINT>&)
+BOOL CGraficView::TrackPopupMenu(int subMenu, CPoint screenPoint, const std::vector<UINT>& grayed,
+                                 const std::vector<UINT>& checked)
 {
-    return FALSE;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
+        return FALSE;
+    CMenu* popup = menu.GetSubMenu(subMenu);
+    if (popup == nullptr)
+        return FALSE;
+    for (UINT id : grayed)
+        popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    for (UINT id : checked)
+        popup->CheckMenuItem(id, MF_BYCOMMAND | MF_CHECKED);
+    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
+    return TRUE;
 }
 
 IInPlaceEditor* CGraficView::CreateEditor(const CRect&, DWORD, UINT)

@@ -17,6 +17,13 @@ public:
     virtual void UpdateOverview(CGraficView* view) = 0;
     // The application's copy of the printer settings goes into the dialog.
     virtual void PreparePrintDialog(CPrintInfo* info) { (void)info; }
+    // Opens a module diagram file recorded for an element; FALSE when it
+    // cannot be opened.
+    virtual BOOL OpenModuleDiagram(const char* path)
+    {
+        (void)path;
+        return FALSE;
+    }
 };
 
 IGraficViewHost* GetGraficViewHost();

@@ -6,6 +6,7 @@
 #include "framework/gdi/GdiDevice.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/Clipboard.h"
+#include "framework/ui/CommonDialogs.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -367,6 +368,13 @@ BOOL CGraficView::OnPreparePrinting(CPrintInfo* pInfo)
     pInfo->m_nNumPreviewPages = 2;
     if (pInfo->m_pPD == nullptr)
         return TRUE;
+    // The diagram's orientation and paper override the printer's.
+    CGraficDoc* doc = GetGraficDoc();
+    if (DEVMODE* mode = pInfo->m_pPD->GetDevMode(); mode != nullptr && doc != nullptr && doc->GetGraphicalInfo())
+    {
+        mode->dmOrientation = short(doc->GetGraphicalInfo()->m_orientation);
+        mode->dmPaperSize = short(doc->GetGraphicalInfo()->m_paperSize);
+    }
     return DoPreparePrinting(pInfo);
 }
 

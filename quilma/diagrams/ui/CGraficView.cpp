@@ -287,10 +287,13 @@ void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
     m_timerRunning = true;
     if (doc == nullptr)
         return;
+    // A read-only diagram (a library's) selects but neither moves nor resizes:
+    // nothing would end such a gesture, and its document must stay unchanged.
+    const bool fixed = doc->IsReadOnly();
     if (m_tool == 0)
     {
         SetCapture();
-        if (doc->HandleAt(logical.x, logical.y) != 0)
+        if (!fixed && doc->HandleAt(logical.x, logical.y) != 0)
         {
             m_dragMode = 3;
             m_resized = doc->ObjectWithHandleAt(logical.x, logical.y);
@@ -304,10 +307,13 @@ void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
         }
         else if (CObiectGrafic* object = doc->ObjectAt(logical.x, logical.y))
         {
-            m_dragMode = 2;
             doc->SetCurrentEntity(object->GetEntityAt(logical.x, logical.y));
             doc->SelectObject(this, &dc, object, (nFlags & MK_SHIFT) == 0);
-            doc->BeginDrag(this, &dc, nFlags, logical.x, logical.y);
+            if (!fixed)
+            {
+                m_dragMode = 2;
+                doc->BeginDrag(this, &dc, nFlags, logical.x, logical.y);
+            }
         }
         else
         {

@@ -9,6 +9,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenu.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"

@@ -43,12 +43,11 @@ void CClassDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
     CMenu* popup = menu.GetSubMenu(kClassDiagPopup);
     if (popup == nullptr)
         return;
-    // The module's use-case diagram comes with the use-case view: until then
-    // the item reads "Create Use Case diagram" for a module without one.
+    // "Go to" without a module or when the module has its use-case module.
     QLMKernelInterface* kernel = GetKernelInterface();
-    QLMProjectEntity* module =
-        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr;
-    const bool goTo = module == nullptr;
+    auto* module = dynamic_cast<QLMModule*>(
+        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr);
+    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
     for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
         if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
             popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,

@@ -10,6 +10,7 @@
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/ui/CInPlaceEditor.h"
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CComentariu.h"
@@ -18,6 +19,8 @@
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/resources/QuilmaCommands.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CGraficView, CScrollView)
 
@@ -80,6 +83,8 @@ CGraficView::CGraficView()
 
 CGraficView::~CGraficView()
 {
+    if (m_editor != nullptr)
+        m_editor->ForgetSlot();
     if (g_host != nullptr)
         g_host->AttachOverview(nullptr);
 }
@@ -154,9 +159,10 @@ BOOL CGraficView::TrackPopupMenu(int subMenu, CPoint screenPoint, const std::vec
     return TRUE;
 }
 
-IInPlaceEditor* CGraficView::CreateEditor(const CRect&, DWORD, UINT)
+IInPlaceEditor* CGraficView::CreateEditor(const CRect& deviceRect, DWORD style, UINT id)
 {
-    return nullptr;
+    m_editor = CInPlaceEditor::Create(this, deviceRect, style, id, &m_editor);
+    return m_editor;
 }
 
 IGraficDoc* CGraficView::GetDocument()
@@ -625,11 +631,17 @@ void CGraficView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         doc->MoveSelection(this, &dc, dx, dy);
     };
     // A text box edited in place keeps Left and Right for its caret.
-    auto caret = [&](int) -> bool {
+    auto caret = [&](int step) -> bool {
         if (doc == nullptr || doc->GetSelectionList().empty())
             return false;
         auto* box = dynamic_cast<CBoxaText*>(doc->GetSelectionList().front());
-        return box != nullptr && box->IsEditing() && box->HasEditor();
+        if (box == nullptr || !box->IsEditing() || !box->HasEditor() || m_editor == nullptr)
+            return false;
+        int start = 0;
+        int end = 0;
+        m_editor->GetSel(start, end);
+        m_editor->SetSel(std::max(0, start + step), std::max(0, start + step));
+        return true;
     };
     switch (nChar)
     {

@@ -10,12 +10,14 @@
 // z hundredths of a logical inch. Scroll positions are in the scroll view's
 // own units, in which the diagram spans its size times the zoom.
 
+#include "framework/gdi/CBrush.h"
 #include "framework/ui/CScrollView.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
 #include <string>
 
 class CGraficDoc;
+class CInPlaceEditor;
 class CObiectGrafic;
 
 class CGraficView : public CScrollView, public IGraficView
@@ -41,6 +43,8 @@ public:
     void SetReleasePoint(CPoint point) { m_release = point; }
     // The cursor resource the view shows now (900: the plain arrow).
     UINT GetCursorId() const { return m_cursorId; }
+    // The in-place editor of a text box open now (null: none).
+    CInPlaceEditor* GetEditor() const { return m_editor; }
 
     // ---- coordinates, each through a client context prepared by OnPrepareDC;
     // in place. The logical rectangle is not normalised; the client one is.
@@ -121,6 +125,8 @@ public:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     UINT OnGetDlgCode() override;
+    // The in-place editor of a text box paints in the diagram's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
 
     // ---- commands of every diagram kind
     void OnToolSelect();
@@ -180,6 +186,10 @@ protected:
     UINT m_cursorId = 900;
     bool m_timerRunning = false;
     CString m_tooltip;
+    // The last in-place editor the view made (its text box closes it).
+    CInPlaceEditor* m_editor = nullptr;
+    // The editor's background; valid while the control paints.
+    CBrush m_editBrush;
 
     DECLARE_MESSAGE_MAP()
 };

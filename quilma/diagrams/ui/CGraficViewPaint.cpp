@@ -11,6 +11,7 @@
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CObiectGrafic.h"
 
 #include <algorithm>
@@ -193,6 +194,21 @@ void CGraficView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
 }
 
 // ---- painting -------------------------------------------------------------------------------------
+
+HBRUSH CGraficView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (nCtlColor == CTLCOLOR_EDIT && doc != nullptr && !doc->GetSelectionList().empty() &&
+        dynamic_cast<CBoxaText*>(doc->GetSelectionList().front()) != nullptr)
+    {
+        m_editBrush.DeleteObject();
+        m_editBrush.CreateSolidBrush(doc->GetFillColor());
+        pDC->SetBkColor(doc->GetCommentFillColor());
+        pDC->SetTextColor(doc->GetCommentTextColor());
+        return m_editBrush;
+    }
+    return CScrollView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
 
 BOOL CGraficView::OnEraseBkgnd(CDC*)
 {

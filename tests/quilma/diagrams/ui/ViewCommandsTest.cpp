@@ -3,6 +3,8 @@
 // context menus chosen through the menus, placing an existing class, and
 // going to the parent diagram.
 
+#include "quilma/diagrams/ui/CInPlaceEditor.h"
+#include "quilma/graphics/CComentariu.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
@@ -174,6 +176,81 @@ TEST_F(ViewCommandsTest, GoToParentActivatesItsViewOrOpensItsFileOrSaysItIsMissi
     Command(ID_GO_TO_PARENT);
     EXPECT_EQ(parentView.activated, 1);
     EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ViewCommandsTest, DeleteAndArrowsActOnTheTextOfABoxEditedInPlace)
+{
+    Open(diagram);
+    Command(ID_TOOL_COMMENT);
+    Drag(CPoint(300, -300), CPoint(300, -300));
+    auto* note = dynamic_cast<CComentariu*>(diagram->GetObjectArray().back());
+    ASSERT_NE(note, nullptr);
+    const CPoint at = note->GetCenter();
+    MouseAt(QEvent::MouseButtonDblClick, Client(at), Qt::LeftButton, Qt::LeftButton);
+    MouseAt(QEvent::MouseButtonRelease, Client(at), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(note->IsEditing());
+    CInPlaceEditor* editor = view->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetWindowText(), note->GetText());
+
+    const CString original = note->GetText();
+    const CString expected = original.Left(1) + original.Mid(2);
+    editor->SetSel(0, 0);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    int start = -1;
+    int end = -1;
+    editor->GetSel(start, end);
+    EXPECT_EQ(start, 1) << "the caret moves, not the box";
+    EXPECT_EQ(end, 1);
+    const CRect where = note->GetRect();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(editor->GetWindowText(), expected) << "the character after the caret goes";
+    EXPECT_EQ(diagram->IndexOf(note), int(diagram->GetObjectArray().size()) - 1) << "the box stays";
+
+    // The editor paints in the diagram's colours.
+    CClientDC dc(view);
+    EXPECT_NE(view->OnCtlColor(&dc, &editor->GetEdit(), CTLCOLOR_EDIT), nullptr);
+    EXPECT_EQ(dc.GetBkColor(), diagram->GetCommentFillColor());
+    EXPECT_EQ(dc.GetTextColor(), diagram->GetCommentTextColor());
+
+    // Leaving the edit keeps the text.
+    diagram->DeselectAll(view, nullptr);
+    EXPECT_EQ(view->GetEditor(), nullptr);
+    EXPECT_EQ(note->GetText(), expected);
+    EXPECT_EQ(note->GetRect().CenterPoint(), where.CenterPoint());
+}
+
+TEST_F(ViewCommandsTest, TheEmptyDiagramsMenuGraysItsCreatingItemsWhenReadOnly)
+{
+    Open(diagram);
+    std::vector<UINT> states;
+    std::string useCaseItem;
+    modal.onMenu = [&](const CMenuTrackRequest& request) -> UINT {
+        states.clear();
+        for (UINT i = 0; i < request.pMenu->GetMenuItemCount(); ++i)
+            states.push_back(request.pMenu->GetMenuState(i, MF_BYPOSITION) & MF_GRAYED);
+        CString text;
+        request.pMenu->GetMenuString(ID_GO_TO_USECASE_DIAGRAM, text, MF_BYCOMMAND);
+        useCaseItem = text.GetString();
+        return 0;
+    };
+    RightClick(CPoint(300, -300));
+    ASSERT_EQ(states.size(), 8u);
+    EXPECT_EQ(useCaseItem, "Create Use Case diagram");
+    EXPECT_EQ(states[0], 0u);
+    diagram->SetReadOnly(TRUE);
+    RightClick(CPoint(300, -300));
+    ASSERT_EQ(states.size(), 8u);
+    for (size_t i : {0u, 1u, 2u, 7u})
+        EXPECT_NE(states[i], 0u) << i;
+    EXPECT_EQ(states[3], 0u) << "Go to parent stays";
 }
 
 } // namespace

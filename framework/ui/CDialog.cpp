@@ -20,7 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
@@ -251,6 +254,41 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
     if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
         if (nStartChar == 0 && nEndChar == -1) line->selectAll();
         else line->setSelection(nStartChar, std::max(0, nEndChar - nStartChar));
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        QTextCursor cursor = text->textCursor();
+        const int length = text->document()->characterCount() - 1;
+        const int end = nEndChar < 0 ? length : std::clamp(nEndChar, 0, length);
+        cursor.setPosition(std::clamp(nStartChar, 0, length));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+    }
+}
+
+void CEdit::GetSel(int& nStartChar, int& nEndChar) const
+{
+    nStartChar = nEndChar = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (line->hasSelectedText()) {
+            nStartChar = line->selectionStart();
+            nEndChar = line->selectionEnd();
+        } else {
+            nStartChar = nEndChar = line->cursorPosition();
+        }
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        const QTextCursor cursor = text->textCursor();
+        nStartChar = cursor.selectionStart();
+        nEndChar = cursor.selectionEnd();
+    }
+}
+
+void CEdit::Clear()
+{
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (line->hasSelectedText()) line->del();
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        QTextCursor cursor = text->textCursor();
+        cursor.removeSelectedText();
+        text->setTextCursor(cursor);
     }
 }
 

@@ -67,6 +67,10 @@ public:
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
     void SetReadOnly(BOOL bReadOnly = TRUE);
     void LimitText(int nChars);
+    // The selection (start, end in characters; equal for the caret alone).
+    void GetSel(int& nStartChar, int& nEndChar) const;
+    // Deletes the selected text.
+    void Clear();
 
 protected:
     CWndNative* CreateNative(QWidget* pParent) override;

@@ -53,6 +53,27 @@ void CPrinterDC::BindDevice()
                                      m_printer->resolution(), true));
 }
 
+BOOL CPrinterDC::SetPaper(short paperSize, short orientation)
+{
+    if (!m_printer || m_bInDoc) return FALSE;
+    QPageSize::PageSizeId id = QPageSize::Custom;
+    switch (paperSize) {
+    case 1: id = QPageSize::Letter; break;
+    case 5: id = QPageSize::Legal; break;
+    case 8: id = QPageSize::A3; break;
+    case 9: id = QPageSize::A4; break;
+    case 10: id = QPageSize::A4Small; break;
+    case 11: id = QPageSize::A5; break;
+    case 13: id = QPageSize::JisB5; break;
+    default: break;
+    }
+    if (id != QPageSize::Custom) m_printer->setPageSize(QPageSize(id));
+    if (orientation == 1) m_printer->setPageOrientation(QPageLayout::Portrait);
+    else if (orientation == 2) m_printer->setPageOrientation(QPageLayout::Landscape);
+    BindDevice();
+    return TRUE;
+}
+
 int CPrinterDC::StartDoc(DOCINFO* lpDocInfo)
 {
     if (!m_printer || m_bInDoc) return SP_ERROR;

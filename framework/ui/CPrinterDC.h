@@ -33,6 +33,11 @@ public:
     // Measuring works at once; drawing starts with StartDoc.
     BOOL CreatePrinter(LPCTSTR lpszPrinterName, LPCTSTR lpszOutputFile = nullptr, int dpi = 300);
     // The platform's results: a positive job number, or SP_ERROR (-1).
+    // Before StartDoc: the paper (DMPAPER_ codes: 1 Letter, 5 Legal, 8 A3,
+    // 9 A4, 10 A4 small, 11 A5, 13 JIS B5) and the orientation (1 portrait,
+    // 2 landscape); 0 or an unknown code keeps the printer's. FALSE without
+    // a printer or inside a document.
+    BOOL SetPaper(short paperSize, short orientation);
     int StartDoc(DOCINFO* lpDocInfo);
     int StartDoc(LPCTSTR lpszDocName);
     int StartPage();

@@ -315,6 +315,9 @@ INT_PTR CPrintDialog::DoModal()
 
 BOOL CPrintDialog::CreatePrinterDC(CPrinterDC& dc) const
 {
-    return dc.CreatePrinter(m_strDevice.IsEmpty() ? nullptr : m_strDevice.GetString(),
-                            m_strOutput.IsEmpty() ? nullptr : m_strOutput.GetString());
+    if (!dc.CreatePrinter(m_strDevice.IsEmpty() ? nullptr : m_strDevice.GetString(),
+                          m_strOutput.IsEmpty() ? nullptr : m_strOutput.GetString()))
+        return FALSE;
+    dc.SetPaper(m_devMode.dmPaperSize, m_devMode.dmOrientation);
+    return TRUE;
 }

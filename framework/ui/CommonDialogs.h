@@ -172,6 +172,24 @@ struct PRINTDLG
     WORD nCopies = 1;
 };
 
+// The printer settings a print dialog carries besides the pages: orientation
+// (DMORIENT_PORTRAIT 1, DMORIENT_LANDSCAPE 2) and paper (DMPAPER_...); 0
+// leaves the printer's own.
+struct DEVMODE
+{
+    short dmOrientation = 0;
+    short dmPaperSize = 0;
+};
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+constexpr short DMPAPER_LETTER = 1;
+constexpr short DMPAPER_LEGAL = 5;
+constexpr short DMPAPER_A3 = 8;
+constexpr short DMPAPER_A4 = 9;
+constexpr short DMPAPER_A4SMALL = 10;
+constexpr short DMPAPER_A5 = 11;
+constexpr short DMPAPER_B5 = 13; // JIS B5
+
 class CPrintDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CPrintDialog)
@@ -191,12 +209,15 @@ public:
     // What the user chose (the modal hook calls them): a printer, or a PDF file.
     void SetDeviceName(LPCTSTR lpszDevice) { m_strDevice = lpszDevice ? lpszDevice : ""; }
     void SetOutputFile(LPCTSTR lpszPath) { m_strOutput = lpszPath ? lpszPath : ""; }
-    // Binds a printer context to the choice.
+    // Binds a printer context to the choice, with the orientation and paper
+    // of the device mode.
     BOOL CreatePrinterDC(CPrinterDC& dc) const;
+    DEVMODE* GetDevMode() { return &m_devMode; }
 
     PRINTDLG m_pd;
 
 private:
     CString m_strDevice;
     CString m_strOutput;
+    DEVMODE m_devMode;
 };

@@ -1,6 +1,520 @@
+// The class-diagram view's tools: the gestures that create classes and
+// relations through the undo commands, their refusals and the cursors.
 #include "quilma/diagrams/ui/CClassDiagView.h"
+
+#include "framework/gdi/CDC.h"
+#include "framework/ui/Cursors.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/commands/CmdAdaugaObiect.h"
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewAssociationClass.h"
+#include "quilma/commands/CmdNewAssociationConstraint.h"
+#include "quilma/commands/CmdNewInheritance.h"
+#include "quilma/commands/CmdNewInstantiatedClass.h"
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/ModuleVisibility.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/resources/QuilmaCommands.h"
 
 IMPLEMENT_DYNCREATE(CClassDiagView, CGraficView)
 
+namespace
+{
+constexpr UINT_PTR kDragTimer = 5;
+
+// The tools of the class diagram: command, tool code, cursor resource.
+struct ClassTool
+{
+    UINT id;
+    int tool;
+    UINT cursor;
+};
+constexpr ClassTool kTools[] = {
+    {ID_TOOL_CLASS, 7, 1284},
+    {ID_TOOL_INSTANTIATED_CLASS, 8, 30983},
+    {ID_TOOL_TEMPLATE_CLASS, 9, 1334},
+    {ID_TOOL_GENERALIZATION, 10, 1285},
+    {ID_TOOL_ASSOCIATION, 11, 1288},
+    {ID_TOOL_ASSOCIATION_CLASS, 13, 1323},
+    {ID_TOOL_ASSOCIATION_CONSTRAINT, 14, 30991},
+};
+
+const ClassTool* ToolOfCommand(UINT id)
+{
+    for (const ClassTool& tool : kTools)
+        if (tool.id == id)
+            return &tool;
+    return nullptr;
+}
+
+const ClassTool* ToolOfCode(int code)
+{
+    for (const ClassTool& tool : kTools)
+        if (tool.tool == code)
+            return &tool;
+    return nullptr;
+}
+
+bool DrawsRubberLine(int tool)
+{
+    return tool == 8 || tool == 10 || tool == 11 || tool == 13;
+}
+
+QLMKernelInterface* Kernel()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr && kernel->GetProject() != nullptr ? kernel : nullptr;
+}
+
+QLMProjectEntity* EntityOf(CObiectGrafic* symbol)
+{
+    QLMKernelInterface* kernel = Kernel();
+    return kernel != nullptr && symbol != nullptr ? kernel->GetEntity(symbol->GetEntityId()) : nullptr;
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
+    ON_COMMAND_RANGE(ID_TOOL_CLASS, ID_TOOL_CLASS, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_INSTANTIATED_CLASS, ID_TOOL_INSTANTIATED_CLASS, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_TEMPLATE_CLASS, ID_TOOL_TEMPLATE_CLASS, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_GENERALIZATION, ID_TOOL_GENERALIZATION, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_ASSOCIATION, ID_TOOL_ASSOCIATION, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_ASSOCIATION_CLASS, ID_TOOL_ASSOCIATION_CLASS, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_ASSOCIATION_CONSTRAINT, ID_TOOL_ASSOCIATION_CONSTRAINT, OnToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_CLASS, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_INSTANTIATED_CLASS, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_TEMPLATE_CLASS, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_GENERALIZATION, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_ASSOCIATION, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_ASSOCIATION_CLASS, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_ASSOCIATION_CONSTRAINT, OnUpdateToolCommand)
+    ON_COMMAND(ID_GO_TO_STATE_DIAGRAM, OnGoToStateDiagram)
+    ON_COMMAND(ID_CLASS_NEW_ATTRIBUTE, OnNewAttribute)
+    ON_COMMAND(ID_CLASS_NEW_METHOD, OnNewMethod)
+    ON_COMMAND(ID_SET_PRINCIPAL, OnSetPrincipal)
+    ON_COMMAND(ID_GO_TO_PARENT, OnGoToParent)
+    ON_COMMAND_RANGE(ID_CLASS_HIDE, ID_USE_RELATION_HIDE, OnHide)
+    ON_UPDATE_COMMAND_UI(ID_CLASS_CLIENTS, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_STEREOTYPES, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_CLASS_STEREOTYPED_MEMBERS, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_DIAGRAM_STEREOTYPED_MEMBERS, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_ADD_DESIGN_PATTERN, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI_RANGE(33001, 33040, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_ENUMERATED, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SUBDOMAIN, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_IN_BROWSER, OnUpdateDeferred)
+END_MESSAGE_MAP()
+
 CClassDiagView::CClassDiagView() = default;
 CClassDiagView::~CClassDiagView() = default;
+
+CClassDiagDoc* CClassDiagView::GetClassDiagDoc() const
+{
+    return dynamic_cast<CClassDiagDoc*>(CView::GetDocument());
+}
+
+// ---- helpers --------------------------------------------------------------------------------------
+
+template <class Accept> CObiectGrafic* CClassDiagView::SymbolAt(CPoint point, Accept accept)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    CObiectGrafic* found = nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    for (CObiectGrafic* object : doc->GetObjectArray())
+        if (accept(object) && object->HitTest(point.x, point.y))
+            found = object;
+    return found;
+}
+
+CObiectGrafic* CClassDiagView::ClassLikeAt(CPoint point)
+{
+    return SymbolAt(point, [](CObiectGrafic* object) {
+        return dynamic_cast<COMTClass*>(object) != nullptr || dynamic_cast<COMTInstantiatedClass*>(object) != nullptr;
+    });
+}
+
+void CClassDiagView::OutputError(const CString& text, int code, QLMKERNELID id)
+{
+    if (ICommandOutput* output = GetCommandPorts().output)
+    {
+        output->ShowOutputBar();
+        output->AddError(text, code, id);
+    }
+}
+
+BOOL CClassDiagView::Execute(CmdCommand* command)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell != nullptr && shell->ExecuteCommand(command))
+        return TRUE;
+    GarbageCollector::GetInstance()->Free(command);
+    return FALSE;
+}
+
+void CClassDiagView::XorRubberLine(CDC* pDC)
+{
+    const int rop = pDC->SetROP2(R2_NOT);
+    CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
+    m_rubberLine.Draw(pDC, TRUE);
+    pDC->SelectObject(brush);
+    pDC->SetROP2(rop);
+}
+
+BOOL CClassDiagView::IsTemplateOfModule(QLMKERNELID classId, QLMKERNELID moduleId)
+{
+    QLMKernelInterface* kernel = Kernel();
+    if (kernel == nullptr)
+        return FALSE;
+    QLMProjectEntity* cls = kernel->GetEntity(classId);
+    auto* module = dynamic_cast<QLMModule*>(kernel->GetEntity(moduleId));
+    if (cls == nullptr || module == nullptr || cls->GetOwner() != module)
+        return FALSE;
+    return ModuleVisibility::CanSee(module, module) ? TRUE : FALSE;
+}
+
+BOOL CClassDiagView::CheckClientVisibility(CObiectGrafic* source, CObiectGrafic* target)
+{
+    QLMProjectEntity* sourceEntity = EntityOf(source);
+    auto* targetType = dynamic_cast<QLMType*>(EntityOf(target));
+    if (sourceEntity == nullptr || targetType == nullptr)
+        return FALSE;
+    auto* sourceModule = dynamic_cast<QLMModule*>(sourceEntity->GetOwner());
+    auto* targetModule = dynamic_cast<QLMModule*>(targetType->GetOwner());
+    if (sourceModule == nullptr || targetModule == nullptr)
+        return FALSE;
+    auto* targetClass = dynamic_cast<QLMClass*>(targetType);
+    if (targetClass != nullptr && targetClass->GetInterface() == 0 && targetModule != sourceModule)
+    {
+        OutputError("Class " + targetClass->GetName() + " is an implementation class");
+        return FALSE;
+    }
+    if (!ModuleVisibility::CanSee(sourceModule, targetModule))
+    {
+        OutputError("Module " + targetModule->GetName() + " is not visible from " + sourceModule->GetName());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------
+
+void CClassDiagView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc != nullptr)
+        doc->GetDiagramSize();
+    CGraficView::OnLButtonDown(nFlags, point);
+    if (doc == nullptr)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint logical = point;
+    dc.DPtoLP(&logical);
+    switch (m_tool)
+    {
+    case 0:
+        // The member under the pointer is the one the class box shows highlighted.
+        Invalidate(FALSE);
+        CWnd::UpdateWindow();
+        break;
+    case 7:
+    case 9:
+        SetCapture();
+        break;
+    case 8:
+    {
+        CObiectGrafic* symbol = doc->ObjectAt(logical.x, logical.y);
+        auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol);
+        bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
+        if (instance != nullptr)
+        {
+            auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
+            usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
+        }
+        if (!usable)
+            break;
+        QLMProjectEntity* cls = EntityOf(symbol);
+        if (cls != nullptr && IsTemplateOfModule(cls->GetId(), doc->GetElementId()))
+        {
+            SetCapture();
+            m_last = logical;
+            m_rubberLine.SetRouteAndBounds(logical, logical);
+            XorRubberLine(&dc);
+        }
+        else if (cls != nullptr)
+        {
+            QLMKernelInterface* kernel = Kernel();
+            QLMProjectEntity* module = kernel != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr;
+            OutputError("Class " + cls->GetName() + " is not visible from " +
+                            (module != nullptr ? module->GetName() : CString()),
+                        1, 1);
+        }
+        break;
+    }
+    case 10:
+    case 11:
+    case 13:
+        m_last = logical;
+        m_rubberLine.SetRouteAndBounds(logical, logical);
+        SetCapture();
+        XorRubberLine(&dc);
+        break;
+    case 14:
+        m_anchor = m_last = logical;
+        SetCapture();
+        XorLine(&dc, m_anchor, m_last);
+        break;
+    default: break;
+    }
+}
+
+void CClassDiagView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CGraficView::OnMouseMove(nFlags, point);
+    if (GetCapture() != this || m_drawing != 0)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint logical = point;
+    dc.DPtoLP(&logical);
+    if (DrawsRubberLine(m_tool))
+    {
+        XorRubberLine(&dc);
+        m_rubberLine.SetRouteAndBounds(m_last, logical);
+        XorRubberLine(&dc);
+    }
+    else if (m_tool == 14)
+    {
+        XorLine(&dc, m_anchor, m_last);
+        m_last = logical;
+        XorLine(&dc, m_anchor, m_last);
+    }
+}
+
+void CClassDiagView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDragTimer)
+    {
+        CGraficView::OnTimer(nIDEvent);
+        return;
+    }
+    if (GetCapture() != this)
+        return;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(&window);
+    if (window.PtInRect(cursor))
+        return;
+    ScreenToClient(&cursor);
+    OnMouseMove(0, cursor);
+}
+
+void CClassDiagView::DrawRubberBand(CDC* pDC)
+{
+    CGraficView::DrawRubberBand(pDC);
+    if (DrawsRubberLine(m_tool))
+        XorRubberLine(pDC);
+    else if (m_tool == 14)
+        XorLine(pDC, m_anchor, m_last);
+}
+
+void CClassDiagView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (GetCapture() != this)
+        return;
+    CGraficView::OnLButtonUp(nFlags, point);
+    CGraficDoc* doc = GetGraficDoc();
+    CPoint logical = point;
+    ClientToLogical(logical);
+    if (doc != nullptr)
+    {
+        if (doc->IsReadOnly())
+        {
+            if (m_tool != 0)
+                Message("Read only diagram");
+        }
+        else
+        {
+            CreateAtRelease(nFlags, logical);
+        }
+    }
+    if ((nFlags & MK_SHIFT) == 0)
+    {
+        m_tool = 0;
+        ShowCursor(900);
+    }
+    ReleaseCapture();
+    if (doc != nullptr)
+        doc->GetDiagramSize();
+    UpdateScrollSizes();
+    m_rubberLine.SetRouteAndBounds(logical, logical);
+    Invalidate(FALSE);
+    SetFocus();
+}
+
+void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    QLMKernelInterface* kernel = Kernel();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    const CPoint press = m_tool == 14 ? m_anchor : m_last;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    switch (m_tool)
+    {
+    case 7: Execute(new CmdNewSimpleClass(doc, logical.x, logical.y, 1)); break;
+    case 9: Execute(new CmdNewTemplateClass(doc, logical.x, logical.y, 1)); break;
+    case 8:
+    {
+        auto* symbol = dynamic_cast<COMTTemplateClass*>(doc->ObjectAt(press.x, press.y));
+        XorRubberLine(&dc);
+        if (symbol == nullptr)
+        {
+            Message("Only template classes can be instantiated");
+            break;
+        }
+        Execute(new CmdNewInstantiatedClass(doc, symbol, logical.x, logical.y, nullptr, 1));
+        break;
+    }
+    case 10:
+    case 11:
+    {
+        CObiectGrafic* source = ClassLikeAt(press);
+        CObiectGrafic* target = ClassLikeAt(logical);
+        if (source == nullptr || target == nullptr)
+            break;
+        if (project != nullptr && project->IsInLibraryCollector(source->GetEntityId()))
+        {
+            OutputError("A library class cannot be used as client");
+            break;
+        }
+        if (m_tool == 11 && dynamic_cast<COMTClass*>(source) == nullptr)
+        {
+            OutputError("The client must be a simple or template class.");
+            break;
+        }
+        if (!CheckClientVisibility(source, target))
+            break;
+        XorRubberLine(&dc);
+        auto* client = static_cast<CNod*>(source);
+        auto* supplier = static_cast<CNod*>(target);
+        if (m_tool == 11)
+            Execute(new CmdNewAssociation(doc, client, supplier, nullptr, nullptr, 1));
+        else if (source != target)
+            Execute(new CmdNewInheritance(doc, client, supplier, nullptr, nullptr, 1));
+        break;
+    }
+    case 13:
+    {
+        auto accept = [](CObiectGrafic* object) {
+            return dynamic_cast<COMTClass*>(object) != nullptr || dynamic_cast<COMTAssociation*>(object) != nullptr;
+        };
+        CObiectGrafic* first = SymbolAt(press, accept);
+        CObiectGrafic* second = SymbolAt(logical, accept);
+        XorRubberLine(&dc);
+        if (first != nullptr && project != nullptr && project->IsInLibraryCollector(first->GetEntityId()))
+        {
+            Message("A library class cannot be used as client");
+            break;
+        }
+        auto* box = dynamic_cast<COMTClass*>(first);
+        auto* line = dynamic_cast<COMTAssociation*>(second);
+        if (box == nullptr || line == nullptr)
+            break;
+        auto* association = dynamic_cast<QLMAssociation*>(EntityOf(line));
+        if (association == nullptr || association->GetAssociationClass() != nullptr)
+            break;
+        const QLMKERNELID cls = box->GetEntityId();
+        if ((line->GetSource() != nullptr && line->GetSource()->GetEntityId() == cls) ||
+            (line->GetTarget() != nullptr && line->GetTarget()->GetEntityId() == cls))
+            break;
+        Execute(new CmdNewAssociationClass(doc, box, line, logical.x, logical.y, nullptr, nullptr, 1));
+        break;
+    }
+    case 14:
+    {
+        XorLine(&dc, m_anchor, m_last);
+        auto accept = [](CObiectGrafic* object) { return dynamic_cast<COMTAssociation*>(object) != nullptr; };
+        CObiectGrafic* first = SymbolAt(m_anchor, accept);
+        CObiectGrafic* second = SymbolAt(m_last, accept);
+        if (first != nullptr && second != nullptr && first != second)
+            Execute(new CmdNewAssociationConstraint(doc, static_cast<CRelatieGrafica*>(first),
+                                                    static_cast<CRelatieGrafica*>(second), nullptr, nullptr, 1));
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- cursor ---------------------------------------------------------------------------------------
+
+BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    const ClassTool* tool = ToolOfCode(m_tool);
+    if (pWnd == this && nHitTest == HTCLIENT && tool != nullptr)
+    {
+        UINT cursor = tool->cursor;
+        if (m_tool == 8)
+        {
+            CPoint point;
+            GetCursorPos(&point);
+            ScreenToClient(&point);
+            ClientToLogical(point);
+            CGraficDoc* doc = GetGraficDoc();
+            CObiectGrafic* symbol = doc != nullptr ? doc->ObjectAt(point.x, point.y) : nullptr;
+            bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
+            if (auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol))
+            {
+                auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
+                usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
+            }
+            cursor = usable && IsTemplateOfModule(symbol->GetEntityId(), doc->GetElementId()) ? 1332 : 30983;
+        }
+        ShowCursor(cursor);
+        return TRUE;
+    }
+    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
+}
+
+// ---- tool commands --------------------------------------------------------------------------------
+
+void CClassDiagView::OnToolCommand(UINT nID)
+{
+    if (const ClassTool* tool = ToolOfCommand(nID))
+        m_tool = tool->tool;
+}
+
+void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
+{
+    const ClassTool* tool = ToolOfCommand(pCmdUI->m_nID);
+    CClassDiagDoc* doc = GetClassDiagDoc();
+    BOOL enabled = TRUE;
+    if (tool != nullptr && tool->tool == 10)
+        enabled = doc != nullptr && doc->IsGeneralizationToolOn();
+    else if (tool != nullptr && tool->tool == 11)
+        enabled = doc != nullptr && doc->IsAssociationToolOn();
+    pCmdUI->Enable(enabled);
+    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
+}
+
+void CClassDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}

@@ -1,8 +1,25 @@
 #pragma once
-// The class-diagram view: the diagram view with the class diagram's tools
-// and commands.
+// The class-diagram view: the diagram view with the tools that create
+// classes, template and instantiated classes, generalizations, associations,
+// association classes and association constraints (each through an undoable
+// command handed to the command manager), the empty diagram's context menu,
+// the commands of the class and relation context menus, and placing an
+// existing class on the diagram.
+//
+// Tool codes: 7 class, 8 instantiated class, 9 template class, 10
+// generalization, 11 association, 13 association class, 14 association
+// constraint. Design patterns, the enumerated and subdomain types, the
+// use-case diagram, stereotypes, the clients dialog, the stereotyped-members
+// dialogs and "Select in browser" come with later work: their items stay
+// disabled.
 
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+class CClassDiagDoc;
+class CNod;
+class CRelatieGrafica;
+class QLMClass;
 
 class CClassDiagView : public CGraficView
 {
@@ -10,4 +27,55 @@ class CClassDiagView : public CGraficView
 public:
     CClassDiagView();
     ~CClassDiagView() override;
+
+    CClassDiagDoc* GetClassDiagDoc() const;
+
+    // Puts an existing class on the diagram as a further (not principal)
+    // symbol at a screen point; an element of another kind adds nothing.
+    // Answers the new symbol (null: none).
+    CObiectGrafic* PlaceClassEntity(QLMKERNELID id, CPoint screenPoint);
+    // Whether the source symbol's class may use the target's; the refusals
+    // write an error line into the output window.
+    BOOL CheckClientVisibility(CObiectGrafic* source, CObiectGrafic* target);
+    // The template's owner is the diagram's module, which sees itself.
+    BOOL IsTemplateOfModule(QLMKERNELID classId, QLMKERNELID moduleId);
+
+    // The rubber line of the relation tools (never in a document).
+    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
+
+    void DrawRubberBand(CDC* pDC) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+
+    // ---- commands
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+    void OnGoToStateDiagram();
+    void OnNewAttribute();
+    void OnNewMethod();
+    void OnSetPrincipal();
+    void OnGoToParent();
+    void OnHide(UINT nID);
+    void OnUpdateDeferred(CCmdUI* pCmdUI);
+
+protected:
+    // The last symbol in drawing order, of the kinds the test accepts, under the point.
+    template <class Accept> CObiectGrafic* SymbolAt(CPoint point, Accept accept);
+    CObiectGrafic* ClassLikeAt(CPoint point);
+    // Writes an error line into the output window, shown first.
+    static void OutputError(const CString& text, int code = 0, QLMKERNELID id = 0);
+    // Hands a creation command to the command manager; a refused one is freed.
+    static BOOL Execute(CmdCommand* command);
+    void CreateAtRelease(UINT nFlags, CPoint logical);
+    void XorRubberLine(CDC* pDC);
+    void ShowEmptyDiagramMenu(CPoint clientPoint);
+
+    CRelatieGraficaCompusa m_rubberLine;
+    CString m_patternName;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,11 +1,24 @@
 #pragma once
-// The diagram view: shows a diagram document, scrolls over it, and is the
-// view the document's symbols draw in and ask for windows.
+// The diagram view: shows a diagram document as a sheet of pages, scrolls
+// and zooms over it, lets the user select, move and resize symbols and drop
+// comments with the mouse, prints the pages and copies the selection. Kind
+// views add their own tools by handling the same mouse messages after this
+// class's handlers.
+//
+// Coordinates: the scroll view runs in MM_LOENGLISH; a diagram lies at x >= 0,
+// y <= 0 with its top-left corner at the origin; at zoom z one diagram unit is
+// z hundredths of a logical inch. Scroll positions are in the scroll view's
+// own units, in which the diagram spans its size times the zoom.
 
+#include "framework/gdi/CBrush.h"
 #include "framework/ui/CScrollView.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
+#include <string>
+
 class CGraficDoc;
+class CInPlaceEditor;
+class CObiectGrafic;
 
 class CGraficView : public CScrollView, public IGraficView
 {
@@ -16,9 +29,76 @@ public:
 
     CGraficDoc* GetGraficDoc() const;
 
-    void OnDraw(CDC* pDC) override;
+    // ---- tools and gesture state
+    // 0 select, 1 comment; the kind views own the other codes.
+    int GetTool() const { return m_tool; }
+    void SetTool(int tool) { m_tool = tool; }
+    // 0 none, 1 rubber band, 2 moving the selection, 3 resizing one symbol.
+    int GetDragMode() const { return m_dragMode; }
+    CPoint GetAnchorPoint() const { return m_anchor; }
+    CPoint GetLastPoint() const { return m_last; }
+    void SetLastPoint(CPoint point) { m_last = point; }
+    // Where the left button was last released (client coordinates).
+    CPoint GetReleasePoint() const { return m_release; }
+    void SetReleasePoint(CPoint point) { m_release = point; }
+    // The cursor resource the view shows now (900: the plain arrow).
+    UINT GetCursorId() const { return m_cursorId; }
+    // The in-place editor of a text box open now (null: none).
+    CInPlaceEditor* GetEditor() const { return m_editor; }
 
-    // What the symbols call.
+    // ---- coordinates, each through a client context prepared by OnPrepareDC;
+    // in place. The logical rectangle is not normalised; the client one is.
+    void ClientToLogical(CPoint& point);
+    void ClientToLogicalRect(CRect& rect);
+    void LogicalToClient(CPoint& point);
+    void LogicalToClientRect(CRect& rect);
+
+    // ---- zoom, scrolling and pages
+    float GetZoom() override { return m_zoom; }
+    // The document writes the zoom read with a diagram file (no other steps).
+    void SetZoom(float zoom) override { m_zoom = zoom; }
+    // The zoom box's entry: the percentage of its table (150 is "100%"); the
+    // diagram point at the window's centre stays there.
+    void SetZoomPercentage(float percentage);
+    // The zoom-box entry showing a zoom (0, "200%", for a value outside the
+    // table) and the entries' texts.
+    static int ZoomBoxEntry(float zoom);
+    static const char* ZoomBoxText(int entry);
+    // Total size = (diagram size + margin) * zoom.
+    void UpdateScrollSizes();
+    virtual void ScrollTo(int x, int y);
+    virtual void CenterOn(int x, int y);
+    int GetCurrentPage() const { return m_currentPage; }
+    // Columns and rows of the diagram's pages (at least one each).
+    CSize GetPageGrid();
+
+    // ---- drawing hooks
+    virtual void DrawRubberBand(CDC* pDC);
+    virtual void DrawPageFrame(CDC* pDC);
+    virtual void NudgeUp();
+    virtual void NudgeLeft();
+    virtual void NudgeRight();
+    virtual void NudgeDown();
+    // Runs before each printed page; nothing here.
+    virtual void OnPrintPage(CDC* pDC) { (void)pDC; }
+    virtual void DrawPageFooter(CDC* pDC);
+
+    // ---- framework
+    void OnDraw(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // ---- copying: the selection as SVG (and PNG) in selection order
+    // The SVG document of the selection drawn at 0.01 inch per unit, no zoom.
+    std::string SelectionAsSvg();
+    // Puts the selection on the clipboard; FALSE when empty or refused.
+    BOOL CopySelection();
+
+    // ---- what the symbols call
     void InvalidateRect(const CRect& deviceRect) override;
     void UpdateWindow() override;
     void ClientToScreen(CPoint& point) override;
@@ -26,4 +106,90 @@ public:
                         const std::vector<UINT>& checked) override;
     IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) override;
     IGraficDoc* GetDocument() override;
+    BOOL UpdateFrameTitle() override;
+    void ActivateFrame() override;
+
+    // ---- messages
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    UINT OnGetDlgCode() override;
+    // The in-place editor of a text box paints in the diagram's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
+
+    // ---- commands of every diagram kind
+    void OnToolSelect();
+    void OnToolComment();
+    void OnToolDrop();
+    void OnUpdateToolSelect(CCmdUI* pCmdUI);
+    void OnUpdateToolComment(CCmdUI* pCmdUI);
+    void OnSelectAll();
+    void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    void OnEditDelete();
+    void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
+    void OnBackToFront();
+    void OnFrontToBack();
+    void OnAlignCommand(UINT nID);
+    void OnUpdateAlignCommand(CCmdUI* pCmdUI);
+    void OnSymbolProperties();
+    void OnTextFont();
+    void OnNavigateBack();
+    void OnUpdateNavigateBack(CCmdUI* pCmdUI);
+    void OnEditCopy();
+
+    // The aligned change: the document's operation between two snapshots,
+    // handed to the command manager as one undoable move.
+    void AlignedChange(int operation, int mode);
+    // The symbol under the last point (null: none).
+    CObiectGrafic* ObjectAtLastPoint();
+
+protected:
+    // The overview pane follows the view (a repaint of it).
+    void InvalidateOverview();
+    // Erases / draws the XOR rectangle of the rubber band.
+    void XorBand(CDC* pDC, CPoint from, CPoint to);
+    void XorLine(CDC* pDC, CPoint from, CPoint to);
+    void XorOutline(CDC* pDC, CObiectGrafic* object);
+    void AutoScroll(CDC* pDC, CPoint logical);
+    // The comment tool's release: a note, linked to the symbol or line under
+    // the anchor point when there is one.
+    void DropComment(CDC* pDC, CPoint logical);
+    // Shows a resource cursor (mapped to a standard shape).
+    void ShowCursor(UINT cursorId);
+    // A message box through the command ports (the modal hook without them).
+    static int Message(const CString& text, UINT type = MB_OK);
+    // Paints the diagram onto a context mapped by OnPrepareDC.
+    void PaintDiagram(CDC* pDC, const CRect& logicalClip);
+
+    int m_tool = 0;
+    int m_dragMode = 0;
+    CPoint m_anchor;
+    CPoint m_last;
+    CPoint m_release;
+    int m_resizeHandle = 0;
+    CObiectGrafic* m_resized = nullptr;
+    float m_zoom = 1.5f;
+    int m_currentPage = 1;
+    CSize m_scrollMargin{30, 30};
+    int m_drawing = 0;
+    UINT m_cursorId = 900;
+    bool m_timerRunning = false;
+    CString m_tooltip;
+    // The last in-place editor the view made (its text box closes it).
+    CInPlaceEditor* m_editor = nullptr;
+    // The editor's background; valid while the control paints.
+    CBrush m_editBrush;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,133 @@
+// N classes (three attributes, two methods) in a square grid on a class
+// diagram shown by a class-diagram view in a frame. One round sets each zoom
+// of the zoom box from 25% to 75% and repaints the whole diagram through
+// the view's painting (sheet, page frames and footers, every symbol) into an
+// image of the diagram's size at that zoom. Bound: the time per class of a
+// round at 1,000 classes is at most 1.5x that at 100. Each figure is the best
+// of a few rounds.
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "framework/ui/CFrameWnd.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/DiagramRegistration.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/properties/StereotypeManager.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Run(int count)
+{
+    double best = 1e9;
+    {
+        QLMKernelInterface kernel;
+        CStringArray arguments;
+        arguments.Add("new");
+        arguments.Add("Bench");
+        kernel.NewProject(arguments);
+        const QLMKERNELID basicId = kernel.AddTopModule(0);
+        auto* basic = dynamic_cast<QLMBasicModule*>(kernel.GetEntity(basicId));
+        auto* undefined = new QLMSimpleClass("Undefined", "", basic);
+        basic->AddClass(undefined);
+        kernel.GetProject()->RegisterEntity(undefined);
+        auto* real = new QLMSimpleClass("float", "", basic);
+        basic->AddClass(real);
+        kernel.GetProject()->RegisterEntity(real);
+        const QLMKERNELID moduleId = kernel.AddTopModule(0);
+
+        auto document = std::make_unique<CClassDiagDoc>();
+        document->m_bAutoDelete = FALSE;
+        document->CreateGraphicalInfo();
+        document->SetElementId(moduleId);
+        const int columns = int(std::ceil(std::sqrt(double(count))));
+        for (int i = 0; i < count; ++i)
+        {
+            const QLMKERNELID id =
+                kernel.AddClass(moduleId, 0, CString("Account") + CString(std::to_string(i).c_str()));
+            auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
+            cls->GetConstructors().RemoveAll();
+            cls->SetDestructor(nullptr);
+            kernel.AddAttributeTyped("balance", "float", id);
+            kernel.AddAttributeTyped("rate", "float", id);
+            kernel.AddAttributeTyped("owner", "float", id);
+            const QLMKERNELID method = kernel.AddMethodTyped("add", "float", id);
+            kernel.AddParameterTyped("sum", "float", method);
+            kernel.AddMethodTyped("close", "float", id);
+            auto* box = new COMTClass;
+            box->SetEntityId(id);
+            document->AddObject(box);
+            box->Place(100 + (i % columns) * 180, -100 - (i / columns) * 160);
+        }
+
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CClassDiagView);
+        context.m_pCurrentDoc = document.get();
+        auto* frame = new CFrameWnd;
+        frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0, &context);
+        frame->ShowWindow(SW_SHOW);
+        auto* view = static_cast<CGraficView*>(frame->GetActiveView());
+        view->OnInitialUpdate();
+
+        for (int round = 0; round < 3; ++round)
+        {
+            const Clock::time_point start = Clock::now();
+            for (float percentage : {37.5f, 75.5f, 112.5f})
+            {
+                view->SetZoomPercentage(percentage);
+                view->ScrollTo(0, 0);
+                const CSize size = view->GetTotalSize();
+                ImageDevice image(std::max<int>(1, size.cx * 96 / 100), std::max<int>(1, size.cy * 96 / 100), 96);
+                CDC dc;
+                dc.SetDevice(&image);
+                view->OnPrepareDC(&dc);
+                view->OnDraw(&dc);
+            }
+            view->SetZoomPercentage(150);
+            best = std::min(best, Seconds(start));
+        }
+        frame->DestroyWindow();
+        QApplication::processEvents();
+    }
+    GarbageCollector::Destroy();
+    return best;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QLMRegisterDiagramClasses();
+    GraphicsOptions::Reset();
+    GraphicsOptions::SetRedimensionClasses(FALSE);
+    const double small = Run(100);
+    const double large = Run(1000);
+    StereotypeManager::ReleaseInstance();
+    const double growth = (large / 1000) / (small / 100);
+    std::printf("diagram views: zoom and repaint, 100 classes %.3f s, 1000 classes %.3f s\n", small, large);
+    std::printf("diagram views: per class at 1000 / at 100: %.2f (bound 1.5)\n", growth);
+    return growth <= 1.5 ? 0 : 1;
+}

@@ -1,0 +1,186 @@
+// The class-diagram view's context menus and their commands, and placing an
+// existing class on the diagram.
+#include "quilma/diagrams/ui/CClassDiagView.h"
+
+#include "framework/gdi/CDC.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/commands/CmdAdaugaObiect.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+namespace
+{
+// The class diagram's popup of the context menus (the seventh).
+constexpr int kClassDiagPopup = 6;
+constexpr UINT kCentreAlign = 0x0004;
+} // namespace
+
+void CClassDiagView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CGraficView::OnRButtonDown(nFlags, point);
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr || doc->ObjectAt(m_last.x, m_last.y) != nullptr)
+        return;
+    ShowEmptyDiagramMenu(point);
+}
+
+void CClassDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
+        return;
+    CMenu* popup = menu.GetSubMenu(kClassDiagPopup);
+    if (popup == nullptr)
+        return;
+    // "Go to" without a module or when the module has its use-case module.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    auto* module = dynamic_cast<QLMModule*>(
+        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr);
+    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
+    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
+        if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
+            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,
+                              goTo ? "Go to Use Case diagram" : "Create Use Case diagram");
+    if (doc->IsReadOnly())
+    {
+        popup->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);
+        popup->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+        if (!goTo)
+            popup->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
+        popup->EnableMenuItem(7, MF_BYPOSITION | MF_GRAYED);
+    }
+    CPoint screen = clientPoint;
+    CWnd::ClientToScreen(&screen);
+    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+}
+
+void CClassDiagView::OnGoToStateDiagram()
+{
+    if (auto* box = dynamic_cast<COMTClass*>(ObjectAtLastPoint()))
+        box->GoToStateDiagram();
+}
+
+void CClassDiagView::OnNewAttribute()
+{
+    if (auto* box = dynamic_cast<COMTClass*>(ObjectAtLastPoint()))
+        box->NewAttribute();
+}
+
+void CClassDiagView::OnNewMethod()
+{
+    if (auto* box = dynamic_cast<COMTClass*>(ObjectAtLastPoint()))
+        box->NewMethod();
+}
+
+void CClassDiagView::OnSetPrincipal()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    CObiectGrafic* symbol = ObjectAtLastPoint();
+    if (doc == nullptr || symbol == nullptr)
+        return;
+    if (auto* box = dynamic_cast<COMTClass*>(symbol))
+        box->SetPrincipal();
+    else if (auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol))
+        instance->MakePrincipal();
+    else
+        return;
+    doc->SetModifiedFlag(TRUE);
+    doc->UpdateAllViews(1);
+    const QLMKERNELID id = symbol->GetEntityId();
+    if (ICommandApplication* application = GetCommandPorts().application)
+        for (CDocument* other : application->GetDocuments(1))
+        {
+            auto* diagram = dynamic_cast<CGraficDoc*>(other);
+            if (diagram == nullptr || diagram == doc || diagram->FindSymbolOf(id) == nullptr)
+                continue;
+            diagram->SetModifiedFlag(TRUE);
+            diagram->UpdateAllViews(1);
+        }
+}
+
+void CClassDiagView::OnGoToParent()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const QLMKERNELID parent = doc->GetParentElementId();
+    IDiagramShell* shell = GetDiagramShell();
+    if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
+    {
+        view->ActivateFrame();
+        return;
+    }
+    const CString file = shell != nullptr ? shell->GetDiskFileName(parent) : CString();
+    IGraficViewHost* host = GetGraficViewHost();
+    if (!file.IsEmpty() && host != nullptr && host->OpenModuleDiagram(file))
+        return;
+    if (file.IsEmpty())
+        Message("Nu este gasita diagrama de module");
+}
+
+void CClassDiagView::OnHide(UINT)
+{
+    CObiectGrafic* symbol = ObjectAtLastPoint();
+    if (symbol == nullptr)
+        return;
+    symbol->Show(FALSE, TRUE);
+    if (CGraficDoc* doc = GetGraficDoc())
+        doc->SetModifiedFlag(TRUE);
+    Invalidate(FALSE);
+    CWnd::UpdateWindow();
+}
+
+CObiectGrafic* CClassDiagView::PlaceClassEntity(QLMKERNELID id, CPoint screenPoint)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (doc == nullptr || kernel == nullptr || kernel->GetProject() == nullptr || kernel->GetEntity(id) == nullptr)
+        return nullptr;
+    CPoint point = screenPoint;
+    ScreenToClient(&point);
+    ClientToLogical(point);
+    CObiectGrafic* symbol = nullptr;
+    if (kernel->IsA(id, "QLMTemplateClass"))
+    {
+        auto* box = new COMTTemplateClass();
+        box->SetOwn(FALSE);
+        symbol = box;
+    }
+    else if (kernel->IsA(id, "QLMInstantiatedClass"))
+    {
+        auto* box = new COMTInstantiatedClass();
+        box->SetPrincipal(FALSE);
+        symbol = box;
+    }
+    else if (kernel->IsA(id, "QLMSimpleClass"))
+    {
+        auto* box = new COMTClass();
+        box->SetOwn(FALSE);
+        symbol = box;
+    }
+    if (symbol == nullptr)
+        return nullptr;
+    symbol->SetEntityId(id);
+    if (!Execute(new CmdAdaugaObiect(doc, symbol, point.x, point.y)))
+    {
+        // Refused: the symbol never joined the document and is not the command's.
+        symbol->SetEntityId(0);
+        GarbageCollector::GetInstance()->Free(symbol);
+        return nullptr;
+    }
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    doc->SelectObject(this, &dc, symbol, TRUE);
+    return symbol;
+}

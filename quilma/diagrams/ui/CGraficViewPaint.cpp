@@ -1,0 +1,478 @@
+// The diagram view's mapping, painting as a sheet of pages, zoom, printing
+// and the picture of the selection.
+#include "quilma/diagrams/ui/CGraficView.h"
+
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "framework/ui/CFrameWnd.h"
+#include "framework/ui/Clipboard.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/graphics/CBoxaText.h"
+#include "quilma/graphics/CObiectGrafic.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+// The zoom box's entries: their texts and the percentages they pass.
+struct ZoomEntry
+{
+    const char* text;
+    float percentage;
+};
+constexpr ZoomEntry kZoomEntries[] = {{"200%", 300.0f}, {"150%", 225.0f}, {"100%", 150.0f}, {"75%", 112.5f},
+                                      {"50%", 75.5f},   {"25%", 37.5f},   {"10%", 15.0f}};
+constexpr int kUnit = 100;
+
+CRect Normalised(CRect rect)
+{
+    rect.NormalizeRect();
+    return rect;
+}
+} // namespace
+
+// ---- mapping --------------------------------------------------------------------------------------
+
+void CGraficView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnPrepareDC(pDC, pInfo);
+    GdiDevice* device = pDC->GetDevice();
+    if (device != nullptr && device->GetTechnology() == DT_METAFILE)
+    {
+        // The picture: 0.01 inch per diagram unit, y upward, no zoom or scrolling.
+        pDC->SetMapMode(MM_LOENGLISH);
+        pDC->SetViewportOrg(0, 0);
+        pDC->SetWindowExt(int(kUnit * 1.02), int(-kUnit * 1.13));
+        return;
+    }
+    CSize inch(kUnit, kUnit);
+    pDC->LPtoDP(&inch);
+    inch.cx = std::abs(inch.cx);
+    inch.cy = std::abs(inch.cy);
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    if (pDC->IsPrinting())
+        pDC->SetWindowExt(int(kUnit * 1.02), int(-kUnit * 1.13));
+    else
+        pDC->SetWindowExt(int(kUnit / m_zoom), int(-kUnit / m_zoom));
+    pDC->SetViewportExt(inch);
+}
+
+// ---- scroll sizes, zoom and scrolling ------------------------------------------------------------
+
+void CGraficView::UpdateScrollSizes()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    const CSize diagram = doc != nullptr ? doc->GetDiagramSize() : CSize(0, 0);
+    const CSize total(int(float(diagram.cx + m_scrollMargin.cx) * m_zoom),
+                      int(float(diagram.cy + m_scrollMargin.cy) * m_zoom));
+    SetScrollSizes(MM_LOENGLISH, total);
+}
+
+CSize CGraficView::GetPageGrid()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return CSize(1, 1);
+    const CSize diagram = doc->GetDiagramSize();
+    const int pw = std::max(1, doc->GetPageWidth());
+    const int ph = std::max(1, doc->GetPageHeight());
+    return CSize(std::max(1, int(diagram.cx / pw)), std::max(1, int(diagram.cy / ph)));
+}
+
+int CGraficView::ZoomBoxEntry(float zoom)
+{
+    const int key = int(zoom * 100) * 2;
+    for (int i = 0; i < int(std::size(kZoomEntries)); ++i)
+        if (int(kZoomEntries[i].percentage / 100 * 100) * 2 == key)
+            return i;
+    return 0;
+}
+
+const char* CGraficView::ZoomBoxText(int entry)
+{
+    return entry >= 0 && entry < int(std::size(kZoomEntries)) ? kZoomEntries[entry].text : "";
+}
+
+void CGraficView::ScrollTo(int x, int y)
+{
+    ScrollToPosition(CPoint(x, y));
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->UpdateOverview(this);
+}
+
+void CGraficView::CenterOn(int x, int y)
+{
+    CRect window;
+    GetClientRect(&window);
+    ClientToLogicalRect(window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    ScrollTo(int(float(x - width / 2) * m_zoom), int(float(y - height / 2) * m_zoom));
+}
+
+void CGraficView::SetZoomPercentage(float percentage)
+{
+    const CPoint position = GetScrollPosition();
+    CRect window;
+    GetClientRect(&window);
+    ClientToLogicalRect(window);
+    const CPoint centre(int(float(position.x) / m_zoom) + (window.right - window.left) / 2,
+                        int(float(position.y) / m_zoom) + (window.bottom - window.top) / 2);
+    const float zoom = percentage / 100;
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    UpdateScrollSizes();
+    CenterOn(centre.x, centre.y);
+    Invalidate(FALSE);
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->UpdateOverview(this);
+}
+
+void CGraficView::OnSize(UINT nType, int cx, int cy)
+{
+    CScrollView::OnSize(nType, cx, cy);
+    if (cx >= 1 && cy >= 1)
+        if (IGraficViewHost* host = GetGraficViewHost())
+            host->UpdateOverview(this);
+}
+
+void CGraficView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    CScrollView::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->UpdateOverview(this);
+}
+
+void CGraficView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->UpdateOverview(this);
+}
+
+// ---- updates --------------------------------------------------------------------------------------
+
+void CGraficView::OnInitialUpdate()
+{
+    UpdateScrollSizes();
+}
+
+void CGraficView::OnUpdate(CView* pSender, LPARAM lHint, CObject*)
+{
+    if (lHint == 0)
+        ActivateFrame();
+    UpdateScrollSizes();
+    if (pSender == nullptr)
+    {
+        if (CGraficDoc* doc = GetGraficDoc())
+            doc->RelayoutAll();
+        Invalidate(FALSE);
+    }
+}
+
+void CGraficView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate)
+    {
+        if (IGraficViewHost* host = GetGraficViewHost())
+        {
+            host->SetupToolsForView(this);
+            host->SelectZoomEntry(ZoomBoxEntry(m_zoom));
+            host->AttachOverview(this);
+            host->UpdateOverview(this);
+        }
+        if (CGraficDoc* doc = GetGraficDoc())
+            doc->UpdateProperties();
+    }
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+// ---- painting -------------------------------------------------------------------------------------
+
+HBRUSH CGraficView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (nCtlColor == CTLCOLOR_EDIT && doc != nullptr && !doc->GetSelectionList().empty() &&
+        dynamic_cast<CBoxaText*>(doc->GetSelectionList().front()) != nullptr)
+    {
+        m_editBrush.DeleteObject();
+        m_editBrush.CreateSolidBrush(doc->GetFillColor());
+        pDC->SetBkColor(doc->GetCommentFillColor());
+        pDC->SetTextColor(doc->GetCommentTextColor());
+        return m_editBrush;
+    }
+    return CScrollView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL CGraficView::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CGraficView::OnDraw(CDC* pDC)
+{
+    m_drawing = 1;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    clip = Normalised(clip);
+    clip.InflateRect(1, 1);
+    CRect clientClip = clip;
+    pDC->LPtoDP(&clientClip);
+    clientClip = Normalised(clientClip);
+
+    CDC memory;
+    CBitmap bitmap;
+    CBitmap* oldBitmap = nullptr;
+    CDC* target = pDC;
+    if (!pDC->IsPrinting() && clientClip.Width() > 0 && clientClip.Height() > 0 &&
+        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, clientClip.Width(), clientClip.Height()))
+    {
+        oldBitmap = memory.SelectObject(&bitmap);
+        OnPrepareDC(&memory);
+        memory.OffsetViewportOrg(-clientClip.left, -clientClip.top);
+        memory.SetBrushOrg(clientClip.left % 8, clientClip.top % 8);
+        memory.IntersectClipRect(&clip);
+        target = &memory;
+    }
+    PaintDiagram(target, clip);
+    if (target == &memory)
+    {
+        memory.SetViewportOrg(0, 0);
+        memory.SetWindowOrg(0, 0);
+        memory.SetMapMode(MM_TEXT);
+        pDC->SetViewportOrg(0, 0);
+        pDC->SetWindowOrg(0, 0);
+        pDC->SetMapMode(MM_TEXT);
+        pDC->BitBlt(clientClip.left, clientClip.top, clientClip.Width(), clientClip.Height(), &memory, 0, 0,
+                    SRCCOPY);
+        memory.SelectObject(oldBitmap);
+    }
+    m_drawing = 0;
+}
+
+void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const CSize diagram = doc->GetDiagramSize();
+    if (!pDC->IsPrinting())
+    {
+        pDC->FillSolidRect(&logicalClip, RGB(0, 0, 0));
+        CRect sheet(0, -diagram.cy, diagram.cx, 0);
+        CRect shown;
+        if (shown.IntersectRect(&sheet, &logicalClip))
+            pDC->FillSolidRect(&shown, doc->GetFillColor());
+    }
+    DrawPageFrame(pDC);
+    const CSize grid = GetPageGrid();
+    for (int n = 1; n <= grid.cx * grid.cy; ++n)
+    {
+        m_currentPage = n;
+        if (pDC->IsPrinting())
+        {
+            DrawPageFooter(pDC);
+            continue;
+        }
+        CPen pen(PS_SOLID, 0, RGB(224, 224, 224));
+        CPen* oldPen = pDC->SelectObject(&pen);
+        const COLORREF oldText = pDC->SetTextColor(RGB(224, 224, 224));
+        DrawPageFooter(pDC);
+        pDC->SelectObject(oldPen);
+        pDC->SetTextColor(oldText);
+        pDC->SetTextColor(0);
+    }
+    doc->Draw(pDC, logicalClip);
+    if (GetCapture() == this)
+        DrawRubberBand(pDC);
+}
+
+void CGraficView::DrawRubberBand(CDC* pDC)
+{
+    if (m_dragMode == 1 && m_tool == 0)
+        XorBand(pDC, m_anchor, m_last);
+    else if (m_tool == 1)
+        XorLine(pDC, m_anchor, m_last);
+}
+
+void CGraficView::DrawPageFrame(CDC* pDC)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const CSize diagram = doc->GetDiagramSize();
+    const int w = diagram.cx;
+    const int h = diagram.cy;
+    const int pw = std::max(1, doc->GetPageWidth());
+    const int ph = std::max(1, doc->GetPageHeight());
+    const bool screen = !pDC->IsPrinting();
+    if (screen)
+    {
+        const COLORREF shadow = RGB(64, 64, 64);
+        const CRect below = Normalised(CRect(10, -(h + 1), w + 11, -h - 11));
+        const CRect right = Normalised(CRect(w + 1, -10, w + 11, -h - 11));
+        pDC->FillSolidRect(&below, shadow);
+        pDC->FillSolidRect(&right, shadow);
+    }
+    CPen black(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* oldPen = pDC->SelectObject(&black);
+    for (int x = 0; x <= w; x += pw)
+    {
+        pDC->MoveTo(x, 0);
+        pDC->LineTo(x, -h);
+        if (screen)
+        {
+            pDC->MoveTo(x + 12, -(h + 1));
+            pDC->LineTo(x + 12, -h - 11);
+        }
+    }
+    for (int y = 0; y >= -h; y -= ph)
+    {
+        pDC->MoveTo(0, y);
+        pDC->LineTo(w, y);
+        if (screen)
+        {
+            pDC->MoveTo(w + 1, y - ph - 12);
+            pDC->LineTo(w + 11, y - ph - 12);
+        }
+    }
+    pDC->SelectObject(oldPen);
+}
+
+void CGraficView::DrawPageFooter(CDC* pDC)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const CSize grid = GetPageGrid();
+    const int pw = std::max(1, doc->GetPageWidth());
+    const int ph = std::max(1, doc->GetPageHeight());
+    const int n = m_currentPage;
+    const int row = (n - 1) / grid.cx;
+    const int column = n - 1 - row * grid.cx;
+    CFont font;
+    CFont* oldFont = nullptr;
+    if (CDocGraphicalInfo* settings = doc->GetGraphicalInfo())
+        if (font.CreateFontIndirect(&settings->m_headerFont))
+            oldFont = pDC->SelectObject(&font);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CRect footer(pw * column + 2, -(row + 1) * ph + 12, pw * (column + 1) - 2, -(row + 1) * ph - 2);
+    pDC->MoveTo(footer.left, -(row + 1) * ph + 14);
+    pDC->LineTo(footer.right, -(row + 1) * ph + 14);
+    char text[32];
+    std::snprintf(text, sizeof text, "Page %d", n);
+    pDC->DrawText(text, -1, &footer, DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+    pDC->SetBkMode(oldMode == TRANSPARENT ? OPAQUE : oldMode);
+    if (oldFont != nullptr)
+        pDC->SelectObject(oldFont);
+}
+
+// ---- printing -------------------------------------------------------------------------------------
+
+BOOL CGraficView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->PreparePrintDialog(pInfo);
+    const CSize grid = GetPageGrid();
+    pInfo->SetMaxPage(UINT(grid.cx * grid.cy));
+    pInfo->m_nNumPreviewPages = 2;
+    if (pInfo->m_pPD == nullptr)
+        return TRUE;
+    // The diagram's orientation and paper override the printer's.
+    CGraficDoc* doc = GetGraficDoc();
+    if (DEVMODE* mode = pInfo->m_pPD->GetDevMode(); mode != nullptr && doc != nullptr && doc->GetGraphicalInfo())
+    {
+        mode->dmOrientation = short(doc->GetGraphicalInfo()->m_orientation);
+        mode->dmPaperSize = short(doc->GetGraphicalInfo()->m_paperSize);
+    }
+    return DoPreparePrinting(pInfo);
+}
+
+void CGraficView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const CSize grid = GetPageGrid();
+    const int n = int(pInfo->m_nCurPage);
+    const int row = (n - 1) / grid.cx;
+    const int column = n - 1 - row * grid.cx;
+    const CRect draw = pInfo->m_rectDraw;
+    pDC->SetWindowOrg(doc->GetPageWidth() * column + draw.left, draw.top - doc->GetPageHeight() * row);
+    m_currentPage = n;
+    OnDraw(pDC);
+}
+
+// ---- the picture of the selection ----------------------------------------------------------------
+
+std::string CGraficView::SelectionAsSvg()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr || doc->GetSelectionList().empty())
+        return std::string();
+    CRect bounds;
+    bool first = true;
+    for (CObiectGrafic* object : doc->GetSelectionList())
+    {
+        const CRect rect = Normalised(object->GetRect());
+        if (first)
+            bounds = rect;
+        else
+            bounds.UnionRect(&bounds, &rect);
+        first = false;
+    }
+    // 0.01 inch per unit at 96 dots per inch.
+    const int width = std::max(1, bounds.Width() * 96 / 100 + 2);
+    const int height = std::max(1, bounds.Height() * 96 / 100 + 2);
+    CDC dc;
+    auto device = std::make_unique<SvgDevice>(width, height, 96);
+    SvgDevice* svg = device.get();
+    dc.SetDevice(std::move(device));
+    OnPrepareDC(&dc);
+    dc.SetWindowOrg(bounds.left, bounds.bottom);
+    for (CObiectGrafic* object : doc->GetSelectionList())
+        object->Draw(&dc, TRUE);
+    return svg->Finish();
+}
+
+BOOL CGraficView::CopySelection()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr || doc->GetSelectionList().empty())
+        return FALSE;
+    const std::string svg = SelectionAsSvg();
+    // The bitmap: the same drawing on an image at screen resolution.
+    CRect bounds;
+    bool first = true;
+    for (CObiectGrafic* object : doc->GetSelectionList())
+    {
+        const CRect rect = Normalised(object->GetRect());
+        if (first)
+            bounds = rect;
+        else
+            bounds.UnionRect(&bounds, &rect);
+        first = false;
+    }
+    const int width = std::max(1, bounds.Width() * 96 / 100 + 2);
+    const int height = std::max(1, bounds.Height() * 96 / 100 + 2);
+    CDC screen;
+    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, width, height))
+        return FALSE;
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.PatBlt(0, 0, width, height, WHITENESS);
+    memory.SetMapMode(MM_LOENGLISH);
+    memory.SetWindowOrg(bounds.left, bounds.bottom);
+    for (CObiectGrafic* object : doc->GetSelectionList())
+        object->Draw(&memory, TRUE);
+    memory.SelectObject(old);
+    return AfxSetClipboardPicture(svg, bitmap);
+}

@@ -1,0 +1,30 @@
+#pragma once
+class CGraficView;
+struct CPrintInfo;
+
+// What the diagram views ask of the main frame and the overview pane; the
+// application installs it, tests install a recording one.
+class IGraficViewHost
+{
+public:
+    virtual ~IGraficViewHost() = default;
+    // The main frame adapts its tool buttons to the view's kind.
+    virtual void SetupToolsForView(CGraficView* view) = 0;
+    // The zoom box selects an entry.
+    virtual void SelectZoomEntry(int entry) = 0;
+    // The overview pane shows the view (null: none) and its visible rectangle.
+    virtual void AttachOverview(CGraficView* view) = 0;
+    virtual void UpdateOverview(CGraficView* view) = 0;
+    // The application's copy of the printer settings goes into the dialog.
+    virtual void PreparePrintDialog(CPrintInfo* info) { (void)info; }
+    // Opens a module diagram file recorded for an element; FALSE when it
+    // cannot be opened.
+    virtual BOOL OpenModuleDiagram(const char* path)
+    {
+        (void)path;
+        return FALSE;
+    }
+};
+
+IGraficViewHost* GetGraficViewHost();
+void SetGraficViewHost(IGraficViewHost* host);

@@ -92,6 +92,7 @@ HTREEITEM CFolderTree::SelectPath(const CString& path)
         Expand(item, TVE_EXPAND);
         item = found;
     }
+    FillChildren(item); // ready to open
     SelectItem(item);
     EnsureVisible(item);
     return item;

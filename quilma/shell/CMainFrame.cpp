@@ -182,6 +182,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CMainFrame::OnDestroy()
+{
+    // The properties controller must not keep the window that goes with the frame.
+    if (CPropertiesObject::GetPropertiesWnd() == &m_bars->project.GetPropertiesWindow())
+        CPropertiesObject::SetPropertiesWnd(nullptr);
+    CMDIFrameWnd::OnDestroy();
+}
+
 // ---- title ---------------------------------------------------------------------------------------
 
 void CMainFrame::SetProjectName(LPCTSTR lpszProjectName)

@@ -105,6 +105,7 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnDestroy() override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
     void OnUpdateFrameMenu(CMDIChildWnd* pActive) override;
 

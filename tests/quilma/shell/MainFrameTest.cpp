@@ -76,6 +76,12 @@ public:
 };
 IMPLEMENT_DYNCREATE(CZoomRecordingView, CView)
 
+class CTestChild : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CTestChild)
+};
+IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+
 // Records the toolbar drop-downs that reach the frame.
 class CRecordingFrame : public CMainFrame
 {
@@ -120,7 +126,7 @@ protected:
         docs.clear();
         if (frame) frame->DestroyWindow();
         AfxPumpMessages();
-        CPropertiesObject::SetPropertiesWnd(nullptr);
+        EXPECT_EQ(CPropertiesObject::GetPropertiesWnd(), nullptr) << "the frame took its window back";
         app.reset();
         kernel.reset();
         CComRegistry::SetPathForTests("");
@@ -537,6 +543,53 @@ TEST_F(MainFrameTest, DraggingTheOutputBarsTopEdgeResizesIt)
     AfxPumpMessages();
     EXPECT_FALSE(bar->IsResizing());
     EXPECT_EQ(bar->GetDockedSize().cy, 130);
+}
+
+TEST_F(MainFrameTest, FindsOpenDiagramsByElementAndByParent)
+{
+    auto* classes = new CMultiDocTemplate(8, RUNTIME_CLASS(CClassDiagDoc), RUNTIME_CLASS(CTestChild),
+                                          RUNTIME_CLASS(CZoomRecordingView));
+    auto* states = new CMultiDocTemplate(12, RUNTIME_CLASS(CStateDiagDoc), RUNTIME_CLASS(CTestChild),
+                                         RUNTIME_CLASS(CZoomRecordingView));
+    app->AddDocTemplate(classes);
+    app->AddDocTemplate(states);
+    // element id, parent id, template
+    const struct
+    {
+        QLMKERNELID element;
+        QLMKERNELID parent;
+        CDocTemplate* tmpl;
+    } diagrams[] = {{10, 1, classes}, {11, 2, classes}, {12, 1, classes}, {20, 1, states}, {21, 2, states}};
+    std::vector<CGraficDoc*> made;
+    for (const auto& d : diagrams) {
+        auto* doc = dynamic_cast<CGraficDoc*>(d.tmpl->OpenDocumentFile(nullptr));
+        ASSERT_NE(doc, nullptr);
+        doc->SetElementId(d.element);
+        doc->SetParentElementId(d.parent);
+        made.push_back(doc);
+    }
+    AfxPumpMessages();
+
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        POSITION pos = made[i]->GetFirstViewPosition();
+        EXPECT_EQ(frame->FindDiagramView(diagrams[i].element), made[i]->GetNextView(pos)) << i;
+    }
+    EXPECT_EQ(frame->FindDiagramView(99), nullptr);
+
+    for (QLMKERNELID parent : {QLMKERNELID(1), QLMKERNELID(2), QLMKERNELID(3)}) {
+        std::vector<CGraficDoc*> found, expected;
+        frame->BeginDiagramScan();
+        while (CGraficDoc* doc = frame->FindNextDiagram(parent)) found.push_back(doc);
+        EXPECT_EQ(frame->FindNextDiagram(parent), nullptr) << "stays at the end";
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (diagrams[i].parent == parent) expected.push_back(made[i]);
+        EXPECT_EQ(found, expected) << parent;
+    }
+    // Without a symbol of the element anywhere, no view and no symbol.
+    EXPECT_EQ(frame->FindSymbolView(10), nullptr);
+    EXPECT_EQ(frame->GetFoundSymbol(), nullptr);
+    app->CloseAllDocuments(TRUE);
+    AfxPumpMessages();
 }
 
 } // namespace

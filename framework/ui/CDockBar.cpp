@@ -212,6 +212,8 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                 mode = LM_HORZ | LM_MRUWIDTH;
             else if (bar->GetBarStyle() & CBRS_ORIENT_HORZ) mode = LM_HORZ | LM_HORZDOCK;
             else mode = LM_VERTDOCK;
+            // Placing the bars for real (not only asking sizes) commits their layout.
+            if (!m_bLayoutQuery) mode |= LM_COMMIT;
             CSize size = bar->CalcDynamicLayout(-1, mode);
             CRect rect = bHorz ? CRect(CPoint(along, across), size) : CRect(CPoint(across, along), size);
             CRect now;

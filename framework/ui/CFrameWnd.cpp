@@ -174,19 +174,13 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
     }
 }
 
-void CStatusBar::OnPaint()
+// The panes from the right edge: each indicator as wide as its text (or its
+// id's string, whichever is wider), pane 0 taking what is left.
+std::vector<CRect> CStatusBar::PaneRects(CDC* pDC) const
 {
-    CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* old = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
+    std::vector<CRect> rects(m_panes.size());
     int right = client.right - 2;
     for (int i = GetCount() - 1; i >= 0; --i) {
         const Pane& p = m_panes[std::size_t(i)];
@@ -196,10 +190,54 @@ void CStatusBar::OnPaint()
         } else {
             CString sample;
             AfxLoadResourceString(p.id, sample);
-            int width = std::max(dc.GetTextExtent(sample).cx, dc.GetTextExtent(p.text).cx) + 8;
+            int width = std::max(pDC->GetTextExtent(sample).cx, pDC->GetTextExtent(p.text).cx) + 8;
             r = CRect(right - width, 2, right, client.bottom - 1);
             right = r.left - 2;
         }
+        rects[std::size_t(i)] = r;
+    }
+    return rects;
+}
+
+namespace {
+
+void SelectPaneFont(CDC& dc, CFont& font)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+}
+
+} // namespace
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    *lpRect = CRect(0, 0, 0, 0);
+    if (nIndex < 0 || nIndex >= GetCount() || !GetSafeHwnd()) return;
+    CClientDC dc(const_cast<CStatusBar*>(this));
+    CFont font;
+    CGdiObject* old = dc.SelectStockObject(SYSTEM_FONT);
+    SelectPaneFont(dc, font);
+    *lpRect = PaneRects(&dc)[std::size_t(nIndex)];
+    dc.SelectObject(old);
+}
+
+void CStatusBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    CFont font;
+    CGdiObject* old = dc.SelectStockObject(SYSTEM_FONT);
+    SelectPaneFont(dc, font);
+    dc.SetBkMode(TRANSPARENT);
+    const std::vector<CRect> rects = PaneRects(&dc);
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const Pane& p = m_panes[std::size_t(i)];
+        CRect r = rects[std::size_t(i)];
         dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         if (p.enabled || i == 0) {
             dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));

@@ -15,6 +15,7 @@ class CDocument;
 class CMenu;
 class CFrameWnd;
 class CDockBar;
+class CDC;
 class QMenu;
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
@@ -40,12 +41,15 @@ public:
     int GetCount() const { return int(m_panes.size()); }
     UINT GetItemID(int nIndex) const;
     int CommandToIndex(UINT nIDFind) const;
+    // A pane's rectangle in the bar's client area (empty for no such pane).
+    void GetItemRect(int nIndex, LPRECT lpRect) const;
     // Its height across the whole edge.
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void OnPaint() override;
 
 private:
+    std::vector<CRect> PaneRects(CDC* pDC) const;
     struct Pane
     {
         UINT id;

@@ -2,8 +2,11 @@
 // Quilma's main window: the multiple-document frame holding the diagram
 // frames, with the toolbars, the status bar and the docked bars.
 
+#include "framework/core/CollectionsBase.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "quilma/kernel/QLMKernelId.h"
+
+#include <memory>
 
 class CView;
 class CDocument;
@@ -19,6 +22,7 @@ class CProjectBar;
 class CPraxtel;
 class CProgressCtrlEx;
 class CBarState;
+class CommandManager;
 
 class CMainFrame : public CMDIFrameWnd
 {
@@ -35,6 +39,10 @@ public:
         kOtherKind = 5,
         kUseCaseKind = 6,
     };
+    // Ids of the bars and of the progress control.
+    static constexpr UINT kProjectBarId = 109;
+    static constexpr UINT kOutputBarId = 0xE805;
+    static constexpr UINT kProgressId = 132;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -60,7 +68,7 @@ public:
 
     // Progress in status pane 0: created on demand, removed at 100 or more.
     void SetProgress(int nPercent);
-    CProgressCtrlEx* GetProgressCtrl() const { return m_pProgressCtrl; }
+    CProgressCtrlEx* GetProgressCtrl() const { return m_pProgressCtrl.get(); }
     // Status text in pane 0 (CFrameWnd::SetMessageText does the same).
     void SetStatusText(LPCTSTR lpszText);
 
@@ -86,19 +94,51 @@ public:
     void OnToggleFullScreen();
     static BOOL IsFullScreen();
 
-    // Tools commands.
-    void OnVerifyModel();
-
-    // Undo and redo prompts come from the command manager.
+    // The command manager whose undo and redo texts are the prompts of Undo and Redo.
+    void SetCommandManager(CommandManager* manager) { m_pCommandManager = manager; }
     void GetMessageString(UINT nID, CString& rMessage) const override;
+    // Toolbar drop-downs (Undo, Redo) answer 0; the rest goes to the framework.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
+    // The "Toolbar" popup at a screen point, its items updated first.
+    void ShowToolbarPopup(CPoint screenPoint);
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnDestroy() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void OnUpdateFrameMenu(CMDIChildWnd* pActive) override;
+
+protected:
+    void OnViewToolsToolBar();
+    void OnUpdateViewToolsToolBar(CCmdUI* pCmdUI);
+    void OnViewStandardToolBar();
+    void OnUpdateViewStandardToolBar(CCmdUI* pCmdUI);
+    void OnViewFormatToolBar();
+    void OnUpdateViewFormatToolBar(CCmdUI* pCmdUI);
+    void OnViewProjectBar();
+    void OnUpdateViewProjectBar(CCmdUI* pCmdUI);
+    void OnViewOutputBar();
+    void OnUpdateViewOutputBar(CCmdUI* pCmdUI);
+    void OnViewFullScreen();
+    DECLARE_MESSAGE_MAP()
 
 private:
+    struct Bars;
+    void ToggleBar(CControlBar* pBar);
+    void UpdateBarCheck(CControlBar* pBar, CCmdUI* pCmdUI, BOOL bEnable);
+    void ArrangeMinimisedChildren();
+    CString DocumentTitleText(CDocument* pDoc) const;
+
+    std::unique_ptr<Bars> m_bars;
     CObiectGrafic* m_pFoundSymbol = nullptr;
+    POSITION m_scanTemplate = nullptr;
+    POSITION m_scanDocument = nullptr;
     WORD m_viewKind = kNoKind;
-    CProgressCtrlEx* m_pProgressCtrl = nullptr;
+    std::unique_ptr<CProgressCtrlEx> m_pProgressCtrl;
+    std::unique_ptr<CFlatToolBar> m_pFullScreenBar;
+    std::unique_ptr<CBarState> m_pBarState;
+    CommandManager* m_pCommandManager = nullptr;
     CString m_projectName;
     BOOL m_hasProjectName = FALSE;
 };

@@ -1,0 +1,57 @@
+#include "quilma/dialogs/CZoomBox.h"
+
+#include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/CWinApp.h"
+#include "quilma/graphics/GraphicsPorts.h"
+
+IMPLEMENT_DYNAMIC(CZoomBox, CComboBox)
+
+BEGIN_MESSAGE_MAP(CZoomBox, CComboBox)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+END_MESSAGE_MAP()
+
+namespace
+{
+const char* const kTexts[CZoomBox::kEntries] = {"200%", "150%", "100%", "75%", "50%", "25%", "10%"};
+// "50%" gives 75.5, not 75.
+const float kZooms[CZoomBox::kEntries] = {300.0f, 225.0f, 150.0f, 112.5f, 75.5f, 37.5f, 15.0f};
+} // namespace
+
+const char* CZoomBox::GetEntryText(int position)
+{
+    return position >= 0 && position < kEntries ? kTexts[position] : "";
+}
+
+float CZoomBox::GetZoomValue(int position)
+{
+    return position >= 0 && position < kEntries ? kZooms[position] : 0.0f;
+}
+
+BOOL ZoomActiveDiagramView(float percent)
+{
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    auto* view = child ? dynamic_cast<IGraficView*>(child->GetActiveView()) : nullptr;
+    if (!view) return FALSE;
+    view->SetZoom(percent);
+    return TRUE;
+}
+
+void CZoomBox::OnSelChange()
+{
+    const int position = GetCurSel();
+    if (position >= 0 && position < kEntries) ZoomActiveDiagramView(kZooms[position]);
+}
+
+BOOL CZoomBox::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_RETURN || pMsg->hwnd != GetSafeHwnd()) return FALSE;
+    if (pMsg->lParam & 0x40000000) return TRUE; // a repeat
+    CString text;
+    GetWindowText(text);
+    InsertString(0, text);
+    SetCurSel(0);
+    if (GetCount() > kEntries) DeleteString(UINT(GetCount() - 1));
+    return TRUE;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the dialogs and bars ask of the application. The application installs
+// the implementation at start-up; tests install recording fakes.
+
+#include "quilma/kernel/QLMKernelId.h"
+
+class CObjectWithProperties;
+
+class IDialogsApplication
+{
+public:
+    virtual ~IDialogsApplication() = default;
+    // Shows the entity's symbol in its diagram view: selects it, scrolls it
+    // into view, activates and restores the frame (CQuilmaApp::ShowSymbol).
+    virtual void ShowSymbol(QLMKERNELID id) = 0;
+    // Lets the properties window show the object (CPropertiesObject::Refresh
+    // of the application's properties controller).
+    virtual void RefreshProperties(CObjectWithProperties* object) = 0;
+};
+
+// The application installed, or null.
+IDialogsApplication* GetDialogsApplication();
+void SetDialogsApplication(IDialogsApplication* application);

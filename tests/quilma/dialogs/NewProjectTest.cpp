@@ -1,0 +1,150 @@
+// "Save As": the user name, the remembered folder, the folder tree and the
+// checks made on OK.
+
+#include "DialogsTestSupport.h"
+
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/dialogs/CDLGNewProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class NewProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureDialogsApp();
+        dir = fs::temp_directory_path() / ("newproject-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "store");
+        fs::create_directories(dir / "parent" / "taken");
+        setenv("MORVENT_STORE_DIR", (dir / "store").c_str(), 1);
+        app = std::make_unique<CWinApp>("Quilma");
+        app->SetRegistryKey("Morvent");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        unsetenv("MORVENT_STORE_DIR");
+        fs::remove_all(dir);
+    }
+    CString Remembered() { return app->GetProfileString("Users", CDLGNewProject::GetFolderKey(), "<none>"); }
+
+    fs::path dir;
+    std::unique_ptr<CWinApp> app;
+};
+
+TEST_F(NewProject, TheUserNameIsCapitalised)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"jSMITH", "Jsmith"}, {"root", "Root"}, {"", "Unknown"}, {"a", "A"}, {"MiXeD", "Mixed"},
+    };
+    for (const auto& [raw, shown] : names) {
+        EXPECT_EQ(CDLGNewProject::CapitaliseUserName(raw), CString(shown)) << raw;
+    }
+    EXPECT_EQ(CDLGNewProject::GetFolderKey(), CString("DirectoryOf") + CDLGNewProject::GetUserName());
+}
+
+TEST_F(NewProject, OkChecksTheFolderAndTheName)
+{
+    const std::string parent = (dir / "parent").string();
+    CScriptedModalHook hook;
+    // Each round types a folder and a name, then presses OK.
+    const struct
+    {
+        std::string folder;
+        const char* name;
+        const char* message; // nullptr: the dialog ends
+    } rounds[] = {
+        {(dir / "missing").string(), "P", "Invalid path name!"},
+        {parent, "taken",
+         "This directory has already been created! Please delete the folder if you want to use it for the "
+         "current project."},
+        {parent, "../escape", "Invalid path name!"},
+        {parent, "", "Invalid path name!"},
+        {parent + "/", "Fresh", nullptr},
+    };
+    std::size_t round = 0;
+    std::vector<std::string> initial;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        if (round == 0) {
+            CString text;
+            for (int id : {1108, 1112, 1111}) {
+                dialog->GetDlgItemText(id, text);
+                initial.push_back(text.GetString());
+            }
+        }
+        if (round >= std::size(rounds)) return IDCANCEL;
+        dialog->SetDlgItemText(1112, rounds[round].folder.c_str());
+        dialog->SetDlgItemText(1108, rounds[round].name);
+        ++round;
+        return IDOK;
+    };
+    CDLGNewProject dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(round, std::size(rounds));
+    ASSERT_EQ(initial.size(), 3u);
+    EXPECT_EQ(initial[0], "NewProject");
+    EXPECT_EQ(initial[1], fs::current_path().string()) << "no remembered folder yet: the current one";
+    EXPECT_EQ(initial[2], CDLGNewProject::GetUserName().GetString());
+    std::vector<std::string> messages;
+    for (const auto& m : hook.messageBoxes) messages.push_back(m.text);
+    std::vector<std::string> expected;
+    for (const auto& r : rounds)
+        if (r.message) expected.push_back(r.message);
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(dlg.m_strProjectName, CString("Fresh"));
+    EXPECT_EQ(dlg.m_strParentFolder, CString(parent.c_str())) << "without its trailing slash";
+    EXPECT_FALSE(fs::exists(dir / "parent" / "Fresh")) << "the dialog creates nothing";
+    EXPECT_FALSE(fs::exists(dir / "escape"));
+    EXPECT_EQ(Remembered(), CString(parent.c_str()));
+
+    // The next time starts from the remembered folder.
+    round = std::size(rounds);
+    initial.clear();
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        CString text;
+        dialog->GetDlgItemText(1112, text);
+        initial.push_back(text.GetString());
+        return IDCANCEL;
+    };
+    CDLGNewProject again;
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(initial, std::vector<std::string>{parent});
+}
+
+TEST_F(NewProject, TheFolderTreePutsTheChosenFolderIntoTheEdit)
+{
+    fs::create_directories(dir / "parent" / ".hidden");
+    CScriptedModalHook hook;
+    std::vector<std::string> children;
+    CString edit;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        auto& tree = static_cast<CDLGNewProject*>(dialog)->GetTree();
+        HTREEITEM item = tree.SelectPath((dir / "parent").string().c_str());
+        EXPECT_EQ(tree.GetItemPath(item), CString((dir / "parent").string().c_str()));
+        tree.Expand(item, TVE_EXPAND);
+        AfxPumpMessages();
+        for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c))
+            children.push_back(tree.GetItemText(c).GetString());
+        dialog->GetDlgItemText(1112, edit);
+        return IDCANCEL;
+    };
+    CDLGNewProject dlg;
+    dlg.DoModal();
+    EXPECT_EQ(children, std::vector<std::string>{"taken"}) << "hidden folders are left out";
+    EXPECT_EQ(edit, CString((dir / "parent").string().c_str()));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
@@ -48,6 +49,7 @@ QLMInstantiatedClass::QLMInstantiatedClass(const CString& name, const CString& d
 
 QLMInstantiatedClass::~QLMInstantiatedClass()
 {
+    FreeMembers(m_namedMembers);
     FreeMembers(m_visibleMembers);
     FreeMembers(GetInheritedMembers());
 }
@@ -225,6 +227,23 @@ QLMMemberArray* QLMInstantiatedClass::GetAllMembers()
     RebuildInheritedMembers();
     auto* members = new QLMMemberArray;
     members->Append(GetInheritedMembers());
+    return members;
+}
+
+QLMMemberArray* QLMInstantiatedClass::GetAllMembersNamed(const CString& name)
+{
+    auto* members = new QLMMemberArray;
+    if (m_template == nullptr)
+        return members;
+    std::unique_ptr<QLMMemberArray> source(NamedMembers::Of(m_template, name));
+    for (int i = 0; i < int(source->GetSize()); ++i)
+    {
+        if (QLMMember* copy = Bound((*source)[i]))
+        {
+            m_namedMembers.Add(copy);
+            members->Add(copy);
+        }
+    }
     return members;
 }
 
@@ -492,6 +511,7 @@ void QLMInstantiatedClass::CopyFrom(QLMInstantiatedClass& other)
 void QLMInstantiatedClass::ClearContents()
 {
     Clear();
+    FreeMembers(m_namedMembers);
     FreeMembers(m_visibleMembers);
     FreeMembers(GetInheritedMembers());
     m_actualArguments.RemoveAll();

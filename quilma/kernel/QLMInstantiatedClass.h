@@ -41,6 +41,10 @@ public:
     void RebuildInheritedMembers() override;
     QLMMemberArray* GetAllMembers() override;
     QLMMemberArray* GetVisibleMembers() override;
+    // NamedMembers::Of for an instantiated class: binds only the template's
+    // members of that name; the copies are freed
+    // with the class.
+    QLMMemberArray* GetAllMembersNamed(const CString& name);
     void ComputeAncestorLabels() override;
     CString MakeMemberName(const CString& name) override { return name; }
 
@@ -79,4 +83,5 @@ private:
     QLMTypeArray m_actualArguments;
     QLMTemplateClass* m_template = nullptr;
     QLMMemberArray m_visibleMembers;
+    QLMMemberArray m_namedMembers;
 };

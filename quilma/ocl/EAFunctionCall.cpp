@@ -337,7 +337,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.
     std::vector<QLMMember*> candidates;
-    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(static_cast<QLMInheritableType*>(pType)));
+    std::unique_ptr<QLMMemberArray> all(OclTypes::MembersNamed(static_cast<QLMInheritableType*>(pType), GetText()));
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
         candidates.push_back((*all)[i]);
     auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
@@ -352,7 +352,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     std::unique_ptr<QLMMemberArray> elementMembers;
     if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
     {
-        elementMembers.reset(OclTypes::AllMembers(inheritable));
+        elementMembers.reset(OclTypes::MembersNamed(inheritable, GetText()));
         for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
             if ((*elementMembers)[i]->IsA("QLMMethod"))
                 candidates.push_back((*elementMembers)[i]);

@@ -289,7 +289,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
         level = 2;
     else if (pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType))
         level = 1;
-    std::unique_ptr<QLMMemberArray> all(OclTypes::AllMembers(inheritable));
+    std::unique_ptr<QLMMemberArray> all(OclTypes::MembersNamed(inheritable, GetText()));
     std::vector<QLMMember*> candidates;
     for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
     {
@@ -301,7 +301,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     if (QLMType* element = OclCollections::ElementType(pType))
         if (auto* elementType = dynamic_cast<QLMInheritableType*>(element))
         {
-            std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(elementType));
+            std::unique_ptr<QLMMemberArray> members(OclTypes::PublicMembersNamed(elementType, GetText()));
             for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
                 candidates.push_back((*members)[i]);
         }
@@ -309,7 +309,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     auto* oclAny = dynamic_cast<QLMInheritableType*>(OclTypes::OclAny(pType));
     if (oclAny != nullptr)
     {
-        std::unique_ptr<QLMMemberArray> members(OclTypes::AllPublicMembers(oclAny));
+        std::unique_ptr<QLMMemberArray> members(OclTypes::PublicMembersNamed(oclAny, GetText()));
         for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
             if ((*members)[i]->IsA("QLMRole"))
                 candidates.push_back((*members)[i]);

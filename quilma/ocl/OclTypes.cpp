@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <cstdint>
@@ -28,8 +29,8 @@ struct LookupCache
     // Conformance to the collection templates, asked per node of every check.
     std::unordered_map<std::uint64_t, bool> conforms;
     std::unordered_map<QLMType*, std::uint64_t> serials;
-    // The members of a type (all, or the public ones) as first asked.
-    std::unordered_map<std::uint64_t, std::vector<QLMMember*>> members;
+    // The members of a type and name (all, or the public ones) as first asked.
+    std::unordered_map<std::string, std::vector<QLMMember*>> members;
 
     bool Serves(QLMProject* p)
     {
@@ -77,23 +78,35 @@ std::uint64_t Serial(QLMType* type)
     return g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first->second;
 }
 
-// Instantiated classes copy their template's members afresh on every
-// request, so one check asks once per type.
-QLMMemberArray* Members(QLMInheritableType* pType, bool publicOnly)
+// Instantiated classes bind their template's members afresh on every
+// request, so one check asks once per type and name.
+QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
 {
+    auto made = [pType, &name, publicOnly]()
+    {
+        QLMMemberArray* named = NamedMembers::Of(pType, name);
+        if (!publicOnly)
+            return named;
+        auto* result = new QLMMemberArray;
+        for (INT_PTR i = 0; i < named->GetSize(); ++i)
+            if ((*named)[i] != nullptr && (*named)[i]->GetAccess() == 0)
+                result->Add((*named)[i]);
+        delete named;
+        return result;
+    };
     if (pType == nullptr)
         return new QLMMemberArray;
     if (!g_cache.Serves(OclTypes::ProjectOf(pType)))
-        return publicOnly ? pType->GetAllPublicMembers() : pType->GetAllMembers();
-    const std::uint64_t key = Serial(pType) << 1 | (publicOnly ? 1u : 0u);
+        return made();
+    std::string key = std::to_string(Serial(pType)) + (publicOnly ? "+" : "-") + name.GetString();
     auto found = g_cache.members.find(key);
     if (found == g_cache.members.end())
     {
-        std::unique_ptr<QLMMemberArray> made(publicOnly ? pType->GetAllPublicMembers() : pType->GetAllMembers());
-        std::vector<QLMMember*> list;
-        for (INT_PTR i = 0; made != nullptr && i < made->GetSize(); ++i)
-            list.push_back((*made)[i]);
-        found = g_cache.members.emplace(key, std::move(list)).first;
+        std::unique_ptr<QLMMemberArray> list(made());
+        std::vector<QLMMember*> members;
+        for (INT_PTR i = 0; i < list->GetSize(); ++i)
+            members.push_back((*list)[i]);
+        found = g_cache.members.emplace(std::move(key), std::move(members)).first;
     }
     auto* result = new QLMMemberArray;
     for (QLMMember* member : found->second)
@@ -102,14 +115,14 @@ QLMMemberArray* Members(QLMInheritableType* pType, bool publicOnly)
 }
 } // namespace
 
-QLMMemberArray* OclTypes::AllMembers(QLMInheritableType* pType)
+QLMMemberArray* OclTypes::MembersNamed(QLMInheritableType* pType, const CString& name)
 {
-    return Members(pType, false);
+    return Members(pType, name, false);
 }
 
-QLMMemberArray* OclTypes::AllPublicMembers(QLMInheritableType* pType)
+QLMMemberArray* OclTypes::PublicMembersNamed(QLMInheritableType* pType, const CString& name)
 {
-    return Members(pType, true);
+    return Members(pType, name, true);
 }
 
 BOOL OclTypes::ConformsTo(QLMType* pType, QLMType* pTarget)

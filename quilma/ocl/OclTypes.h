@@ -52,10 +52,11 @@ public:
     static BOOL IsComparable(QLMType* pLeft, QLMType* pRight);
     // The type's conformance, remembered while a scope lives.
     static BOOL ConformsTo(QLMType* pType, QLMType* pTarget);
-    // The type's members (all, or the public ones), the same objects for
-    // the whole scope; the caller owns the array.
-    static CArray<QLMMember*, QLMMember*>* AllMembers(QLMInheritableType* pType);
-    static CArray<QLMMember*, QLMMember*>* AllPublicMembers(QLMInheritableType* pType);
+    // The type's members of that name (all, or the public ones) in the order
+    // of all its members, the same objects for the whole scope; the caller
+    // owns the array.
+    static CArray<QLMMember*, QLMMember*>* MembersNamed(QLMInheritableType* pType, const CString& name);
+    static CArray<QLMMember*, QLMMember*>* PublicMembersNamed(QLMInheritableType* pType, const CString& name);
     // Only instantiated or template classes conforming to "Collection".
     static BOOL IsCollectionType(QLMType* pType);
     // A simple class of the predefined-types module.

@@ -1,0 +1,168 @@
+#include "quilma/kernel/NamedMembers.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMMember.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+// The class's generalisations towards its bases, in relation-list order
+// (the order the rebuild takes them in).
+std::vector<QLMInheritance*> BasesOf(QLMInheritableType* cls)
+{
+    std::vector<QLMInheritance*> result;
+    QLMRelationArray& relations = cls->GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        if (relations[i]->GetSource() == cls && relations[i]->IsA("QLMInheritance") &&
+            dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()) != nullptr)
+            result.push_back(static_cast<QLMInheritance*>(relations[i]));
+    }
+    return result;
+}
+
+// GetOwnFeatures filtered by name, in its order (attributes, methods, the
+// navigable roles), without building the role list: a template's relations
+// hold a derivation per instantiation, so the cheap tests come first.
+void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out)
+{
+    QLMAttributeArray& attributes = cls->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+        if (attributes[i]->GetName() == name)
+            out.Add(attributes[i]);
+    QLMMethodArray& methods = cls->GetMethods();
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+        if (methods[i]->GetName() == name)
+            out.Add(methods[i]);
+    QLMAssociation* owned = nullptr;
+    if (cls->IsA("QLMSimpleClass"))
+        owned = static_cast<QLMSimpleClass*>(cls)->GetOwnedAssociation();
+    auto addRoles = [cls, owned, &name, &out](QLMAssociation* association)
+    {
+        QLMRole* server = association->GetServerRole();
+        QLMRole* client = association->GetClientRole();
+        if (association->GetSource() == cls && server->IsNavigable() && server->GetName() == name)
+            out.Add(server);
+        if (association->GetTarget() == cls && client->IsNavigable() && client->GetName() == name)
+            out.Add(client);
+        if (association == owned)
+        {
+            if (server->GetName() == name)
+                out.Add(server);
+            if (client->GetName() == name)
+                out.Add(client);
+        }
+    };
+    QLMRelationArray& relations = cls->GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        // Exactly an association (no class derives from it).
+        if (relations[i]->GetRuntimeClass() != RUNTIME_CLASS(QLMAssociation))
+            continue;
+        auto* association = static_cast<QLMAssociation*>(relations[i]);
+        const bool navigable = association->GetSource() == cls ? association->GetServerRole()->IsNavigable()
+                                                               : association->GetClientRole()->IsNavigable();
+        if (navigable)
+            addRoles(association);
+    }
+    if (owned != nullptr)
+        addRoles(owned);
+}
+
+// The members of that name the class would hold after a rebuild: the copies
+// of its bases' non-private members (roles shared), then its own features.
+// A class met again on the way up (a cycle of a damaged file) offers its own
+// features only, as its emptied inherited list does during a rebuild.
+void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
+                 std::unordered_set<QLMInheritableType*>& path, std::vector<QLMMember*>* made)
+{
+    if (!path.insert(cls).second)
+    {
+        AppendOwnNamed(cls, name, out);
+        return;
+    }
+    const std::vector<QLMInheritance*> bases = BasesOf(cls);
+    std::unique_ptr<QLMDummyTypeArray> ownFormals(bases.empty() ? nullptr : cls->GetUnboundFormalArguments());
+    for (QLMInheritance* relation : bases)
+    {
+        auto* base = static_cast<QLMInheritableType*>(relation->GetTarget());
+        QLMMemberArray members;
+        // The copies made for the base alone are copied again below and
+        // seen by no one else: they go once this level has its own.
+        std::vector<QLMMember*> between;
+        if (auto* baseClass = dynamic_cast<QLMClass*>(base))
+            AppendNamed(baseClass, name, members, path, &between);
+        else
+        {
+            std::unique_ptr<QLMMemberArray> named(NamedMembers::Of(base, name));
+            members.Append(*named);
+        }
+        std::unique_ptr<QLMDummyTypeArray> baseFormals(base->GetUnboundFormalArguments());
+        const bool rebind = ownFormals->GetSize() != 0 && baseFormals->GetSize() != 0;
+        for (int i = 0; i < int(members.GetSize()); ++i)
+        {
+            QLMMember* member = members[i];
+            if (member == nullptr || member->GetAccess() == 2)
+                continue;
+            QLMMember* entry = member;
+            if (!member->IsA("QLMRole"))
+            {
+                entry = dynamic_cast<QLMMember*>(member->Clone());
+                if (entry == nullptr)
+                    continue;
+                for (int j = 0; rebind && j < int(baseFormals->GetSize()); ++j)
+                {
+                    QLMDummyType* bound = nullptr;
+                    if (relation->GetBindings().Lookup((*baseFormals)[j], bound))
+                        entry->ReplaceType((*baseFormals)[j], bound);
+                    else
+                        AfxAssertFailedLine(__FILE__, __LINE__, "a binding of each formal argument");
+                }
+                if (made != nullptr)
+                    made->push_back(entry);
+            }
+            out.Add(entry);
+        }
+        for (QLMMember* copy : between)
+            GarbageCollector::GetInstance()->Free(copy);
+    }
+    path.erase(cls);
+    AppendOwnNamed(cls, name, out);
+}
+} // namespace
+
+QLMMemberArray* NamedMembers::Of(QLMInheritableType* type, const CString& name)
+{
+    auto* members = new QLMMemberArray;
+    if (type == nullptr)
+        return members;
+    if (auto* cls = dynamic_cast<QLMClass*>(type))
+    {
+        std::unordered_set<QLMInheritableType*> path;
+        AppendNamed(cls, name, *members, path, nullptr);
+        return members;
+    }
+    if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))
+    {
+        delete members;
+        return instance->GetAllMembersNamed(name);
+    }
+    std::unique_ptr<QLMMemberArray> all(type->GetAllMembers());
+    for (int i = 0; i < int(all->GetSize()); ++i)
+        if ((*all)[i] != nullptr && (*all)[i]->GetName() == name)
+            members->Add((*all)[i]);
+    return members;
+}

@@ -54,7 +54,8 @@ public:
     // its types from such modules go, each with an information line.
     static void ApplyVisibility(QLMModule* module);
 
-    // Inheritable types before standard types, else by name (stable).
+    // Standard types after all other types, each part by name in character-code
+    // order; equal names keep their order (linear time).
     static void Sort(QLMTypeArray& types);
     // Drops later repetitions, keeping the first of each.
     static void RemoveRepeats(QLMTypeArray& types);

@@ -335,6 +335,11 @@ QLMTypeArray* ModuleVisibility::GatherVisibleTypes(QLMModule* module, QLMClass* 
     return types;
 }
 
+QLMTypeArray* ModuleVisibility::GatherVisibleTypesForTemplate(QLMModule* module, QLMClass* client)
+{
+    return GatherVisibleTypes(module, client);
+}
+
 QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client)
 {
     auto* types = new QLMTypeArray;

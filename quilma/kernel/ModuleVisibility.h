@@ -34,6 +34,8 @@ public:
     // The exported types of every basic module the module can see, in
     // identifier-list order.
     static QLMTypeArray* GatherVisibleTypes(QLMModule* module, QLMClass* client);
+    // The same list, asked for the types of a template's members.
+    static QLMTypeArray* GatherVisibleTypesForTemplate(QLMModule* module, QLMClass* client);
     static QLMTypeArray* GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client);
     static QLMTypeArray* GetLocalTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client);
     // The local types, then those the module and its enclosing modules see,

@@ -81,6 +81,11 @@ TEST_F(VisibilityTest, TypeListsOfferInterfaceClassesBeforeStandardTypesEachOnce
               (std::vector<std::string>{"Client", "Helper", "Private"}));
     EXPECT_EQ(Names(ModuleVisibility::GetTypesForClassInTemplate(module, cls)),
               (std::vector<std::string>{"Alpha", "Client", "Helper", "Private", "Zeta", "EType1", "SType1"}));
+    // The visible modules' exported types, each module's sorted, in
+    // identifier order: the same list for a template's members.
+    const std::vector<std::string> visible{"Client", "Helper", "EType1", "Alpha", "Zeta", "SType1"};
+    EXPECT_EQ(Names(ModuleVisibility::GatherVisibleTypes(module, cls)), visible);
+    EXPECT_EQ(Names(ModuleVisibility::GatherVisibleTypesForTemplate(module, cls)), visible);
     // An implementation module shows nothing to the others.
     M(other)->SetVisibility(0);
     EXPECT_EQ(Names(ModuleVisibility::GetTypesForClass(module, cls)),

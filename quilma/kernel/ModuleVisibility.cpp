@@ -189,91 +189,6 @@ bool ModuleVisibility::IsHidden(QLMModule* module)
     return false;
 }
 
-void ModuleVisibility::Sort(QLMTypeArray& types)
-{
-    // Each type's kind and name are taken once; the sort moves small keys
-    // (kind, the name's first eight bytes, the place in the list) and reads
-    // a whole name only when those tie. The place breaks the last ties, so
-    // the order is stable.
-    struct Key
-    {
-        std::uint64_t prefix;
-        int rank; // 0 inheritable, 1 other, 2 standard
-        int place;
-    };
-    thread_local std::vector<Key> keys;
-    thread_local std::vector<CString> names;
-    const int n = types.GetSize();
-    keys.clear();
-    names.clear();
-    keys.reserve(std::size_t(n));
-    names.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-    {
-        QLMType* type = types[i];
-        const int rank = type->IsKindOf(RUNTIME_CLASS(QLMInheritableType))
-                             ? 0
-                             : (type->IsKindOf(RUNTIME_CLASS(QLMStandardType)) ? 2 : 1);
-        names.push_back(type->GetName());
-        const char* text = names.back().GetString();
-        std::uint64_t prefix = 0;
-        for (int k = 0; k < 8; ++k)
-        {
-            const unsigned char c = text[0] != 0 ? static_cast<unsigned char>(*text++) : 0;
-            prefix = (prefix << 8) | c;
-        }
-        keys.push_back(Key{prefix, rank, i});
-    }
-    std::sort(keys.begin(), keys.end(),
-              [](const Key& a, const Key& b)
-              {
-                  if ((a.rank == 0 && b.rank == 2) || (a.rank == 2 && b.rank == 0))
-                      return a.rank < b.rank;
-                  if (a.prefix != b.prefix)
-                      return a.prefix < b.prefix;
-                  const int byName = std::strcmp(names[std::size_t(a.place)].GetString(),
-                                                 names[std::size_t(b.place)].GetString());
-                  return byName != 0 ? byName < 0 : a.place < b.place;
-              });
-    std::vector<QLMType*> sorted(std::size_t(n), nullptr);
-    for (int i = 0; i < n; ++i)
-        sorted[std::size_t(i)] = types[keys[std::size_t(i)].place];
-    for (int i = 0; i < n; ++i)
-        types[i] = sorted[std::size_t(i)];
-    names.clear();
-}
-
-void ModuleVisibility::RemoveRepeats(QLMTypeArray& types)
-{
-    // An open-addressing set of the types met so far: one allocation.
-    std::size_t capacity = 16;
-    while (capacity < std::size_t(types.GetSize()) * 2)
-        capacity *= 2;
-    thread_local std::vector<QLMType*> seen;
-    seen.assign(capacity, nullptr);
-    int kept = 0;
-    for (int i = 0; i < types.GetSize(); ++i)
-    {
-        QLMType* type = types[i];
-        std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull & (capacity - 1);
-        bool repeat = false;
-        while (seen[slot] != nullptr)
-        {
-            if (seen[slot] == type)
-            {
-                repeat = true;
-                break;
-            }
-            slot = (slot + 1) & (capacity - 1);
-        }
-        if (repeat)
-            continue;
-        seen[slot] = type;
-        types[kept++] = type;
-    }
-    types.SetSize(kept);
-}
-
 void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types, bool useDiagram)
 {
     CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
@@ -300,8 +215,12 @@ void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, Q
     else
     {
         CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
-        for (int i = 0; i < classes.GetSize(); ++i)
+        const int count = classes.GetSize();
+        for (int i = 0; i < count; ++i)
         {
+            // The classes lie scattered: ask for the coming ones early.
+            if (i + 8 < count)
+                __builtin_prefetch(classes[i + 8]);
             if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
                 types.Add(classes[i]);
         }
@@ -414,6 +333,11 @@ QLMTypeArray* ModuleVisibility::GatherVisibleTypes(QLMModule* module, QLMClass* 
     auto* types = new QLMTypeArray;
     AppendVisible(module, client, *types, true, nullptr);
     return types;
+}
+
+QLMTypeArray* ModuleVisibility::GatherVisibleTypesForTemplate(QLMModule* module, QLMClass* client)
+{
+    return GatherVisibleTypes(module, client);
 }
 
 QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client)

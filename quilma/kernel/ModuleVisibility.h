@@ -34,6 +34,8 @@ public:
     // The exported types of every basic module the module can see, in
     // identifier-list order.
     static QLMTypeArray* GatherVisibleTypes(QLMModule* module, QLMClass* client);
+    // The same list, asked for the types of a template's members.
+    static QLMTypeArray* GatherVisibleTypesForTemplate(QLMModule* module, QLMClass* client);
     static QLMTypeArray* GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client);
     static QLMTypeArray* GetLocalTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client);
     // The local types, then those the module and its enclosing modules see,
@@ -54,7 +56,8 @@ public:
     // its types from such modules go, each with an information line.
     static void ApplyVisibility(QLMModule* module);
 
-    // Inheritable types before standard types, else by name (stable).
+    // Standard types after all other types, each part by name in character-code
+    // order; equal names keep their order (linear time).
     static void Sort(QLMTypeArray& types);
     // Drops later repetitions, keeping the first of each.
     static void RemoveRepeats(QLMTypeArray& types);

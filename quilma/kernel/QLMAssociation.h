@@ -22,6 +22,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
     CString GetPropertiesTitle() override { return "Association properties"; }
     int GetImage() override { return m_associationClass != nullptr ? 22 : 6; }

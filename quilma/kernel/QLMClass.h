@@ -42,6 +42,8 @@ public:
     void Serialize(CArchive& ar) override;
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     // The attributes', methods' and constructors' ids, then the destructor's (0 without).
     QLMIdArray* GetContents() override;
     void RegisterTypeUses() override;

@@ -15,6 +15,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     QLMIdArray* GetContents() override;
     int GetImage() override { return 18; }
     int GetSelectedImage() override { return 18; }

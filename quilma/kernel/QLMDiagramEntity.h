@@ -19,6 +19,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
 
     // The relations attached to the entity, in the order added; not owned.

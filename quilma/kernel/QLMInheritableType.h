@@ -23,6 +23,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
     // The same object, or a type whose label is among the ancestor labels.
     BOOL ConformsTo(QLMType* type) override;

@@ -20,6 +20,8 @@ public:
     CString GetPropertiesTitle() override { return "Derived class properties"; }
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
     // The label: the stored name is never shown.
     CString GetName() override { return GetLabel(); }

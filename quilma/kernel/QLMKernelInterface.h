@@ -165,6 +165,12 @@ public:
     // project's result flag (non-zero: success); 0 without a project.
     int GenerateCode(CString& log);
 
+    // ---- model check
+    // Clears the project's check counter (its second value), runs the open
+    // project's model check into the list and answers the counter; 0 without
+    // a project.
+    int CheckModel(SCheckResultArray& errors);
+
     // ---- the loaded-entity list of a project read
     void AddLoadedEntity(QLMProjectEntity* entity);
     void ClearLoadedEntities();

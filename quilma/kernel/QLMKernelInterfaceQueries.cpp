@@ -290,6 +290,10 @@ void QLMKernelInterface::MoveClass(QLMKERNELID clsId, QLMKERNELID moduleId)
         // hear of it with every entity of the project below.
         if (!isClass)
             entity->EntityMoved(entity, old, to);
+        // The old module no longer needs the uses that the class's members
+        // counted for it.
+        if (isClass)
+            static_cast<QLMClass*>(entity)->ReleaseTypeUses();
         const std::vector<QLMTypeRelation*> moved = TakeOutgoingRelations(old, to, entity);
         if (isClass)
         {
@@ -304,6 +308,10 @@ void QLMKernelInterface::MoveClass(QLMKERNELID clsId, QLMKERNELID moduleId)
         }
         entity->SetOwner(to);
         CountUsesOf(moved, m_project, m_application);
+        // After the move: the members announce their types from the new
+        // module, which counts (and makes) the uses it needs.
+        if (isClass)
+            static_cast<QLMClass*>(entity)->RegisterTypeUses();
     }
     m_treeLink.Update(clsId, TRUE);
 }

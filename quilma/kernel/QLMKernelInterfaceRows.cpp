@@ -281,3 +281,12 @@ QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID, int)
 {
     return 0;
 }
+
+int QLMKernelInterface::CheckModel(SCheckResultArray& errors)
+{
+    if (m_project == nullptr)
+        return 0;
+    m_project->SetValue2(0);
+    m_project->Check(errors);
+    return m_project->GetValue2();
+}

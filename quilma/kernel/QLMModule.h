@@ -40,6 +40,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     CString GetPropertiesTitle() override;
     // Not "BasicTypes" or "CollectionTypes", a C++ identifier, and no sibling's name.
     BOOL Rename(const CString& name) override;

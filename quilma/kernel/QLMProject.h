@@ -36,6 +36,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     CString GetPropertiesTitle() override;
     BOOL Rename(const CString& name) override;
     QLMType* GetUndefinedType() override;

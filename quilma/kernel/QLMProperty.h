@@ -13,6 +13,8 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void CopyTo(QLMProjectEntity* other) override;
     void Serialize(CArchive& ar) override;
 

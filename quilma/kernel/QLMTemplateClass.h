@@ -17,6 +17,8 @@ public:
     CString GetPropertiesTitle() override { return "Template class properties"; }
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
+    // Its part of the model check ("Verify model").
+    int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
     // Name[T,Integer N=10]; the C++ label with "<" and ">".
     CString GetLabel() override;

@@ -259,6 +259,62 @@ TEST_F(FacadeRowsTest, AMovedClassTakesItsRelationsAndTheirModuleUses)
     EXPECT_EQ(Get<QLMBasicModule>(mz)->GetInstantiatedClasses().GetSize(), 1);
 }
 
+TEST_F(FacadeRowsTest, AMovedClassCountsItsMembersUsesFromItsNewModule)
+{
+    auto module = [&](const char* name)
+    {
+        const QLMKERNELID id = kernel->AddTopModule(0);
+        Get<QLMModule>(id)->Rename(name);
+        return id;
+    };
+    const QLMKERNELID ma = module("MA");
+    const QLMKERNELID mb = module("MB");
+    const QLMKERNELID mz = module("MZ");
+    const QLMKERNELID moved = kernel->AddClass(ma, 0, "Moved");
+    const QLMKERNELID stay = kernel->AddClass(ma, 0, "Stay");
+    const QLMKERNELID there = kernel->AddClass(mb, 0, "There");
+    const QLMKERNELID far = kernel->AddClass(mz, 0, "Far");
+    kernel->AddAttribute("there", there, moved);
+    kernel->AddParameter("stay", stay, kernel->AddMethod("run", far, moved));
+    // Every use counted as the commands count them.
+    Project()->BroadcastRefresh();
+    auto count = [&](QLMKERNELID client, QLMKERNELID server)
+    {
+        DWORD n = 0;
+        Get<QLMModule>(client)->GetReferenceCounts().Lookup(server, n);
+        return n;
+    };
+    const DWORD basicFromA = count(ma, basicTypesId);
+    const DWORD basicFromB = count(mb, basicTypesId);
+    ASSERT_EQ(count(ma, mb), 1u);
+    ASSERT_EQ(count(ma, mz), 1u);
+
+    kernel->MoveClass(moved, mb);
+    EXPECT_EQ(count(ma, mb), 0u);
+    EXPECT_EQ(count(ma, mz), 0u);
+    EXPECT_EQ(count(mb, mz), 1u);
+    EXPECT_EQ(count(mb, ma), 1u); // the parameter's Stay stayed behind
+    EXPECT_EQ(Get<QLMModule>(ma)->FindUseOf(Get<QLMModule>(mb)), nullptr);
+    EXPECT_EQ(Get<QLMModule>(ma)->FindUseOf(Get<QLMModule>(mz)), nullptr);
+    EXPECT_NE(Get<QLMModule>(mb)->FindUseOf(Get<QLMModule>(mz)), nullptr);
+    EXPECT_NE(Get<QLMModule>(mb)->FindUseOf(Get<QLMModule>(ma)), nullptr);
+    // The constructor and destructor ("Undefined") move their uses as well.
+    EXPECT_EQ(count(ma, basicTypesId) + count(mb, basicTypesId), basicFromA + basicFromB);
+    EXPECT_LT(count(ma, basicTypesId), basicFromA);
+
+    // What a refresh counts from scratch is what the move left.
+    std::vector<DWORD> before;
+    for (QLMKERNELID client : {ma, mb, mz})
+        for (QLMKERNELID server : {ma, mb, mz, basicTypesId})
+            before.push_back(count(client, server));
+    Project()->BroadcastRefresh();
+    std::vector<DWORD> after;
+    for (QLMKERNELID client : {ma, mb, mz})
+        for (QLMKERNELID server : {ma, mb, mz, basicTypesId})
+            after.push_back(count(client, server));
+    EXPECT_EQ(before, after);
+}
+
 // A browser tree of texts: handles are the nodes.
 class TextTree : public RecordingTree
 {

@@ -3,7 +3,12 @@
 #include "ModelTestSupport.h"
 
 #include "quilma/kernel/ModuleVisibility.h"
+#include "quilma/kernel/QLMStandardType.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 class VisibilityTest : public ModelTest
@@ -76,6 +81,11 @@ TEST_F(VisibilityTest, TypeListsOfferInterfaceClassesBeforeStandardTypesEachOnce
               (std::vector<std::string>{"Client", "Helper", "Private"}));
     EXPECT_EQ(Names(ModuleVisibility::GetTypesForClassInTemplate(module, cls)),
               (std::vector<std::string>{"Alpha", "Client", "Helper", "Private", "Zeta", "EType1", "SType1"}));
+    // The visible modules' exported types, each module's sorted, in
+    // identifier order: the same list for a template's members.
+    const std::vector<std::string> visible{"Client", "Helper", "EType1", "Alpha", "Zeta", "SType1"};
+    EXPECT_EQ(Names(ModuleVisibility::GatherVisibleTypes(module, cls)), visible);
+    EXPECT_EQ(Names(ModuleVisibility::GatherVisibleTypesForTemplate(module, cls)), visible);
     // An implementation module shows nothing to the others.
     M(other)->SetVisibility(0);
     EXPECT_EQ(Names(ModuleVisibility::GetTypesForClass(module, cls)),
@@ -99,4 +109,53 @@ TEST_F(VisibilityTest, RebindingGivesUndefinedMembersTheVisibleTypeOfTheirName)
     Project()->RebindUndefinedTypes();
     for (QLMKERNELID id : {total, pay, amount})
         EXPECT_EQ(Get<QLMProperty>(id)->GetType(), Get<QLMType>(money));
+}
+
+TEST_F(VisibilityTest, SortedListsPutStandardTypesLastAndOrderByWholeNamesStably)
+{
+    // Names sharing their first eight bytes, shorter ones, bytes above 127,
+    // repeats; the three kinds of type mixed in a shuffled list.
+    const char* names[] = {"LongPrefixB", "LongPrefixA", "LongPrefi", "LongPref", "LongPrefixA", "Lo",
+                           "Z",           "a",           "\xC3\xA9t\xC3\xA9", "LongPrefixAB", "A", "T"};
+    std::vector<QLMType*> made;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const char* name = names[(seed >> 8) % std::size(names)];
+        switch ((seed >> 20) % 3)
+        {
+        case 0: made.push_back(new QLMSimpleClass(name)); break;
+        case 1: made.push_back(new QLMStandardType(name, "", nullptr)); break;
+        default: made.push_back(new QLMDummyType(name, "", nullptr)); break;
+        }
+    }
+    QLMTypeArray list;
+    for (QLMType* type : made)
+        list.Add(type);
+    ModuleVisibility::Sort(list);
+
+    std::vector<QLMType*> expected = made;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](QLMType* a, QLMType* b)
+                     {
+                         const bool aStandard = a->IsKindOf(RUNTIME_CLASS(QLMStandardType));
+                         const bool bStandard = b->IsKindOf(RUNTIME_CLASS(QLMStandardType));
+                         if (aStandard != bStandard)
+                             return bStandard;
+                         return std::strcmp(a->GetName().GetString(), b->GetName().GetString()) < 0;
+                     });
+    ASSERT_EQ(list.GetSize(), int(expected.size()));
+    for (int i = 0; i < list.GetSize(); ++i)
+        EXPECT_EQ(list[i], expected[std::size_t(i)]) << i << " " << list[i]->GetName().GetString();
+
+    // Two-element and empty lists.
+    QLMTypeArray pair;
+    pair.Add(made[0]);
+    pair.Add(made[0]);
+    ModuleVisibility::Sort(pair);
+    EXPECT_EQ(pair.GetSize(), 2);
+    QLMTypeArray empty;
+    ModuleVisibility::Sort(empty);
+    EXPECT_EQ(empty.GetSize(), 0);
 }

@@ -122,6 +122,23 @@ TEST_F(PredefinedTypesTest, ASavedProjectReopensWithItsDelegatesBoundAndSavesThe
     EXPECT_EQ(Store(), first);
 }
 
+TEST_F(PredefinedTypesTest, ANewProjectWithItsTypesChecksWithoutFindings)
+{
+    NewWithTypes();
+    const QLMKERNELID module = kernel->AddTopModule(0);
+    const QLMKERNELID order = kernel->AddClass(module, 0, "Order");
+    kernel->AddAttribute("count", Project()->GetIntegerType()->GetId(), order);
+    SCheckResultArray results;
+    EXPECT_EQ(kernel->CheckModel(results), 0);
+    for (int i = 0; i < results.GetSize(); ++i)
+        ADD_FAILURE() << results[i].text.GetString();
+
+    kernel->AddAttributeTyped("due", "Date", order);
+    EXPECT_EQ(kernel->CheckModel(results), 0);
+    ASSERT_EQ(results.GetSize(), 1);
+    EXPECT_EQ(results[0].text, CString("Property due contained in Order has an undefined type"));
+}
+
 TEST_F(PredefinedTypesTest, AFileThatCannotBeOpenedAddsNothing)
 {
     NewProject("P");

@@ -181,6 +181,7 @@ void CGraficDoc::Serialize(CArchive& ar)
     m_activeEditor = nullptr;
     FreeObjects(m_objects);
     m_objects = std::move(objects);
+    ForgetSymbolIndex();
     for (CObiectGrafic* object : m_objects)
         object->SetDocument(this);
     ReplaceSettings(settings);

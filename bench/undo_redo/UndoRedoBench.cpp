@@ -1,21 +1,25 @@
 // N classes (100, then 10,000) drawn in one module's open class diagram; 100
-// steps of creation commands in a second module's diagram (classes,
-// attributes, methods, associations), all undone and then redone, fifty
-// rounds, the best round counted. Bound: undo and redo per step at 10,000
+// steps in a second module's diagram (classes, attributes, methods, member
+// changes, attribute retyping and deletion, associations), all undone and
+// then redone, fifty rounds, the best round counted. Bound: undo and redo per step at 10,000
 // classes take at most 2x the time at 100 (identifier removal and symbol
 // lookups must not scan the model or the large diagram).
+#include "quilma/commands/CmdChgMember.h"
+#include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewAttribute.h"
 #include "quilma/commands/CmdNewMethod.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/DeletionCommands.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -74,9 +78,12 @@ Figures Run(int count)
     const QLMKERNELID basicId = kernel->AddTopModule(0);
     auto* basic = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(basicId));
     basic->SetName("BasicTypes");
-    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
-    basic->AddClass(undefined);
-    project->RegisterEntity(undefined);
+    for (const char* name : {"Undefined", "Void"})
+    {
+        auto* type = new QLMSimpleClass(name, "", basic);
+        basic->AddClass(type);
+        project->RegisterEntity(type);
+    }
 
     // The large diagram.
     const QLMKERNELID largeId = kernel->AddTopModule(0);
@@ -108,24 +115,41 @@ Figures Run(int count)
 
     const int steps = 100;
     std::vector<CNod*> boxes;
-    QLMClass* last = nullptr;
+    std::vector<QLMClass*> classes;
+    std::vector<QLMAttribute*> attributes;
     for (int step = 0; step < steps; ++step)
     {
         CmdCommand* command = nullptr;
-        const int kind = boxes.empty() ? 0 : step % 4;
+        const int kind = classes.empty() ? 0 : step % 7;
+        QLMClass* last = classes.empty() ? nullptr : classes.back();
         if (kind == 0)
         {
             auto* made = new CmdNewSimpleClass(work.get(), 100 + step * 30, -100 - (step % 7) * 120, 1);
             boxes.push_back(static_cast<CNod*>(made->GetGraphicObject()));
-            last = static_cast<QLMClass*>(made->GetEntity());
+            classes.push_back(static_cast<QLMClass*>(made->GetEntity()));
             command = made;
         }
         else if (kind == 1)
-            command = new CmdNewAttribute(last, 1);
+        {
+            auto* made = new CmdNewAttribute(last, 1);
+            attributes.push_back(static_cast<QLMAttribute*>(made->GetEntity()));
+            command = made;
+        }
         else if (kind == 2)
             command = new CmdNewMethod(last, 1);
+        else if (kind == 3 && !attributes.empty())
+            command = new CmdChgMember(attributes.back(), 13, 1);
+        else if (kind == 4 && !attributes.empty())
+            command = new CmdChgProperty(attributes.back(), 6,
+                                         reinterpret_cast<INT_PTR>(classes[classes.size() / 2]));
+        else if (kind == 5 && !attributes.empty())
+        {
+            command = DeletionCommands::MakeDeleteAttribute(attributes.back());
+            attributes.pop_back();
+        }
         else
-            command = new CmdNewAssociation(work.get(), boxes[boxes.size() / 2], boxes.back(), nullptr, nullptr, 1);
+            command =
+                new CmdNewAssociation(work.get(), boxes[boxes.size() / 2], boxes.back(), nullptr, nullptr, 1);
         if (!manager->Execute(command))
         {
             std::printf("undo_redo: step %d was refused\n", step);

@@ -15,7 +15,8 @@ public:
     int Unexecute() override;
 
 private:
-    // Which nodes held the line when Execute detached it.
-    bool m_fromSource = false;
-    bool m_fromTarget = false;
+    // Where the nodes held the line when Execute detached it (-1: not held);
+    // undo puts it back at that place, so the nodes keep their line order.
+    int m_sourceIndex = -1;
+    int m_targetIndex = -1;
 };

@@ -22,6 +22,7 @@ int CmdNewAttribute::Execute()
         return 0;
     auto* attribute = static_cast<QLMAttribute*>(GetEntity());
     m_class->AddAttribute(attribute);
+    AttachTypeUses(attribute);
     Register(attribute);
     ShowChange(attribute);
     return SetExecuted();
@@ -33,6 +34,7 @@ int CmdNewAttribute::Unexecute()
         return 0;
     auto* attribute = static_cast<QLMAttribute*>(GetEntity());
     m_class->RemoveAttribute(attribute);
+    DetachTypeUses();
     Unregister(attribute);
     ShowChange(attribute);
     return ClearExecuted();

@@ -39,6 +39,7 @@ int CmdNewClass::Execute()
     if (module == nullptr)
         return 0;
     module->AddClass(cls);
+    m_typeUses.Count([cls] { cls->RegisterTypeUses(); });
     Register(cls);
     if (QLMMethod* destructor = cls->GetDestructor())
         Register(destructor);
@@ -53,7 +54,8 @@ int CmdNewClass::Execute()
             m_document->AddObject(symbol);
             symbol->SetEntityId(cls->GetId());
             auto* classDiagram = dynamic_cast<CClassDiagDoc*>(m_document);
-            CClassGraphicalInfo* settings = classDiagram != nullptr ? classDiagram->GetClassGraphicalInfo() : nullptr;
+            CClassGraphicalInfo* settings =
+                classDiagram != nullptr ? classDiagram->GetClassGraphicalInfo() : nullptr;
             if (settings != nullptr && symbol->GetClassInfo() != nullptr)
             {
                 settings->SetChangeCode(0);
@@ -86,6 +88,7 @@ int CmdNewClass::Unexecute()
                 frame->MDINext();
             }
     module->RemoveClass(cls);
+    m_typeUses.Withdraw();
     Unregister(cls);
     if (QLMMethod* destructor = cls->GetDestructor())
         Unregister(destructor);

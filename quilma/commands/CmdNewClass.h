@@ -5,6 +5,7 @@
 // and, with add shape, the document at the point).
 
 #include "quilma/commands/CmdNew.h"
+#include "quilma/commands/TypeUseCounting.h"
 
 class QLMBasicModule;
 class QLMClass;
@@ -16,7 +17,9 @@ public:
     int Unexecute() override;
 
 protected:
-    CmdNewClass(CGraficDoc* document, int x, int y, int addShape) : CmdNew(document, addShape), m_x(x), m_y(y) {}
+    CmdNewClass(CGraficDoc* document, int x, int y, int addShape) : CmdNew(document, addShape), m_x(x), m_y(y)
+    {
+    }
     // The basic module whose class diagram the document is; Internal Error
     // when there is none.
     QLMBasicModule* FindModule();
@@ -25,4 +28,9 @@ protected:
 
     int m_x = 0;
     int m_y = 0;
+
+private:
+    // The default constructor's type use, counted as a loaded class counts
+    // its members' (the class's deletion withdraws it).
+    TypeUseCounting m_typeUses;
 };

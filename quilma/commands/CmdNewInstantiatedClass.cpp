@@ -1,5 +1,7 @@
 #include "quilma/commands/CmdNewInstantiatedClass.h"
 
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTDerivation.h"
@@ -75,6 +77,22 @@ int CmdNewInstantiatedClass::Execute()
         m_document->AddObject(m_derivationLine);
         box->SetEntityId(instance->GetId());
         m_derivationLine->SetEntityId(m_derivation->GetId());
+        // Every drawing attribute from the diagram's settings.
+        auto* classDiagram = dynamic_cast<CClassDiagDoc*>(m_document);
+        if (CClassDiagGraphicalInfo* settings =
+                classDiagram != nullptr ? classDiagram->GetKindGraphicalInfo() : nullptr)
+        {
+            if (auto* lineInfo = dynamic_cast<CRelationGraphicalInfo*>(m_derivationLine->GetGraphicalInfo()))
+            {
+                settings->m_derivationInfo.SetChangeCode(0);
+                lineInfo->CopyFrom(&settings->m_derivationInfo);
+            }
+            if (CClassGraphicalInfo* boxInfo = box->GetClassInfo())
+            {
+                settings->m_classInfo.SetChangeCode(0);
+                boxInfo->CopyFrom(&settings->m_classInfo);
+            }
+        }
         box->Place(m_x, m_y);
         m_derivationLine->RecomputeEnds();
     }

@@ -1,6 +1,7 @@
 #include "quilma/commands/CmdNewMember.h"
 
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMember.h"
 
 void CmdNewMember::ShowChange(QLMMember* member)
@@ -15,4 +16,9 @@ void CmdNewMember::ShowChange(QLMMember* member)
     }
     if (ports.propertiesWindow != nullptr)
         ports.propertiesWindow->Refresh(member);
+}
+
+void CmdNewMember::AttachTypeUses(QLMMember* member)
+{
+    m_typeUses.Count([&] { member->AttachTypeUses(m_class); });
 }

@@ -22,6 +22,7 @@ int CmdNewMethod::Execute()
         return 0;
     auto* method = static_cast<QLMMethod*>(GetEntity());
     m_class->AddMethod(method);
+    AttachTypeUses(method);
     Register(method);
     ShowChange(method);
     return SetExecuted();
@@ -33,6 +34,7 @@ int CmdNewMethod::Unexecute()
         return 0;
     auto* method = static_cast<QLMMethod*>(GetEntity());
     m_class->RemoveMethod(method);
+    DetachTypeUses();
     Unregister(method);
     ShowChange(method);
     return ClearExecuted();

@@ -93,6 +93,8 @@ int CmdNewUseRelation::Execute()
         static_cast<CNod*>(m_clientSymbol)->AddLine(line);
         static_cast<CNod*>(m_supplierSymbol)->AddLine(line);
         m_document->AddObject(line);
+        // Its control vertex, made and placed once.
+        line->CreateDecorations();
     }
     RedrawViews();
     return SetExecuted();

@@ -45,7 +45,7 @@ CNod* NodeOf(const SymbolIndex& index, QLMProjectEntity* entity)
 CObiectGrafic* CClassDiagDoc::FindSymbolOf(QLMKERNELID id)
 {
     CObiectGrafic* remembered = nullptr;
-    for (CObiectGrafic* object : m_objects)
+    for (CObiectGrafic* object : SymbolCandidates(id))
     {
         if (!object->Shows(id))
             continue;

@@ -33,6 +33,7 @@ void CGraficDoc::FreeObjects(std::vector<CObiectGrafic*>& objects)
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         reclaimer->Free(*it);
     objects.clear();
+    ForgetSymbolIndex();
 }
 
 void CGraficDoc::ReplaceSettings(CDocGraphicalInfo* settings)
@@ -157,6 +158,7 @@ void CGraficDoc::MoveObjectIndex(int from, int to)
     if (from == to)
         return;
     CObiectGrafic* object = m_objects[std::size_t(from)];
+    ForgetSymbolIndex();
     m_objects.erase(m_objects.begin() + from);
     const int at = from < to ? to : to + 1;
     m_objects.insert(m_objects.begin() + at, object);
@@ -166,6 +168,7 @@ void CGraficDoc::AddObject(CObiectGrafic* object)
 {
     if (object == nullptr)
         return;
+    ForgetSymbolIndex();
     m_objects.push_back(object);
     object->SetDocument(this);
     SetModifiedFlag(TRUE);
@@ -209,6 +212,7 @@ void CGraficDoc::InsertObjectAt(CObiectGrafic* object, int index)
         ASSERT(object != nullptr && index >= 0 && index <= int(m_objects.size()));
         return;
     }
+    ForgetSymbolIndex();
     m_objects.insert(m_objects.begin() + index, object);
 }
 
@@ -217,6 +221,7 @@ void CGraficDoc::RemoveObject(CObiectGrafic* object)
     auto it = std::find(m_objects.begin(), m_objects.end(), object);
     if (it == m_objects.end())
         return;
+    ForgetSymbolIndex();
     m_objects.erase(it);
     if (object->IsSelected())
     {
@@ -278,7 +283,7 @@ CSize CGraficDoc::GetDiagramSize()
 
 CObiectGrafic* CGraficDoc::FindSymbolOf(QLMKERNELID id)
 {
-    for (CObiectGrafic* object : m_objects)
+    for (CObiectGrafic* object : SymbolCandidates(id))
         if (object->Shows(id))
             return object;
     return nullptr;

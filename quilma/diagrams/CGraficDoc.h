@@ -11,6 +11,8 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -70,6 +72,7 @@ public:
     // Whole printable pages covering every object.
     virtual CSize GetDiagramSize();
     CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
+    void SymbolEntityChanged() override { m_symbolIndexValid = false; }
     virtual void SelectSymbolsOf(QLMKERNELID id);
     virtual void SelectInRect(CRect rect, IGraficView* view, CDC* dc);
     virtual void SelectObject(IGraficView* view, CDC* dc, CObiectGrafic* object, BOOL exclusive);
@@ -186,6 +189,12 @@ protected:
     CRect RemoveMarkedSelection();
     std::vector<CObiectGrafic*> SelectedSymbols() const;
     void UpdateSelectedNodes();
+    // The objects that may show the entity (those of its identifier, of a
+    // member's class, of a relation's ends), in drawing order: looked up in
+    // an index of the objects by entity, built on demand and dropped when
+    // the objects, their order or a symbol's entity change.
+    std::vector<CObiectGrafic*> SymbolCandidates(QLMKERNELID id);
+    void ForgetSymbolIndex() { m_symbolIndexValid = false; }
 
     CPoint m_dragOffset;
     CString m_kindCode;
@@ -197,6 +206,8 @@ protected:
     QLMKERNELID m_parentId = 0;
     QLMKERNELID m_currentEntity = 0;
     std::vector<CObiectGrafic*> m_objects;
+    std::unordered_map<QLMKERNELID, std::vector<std::pair<int, CObiectGrafic*>>> m_symbolIndex;
+    bool m_symbolIndexValid = false;
     std::vector<CObiectGrafic*> m_selection;
     CRect m_selectionBounds;
     CDocGraphicalInfo* m_settings = nullptr;

@@ -319,6 +319,7 @@ CRect CGraficDoc::RemoveMarkedSelection()
             area = united;
         }
         first = false;
+        ForgetSymbolIndex();
         m_objects.erase(std::find(m_objects.begin(), m_objects.end(), object));
         if (m_activeEditor == object)
             m_activeEditor = nullptr;

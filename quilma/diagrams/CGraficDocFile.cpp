@@ -181,6 +181,7 @@ void CGraficDoc::Serialize(CArchive& ar)
     m_activeEditor = nullptr;
     FreeObjects(m_objects);
     m_objects = std::move(objects);
+    ForgetSymbolIndex();
     // The settings first, so that an object that measures itself on joining
     // the document measures with the file's settings. Objects read through
     // this document's archive already belong to it and keep the places the

@@ -237,6 +237,7 @@ int CGraficDoc::HandleAt(int x, int y)
 
 void CGraficDoc::BringSelectionToFront(IGraficView* view, CDC* dc)
 {
+    ForgetSymbolIndex();
     std::stable_partition(m_objects.begin(), m_objects.end(),
                           [](CObiectGrafic* object) { return !object->IsSelected(); });
     for (CObiectGrafic* object : m_selection)
@@ -245,6 +246,7 @@ void CGraficDoc::BringSelectionToFront(IGraficView* view, CDC* dc)
 
 void CGraficDoc::SendSelectionToBack(IGraficView* view, CDC* dc)
 {
+    ForgetSymbolIndex();
     std::stable_partition(m_objects.begin(), m_objects.end(),
                           [](CObiectGrafic* object) { return object->IsSelected(); });
     for (CObiectGrafic* object : m_selection)

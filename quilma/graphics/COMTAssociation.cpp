@@ -306,7 +306,11 @@ void COMTAssociation::CreateDecorations()
         else
         {
             const CRect r = GetRect();
-            m_label = new CRelText(this, name, (r.right - r.left) / 2 + r.left, (r.bottom - r.top) / 2 + r.top);
+            const int x = (r.right - r.left) / 2 + r.left;
+            const int y = (r.bottom - r.top) / 2 + r.top;
+            m_label = new CRelText(this, name, x, y);
+            // Laid out at once, so that a later refresh keeps it where it is.
+            m_label->Place(x, y);
         }
     }
     else

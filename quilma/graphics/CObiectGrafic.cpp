@@ -389,3 +389,10 @@ CPoint CObiectGrafic::GetCenter()
     return CPoint(m_bounds.left + (m_bounds.right - m_bounds.left) / 2,
                   m_bounds.top + (m_bounds.bottom - m_bounds.top) / 2);
 }
+
+void CObiectGrafic::SetEntityId(QLMKERNELID id)
+{
+    m_entityId = id;
+    if (m_document != nullptr)
+        m_document->SymbolEntityChanged();
+}

@@ -114,7 +114,8 @@ public:
     virtual void SetDocument(IGraficDoc* document) { m_document = document; }
     virtual void ShowProperties();
     virtual QLMKERNELID GetEntityId() { return m_entityId; }
-    virtual void SetEntityId(QLMKERNELID id) { m_entityId = id; }
+    // The document hears of it (it indexes its symbols by entity).
+    virtual void SetEntityId(QLMKERNELID id);
 
     CPoint GetCenter();
     // Offsets the bounds alone (containers moving their contents).

@@ -125,6 +125,8 @@ public:
     virtual BOOL UpdateFrameTitle() { return FALSE; }
     // Module-diagram settings: the "Use Color" (use labels).
     virtual COLORREF GetUseColor() { return 0; }
+    // A symbol of the document now shows another entity.
+    virtual void SymbolEntityChanged() {}
 };
 
 // The application, its main frame and its dialogs as symbols see them.

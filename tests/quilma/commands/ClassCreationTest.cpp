@@ -11,6 +11,9 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/properties/CClassGraphicalInfo.h"
+#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -256,6 +259,9 @@ TEST_F(ClassCreationTest, ADrawnInstantiatedClassKeepsItsBoxAndDerivationLineAnd
     auto* templateBox = new COMTTemplateClass(10, -10);
     templateBox->SetEntityId(templateId);
     diagram->AddObject(templateBox);
+    // The diagram's settings go to the box and the line.
+    diagram->GetKindGraphicalInfo()->m_derivationInfo.SetLineColor(0x123456);
+    diagram->GetKindGraphicalInfo()->m_classInfo.SetPrivateAttributes(0);
     auto* command = new CmdNewInstantiatedClass(diagram, templateBox, 300, -200, nullptr, 1);
     ASSERT_FALSE(command->HasFailed());
     auto* box = dynamic_cast<COMTInstantiatedClass*>(command->GetGraphicObject());
@@ -265,6 +271,9 @@ TEST_F(ClassCreationTest, ADrawnInstantiatedClassKeepsItsBoxAndDerivationLineAnd
     ASSERT_TRUE(manager->Execute(command));
     ASSERT_EQ(templateBox->GetLines().size(), 1u);
     CRelatieGrafica* line = templateBox->GetLines()[0];
+    ASSERT_NE(dynamic_cast<CRelationGraphicalInfo*>(line->GetGraphicalInfo()), nullptr);
+    EXPECT_EQ(dynamic_cast<CRelationGraphicalInfo*>(line->GetGraphicalInfo())->GetLineColor(), 0x123456);
+    EXPECT_EQ(box->GetClassInfo()->GetPrivateAttributes(), 0);
     const std::vector<CRelatieGrafica*> joined{line};
     const std::vector<CRelatieGrafica*> none;
     for (int round = 0; round < 2; ++round)

@@ -8,6 +8,7 @@
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTUse.h"
+#include "quilma/graphics/CVarf.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
@@ -76,8 +77,8 @@ TEST_F(ModuleCreationTest, UseRefusalsShowTheirTextInAMessageBoxAndInTheOutputWi
         QLMKERNELID code;
     };
     const Row rows[] = {
-        {"implementation supplier", shop, bank, "Module " + std::string(bank->GetName()) + " is an implementation module.",
-         bankId},
+        {"implementation supplier", shop, bank,
+         "Module " + std::string(bank->GetName()) + " is an implementation module.", bankId},
         {"not siblings", inner, shop, "CmdSetDefaulUseRelation: need sibling modules.", innerId},
     };
     for (const Row& row : rows)
@@ -142,6 +143,8 @@ TEST_F(ModuleCreationTest, ADrawnUseJoinsBothModuleSymbolsAcrossUndoAndRedoAndAn
     ASSERT_TRUE(manager->Execute(command));
     const std::vector<CRelatieGrafica*> joined{line};
     EXPECT_EQ(line->GetEntityId(), use->GetId());
+    CVarf* vertex = line->GetControlVertex();
+    EXPECT_NE(vertex, nullptr);
     EXPECT_EQ(rootDiagram->GetObjectArray().back(), line);
     EXPECT_EQ(shopBox->GetLines(), joined);
     EXPECT_EQ(bankBox->GetLines(), joined);
@@ -153,6 +156,7 @@ TEST_F(ModuleCreationTest, ADrawnUseJoinsBothModuleSymbolsAcrossUndoAndRedoAndAn
         EXPECT_EQ(bankBox->GetLines(), none);
         ASSERT_TRUE(manager->Redo());
         EXPECT_EQ(command->GetGraphicObject(), line);
+        EXPECT_EQ(line->GetControlVertex(), vertex);
         EXPECT_EQ(rootDiagram->GetObjectArray().back(), line);
         EXPECT_EQ(shopBox->GetLines(), joined);
         EXPECT_EQ(bankBox->GetLines(), joined);
@@ -234,8 +238,9 @@ TEST_F(ModuleCreationTest, ADrawnModuleKeepsItsSymbolAcrossUndoAndRedoAndAnUndon
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CmdNew* command = row.composed ? static_cast<CmdNew*>(new CmdNewComposedModule(rootDiagram, 120, -80, 1))
-                                       : static_cast<CmdNew*>(new CmdNewBasicModule(rootDiagram, 120, -80, 1));
+        CmdNew* command = row.composed
+                              ? static_cast<CmdNew*>(new CmdNewComposedModule(rootDiagram, 120, -80, 1))
+                              : static_cast<CmdNew*>(new CmdNewBasicModule(rootDiagram, 120, -80, 1));
         auto* symbol = dynamic_cast<COMTModule*>(command->GetGraphicObject());
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->IsComposed(), row.composed ? TRUE : FALSE);

@@ -3,6 +3,10 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CObject.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace
 {
 GarbageCollector* g_instance = nullptr;
@@ -33,45 +37,66 @@ BOOL GarbageCollector::Register(void* address, int kind, Deleter deleter)
 {
     if (address == nullptr)
         return FALSE;
-    auto it = m_entries.find(address);
-    if (it != m_entries.end())
-    {
-        // The memory was reused by a new object.
-        it->second.kind = kind;
-        it->second.deleter = deleter;
-        it->second.sequence = ++m_sequence;
-        return TRUE;
-    }
-    return m_entries.emplace(address, Entry{kind, deleter, ++m_sequence}).second ? TRUE : FALSE;
+    // Known already: the memory was reused by a new object.
+    const unsigned deleterIndex = DeleterIndex(deleter);
+    bool inserted = false;
+    Entry& entry = m_entries.Insert(address, inserted);
+    // A kind outside the three is marked 3 and kept aside; FreeEntry reports it and deletes nothing.
+    const unsigned kindBits = kind >= kindReleased && kind <= kindVirtual ? unsigned(kind) : 3u;
+    if (kindBits == 3u)
+        m_oddKinds[address] = kind;
+    else if (!m_oddKinds.empty())
+        m_oddKinds.erase(address);
+    entry.bits = (++m_sequence << 16) | (static_cast<unsigned long long>(deleterIndex) << 2) | kindBits;
+    return TRUE;
+}
+
+int GarbageCollector::KindOf(const void* address, const Entry& entry) const
+{
+    if (entry.Kind() != 3)
+        return entry.Kind();
+    const auto odd = m_oddKinds.find(address);
+    return odd != m_oddKinds.end() ? odd->second : 3;
+}
+
+unsigned GarbageCollector::DeleterIndex(Deleter deleter)
+{
+    for (std::size_t i = 0; i < m_deleters.size(); ++i)
+        if (m_deleters[i] == deleter)
+            return unsigned(i);
+    // More distinct deleters than the entry holds cannot happen (one per
+    // registering class); the last place is then shared, never misused.
+    ASSERT(m_deleters.size() < 0x3FFF);
+    if (m_deleters.size() >= 0x3FFF)
+        return 0;
+    m_deleters.push_back(deleter);
+    return unsigned(m_deleters.size() - 1);
 }
 
 BOOL GarbageCollector::Release(const void* address)
 {
-    auto it = m_entries.find(address);
-    if (it == m_entries.end())
+    Entry* entry = m_entries.Find(address);
+    if (entry == nullptr)
         return FALSE;
-    it->second.kind = kindReleased;
+    entry->SetKind(kindReleased);
     return TRUE;
 }
 
 int GarbageCollector::Free(const void* address)
 {
-    auto it = m_entries.find(address);
-    if (it == m_entries.end())
-        return 0;
-    return FreeEntry(it);
+    return FreeEntry(address, m_entries.Find(address));
 }
 
-int GarbageCollector::FreeEntry(Map::iterator position)
+int GarbageCollector::FreeEntry(const void* address, Entry* entry)
 {
-    if (position == m_entries.end())
+    if (entry == nullptr)
         return 0;
-    const int kind = position->second.kind;
-    const Deleter deleter = position->second.deleter;
-    void* address = const_cast<void*>(position->first);
+    const int kind = KindOf(address, *entry);
+    const Deleter deleter = m_deleters[entry->DeleterIndex()];
     // Marked first: the destructor releases the entry anyway, and an object
     // that frees its owner while it goes must not be deleted a second time.
-    position->second.kind = kindReleased;
+    // The destructor may register objects, so the entry is not touched after.
+    entry->SetKind(kindReleased);
     switch (kind)
     {
     case kindReleased:
@@ -80,7 +105,7 @@ int GarbageCollector::FreeEntry(Map::iterator position)
     case kindVirtual:
         ASSERT(deleter != nullptr);
         if (deleter != nullptr)
-            deleter(address);
+            deleter(const_cast<void*>(address));
         break;
     default:
         ASSERT(kind == kindReleased || kind == kindObject || kind == kindVirtual);
@@ -91,10 +116,11 @@ int GarbageCollector::FreeEntry(Map::iterator position)
 
 void GarbageCollector::FreeAll()
 {
-    if (m_walking || m_entries.empty())
+    if (m_walking || m_entries.Empty())
         return;
     FreeOwnedSince(0);
-    m_entries.clear();
+    m_entries.Clear();
+    m_oddKinds.clear();
 }
 
 void GarbageCollector::FreeSince(unsigned long long mark)
@@ -108,20 +134,27 @@ void GarbageCollector::FreeOwnedSince(unsigned long long mark)
         return;
     m_walking = true;
     // In address order, so an owner goes before what it embeds. Destructors
-    // may free or release other entries (which only marks them) and register
-    // new objects (which only adds entries, perhaps before the walk's
-    // position): walk again until nothing owned is left.
-    bool freedSome = true;
-    while (freedSome)
+    // may free or release other entries (which only marks them, and the
+    // walk skips them) and register new objects: walk again until nothing
+    // owned is left.
+    std::vector<const void*> owned;
+    for (;;)
     {
-        freedSome = false;
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        {
-            if (it->second.kind != kindReleased && it->second.sequence > mark)
+        owned.clear();
+        m_entries.ForEach(
+            [&](const void* address, const Entry& entry)
             {
-                FreeEntry(it);
-                freedSome = true;
-            }
+                if (entry.Kind() != kindReleased && entry.Sequence() > mark)
+                    owned.push_back(address);
+            });
+        if (owned.empty())
+            break;
+        std::sort(owned.begin(), owned.end(), std::less<const void*>());
+        for (const void* address : owned)
+        {
+            Entry* entry = m_entries.Find(address);
+            if (entry != nullptr && entry->Kind() != kindReleased && entry->Sequence() > mark)
+                FreeEntry(address, entry);
         }
     }
     m_walking = false;
@@ -129,14 +162,13 @@ void GarbageCollector::FreeOwnedSince(unsigned long long mark)
 
 int GarbageCollector::GetKind(const void* address) const
 {
-    auto it = m_entries.find(address);
-    return it == m_entries.end() ? -1 : it->second.kind;
+    const Entry* entry = m_entries.Find(address);
+    return entry == nullptr ? -1 : KindOf(address, *entry);
 }
 
 std::size_t GarbageCollector::GetOwnedCount() const
 {
     std::size_t owned = 0;
-    for (const auto& [address, entry] : m_entries)
-        owned += entry.kind != kindReleased ? 1 : 0;
+    m_entries.ForEach([&](const void*, const Entry& entry) { owned += entry.Kind() != kindReleased ? 1 : 0; });
     return owned;
 }

@@ -5,9 +5,11 @@
 // whatever is still owned (at project close and at exit).
 
 #include "framework/core/WinTypes.h"
+#include "quilma/kernel/AddressTable.h"
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
+#include <vector>
 
 class CObject;
 
@@ -63,24 +65,34 @@ public:
 
     // For tests and diagnostics: the kind of an entry, -1 when there is none.
     int GetKind(const void* address) const;
-    std::size_t GetCount() const { return m_entries.size(); }
+    std::size_t GetCount() const { return m_entries.Size(); }
     std::size_t GetOwnedCount() const;
 
 private:
+    // Kind, deleter and registration number in one word (a large model
+    // registers an entry per object): the kind in the low 2 bits, the
+    // deleter's place in m_deleters in the next 14, the number above.
     struct Entry
     {
-        int kind = kindReleased;
-        Deleter deleter = nullptr;
-        unsigned long long sequence = 0;
+        unsigned long long bits = 0;
+        int Kind() const { return int(bits & 3u); }
+        unsigned DeleterIndex() const { return unsigned(bits >> 2) & 0x3FFFu; }
+        unsigned long long Sequence() const { return bits >> 16; }
+        void SetKind(int kind) { bits = (bits & ~3ull) | (static_cast<unsigned long long>(kind) & 3u); }
     };
-    using Map = std::map<const void*, Entry>;
+    unsigned DeleterIndex(Deleter deleter);
+    // The kind as registered: kinds outside the three are kept aside.
+    int KindOf(const void* address, const Entry& entry) const;
 
     GarbageCollector() = default;
-    int FreeEntry(Map::iterator position);
-    // Deletes every owned object registered after the mark, each once.
+    int FreeEntry(const void* address, Entry* entry);
+    // Deletes every owned object registered after the mark, each once, in
+    // address order (owners come before what they embed).
     void FreeOwnedSince(unsigned long long mark);
 
-    Map m_entries; // ordered by address: owners come before what they embed
+    AddressTable<Entry> m_entries;
+    std::vector<Deleter> m_deleters{nullptr}; // the few distinct deleters; 0: none
+    std::unordered_map<const void*, int> m_oddKinds; // entries of kind bits 3
     bool m_walking = false;
     unsigned long long m_sequence = 0;
 };

@@ -1,13 +1,16 @@
 #include "quilma/kernel/KernelArchive.h"
 
-#include <unordered_set>
+#include "quilma/kernel/AddressTable.h"
 
 namespace
 {
 int g_depth = 0;
-std::unordered_set<const void*>& Claims()
+struct Claimed
 {
-    static std::unordered_set<const void*> claims;
+};
+AddressTable<Claimed>& Claims()
+{
+    static AddressTable<Claimed> claims;
     return claims;
 }
 } // namespace
@@ -15,16 +18,20 @@ std::unordered_set<const void*>& Claims()
 OwnedElementScope::OwnedElementScope()
 {
     if (g_depth++ == 0)
-        Claims().clear();
+        Claims().Clear();
 }
 
 OwnedElementScope::~OwnedElementScope()
 {
     if (--g_depth == 0)
-        Claims().clear();
+        Claims().Clear();
 }
 
 bool OwnedElementScope::Claim(const void* element)
 {
-    return g_depth == 0 || Claims().insert(element).second;
+    if (g_depth == 0 || element == nullptr) // nothing to own twice
+        return true;
+    bool inserted = false;
+    Claims().Insert(element, inserted);
+    return inserted;
 }

@@ -148,6 +148,31 @@ void QLMInheritableType::InvalidateAncestorLabels()
     WalkDescendants(this, [](QLMInheritableType* source) { source->InvalidateAncestorLabels(); });
 }
 
+BOOL QLMInheritableType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
+{
+    QLMType::GetClients(clients, kinds);
+    if (IsBoundLibraryClass())
+        return TRUE;
+    QLMProject* project = GetProject();
+    QLMRelationArray& relations = GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        QLMRelation* relation = relations[i];
+        if (relation == nullptr || relation->GetProject() != project)
+            continue;
+        if (relation->GetSource() == this)
+        {
+            AppendRelationClient(relation, clients, kinds);
+        }
+        else if (relation->GetSource() != nullptr)
+        {
+            clients.Add(relation->GetSource());
+            kinds.Add(IDS_CLIENT_CLASS);
+        }
+    }
+    return TRUE;
+}
+
 void QLMInheritableType::RegisterUse(QLMProjectEntity* user)
 {
     EnsureModuleUse(user);

@@ -28,6 +28,8 @@ public:
     void Serialize(CArchive& ar) override;
     // The same object, or a type whose label is among the ancestor labels.
     BOOL ConformsTo(QLMType* type) override;
+    // The type's clients, then (unless a class delegate) those of its own relations.
+    BOOL GetClients(QLMEntityArray& clients, CDWordArray& kinds) override;
 
     virtual void SetAbstract(int abstract) { m_abstract = abstract; }
     virtual int GetAbstract() { return m_abstract; }

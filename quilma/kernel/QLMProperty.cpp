@@ -3,7 +3,76 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMType.h"
+
+namespace
+{
+
+// An instantiation of the template with exactly these arguments anywhere in
+// the module tree (each basic module's own list, in tree order).
+QLMInstantiatedClass* FindInstantiationIn(QLMModule* module, QLMTemplateClass* templateClass, QLMTypeArray& arguments)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+        return basic->FindInstantiation(templateClass, arguments);
+    auto* composed = dynamic_cast<QLMComposedModule*>(module);
+    if (composed == nullptr)
+        return nullptr;
+    QLMModuleArray& subModules = composed->GetSubModules();
+    for (int i = 0; i < int(subModules.GetSize()); ++i)
+    {
+        if (QLMInstantiatedClass* found = FindInstantiationIn(subModules[i], templateClass, arguments))
+            return found;
+    }
+    return nullptr;
+}
+
+// The instantiation of the template whose arguments are its formal arguments
+// with oldType replaced by newType: an existing one of the project, or a new
+// one made by the template's module and registered with the project.
+QLMType* InstantiationReplacing(QLMTemplateClass* templateClass, QLMType* oldType, QLMType* newType)
+{
+    QLMDummyTypeArray& formals = templateClass->GetFormalArguments();
+    QLMTypeArray arguments;
+    for (int i = 0; i < int(formals.GetSize()); ++i)
+        arguments.Add(formals[i] == oldType ? newType : static_cast<QLMType*>(formals[i]));
+    QLMProject* project = templateClass->GetProject();
+    if (project != nullptr && project->GetRootModule() != nullptr)
+    {
+        if (QLMInstantiatedClass* found = FindInstantiationIn(project->GetRootModule(), templateClass, arguments))
+            return found;
+    }
+    auto* module = dynamic_cast<QLMBasicModule*>(templateClass->GetOwner());
+    if (module == nullptr)
+        return nullptr;
+    QLMRelationResult<QLMGenericDerivation> made = module->InstantiateTemplate(templateClass);
+    auto* instantiation =
+        made.relation != nullptr ? dynamic_cast<QLMInstantiatedClass*>(made.relation->GetSource()) : nullptr;
+    if (instantiation == nullptr)
+        return nullptr;
+    QLMTypeArray& actual = instantiation->GetActualArguments();
+    for (int i = 0; i < int(formals.GetSize()) && i < int(actual.GetSize()); ++i)
+    {
+        if (formals[i] == oldType)
+            actual[i] = newType;
+    }
+    if (project != nullptr)
+    {
+        project->RegisterEntity(instantiation);
+        project->RegisterEntity(made.relation);
+        if (made.use != nullptr && made.use->GetId() == 0)
+            project->RegisterEntity(made.use);
+    }
+    return instantiation;
+}
+
+} // namespace
 
 IMPLEMENT_SERIAL(QLMProperty, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 
@@ -61,7 +130,16 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
             m_type = newType;
         return;
     }
-    // Template classes and instantiated classes are rebound with their classes.
+    if (!m_type->Involves(oldType))
+        return;
+    if (m_type->IsA("QLMTemplateClass") && m_type->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
+    {
+        if (QLMType* instantiation = InstantiationReplacing(static_cast<QLMTemplateClass*>(m_type), oldType, newType))
+            m_type = instantiation;
+        return;
+    }
+    // An instantiated class's copy with the argument replaced comes with
+    // the instantiated classes' own copying.
 }
 
 void QLMProperty::TypeDeleted(QLMType* type)

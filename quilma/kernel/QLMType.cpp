@@ -4,6 +4,8 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMProperty.h"
 
 #include <memory>
@@ -91,10 +93,57 @@ BOOL QLMType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
                 kinds.Add(IDS_CLIENT_PROPERTY);
             }
         }
-        // Instantiated classes, objects and delegates' relations name their
-        // clients with their classes.
+        else if (entity->IsA("QLMInstantiatedClass"))
+        {
+            // An instantiation that has this type among its actual arguments.
+            if (auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(entity))
+            {
+                QLMTypeArray& arguments = instantiation->GetActualArguments();
+                for (int j = 0; j < int(arguments.GetSize()); ++j)
+                {
+                    if (arguments[j] == this)
+                    {
+                        clients.Add(entity);
+                        kinds.Add(IDS_CLIENT_CLASS);
+                        break;
+                    }
+                }
+            }
+        }
+        else if (IsBoundLibraryClass())
+        {
+            // A library class's relations live in the open project's list.
+            auto* relation = dynamic_cast<QLMRelation*>(entity);
+            if (relation != nullptr && relation->GetProject() == GetProject())
+                AppendRelationClient(relation, clients, kinds);
+        }
+        // Objects name their clients with their classes.
     }
     return TRUE;
+}
+
+BOOL QLMType::IsBoundLibraryClass()
+{
+    return IsA("QLMSimpleClassDelegate") || IsA("QLMTemplateClassDelegate");
+}
+
+void QLMType::AppendRelationClient(QLMRelation* relation, QLMEntityArray& clients, CDWordArray& kinds)
+{
+    if (relation->GetSource() == this)
+    {
+        auto* association = relation->IsA("QLMAssociation") ? dynamic_cast<QLMAssociation*>(relation) : nullptr;
+        if (association != nullptr && association->GetClientRole()->IsNavigable() && relation->GetTarget() != nullptr)
+        {
+            clients.Add(relation->GetTarget());
+            kinds.Add(IDS_CLIENT_CLASS);
+        }
+        return;
+    }
+    if (relation->GetTarget() == this && relation->GetSource() != nullptr)
+    {
+        clients.Add(relation->GetSource());
+        kinds.Add(IDS_CLIENT_CLASS);
+    }
 }
 
 BOOL QLMType::Delete()

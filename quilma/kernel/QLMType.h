@@ -34,6 +34,12 @@ public:
     int GetSelectedImage() override { return 3; }
     // Properties (attributes, parameters ...) typed with this type; always TRUE.
     BOOL GetClients(QLMEntityArray& clients, CDWordArray& kinds) override;
+    // A library class bound into the open project (simple or template class delegate).
+    BOOL IsBoundLibraryClass();
+    // The relation's client of this type, when it has one: the target of a
+    // relation from this type that is an association with a navigable client
+    // role, the source of one towards it.
+    void AppendRelationClient(QLMRelation* relation, QLMEntityArray& clients, CDWordArray& kinds);
     // Hands the undoable type deletion to the command manager: 1, or 0 and no
     // change without one.
     BOOL Delete() override;

@@ -5,11 +5,15 @@
 
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -310,6 +314,84 @@ TEST_F(TemplateTest, TemplatesAndInstantiationsStoreLoadAndStoreAgain)
     EXPECT_EQ(read->GetLabel(), CString("Stack[Person,10]"));
     EXPECT_EQ(read->GetTemplateClass()->GetFormalArguments().GetSize(), 2);
     EXPECT_EQ(Get<QLMBasicModule>(shop)->GetInstantiatedClasses().GetSize(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TemplateTest, ReplacingAFormalArgumentOfATemplateTypeFindsOrMakesItsInstantiation)
+{
+    QLMTemplateClass* list = Template("List");
+    list->CreateNamedFormalArgument("T", 0, "", "");
+    QLMDummyType* formal = list->GetFormalArguments()[0];
+    auto* shopModule = Get<QLMBasicModule>(shop);
+    // Attributes typed by the template itself, as inside the template's own members.
+    auto* next = Get<QLMAttribute>(kernel->AddAttribute("next", list->GetId(), list->GetId()));
+    auto* again = Get<QLMAttribute>(kernel->AddAttribute("again", list->GetId(), person));
+    auto* other = Get<QLMAttribute>(kernel->AddAttribute("other", list->GetId(), person));
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int instantiations = int(shopModule->GetInstantiatedClasses().GetSize());
+
+    // None exists yet: the template's module makes it, the project registers it.
+    next->ReplaceType(formal, Get<QLMType>(person));
+    auto* made = dynamic_cast<QLMInstantiatedClass*>(next->GetType());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTemplateClass(), list);
+    EXPECT_EQ(made->GetLabel(), CString("List[Person]"));
+    EXPECT_NE(made->GetId(), 0u);
+    EXPECT_EQ(kernel->GetEntity(made->GetId()), made);
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), instantiations + 1);
+
+    // The same replacement elsewhere finds that instantiation.
+    again->ReplaceType(formal, Get<QLMType>(person));
+    EXPECT_EQ(again->GetType(), made);
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), instantiations + 1);
+
+    // A type the template does not involve changes nothing.
+    other->ReplaceType(Get<QLMType>(person), made);
+    EXPECT_EQ(other->GetType(), list);
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), instantiations + 1);
+}
+
+TEST_F(TemplateTest, ClientsAreTypedPropertiesInstantiationsAndRelatedClasses)
+{
+    auto clientsOf = [](QLMType* type)
+    {
+        QLMEntityArray clients;
+        CDWordArray kinds;
+        EXPECT_TRUE(type->GetClients(clients, kinds));
+        std::vector<std::pair<CString, DWORD>> found;
+        for (int i = 0; i < int(clients.GetSize()); ++i)
+            found.emplace_back(clients[i]->GetName(), kinds[i]);
+        return found;
+    };
+    using Found = std::vector<std::pair<CString, DWORD>>;
+    const QLMKERNELID car = kernel->AddClass(shop, 0, "Car");
+    const QLMKERNELID wheel = kernel->AddClass(shop, 0, "Wheel");
+    const QLMKERNELID vehicle = kernel->AddClass(shop, 0, "Vehicle");
+    kernel->AddInheritance(car, vehicle);
+    const QLMIdTuple association = kernel->AddAssociation(car, wheel);
+    kernel->AddAttribute("driver", person, car);
+    QLMTemplateClass* list = Template("List");
+    list->CreateNamedFormalArgument("T", 0, "", "");
+    QLMInstantiatedClass* persons = Instantiate(list);
+    persons->GetActualArguments()[0] = Get<QLMType>(person);
+    Instantiate(list); // List[Undefined]: no client of Person
+
+    // Properties and instantiations in identifier order.
+    EXPECT_EQ(clientsOf(Get<QLMType>(person)),
+              (Found{{"driver", IDS_CLIENT_PROPERTY}, {persons->GetName(), IDS_CLIENT_CLASS}}));
+    // The other end of a relation towards the class.
+    EXPECT_EQ(clientsOf(Get<QLMType>(vehicle)), (Found{{"Car", IDS_CLIENT_CLASS}}));
+    EXPECT_EQ(clientsOf(Get<QLMType>(wheel)), (Found{{"Car", IDS_CLIENT_CLASS}}));
+    // From the source: only an association whose client role is navigable.
+    EXPECT_EQ(clientsOf(Get<QLMType>(car)), Found{});
+    Get<QLMAssociation>(association.first)->GetClientRole()->SetNavigable(1);
+    EXPECT_EQ(clientsOf(Get<QLMType>(car)), (Found{{"Wheel", IDS_CLIENT_CLASS}}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // application for the whole process and Quilma's menus loaded once.
 
 #include "framework/ui/Resources.h"
+#include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ public:
             (void)app;
         }
         QlmAddMenus(*AfxGetAppResources());
+        QlmAddFrameResources(*AfxGetAppResources());
     }
 };
 

@@ -80,6 +80,22 @@ protected:
         }
         AfxPumpMessages();
     }
+    // A left-button drag between client points of the view's drawing surface.
+    static void DragAt(CGraficView* view, CPoint from, CPoint to)
+    {
+        QWidget* surface = Surface(view);
+        auto send = [surface](QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+        {
+            const QPointF local(at.x, at.y);
+            QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
     // A click on the button of the command in the main frame's tools toolbar.
     void ClickTool(UINT id)
     {
@@ -244,6 +260,41 @@ TEST_F(MainRoad, WhatTheSymbolsAskOfTheApplication)
     ASSERT_TRUE(app->GetCommandManager().Undo());
     EXPECT_TRUE(childFrame->IsWindowVisible());
     EXPECT_FALSE(shell->CmdTranslateToAttribute(nullptr, document));
+}
+
+TEST_F(MainRoad, AnAssociationDrawnWithTheMouseBecomesAnAttribute)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    std::vector<CPoint> centres;
+    for (CPoint client : {CPoint(100, 120), CPoint(400, 120)})
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(view, client);
+        centres.push_back(client);
+    }
+    const std::vector<COMTClass*> boxes = Boxes(document);
+    ASSERT_EQ(boxes.size(), 2u);
+    ClickTool(ID_TOOL_ASSOCIATION);
+    DragAt(view, centres[0], centres[1]);
+    CObiectGrafic* line = nullptr;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        if (dynamic_cast<COMTClass*>(object) == nullptr)
+            line = object;
+    ASSERT_NE(line, nullptr) << "the association tool drew a line";
+    auto* source = dynamic_cast<QLMClass*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
+    ASSERT_NE(source, nullptr);
+    const int attributes = source->GetAttributes().GetSize();
+
+    ASSERT_TRUE(GetDiagramShell()->CmdTranslateToAttribute(line, document));
+    EXPECT_EQ(document->GetObjectArray().size(), 2u) << "the line is gone";
+    EXPECT_EQ(source->GetAttributes().GetSize(), attributes + 1);
+    ASSERT_TRUE(app->GetCommandManager().Undo());
+    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_EQ(source->GetAttributes().GetSize(), attributes);
 }
 
 } // namespace

@@ -129,6 +129,17 @@ TEST_F(MainRoad, TheApplicationGivesTheMainFrameItsResourcesPortsAndOutput)
     EXPECT_NE(GetGraficViewHost(), nullptr);
     EXPECT_NE(GetDialogsApplication(), nullptr);
     EXPECT_STREQ(MainTitle().GetString(), "QUILMA {UNTITLED} - Module MainModule");
+    // The new project's module diagram is the active child, shown at a usable size.
+    CView* moduleView = app->FindDiagramView(Kernel().GetRootModule());
+    ASSERT_NE(moduleView, nullptr);
+    CFrameWnd* moduleFrame = moduleView->GetParentFrame();
+    EXPECT_EQ(moduleFrame, frame->MDIGetActive());
+    EXPECT_TRUE(moduleFrame->IsWindowVisible());
+    EXPECT_FALSE(moduleFrame->IsIconic());
+    CRect moduleRect;
+    moduleFrame->GetWindowRect(&moduleRect);
+    EXPECT_GE(moduleRect.Width(), 100);
+    EXPECT_GE(moduleRect.Height(), 100);
 
     // The commands' output lines reach the output bar's control and show the bar.
     COstrel* output = frame->GetOutputCtrl();

@@ -8,8 +8,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
@@ -98,7 +101,30 @@ void CMDIFrameWnd::MDINext()
 
 void CMDIFrameWnd::MDICascade()
 {
-    if (m_pMDIClient) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->cascadeSubWindows();
+    // Qt's cascade sizes each window from its size hint, which the framework's
+    // windows leave empty (the windows shrink to their title bars). Here, as on
+    // the desktop the program comes from: each visible, not minimised window
+    // one title bar lower and to the right of the one before, all of one size
+    // filling what the stagger leaves of the client area; the active one on top.
+    if (!m_pMDIClient) return;
+    QMdiArea* area = static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area();
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+    if (windows.empty()) return;
+    const int step = std::max(area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()), 8);
+    const QSize client = area->viewport()->size();
+    const int stagger = step * int(windows.size() - 1);
+    const int width = std::max(client.width() - stagger, std::min(client.width(), 200));
+    const int height = std::max(client.height() - stagger, std::min(client.height(), 150));
+    int offset = 0;
+    for (QMdiSubWindow* window : windows) {
+        if (window->isMaximized()) window->showNormal();
+        window->setGeometry(offset, offset, width, height);
+        window->raise();
+        offset += step;
+    }
+    if (QMdiSubWindow* active = area->activeSubWindow(); active && active->isVisible()) active->raise();
 }
 
 void CMDIFrameWnd::MDITile(int)

@@ -3,6 +3,7 @@
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CWinApp.h"
+#include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
 IMPLEMENT_DYNAMIC(CZoomBox, CComboBox)
@@ -34,7 +35,12 @@ BOOL ZoomActiveDiagramView(float percent)
     CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
     auto* view = child ? dynamic_cast<IGraficView*>(child->GetActiveView()) : nullptr;
     if (!view) return FALSE;
-    view->SetZoom(percent);
+    // A diagram view keeps the point at its centre; the zoom itself is the
+    // table's percentage over 100.
+    if (auto* diagramView = dynamic_cast<CGraficView*>(view))
+        diagramView->SetZoomPercentage(percent);
+    else
+        view->SetZoom(percent);
     return TRUE;
 }
 

@@ -15,6 +15,7 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/QuilmaStrings.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/QuilmaPorts.h"
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/shell/StartupSteps.h"
@@ -134,6 +135,8 @@ BOOL CQuilmaApp::InitInstance()
         m_pMainWnd = nullptr;
         return FALSE;
     }
+    frame->SetCommandManager(&m_commandManager);
+    frame->GetProjectBar()->GetPropertiesWindow().SetController(&m_properties);
     frame->RecalcLayout();
     // 15-16: the command line is acted on before the window shows.
     if (!ProcessCommandLine(info))

@@ -11,6 +11,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/COstrel.h"
 
 CString QlmDocumentTitleText(CWnd* mainWnd)
 {
@@ -47,12 +48,15 @@ void QlmUpdateMainTitle(CWnd* mainWnd, const CString* projectName)
     auto* frame = dynamic_cast<CMDIFrameWnd*>(mainWnd);
     if (frame == nullptr || !frame->GetSafeHwnd())
         return;
+    if (auto* main = dynamic_cast<CMainFrame*>(frame))
+    {
+        main->OnUpdateFrameTitle(TRUE, projectName != nullptr ? projectName->GetString() : nullptr);
+        return;
+    }
     CString title = "QUILMA";
     if (projectName != nullptr)
         title += " {" + *projectName + "}";
     frame->SetTitle(title);
-    if (auto* main = dynamic_cast<CMainFrame*>(frame))
-        main->SetProjectName(projectName != nullptr ? projectName->GetString() : nullptr);
     QlmRefreshMainTitle(frame);
 }
 
@@ -61,6 +65,11 @@ void QlmRefreshMainTitle(CWnd* mainWnd)
     auto* frame = dynamic_cast<CMDIFrameWnd*>(mainWnd);
     if (frame == nullptr || !frame->GetSafeHwnd())
         return;
+    if (auto* main = dynamic_cast<CMainFrame*>(frame))
+    {
+        main->OnUpdateFrameTitle(TRUE);
+        return;
+    }
     const CString title = frame->GetTitle().IsEmpty() ? CString("QUILMA") : frame->GetTitle();
     BOOL maximised = FALSE;
     CMDIChildWnd* child = frame->MDIGetActive(&maximised);
@@ -68,14 +77,40 @@ void QlmRefreshMainTitle(CWnd* mainWnd)
     frame->SetWindowText(text.IsEmpty() ? title : title + " - " + text);
 }
 
-void QlmClearOutput(CWnd*)
+COstrel* QlmOutputCtrl(CWnd* mainWnd)
 {
-    // The output window joins with the main frame's bars.
+    auto* main = dynamic_cast<CMainFrame*>(mainWnd);
+    return main != nullptr && main->GetSafeHwnd() ? main->GetOutputCtrl() : nullptr;
 }
 
-void QlmAddOutputInformation(CWnd*, const CString&, int, int)
+void QlmClearOutput(CWnd* mainWnd)
 {
-    // The output window joins with the main frame's bars.
+    if (COstrel* output = QlmOutputCtrl(mainWnd))
+        output->Clear();
+}
+
+void QlmAddOutputInformation(CWnd* mainWnd, const CString& text, int code, int id)
+{
+    COstrel* output = QlmOutputCtrl(mainWnd);
+    if (output == nullptr)
+        return;
+    static_cast<CMainFrame*>(mainWnd)->ShowOutputBar(TRUE);
+    output->AddInformation(text, code, id);
+}
+
+void QlmAddOutputError(CWnd* mainWnd, const CString& text, int code, int id)
+{
+    COstrel* output = QlmOutputCtrl(mainWnd);
+    if (output == nullptr)
+        return;
+    static_cast<CMainFrame*>(mainWnd)->ShowOutputBar(TRUE);
+    output->AddError(text, code, id);
+}
+
+void QlmShowOutput(CWnd* mainWnd)
+{
+    if (auto* main = dynamic_cast<CMainFrame*>(mainWnd); main != nullptr && main->GetSafeHwnd())
+        main->ShowOutputBar(TRUE);
 }
 
 void QlmCascadeWindows(CWnd* mainWnd)

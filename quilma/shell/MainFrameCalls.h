@@ -5,6 +5,7 @@
 
 #include "framework/core/CString.h"
 
+class COstrel;
 class CWnd;
 
 // The title: "QUILMA", the project name in braces when given, then the
@@ -15,9 +16,15 @@ void QlmUpdateMainTitle(CWnd* mainWnd, const CString* projectName);
 void QlmRefreshMainTitle(CWnd* mainWnd);
 // The text the title update shows for the active document (empty: none).
 CString QlmDocumentTitleText(CWnd* mainWnd);
+// The output bar's control (null: no main frame or no output window yet).
+COstrel* QlmOutputCtrl(CWnd* mainWnd);
 // Empties the output window.
 void QlmClearOutput(CWnd* mainWnd);
 // Shows the output window and adds an information line (code, id).
 void QlmAddOutputInformation(CWnd* mainWnd, const CString& text, int code, int id);
+// Shows the output window and adds an error line (code, id).
+void QlmAddOutputError(CWnd* mainWnd, const CString& text, int code, int id);
+// Shows the output window.
+void QlmShowOutput(CWnd* mainWnd);
 // Arranges the child windows so they overlap.
 void QlmCascadeWindows(CWnd* mainWnd);

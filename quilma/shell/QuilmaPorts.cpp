@@ -4,17 +4,23 @@
 #include "quilma/commands/DeleteCommandFactory.h"
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/KernelCommands.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellCommandPorts.h"
 #include "quilma/shell/ShellDiagramShell.h"
+#include "quilma/shell/ShellDialogsApplication.h"
+#include "quilma/shell/ShellGraficViewHost.h"
 #include "quilma/shell/ShellDocuments.h"
 #include "quilma/shell/ShellKernelApplication.h"
 
 QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
     : m_app(app), m_kernelApplication(std::make_unique<ShellKernelApplication>(app)),
       m_documents(std::make_unique<ShellDocuments>(app)), m_diagramShell(std::make_unique<ShellDiagramShell>(app)),
-      m_commandPorts(std::make_unique<ShellCommandPorts>(app))
+      m_commandPorts(std::make_unique<ShellCommandPorts>(app)),
+      m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
+      m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -33,6 +39,8 @@ void QuilmaPorts::Install()
     SetDiagramShell(m_diagramShell.get());
     ShellCommandPorts* ports = m_commandPorts.get();
     SetCommandPorts(CommandPorts{ports, ports, ports, ports, ports, ports});
+    SetGraficViewHost(m_viewHost.get());
+    SetDialogsApplication(m_dialogsApplication.get());
 }
 
 void QuilmaPorts::Remove()
@@ -45,4 +53,8 @@ void QuilmaPorts::Remove()
     if (GetDiagramShell() == m_diagramShell.get())
         SetDiagramShell(nullptr);
     SetCommandPorts(CommandPorts{});
+    if (GetGraficViewHost() == m_viewHost.get())
+        SetGraficViewHost(nullptr);
+    if (GetDialogsApplication() == m_dialogsApplication.get())
+        SetDialogsApplication(nullptr);
 }

@@ -9,6 +9,8 @@ class CQuilmaApp;
 class KernelCommands;
 class ShellCommandPorts;
 class ShellDiagramShell;
+class ShellDialogsApplication;
+class ShellGraficViewHost;
 class ShellDocuments;
 class ShellKernelApplication;
 
@@ -30,4 +32,6 @@ private:
     std::unique_ptr<KernelCommands> m_kernelCommands;
     std::unique_ptr<ShellDiagramShell> m_diagramShell;
     std::unique_ptr<ShellCommandPorts> m_commandPorts;
+    std::unique_ptr<ShellGraficViewHost> m_viewHost;
+    std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
 };

@@ -22,12 +22,12 @@ CView* AsView(IGraficView* view)
 
 void ShellCommandPorts::ShowOutputBar()
 {
-    // The output bar comes with the main frame's bars.
+    QlmShowOutput(m_app.m_pMainWnd);
 }
 
-void ShellCommandPorts::AddError(const CString&, int, QLMKERNELID)
+void ShellCommandPorts::AddError(const CString& text, int code, QLMKERNELID id)
 {
-    // The output bar comes with the main frame's bars.
+    QlmAddOutputError(m_app.m_pMainWnd, text, code, int(id));
 }
 
 void ShellCommandPorts::AddInformation(const CString& text, int code, QLMKERNELID id)

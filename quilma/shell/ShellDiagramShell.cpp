@@ -1,9 +1,11 @@
 #include "quilma/shell/ShellDiagramShell.h"
 
 #include "framework/core/PathUtil.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/commands/CmdSetPrincipal.h"
+#include "quilma/commands/CmdTranslateToAttribute.h"
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/MemberHandOffs.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -124,4 +126,104 @@ BOOL ShellDiagramShell::CmdSetPrincipal(CObiectGrafic* box, IGraficDoc* document
 void ShellDiagramShell::ShowInProperties(CObjectWithProperties* object)
 {
     m_app.GetPropertiesObject().Refresh(object);
+}
+
+IGraficDoc* ShellDiagramShell::Owned(CGraficDoc* document)
+{
+    const QLMKERNELID owner = m_nextOwner;
+    m_nextOwner = 0;
+    if (document != nullptr && owner != 0)
+    {
+        document->SetElementId(owner);
+        CQuilmaApp::UpdateFrameTitles(document);
+    }
+    return document;
+}
+
+IGraficDoc* ShellDiagramShell::OpenDiagramFile(const CString& path)
+{
+    if (path.IsEmpty())
+        return nullptr;
+    const CString full = path.Find('/') < 0 ? AfxPathJoin(m_app.GetKernel().GetProjectDir(), path) : path;
+    CDocument* document = m_app.OpenDocumentFile(full);
+    return CQuilmaApp::IsHandledWithoutDocument(document) ? nullptr : dynamic_cast<CGraficDoc*>(document);
+}
+
+IGraficDoc* ShellDiagramShell::NewClassDiagram()
+{
+    return Owned(m_app.NewClassDiagram());
+}
+
+IGraficDoc* ShellDiagramShell::OpenClassDiagram(const CString& path)
+{
+    return OpenDiagramFile(path);
+}
+
+IGraficDoc* ShellDiagramShell::NewModuleDiagram()
+{
+    return Owned(m_app.NewModuleDiagram());
+}
+
+IGraficDoc* ShellDiagramShell::OpenModuleDiagram(const CString& path)
+{
+    return OpenDiagramFile(path);
+}
+
+std::vector<IGraficView*> ShellDiagramShell::GetChildDiagramViews(QLMKERNELID id)
+{
+    std::vector<IGraficView*> views;
+    if (id == 0)
+        return views;
+    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    {
+        if (diagram->GetParentElementId() != id)
+            continue;
+        POSITION position = diagram->GetFirstViewPosition();
+        if (auto* view = dynamic_cast<IGraficView*>(position != nullptr ? diagram->GetNextView(position) : nullptr))
+            views.push_back(view);
+    }
+    return views;
+}
+
+BOOL ShellDiagramShell::EmptyDiagram(IGraficView* view)
+{
+    auto* diagram = view != nullptr ? dynamic_cast<CGraficDoc*>(view->GetDocument()) : nullptr;
+    if (diagram == nullptr)
+        return FALSE;
+    diagram->SelectAll(view, nullptr);
+    if (diagram->GetSelectionList().empty())
+        return TRUE;
+    CommandManager& manager = m_app.GetCommandManager();
+    return DeletionCommands::RunDeletion(manager, DeletionCommands::MakeDeleteSelection(diagram, view, 1, manager)) != 0
+               ? TRUE
+               : FALSE;
+}
+
+void ShellDiagramShell::CloseDiagram(IGraficView* view)
+{
+    auto* diagram = view != nullptr ? dynamic_cast<CGraficDoc*>(view->GetDocument()) : nullptr;
+    if (diagram != nullptr)
+        DeletionCommands::RunDeletion(m_app.GetCommandManager(), DeletionCommands::MakeCloseDocument(diagram));
+}
+
+BOOL ShellDiagramShell::EmptyAndCloseDiagram(IGraficView* view)
+{
+    if (!EmptyDiagram(view))
+        return FALSE;
+    CloseDiagram(view);
+    return TRUE;
+}
+
+BOOL ShellDiagramShell::IsRecording()
+{
+    return m_app.GetCommandManager().IsRecording() != 0 ? TRUE : FALSE;
+}
+
+BOOL ShellDiagramShell::CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document)
+{
+    auto* diagram = dynamic_cast<CGraficDoc*>(document);
+    if (line == nullptr || diagram == nullptr)
+        return FALSE;
+    CommandManager& manager = m_app.GetCommandManager();
+    return manager.ExecuteOrFree(new ::CmdTranslateToAttribute(line, diagram, manager)) != 0 ? TRUE : FALSE;
 }

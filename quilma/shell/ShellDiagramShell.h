@@ -5,6 +5,7 @@
 
 #include "quilma/graphics/GraphicsPorts.h"
 
+class CGraficDoc;
 class CQuilmaApp;
 
 class ShellDiagramShell : public IDiagramShell
@@ -29,7 +30,24 @@ public:
     BOOL CmdNewMethod(QLMKERNELID cls) override;
     BOOL CmdSetPrincipal(CObiectGrafic* box, IGraficDoc* document) override;
     void ShowInProperties(CObjectWithProperties* object) override;
+    IGraficDoc* NewClassDiagram() override;
+    IGraficDoc* OpenClassDiagram(const CString& path) override;
+    IGraficDoc* NewModuleDiagram() override;
+    IGraficDoc* OpenModuleDiagram(const CString& path) override;
+    void SetNextDiagramOwner(QLMKERNELID id) override { m_nextOwner = id; }
+    std::vector<IGraficView*> GetChildDiagramViews(QLMKERNELID id) override;
+    BOOL EmptyDiagram(IGraficView* view) override;
+    void CloseDiagram(IGraficView* view) override;
+    BOOL EmptyAndCloseDiagram(IGraficView* view) override;
+    BOOL IsRecording() override;
+    BOOL CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document) override;
 
 private:
+    // A new diagram made by the application, keyed to the owner named last.
+    IGraficDoc* Owned(CGraficDoc* document);
+    // A recorded diagram file (a plain name lies in the project folder).
+    IGraficDoc* OpenDiagramFile(const CString& path);
+
     CQuilmaApp& m_app;
+    QLMKERNELID m_nextOwner = 0;
 };

@@ -188,6 +188,12 @@ void CGraficView::ActivateFrame()
     frame->ShowWindow(frame->IsIconic() ? SW_RESTORE : SW_SHOW);
 }
 
+void CGraficView::ActivateFrameAsIs()
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->ActivateFrame(-1);
+}
+
 // ---- helpers --------------------------------------------------------------------------------------
 
 void CGraficView::InvalidateOverview()

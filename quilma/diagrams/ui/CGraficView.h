@@ -108,6 +108,7 @@ public:
     IGraficDoc* GetDocument() override;
     BOOL UpdateFrameTitle() override;
     void ActivateFrame() override;
+    void ActivateFrameAsIs() override;
 
     // ---- messages
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

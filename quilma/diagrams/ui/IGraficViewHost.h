@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/core/WinTypes.h"
+
 class CGraficView;
 struct CPrintInfo;
 

@@ -117,6 +117,17 @@ TEST(Mdi, ChildrenRouteToTheirDocumentsAndCarryTheirMenus)
     EXPECT_EQ(g_heard, (std::vector<std::string>{"first save"}));
     main->MDITile();
     main->MDICascade();
+    // Cascaded: one size for both, the second a title bar lower and right, each
+    // far larger than its title bar.
+    {
+        CRect a, b;
+        children[0]->GetWindowRect(&a);
+        children[1]->GetWindowRect(&b);
+        EXPECT_EQ(a.Size(), b.Size());
+        EXPECT_GT(b.left, a.left);
+        EXPECT_EQ(b.left - a.left, b.top - a.top);
+        EXPECT_GE(a.Height(), 100);
+    }
 
     // The user closes the first child: it goes (with its view) at the next turn of the loop.
     children[0]->SubWindow()->close();

@@ -1,0 +1,33 @@
+#include "quilma/shell/ShellDialogsApplication.h"
+
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+#include <cstdlib>
+
+void ShellDialogsApplication::ShowSymbol(QLMKERNELID id)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    if (frame == nullptr || !frame->GetSafeHwnd() || id == 0)
+        return;
+    auto* view = dynamic_cast<CGraficView*>(frame->FindSymbolView(id));
+    CObiectGrafic* symbol = frame->GetFoundSymbol();
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    if (document == nullptr || symbol == nullptr)
+        return;
+    view->ActivateFrame();
+    document->DeselectAll(view, nullptr);
+    document->SetSelection({symbol});
+    // Diagrams lie below the origin: the scroll position counts downwards.
+    const CPoint centre = symbol->GetCenter();
+    view->CenterOn(centre.x, std::abs(centre.y));
+    view->Invalidate(FALSE);
+}
+
+void ShellDialogsApplication::RefreshProperties(CObjectWithProperties* object)
+{
+    m_app.GetPropertiesObject().Refresh(object);
+}

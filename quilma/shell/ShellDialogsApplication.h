@@ -1,0 +1,21 @@
+#pragma once
+// What the dialogs and bars ask of the application: showing an element's
+// symbol in its diagram and showing an object in the properties window.
+
+#include "quilma/dialogs/DialogsPorts.h"
+
+class CQuilmaApp;
+
+class ShellDialogsApplication : public IDialogsApplication
+{
+public:
+    explicit ShellDialogsApplication(CQuilmaApp& app) : m_app(app) {}
+
+    // The diagram showing the element's own symbol comes forward, restored,
+    // with the symbol alone selected and in the middle of the window.
+    void ShowSymbol(QLMKERNELID id) override;
+    void RefreshProperties(CObjectWithProperties* object) override;
+
+private:
+    CQuilmaApp& m_app;
+};

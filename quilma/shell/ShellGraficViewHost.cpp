@@ -1,0 +1,41 @@
+#include "quilma/shell/ShellGraficViewHost.h"
+
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/CZoomBox.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+CMainFrame* ShellGraficViewHost::MainFrame() const
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    return frame != nullptr && frame->GetSafeHwnd() ? frame : nullptr;
+}
+
+void ShellGraficViewHost::SetupToolsForView(CGraficView* view)
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->SetupToolsForView(view);
+}
+
+void ShellGraficViewHost::SelectZoomEntry(int entry)
+{
+    CMainFrame* frame = MainFrame();
+    CZoomBox* box = frame != nullptr ? frame->GetZoomBox() : nullptr;
+    if (box != nullptr && box->GetSafeHwnd())
+        box->SetCurSel(entry);
+}
+
+void ShellGraficViewHost::AttachOverview(CGraficView*)
+{
+}
+
+void ShellGraficViewHost::UpdateOverview(CGraficView*)
+{
+}
+
+BOOL ShellGraficViewHost::OpenModuleDiagram(const char* path)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    return shell != nullptr && path != nullptr && shell->OpenModuleDiagram(path) != nullptr ? TRUE : FALSE;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the diagram views ask of the main frame: the tools toolbar follows the
+// active view's kind, the zoom box shows its zoom, and a recorded module
+// diagram opens through the application.
+
+#include "quilma/diagrams/ui/IGraficViewHost.h"
+
+class CMainFrame;
+class CQuilmaApp;
+
+class ShellGraficViewHost : public IGraficViewHost
+{
+public:
+    explicit ShellGraficViewHost(CQuilmaApp& app) : m_app(app) {}
+
+    void SetupToolsForView(CGraficView* view) override;
+    void SelectZoomEntry(int entry) override;
+    // The project bar has no overview pane yet: nothing to attach or repaint.
+    void AttachOverview(CGraficView* view) override;
+    void UpdateOverview(CGraficView* view) override;
+    BOOL OpenModuleDiagram(const char* path) override;
+
+private:
+    // The main frame once it has its window (null before and after).
+    CMainFrame* MainFrame() const;
+
+    CQuilmaApp& m_app;
+};

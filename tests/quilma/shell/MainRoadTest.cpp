@@ -1,0 +1,311 @@
+// The program as one: the application started with its main frame, the
+// module symbol's route to a class diagram, a class drawn with the tools
+// toolbar and the mouse in the main window's view, the zoom box, the output
+// bar, Save As, close and reopen; and what the diagram symbols ask of the
+// application (emptying and closing diagrams, recording, showing a symbol).
+
+#include "AppTestSupport.h"
+
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/dialogs/CEditToolBar.h"
+#include "quilma/dialogs/CFlatToolBar.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/dialogs/CZoomBox.h"
+#include "quilma/dialogs/DialogsPorts.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CChildFrame.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/COstrel.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace
+{
+
+class MainRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        module = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
+    }
+    // The class diagram of the module as its module symbol opens it.
+    IGraficDoc* OpenClassDiagramOfModule()
+    {
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        return OpenOwnDiagram(module, Kernel().GetRootModule(), kind);
+    }
+    CClassDiagView* ActiveView()
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+    }
+    static QWidget* Surface(CGraficView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    // A left click at a client point of the view's drawing surface.
+    static void ClickAt(CGraficView* view, CPoint client)
+    {
+        QWidget* surface = Surface(view);
+        const QPointF local(client.x, client.y);
+        const QPointF global = surface->mapToGlobal(local);
+        for (auto [type, button, buttons] :
+             {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}})
+        {
+            QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        }
+        AfxPumpMessages();
+    }
+    // A left-button drag between client points of the view's drawing surface.
+    static void DragAt(CGraficView* view, CPoint from, CPoint to)
+    {
+        QWidget* surface = Surface(view);
+        auto send = [surface](QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+        {
+            const QPointF local(at.x, at.y);
+            QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    // A click on the button of the command in the main frame's tools toolbar.
+    void ClickTool(UINT id)
+    {
+        CFlatToolBar* tools = frame->GetToolsToolBar();
+        const int index = tools->CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        CRect r;
+        tools->GetItemRect(index, &r);
+        QTest::mouseClick(tools->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        AfxPumpMessages();
+    }
+    std::vector<COMTClass*> Boxes(CGraficDoc* document)
+    {
+        std::vector<COMTClass*> boxes;
+        for (CObiectGrafic* object : document->GetObjectArray())
+            if (auto* box = dynamic_cast<COMTClass*>(object))
+                boxes.push_back(box);
+        return boxes;
+    }
+
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+};
+
+TEST_F(MainRoad, TheApplicationGivesTheMainFrameItsResourcesPortsAndOutput)
+{
+    EXPECT_EQ(frame->GetFormatToolBar()->GetCount(), 13) << "the frame's toolbar resources";
+    EXPECT_EQ(frame->GetViewKind(), CMainFrame::kModuleKind) << "the module diagram's view chose the tools";
+    EXPECT_TRUE(frame->GetStandardToolBar()->IsWindowVisible());
+    EXPECT_EQ(CPropertiesObject::GetPropertiesWnd(), &frame->GetProjectBar()->GetPropertiesWindow());
+    EXPECT_NE(GetGraficViewHost(), nullptr);
+    EXPECT_NE(GetDialogsApplication(), nullptr);
+    EXPECT_STREQ(MainTitle().GetString(), "QUILMA {UNTITLED} - Module MainModule");
+    // The new project's module diagram is the active child, shown at a usable size.
+    CView* moduleView = app->FindDiagramView(Kernel().GetRootModule());
+    ASSERT_NE(moduleView, nullptr);
+    CFrameWnd* moduleFrame = moduleView->GetParentFrame();
+    EXPECT_EQ(moduleFrame, frame->MDIGetActive());
+    EXPECT_TRUE(moduleFrame->IsWindowVisible());
+    EXPECT_FALSE(moduleFrame->IsIconic());
+    CRect moduleRect;
+    moduleFrame->GetWindowRect(&moduleRect);
+    EXPECT_GE(moduleRect.Width(), 100);
+    EXPECT_GE(moduleRect.Height(), 100);
+
+    // The commands' output lines reach the output bar's control and show the bar.
+    COstrel* output = frame->GetOutputCtrl();
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(GetCommandPorts().output, nullptr);
+    GetCommandPorts().output->AddError("Something failed", 3, module);
+    EXPECT_EQ(output->GetNumberOfErrors(), 1);
+    AfxPumpMessages();
+    EXPECT_TRUE(frame->GetOutputBar() != nullptr && frame->GetOutputBar()->IsWindowVisible());
+    // Undo and Redo take their prompts from the application's command manager.
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(GetDiagramShell()->ExecuteCommand(new CmdNewSimpleClass(document, 100, -100, 1)));
+    CString prompt;
+    frame->GetMessageString(ID_QLM_EDIT_UNDO, prompt);
+    EXPECT_NE(prompt.Find("add simple class"), -1) << prompt.GetString();
+}
+
+TEST_F(MainRoad, AClassDrawnWithTheMouseSurvivesSaveAsCloseAndReopen)
+{
+    auto* document = dynamic_cast<CClassDiagDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetElementId(), module);
+    EXPECT_EQ(GetDiagramShell()->GetDiskFileName(module), CString());
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr) << "the class diagram is the main window's active view";
+    EXPECT_EQ(view->GetGraficDoc(), document);
+    EXPECT_NE(dynamic_cast<CChildFrame*>(view->GetParentFrame()), nullptr);
+    EXPECT_EQ(frame->GetViewKind(), CMainFrame::kClassKind);
+    EXPECT_TRUE(frame->GetToolsToolBar()->IsWindowVisible());
+    EXPECT_STREQ(MainTitle().GetString(), "QUILMA {UNTITLED} - Classes diagram for A");
+
+    // The class tool from the toolbar, then a click in the diagram.
+    ClickTool(ID_TOOL_CLASS);
+    EXPECT_EQ(view->GetTool(), 7);
+    ClickAt(view, CPoint(200, 150));
+    std::vector<COMTClass*> boxes = Boxes(document);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QLMKERNELID cls = boxes.front()->GetEntityId();
+    ASSERT_NE(dynamic_cast<QLMClass*>(Kernel().GetEntity(cls)), nullptr);
+    const CRect rect = boxes.front()->GetRect();
+    CPoint centre(200, 150);
+    view->ClientToLogical(centre);
+    EXPECT_LE(std::abs(rect.CenterPoint().x - centre.x), 1);
+    EXPECT_LE(std::abs(rect.CenterPoint().y - centre.y), 1);
+    EXPECT_EQ(view->GetTool(), 0);
+
+    // The zoom box's "75%" zooms the view by its percentage.
+    auto* combo = qobject_cast<QComboBox*>(frame->GetZoomBox()->GetWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(3);
+    emit combo->activated(3);
+    AfxPumpMessages();
+    EXPECT_FLOAT_EQ(view->GetZoom(), 1.125f);
+
+    // Save As, close, reopen: the same class box in the class diagram.
+    const CString className = Kernel().GetEntity(cls)->GetName();
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Road";
+    ASSERT_TRUE(fs::exists(folder / "Road.prj"));
+    ASSERT_TRUE(fs::exists(folder / "A.der"));
+    EXPECT_STREQ(MainTitle().GetString(), "QUILMA {Road} - Classes diagram for A");
+    const std::string classes = ReadBytes(folder / "A.der");
+    ASSERT_TRUE(app->CloseProject());
+
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    auto* reopened = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
+    ASSERT_NE(reopened, nullptr);
+    auto* reopenedFrame = dynamic_cast<CMDIChildWnd*>(reopened->GetParentFrame());
+    ASSERT_NE(reopenedFrame, nullptr);
+    EXPECT_EQ(reopenedFrame->GetMDIFrame(), frame);
+    boxes = Boxes(reopened->GetGraficDoc());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front()->GetEntityId(), cls);
+    EXPECT_EQ(boxes.front()->GetRect(), rect);
+    EXPECT_EQ(Kernel().GetEntity(cls)->GetName(), className);
+    reopened->GetGraficDoc()->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_EQ(ReadBytes(folder / "A.der"), classes);
+}
+
+TEST_F(MainRoad, WhatTheSymbolsAskOfTheApplication)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    POSITION pos = document->GetFirstViewPosition();
+    auto* view = dynamic_cast<CGraficView*>(document->GetNextView(pos));
+    ASSERT_NE(view, nullptr);
+    for (int x : {100, 300})
+        ASSERT_TRUE(shell->ExecuteCommand(new CmdNewSimpleClass(document, x, -100, 1)));
+    const QLMKERNELID second = document->GetObjectArray().back()->GetEntityId();
+
+    // Showing a symbol selects it alone in its diagram.
+    document->SetSelection({document->GetObjectArray().front()});
+    GetDialogsApplication()->ShowSymbol(second);
+    ASSERT_EQ(document->GetSelectionList().size(), 1u);
+    EXPECT_EQ(document->GetSelectionList().front()->GetEntityId(), second);
+
+    // A module diagram below the module is one of its child diagram views.
+    shell->SetNextDiagramOwner(0);
+    auto* child = dynamic_cast<CGraficDoc*>(shell->NewModuleDiagram());
+    ASSERT_NE(child, nullptr);
+    child->SetParentElementId(module);
+    const std::vector<IGraficView*> children = shell->GetChildDiagramViews(module);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children.front()->GetDocument(), child);
+
+    // Emptying deletes every symbol through the command manager (undo gives
+    // them back); recording follows the manager.
+    EXPECT_FALSE(shell->IsRecording());
+    ASSERT_TRUE(shell->EmptyDiagram(view));
+    EXPECT_TRUE(document->GetObjectArray().empty());
+    ASSERT_TRUE(app->GetCommandManager().Undo());
+    EXPECT_EQ(document->GetObjectArray().size(), 2u);
+    app->GetCommandManager().SetRecording(1);
+    EXPECT_TRUE(shell->IsRecording());
+    app->GetCommandManager().SetRecording(0);
+
+    // Closing goes through the command manager: the frame hides, undo shows it.
+    CWnd* childFrame = dynamic_cast<CView*>(children.front())->GetParentFrame();
+    ASSERT_TRUE(childFrame->IsWindowVisible());
+    const int undoCount = app->GetCommandManager().GetUndoCount();
+    shell->CloseDiagram(children.front());
+    EXPECT_FALSE(childFrame->IsWindowVisible());
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undoCount + 1);
+    ASSERT_TRUE(app->GetCommandManager().Undo());
+    EXPECT_TRUE(childFrame->IsWindowVisible());
+    EXPECT_FALSE(shell->CmdTranslateToAttribute(nullptr, document));
+}
+
+TEST_F(MainRoad, AnAssociationDrawnWithTheMouseBecomesAnAttribute)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    std::vector<CPoint> centres;
+    for (CPoint client : {CPoint(100, 120), CPoint(400, 120)})
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(view, client);
+        centres.push_back(client);
+    }
+    const std::vector<COMTClass*> boxes = Boxes(document);
+    ASSERT_EQ(boxes.size(), 2u);
+    ClickTool(ID_TOOL_ASSOCIATION);
+    DragAt(view, centres[0], centres[1]);
+    CObiectGrafic* line = nullptr;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        if (dynamic_cast<COMTClass*>(object) == nullptr)
+            line = object;
+    ASSERT_NE(line, nullptr) << "the association tool drew a line";
+    auto* source = dynamic_cast<QLMClass*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
+    ASSERT_NE(source, nullptr);
+    const int attributes = source->GetAttributes().GetSize();
+
+    ASSERT_TRUE(GetDiagramShell()->CmdTranslateToAttribute(line, document));
+    EXPECT_EQ(document->GetObjectArray().size(), 2u) << "the line is gone";
+    EXPECT_EQ(source->GetAttributes().GetSize(), attributes + 1);
+    ASSERT_TRUE(app->GetCommandManager().Undo());
+    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_EQ(source->GetAttributes().GetSize(), attributes);
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/dialogs/CDLGNewProject.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/system/RecentFileList.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -53,6 +54,18 @@ protected:
             const int answer = answers.front();
             answers.erase(answers.begin());
             return answer;
+        };
+        // The new-project dialog is filled in with the next chosen path's
+        // parent folder and name, then confirmed (it checks them itself).
+        hook.onDialog = [this](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CDLGNewProject*>(dialog) == nullptr || chosenPaths.empty())
+                return IDCANCEL;
+            const fs::path chosen(chosenPaths.front());
+            chosenPaths.erase(chosenPaths.begin());
+            dialog->SetDlgItemText(1112, chosen.parent_path().string().c_str());
+            dialog->SetDlgItemText(1108, chosen.filename().string().c_str());
+            return IDOK;
         };
         hook.onCommon = [this](CCommonDialog* dialog) -> INT_PTR
         {

@@ -312,16 +312,22 @@ TEST_F(Lifecycle, TheMessagesOfTheLifecycle)
     EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Missing");
     EXPECT_EQ(Kernel().GetProject(), nullptr);
 
-    // 112: Save As into a folder that exists already.
+    // Save As into a folder that exists already: the dialog refuses it.
     app->OnNewProject();
     ASSERT_NE(Kernel().GetProject(), nullptr);
     fs::create_directories(dir / "Exists");
     chosenPaths = {(dir / "Exists").string()};
     hook.messageBoxes.clear();
     EXPECT_FALSE(app->AskProjectLocation());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot create directory " + (dir / "Exists").string() +
-                                                   ".\nPlease make sure that the disk is not full and\nyou are have "
-                                                   "the appropriate permission."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"This directory has already been created! Please delete the folder "
+                                                   "if you want to use it for the current project."});
+
+    // 112: the project's folder cannot be made (no folder can be made in /proc).
+    chosenPaths = {"/proc/QuilmaProject"};
+    hook.messageBoxes.clear();
+    EXPECT_FALSE(app->AskProjectLocation());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot create directory /proc/QuilmaProject.\nPlease make sure that "
+                                                   "the disk is not full and\nyou are have the appropriate permission."});
 
     // 123: no folder holds the predefined types; the new project closes again.
     EXPECT_TRUE(app->SetDirectories(61239, ""));

@@ -19,6 +19,21 @@ IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
 
 namespace {
 
+// A child window reaching outside the client area (Qt centres one larger than
+// the area, so that its left edge and title lie outside) is moved and shrunk
+// to lie inside it; minimised and maximised windows are left to Qt.
+void KeepInside(QMdiArea* area, QMdiSubWindow* window)
+{
+    if (window->isHidden() || window->isMinimized() || window->isMaximized()) return;
+    const QSize client = area->viewport()->size();
+    if (client.width() <= 0 || client.height() <= 0) return;
+    const int width = std::min(window->width(), client.width());
+    const int height = std::min(window->height(), client.height());
+    const int x = std::clamp(window->x(), 0, client.width() - width);
+    const int y = std::clamp(window->y(), 0, client.height() - height);
+    if (QRect(x, y, width, height) != window->geometry()) window->setGeometry(x, y, width, height);
+}
+
 class CMDIClientNative : public QlmScrollWidget<QMdiArea>
 {
 public:
@@ -30,6 +45,12 @@ class CMDIClientWnd : public CWnd
 public:
     explicit CMDIClientWnd(CMDIFrameWnd* frame) : m_frame(frame) {}
     QMdiArea* Area() const { return static_cast<QMdiArea*>(GetWidget()); }
+
+    void OnSize(UINT nType, int cx, int cy) override
+    {
+        CWnd::OnSize(nType, cx, cy);
+        for (QMdiSubWindow* window : Area()->subWindowList()) KeepInside(Area(), window);
+    }
 
 protected:
     CWndNative* CreateNative(QWidget* pParent) override
@@ -217,6 +238,10 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     QMdiSubWindow* sub = area->addSubWindow(GetWidget());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->resize(CRect(rect).Width(), CRect(rect).Height());
+    // Placed here rather than by Qt, which centres a window larger than the
+    // area partly outside it.
+    sub->move(0, 0);
+    KeepInside(area, sub);
     if (dwStyle & WS_VISIBLE) {
         GetWidget()->show();
         sub->show();

@@ -140,6 +140,13 @@ TEST_F(MainRoad, TheApplicationGivesTheMainFrameItsResourcesPortsAndOutput)
     moduleFrame->GetWindowRect(&moduleRect);
     EXPECT_GE(moduleRect.Width(), 100);
     EXPECT_GE(moduleRect.Height(), 100);
+    // It lies inside the client area beside the project bar, not partly
+    // under it (Qt centres a window larger than the area).
+    CRect clientRect;
+    frame->GetMDIClient()->GetWindowRect(&clientRect);
+    EXPECT_GE(moduleRect.left, clientRect.left);
+    EXPECT_GE(moduleRect.top, clientRect.top);
+    EXPECT_LE(moduleRect.right, clientRect.right);
 
     // The commands' output lines reach the output bar's control and show the bar.
     COstrel* output = frame->GetOutputCtrl();

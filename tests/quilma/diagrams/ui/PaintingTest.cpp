@@ -11,6 +11,7 @@
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -192,7 +193,8 @@ TEST_F(PaintingTest, ATwoByTwoPageDiagramPrintsFourPagesRowByRowWithTheirFooters
     EXPECT_EQ(footers, (std::vector<std::string>{"Page 1", "Page 2", "Page 3", "Page 4"}));
 
     // The framework's print command to a PDF file: four pages on the diagram's paper.
-    const QString path = QDir::tempPath() + "/quilma-views-print.pdf";
+    const QString path =
+        QDir::tempPath() + "/quilma-views-print-" + QString::number(QCoreApplication::applicationPid()) + ".pdf";
     QFile::remove(path);
     diagram->GetGraphicalInfo()->m_paperSize = 9;
     modal.onCommon = [&](CCommonDialog* dialog) -> INT_PTR {

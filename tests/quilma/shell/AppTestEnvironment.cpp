@@ -4,29 +4,19 @@
 #include "framework/ui/Resources.h"
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"
-
-#include <gtest/gtest.h>
+#include "tests/OffscreenQt.h"
 
 #include <QApplication>
 
-#include <cstdlib>
-
 namespace
 {
-class AppEnvironment : public ::testing::Environment
+class AppEnvironment : public OffscreenQtEnvironment<QApplication>
 {
 public:
+    AppEnvironment() : OffscreenQtEnvironment<QApplication>("test_quilma_shell") {}
     void SetUp() override
     {
-        if (!QCoreApplication::instance())
-        {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            static int argc = 1;
-            static char name[] = "test_quilma_shell";
-            static char* argv[] = {name, nullptr};
-            static QApplication* app = new QApplication(argc, argv);
-            (void)app;
-        }
+        OffscreenQtEnvironment<QApplication>::SetUp();
         QlmAddMenus(*AfxGetAppResources());
         QlmAddFrameResources(*AfxGetAppResources());
     }

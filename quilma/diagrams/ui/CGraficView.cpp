@@ -629,13 +629,7 @@ void CGraficView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CGraficDoc* doc = GetGraficDoc();
     const bool control = GetKeyState(VK_CONTROL) < 0;
     CPoint position = GetScrollPosition();
-    auto move = [&](int dx, int dy) {
-        if (doc == nullptr)
-            return;
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        doc->MoveSelection(this, &dc, dx, dy);
-    };
+    auto move = [&](int dx, int dy) { MoveSelectionBy(dx, dy); };
     // A text box edited in place keeps Left and Right for its caret.
     auto caret = [&](int step) -> bool {
         if (doc == nullptr || doc->GetSelectionList().empty())
@@ -676,44 +670,34 @@ void CGraficView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CGraficView::NudgeUp()
+void CGraficView::MoveSelectionBy(int dx, int dy)
 {
     if (CGraficDoc* doc = GetGraficDoc())
     {
         CClientDC dc(this);
         OnPrepareDC(&dc);
-        doc->MoveSelection(this, &dc, 0, 10);
+        doc->MoveSelection(this, &dc, dx, dy);
     }
+}
+
+void CGraficView::NudgeUp()
+{
+    MoveSelectionBy(0, 10);
 }
 
 void CGraficView::NudgeLeft()
 {
-    if (CGraficDoc* doc = GetGraficDoc())
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        doc->MoveSelection(this, &dc, -10, 0);
-    }
+    MoveSelectionBy(-10, 0);
 }
 
 void CGraficView::NudgeRight()
 {
-    if (CGraficDoc* doc = GetGraficDoc())
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        doc->MoveSelection(this, &dc, 10, 0);
-    }
+    MoveSelectionBy(10, 0);
 }
 
 void CGraficView::NudgeDown()
 {
-    if (CGraficDoc* doc = GetGraficDoc())
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        doc->MoveSelection(this, &dc, 0, -10);
-    }
+    MoveSelectionBy(0, -10);
 }
 
 // ---- tool commands --------------------------------------------------------------------------------

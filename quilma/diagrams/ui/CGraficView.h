@@ -79,6 +79,8 @@ public:
     virtual void NudgeLeft();
     virtual void NudgeRight();
     virtual void NudgeDown();
+    // Moves the selection by logical units, as one undoable move.
+    void MoveSelectionBy(int dx, int dy);
     // Runs before each printed page; nothing here.
     virtual void OnPrintPage(CDC* pDC) { (void)pDC; }
     virtual void DrawPageFooter(CDC* pDC);

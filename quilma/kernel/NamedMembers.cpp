@@ -1,7 +1,7 @@
 #include "quilma/kernel/NamedMembers.h"
 
-#include "framework/core/Assert.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/InheritedMember.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -117,23 +117,11 @@ void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
             QLMMember* member = members[i];
             if (member == nullptr || member->GetAccess() == 2)
                 continue;
-            QLMMember* entry = member;
-            if (!member->IsA("QLMRole"))
-            {
-                entry = dynamic_cast<QLMMember*>(member->Clone());
-                if (entry == nullptr)
-                    continue;
-                for (int j = 0; rebind && j < int(baseFormals->GetSize()); ++j)
-                {
-                    QLMDummyType* bound = nullptr;
-                    if (relation->GetBindings().Lookup((*baseFormals)[j], bound))
-                        entry->ReplaceType((*baseFormals)[j], bound);
-                    else
-                        AfxAssertFailedLine(__FILE__, __LINE__, "a binding of each formal argument");
-                }
-                if (made != nullptr)
-                    made->push_back(entry);
-            }
+            QLMMember* entry = InheritedEntry(member, relation, *baseFormals, rebind);
+            if (entry == nullptr)
+                continue;
+            if (entry != member && made != nullptr)
+                made->push_back(entry);
             out.Add(entry);
         }
         for (QLMMember* copy : between)

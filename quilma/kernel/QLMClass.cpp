@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/InheritedMember.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -238,22 +239,9 @@ void QLMClass::RebuildInheritedMembers()
             QLMMember* member = (*members)[i];
             if (member == nullptr || member->GetAccess() == 2)
                 continue;
-            QLMMember* entry = member;
-            if (!member->IsA("QLMRole"))
-            {
-                entry = dynamic_cast<QLMMember*>(member->Clone());
-                if (entry == nullptr)
-                    continue;
-                for (int j = 0; rebind && j < int(baseFormals->GetSize()); ++j)
-                {
-                    QLMDummyType* bound = nullptr;
-                    if (relation->GetBindings().Lookup((*baseFormals)[j], bound))
-                        entry->ReplaceType((*baseFormals)[j], bound);
-                    else
-                        AfxAssertFailedLine(__FILE__, __LINE__, "a binding of each formal argument");
-                }
-            }
-            inherited.Add(entry);
+            QLMMember* entry = InheritedEntry(member, relation, *baseFormals, rebind);
+            if (entry != nullptr)
+                inherited.Add(entry);
         }
     }
 }

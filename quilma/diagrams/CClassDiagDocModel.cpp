@@ -81,11 +81,7 @@ void CClassDiagDoc::UpdateFromModel()
     bool added = false;
     // Identifiers the facade does not resolve are skipped quietly.
     auto candidate = [&](QLMKERNELID id) -> QLMProjectEntity* {
-        if (index.find(id) != index.end())
-            return nullptr;
-        QLMProjectEntity* entity = kernel->GetEntity(id);
-        QLMProjectEntity* owner = entity != nullptr ? entity->GetOwner() : nullptr;
-        return owner != nullptr && owner->GetId() == m_elementId ? entity : nullptr;
+        return index.find(id) != index.end() ? nullptr : OwnedByShownElement(kernel, id);
     };
     auto add = [&](CObiectGrafic* object, QLMKERNELID id) {
         object->SetEntityId(id);

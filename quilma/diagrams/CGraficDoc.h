@@ -20,6 +20,8 @@ class CDocGraphicalInfo;
 class CDocSnapshot;
 class CNod;
 class CObiectGrafic;
+class QLMKernelInterface;
+class QLMProjectEntity;
 class CRelatieGraficaCompusa;
 struct CRuntimeClass;
 
@@ -195,6 +197,9 @@ protected:
     // the objects, their order or a symbol's entity change.
     std::vector<CObiectGrafic*> SymbolCandidates(QLMKERNELID id);
     void ForgetSymbolIndex() { m_symbolIndexValid = false; }
+    // The entity of an identifier when the element this diagram shows owns
+    // it directly; null for unknown identifiers and everything else.
+    QLMProjectEntity* OwnedByShownElement(QLMKernelInterface* kernel, QLMKERNELID id) const;
 
     CPoint m_dragOffset;
     CString m_kindCode;

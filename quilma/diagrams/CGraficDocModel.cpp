@@ -16,6 +16,13 @@ void CGraficDoc::UpdateFromModel()
     AutoPlace();
 }
 
+QLMProjectEntity* CGraficDoc::OwnedByShownElement(QLMKernelInterface* kernel, QLMKERNELID id) const
+{
+    QLMProjectEntity* entity = kernel->GetEntity(id);
+    QLMProjectEntity* owner = entity != nullptr ? entity->GetOwner() : nullptr;
+    return owner != nullptr && owner->GetId() == m_elementId ? entity : nullptr;
+}
+
 CObiectGrafic* CGraficDoc::FindSymbolByName(const CString& name, CRuntimeClass* runtimeClass)
 {
     QLMKernelInterface* kernel = GetKernelInterface();

@@ -62,11 +62,7 @@ void CModuleDiagDoc::UpdateFromModel()
     const std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
     // Identifiers the facade does not resolve are skipped quietly.
     auto candidate = [&](QLMKERNELID id) -> QLMProjectEntity* {
-        if (shown.find(id) != shown.end())
-            return nullptr;
-        QLMProjectEntity* entity = kernel->GetEntity(id);
-        QLMProjectEntity* owner = entity != nullptr ? entity->GetOwner() : nullptr;
-        return owner != nullptr && owner->GetId() == m_elementId ? entity : nullptr;
+        return shown.find(id) != shown.end() ? nullptr : OwnedByShownElement(kernel, id);
     };
     bool added = false;
     for (int i = 0; i < ids->GetSize(); ++i)

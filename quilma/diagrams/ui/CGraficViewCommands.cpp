@@ -8,6 +8,7 @@
 #include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/CmdMoveDocument.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -177,4 +178,36 @@ void CGraficView::OnUpdateNavigateBack(CCmdUI* pCmdUI)
 void CGraficView::OnEditCopy()
 {
     CopySelection();
+}
+
+void CGraficView::GoToParentDiagram()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    const QLMKERNELID parent = doc->GetParentElementId();
+    IDiagramShell* shell = GetDiagramShell();
+    if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
+    {
+        view->ActivateFrame();
+        return;
+    }
+    const CString file = shell != nullptr ? shell->GetDiskFileName(parent) : CString();
+    IGraficViewHost* host = GetGraficViewHost();
+    if (!file.IsEmpty() && host != nullptr && host->OpenModuleDiagram(file))
+        return;
+    if (file.IsEmpty())
+        Message("Nu este gasita diagrama de module");
+}
+
+void CGraficView::HideObjectAtLastPoint()
+{
+    CObiectGrafic* symbol = ObjectAtLastPoint();
+    if (symbol == nullptr)
+        return;
+    symbol->Show(FALSE, TRUE);
+    if (CGraficDoc* doc = GetGraficDoc())
+        doc->SetModifiedFlag(TRUE);
+    Invalidate(FALSE);
+    CWnd::UpdateWindow();
 }

@@ -12,6 +12,7 @@
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 
@@ -185,7 +186,15 @@ void CGraficView::GoToParentDiagram()
     CGraficDoc* doc = GetGraficDoc();
     if (doc == nullptr)
         return;
-    const QLMKERNELID parent = doc->GetParentElementId();
+    QLMKERNELID parent = doc->GetParentElementId();
+    // A diagram opened from a module symbol names the module diagram it was
+    // opened from; that diagram shows the module owning it.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr && parent != 0
+                                   ? kernel->GetEntity(parent)
+                                   : nullptr;
+    if (auto* diagram = dynamic_cast<QLMModuleDiagram*>(entity); diagram != nullptr && diagram->GetOwner() != nullptr)
+        parent = diagram->GetOwner()->GetId();
     IDiagramShell* shell = GetDiagramShell();
     if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
     {

@@ -13,6 +13,7 @@
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/ui/QuilmaCursors.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
 #include <QImage>
@@ -446,6 +447,64 @@ TEST_F(ModuleViewTest, AModuleUseFromTheClassSideIsShownImplied)
     shell.views.clear();
     CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
     EXPECT_FALSE(line->IsImplied());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ModuleViewTest, ToolsAndDragsShowTheCursorsDrawnForThem)
+{
+    const QLMKERNELID groupId = kernel->AddTopModule(1);
+    COMTModule* group = AddModuleBox(groupId, 250, -150, TRUE);
+    ASSERT_TRUE(manager->Execute(new CmdNewUseRelation(moduleDiagram.get(), shopBox, bankBox, nullptr, nullptr, 1)));
+    OpenModuleView();
+    std::vector<QImage> pictures;
+    auto shownPicture = [&](UINT id) {
+        QWidget* widget = moduleView->GetWidget();
+        EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor) << id;
+        pictures.push_back(widget->cursor().pixmap().toImage());
+    };
+    struct Tool
+    {
+        UINT command;
+        UINT cursor;
+    };
+    for (const Tool& tool : {Tool{ID_TOOL_SIMPLE_MODULE, 1330}, Tool{ID_TOOL_COMPOSED_MODULE, 1336},
+                             Tool{ID_TOOL_USE_RELATION, 1327}})
+    {
+        Command(tool.command);
+        moduleView->SendMessage(WM_SETCURSOR, WPARAM(moduleView->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(moduleView->GetCursorId(), tool.cursor);
+        shownPicture(tool.cursor);
+        moduleView->SetTool(0);
+    }
+    // Dragging one symbol shows its kind's cursor until the release.
+    const CPoint onLine((shopBox->GetCenter().x + bankBox->GetCenter().x) / 2,
+                        (shopBox->GetCenter().y + bankBox->GetCenter().y) / 2);
+    struct Drag
+    {
+        CPoint at;
+        UINT cursor;
+    };
+    for (const Drag& drag : {Drag{shopBox->GetCenter(), 1331}, Drag{group->GetCenter(), 1337}, Drag{onLine, 1329}})
+    {
+        Press(drag.at);
+        EXPECT_EQ(moduleView->GetCursorId(), drag.cursor);
+        shownPicture(drag.cursor);
+        Release(drag.at);
+        EXPECT_EQ(moduleView->GetCursorId(), 900u);
+    }
+    ASSERT_EQ(pictures.size(), 6u);
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        EXPECT_FALSE(pictures[i].isNull());
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
+    }
+    EXPECT_EQ(QlmLoadCursor(900), nullptr) << "the plain arrow stays the platform's";
+    EXPECT_EQ(QlmLoadCursor(1331), QlmLoadCursor(1331));
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include "framework/ui/Cursors.h"
 
+#include "framework/ui/CursorBitmaps.h"
+
 #include "framework/ui/CWnd.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 struct HCURSOR__
 {
     Qt::CursorShape shape;
+    // A cursor drawn by the program (shape is Qt::BitmapCursor).
+    QCursor* drawn = nullptr;
 };
 
 namespace {
@@ -64,13 +70,48 @@ HCURSOR SetCursor(HCURSOR hCursor)
     g_current = hCursor;
     CWnd* target = g_target ? g_target : CWnd::GetCapture();
     if (QWidget* w = target ? target->GetWidget() : nullptr) {
-        if (hCursor) w->setCursor(QCursor(hCursor->shape));
+        if (hCursor && hCursor->drawn) w->setCursor(*hCursor->drawn);
+        else if (hCursor) w->setCursor(QCursor(hCursor->shape));
         else w->setCursor(QCursor(Qt::BlankCursor));
     }
     return old;
 }
 
 HCURSOR GetCursor() { return g_current; }
+
+HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int nWidth, int nHeight, const void* pvANDPlane,
+                     const void* pvXORPlane)
+{
+    if (nWidth <= 0 || nHeight <= 0 || !pvANDPlane || !pvXORPlane) return nullptr;
+    const int stride = ((nWidth + 15) / 16) * 2;
+    auto bit = [stride](const void* plane, int x, int y) {
+        const auto* bytes = static_cast<const unsigned char*>(plane);
+        return (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1;
+    };
+    QImage image(nWidth, nHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            const int a = bit(pvANDPlane, x, y);
+            const int o = bit(pvXORPlane, x, y);
+            QRgb colour = qRgba(0, 0, 0, 0);
+            if (a == 0) colour = o ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 255);
+            else if (o) colour = qRgba(0, 0, 0, 255);
+            image.setPixel(x, y, colour);
+        }
+    auto* cursor = new HCURSOR__{Qt::BitmapCursor, new QCursor(QPixmap::fromImage(image), xHotSpot, yHotSpot)};
+    return cursor;
+}
+
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    if (!IsCreatedCursor(hCursor)) return FALSE;
+    if (g_current == hCursor) g_current = &kStandard[0].cursor;
+    delete hCursor->drawn;
+    delete hCursor;
+    return TRUE;
+}
+
+BOOL IsCreatedCursor(HCURSOR hCursor) { return hCursor && hCursor->drawn ? TRUE : FALSE; }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 

@@ -53,6 +53,9 @@ public:
     virtual void SetElementId(QLMKERNELID id) { m_elementId = id; }
     virtual QLMKERNELID GetParentElementId() { return m_parentId; }
     virtual void SetParentElementId(QLMKERNELID id) { m_parentId = id; }
+    // What a symbol sets on the diagram it opens for its element.
+    void SetDiagramEntity(QLMKERNELID id) override { SetElementId(id); }
+    void SetParentDiagram(QLMKERNELID id) override { SetParentElementId(id); }
     virtual QLMKERNELID GetCurrentEntity() { return m_currentEntity; }
     virtual void SetCurrentEntity(QLMKERNELID id) { m_currentEntity = id; }
     // Every object meeting the clip rectangle, in drawing order, with the

@@ -4,6 +4,7 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/RelationLineStyle.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
@@ -141,4 +142,9 @@ BOOL COMTUse::PrepareToDelete()
     }
     CRelatieGraficaCompusa::PrepareToDelete();
     return TRUE;
+}
+
+void COMTUse::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)
+{
+    TrackUseRelationMenu(view, dc, x, y);
 }

@@ -26,6 +26,8 @@ public:
     // client module still use classes of the supplier.
     BOOL PrepareToDelete() override;
     UINT GetCursorId() override { return 1329; }
+    // Popup 15 ("Use relation") of menu 116.
+    void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     // The module diagram's "Use Color"; the base's without document.
     COLORREF GetLabelColor() override;
 

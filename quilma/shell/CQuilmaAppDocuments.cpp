@@ -15,6 +15,7 @@
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -63,7 +64,7 @@ void CQuilmaApp::RegisterDocTemplates()
     };
     // The source texts have their windows later: their templates stay empty.
     const Row rows[] = {
-        {IDR_MODULE_DIAGRAM, RUNTIME_CLASS(CModuleDiagDoc), RUNTIME_CLASS(CGraficView)},
+        {IDR_MODULE_DIAGRAM, RUNTIME_CLASS(CModuleDiagDoc), RUNTIME_CLASS(CModuleDiagView)},
         {IDR_CLASS_DIAGRAM, RUNTIME_CLASS(CClassDiagDoc), RUNTIME_CLASS(CClassDiagView)},
         {IDR_STATE_DIAGRAM, RUNTIME_CLASS(CStateDiagDoc), RUNTIME_CLASS(CGraficView)},
         {IDR_OBJECT_DIAGRAM, RUNTIME_CLASS(CObjectDiagDoc), RUNTIME_CLASS(CGraficView)},

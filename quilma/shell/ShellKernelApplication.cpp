@@ -6,6 +6,8 @@
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/properties/CopyGraphicalInfo.h"
 #include "quilma/properties/Stereotype.h"
@@ -55,6 +57,12 @@ void ShellKernelApplication::ReportHeaderFile(const CString&, QLMProjectEntity*)
 void ShellKernelApplication::ShowMessage(const CString& text)
 {
     AfxMessageBox(text, MB_OK);
+}
+
+void ShellKernelApplication::ShowModuleUseOnDiagram(QLMModuleUse* use)
+{
+    if (use != nullptr)
+        CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
 }
 
 CString ShellKernelApplication::GetDirectories(const CString& valueName)

@@ -19,6 +19,7 @@ public:
     BOOL PassesBrowserFilter(QLMProjectEntity* entity) override;
     void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) override;
     void ShowMessage(const CString& text) override;
+    void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
     BOOL ChooseFiles(const CString& defaultExtension, const CString& fileName, const CString& filter, BOOL multiple,

@@ -39,6 +39,11 @@ public:
     BOOL CheckClientVisibility(CObiectGrafic* source, CObiectGrafic* target);
     // The template's owner is the diagram's module, which sees itself.
     BOOL IsTemplateOfModule(QLMKERNELID classId, QLMKERNELID moduleId);
+    // Shows a module use on the open module diagram of its composed module:
+    // its line becomes implied (repainted when that changes it), or a new
+    // implied line joins the two module symbols. Without an open module
+    // diagram, or without both module symbols, nothing changes.
+    static void ShowModuleUseOnDiagram(QLMKERNELID useId);
 
     // The rubber line of the relation tools (never in a document).
     CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }

@@ -111,34 +111,12 @@ void CClassDiagView::OnSetPrincipal()
 
 void CClassDiagView::OnGoToParent()
 {
-    CGraficDoc* doc = GetGraficDoc();
-    if (doc == nullptr)
-        return;
-    const QLMKERNELID parent = doc->GetParentElementId();
-    IDiagramShell* shell = GetDiagramShell();
-    if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
-    {
-        view->ActivateFrame();
-        return;
-    }
-    const CString file = shell != nullptr ? shell->GetDiskFileName(parent) : CString();
-    IGraficViewHost* host = GetGraficViewHost();
-    if (!file.IsEmpty() && host != nullptr && host->OpenModuleDiagram(file))
-        return;
-    if (file.IsEmpty())
-        Message("Nu este gasita diagrama de module");
+    GoToParentDiagram();
 }
 
 void CClassDiagView::OnHide(UINT)
 {
-    CObiectGrafic* symbol = ObjectAtLastPoint();
-    if (symbol == nullptr)
-        return;
-    symbol->Show(FALSE, TRUE);
-    if (CGraficDoc* doc = GetGraficDoc())
-        doc->SetModifiedFlag(TRUE);
-    Invalidate(FALSE);
-    CWnd::UpdateWindow();
+    HideObjectAtLastPoint();
 }
 
 CObiectGrafic* CClassDiagView::PlaceClassEntity(QLMKERNELID id, CPoint screenPoint)

@@ -19,6 +19,7 @@
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/ui/QuilmaCursors.h"
 
 #include <algorithm>
 
@@ -240,6 +241,11 @@ void CGraficView::XorOutline(CDC* pDC, CObiectGrafic* object)
 void CGraficView::ShowCursor(UINT cursorId)
 {
     m_cursorId = cursorId;
+    if (HCURSOR drawn = QlmLoadCursor(cursorId))
+    {
+        SetCursor(drawn);
+        return;
+    }
     LPCTSTR shape = IDC_ARROW;
     switch (cursorId)
     {
@@ -325,6 +331,9 @@ void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
             {
                 m_dragMode = 2;
                 doc->BeginDrag(this, &dc, nFlags, logical.x, logical.y);
+                // One symbol dragged shows its kind's cursor, several the document's.
+                const auto& selection = doc->GetSelectionList();
+                ShowCursor(selection.size() == 1 ? selection.front()->GetCursorId() : UINT(doc->GetCursorId()));
             }
         }
         else
@@ -491,6 +500,7 @@ void CGraficView::OnLButtonUp(UINT nFlags, CPoint point)
         else if (m_dragMode == 2)
         {
             doc->EndDrag(this, &dc, nFlags, logical.x, logical.y);
+            ShowCursor(900);
         }
     }
     else if (m_tool == 1)

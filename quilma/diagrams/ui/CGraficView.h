@@ -156,6 +156,11 @@ public:
     void AlignedChange(int operation, int mode);
     // The symbol under the last point (null: none).
     CObiectGrafic* ObjectAtLastPoint();
+    // Activates the view of the diagram's parent element, else opens the file
+    // recorded for it; without one, says so.
+    void GoToParentDiagram();
+    // Hides the symbol under the last point with its lines and repaints at once.
+    void HideObjectAtLastPoint();
 
 protected:
     // The overview pane follows the view (a repaint of it).

@@ -8,9 +8,11 @@
 #include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/CmdMoveDocument.h"
+#include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 
@@ -177,4 +179,44 @@ void CGraficView::OnUpdateNavigateBack(CCmdUI* pCmdUI)
 void CGraficView::OnEditCopy()
 {
     CopySelection();
+}
+
+void CGraficView::GoToParentDiagram()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr)
+        return;
+    QLMKERNELID parent = doc->GetParentElementId();
+    // A diagram opened from a module symbol names the module diagram it was
+    // opened from; that diagram shows the module owning it.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr && parent != 0
+                                   ? kernel->GetEntity(parent)
+                                   : nullptr;
+    if (auto* diagram = dynamic_cast<QLMModuleDiagram*>(entity); diagram != nullptr && diagram->GetOwner() != nullptr)
+        parent = diagram->GetOwner()->GetId();
+    IDiagramShell* shell = GetDiagramShell();
+    if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
+    {
+        view->ActivateFrame();
+        return;
+    }
+    const CString file = shell != nullptr ? shell->GetDiskFileName(parent) : CString();
+    IGraficViewHost* host = GetGraficViewHost();
+    if (!file.IsEmpty() && host != nullptr && host->OpenModuleDiagram(file))
+        return;
+    if (file.IsEmpty())
+        Message("Nu este gasita diagrama de module");
+}
+
+void CGraficView::HideObjectAtLastPoint()
+{
+    CObiectGrafic* symbol = ObjectAtLastPoint();
+    if (symbol == nullptr)
+        return;
+    symbol->Show(FALSE, TRUE);
+    if (CGraficDoc* doc = GetGraficDoc())
+        doc->SetModifiedFlag(TRUE);
+    Invalidate(FALSE);
+    CWnd::UpdateWindow();
 }

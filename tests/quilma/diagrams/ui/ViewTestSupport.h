@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,14 @@ class ViewShell : public FakeDiagramShell
 {
 public:
     BOOL IsLiveDrag() override { return liveDrag; }
+    CString GetDiskFileName(QLMKERNELID id) override
+    {
+        auto found = files.find(id);
+        return found != files.end() ? found->second : CString();
+    }
     BOOL liveDrag = FALSE;
+    // The diagram files recorded for elements.
+    std::map<QLMKERNELID, CString> files;
 };
 
 class ViewTest : public ModelCommandTest
@@ -103,6 +111,8 @@ protected:
         opened->OnInitialUpdate();
         if (view == nullptr)
             view = dynamic_cast<CClassDiagView*>(opened);
+        if (active == nullptr)
+            active = opened;
         return opened;
     }
 
@@ -117,13 +127,13 @@ protected:
 
     QWidget* Surface(CGraficView* target = nullptr) const
     {
-        CGraficView* v = target != nullptr ? target : view;
+        CGraficView* v = target != nullptr ? target : Target();
         auto* area = qobject_cast<QAbstractScrollArea*>(v->GetWidget());
         return area != nullptr ? area->viewport() : v->GetWidget();
     }
     CPoint Client(CPoint logical) const
     {
-        view->LogicalToClient(logical);
+        Target()->LogicalToClient(logical);
         return logical;
     }
     // Mouse events at client points.
@@ -166,25 +176,25 @@ protected:
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(view->GetWidget(), &press);
+        QApplication::sendEvent(Target()->GetWidget(), &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-        QApplication::sendEvent(view->GetWidget(), &release);
+        QApplication::sendEvent(Target()->GetWidget(), &release);
     }
     // A command as a menu or toolbar delivers it.
-    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
+    void Command(UINT id) { Target()->SendMessage(WM_COMMAND, id, 0); }
     // Whether the command is enabled now (its update handlers, routed as for a menu).
     bool Enabled(UINT id)
     {
         CCmdUIState state;
         state.m_nID = id;
-        state.DoUpdate(view, TRUE);
+        state.DoUpdate(Target(), TRUE);
         return state.m_bEnabled != FALSE;
     }
     int Checked(UINT id)
     {
         CCmdUIState state;
         state.m_nID = id;
-        state.DoUpdate(view, TRUE);
+        state.DoUpdate(Target(), TRUE);
         return state.m_nCheck;
     }
     // The error lines the output window received.
@@ -210,4 +220,7 @@ protected:
     ViewShell shell;
     std::vector<CFrameWnd*> frames;
     CClassDiagView* view = nullptr;
+    // The first view opened (the helpers' target when no class view is open).
+    CGraficView* active = nullptr;
+    CGraficView* Target() const { return view != nullptr ? static_cast<CGraficView*>(view) : active; }
 };

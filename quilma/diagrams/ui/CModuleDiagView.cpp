@@ -1,0 +1,283 @@
+// The module-diagram view's tools: the gestures that create modules and use
+// relations through the undo commands, and the tools' cursors.
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+
+#include "framework/core/Assert.h"
+#include "framework/gdi/CDC.h"
+#include "framework/ui/Cursors.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/commands/CmdNewBasicModule.h"
+#include "quilma/commands/CmdNewComposedModule.h"
+#include "quilma/commands/CmdNewUseRelation.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+IMPLEMENT_DYNCREATE(CModuleDiagView, CGraficView)
+
+namespace
+{
+constexpr UINT_PTR kDragTimer = 5;
+
+// The tools of the module diagram: command, tool code, cursor resource.
+struct ModuleTool
+{
+    UINT id;
+    int tool;
+    UINT cursor;
+};
+constexpr ModuleTool kTools[] = {
+    {ID_TOOL_SIMPLE_MODULE, 4, 1330},
+    {ID_TOOL_COMPOSED_MODULE, 5, 1336},
+    {ID_TOOL_USE_RELATION, 6, 1327},
+};
+
+const ModuleTool* ToolOfCommand(UINT id)
+{
+    for (const ModuleTool& tool : kTools)
+        if (tool.id == id)
+            return &tool;
+    return nullptr;
+}
+
+const ModuleTool* ToolOfCode(int code)
+{
+    for (const ModuleTool& tool : kTools)
+        if (tool.tool == code)
+            return &tool;
+    return nullptr;
+}
+
+// Hands a creation command to the command manager; a refused one is freed.
+BOOL Execute(CmdCommand* command)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell != nullptr && shell->ExecuteCommand(command))
+        return TRUE;
+    GarbageCollector::GetInstance()->Free(command);
+    return FALSE;
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CModuleDiagView, CGraficView)
+    ON_COMMAND_RANGE(ID_TOOL_SIMPLE_MODULE, ID_TOOL_SIMPLE_MODULE, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_COMPOSED_MODULE, ID_TOOL_COMPOSED_MODULE, OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_USE_RELATION, ID_TOOL_USE_RELATION, OnToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SIMPLE_MODULE, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_COMPOSED_MODULE, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_USE_RELATION, OnUpdateToolCommand)
+    ON_COMMAND(ID_GO_TO_CLASS_DIAGRAM, OnGoToClassDiagram)
+    ON_COMMAND(ID_GO_TO_MODULE_DIAGRAM, OnGoToModuleDiagram)
+    ON_COMMAND(ID_MODULE_GO_TO_PARENT, OnGoToParent)
+    ON_UPDATE_COMMAND_UI(ID_MODULE_GO_TO_PARENT, OnUpdateGoToParent)
+    ON_COMMAND_RANGE(ID_USE_RELATION_HIDE, ID_MODULE_HIDE, OnHide)
+    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_STEREOTYPES, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_MODULE_SELECT_IN_BROWSER, OnUpdateDeferred)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_IN_BROWSER, OnUpdateDeferred)
+END_MESSAGE_MAP()
+
+CModuleDiagView::CModuleDiagView() = default;
+CModuleDiagView::~CModuleDiagView() = default;
+
+CModuleDiagDoc* CModuleDiagView::GetModuleDiagDoc() const
+{
+    CDocument* document = CView::GetDocument();
+    auto* diagram = dynamic_cast<CModuleDiagDoc*>(document);
+    ASSERT(document == nullptr || diagram != nullptr);
+    return diagram;
+}
+
+COMTModule* CModuleDiagView::ModuleAt(CPoint logical)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    COMTModule* found = nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    for (CObiectGrafic* object : doc->GetObjectArray())
+        if (auto* module = dynamic_cast<COMTModule*>(object); module != nullptr && module->HitTest(logical.x, logical.y))
+            found = module;
+    return found;
+}
+
+void CModuleDiagView::XorRubberLine(CDC* pDC)
+{
+    pDC->SetROP2(R2_NOT);
+    CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
+    m_rubberLine.Draw(pDC, TRUE);
+    pDC->SelectObject(brush);
+    pDC->SetROP2(R2_COPYPEN);
+}
+
+void CModuleDiagView::DrawRubberBand(CDC* pDC)
+{
+    CGraficView::DrawRubberBand(pDC);
+    if (m_tool == 6)
+        XorRubberLine(pDC);
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------
+
+void CModuleDiagView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc != nullptr)
+        doc->GetDiagramSize();
+    CGraficView::OnLButtonDown(nFlags, point);
+    if (doc == nullptr)
+        return;
+    switch (m_tool)
+    {
+    case 4:
+    case 5: SetCapture(); break;
+    case 6:
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        CPoint logical = point;
+        dc.DPtoLP(&logical);
+        m_last = logical;
+        m_rubberLine.SetRouteAndBounds(logical, logical);
+        SetCapture();
+        XorRubberLine(&dc);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CModuleDiagView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CGraficView::OnMouseMove(nFlags, point);
+    if (GetCapture() != this || m_drawing != 0 || m_tool != 6)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint logical = point;
+    dc.DPtoLP(&logical);
+    XorRubberLine(&dc);
+    m_rubberLine.SetRouteAndBounds(m_last, logical);
+    XorRubberLine(&dc);
+}
+
+void CModuleDiagView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDragTimer)
+    {
+        CGraficView::OnTimer(nIDEvent);
+        return;
+    }
+    if (GetCapture() != this)
+        return;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(&window);
+    if (window.PtInRect(cursor))
+        return;
+    ScreenToClient(&cursor);
+    OnMouseMove(0, cursor);
+}
+
+void CModuleDiagView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (GetCapture() != this)
+        return;
+    CGraficView::OnLButtonUp(nFlags, point);
+    CGraficDoc* doc = GetGraficDoc();
+    CPoint logical = point;
+    ClientToLogical(logical);
+    if (doc != nullptr)
+    {
+        if (doc->IsReadOnly())
+        {
+            if (m_tool == 6)
+            {
+                CClientDC dc(this);
+                OnPrepareDC(&dc);
+                XorRubberLine(&dc);
+            }
+            if (m_tool != 0)
+                Message("Read only diagram");
+        }
+        else
+        {
+            CreateAtRelease(logical);
+        }
+    }
+    if ((nFlags & MK_SHIFT) == 0)
+    {
+        m_tool = 0;
+        ShowCursor(900);
+    }
+    ReleaseCapture();
+    if (doc != nullptr)
+        doc->GetDiagramSize();
+    UpdateScrollSizes();
+    m_rubberLine.SetRouteAndBounds(logical, logical);
+    Invalidate(FALSE);
+    SetFocus();
+}
+
+void CModuleDiagView::CreateAtRelease(CPoint logical)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    switch (m_tool)
+    {
+    case 4: Execute(new CmdNewBasicModule(doc, logical.x, logical.y, 1)); break;
+    case 5: Execute(new CmdNewComposedModule(doc, logical.x, logical.y, 1)); break;
+    case 6:
+    {
+        COMTModule* client = ModuleAt(m_last);
+        COMTModule* supplier = ModuleAt(logical);
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        XorRubberLine(&dc);
+        if (client != nullptr && supplier != nullptr && client != supplier)
+            Execute(new CmdNewUseRelation(doc, client, supplier, nullptr, nullptr, 1));
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- cursor ---------------------------------------------------------------------------------------
+
+BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (const ModuleTool* tool = ToolOfCode(m_tool); tool != nullptr && pWnd == this)
+    {
+        if (nHitTest != HTCLIENT)
+            return CWnd::OnSetCursor(pWnd, nHitTest, message);
+        ShowCursor(tool->cursor);
+        return TRUE;
+    }
+    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
+}
+
+// ---- tool commands --------------------------------------------------------------------------------
+
+void CModuleDiagView::OnToolCommand(UINT nID)
+{
+    if (const ModuleTool* tool = ToolOfCommand(nID))
+        m_tool = tool->tool;
+}
+
+void CModuleDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
+{
+    const ModuleTool* tool = ToolOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
+}
+
+void CModuleDiagView::OnUpdateGoToParent(CCmdUI* pCmdUI)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    pCmdUI->Enable(doc != nullptr && doc->GetParentElementId() != 0);
+}
+
+void CModuleDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}

@@ -1,0 +1,73 @@
+// The module-diagram view's context menus and their commands.
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+
+#include "framework/ui/CMenu.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+namespace
+{
+// The module diagram's popup of the context menus (the fourteenth).
+constexpr int kModuleDiagPopup = 13;
+constexpr UINT kCentreAlign = 0x0004;
+} // namespace
+
+void CModuleDiagView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CGraficView::OnRButtonDown(nFlags, point);
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr || m_tool != 0 || doc->ObjectAt(m_last.x, m_last.y) != nullptr)
+        return;
+    ShowEmptyDiagramMenu(point);
+}
+
+void CModuleDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
+        return;
+    CMenu* popup = menu.GetSubMenu(kModuleDiagPopup);
+    if (popup == nullptr)
+        return;
+    if (doc->GetParentElementId() == 0)
+        popup->EnableMenuItem(ID_MODULE_GO_TO_PARENT, MF_BYCOMMAND | MF_GRAYED);
+    // "Go to" without a module or when the module has its use-case module.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    auto* module = dynamic_cast<QLMModule*>(
+        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr);
+    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
+    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
+        if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
+            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,
+                              goTo ? "Go to Use Case diagram" : "Create Use Case diagram");
+    CPoint screen = clientPoint;
+    CWnd::ClientToScreen(&screen);
+    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+}
+
+void CModuleDiagView::OnGoToClassDiagram()
+{
+    if (auto* module = dynamic_cast<COMTModule*>(ObjectAtLastPoint()))
+        module->OpenClassDiagram();
+}
+
+void CModuleDiagView::OnGoToModuleDiagram()
+{
+    if (auto* module = dynamic_cast<COMTModule*>(ObjectAtLastPoint()))
+        module->OpenModuleDiagram();
+}
+
+void CModuleDiagView::OnGoToParent()
+{
+    GoToParentDiagram();
+}
+
+void CModuleDiagView::OnHide(UINT)
+{
+    HideObjectAtLastPoint();
+}

@@ -1,0 +1,510 @@
+// The module-diagram view driven by mouse events and its context menus: the
+// module tools through the undoable commands, the use tool and its ends, Shift
+// keeping a tool, a read-only diagram, the empty diagram's menu, hiding, the
+// parent diagram, the rubber line across a repaint, and a module use shown
+// on the diagram from the class side.
+
+#include "framework/core/Assert.h"
+#include "quilma/commands/CmdNewUseRelation.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/ui/QuilmaCursors.h"
+#include "tests/quilma/diagrams/ui/ViewTestSupport.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// A view that counts the activations of its frame.
+class ActivatedView : public RecordingView
+{
+public:
+    void ActivateFrame() override { ++activations; }
+    int activations = 0;
+};
+
+class ModuleViewTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        root = Project()->GetRootModule();
+        bankId = kernel->AddTopModule(0);
+        moduleDiagram = std::make_unique<CModuleDiagDoc>();
+        moduleDiagram->CreateGraphicalInfo();
+        moduleDiagram->SetElementId(root->GetId());
+        moduleDiagram->SetModifiedFlag(FALSE);
+        ports.application.templates[0].push_back(moduleDiagram.get());
+        libraries = AddModuleBox(Project()->GetPredefinedTypesModule()->GetId(), 500, -100);
+        shopBox = AddModuleBox(shopId, 100, -300);
+        bankBox = AddModuleBox(bankId, 400, -300);
+        moduleDiagram->SetModifiedFlag(FALSE);
+        AfxSetAssertHandler([this](const AssertReport& report) { reports.push_back(report.file); });
+    }
+    void TearDown() override
+    {
+        for (CFrameWnd* frame : frames)
+            frame->DestroyWindow();
+        frames.clear();
+        AfxPumpMessages();
+        AfxSetAssertHandler({});
+        shell.views.clear();
+        manager.reset();
+        ports.application.templates.clear();
+        moduleDiagram.reset();
+        ViewTest::TearDown();
+        EXPECT_TRUE(reports.empty()) << reports.front();
+    }
+
+    CModuleDiagView* OpenModuleView()
+    {
+        moduleView = static_cast<CModuleDiagView*>(OpenAs(RUNTIME_CLASS(CModuleDiagView), moduleDiagram.get()));
+        shell.views[root->GetId()] = moduleView;
+        return moduleView;
+    }
+    COMTModule* AddModuleBox(QLMKERNELID id, int x, int y, BOOL composed = FALSE)
+    {
+        auto* box = new COMTModule(composed);
+        box->SetEntityId(id);
+        moduleDiagram->AddObject(box);
+        box->Place(x, y);
+        return box;
+    }
+    template <class T> std::vector<T*> Symbols() const
+    {
+        std::vector<T*> found;
+        for (CObiectGrafic* object : moduleDiagram->GetObjectArray())
+            if (auto* symbol = dynamic_cast<T*>(object))
+                found.push_back(symbol);
+        return found;
+    }
+    int SubModules() const { return root->GetSubModules().GetSize(); }
+    // The number of pixels of exactly the colour in the view's image.
+    int PixelsOf(COLORREF colour)
+    {
+        const QImage* image = AfxGetBackingImage(moduleView);
+        EXPECT_NE(image, nullptr);
+        int count = 0;
+        const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        for (int y = 0; image != nullptr && y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                count += (image->pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF) ? 1 : 0;
+        return count;
+    }
+    // A client point of the image as a copy of the whole image.
+    QImage Image() const
+    {
+        const QImage* image = AfxGetBackingImage(moduleView);
+        return image != nullptr ? image->copy() : QImage();
+    }
+
+    std::unique_ptr<CModuleDiagDoc> moduleDiagram;
+    CModuleDiagView* moduleView = nullptr;
+    QLMComposedModule* root = nullptr;
+    QLMKERNELID bankId = 0;
+    COMTModule* libraries = nullptr;
+    COMTModule* shopBox = nullptr;
+    COMTModule* bankBox = nullptr;
+    std::vector<std::string> reports;
+};
+
+TEST_F(ModuleViewTest, ModuleToolsCreateThroughUndoableCommandsAndReturnToSelect)
+{
+    OpenModuleView();
+    struct Row
+    {
+        UINT command;
+        int tool;
+        BOOL composed;
+        const char* undo;
+        UINT cursor;
+    };
+    const Row rows[] = {
+        {ID_TOOL_SIMPLE_MODULE, 4, FALSE, "Undo add basic module", 1330},
+        {ID_TOOL_COMPOSED_MODULE, 5, TRUE, "Undo add composed module", 1336},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.tool);
+        const int modules = SubModules();
+        const size_t uses = Symbols<COMTUse>().size();
+        Command(row.command);
+        EXPECT_EQ(moduleView->GetTool(), row.tool);
+        EXPECT_EQ(Checked(row.command), 1);
+        EXPECT_TRUE(Enabled(row.command));
+        moduleView->SendMessage(WM_SETCURSOR, WPARAM(moduleView->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(moduleView->GetCursorId(), row.cursor);
+        Click(CPoint(250, -500));
+        ASSERT_EQ(SubModules(), modules + 1);
+        COMTModule* box = Symbols<COMTModule>().back();
+        EXPECT_EQ(box->IsComposed(), row.composed);
+        EXPECT_EQ(box->GetEntityId(), root->GetSubModules()[modules]->GetId());
+        EXPECT_LE(std::abs(box->GetRect().CenterPoint().x - 250), 1);
+        EXPECT_EQ(moduleView->GetTool(), 0);
+        EXPECT_EQ(moduleView->GetCursorId(), 900u);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_EQ(manager->GetUndoText(), CString(row.undo));
+        // A simple module uses the predefined types' module from the start.
+        const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+        ASSERT_EQ(lines.size(), uses + (row.composed ? 0 : 1));
+        if (!row.composed)
+        {
+            EXPECT_EQ(lines.back()->GetSource(), box);
+            EXPECT_EQ(lines.back()->GetTarget(), libraries);
+        }
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(SubModules(), modules);
+        EXPECT_EQ(moduleDiagram->IndexOf(box), -1);
+        EXPECT_EQ(Symbols<COMTUse>().size(), uses);
+    }
+}
+
+TEST_F(ModuleViewTest, TheUseToolJoinsTwoDifferentModulesOnly)
+{
+    OpenModuleView();
+    const CPoint empty(250, -700);
+    struct Row
+    {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        bool draws;
+    };
+    const Row rows[] = {
+        {"on its start module", shopBox->GetCenter(), shopBox->GetCenter() + CPoint(5, 0), false},
+        {"on empty space", shopBox->GetCenter(), empty, false},
+        {"from empty space", empty, bankBox->GetCenter(), false},
+        {"between two modules", shopBox->GetCenter(), bankBox->GetCenter(), true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Command(ID_TOOL_USE_RELATION);
+        EXPECT_EQ(moduleView->GetTool(), 6);
+        Drag(row.from, row.to);
+        EXPECT_EQ(moduleView->GetTool(), 0) << "every gesture ends with the select tool";
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+        ASSERT_EQ(lines.size(), row.draws ? 1u : 0u);
+        if (row.draws)
+        {
+            EXPECT_EQ(lines.front()->GetSource(), shopBox);
+            EXPECT_EQ(lines.front()->GetTarget(), bankBox);
+            EXPECT_TRUE(lines.front()->IsUserCreated());
+            EXPECT_EQ(manager->GetUndoText(), CString("Undo add use relation"));
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_TRUE(Symbols<COMTUse>().empty());
+        }
+    }
+}
+
+TEST_F(ModuleViewTest, OfOverlappingModulesTheTopOneIsTheEnd)
+{
+    const QLMKERNELID vaultId = kernel->AddTopModule(0);
+    COMTModule* vault = AddModuleBox(vaultId, 430, -310);
+    OpenModuleView();
+    CRect under = bankBox->GetRect();
+    CRect over = vault->GetRect();
+    under.NormalizeRect();
+    over.NormalizeRect();
+    CRect both;
+    ASSERT_TRUE(both.IntersectRect(under, over));
+    Command(ID_TOOL_USE_RELATION);
+    const CPoint end = both.CenterPoint();
+    Drag(shopBox->GetCenter(), end);
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->GetTarget(), vault) << "drawn last, on top";
+}
+
+TEST_F(ModuleViewTest, ShiftKeepsTheToolForTheNextClick)
+{
+    OpenModuleView();
+    const int modules = SubModules();
+    Command(ID_TOOL_COMPOSED_MODULE);
+    Click(CPoint(150, -550), Qt::ShiftModifier);
+    EXPECT_EQ(moduleView->GetTool(), 5);
+    Click(CPoint(450, -550));
+    EXPECT_EQ(moduleView->GetTool(), 0);
+    EXPECT_EQ(SubModules(), modules + 2);
+    Command(ID_TOOL_USE_RELATION);
+    Drag(shopBox->GetCenter(), bankBox->GetCenter(), Qt::ShiftModifier);
+    EXPECT_EQ(moduleView->GetTool(), 6);
+}
+
+TEST_F(ModuleViewTest, AReadOnlyDiagramCreatesNothingAndSaysSo)
+{
+    moduleDiagram->SetReadOnly(TRUE);
+    OpenModuleView();
+    const int modules = SubModules();
+    Command(ID_TOOL_SIMPLE_MODULE);
+    Click(CPoint(250, -500));
+    Command(ID_TOOL_USE_RELATION);
+    Drag(shopBox->GetCenter(), bankBox->GetCenter());
+    EXPECT_EQ(SubModules(), modules);
+    EXPECT_TRUE(Symbols<COMTUse>().empty());
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Read only diagram", "Read only diagram"}));
+    EXPECT_EQ(moduleView->GetTool(), 0);
+    EXPECT_FALSE(moduleDiagram->IsModified());
+}
+
+TEST_F(ModuleViewTest, TheEmptyDiagramsMenuGraysGoToParentOnATopLevelDiagram)
+{
+    OpenModuleView();
+    struct Seen
+    {
+        bool shown = false;
+        bool parentGrayed = false;
+        CString useCase;
+    };
+    auto rightClickEmpty = [&] {
+        Seen seen;
+        modal.onMenu = [&seen](const CMenuTrackRequest& request) -> UINT {
+            seen.shown = true;
+            seen.parentGrayed =
+                (request.pMenu->GetMenuState(ID_MODULE_GO_TO_PARENT, MF_BYCOMMAND) & MF_GRAYED) != 0;
+            request.pMenu->GetMenuString(ID_GO_TO_USECASE_DIAGRAM, seen.useCase, MF_BYCOMMAND);
+            return 0;
+        };
+        RightClick(CPoint(250, -700));
+        AfxPumpMessages();
+        modal.onMenu = nullptr;
+        return seen;
+    };
+    Seen top = rightClickEmpty();
+    ASSERT_TRUE(top.shown);
+    EXPECT_TRUE(top.parentGrayed);
+    EXPECT_EQ(top.useCase, CString("Create Use Case diagram"));
+
+    moduleDiagram->SetParentElementId(shopId);
+    Seen inner = rightClickEmpty();
+    ASSERT_TRUE(inner.shown);
+    EXPECT_FALSE(inner.parentGrayed);
+
+    // A module under the click shows its own popup instead.
+    std::vector<UINT> items;
+    modal.onMenu = [&items](const CMenuTrackRequest& request) -> UINT {
+        for (UINT i = 0; i < request.pMenu->GetMenuItemCount(); ++i)
+            items.push_back(request.pMenu->GetMenuItemID(int(i)));
+        return 0;
+    };
+    RightClick(shopBox->GetCenter());
+    AfxPumpMessages();
+    modal.onMenu = nullptr;
+    EXPECT_NE(std::find(items.begin(), items.end(), ID_GO_TO_CLASS_DIAGRAM), items.end());
+    EXPECT_EQ(std::find(items.begin(), items.end(), ID_MODULE_GO_TO_PARENT), items.end());
+    // The deferred items stay disabled.
+    for (UINT id : {ID_GO_TO_USECASE_DIAGRAM, ID_STEREOTYPES, ID_MODULE_SELECT_IN_BROWSER, ID_SELECT_IN_BROWSER})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(ModuleViewTest, HidingAComposedModuleHidesItsLinesAndRepaintsAtOnce)
+{
+    const QLMKERNELID groupId = kernel->AddTopModule(1);
+    COMTModule* group = AddModuleBox(groupId, 250, -600, TRUE);
+    OpenModuleView();
+    Command(ID_TOOL_USE_RELATION);
+    Drag(group->GetCenter(), bankBox->GetCenter());
+    Command(ID_TOOL_USE_RELATION);
+    Drag(shopBox->GetCenter(), bankBox->GetCenter());
+    ASSERT_EQ(Symbols<COMTUse>().size(), 2u);
+    COMTUse* groupLine = Symbols<COMTUse>().front();
+    COMTUse* shopLine = Symbols<COMTUse>().back();
+    moduleDiagram->SetModifiedFlag(FALSE);
+    moduleView->UpdateWindow();
+    const int green = PixelsOf(RGB(0, 255, 0));
+    ASSERT_GT(green, 0);
+
+    modal.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_COMPOSED_MODULE_HIDE; };
+    RightClick(group->GetCenter());
+    AfxPumpMessages();
+    modal.onMenu = nullptr;
+    EXPECT_FALSE(group->IsVisible());
+    EXPECT_FALSE(groupLine->IsVisible());
+    EXPECT_TRUE(shopLine->IsVisible());
+    EXPECT_TRUE(moduleDiagram->IsModified());
+    const int left = PixelsOf(RGB(0, 255, 0));
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, green) << "repainted without waiting";
+
+    // The use popup's "&Hide" hides the line under the click.
+    const CPoint onLine((shopBox->GetCenter().x + bankBox->GetCenter().x) / 2,
+                        (shopBox->GetCenter().y + bankBox->GetCenter().y) / 2);
+    modal.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_USE_RELATION_HIDE; };
+    RightClick(onLine);
+    AfxPumpMessages();
+    modal.onMenu = nullptr;
+    EXPECT_FALSE(shopLine->IsVisible());
+    EXPECT_TRUE(bankBox->IsVisible());
+}
+
+TEST_F(ModuleViewTest, GoToParentActivatesItsViewOpensItsFileOrSaysThereIsNone)
+{
+    const QLMKERNELID groupId = kernel->AddTopModule(1);
+    moduleDiagram->SetParentElementId(groupId);
+    OpenModuleView();
+
+    Command(ID_MODULE_GO_TO_PARENT);
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Nu este gasita diagrama de module"}));
+
+    shell.files[groupId] = "/projects/Group.dem";
+    Command(ID_MODULE_GO_TO_PARENT);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"/projects/Group.dem"}));
+
+    ActivatedView parent;
+    shell.views[groupId] = &parent;
+    Command(ID_MODULE_GO_TO_PARENT);
+    EXPECT_EQ(parent.activations, 1);
+    EXPECT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
+TEST_F(ModuleViewTest, ErasingTheRubberLineAfterARepaintRestoresTheImage)
+{
+    OpenModuleView();
+    moduleView->Invalidate(FALSE);
+    moduleView->UpdateWindow();
+    const QImage before = Image();
+    ASSERT_FALSE(before.isNull());
+
+    Command(ID_TOOL_USE_RELATION);
+    Press(shopBox->GetCenter());
+    Move(CPoint(200, -150));
+    Move(CPoint(250, -100));
+    EXPECT_NE(Image(), before) << "the rubber line shows";
+    moduleView->Invalidate(FALSE);
+    moduleView->UpdateWindow();
+    {
+        CClientDC dc(moduleView);
+        moduleView->OnPrepareDC(&dc);
+        moduleView->XorRubberLine(&dc);
+    }
+    const QImage after = Image();
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            differing += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    Release(CPoint(250, -100));
+    EXPECT_TRUE(Symbols<COMTUse>().empty());
+}
+
+TEST_F(ModuleViewTest, AModuleUseFromTheClassSideIsShownImplied)
+{
+    OpenModuleView();
+    QLMModuleUse* use = GetOrCreateModuleUse(shop, Get<QLMModule>(bankId));
+    ASSERT_NE(use, nullptr);
+    Project()->RegisterEntity(use);
+    moduleView->UpdateWindow();
+    ASSERT_EQ(PixelsOf(RGB(255, 0, 0)), 0);
+
+    // A new line: not user-created, implied, drawn at once in red.
+    CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
+    std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 1u);
+    COMTUse* line = lines.front();
+    EXPECT_EQ(line->GetEntityId(), use->GetId());
+    EXPECT_EQ(line->GetSource(), shopBox);
+    EXPECT_EQ(line->GetTarget(), bankBox);
+    EXPECT_FALSE(line->IsUserCreated());
+    EXPECT_TRUE(line->IsImplied());
+    EXPECT_TRUE(moduleDiagram->IsModified());
+    AfxPumpMessages();
+    moduleView->UpdateWindow();
+    EXPECT_GT(PixelsOf(RGB(255, 0, 0)), 0);
+
+    // An existing line gets the flag, repainted only when that changes it.
+    line->SetImplied(FALSE);
+    moduleDiagram->SetModifiedFlag(FALSE);
+    CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
+    EXPECT_TRUE(line->IsImplied());
+    EXPECT_TRUE(moduleDiagram->IsModified());
+    EXPECT_EQ(Symbols<COMTUse>().size(), 1u);
+    line->SetImplied(FALSE);
+    moduleView->Invalidate(FALSE);
+    moduleView->UpdateWindow();
+    const int green = PixelsOf(RGB(0, 255, 0));
+    ASSERT_GT(green, 0);
+    line->SetImplied(TRUE);
+    moduleDiagram->SetModifiedFlag(FALSE);
+    CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
+    moduleView->UpdateWindow();
+    EXPECT_EQ(PixelsOf(RGB(0, 255, 0)), green) << "no change, no repaint";
+    EXPECT_FALSE(moduleDiagram->IsModified());
+
+    // Without a module-diagram view of the composed module nothing happens.
+    line->SetImplied(FALSE);
+    shell.views.clear();
+    CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
+    EXPECT_FALSE(line->IsImplied());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ModuleViewTest, ToolsAndDragsShowTheCursorsDrawnForThem)
+{
+    const QLMKERNELID groupId = kernel->AddTopModule(1);
+    COMTModule* group = AddModuleBox(groupId, 250, -150, TRUE);
+    ASSERT_TRUE(manager->Execute(new CmdNewUseRelation(moduleDiagram.get(), shopBox, bankBox, nullptr, nullptr, 1)));
+    OpenModuleView();
+    std::vector<QImage> pictures;
+    auto shownPicture = [&](UINT id) {
+        QWidget* widget = moduleView->GetWidget();
+        EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor) << id;
+        pictures.push_back(widget->cursor().pixmap().toImage());
+    };
+    struct Tool
+    {
+        UINT command;
+        UINT cursor;
+    };
+    for (const Tool& tool : {Tool{ID_TOOL_SIMPLE_MODULE, 1330}, Tool{ID_TOOL_COMPOSED_MODULE, 1336},
+                             Tool{ID_TOOL_USE_RELATION, 1327}})
+    {
+        Command(tool.command);
+        moduleView->SendMessage(WM_SETCURSOR, WPARAM(moduleView->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(moduleView->GetCursorId(), tool.cursor);
+        shownPicture(tool.cursor);
+        moduleView->SetTool(0);
+    }
+    // Dragging one symbol shows its kind's cursor until the release.
+    const CPoint onLine((shopBox->GetCenter().x + bankBox->GetCenter().x) / 2,
+                        (shopBox->GetCenter().y + bankBox->GetCenter().y) / 2);
+    struct Drag
+    {
+        CPoint at;
+        UINT cursor;
+    };
+    for (const Drag& drag : {Drag{shopBox->GetCenter(), 1331}, Drag{group->GetCenter(), 1337}, Drag{onLine, 1329}})
+    {
+        Press(drag.at);
+        EXPECT_EQ(moduleView->GetCursorId(), drag.cursor);
+        shownPicture(drag.cursor);
+        Release(drag.at);
+        EXPECT_EQ(moduleView->GetCursorId(), 900u);
+    }
+    ASSERT_EQ(pictures.size(), 6u);
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        EXPECT_FALSE(pictures[i].isNull());
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
+    }
+    EXPECT_EQ(QlmLoadCursor(900), nullptr) << "the plain arrow stays the platform's";
+    EXPECT_EQ(QlmLoadCursor(1331), QlmLoadCursor(1331));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The module diagram as a user meets it after starting the program: the new
+// project's root diagram with "Libraries", a module drawn with the tools
+// toolbar and its use line, its class diagram reached by the module's popup,
+// Save As, close and reopen, going to the parent, a composed module's own
+// diagram and back, undo and redo by the keyboard, and a second save that
+// writes the same bytes.
+
+#include "AppTestSupport.h"
+
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+#include "quilma/dialogs/CFlatToolBar.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <map>
+
+namespace
+{
+
+class ModuleRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+    }
+    template <class View> View* ViewOf(QLMKERNELID id) { return dynamic_cast<View*>(app->FindDiagramView(id)); }
+    CView* ActiveView()
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child != nullptr ? child->GetActiveView() : nullptr;
+    }
+    static QWidget* Surface(CGraficView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        QWidget* surface = Surface(view);
+        const QPointF local(client.x, client.y);
+        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    }
+    static CPoint ClientOf(CGraficView* view, CPoint logical)
+    {
+        view->LogicalToClient(logical);
+        return logical;
+    }
+    static void ClickAt(CGraficView* view, CPoint client)
+    {
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    // A right click at a client point choosing the item from the menu it opens.
+    void ChooseAt(CGraficView* view, CPoint client, UINT id)
+    {
+        bool shown = false;
+        hook.onMenu = [id, &shown](const CMenuTrackRequest&) -> UINT {
+            shown = true;
+            return id;
+        };
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+        AfxPumpMessages();
+        hook.onMenu = nullptr;
+        EXPECT_TRUE(shown) << id;
+    }
+    void ClickTool(UINT id)
+    {
+        CFlatToolBar* tools = frame->GetToolsToolBar();
+        const int index = tools->CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        CRect r;
+        tools->GetItemRect(index, &r);
+        QTest::mouseClick(tools->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        AfxPumpMessages();
+    }
+    template <class T> static std::vector<T*> Symbols(CGraficDoc* document)
+    {
+        std::vector<T*> found;
+        for (CObiectGrafic* object : document->GetObjectArray())
+            if (auto* symbol = dynamic_cast<T*>(object))
+                found.push_back(symbol);
+        return found;
+    }
+    COMTModule* ModuleNamed(CGraficDoc* document, const char* name)
+    {
+        for (COMTModule* box : Symbols<COMTModule>(document))
+            if (QLMProjectEntity* entity = Kernel().GetEntity(box->GetEntityId()); entity != nullptr && entity->GetName() == name)
+                return box;
+        return nullptr;
+    }
+    static COMTUse* UseBetween(CGraficDoc* document, CObiectGrafic* client, CObiectGrafic* supplier)
+    {
+        for (COMTUse* line : Symbols<COMTUse>(document))
+            if (line->GetSource() == client && line->GetTarget() == supplier)
+                return line;
+        return nullptr;
+    }
+    // A client point with no symbol within a module's size around it.
+    static CPoint EmptyClientPoint(CGraficView* view)
+    {
+        CGraficDoc* document = view->GetGraficDoc();
+        for (int y = 60; y < 400; y += 40)
+            for (int x = 60; x < 500; x += 40)
+            {
+                bool empty = true;
+                for (int dy = -60; dy <= 60 && empty; dy += 20)
+                    for (int dx = -80; dx <= 80 && empty; dx += 20)
+                    {
+                        CPoint logical(x + dx, y + dy);
+                        view->ClientToLogical(logical);
+                        empty = document->ObjectAt(logical.x, logical.y) == nullptr;
+                    }
+                if (empty)
+                    return CPoint(x, y);
+            }
+        ADD_FAILURE() << "no empty point";
+        return CPoint(0, 0);
+    }
+    // A module made with a tool by a click at an empty client point of the view.
+    COMTModule* DrawModule(CModuleDiagView* view, UINT tool, CPoint client)
+    {
+        CGraficDoc* document = view->GetGraficDoc();
+        CPoint logical = client;
+        view->ClientToLogical(logical);
+        EXPECT_EQ(document->ObjectAt(logical.x, logical.y), nullptr) << "an empty point";
+        const size_t before = Symbols<COMTModule>(document).size();
+        ClickTool(tool);
+        ClickAt(view, client);
+        const std::vector<COMTModule*> boxes = Symbols<COMTModule>(document);
+        EXPECT_EQ(boxes.size(), before + 1);
+        return boxes.size() == before + 1 ? boxes.back() : nullptr;
+    }
+    std::map<std::string, std::string> Files(const fs::path& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = ReadBytes(entry.path());
+        return files;
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
+{
+    // 1. The new project's root diagram "MainModule" shows "Libraries".
+    const QLMKERNELID rootId = Kernel().GetRootModule();
+    auto* rootView = ViewOf<CModuleDiagView>(rootId);
+    ASSERT_NE(rootView, nullptr) << "module diagrams open in the module-diagram view";
+    EXPECT_EQ(Kernel().GetEntity(rootId)->GetName(), CString("MainModule"));
+    COMTModule* libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");
+    ASSERT_NE(libraries, nullptr);
+
+    // 2. The simple-module tool makes "Module1" using "Libraries".
+    COMTModule* first = DrawModule(rootView, ID_TOOL_SIMPLE_MODULE, EmptyClientPoint(rootView));
+    ASSERT_NE(first, nullptr);
+    const QLMKERNELID firstId = first->GetEntityId();
+    EXPECT_EQ(Kernel().GetEntity(firstId)->GetName(), CString("Module1"));
+    EXPECT_NE(UseBetween(rootView->GetGraficDoc(), first, libraries), nullptr);
+    EXPECT_EQ(rootView->GetTool(), 0);
+
+    // 3. Its popup's "&Go to class diagram" shows its class diagram; the class tool adds a class.
+    ChooseAt(rootView, ClientOf(rootView, first->GetCenter()), ID_GO_TO_CLASS_DIAGRAM);
+    auto* classView = ViewOf<CClassDiagView>(firstId);
+    ASSERT_NE(classView, nullptr);
+    EXPECT_EQ(ActiveView(), classView);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(classView, CPoint(200, 150));
+    std::vector<COMTClass*> boxes = Symbols<COMTClass>(classView->GetGraficDoc());
+    ASSERT_EQ(boxes.size(), 1u);
+    const QLMKERNELID classId = boxes.front()->GetEntityId();
+
+    // 4. Save As, close, reopen.
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Road";
+    ASSERT_TRUE(fs::exists(folder / "Road.prj"));
+    ASSERT_TRUE(fs::exists(folder / "Module1.der"));
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+    ASSERT_NE(rootView, nullptr);
+    libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");
+    first = ModuleNamed(rootView->GetGraficDoc(), "Module1");
+    ASSERT_NE(libraries, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(UseBetween(rootView->GetGraficDoc(), first, libraries), nullptr);
+    ChooseAt(rootView, ClientOf(rootView, first->GetCenter()), ID_GO_TO_CLASS_DIAGRAM);
+    classView = ViewOf<CClassDiagView>(firstId);
+    ASSERT_NE(classView, nullptr);
+    boxes = Symbols<COMTClass>(classView->GetGraficDoc());
+    ASSERT_EQ(boxes.size(), 1u) << "read from Module1.der";
+    EXPECT_EQ(ActiveView(), classView);
+    EXPECT_EQ(boxes.front()->GetEntityId(), classId);
+    classView->SendMessage(WM_COMMAND, ID_GO_TO_PARENT, 0);
+    EXPECT_TRUE(Messages().empty());
+    AfxPumpMessages();
+    EXPECT_EQ(ActiveView(), rootView) << "\"Go to parent\" activates the root diagram";
+
+    // 5. A composed module: its popup opens its own diagram; "&Go to parent" there returns.
+    COMTModule* group = DrawModule(rootView, ID_TOOL_COMPOSED_MODULE, EmptyClientPoint(rootView));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->IsComposed());
+    const QLMKERNELID groupId = group->GetEntityId();
+    ChooseAt(rootView, ClientOf(rootView, group->GetCenter()), ID_GO_TO_MODULE_DIAGRAM);
+    auto* groupView = ViewOf<CModuleDiagView>(groupId);
+    ASSERT_NE(groupView, nullptr);
+    EXPECT_EQ(ActiveView(), groupView);
+    ChooseAt(groupView, EmptyClientPoint(groupView), ID_MODULE_GO_TO_PARENT);
+    EXPECT_EQ(ActiveView(), rootView);
+
+    // 6. Ctrl+Z and Ctrl+Y undo and redo a new module with its use.
+    const size_t modules = Symbols<COMTModule>(rootView->GetGraficDoc()).size();
+    const size_t uses = Symbols<COMTUse>(rootView->GetGraficDoc()).size();
+    COMTModule* third = DrawModule(rootView, ID_TOOL_SIMPLE_MODULE, EmptyClientPoint(rootView));
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(Symbols<COMTUse>(rootView->GetGraficDoc()).size(), uses + 1);
+    const QLMKERNELID thirdId = third->GetEntityId();
+    QTest::keyClick(rootView->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Symbols<COMTModule>(rootView->GetGraficDoc()).size(), modules);
+    EXPECT_EQ(Symbols<COMTUse>(rootView->GetGraficDoc()).size(), uses);
+    EXPECT_EQ(Kernel().GetEntity(thirdId), nullptr);
+    QTest::keyClick(rootView->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Symbols<COMTModule>(rootView->GetGraficDoc()).size(), modules + 1);
+    EXPECT_EQ(Symbols<COMTUse>(rootView->GetGraficDoc()).size(), uses + 1);
+    EXPECT_NE(Kernel().GetEntity(thirdId), nullptr);
+
+    // 7. Saving twice writes the same bytes.
+    ASSERT_TRUE(app->OnSaveProject());
+    const std::map<std::string, std::string> saved = Files(folder);
+    rootView->GetGraficDoc()->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_EQ(Files(folder), saved);
+}
+
+} // namespace

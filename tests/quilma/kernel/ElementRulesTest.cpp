@@ -79,7 +79,7 @@ TEST_F(ElementRulesTest, TypeRenames)
     EXPECT_EQ(Project()->FindRegisteredType("EType1"), nullptr);
     // A formal argument is left to its own rule: the type rule changes nothing.
     QLMDummyType* dummy = (*Project()->GetDummyTypes())[0];
-    EXPECT_TRUE(dummy->Rename("U"));
+    EXPECT_TRUE(dummy->QLMType::Rename("U"));
     EXPECT_EQ(dummy->GetName(), CString("T"));
     // "BasicTypes" is a name no module takes by renaming.
     EXPECT_FALSE(Get<QLMModule>(shopId)->Rename("BasicTypes"));

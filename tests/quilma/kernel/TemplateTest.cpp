@@ -490,3 +490,44 @@ TEST_F(TemplateTest, ReplacingATypeInsideAnInstantiatedTypeUsesACopy)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TemplateTest, FormalArgumentsKnowTheirTemplateAndRenameAmongTheirSiblings)
+{
+    QLMTemplateClass* map = Template("Map");
+    QLMDummyType* t = map->CreateNamedFormalArgument("T", 0, "", "");
+    map->CreateNamedFormalArgument("U", 0, "", "");
+    QLMTemplateClass* other = Template("Other");
+    QLMDummyType* v = other->CreateNamedFormalArgument("V", 0, "", "");
+    EXPECT_EQ(t->GetOwnerTemplate(), map);
+    EXPECT_EQ(v->GetOwnerTemplate(), other);
+
+    struct Row
+    {
+        const char* name;
+        BOOL accepted;
+        const char* after;
+    };
+    // Only the template's other arguments count: no identifier test, no other types.
+    for (const Row& row : {Row{"U", FALSE, "T"}, Row{"V", TRUE, "V"}, Row{"1x", TRUE, "1x"},
+                           Row{"Person", TRUE, "Person"}, Row{"Person", TRUE, "Person"}})
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(t->Rename(row.name), row.accepted);
+        EXPECT_EQ(t->GetName(), CString(row.after));
+    }
+
+    // An argument that no template holds: reported, no template, and the name is taken.
+    auto* loose = new QLMDummyType("L", "", Get<QLMProjectEntity>(shop));
+    {
+        CAssertCapture capture;
+        EXPECT_EQ(loose->GetOwnerTemplate(), nullptr);
+        EXPECT_EQ(capture.Count(), 1u);
+        EXPECT_TRUE(loose->Rename("M"));
+        EXPECT_EQ(loose->GetName(), CString("M"));
+    }
+}
+
+} // namespace

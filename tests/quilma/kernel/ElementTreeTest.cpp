@@ -204,6 +204,28 @@ TEST_F(ElementTreeTest, CodeFilesOfClassesAndMethodBodies)
     EXPECT_EQ(libraries.acceptCalls, 1);
 }
 
+TEST_F(ElementTreeTest, TemplateClassesListTheirCodeFilesAsClassesDo)
+{
+    BuildShop();
+    auto* box = Get<QLMTemplateClass>(kernel->AddClass(shopId, 1, "Box"));
+    box->CreateNamedFormalArgument("T", 0, "", "");
+    box->SetHeaderFileName("Box.h");
+    box->SetSourceFileName("Box.cpp");
+    Get<QLMMethod>(kernel->AddMethod("fill", 0, box->GetId()))->SetBodyFile("BoxFill.h");
+    kernel->InstantiateTemplate(shopId, box->GetId()); // instantiated classes have no files
+
+    RecordingFiles files;
+    CodeFilesVisitor visitor(&files);
+    EXPECT_TRUE(Project()->Accept(&visitor));
+    std::vector<std::string> boxLines;
+    for (const std::string& line : files.lines)
+    {
+        if (line.find("Box") != std::string::npos || line.find("fill") != std::string::npos)
+            boxLines.push_back(line);
+    }
+    EXPECT_EQ(boxLines, (std::vector<std::string>{"H BoxFill.h fill", "H Box.h Box", "S Box.cpp Box"}));
+}
+
 class ParameterAtTest : public ModelTest
 {
 protected:

@@ -5,6 +5,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 
 bool CodeFilesVisitor::VisitProject(QLMProject* project)
 {
@@ -63,6 +64,11 @@ bool CodeFilesVisitor::VisitClass(QLMClass* cls)
         m_files->AddSourceFile(cls->GetSourceFileName(), cls);
     }
     return all;
+}
+
+bool CodeFilesVisitor::VisitTemplateClass(QLMTemplateClass* cls)
+{
+    return cls->QLMClass::Accept(this);
 }
 
 bool CodeFilesVisitor::VisitMethod(QLMMethod* method)

@@ -17,6 +17,8 @@ public:
     bool VisitComposedModule(QLMComposedModule* module) override;
     bool VisitBasicModule(QLMBasicModule* module) override;
     bool VisitClass(QLMClass* cls) override;
+    // A template class lists its files as a class does.
+    bool VisitTemplateClass(QLMTemplateClass* cls) override;
     bool VisitMethod(QLMMethod* method) override;
 
 private:

@@ -204,14 +204,16 @@ CString QLMBasicModule::GetDescriptionText()
            DescriptionLines(instantiated);
 }
 
-QLMClassArray* QLMBasicModule::GetConcreteClasses()
+QLMInheritableTypeArray* QLMBasicModule::GetConcreteClasses()
 {
-    auto* classes = new QLMClassArray;
+    auto* classes = new QLMInheritableTypeArray;
     for (int i = 0; i < m_classes.GetSize(); ++i)
     {
         if (m_classes[i]->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
             classes->Add(m_classes[i]);
     }
+    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+        classes->Add(m_instantiatedClasses[i]);
     return classes;
 }
 
@@ -221,7 +223,17 @@ CString QLMBasicModule::GetForwardDeclarationsText()
         return CString();
     CString text;
     for (int i = 0; i < m_classes.GetSize(); ++i)
+    {
+        if (m_classes[i]->GetClassName() == "QLMTemplateClass")
+        {
+            QLMDummyTypeArray& arguments = static_cast<QLMTemplateClass*>(m_classes[i])->GetFormalArguments();
+            text += "template <";
+            for (int k = 0; k < arguments.GetSize(); ++k)
+                text += CString(k > 0 ? ", " : "") + "class " + arguments[k]->GetName();
+            text += "> ";
+        }
         text += "class " + m_classes[i]->GetName() + ";\n";
+    }
     return text;
 }
 
@@ -515,6 +527,23 @@ QLMRelationResult<QLMGenericDerivation> QLMBasicModule::InstantiateTemplate(QLMT
     instantiation->UpdateActualArguments(-1);
     result.relation = derivation;
     return result;
+}
+
+QLMInstantiatedClass* QLMBasicModule::InstantiateTemplateRegistered(QLMTemplateClass* templateClass)
+{
+    QLMRelationResult<QLMGenericDerivation> made = InstantiateTemplate(templateClass);
+    auto* instantiation =
+        made.relation != nullptr ? dynamic_cast<QLMInstantiatedClass*>(made.relation->GetSource()) : nullptr;
+    if (instantiation == nullptr)
+        return nullptr;
+    if (QLMProject* project = GetProject())
+    {
+        project->RegisterEntity(instantiation);
+        project->RegisterEntity(made.relation);
+        if (made.use != nullptr && made.use->GetId() == 0)
+            project->RegisterEntity(made.use);
+    }
+    return instantiation;
 }
 
 QLMInstantiatedClass* QLMBasicModule::FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments)

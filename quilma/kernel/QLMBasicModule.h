@@ -39,7 +39,7 @@ public:
     // The class of that name, else the dummy type, else the standard type.
     QLMType* FindType(const CString& name) override;
     CString GetDescriptionText() override;
-    QLMClassArray* GetConcreteClasses() override;
+    QLMInheritableTypeArray* GetConcreteClasses() override;
     // "class Name;" per class; nothing for a library collector.
     CString GetForwardDeclarationsText() override;
     void GenerateCode(const CString& folder, CString& log) override;
@@ -110,6 +110,9 @@ public:
     virtual QLMRelationResult<QLMGenericDerivation> InstantiateTemplate(QLMTemplateClass* templateClass);
     // The first instantiation of the template with exactly these leading arguments.
     virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
+    // InstantiateTemplate, then the new class, its derivation and a new module
+    // use registered with the project (when there is one); null on failure.
+    QLMInstantiatedClass* InstantiateTemplateRegistered(QLMTemplateClass* templateClass);
     // Every instantiation's labels are computed afresh.
     virtual void RefreshInstantiations();
     virtual QLMStandardType* CreateSubdomainType();

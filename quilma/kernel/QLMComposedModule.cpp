@@ -204,12 +204,12 @@ CString QLMComposedModule::GetDescriptionText()
     return GetDescriptionHead("composed") + "Contained modules\r\n" + DescriptionLines(names);
 }
 
-QLMClassArray* QLMComposedModule::GetConcreteClasses()
+QLMInheritableTypeArray* QLMComposedModule::GetConcreteClasses()
 {
-    auto* classes = new QLMClassArray;
+    auto* classes = new QLMInheritableTypeArray;
     for (int i = 0; i < m_subModules.GetSize(); ++i)
     {
-        std::unique_ptr<QLMClassArray> part(m_subModules[i]->GetConcreteClasses());
+        std::unique_ptr<QLMInheritableTypeArray> part(m_subModules[i]->GetConcreteClasses());
         classes->Append(*part);
     }
     return classes;

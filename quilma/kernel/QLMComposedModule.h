@@ -29,7 +29,7 @@ public:
     void RebindUndefinedTypes() override;
     QLMType* FindType(const CString& name) override;
     CString GetDescriptionText() override;
-    QLMClassArray* GetConcreteClasses() override;
+    QLMInheritableTypeArray* GetConcreteClasses() override;
     // The sub-modules' declarations, leaving out the predefined-types module.
     CString GetForwardDeclarationsText() override;
     void GenerateCode(const CString& folder, CString& log) override;

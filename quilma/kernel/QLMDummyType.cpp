@@ -1,6 +1,11 @@
 #include "quilma/kernel/QLMDummyType.h"
 
+#include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+#include <memory>
 
 IMPLEMENT_SERIAL(QLMDummyType, QLMType, VERSIONABLE_SCHEMA | 37)
 
@@ -18,6 +23,51 @@ CString QLMDummyType::GetClassName()
 BOOL QLMDummyType::IsA(const CString& className)
 {
     return className == "QLMDummyType" || QLMType::IsA(className);
+}
+
+QLMTemplateClass* QLMDummyType::GetOwnerTemplate()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr && kernel->GetProject() != nullptr)
+    {
+        std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
+        for (int i = 0; i < int(ids->GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = kernel->GetEntity((*ids)[i]);
+            if (entity == nullptr || !entity->IsA("QLMTemplateClass"))
+                continue;
+            auto* holder = dynamic_cast<QLMTemplateClass*>(entity);
+            if (holder == nullptr)
+                continue;
+            QLMDummyTypeArray& formals = holder->GetFormalArguments();
+            for (int j = 0; j < int(formals.GetSize()); ++j)
+            {
+                if (formals[j] == this)
+                    return holder;
+            }
+        }
+    }
+    AfxAssertFailedLine(__FILE__, __LINE__, "a template holds the formal argument");
+    return nullptr;
+}
+
+BOOL QLMDummyType::Rename(const CString& name)
+{
+    QLMTemplateClass* holder = GetOwnerTemplate();
+    if (holder == nullptr)
+    {
+        AfxAssertFailedLine(__FILE__, __LINE__, "the formal argument's template");
+        SetName(name);
+        return TRUE;
+    }
+    QLMDummyTypeArray& formals = holder->GetFormalArguments();
+    for (int j = 0; j < int(formals.GetSize()); ++j)
+    {
+        if (formals[j] != this && formals[j]->GetName() == name)
+            return FALSE;
+    }
+    SetName(name);
+    return TRUE;
 }
 
 CString QLMDummyType::GetLabel()

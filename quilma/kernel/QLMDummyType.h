@@ -4,6 +4,8 @@
 
 #include "quilma/kernel/QLMType.h"
 
+class QLMTemplateClass;
+
 class QLMDummyType : public QLMType
 {
     DECLARE_SERIAL(QLMDummyType)
@@ -29,6 +31,14 @@ public:
     virtual CString GetTypeName() { return m_typeName; }
     virtual void SetDefaultValue(const CString& value) { m_defaultValue = value; }
     virtual CString GetDefaultValue() { return m_defaultValue; }
+
+    // The first template class (in identifier order: the project's, then each
+    // library's) whose formal-argument list holds this argument; null, after
+    // the report, when none does.
+    QLMTemplateClass* GetOwnerTemplate();
+    // Refused when another argument of the owner template has the name; no
+    // identifier test. Without a template the name is taken.
+    BOOL Rename(const CString& name) override;
 
     int GetUseCount() const { return m_useCount; }
     void DecrementUseCount() { --m_useCount; }

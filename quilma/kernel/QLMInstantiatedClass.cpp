@@ -5,6 +5,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamedMembers.h"
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
@@ -495,6 +496,44 @@ void QLMInstantiatedClass::UpdateActualArguments(int index)
 int QLMInstantiatedClass::GetTemplateVisibility()
 {
     return m_template != nullptr ? m_template->GetInterface() : 0;
+}
+
+QLMProjectEntity* QLMInstantiatedClass::Clone()
+{
+    auto* module = dynamic_cast<QLMBasicModule*>(GetOwner());
+    if (m_template == nullptr || module == nullptr)
+        return nullptr;
+    QLMInstantiatedClass* copy = module->InstantiateTemplateRegistered(m_template);
+    CopyTo(copy);
+    return copy;
+}
+
+void QLMInstantiatedClass::CopyTo(QLMProjectEntity* other)
+{
+    auto* target = dynamic_cast<QLMInstantiatedClass*>(other);
+    if (target == nullptr)
+        return;
+    QLMTypeArray& theirs = target->GetActualArguments();
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    for (int i = 0; i < int(m_actualArguments.GetSize()) && i < int(theirs.GetSize()); ++i)
+    {
+        QLMType* argument = m_actualArguments[i];
+        auto* present = dynamic_cast<QLMNonTypeActualParameter*>(theirs[i]);
+        if (auto* constant = dynamic_cast<QLMNonTypeActualParameter*>(argument))
+        {
+            // A constant of its own: one shared pointer would be freed twice
+            // when the argument's kind changes.
+            if (present == nullptr)
+                theirs[i] = present = new QLMNonTypeActualParameter();
+            present->SetValue(CString(), constant->GetValue());
+            continue;
+        }
+        if (present != nullptr)
+            collector->Free(present);
+        QLMProjectEntity* nested = argument != nullptr && argument->IsA("QLMInstantiatedClass") ? argument->Clone() : nullptr;
+        theirs[i] = nested != nullptr ? static_cast<QLMType*>(static_cast<QLMInstantiatedClass*>(nested)) : argument;
+    }
+    QLMProjectEntity::CopyTo(other);
 }
 
 void QLMInstantiatedClass::CopyFrom(QLMInstantiatedClass& other)

@@ -75,6 +75,14 @@ public:
     // A library delegate's binding: the entity part, the abstract flag, the
     // arguments and the template (member copies are made afresh on demand).
     void CopyFrom(QLMInstantiatedClass& other);
+    // A new instantiation of the same template in the owner module (registered
+    // with the project) carrying this class's arguments; null without a
+    // template or a basic module as owner.
+    QLMProjectEntity* Clone() override;
+    // Another instantiated class takes this one's arguments: nested
+    // instantiations as clones, constants as copies of their own, other types
+    // as they are; then the entity part.
+    void CopyTo(QLMProjectEntity* other) override;
     // Frees the member copies and drops arguments, template and relations.
     void ClearContents();
 

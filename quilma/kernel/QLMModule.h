@@ -15,6 +15,7 @@ class QLMAssociationClass;
 class QLMAssociationConstraint;
 class QLMClass;
 class QLMDummyType;
+class QLMInheritableType;
 class QLMInstantiatedClass;
 class QLMModule;
 class QLMModuleUse;
@@ -27,6 +28,7 @@ class QLMUseCaseModule;
 
 using QLMModuleArray = CArray<QLMModule*, QLMModule*>;
 using QLMClassArray = CArray<QLMClass*, QLMClass*>;
+using QLMInheritableTypeArray = CArray<QLMInheritableType*, QLMInheritableType*>;
 using QLMStandardTypeArray = CArray<QLMStandardType*, QLMStandardType*>;
 using SCheckResultArray = CArray<SCheckResult, const SCheckResult&>;
 
@@ -60,9 +62,9 @@ public:
     virtual QLMType* FindType(const CString& name) = 0;
     // The module's summary: kind, owner, uses and contents, lines ending "\r\n".
     virtual CString GetDescriptionText() = 0;
-    // A new array (the caller deletes it): the simple classes (and, with
-    // their class, the instantiated classes) of the subtree.
-    virtual QLMClassArray* GetConcreteClasses() = 0;
+    // A new array (the caller deletes it): the classes that can have objects,
+    // module by module the simple classes, then the instantiated classes.
+    virtual QLMInheritableTypeArray* GetConcreteClasses() = 0;
     // The forward declarations of the classes for the generated header.
     virtual CString GetForwardDeclarationsText() = 0;
     // Hands the undoable module deletion to the command manager: 1, or 0 and

@@ -49,11 +49,7 @@ QLMType* InstantiationReplacing(QLMTemplateClass* templateClass, QLMType* oldTyp
             return found;
     }
     auto* module = dynamic_cast<QLMBasicModule*>(templateClass->GetOwner());
-    if (module == nullptr)
-        return nullptr;
-    QLMRelationResult<QLMGenericDerivation> made = module->InstantiateTemplate(templateClass);
-    auto* instantiation =
-        made.relation != nullptr ? dynamic_cast<QLMInstantiatedClass*>(made.relation->GetSource()) : nullptr;
+    QLMInstantiatedClass* instantiation = module != nullptr ? module->InstantiateTemplateRegistered(templateClass) : nullptr;
     if (instantiation == nullptr)
         return nullptr;
     QLMTypeArray& actual = instantiation->GetActualArguments();
@@ -61,13 +57,6 @@ QLMType* InstantiationReplacing(QLMTemplateClass* templateClass, QLMType* oldTyp
     {
         if (formals[i] == oldType)
             actual[i] = newType;
-    }
-    if (project != nullptr)
-    {
-        project->RegisterEntity(instantiation);
-        project->RegisterEntity(made.relation);
-        if (made.use != nullptr && made.use->GetId() == 0)
-            project->RegisterEntity(made.use);
     }
     return instantiation;
 }
@@ -138,8 +127,16 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
             m_type = instantiation;
         return;
     }
-    // An instantiated class's copy with the argument replaced comes with
-    // the instantiated classes' own copying.
+    // An instantiated class: its copy, with the argument replaced, and the
+    // copy's nested instantiations.
+    if (m_type->IsA("QLMInstantiatedClass"))
+    {
+        if (auto* copy = dynamic_cast<QLMInstantiatedClass*>(m_type->Clone()))
+        {
+            copy->ReplaceActualArgument(oldType, newType);
+            m_type = copy;
+        }
+    }
 }
 
 void QLMProperty::TypeDeleted(QLMType* type)

@@ -1,4 +1,5 @@
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/KernelVisitor.h"
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
@@ -17,6 +18,12 @@ QLMTemplateClass::QLMTemplateClass(const CString& name, const CString& descripti
     : QLMClass(name, description, owner)
 {
     EnableAutomation();
+}
+
+bool QLMTemplateClass::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitTemplateClass(this);
 }
 
 CString QLMTemplateClass::GetClassName()

@@ -20,6 +20,9 @@ public:
     // Its part of the model check ("Verify model").
     int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
+    // The template-class visit; visitors hand the class on to QLMClass::Accept
+    // for its class part.
+    bool Accept(Visitor* visitor) override;
     // Name[T,Integer N=10]; the C++ label with "<" and ">".
     CString GetLabel() override;
     CString GetCppLabel() override;

@@ -1,6 +1,11 @@
 #include "quilma/kernel/TreeMakerVisitor.h"
 
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMTypeRelation.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -130,8 +135,10 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
                                module->GetClassDiagram()->Accept(this);
                                AcceptByName(module->GetStandardTypes());
                                AcceptByName(module->GetClasses());
-                               // Instantiated classes, type relations, association constraints
-                               // and association classes join with their element classes.
+                               AcceptByName(module->GetInstantiatedClasses());
+                               AcceptByName(module->GetTypeRelations());
+                               AcceptByName(module->GetAssociationConstraints());
+                               AcceptByName(module->GetAssociationClasses());
                                module->AcceptModulePart(this);
                            });
 }
@@ -140,6 +147,46 @@ bool TreeMakerVisitor::VisitModule(QLMModule*)
 {
     // The use-case model and the object scenarios join with their classes.
     return true;
+}
+
+bool TreeMakerVisitor::InsertLeaf(QLMProjectEntity* entity)
+{
+    if (!Shown(entity))
+        return false;
+    InsertItem(m_parent, entity, entity->GetName());
+    return true;
+}
+
+bool TreeMakerVisitor::VisitTemplateClass(QLMTemplateClass* cls)
+{
+    if (!Shown(cls))
+        return false;
+    return cls->QLMClass::Accept(this);
+}
+
+bool TreeMakerVisitor::VisitInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    return InsertLeaf(cls);
+}
+
+bool TreeMakerVisitor::VisitTypeRelation(QLMTypeRelation* relation)
+{
+    return InsertLeaf(relation);
+}
+
+bool TreeMakerVisitor::VisitAssociationConstraint(QLMAssociationConstraint* constraint)
+{
+    return InsertLeaf(constraint);
+}
+
+bool TreeMakerVisitor::VisitAssociationClass(QLMAssociationClass* link)
+{
+    return InsertLeaf(link);
+}
+
+bool TreeMakerVisitor::VisitRelation(QLMRelation* relation)
+{
+    return InsertLeaf(relation);
 }
 
 bool TreeMakerVisitor::VisitClassDiagram(QLMClassDiagram* diagram)

@@ -22,6 +22,13 @@ public:
     bool VisitModuleDiagram(QLMModuleDiagram* diagram) override;
     bool VisitStandardType(QLMStandardType* type) override;
     bool VisitClass(QLMClass* cls) override;
+    // No item of its own: after the filter, the class visit.
+    bool VisitTemplateClass(QLMTemplateClass* cls) override;
+    bool VisitInstantiatedClass(QLMInstantiatedClass* cls) override;
+    bool VisitTypeRelation(QLMTypeRelation* relation) override;
+    bool VisitAssociationConstraint(QLMAssociationConstraint* constraint) override;
+    bool VisitAssociationClass(QLMAssociationClass* link) override;
+    bool VisitRelation(QLMRelation* relation) override;
     bool VisitAttribute(QLMAttribute* attribute) override;
     bool VisitMethod(QLMMethod* method) override;
 
@@ -33,6 +40,8 @@ public:
 
 private:
     bool Shown(QLMProjectEntity* entity);
+    // An item with the entity's name and nothing below it.
+    bool InsertLeaf(QLMProjectEntity* entity);
     // Visits the list's elements in name order.
     template <class T> void AcceptByName(CArray<T*, T*>& list);
     // Inserts the container's item, makes it the parent of what descend()

@@ -79,7 +79,7 @@ TEST_F(ElementRulesTest, TypeRenames)
     EXPECT_EQ(Project()->FindRegisteredType("EType1"), nullptr);
     // A formal argument is left to its own rule: the type rule changes nothing.
     QLMDummyType* dummy = (*Project()->GetDummyTypes())[0];
-    EXPECT_TRUE(dummy->Rename("U"));
+    EXPECT_TRUE(dummy->QLMType::Rename("U"));
     EXPECT_EQ(dummy->GetName(), CString("T"));
     // "BasicTypes" is a name no module takes by renaming.
     EXPECT_FALSE(Get<QLMModule>(shopId)->Rename("BasicTypes"));
@@ -233,7 +233,7 @@ TEST_F(ElementRulesTest, ModuleDescriptionsAndForwardDeclarations)
     EXPECT_EQ(shop->GetForwardDeclarationsText(), CString("class Order;\nclass Customer;\n"));
     // The predefined types are left out.
     EXPECT_EQ(root->GetForwardDeclarationsText(), CString("class Order;\nclass Customer;\n"));
-    std::unique_ptr<QLMClassArray> concrete(root->GetConcreteClasses());
+    std::unique_ptr<QLMInheritableTypeArray> concrete(root->GetConcreteClasses());
     EXPECT_EQ(concrete->GetSize(), 6); // Undefined, Integer, Real, Boolean, Order, Customer
     std::unique_ptr<QLMIdArray> contents(shop->GetContents());
     EXPECT_EQ(contents->GetSize(), 2);

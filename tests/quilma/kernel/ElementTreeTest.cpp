@@ -7,10 +7,15 @@
 #include "framework/gdi/CFont.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/kernel/CodeFilesVisitor.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 #include "quilma/properties/Stereotype.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -66,6 +71,69 @@ TEST_F(ElementTreeTest, TypesClassesAndMembersAreListedByName)
     const RecordingTree::Item& item = tree.items.back();
     EXPECT_EQ(item.data, g);
     EXPECT_EQ(item.image, 5);
+}
+
+TEST_F(ElementTreeTest, TemplatesInstantiationsAndRelationsAreListedByName)
+{
+    NewProject();
+    AddBasicTypes();
+    const QLMKERNELID shop = kernel->AddTopModule(0);
+    Get<QLMModule>(shop)->Rename("Shop");
+    const QLMKERNELID car = kernel->AddClass(shop, 0, "Car");
+    const QLMKERNELID wheel = kernel->AddClass(shop, 0, "Wheel");
+    const QLMKERNELID vehicle = kernel->AddClass(shop, 0, "Vehicle");
+    const QLMKERNELID link = kernel->AddClass(shop, 0, "Link");
+    kernel->AddInheritance(car, vehicle);
+    const QLMIdTuple wheels = kernel->AddAssociation(car, wheel);
+    const QLMIdTuple owners = kernel->AddAssociation(wheel, car);
+    kernel->CreateAssociationClass(Get<QLMAssociation>(wheels.first), Get<QLMSimpleClass>(link),
+                                   Get<QLMBasicModule>(shop));
+    const QLMKERNELID constraint = kernel->AddAssociationConstraint(wheels.first, owners.first);
+    Get<QLMProjectEntity>(constraint)->SetName("Either");
+    auto* stack = Get<QLMTemplateClass>(kernel->AddClass(shop, 1, "Stack"));
+    stack->CreateNamedFormalArgument("T", 0, "", "");
+    kernel->AddAttribute("top", 0, stack->GetId());
+    const QLMIdTuple made = kernel->InstantiateTemplate(shop, stack->GetId());
+    Get<QLMInstantiatedClass>(made.first)->GetActualArguments()[0] = Get<QLMType>(car);
+    auto* hiddenTemplate = Get<QLMTemplateClass>(kernel->AddClass(shop, 1, "Hidden"));
+    hiddenTemplate->CreateNamedFormalArgument("T", 0, "", "");
+    kernel->AddAttribute("inside", 0, hiddenTemplate->GetId());
+    application.hidden.insert("Hidden");
+    ASSERT_EQ(Get<QLMBasicModule>(shop)->GetAssociationClasses().GetSize(), 1);
+    const CString linkName = Get<QLMBasicModule>(shop)->GetAssociationClasses()[0]->GetName();
+    const CString derivation = Get<QLMProjectEntity>(made.second)->GetName();
+
+    tree.items.clear();
+    TreeMakerVisitor maker(&tree, nullptr);
+    EXPECT_TRUE(Get<QLMModule>(shop)->Accept(&maker));
+    std::vector<std::string> expected{
+        "Shop",
+        "Shop/Class diagram",
+        "Shop/Car",
+        "Shop/Link",
+        std::string("Shop/") + kernel->GetSignature(stack->GetId()).GetString(),
+        std::string("Shop/") + kernel->GetSignature(stack->GetId()).GetString() + "/top",
+        "Shop/Vehicle",
+        "Shop/Wheel",
+        "Shop/Stack[Car]",
+    };
+    // Type relations by name: the derivation's, the associations', the inheritance's.
+    std::vector<std::string> relations{Get<QLMProjectEntity>(wheels.first)->GetName().GetString(),
+                                       Get<QLMProjectEntity>(owners.first)->GetName().GetString(),
+                                       "I_Car_Vehicle", derivation.GetString()};
+    std::sort(relations.begin(), relations.end());
+    for (const std::string& name : relations)
+        expected.push_back("Shop/" + name);
+    expected.push_back("Shop/Either");
+    expected.push_back(std::string("Shop/") + linkName.GetString());
+    EXPECT_EQ(tree.Paths(), expected);
+    EXPECT_EQ(kernel->GetSignature(stack->GetId()), CString("Stack[T]"));
+
+    // The template's class visit runs once per template: its item carries its identifier.
+    int stackItems = 0;
+    for (const RecordingTree::Item& item : tree.items)
+        stackItems += item.data == stack->GetId() ? 1 : 0;
+    EXPECT_EQ(stackItems, 1);
 }
 
 TEST_F(ElementTreeTest, SortIndicesByNameIsStableAndByteWise)
@@ -134,6 +202,28 @@ TEST_F(ElementTreeTest, CodeFilesOfClassesAndMethodBodies)
                                "S Order.cpp Order",
                            }));
     EXPECT_EQ(libraries.acceptCalls, 1);
+}
+
+TEST_F(ElementTreeTest, TemplateClassesListTheirCodeFilesAsClassesDo)
+{
+    BuildShop();
+    auto* box = Get<QLMTemplateClass>(kernel->AddClass(shopId, 1, "Box"));
+    box->CreateNamedFormalArgument("T", 0, "", "");
+    box->SetHeaderFileName("Box.h");
+    box->SetSourceFileName("Box.cpp");
+    Get<QLMMethod>(kernel->AddMethod("fill", 0, box->GetId()))->SetBodyFile("BoxFill.h");
+    kernel->InstantiateTemplate(shopId, box->GetId()); // instantiated classes have no files
+
+    RecordingFiles files;
+    CodeFilesVisitor visitor(&files);
+    EXPECT_TRUE(Project()->Accept(&visitor));
+    std::vector<std::string> boxLines;
+    for (const std::string& line : files.lines)
+    {
+        if (line.find("Box") != std::string::npos || line.find("fill") != std::string::npos)
+            boxLines.push_back(line);
+    }
+    EXPECT_EQ(boxLines, (std::vector<std::string>{"H BoxFill.h fill", "H Box.h Box", "S Box.cpp Box"}));
 }
 
 class ParameterAtTest : public ModelTest

@@ -395,3 +395,139 @@ TEST_F(TemplateTest, ClientsAreTypedPropertiesInstantiationsAndRelatedClasses)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TemplateTest, ConcreteClassesAndForwardDeclarationsOfTemplates)
+{
+    const QLMKERNELID depot = kernel->AddTopModule(0);
+    Get<QLMModule>(depot)->Rename("Depot");
+    QLMTemplateClass* stack = Stack();
+    QLMTemplateClass* single = Template("Box");
+    single->CreateNamedFormalArgument("T", 0, "", "");
+    const QLMKERNELID order = kernel->AddClass(shop, 0, "Order");
+    QLMInstantiatedClass* persons = Instantiate(stack);
+    const QLMKERNELID crate = kernel->AddClass(depot, 0, "Crate");
+    QLMInstantiatedClass* boxes = Instantiate(single, depot);
+
+    // Module by module: the simple classes, then the instantiated ones; templates never.
+    std::unique_ptr<QLMInheritableTypeArray> concrete(Project()->GetRootModule()->GetConcreteClasses());
+    std::vector<CString> names;
+    for (int i = 0; i < int(concrete->GetSize()); ++i)
+        names.push_back(concrete->GetAt(i)->GetLabel());
+    std::vector<CString> expected;
+    std::unique_ptr<QLMInheritableTypeArray> basic(Get<QLMModule>(basicTypesId)->GetConcreteClasses());
+    for (int i = 0; i < int(basic->GetSize()); ++i)
+        expected.push_back(basic->GetAt(i)->GetLabel());
+    for (const CString& name : {Get<QLMType>(person)->GetLabel(), Get<QLMType>(order)->GetLabel(),
+                                persons->GetLabel(), Get<QLMType>(crate)->GetLabel(), boxes->GetLabel()})
+        expected.push_back(name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(persons->GetLabel(), CString("Stack[Undefined,]"));
+
+    EXPECT_EQ(Get<QLMModule>(shop)->GetForwardDeclarationsText(),
+              CString("class Person;\ntemplate <class T, class N> class Stack;\n"
+                      "template <class T> class Box;\nclass Order;\n"));
+    EXPECT_EQ(Get<QLMModule>(depot)->GetForwardDeclarationsText(), CString("class Crate;\n"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TemplateTest, ReplacingATypeInsideAnInstantiatedTypeUsesACopy)
+{
+    QLMTemplateClass* stack = Stack();
+    QLMTemplateClass* list = Template("List");
+    list->CreateNamedFormalArgument("T", 0, "", "");
+    const QLMKERNELID order = kernel->AddClass(shop, 0, "Order");
+    QLMInstantiatedClass* persons = Instantiate(stack);
+    persons->GetActualArguments()[0] = Get<QLMType>(person);
+    auto* ten = static_cast<QLMNonTypeActualParameter*>(persons->GetActualArguments()[1]);
+    ten->SetValue("", "10");
+    QLMInstantiatedClass* nested = Instantiate(list);
+    nested->GetActualArguments()[0] = persons;
+    auto* flat = Get<QLMAttribute>(kernel->AddAttribute("flat", persons->GetId(), person));
+    auto* deep = Get<QLMAttribute>(kernel->AddAttribute("deep", nested->GetId(), person));
+    auto* other = Get<QLMAttribute>(kernel->AddAttribute("other", persons->GetId(), person));
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto* shopModule = Get<QLMBasicModule>(shop);
+    const int before = int(shopModule->GetInstantiatedClasses().GetSize());
+
+    flat->ReplaceType(Get<QLMType>(person), Get<QLMType>(order));
+    auto* copy = dynamic_cast<QLMInstantiatedClass*>(flat->GetType());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, persons);
+    EXPECT_EQ(copy->GetLabel(), CString("Stack[Order,10]"));
+    EXPECT_EQ(copy->GetTemplateClass(), stack);
+    EXPECT_EQ(kernel->GetEntity(copy->GetId()), copy);
+    // The constant is the copy's own; the original keeps its arguments.
+    EXPECT_NE(copy->GetActualArguments()[1], ten);
+    EXPECT_EQ(persons->GetLabel(), CString("Stack[Person,10]"));
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), before + 1);
+
+    // Nested instantiations are copied too, the originals stay as they were.
+    deep->ReplaceType(Get<QLMType>(person), Get<QLMType>(order));
+    auto* deepCopy = dynamic_cast<QLMInstantiatedClass*>(deep->GetType());
+    ASSERT_NE(deepCopy, nullptr);
+    EXPECT_EQ(deepCopy->GetLabel(), CString("List[Stack[Order,10]]"));
+    EXPECT_NE(deepCopy->GetActualArguments()[0], persons);
+    EXPECT_EQ(nested->GetLabel(), CString("List[Stack[Person,10]]"));
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), before + 3);
+
+    // A type the instantiation does not involve changes nothing.
+    other->ReplaceType(Get<QLMType>(order), Get<QLMType>(person));
+    EXPECT_EQ(other->GetType(), persons);
+
+    // The copies store and load like any instantiation.
+    const std::vector<BYTE> first = Store();
+    ASSERT_TRUE(Load(first));
+    EXPECT_EQ(Store(), first);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TemplateTest, FormalArgumentsKnowTheirTemplateAndRenameAmongTheirSiblings)
+{
+    QLMTemplateClass* map = Template("Map");
+    QLMDummyType* t = map->CreateNamedFormalArgument("T", 0, "", "");
+    map->CreateNamedFormalArgument("U", 0, "", "");
+    QLMTemplateClass* other = Template("Other");
+    QLMDummyType* v = other->CreateNamedFormalArgument("V", 0, "", "");
+    EXPECT_EQ(t->GetOwnerTemplate(), map);
+    EXPECT_EQ(v->GetOwnerTemplate(), other);
+
+    struct Row
+    {
+        const char* name;
+        BOOL accepted;
+        const char* after;
+    };
+    // Only the template's other arguments count: no identifier test, no other types.
+    for (const Row& row : {Row{"U", FALSE, "T"}, Row{"V", TRUE, "V"}, Row{"1x", TRUE, "1x"},
+                           Row{"Person", TRUE, "Person"}, Row{"Person", TRUE, "Person"}})
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(t->Rename(row.name), row.accepted);
+        EXPECT_EQ(t->GetName(), CString(row.after));
+    }
+
+    // An argument that no template holds: reported, no template, and the name is taken.
+    auto* loose = new QLMDummyType("L", "", Get<QLMProjectEntity>(shop));
+    {
+        CAssertCapture capture;
+        EXPECT_EQ(loose->GetOwnerTemplate(), nullptr);
+        EXPECT_EQ(capture.Count(), 1u);
+        EXPECT_TRUE(loose->Rename("M"));
+        EXPECT_EQ(loose->GetName(), CString("M"));
+    }
+}
+
+} // namespace

@@ -36,9 +36,10 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// Store, load, refresh and the cycle check each count their best of this
-// many runs, as the plain file I/O they are held against counts its best
-// of 5: one slow run on a busy machine says nothing about the code.
+// Held against plain file I/O (its best of 5), store and load count their
+// best of this many runs. The 10,000/1,000 ratios compare first runs: a
+// repeated run of the small model finds it all in the cache, which says
+// nothing about how the work grows.
 constexpr int kRuns = 3;
 
 double Seconds(Clock::time_point start)
@@ -49,8 +50,10 @@ double Seconds(Clock::time_point start)
 struct Figures
 {
     double generate = 0;
-    double store = 0;
-    double load = 0;
+    double store = 0; // best of kRuns
+    double load = 0;  // best of kRuns
+    double storeFirst = 0;
+    double loadFirst = 0;
     double refresh = 0;
     double cycles = 0;
     double close = 0; // the longest close of a model before a load
@@ -172,7 +175,10 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
         kernel->StoreProject(ar);
         ar.Close();
         file.Close();
-        f.store = std::min(f.store, Seconds(start));
+        const double took = Seconds(start);
+        f.store = std::min(f.store, took);
+        if (run == 0)
+            f.storeFirst = took;
     }
     f.bytes = std::size_t(fs::file_size(path));
     std::vector<BYTE> bytes(f.bytes);
@@ -205,22 +211,20 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
             std::fprintf(stderr, "the stored model does not load (cause %d)\n", e.m_cause);
             std::exit(1);
         }
-        f.load = std::min(f.load, Seconds(start));
+        const double took = Seconds(start);
+        f.load = std::min(f.load, took);
+        if (run == 0)
+            f.loadFirst = took;
     }
 
-    f.refresh = 1e9;
-    f.cycles = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        start = Clock::now();
-        kernel->GetProject()->BroadcastRefresh();
-        f.refresh = std::min(f.refresh, Seconds(start));
+    start = Clock::now();
+    kernel->GetProject()->BroadcastRefresh();
+    f.refresh = Seconds(start);
 
-        start = Clock::now();
-        SCheckResultArray report;
-        kernel->GetProject()->GetRootModule()->CheckCycles(report);
-        f.cycles = std::min(f.cycles, Seconds(start));
-    }
+    start = Clock::now();
+    SCheckResultArray report;
+    kernel->GetProject()->GetRootModule()->CheckCycles(report);
+    f.cycles = Seconds(start);
 
     const fs::path plain = folder / "plain.bin";
     f.plainWrite = PlainWrite(plain, bytes);
@@ -233,11 +237,11 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
 
 void Print(const char* what, const Figures& f)
 {
-    std::printf("%s: %zu objects, %zu bytes; generate %.3f s, store %.3f s (%.0f objects/s), load %.3f s "
-                "(%.0f objects/s; closing the model before it %.3f s), refresh %.3f s, cycle check %.3f s; "
-                "plain write %.4f s, read %.4f s\n",
-                what, f.objects, f.bytes, f.generate, f.store, double(f.objects) / f.store, f.load,
-                double(f.objects) / f.load, f.close, f.refresh, f.cycles, f.plainWrite, f.plainRead);
+    std::printf("%s: %zu objects, %zu bytes; generate %.3f s, store %.3f s (first %.3f s, %.0f objects/s), "
+                "load %.3f s (first %.3f s, %.0f objects/s; closing the model before it %.3f s), refresh %.3f s, "
+                "cycle check %.3f s; plain write %.4f s, read %.4f s\n",
+                what, f.objects, f.bytes, f.generate, f.store, f.storeFirst, double(f.objects) / f.store, f.load,
+                f.loadFirst, double(f.objects) / f.load, f.close, f.refresh, f.cycles, f.plainWrite, f.plainRead);
 }
 
 bool Check(const char* what, double ratio, double bound)
@@ -273,8 +277,8 @@ int main(int argc, char** argv)
     ok &= Check("store / plain write", large.store / large.plainWrite, 5);
     ok &= Check("load / plain read", large.load / large.plainRead, 10);
     ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);
-    ok &= Check("store 10,000 / 1,000", large.store / small.store, 12);
-    ok &= Check("load 10,000 / 1,000", large.load / small.load, 12);
+    ok &= Check("store 10,000 / 1,000", large.storeFirst / small.storeFirst, 12);
+    ok &= Check("load 10,000 / 1,000", large.loadFirst / small.loadFirst, 12);
     ok &= Check("generation 10,000 / 1,000", large.generate / small.generate, 12);
     ok &= Check("refresh 10,000 / 1,000", large.refresh / small.refresh, 12);
     ok &= Check("cycle check 10,000 / 1,000", large.cycles / small.cycles, 12);

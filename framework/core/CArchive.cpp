@@ -89,17 +89,44 @@ void CArchive::FlushBuffer()
     m_nMax = 0;
 }
 
+namespace {
+
+// Values are 1, 2, 4 or 8 bytes: copied with a fixed size, they need no call.
+inline void CopyValueBytes(void* to, const void* from, std::size_t n)
+{
+    switch (n) {
+    case 1:
+        std::memcpy(to, from, 1);
+        break;
+    case 2:
+        std::memcpy(to, from, 2);
+        break;
+    case 4:
+        std::memcpy(to, from, 4);
+        break;
+    case 8:
+        std::memcpy(to, from, 8);
+        break;
+    default:
+        std::memcpy(to, from, n);
+        break;
+    }
+}
+
+} // namespace
+
 void CArchive::WriteBytes(const void* p, std::size_t n)
 {
+    // Storing, attached and with room in the buffer: the usual case.
+    if (!(m_nMode & load) && !m_bDetached && n <= m_buffer.size() - m_nMax) {
+        CopyValueBytes(m_buffer.data() + m_nMax, p, n);
+        m_nMax += n;
+        return;
+    }
     CheckStoring();
     if (m_bDetached)
         Throw(CArchiveException::genericException);
     const BYTE* src = static_cast<const BYTE*>(p);
-    if (m_nMax + n <= m_buffer.size()) {
-        std::memcpy(m_buffer.data() + m_nMax, src, n);
-        m_nMax += n;
-        return;
-    }
     FlushBuffer();
     if (n >= m_buffer.size()) {
         while (n > 0) {
@@ -165,6 +192,12 @@ std::size_t CArchive::ReadBytes(void* p, std::size_t n)
 
 void CArchive::ReadBytesExact(void* p, std::size_t n)
 {
+    // Loading with the bytes in the buffer: the usual case.
+    if ((m_nMode & load) && n <= Buffered()) {
+        CopyValueBytes(p, m_buffer.data() + m_nCur, n);
+        m_nCur += n;
+        return;
+    }
     if (ReadBytes(p, n) != n)
         Throw(CArchiveException::endOfFile);
 }

@@ -9,12 +9,48 @@
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 IMPLEMENT_RUNTIMECLASS(QLMProjectEntity, CObjectWithProperties, 1, nullptr)
 
 namespace
 {
 // Owner chains come from files; a chain longer than this is a loop.
 constexpr int kMaxOwnerDepth = 10000;
+
+// What GetProject's walk does at an entity, decided by its class name.
+enum class OwnerStep : unsigned char
+{
+    project,     // the walk ends here
+    storedOwner, // a transition: the owner it was stored with
+    owner        // GetOwner
+};
+
+// GetClassName names the entity's own class, so its answer is kept per class
+// (a small table by type, a new class overwriting a colliding one): the walk
+// runs for every entity a file brings, several levels each.
+OwnerStep StepOf(QLMProjectEntity* entity)
+{
+    struct Known
+    {
+        const std::type_info* type;
+        OwnerStep step;
+    };
+    constexpr std::size_t kSlots = 64;
+    thread_local Known known[kSlots] = {};
+    const std::type_info* type = &typeid(*entity);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type == type)
+        return slot.step;
+    const CString className = entity->GetClassName();
+    const OwnerStep step = className == "QLMProject"      ? OwnerStep::project
+                           : className == "QLMTransition" ? OwnerStep::storedOwner
+                                                          : OwnerStep::owner;
+    slot = Known{type, step};
+    return step;
+}
 } // namespace
 
 void SetLibraryNumber(QLMKERNELID& id, WORD number)
@@ -98,12 +134,12 @@ QLMProject* QLMProjectEntity::GetProject()
     {
         if (depth > kMaxOwnerDepth)
             return nullptr;
-        const CString className = current->GetClassName();
-        if (className == "QLMProject")
+        const OwnerStep step = StepOf(current);
+        if (step == OwnerStep::project)
             return static_cast<QLMProject*>(current);
         // A transition's GetOwner answers its machine's owner; the walk
         // follows the owner it was stored with.
-        current = className == "QLMTransition" ? current->m_owner : current->GetOwner();
+        current = step == OwnerStep::storedOwner ? current->m_owner : current->GetOwner();
     }
     return nullptr;
 }

@@ -760,6 +760,29 @@ TEST_F(ArchiveTest, WrongDirectionRaises)
     }
 }
 
+TEST_F(ArchiveTest, ClosedOrAbortedArchiveTakesNoMoreValues)
+{
+    // Whatever the buffer still has room for, a value after Close or Abort
+    // raises instead of vanishing; the file keeps what was written before.
+    for (const bool abort : {false, true}) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar << WORD(0x1234);
+        if (abort)
+            ar.Abort();
+        else
+            ar.Close();
+        int cause = CArchiveException::none;
+        try {
+            ar << DWORD(7);
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+        }
+        EXPECT_EQ(cause, CArchiveException::genericException) << abort;
+        EXPECT_EQ(file.GetLength(), abort ? 0u : 2u) << abort;
+    }
+}
+
 TEST_F(ArchiveTest, TextLinesAndRawBlocks)
 {
     const Bytes bytes = Text("first\r\nsecond\n\nlast");

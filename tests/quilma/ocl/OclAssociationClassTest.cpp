@@ -81,6 +81,15 @@ const AcceptedCase kAccepted[] = {
     {"Person", "self.tie", "this->tie", "Tie"},
     {"Person", "self.tie[staff]", "this->tie", "Set[Tie]"},
     {"Person", "self.tie[boss]", "this->tie", "Tie"},
+    // A role of an association with an association class goes through it,
+    // and the loop's element names the association class in turn.
+    {"Order", "self.items->exists(i | i.line.quantity > 0)",
+     "Boolean _vAux_0 = FALSE; //Operation: exists\r\nfor ( Set< Item* >::iterator _itB_0 = this->line.navigate( "
+     "Line::Navig_items()).begin(), _itE_0 = this->line.navigate( Line::Navig_items()).end(); _itB_0 != _itE_0; "
+     "++_itB_0)\r\n{\r\n\tItem *i = (*_itB_0); //The current collection element\r\n\tif ( _vAux_0 = _vAux_0 || "
+     "(i->line.quantity > 0))\r\n\t\tbreak; //We found an element which verifies the condition. We stop "
+     "here.\r\n}\r\n",
+     "Boolean"},
     // A class associated with itself: its name and one role name.
     {"Tie", "self.person[staff]", "this->person", "Person"},
 };

@@ -45,8 +45,14 @@ QLMProject* CurrentProject()
     return kernel != nullptr ? kernel->GetProject() : nullptr;
 }
 
+// Whether a list asked for one name (or for all, without a name) takes the type.
+bool Named(QLMProjectEntity* type, const CString* name)
+{
+    return name == nullptr || type->GetName() == *name;
+}
+
 // The inheritable types of every project library of the current project.
-void AddProjectLibraryTypes(QLMTypeArray& types)
+void AddProjectLibraryTypes(QLMTypeArray& types, const CString* name = nullptr)
 {
     QLMProject* project = CurrentProject();
     if (project == nullptr)
@@ -61,7 +67,7 @@ void AddProjectLibraryTypes(QLMTypeArray& types)
         for (int k = 0; k < ids.GetSize(); ++k)
         {
             QLMProjectEntity* entity = imported->GetEntity(ids[k]);
-            if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+            if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) && Named(entity, name))
                 types.Add(static_cast<QLMType*>(entity));
         }
     }
@@ -110,26 +116,30 @@ bool IsOwnerTemplate(QLMDummyType* argument, QLMClass* client)
 }
 
 // The module's formal arguments the client owns and can use.
-void AddOwnArguments(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types)
+void AddOwnArguments(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, const CString* name = nullptr)
 {
     QLMDummyTypeArray* dummies = module->GetDummyTypes();
     for (int i = 0; dummies != nullptr && i < dummies->GetSize(); ++i)
     {
         QLMDummyType* dummy = (*dummies)[i];
-        if (dummy != nullptr && IsOwnerTemplate(dummy, client) && CanUse(client, dummy))
+        if (dummy != nullptr && Named(dummy, name) && IsOwnerTemplate(dummy, client) && CanUse(client, dummy))
             types.Add(dummy);
     }
 }
 
 // The module's instantiated classes the client can use (with exportedOnly,
 // those whose template is an interface class).
-void AddInstantiatedClasses(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool exportedOnly)
+void AddInstantiatedClasses(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool exportedOnly,
+                            const CString* name = nullptr)
 {
+    // An instantiated class is named by its label, "Template[...]".
+    if (name != nullptr && name->Find('[') < 0)
+        return;
     CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& list = module->GetInstantiatedClasses();
     for (int i = 0; i < list.GetSize(); ++i)
     {
         QLMInstantiatedClass* cls = list[i];
-        if (cls == nullptr || !CanUse(client, cls))
+        if (cls == nullptr || !Named(cls, name) || !CanUse(client, cls))
             continue;
         if (exportedOnly && (cls->GetTemplateClass() == nullptr || cls->GetTemplateClass()->GetInterface() == 0))
             continue;
@@ -189,11 +199,13 @@ bool ModuleVisibility::IsHidden(QLMModule* module)
     return false;
 }
 
-void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types, bool useDiagram)
+void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types, bool useDiagram,
+                                      const CString* name)
 {
     CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
     for (int i = 0; i < standard.GetSize(); ++i)
-        types.Add(standard[i]);
+        if (Named(standard[i], name))
+            types.Add(standard[i]);
     CArray<QLMKERNELID, QLMKERNELID> shown;
     IKernelDocuments* documents = useDiagram ? Documents() : nullptr;
     if (documents != nullptr && documents->GetOpenClassDiagramEntities(basic->GetId(), shown))
@@ -204,7 +216,7 @@ void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, Q
         for (int i = 0; i < shown.GetSize(); ++i)
         {
             QLMProjectEntity* entity = kernel->GetEntity(shown[i]);
-            if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+            if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)) || !Named(entity, name))
                 continue;
             if (entity->IsKindOf(RUNTIME_CLASS(QLMClass)) && client != nullptr &&
                 entity->GetOwner() != client->GetOwner() && static_cast<QLMClass*>(entity)->GetInterface() == 0)
@@ -221,12 +233,13 @@ void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, Q
             // The classes lie scattered: ask for the coming ones early.
             if (i + 8 < count)
                 __builtin_prefetch(classes[i + 8]);
-            if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+            if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && Named(classes[i], name) &&
+                CanUse(client, classes[i]))
                 types.Add(classes[i]);
         }
-        AddInstantiatedClasses(basic, client, types, true);
+        AddInstantiatedClasses(basic, client, types, true, name);
     }
-    AddProjectLibraryTypes(types);
+    AddProjectLibraryTypes(types, name);
 }
 
 namespace
@@ -266,7 +279,7 @@ std::vector<QLMBasicModule*> BasicModulesInListOrder(QLMProject* project)
 } // namespace
 
 void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
-                                     std::vector<QLMBasicModule*>* done)
+                                     std::vector<QLMBasicModule*>* done, const CString* name)
 {
     QLMProject* project = CurrentProject();
     if (project == nullptr || module == nullptr)
@@ -284,7 +297,7 @@ void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTyp
         }
         if (!sortEach)
         {
-            AppendExported(basic, client, types, true);
+            AppendExported(basic, client, types, true, name);
             continue;
         }
         std::unique_ptr<QLMTypeArray> exported(GetExportedTypes(basic, client));
@@ -342,19 +355,26 @@ QLMTypeArray* ModuleVisibility::GatherVisibleTypesForTemplate(QLMModule* module,
 
 QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QLMClass* client)
 {
+    return LocalTypesForClass(module, client, nullptr);
+}
+
+QLMTypeArray* ModuleVisibility::LocalTypesForClass(QLMBasicModule* module, QLMClass* client, const CString* name)
+{
     auto* types = new QLMTypeArray;
     CArray<QLMStandardType*, QLMStandardType*>& standard = module->GetStandardTypes();
     for (int i = 0; i < standard.GetSize(); ++i)
-        types->Add(standard[i]);
-    AddOwnArguments(module, client, *types);
+        if (Named(standard[i], name))
+            types->Add(standard[i]);
+    AddOwnArguments(module, client, *types, name);
     CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
     for (int i = 0; i < classes.GetSize(); ++i)
     {
-        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && CanUse(client, classes[i]))
+        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && Named(classes[i], name) &&
+            CanUse(client, classes[i]))
             types->Add(classes[i]);
     }
-    AddInstantiatedClasses(module, client, *types, false);
-    AddProjectLibraryTypes(*types);
+    AddInstantiatedClasses(module, client, *types, false, name);
+    AddProjectLibraryTypes(*types, name);
     Sort(*types);
     return types;
 }
@@ -375,14 +395,15 @@ QLMTypeArray* ModuleVisibility::GetLocalTypesForClassInTemplate(QLMBasicModule* 
     return types;
 }
 
-QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate)
+QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate,
+                                              const CString* name)
 {
     QLMTypeArray* types =
-        inTemplate ? GetLocalTypesForClassInTemplate(module, client) : GetLocalTypesForClass(module, client);
+        inTemplate ? GetLocalTypesForClassInTemplate(module, client) : LocalTypesForClass(module, client, name);
     // Each module's list is sorted once with the rest, not on its own.
     std::vector<QLMBasicModule*> done;
     for (QLMModule* m = module; m != nullptr; m = OwnerModule(m))
-        AppendVisible(m, client, *types, false, &done);
+        AppendVisible(m, client, *types, false, &done, name);
     RemoveRepeats(*types);
     Sort(*types);
     return types;
@@ -391,6 +412,11 @@ QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* 
 QLMTypeArray* ModuleVisibility::GetTypesForClass(QLMBasicModule* module, QLMClass* client)
 {
     return TypesForClass(module, client, false);
+}
+
+QLMTypeArray* ModuleVisibility::GetTypesForClassNamed(QLMBasicModule* module, QLMClass* client, const CString& name)
+{
+    return TypesForClass(module, client, false, &name);
 }
 
 QLMTypeArray* ModuleVisibility::GetTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client)

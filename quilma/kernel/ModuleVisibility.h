@@ -5,6 +5,7 @@
 // still typed "Undefined" the visible type of the name they remember.
 // Lists are new arrays the caller deletes; they never own the types.
 
+#include "framework/core/CString.h"
 #include "framework/core/Collections.h"
 
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // each once (the first kept), sorted.
     static QLMTypeArray* GetTypesForClass(QLMBasicModule* module, QLMClass* client);
     static QLMTypeArray* GetTypesForClassInTemplate(QLMBasicModule* module, QLMClass* client);
+    // The types of that name in GetTypesForClass, in its order, without
+    // gathering the others.
+    static QLMTypeArray* GetTypesForClassNamed(QLMBasicModule* module, QLMClass* client, const CString& name);
     // Members and parameters of the module's classes typed "Undefined" with a
     // future type take the first visible type of that name.
     static void RebindUndefinedTypes(QLMBasicModule* module);
@@ -65,11 +69,15 @@ public:
 private:
     // The exported types; with useDiagram, the module's open class diagram
     // gives its classes instead of the class list.
-    static void AppendExported(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool useDiagram);
+    // With a name, only the types of that name are appended.
+    static void AppendExported(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, bool useDiagram,
+                               const CString* name = nullptr);
     static void ApplyVisibilityOfBasic(QLMBasicModule* module);
     // The exported types of each visible basic module (sorted each when asked).
     // Modules listed in done (when given) are passed over, and those appended join it.
     static void AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
-                              std::vector<QLMBasicModule*>* done);
-    static QLMTypeArray* TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate);
+                              std::vector<QLMBasicModule*>* done, const CString* name = nullptr);
+    static QLMTypeArray* TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate,
+                                       const CString* name = nullptr);
+    static QLMTypeArray* LocalTypesForClass(QLMBasicModule* module, QLMClass* client, const CString* name);
 };

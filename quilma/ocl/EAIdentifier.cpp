@@ -315,6 +315,9 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
                 candidates.push_back((*members)[i]);
     }
 
+    if (FindAssociationClassByName(pType, level, context))
+        return TRUE;
+
     bool found = false;
     int inherited = 0;
     for (QLMMember* candidate : candidates)
@@ -384,6 +387,8 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
         t.SetPointerFlag(0);
         return TRUE;
     }
+    if (FindAssociationClassEnd(pType, context))
+        return TRUE;
     return FindMember(pType, pExpected, context);
 }
 

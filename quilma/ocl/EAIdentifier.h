@@ -7,6 +7,7 @@
 
 class QLMAttribute;
 class QLMRole;
+class QLMSimpleClass;
 
 class EAIdentifier : public EAFeatureCall
 {
@@ -26,6 +27,14 @@ private:
     BOOL FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context);
     BOOL TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, int& nInherited, TranslationContext& context);
     BOOL TranslateRole(QLMRole* pRole, QLMType* pType, TranslationContext& context);
+    // From an association class: an end of its association by role name, or
+    // in an association of a class with itself, the class's name qualified
+    // by one role name.
+    BOOL FindAssociationClassEnd(QLMType* pType, TranslationContext& context);
+    // An association class, its name's first letter in lower case, reached
+    // through a role among the member candidates at the access level.
+    BOOL FindAssociationClassByName(QLMType* pType, int level, TranslationContext& context);
+    static QLMSimpleClass* AssociationClassEnvironment(QLMType* pType);
     // An alternative path's translation takes what its last role says.
     void ReportPathRole(TranslationContext& context);
 

@@ -8,6 +8,7 @@
 #include "quilma/ocl/OclCollections.h"
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/OclVisibleTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
 #include <vector>
@@ -28,12 +29,9 @@ namespace
 const char* const kCollectionNames[] = {"Sequence{...}", "Bag{...}", "Set{...}", "Collection{...}"};
 } // namespace
 
-QLMType* EATypeSpecifier::FindVisibleType(QLMType* pEnvironment) const
+QLMType* EATypeSpecifier::FindVisibleType(TranslationContext& context) const
 {
-    // Visible from the environment: the project's type of that name, first
-    // in the order the project registered them.
-    QLMProject* project = OclTypes::ProjectOf(pEnvironment);
-    return project != nullptr ? project->FindRegisteredType(GetText()) : nullptr;
+    return OclVisibleTypes::Find(context.GetContextClass(), GetText());
 }
 
 BOOL EATypeSpecifier::TranslatePath(QLMType* pType, TranslationContext& context)
@@ -77,7 +75,7 @@ BOOL EATypeSpecifier::Translate(QLMType* pType, TranslationContext& context)
     case QualifiedName:
         return TranslatePath(pType, context);
     case TypeName:
-        type = FindVisibleType(pType);
+        type = FindVisibleType(context);
         break;
     case CollectionType: {
         if (m_pInner == nullptr)

@@ -39,7 +39,8 @@ public:
     EATypeSpecifier* GetQualifier() const { return m_pQualifier; }
 
 private:
-    QLMType* FindVisibleType(QLMType* pEnvironment) const;
+    // The first type of the text that the context class sees.
+    QLMType* FindVisibleType(TranslationContext& context) const;
     // "Module::...::Type" from the project's root module.
     BOOL TranslatePath(QLMType* pType, TranslationContext& context);
 

@@ -5,6 +5,7 @@
 #include "quilma/ocl/EAFeatureCall.h"
 #include "quilma/ocl/OclGrammar.h"
 #include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/OclVisibleTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ void OclAnalysis::Run(const CString& text, int nKind, QLMType* pContextClass, QL
     }
     pTranslation->SetMessages(header);
     OclTypes::Scope lookups;
+    OclVisibleTypes::Scope visibleTypes;
     TranslationContext context(pContextClass, pEntity, pTranslation);
     context.SetKind(nKind);
     context.SetMethod(pMethod);

@@ -196,3 +196,21 @@ TEST_F(ChangeTest, DescriptionsNameTheChangedProperty)
     ASSERT_TRUE(manager->Execute(command));
     EXPECT_EQ(manager->GetUndoText(), "Undo Member property change");
 }
+
+TEST_F(ChangeTest, APathThatIsTheAssociationsOwnRoleIsRefusedByTheModelsCheck)
+{
+    AlternativePathCheck::Install(nullptr);
+    QLMRole* server = Association()->GetServerRole();
+    ASSERT_FALSE(server->GetName().IsEmpty());
+    const CString before = Association()->GetSemanticInfo()->GetExpression();
+    ports.output.lines.clear();
+    CmdCommand* command = new CmdChgAssociation(Association(), 29, server->GetName());
+    EXPECT_EQ(manager->Execute(command), 0);
+    EXPECT_TRUE(command->HasFailed());
+    EXPECT_EQ(command->GetErrorCode(), int(associationId));
+    EXPECT_EQ(command->GetErrorText(), "The association can't be an alternative for itself!");
+    ASSERT_EQ(ports.output.lines.size(), 1u);
+    EXPECT_EQ(ports.output.lines[0].text, "The association can't be an alternative for itself!");
+    EXPECT_EQ(Association()->GetSemanticInfo()->GetExpression(), before);
+    GarbageCollector::GetInstance()->Free(command);
+}

@@ -159,3 +159,38 @@ TEST_F(VisibilityTest, SortedListsPutStandardTypesLastAndOrderByWholeNamesStably
     ModuleVisibility::Sort(empty);
     EXPECT_EQ(empty.GetSize(), 0);
 }
+
+TEST_F(VisibilityTest, TheListOfOneNameIsTheClassListsPartOfThatName)
+{
+    NewProject();
+    const QLMKERNELID own = kernel->AddTopModule(0);
+    const QLMKERNELID other = kernel->AddTopModule(0);
+    const QLMKERNELID client = kernel->AddClass(own, 0, "Client");
+    kernel->AddClass(own, 0, "Twin");
+    Get<QLMClass>(kernel->AddClass(own, 0, "Private"))->SetInterface(0);
+    // Classes sharing a name; the client's own module comes first.
+    kernel->AddClass(other, 0, "Twin");
+    kernel->AddEnumeratedType(own);
+    kernel->AddSubdomainType(other);
+    Get<QLMClass>(kernel->AddClass(other, 0, "Private"))->SetInterface(0);
+
+    auto* module = Get<QLMBasicModule>(own);
+    auto* cls = Get<QLMClass>(client);
+    std::unique_ptr<QLMTypeArray> all(ModuleVisibility::GetTypesForClass(module, cls));
+    for (const char* name : {"Twin", "Client", "Private", "EType1", "SType1", "Nothing"})
+    {
+        std::vector<QLMType*> expected;
+        for (int i = 0; i < all->GetSize(); ++i)
+            if ((*all)[i]->GetName() == name)
+                expected.push_back((*all)[i]);
+        std::unique_ptr<QLMTypeArray> named(ModuleVisibility::GetTypesForClassNamed(module, cls, name));
+        std::vector<QLMType*> got;
+        for (int i = 0; i < named->GetSize(); ++i)
+            got.push_back((*named)[i]);
+        EXPECT_EQ(got, expected) << name;
+    }
+    std::unique_ptr<QLMTypeArray> twins(ModuleVisibility::GetTypesForClassNamed(module, cls, "Twin"));
+    ASSERT_EQ(twins->GetSize(), 2);
+    EXPECT_EQ((*twins)[0]->GetOwner(), module);
+    EXPECT_EQ((*twins)[1]->GetOwner(), M(other));
+}

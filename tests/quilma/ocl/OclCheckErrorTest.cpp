@@ -125,3 +125,38 @@ TEST_F(OclModelTest, TheAuxiliaryNumbersRestartForEveryConstraint)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a class reaches of another: everything of itself, the public and
+// protected members of a base, the public members of any other class.
+TEST_F(OclModelTest, MembersAreSearchedAtTheAccessLevelOfTheChain)
+{
+    QLMSimpleClass* special = OclModel::AddClass(shop, "Special");
+    ASSERT_NE(kernel->AddInheritance(special->GetId(), order->GetId()).first, 0u);
+    OclModel::AddAttribute(order, "level", types.integer, 1);
+    const std::string notFound = " No object with this name was found in the object scenarios.\r\n";
+    struct Row
+    {
+        QLMClass* context;
+        const char* text;
+        std::string report; // empty when accepted
+    } rows[] = {
+        {special, "self.oclAsType(Order).level > 0", ""},
+        {special, "self.oclAsType(Order).balance > 0",
+         "OCL 22 - 'balance' is not a 'public' or 'protected' member of 'Order'." + notFound},
+        {order, "self.first.code > 0", "OCL 22 - 'code' is not a 'public' member of 'Item'." + notFound},
+        {order, "self.first.price > 0", ""},
+        {order, "self.balance > self.level", ""},
+    };
+    for (const Row& row : rows)
+    {
+        const OclAnalysisResult result = Analyse(row.text, kInv, row.context);
+        EXPECT_EQ(result.nStatus, row.report.empty() ? OclAnalysisResult::Translated : OclAnalysisResult::CheckFailed)
+            << row.text;
+        EXPECT_EQ(std::string(result.strMessages.GetString()), "//Header\r\n" + row.report) << row.text;
+    }
+}
+
+} // namespace

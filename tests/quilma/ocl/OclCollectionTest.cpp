@@ -224,4 +224,16 @@ TEST_F(OclModelTest, AnAlternativePathIsCheckedFromTheServerClass)
     EXPECT_EQ(cheap->GetClientRole()->GetRoleClass(), item);
 }
 
+TEST_F(OclModelTest, AnAccumulatorWithoutInitialValueIsTranslatedWithAWarning)
+{
+    const OclAnalysisResult result = Analyse("items->iterate(i; s : Integer | s + i.price) > 0");
+    ASSERT_EQ(result.nStatus, OclAnalysisResult::Translated) << result.strMessages.GetString();
+    EXPECT_EQ(result.strWarnings,
+              CString("OCL 2 - The accumulator 's' should be properly initialised. Quilma will provide a default "
+                      "value.\r\n"));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].strMessage, result.strWarnings);
+    EXPECT_EQ(Analyse("items->iterate(i; s : Integer = 0 | s + i.price) > 0").strWarnings, CString());
+}
+
 } // namespace

@@ -30,8 +30,7 @@ void CmdChgAttribute::Save()
     else if (m_code == 16)
     {
         m_oldValue = m_attribute->IsDerived();
-        // A derived attribute's derivation is its body record.
-        m_derivationText = m_attribute->GetBody()->GetExpression();
+        m_derivation.SaveFrom(m_attribute->GetDerivationRecord());
         m_parameters.Copy(m_attribute->GetParameters());
     }
 }
@@ -72,7 +71,7 @@ int CmdChgAttribute::Execute()
         if (m_newValue == 0 && m_oldValue != 0)
         {
             // The parameters stay alive in the command for the undo.
-            m_attribute->GetBody()->SetExpression("");
+            m_attribute->GetDerivationRecord()->SetExpression("");
             m_usesBefore = ModuleUseState::Capture();
             QLMProject* project = m_attribute->GetProject();
             QLMProjectEntity* cls = m_attribute->GetOwner();
@@ -104,7 +103,7 @@ int CmdChgAttribute::Unexecute()
         m_attribute->SetDerived(BOOL(m_oldValue));
         if (m_newValue == 0 && m_oldValue != 0)
         {
-            m_attribute->GetBody()->SetExpression(m_derivationText);
+            m_derivation.RestoreTo(m_attribute->GetDerivationRecord());
             QLMProject* project = m_attribute->GetProject();
             QLMProjectEntity* cls = m_attribute->GetOwner();
             m_usesBefore.PutBackMissing();

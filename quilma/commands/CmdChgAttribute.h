@@ -28,7 +28,8 @@ private:
     void Show();
 
     QLMAttribute* m_attribute = nullptr;
-    CString m_derivationText;
+    // The whole derivation record: text, translation, valid flag, history.
+    ChangeSupport::SemanticRecord m_derivation;
     CArray<QLMParameter*, QLMParameter*> m_parameters;
     ChangeSupport::SemanticRecord m_oldRecord;
     // The module uses before the parameters let go of their types.

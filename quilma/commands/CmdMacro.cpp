@@ -1,5 +1,6 @@
 #include "quilma/commands/CmdMacro.h"
 
+#include "quilma/commands/CommandManager.h"
 #include "quilma/commands/PropertiesLock.h"
 #include "quilma/kernel/GarbageCollector.h"
 
@@ -10,6 +11,14 @@ CmdMacro::~CmdMacro()
     while (position != nullptr)
         collector->Free(m_commands.GetNext(position));
     m_commands.RemoveAll();
+}
+
+CommandManager* CmdMacro::RunningManager()
+{
+    // Inside a command the manager runs, each part runs as the running
+    // command, so that what a part hands over is undone with that part.
+    CommandManager* manager = CommandManager::GetCurrent();
+    return manager != nullptr && manager->GetRunningCommand() != nullptr ? manager : nullptr;
 }
 
 int CmdMacro::Add(CmdCommand* command)
@@ -23,10 +32,12 @@ int CmdMacro::Execute()
     int result = 1;
     {
         PropertiesLock lock;
+        CommandManager* manager = RunningManager();
         POSITION position = m_commands.GetHeadPosition();
         while (position != nullptr)
         {
-            if (!m_commands.GetNext(position)->Execute())
+            CmdCommand* part = m_commands.GetNext(position);
+            if (!(manager != nullptr ? manager->RunPart(part) : part->Execute()))
                 result = 0;
         }
     }
@@ -38,9 +49,16 @@ int CmdMacro::Unexecute()
 {
     {
         PropertiesLock lock;
+        CommandManager* manager = RunningManager();
         POSITION position = m_commands.GetTailPosition();
         while (position != nullptr)
-            m_commands.GetPrev(position)->Unexecute();
+        {
+            CmdCommand* part = m_commands.GetPrev(position);
+            if (manager != nullptr)
+                manager->UndoPart(part);
+            else
+                part->Unexecute();
+        }
     }
     ClearExecuted();
     return 1;

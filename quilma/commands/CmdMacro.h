@@ -6,6 +6,8 @@
 #include "framework/core/CList.h"
 #include "quilma/commands/CmdCommand.h"
 
+class CommandManager;
+
 using CmdCommandList = CTypedPtrList<CPtrList, CmdCommand*>;
 
 class CmdMacro : public CmdCommand
@@ -28,6 +30,8 @@ public:
     const CmdCommandList& GetCommands() const { return m_commands; }
 
 private:
+    // The manager when it is running a command, else null.
+    static CommandManager* RunningManager();
     CString m_description;
     CmdCommandList m_commands{10};
 };

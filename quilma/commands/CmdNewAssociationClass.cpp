@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 
@@ -46,6 +47,11 @@ int CmdNewAssociationClass::Execute()
     if (HasFailed())
         return 0;
     auto* link = static_cast<QLMAssociationClass*>(GetEntity());
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+    {
+        m_savedServerRole = kernel->GetServerRole(m_association->GetId());
+        m_savedClientRole = kernel->GetClientRole(m_association->GetId());
+    }
     m_savedName = m_association->GetName();
     m_savedStereotype = m_association->GetStereotype();
     m_association->SetAssociationClass(m_class);
@@ -108,6 +114,11 @@ int CmdNewAssociationClass::Unexecute()
                 associationLine->GetControlVertex()->RemoveLine(line);
             m_document->RemoveObject(line);
         }
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+    {
+        kernel->SetServerRole(m_association->GetId(), m_savedServerRole);
+        kernel->SetClientRole(m_association->GetId(), m_savedClientRole);
+    }
     m_association->SetStereotype(m_savedStereotype);
     m_association->SetName(m_savedName);
     m_association->SetAssociationClass(nullptr);

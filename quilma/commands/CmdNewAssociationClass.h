@@ -2,9 +2,11 @@
 // Makes a simple class the class of an association ("AC" and a counter) and
 // draws the link from the association line's control vertex to the class
 // box. The link line is made on the first run only; redo reuses it. Undo
-// gives the association back its stereotype and name as they were.
+// gives the association back its two end records, stereotype and name as
+// they were when the command ran.
 
 #include "quilma/commands/CmdNew.h"
+#include "quilma/kernel/RoleInfo.h"
 
 class CNod;
 class CRelatieGrafica;
@@ -38,4 +40,6 @@ private:
     QLMAssociation* m_association = nullptr;
     CString m_savedName;
     Stereotype* m_savedStereotype = nullptr;
+    RoleInfo m_savedServerRole;
+    RoleInfo m_savedClientRole;
 };

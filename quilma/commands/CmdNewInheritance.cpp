@@ -5,6 +5,7 @@
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMProject.h"
 
 #include <memory>
 
@@ -69,6 +70,7 @@ int CmdNewInheritance::Execute()
         module->AddTypeRelation(inheritance);
     m_client->NotifyDescendants();
     m_client->InvalidateAncestorLabels();
+    UpdateModules();
     // Named on the first run only: a redo keeps the name (the relation
     // itself would otherwise make its own default name look taken).
     if (inheritance->GetName().IsEmpty())
@@ -110,6 +112,13 @@ int CmdNewInheritance::Unexecute()
     ReleaseModuleUse();
     m_client->NotifyDescendants();
     m_client->InvalidateAncestorLabels();
+    UpdateModules();
     Redraw();
     return ClearExecuted();
+}
+
+void CmdNewInheritance::UpdateModules()
+{
+    if (QLMProject* project = m_client->GetProject())
+        project->UpdateModules();
 }

@@ -13,4 +13,8 @@ public:
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return "add inheritance"; }
+
+private:
+    // Every module's classes follow the changed hierarchy.
+    void UpdateModules();
 };

@@ -9,6 +9,7 @@ namespace
 {
 
 int g_instanceCount = 0;
+CommandManager* g_current = nullptr;
 
 // Enters a command as running for the life of the object.
 template <class Stack> class RunningEntry
@@ -32,11 +33,19 @@ CommandManager::CommandManager(int limit) : m_limit(limit)
 {
     if (++g_instanceCount > 1)
         throw "La ce folosesc mai multe instante?";
+    g_current = this;
 }
 
 CommandManager::~CommandManager()
 {
     Clear();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CommandManager* CommandManager::GetCurrent()
+{
+    return g_current;
 }
 
 void CommandManager::ResetInstanceCount()

@@ -76,6 +76,14 @@ public:
 
     // The command the manager is running now (innermost), null when none.
     CmdCommand* GetRunningCommand() const;
+    // The manager of the program (there is one at most), null when none.
+    static CommandManager* GetCurrent();
+    // A part of a macro run while the manager runs a command runs as the
+    // running command itself: what it hands over is its own, and undoing
+    // the part undoes that right after it, before the parts recorded
+    // earlier are undone.
+    int RunPart(CmdCommand* part) { return RunExecute(part); }
+    int UndoPart(CmdCommand* part) { return RunUnexecute(part); }
     int GetLimit() const { return m_limit; }
 
     // Tests: forgets the managers made so far, so the next one is the first.

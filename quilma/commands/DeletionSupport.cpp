@@ -32,11 +32,13 @@ SavedUseCounts SaveUseCounts(QLMProjectEntity* user)
         }
         saved.modules.emplace_back(module, std::move(counts));
     }
+    saved.uses = ModuleUseState::Capture();
     return saved;
 }
 
 void RestoreUseCounts(const SavedUseCounts& saved)
 {
+    saved.uses.PutBackMissing();
     for (const auto& [module, counts] : saved.modules)
     {
         CMap<DWORD, DWORD, DWORD, DWORD>& map = module->GetReferenceCounts();

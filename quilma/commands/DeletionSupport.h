@@ -8,6 +8,7 @@
 #include "framework/core/CArray.h"
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
+#include "quilma/commands/ModuleUseState.h"
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <utility>
@@ -55,13 +56,16 @@ template <class T, class U> void PutBack(CArray<T*, T*>& list, int index, U* ele
 }
 
 // The use counts of the modules above an entity (the modules its type
-// uses are counted in), as they were before a deletion let go of them.
+// uses are counted in), as they were before a deletion let go of them, and
+// the project's module uses (a release to 0 deletes a use for good).
 struct SavedUseCounts
 {
     std::vector<std::pair<QLMModule*, std::vector<std::pair<DWORD, DWORD>>>> modules;
+    ModuleUseState uses;
 };
 SavedUseCounts SaveUseCounts(QLMProjectEntity* user);
-// Gives the modules their counts back (the exact reverse of the release).
+// Gives back the uses the release deleted (the same objects and identifiers,
+// at their places) and the modules their counts (the exact reverse of the release).
 void RestoreUseCounts(const SavedUseCounts& saved);
 
 // The project of the facade (the one being edited); null without one.

@@ -26,6 +26,8 @@ public:
     virtual void SetDerived(BOOL derived) { m_isDerived = derived; }
     virtual BOOL IsDerived() { return m_isDerived; }
     virtual QLMSemanticInfo* GetInitialValue() { return &m_initialValue; }
+    // A derived attribute's derivation: its body record (the file keeps one).
+    QLMSemanticInfo* GetDerivationRecord() { return GetBody(); }
     // An OCL expression of the attribute's type as its initial value: an
     // empty text is taken as it is; another must translate in the class's
     // context to a conforming type, else FALSE with the error text and the

@@ -213,6 +213,9 @@ void QLMMember::CopyTo(QLMProjectEntity* other)
         return;
     target->SetAccess(m_access);
     target->SetVisibility(m_visibility);
+    // A copy of a class-scope member (an inherited entry, an attribute given
+    // back by a translation) is class-scope too.
+    target->SetStatic(m_isStatic);
     for (int i = 0; i < int(m_parameters.GetSize()); ++i)
     {
         if (auto* clone = static_cast<QLMParameter*>(m_parameters[i]->Clone()))

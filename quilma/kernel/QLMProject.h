@@ -73,6 +73,10 @@ public:
     void RebindUndefinedTypes() override;
     // A new sub-module of the root module (composed when the flag is set).
     QLMModule* CreateSubModule(int composed);
+    // After a change of the class hierarchy: every class and instantiated
+    // class of every module rebuilds its inherited members now, so lists read
+    // as last built (the model check, the views) follow the new hierarchy.
+    void UpdateModules();
 
     // ---- code generation
     // Writes the model's header and source files below the folder (relative

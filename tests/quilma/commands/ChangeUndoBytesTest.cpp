@@ -63,7 +63,16 @@ TEST_F(ChangeTest, EachCodeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter)
         {"14 scope", [&] { return new CmdChgMember(count, 14, 0); }},
         {"15 default value", [&] { return new CmdChgAttribute(count, 15, CString("5")); }},
         {"16 derived", [&] { return new CmdChgAttribute(count, 16, 1); }},
-        {"16 no longer derived", [&] { return new CmdChgAttribute(count, 16, 0); }},
+        {"16 no longer derived",
+         [&] {
+             // A derivation with all of its record: undo gives back all of it.
+             QLMSemanticInfo* derivation = count->GetDerivationRecord();
+             derivation->SetText("total * 2");
+             derivation->SetExpression("total * 2");
+             derivation->SetTranslation("total*2");
+             derivation->SetValid(0);
+             return new CmdChgAttribute(count, 16, 0);
+         }},
         {"17 pure", [&] { return new CmdChgMethod(ship, 17, 1); }},
         {"18 not virtual", [&] { return new CmdChgMethod(ship, 18, 0); }},
         {"22 immutable", [&] { return new CmdChgRole(server(), 22, 1); }},

@@ -128,6 +128,43 @@ TEST_F(HandOverTest, HandOversNestAndUndoInsideOut)
     EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), 0u);
 }
 
+// A command that runs a macro it keeps (as the translations and the
+// selection deletion do): what a part hands over is undone right after that
+// part, before the parts recorded earlier, since those may set back a state
+// the handed-over command changed (a use count, for one).
+TEST_F(HandOverTest, WhatAPartOfAKeptMacroHandsOverIsUndoneWithThatPart)
+{
+    auto* macro = new CmdMacro;
+    macro->Add(Make("m1"));
+    macro->Add(MakeHanding("m2"));
+    macro->Add(Make("m3"));
+    FakeCommand* parent = Make("p");
+    parent->onExecute = [macro] { macro->Execute(); };
+    parent->onUnexecute = [macro] { macro->Unexecute(); };
+    ASSERT_EQ(manager->Execute(parent), 1);
+    EXPECT_EQ(log.calls, (Names{"p+", "m1+", "m2+", "m2.s0+", "m3+"}));
+    EXPECT_TRUE(parent->GetStartedCommands().empty());
+    for (int round = 0; round < 2; ++round)
+    {
+        log.calls.clear();
+        ASSERT_EQ(manager->Undo(), 1);
+        EXPECT_EQ(log.calls, (Names{"p-", "m3-", "m2-", "m2.s" + std::to_string(round) + "-", "m1-"}));
+        log.calls.clear();
+        ASSERT_EQ(manager->Redo(), 1);
+        EXPECT_EQ(log.calls, (Names{"p+", "m1+", "m2+", "m2.s" + std::to_string(round + 1) + "+", "m3+"}));
+    }
+    // Outside a run of the manager the parts run as they are.
+    log.calls.clear();
+    manager->Clear();
+    auto* alone = new CmdMacro;
+    alone->Add(Make("a1"));
+    EXPECT_EQ(alone->Execute(), 1);
+    EXPECT_EQ(alone->Unexecute(), 1);
+    EXPECT_EQ(log.calls, (Names{"a1+", "a1-"}));
+    GarbageCollector::GetInstance()->Free(alone);
+    GarbageCollector::GetInstance()->Free(macro);
+}
+
 TEST_F(HandOverTest, ARefusedHandedOverCommandIsReportedAndStaysTheCallers)
 {
     FakeCommand* refused = Make("refused");

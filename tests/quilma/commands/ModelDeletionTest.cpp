@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMProperty.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/properties/Stereotype.h"
 
@@ -288,6 +289,50 @@ TEST_F(ModelDeletionTest, QuitUsingTakesOneUseBackAtOnceAndGivesItBackOnUndo)
     EXPECT_FALSE(single->HasReferencesTo(shopId));
     ASSERT_TRUE(manager->Undo());
     EXPECT_TRUE(single->HasReferencesTo(shopId));
+}
+
+// A member that is the last user of another module's type: its deletion
+// lets the module use fall to 0 and the model deletes the use. Undo gives back
+// that very use, under its identifier and at its places (the project's bytes).
+TEST_F(ModelDeletionTest, UndoingTheDeletionOfTheLastUserGivesBackTheModuleUseItDeleted)
+{
+    BuildOrder();
+    const QLMKERNELID storeId = kernel->AddTopModule(0);
+    Get<QLMModule>(storeId)->Rename("Store");
+    ASSERT_NE(kernel->AddClass(storeId, 0, "Depot"), 0u);
+    struct Row
+    {
+        const char* what;
+        std::function<QLMKERNELID()> addUser;
+        std::function<void(QLMKERNELID)> remove;
+    };
+    const Row rows[] = {
+        {"attribute", [&] { return kernel->AddAttributeTyped("depot", "Depot", orderId); },
+         [&](QLMKERNELID id) { Get<QLMAttribute>(id)->Delete(); }},
+        {"method", [&] { return kernel->AddMethodTyped("depot", "Depot", orderId); },
+         [&](QLMKERNELID id) { Get<QLMMethod>(id)->Delete(); }},
+        {"parameter", [&] { return kernel->AddParameterTyped("from", "Depot", methods[0]); },
+         [&](QLMKERNELID id) { Get<QLMParameter>(id)->Delete(); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const QLMKERNELID user = row.addUser();
+        ASSERT_NE(user, 0u);
+        // Counted as a loaded or newly made member counts it: the use appears.
+        Get<QLMProperty>(user)->AttachTypeUses(Order());
+        QLMRelation* use = Shop()->FindUseOf(Get<QLMModule>(storeId));
+        ASSERT_NE(use, nullptr);
+        const QLMKERNELID useId = use->GetId();
+        ExpectUndoRedoBytes([&] { row.remove(user); }, row.what);
+        EXPECT_EQ(Shop()->FindUseOf(Get<QLMModule>(storeId)), nullptr);
+        EXPECT_FALSE(IsRegistered(useId));
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(Shop()->FindUseOf(Get<QLMModule>(storeId)), use);
+        EXPECT_EQ(Project()->GetEntity(useId), use);
+        EXPECT_TRUE(Shop()->HasReferencesTo(storeId));
+        ASSERT_TRUE(manager->Redo());
+    }
 }
 
 TEST_F(ModelDeletionTest, EveryDeletionNamesItselfForTheUndoPrompt)

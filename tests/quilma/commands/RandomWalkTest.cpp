@@ -1,7 +1,8 @@
 // A seeded random walk of commands on a small model drawn in a class
 // diagram: creations (classes, members, associations, inheritances),
 // changes (names, flags, types, multiplicities), deletions (members,
-// selections), undos and redos. After every step the model's lists agree
+// selections), undos and redos; the longer walk adds template classes,
+// translations both ways and modules. After every step the model's lists agree
 // with its registry, every symbol names a registered entity and no command
 // is listed twice; every undo gives back the project and diagram bytes from
 // before its command, every redo those after it; undoing everything gives
@@ -19,7 +20,12 @@
 #include "quilma/commands/CmdNewAttribute.h"
 #include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/commands/CmdNewMethod.h"
+#include "quilma/commands/CmdNewBasicModule.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/commands/CmdTranslateToAssociation.h"
+#include "quilma/commands/CmdTranslateToAttribute.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
@@ -100,6 +106,7 @@ protected:
         manager->Clear();
         ports.application.templates.clear();
         diagram.DeleteContents();
+        rootDiagram.DeleteContents();
         ChangeTest::TearDown();
         GraphicsOptions::Reset();
     }
@@ -350,6 +357,22 @@ protected:
                 return nullptr;
             what = "delete method";
             return DeletionCommands::MakeDeleteMethod(Pick(methods));
+        case 14:
+            what = "new template class";
+            return new CmdNewTemplateClass(&diagram, 100 + int(random() % 800), -100 - int(random() % 600), 1);
+        case 15:
+            if (attributes.empty())
+                return nullptr;
+            what = "attribute as association";
+            return new CmdTranslateToAssociation(Pick(attributes), &diagram, *manager);
+        case 16:
+            if (associations.empty())
+                return nullptr;
+            what = "association as attribute";
+            return new CmdTranslateToAttribute(Pick(associations), &diagram, *manager);
+        case 17:
+            what = "new module";
+            return new CmdNewBasicModule(&rootDiagram, 0, 0, 0);
         default:
         {
             if (walkBoxes.empty())
@@ -509,9 +532,17 @@ protected:
     unsigned random() { return unsigned(engine()); }
 
     // Runs the walk; the first broken rule fails the test.
-    void Walk(unsigned seed, int steps)
+    // The longer walk draws from every kind of step (the shorter from the first 14).
+    void Walk(unsigned seed, int steps, bool extended = false)
     {
         engine.seed(seed);
+        if (extended && rootDiagram.GetElementId() == 0)
+        {
+            // The root module's diagram, open, where new modules go.
+            rootDiagram.CreateGraphicalInfo();
+            rootDiagram.SetElementId(Root()->GetId());
+            ports.application.templates[0].push_back(&rootDiagram);
+        }
         const Snapshot start = Take();
         std::vector<Entry> undoStates; // before and after, per command
         std::vector<Entry> redoStates;
@@ -538,7 +569,7 @@ protected:
             }
             else
             {
-                CmdCommand* command = MakeCommand(int(roll % 14), what);
+                CmdCommand* command = MakeCommand(extended ? int(random() % 19) : int(roll % 14), what);
                 if (command == nullptr)
                     continue;
                 const Snapshot before = Take();
@@ -592,6 +623,7 @@ protected:
     }
 
     CClassDiagDoc diagram;
+    CModuleDiagDoc rootDiagram;
     RecordingView view;
     DeletionShell lines;
     std::set<QLMProjectEntity*> pinned;
@@ -616,6 +648,21 @@ TEST_F(RandomWalkTest, SixtyStepsKeepTheModelWholeAndUndoAndRedoGiveBackTheBytes
         if (HasFatalFailure())
             return;
         // The next seed starts from the same model: undo everything.
+        manager->UndoMultiple(manager->GetUndoCount());
+        manager->Clear();
+    }
+}
+
+TEST_F(RandomWalkTest, NinetyStepsWithTemplatesTranslationsAndModulesKeepTheModelWhole)
+{
+    ASSERT_GT(manager->GetLimit(), 90);
+    for (unsigned seed : {SeedFromEnvironment(4u), 5u, 6u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_WALK_SEED=" + std::to_string(seed) +
+                     " replays it)");
+        Walk(seed, 90, true);
+        if (HasFatalFailure())
+            return;
         manager->UndoMultiple(manager->GetUndoCount());
         manager->Clear();
     }

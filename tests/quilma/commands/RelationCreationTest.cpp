@@ -12,6 +12,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMRole.h"
@@ -19,6 +20,7 @@
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -137,6 +139,33 @@ TEST_F(RelationCreationTest, AnInheritanceLineLeavesAndReturnsWithItsRelation)
     EXPECT_EQ(diagram->GetObjectArray().back(), line);
 }
 
+// The inherited members as last built (what the model check reads), not
+// rebuilt on asking: a new inheritance reaches them at once, down the
+// hierarchy, and its undo takes them away again.
+TEST_F(RelationCreationTest, AnInheritanceUpdatesTheInheritedMembersOfEveryClassBelowIt)
+{
+    ASSERT_NE(kernel->AddAttribute("weight", 0, item->GetId()), 0u);
+    auto* pallet = Get<QLMClass>(kernel->AddClass(shopId, 0, "Pallet"));
+    ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, pallet, order, 0)));
+    auto inherits = [](QLMClass* cls, const char* name) {
+        QLMMemberArray& inherited = cls->GetInheritedMembers();
+        for (int i = 0; i < int(inherited.GetSize()); ++i)
+            if (inherited[i] != nullptr && inherited[i]->GetName() == name)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(inherits(pallet, "weight"));
+
+    ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, order, item, 0)));
+    EXPECT_TRUE(inherits(order, "weight"));
+    EXPECT_TRUE(inherits(pallet, "weight"));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_FALSE(inherits(order, "weight"));
+    EXPECT_FALSE(inherits(pallet, "weight"));
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_TRUE(inherits(pallet, "weight"));
+}
+
 TEST_F(RelationCreationTest, AnAssociationOfAClassWithItselfHasTwoRoleNamesAndIsListedOnce)
 {
     auto* command = new CmdNewAssociation(nullptr, nullptr, nullptr, order, order, 0);
@@ -236,6 +265,32 @@ TEST_F(RelationCreationTest, AnAssociationClassMakesItsLinkLineOnceAndUndoUnlink
 
     ASSERT_TRUE(manager->Redo());
     EXPECT_EQ(command->GetGraphicObject(), line);
+    // The association page edits the ends through the facade, outside the
+    // undo list: undo of the association class gives back the ends it found.
+    const RoleInfo server = kernel->GetServerRole(associationEntity->GetId());
+    const RoleInfo client = kernel->GetClientRole(associationEntity->GetId());
+    RoleInfo edited = server;
+    edited.name = "lines";
+    edited.multiplicity = "0..*";
+    edited.aggregation = 2;
+    edited.ordering = 3;
+    kernel->SetServerRole(associationEntity->GetId(), edited);
+    edited = client;
+    edited.multiplicity = "1";
+    edited.navigable = !client.navigable;
+    kernel->SetClientRole(associationEntity->GetId(), edited);
+    ASSERT_EQ(kernel->GetServerRole(associationEntity->GetId()).name, CString("lines"));
+    ASSERT_TRUE(manager->Undo());
+    for (const auto& [now, before] : {std::pair{kernel->GetServerRole(associationEntity->GetId()), server},
+                                      std::pair{kernel->GetClientRole(associationEntity->GetId()), client}})
+    {
+        EXPECT_EQ(now.name, before.name);
+        EXPECT_EQ(now.multiplicity, before.multiplicity);
+        EXPECT_EQ(now.aggregation, before.aggregation);
+        EXPECT_EQ(now.navigable, before.navigable);
+        EXPECT_EQ(now.ordering, before.ordering);
+    }
+    ASSERT_TRUE(manager->Redo());
     int lines = 0;
     for (CObiectGrafic* object : diagram->GetObjectArray())
         lines += dynamic_cast<COMTClassAsoc*>(object) != nullptr ? 1 : 0;

@@ -97,6 +97,7 @@ TEST_F(TranslationTest, AnAttributeBecomesAnAssociationAndBackWithItsNameTypeAnd
     EXPECT_NE(restored, line);
     EXPECT_EQ(restored->GetType(), Item());
     EXPECT_TRUE(restored->IsConst());
+    EXPECT_TRUE(restored->IsStatic());
     EXPECT_EQ(restored->GetAccess(), 2);
     EXPECT_EQ(restored->GetDescription(), "the order's line");
     EXPECT_NE(Project()->FindRegistered(restored), 0u);

@@ -436,6 +436,27 @@ TEST_F(ElementRulesTest, MemberNamesOperationsAndDelegateOnlyCalls)
     EXPECT_EQ(capture.Count(), 3u);
 }
 
+// Copies of members (inherited entries, attributes given back by a
+// translation) keep the member's scope with its access and visibility.
+TEST_F(ElementRulesTest, MemberCopiesKeepTheirScope)
+{
+    for (const BOOL isStatic : {FALSE, TRUE})
+    {
+        QLMAttribute attribute("count");
+        QLMMethod method("reset");
+        for (QLMMember* member : {static_cast<QLMMember*>(&attribute), static_cast<QLMMember*>(&method)})
+        {
+            member->SetStatic(isStatic);
+            member->SetAccess(1);
+            std::unique_ptr<QLMProjectEntity> copy(member->Clone());
+            auto* copied = dynamic_cast<QLMMember*>(copy.get());
+            ASSERT_NE(copied, nullptr);
+            EXPECT_EQ(copied->IsStatic(), isStatic) << member->GetName().GetString();
+            EXPECT_EQ(copied->GetAccess(), 1);
+        }
+    }
+}
+
 TEST_F(ElementRulesTest, ABoundCopyHoldsTheClassesObjectsAndFreesNoneOfThem)
 {
     // What a library delegate does with the class it stands for.

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <cstring>
 
@@ -276,6 +277,25 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     return TRUE;
 }
 
+namespace {
+
+// Where a top-level frame opens when nothing places it: three quarters of
+// the primary screen's free area, in its middle (a window manager may still
+// move it).
+CRect DefaultFrameRect(CWnd* pParentWnd)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (pParentWnd || !screen) return CRect(0, 0, 640, 480);
+    const QRect free = screen->availableGeometry();
+    const int cx = std::max(free.width() * 3 / 4, 320);
+    const int cy = std::max(free.height() * 3 / 4, 240);
+    const int x = free.x() + (free.width() - cx) / 2;
+    const int y = free.y() + (free.height() - cy) / 2;
+    return CRect(x, y, x + cx, y + cy);
+}
+
+} // namespace
+
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
@@ -285,7 +305,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         if (nl >= 0) title = title.Left(nl);
     }
     m_strTitle = title;
-    if (!Create(nullptr, title, dwDefaultStyle, CRect(0, 0, 640, 480), pParentWnd, nullptr, 0, pContext))
+    if (!Create(nullptr, title, dwDefaultStyle, DefaultFrameRect(pParentWnd), pParentWnd, nullptr, 0, pContext))
         return FALSE;
     CMenu menu;
     if (menu.LoadMenu(nIDResource)) SetMenu(&menu);

@@ -72,6 +72,8 @@ public:
                 const RECT& rect = CRect(0, 0, 640, 480), CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
     // The title (string nIDResource, up to its first line break) and menu nIDResource.
+    // A frame without a parent opens on three quarters of the primary screen's
+    // free area, centred.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
                            CCreateContext* pContext = nullptr);
     CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);

@@ -81,7 +81,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     if (!res) return FALSE;
     SetSizes(CSize(res->cx + 7, res->cy + 7), CSize(res->cx, res->cy));
     m_ctrl.GetImageList()->DeleteImageList();
-    m_ctrl.AddBitmap(int(res->items.size()), nIDResource);
+    // A toolbar without its images is no toolbar: the load fails.
+    if (m_ctrl.AddBitmap(int(res->items.size()), nIDResource) < 0) return FALSE;
     return SetButtons(res->items.data(), int(res->items.size()));
 }
 

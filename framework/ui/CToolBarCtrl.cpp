@@ -46,7 +46,7 @@ int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID)
     if (nNumButtons <= 0) return -1;
     if (!m_images.GetSafeHandle()) m_images.Create(m_sizeBitmap.cx, m_sizeBitmap.cy, ILC_MASK | ILC_COLOR4, 0, 4);
     CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapID)) return -1;
+    if (!AfxLoadBitmapResource(bitmap, nBitmapID)) return -1;
     int first = m_images.GetImageCount();
     if (m_images.Add(&bitmap, RGB(192, 192, 192)) < 0) return -1;
     Invalidate();

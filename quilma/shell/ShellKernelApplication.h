@@ -5,12 +5,16 @@
 
 #include "quilma/kernel/KernelPorts.h"
 
+#include <memory>
+
 class CQuilmaApp;
+class CWaitCursor;
 
 class ShellKernelApplication : public IKernelApplication
 {
 public:
-    explicit ShellKernelApplication(CQuilmaApp& app) : m_app(app) {}
+    explicit ShellKernelApplication(CQuilmaApp& app);
+    ~ShellKernelApplication() override;
 
     CObiectGrafic* FindSymbol(QLMKERNELID id) override;
     void CopyStereotypeSettings(CObiectGrafic* symbol, Stereotype* stereotype) override;
@@ -21,6 +25,10 @@ public:
     void ShowMessage(const CString& text) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
+    // An hourglass while the outermost operation runs; when it ends, the
+    // status line's text (set for the operation) goes back to the idle text.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
     BOOL ChooseFiles(const CString& defaultExtension, const CString& fileName, const CString& filter, BOOL multiple,
                      CStringArray& chosen) override;
     void RemoveDiskFile(QLMKERNELID key) override;
@@ -33,4 +41,6 @@ public:
 
 private:
     CQuilmaApp& m_app;
+    int m_waitDepth = 0;
+    std::unique_ptr<CWaitCursor> m_wait;
 };

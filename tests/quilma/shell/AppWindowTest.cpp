@@ -1,5 +1,5 @@
 // What the started program shows on screen: toolbar images, the status line,
-// the main window's size.
+// the main window's size; the ports the windows reach the application by.
 
 #include "AppTestSupport.h"
 
@@ -7,6 +7,9 @@
 #include "framework/ui/CToolBar.h"
 #include "quilma/dialogs/CEditToolBar.h"
 #include "quilma/dialogs/CFlatToolBar.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/properties/PropertiesPorts.h"
 #include "quilma/shell/CMainFrame.h"
 
 #include <QGuiApplication>
@@ -105,6 +108,50 @@ TEST_F(AppWindow, TheMainWindowOpensOnThreeQuartersOfTheScreen)
     EXPECT_EQ(window.Height(), free.height() * 3 / 4);
     EXPECT_EQ(window.left - free.left(), free.right() + 1 - window.right) << "centred across";
     EXPECT_EQ(window.top - free.top(), free.bottom() + 1 - window.bottom) << "centred down";
+}
+
+} // namespace
+
+namespace
+{
+
+using AppPorts = AppTest;
+
+TEST_F(AppPorts, ThePropertyRowsReachTheOpenDiagramsThroughTheApplication)
+{
+    ASSERT_TRUE(Start());
+    IPropertiesApplication* ports = CPropertiesObject::GetApplication();
+    ASSERT_NE(ports, nullptr);
+    CMDIChildWnd* active = MainFrame()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    auto* diagram = dynamic_cast<CGraficDoc*>(active->GetActiveDocument());
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_FALSE(diagram->GetObjectArray().empty());
+    const QLMKERNELID shown = diagram->GetObjectAt(0)->GetEntityId();
+    ASSERT_NE(shown, 0u);
+
+    // One document per open diagram, the same one when asked again.
+    const std::vector<IPropertiesDiagramDocument*> documents = ports->GetDiagramDocuments();
+    ASSERT_EQ(documents.size(), app->GetOpenDiagrams().size());
+    EXPECT_EQ(ports->GetDiagramDocuments(), documents);
+    EXPECT_TRUE(documents.front()->FindSymbolOf(shown));
+    EXPECT_FALSE(documents.front()->FindSymbolOf(Kernel().GetRootModule() + 100000));
+
+    // A changed entity marks the diagrams that show it modified.
+    diagram->SetModifiedFlag(FALSE);
+    app->GetPropertiesObject().UpdateEntityDocuments(shown);
+    EXPECT_TRUE(diagram->IsModified());
+
+    // A link row's entity becomes the active diagram's selected one.
+    ports->SetSelectedEntityInActiveView(shown);
+    EXPECT_EQ(diagram->GetCurrentEntity(), shown);
+
+    // The application takes its port back when it ends.
+    answers = {IDNO};
+    app->CloseProject();
+    app->m_pMainWnd->DestroyWindow();
+    app.reset();
+    EXPECT_EQ(CPropertiesObject::GetApplication(), nullptr);
 }
 
 } // namespace

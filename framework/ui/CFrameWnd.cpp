@@ -7,6 +7,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
+#include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWinApp.h"
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_COMMAND_RANGE(0xE800, 0xE81F, OnBarCheck)
     ON_UPDATE_COMMAND_UI_RANGE(0xE800, 0xE81F, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI_RANGE(0xE701, 0xE703, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 namespace {
@@ -128,6 +130,11 @@ CString CStatusBar::GetPaneText(int nIndex) const
 UINT CStatusBar::GetItemID(int nIndex) const
 {
     return nIndex >= 0 && nIndex < GetCount() ? m_panes[std::size_t(nIndex)].id : 0;
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() && !m_panes[std::size_t(nIndex)].enabled ? SBPS_DISABLED : 0;
 }
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const
@@ -330,6 +337,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, m_strIdle);
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
+    AfxTrackLockKeys();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;
@@ -555,6 +563,12 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar)
 void CFrameWnd::OnBarCheck(UINT nID)
 {
     if (CControlBar* bar = GetControlBar(nID)) ShowControlBar(bar, !(bar->GetStyle() & WS_VISIBLE), FALSE);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    const UINT key = pCmdUI->m_nID == 0xE701 ? VK_CAPITAL : pCmdUI->m_nID == 0xE702 ? VK_NUMLOCK : VK_SCROLL;
+    pCmdUI->Enable((GetKeyState(int(key)) & 1) != 0);
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)

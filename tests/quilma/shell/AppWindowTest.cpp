@@ -5,6 +5,8 @@
 
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/CToolBar.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/LockKeys.h"
 #include "quilma/dialogs/CEditToolBar.h"
 #include "quilma/dialogs/CFlatToolBar.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 namespace
@@ -96,6 +99,22 @@ TEST_F(AppWindow, TheStatusLineIsIdleOnceTheStartIsDone)
     app->OnNewProject();
     ASSERT_NE(Kernel().GetProject(), nullptr);
     EXPECT_STREQ(status->GetPaneText(0).GetString(), "Ready");
+}
+
+TEST_F(AppWindow, TheCapsPaneShowsWhileCapsLockIsOn)
+{
+    ASSERT_TRUE(Start());
+    CStatusBar* status = Frame(*app)->GetStatusBar();
+    const int caps = status->CommandToIndex(0xE701);
+    ASSERT_GT(caps, 0);
+    AfxResetLockKeys();
+    AfxIdleUpdate();
+    EXPECT_EQ(status->GetPaneStyle(caps), SBPS_DISABLED);
+    QTest::keyClick(MainFrame()->GetWidget(), Qt::Key_CapsLock);
+    AfxIdleUpdate();
+    EXPECT_EQ(status->GetPaneStyle(caps), 0u);
+    EXPECT_EQ(status->GetPaneStyle(status->CommandToIndex(0xE702)), SBPS_DISABLED);
+    AfxResetLockKeys();
 }
 
 TEST_F(AppWindow, TheMainWindowOpensOnThreeQuartersOfTheScreen)

@@ -3,6 +3,7 @@
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/MouseLeave.h"
+#include "framework/ui/CToolTipCtrl.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
 
@@ -460,7 +461,7 @@ void CToolBarCtrl::ShowTip(int nIndex)
         int nl = text.Find('\n');
         if (nl >= 0) tip = text.Mid(nl + 1);
     }
-    GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
+    AfxSetWindowTip(this, tip);
 }
 
 void CToolBarCtrl::HandleLButtonUp(CPoint point)

@@ -6,6 +6,7 @@
 #include "framework/ui/CDockContext.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/MouseLeave.h"
+#include "framework/ui/CToolTipCtrl.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
 
@@ -62,7 +63,7 @@ void CControlBar::ShowToolPrompt(INT_PTR nTool)
     if (nTool > 0) AfxLoadResourceString(UINT(nTool), text);
     int nl = text.Find('\n');
     CString tip = nl >= 0 ? text.Mid(nl + 1) : CString();
-    if ((m_dwBarStyle & CBRS_TOOLTIPS) && GetWidget()) GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
+    if (m_dwBarStyle & CBRS_TOOLTIPS) AfxSetWindowTip(this, tip);
     if (m_dwBarStyle & CBRS_FLYBY)
         if (CFrameWnd* frame = GetDockingFrame())
             frame->SendMessage(WM_SETMESSAGESTRING, nTool > 0 ? WPARAM(nTool) : WPARAM(AFX_IDS_IDLEMESSAGE));

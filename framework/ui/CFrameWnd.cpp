@@ -7,6 +7,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
+#include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWinApp.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <cstring>
 
@@ -29,6 +31,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_COMMAND_RANGE(0xE800, 0xE81F, OnBarCheck)
     ON_UPDATE_COMMAND_UI_RANGE(0xE800, 0xE81F, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI_RANGE(0xE701, 0xE703, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 namespace {
@@ -127,6 +130,11 @@ CString CStatusBar::GetPaneText(int nIndex) const
 UINT CStatusBar::GetItemID(int nIndex) const
 {
     return nIndex >= 0 && nIndex < GetCount() ? m_panes[std::size_t(nIndex)].id : 0;
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() && !m_panes[std::size_t(nIndex)].enabled ? SBPS_DISABLED : 0;
 }
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const
@@ -276,6 +284,25 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     return TRUE;
 }
 
+namespace {
+
+// Where a top-level frame opens when nothing places it: three quarters of
+// the primary screen's free area, in its middle (a window manager may still
+// move it).
+CRect DefaultFrameRect(CWnd* pParentWnd)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (pParentWnd || !screen) return CRect(0, 0, 640, 480);
+    const QRect free = screen->availableGeometry();
+    const int cx = std::max(free.width() * 3 / 4, 320);
+    const int cy = std::max(free.height() * 3 / 4, 240);
+    const int x = free.x() + (free.width() - cx) / 2;
+    const int y = free.y() + (free.height() - cy) / 2;
+    return CRect(x, y, x + cx, y + cy);
+}
+
+} // namespace
+
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
@@ -285,7 +312,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         if (nl >= 0) title = title.Left(nl);
     }
     m_strTitle = title;
-    if (!Create(nullptr, title, dwDefaultStyle, CRect(0, 0, 640, 480), pParentWnd, nullptr, 0, pContext))
+    if (!Create(nullptr, title, dwDefaultStyle, DefaultFrameRect(pParentWnd), pParentWnd, nullptr, 0, pContext))
         return FALSE;
     CMenu menu;
     if (menu.LoadMenu(nIDResource)) SetMenu(&menu);
@@ -310,6 +337,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, m_strIdle);
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
+    AfxTrackLockKeys();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;
@@ -535,6 +563,12 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar)
 void CFrameWnd::OnBarCheck(UINT nID)
 {
     if (CControlBar* bar = GetControlBar(nID)) ShowControlBar(bar, !(bar->GetStyle() & WS_VISIBLE), FALSE);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    const UINT key = pCmdUI->m_nID == 0xE701 ? VK_CAPITAL : pCmdUI->m_nID == 0xE702 ? VK_NUMLOCK : VK_SCROLL;
+    pCmdUI->Enable((GetKeyState(int(key)) & 1) != 0);
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)

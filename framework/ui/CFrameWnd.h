@@ -20,6 +20,7 @@ class QMenu;
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT SBPS_DISABLED = 0x04000000;
 
 struct CCreateContext
 {
@@ -41,6 +42,8 @@ public:
     int GetCount() const { return int(m_panes.size()); }
     UINT GetItemID(int nIndex) const;
     int CommandToIndex(UINT nIDFind) const;
+    // SBPS_DISABLED while the pane's update turns it off (its text is not drawn).
+    UINT GetPaneStyle(int nIndex) const;
     // A pane's rectangle in the bar's client area (empty for no such pane).
     void GetItemRect(int nIndex, LPRECT lpRect) const;
     // Its height across the whole edge.
@@ -72,6 +75,8 @@ public:
                 const RECT& rect = CRect(0, 0, 640, 480), CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
     // The title (string nIDResource, up to its first line break) and menu nIDResource.
+    // A frame without a parent opens on three quarters of the primary screen's
+    // free area, centred.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
                            CCreateContext* pContext = nullptr);
     CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
@@ -110,6 +115,9 @@ public:
     // View menu items whose ids are the bars' ids show and hide them.
     void OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    // The status bar's CAP (0xE701), NUM (0xE702) and SCRL (0xE703) panes
+    // show their text while the lock key is on.
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
     void SetMessageText(LPCTSTR lpszText);
     void SetMessageText(UINT nID);

@@ -70,6 +70,15 @@ void AfxRegisterBitmapTables(const CResourceModule& module)
     }
 }
 
+BOOL AfxLoadBitmapResource(CBitmap& bitmap, UINT nID)
+{
+    if (bitmap.LoadBitmap(nID)) return TRUE;
+    const CResourceModule* module = AfxGetResourceHandle();
+    const BitmapResource* table = module ? module->FindBitmap(nID) : nullptr;
+    if (!table || table->width <= 0 || table->height <= 0) return FALSE;
+    return GdiBitmapFromImage(bitmap, ToImage(*table));
+}
+
 CImageList::CImageList() = default;
 
 CImageList::~CImageList() { DeleteImageList(); }

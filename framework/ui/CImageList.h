@@ -67,3 +67,6 @@ private:
 // CBitmap::LoadBitmap finds (each program and component library calls it once).
 class CResourceModule;
 void AfxRegisterBitmapTables(const CResourceModule& module);
+// Loads a bitmap resource: a registered one, else the bitmap table of the
+// current resource module (a program's tables need no registration for this).
+BOOL AfxLoadBitmapResource(CBitmap& bitmap, UINT nID);

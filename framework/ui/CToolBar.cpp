@@ -2,6 +2,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDockContext.h"
+#include "framework/ui/CToolTipCtrl.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
 
@@ -81,7 +82,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     if (!res) return FALSE;
     SetSizes(CSize(res->cx + 7, res->cy + 7), CSize(res->cx, res->cy));
     m_ctrl.GetImageList()->DeleteImageList();
-    m_ctrl.AddBitmap(int(res->items.size()), nIDResource);
+    // A toolbar without its images is no toolbar: the load fails.
+    if (m_ctrl.AddBitmap(int(res->items.size()), nIDResource) < 0) return FALSE;
     return SetButtons(res->items.data(), int(res->items.size()));
 }
 
@@ -222,7 +224,7 @@ void CToolBar::ShowPrompt(int index)
     int nl = text.Find('\n');
     CString prompt = nl >= 0 ? text.Left(nl) : text;
     CString tip = nl >= 0 ? text.Mid(nl + 1) : CString();
-    if ((m_dwBarStyle & CBRS_TOOLTIPS) && GetWidget()) GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
+    if (m_dwBarStyle & CBRS_TOOLTIPS) AfxSetWindowTip(this, tip);
     if (m_dwBarStyle & CBRS_FLYBY)
         if (CFrameWnd* frame = GetDockingFrame()) frame->SendMessage(WM_SETMESSAGESTRING, id ? id : AFX_IDS_IDLEMESSAGE);
 }

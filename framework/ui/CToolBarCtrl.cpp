@@ -3,6 +3,7 @@
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/MouseLeave.h"
+#include "framework/ui/CToolTipCtrl.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
 
@@ -46,7 +47,7 @@ int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID)
     if (nNumButtons <= 0) return -1;
     if (!m_images.GetSafeHandle()) m_images.Create(m_sizeBitmap.cx, m_sizeBitmap.cy, ILC_MASK | ILC_COLOR4, 0, 4);
     CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapID)) return -1;
+    if (!AfxLoadBitmapResource(bitmap, nBitmapID)) return -1;
     int first = m_images.GetImageCount();
     if (m_images.Add(&bitmap, RGB(192, 192, 192)) < 0) return -1;
     Invalidate();
@@ -460,7 +461,7 @@ void CToolBarCtrl::ShowTip(int nIndex)
         int nl = text.Find('\n');
         if (nl >= 0) tip = text.Mid(nl + 1);
     }
-    GetWidget()->setToolTip(QString::fromUtf8(tip.GetString()));
+    AfxSetWindowTip(this, tip);
 }
 
 void CToolBarCtrl::HandleLButtonUp(CPoint point)

@@ -2,6 +2,7 @@
 
 #include "framework/ui/COleDropTarget.h"
 #include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/LockKeys.h"
 #include "framework/ui/MouseLeave.h"
 
 #include "framework/ui/CMenu.h"
@@ -974,6 +975,9 @@ SHORT GetKeyState(int nVirtKey)
     case VK_MENU: down = g_modifiers & Qt::AltModifier; break;
     case VK_LBUTTON: down = QGuiApplication::mouseButtons() & Qt::LeftButton; break;
     case VK_RBUTTON: down = QGuiApplication::mouseButtons() & Qt::RightButton; break;
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL: return AfxIsLockKeyOn(UINT(nVirtKey)) ? SHORT(1) : SHORT(0); // toggled, not held
     default: break;
     }
     return down ? SHORT(0x8000) : SHORT(0);

@@ -14,13 +14,16 @@
 #include "quilma/shell/ShellGraficViewHost.h"
 #include "quilma/shell/ShellDocuments.h"
 #include "quilma/shell/ShellKernelApplication.h"
+#include "quilma/shell/ShellPropertiesApplication.h"
+#include "quilma/properties/CPropertiesObject.h"
 
 QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
     : m_app(app), m_kernelApplication(std::make_unique<ShellKernelApplication>(app)),
       m_documents(std::make_unique<ShellDocuments>(app)), m_diagramShell(std::make_unique<ShellDiagramShell>(app)),
       m_commandPorts(std::make_unique<ShellCommandPorts>(app)),
       m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
-      m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app))
+      m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
+      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -41,6 +44,7 @@ void QuilmaPorts::Install()
     SetCommandPorts(CommandPorts{ports, ports, ports, ports, ports, ports});
     SetGraficViewHost(m_viewHost.get());
     SetDialogsApplication(m_dialogsApplication.get());
+    CPropertiesObject::SetApplication(m_propertiesApplication.get());
 }
 
 void QuilmaPorts::Remove()
@@ -57,4 +61,6 @@ void QuilmaPorts::Remove()
         SetGraficViewHost(nullptr);
     if (GetDialogsApplication() == m_dialogsApplication.get())
         SetDialogsApplication(nullptr);
+    if (CPropertiesObject::GetApplication() == m_propertiesApplication.get())
+        CPropertiesObject::SetApplication(nullptr);
 }

@@ -13,6 +13,7 @@ class ShellDialogsApplication;
 class ShellGraficViewHost;
 class ShellDocuments;
 class ShellKernelApplication;
+class ShellPropertiesApplication;
 
 class QuilmaPorts
 {
@@ -21,7 +22,7 @@ public:
     ~QuilmaPorts();
 
     // The kernel's application, documents, libraries and commands; the
-    // symbols' shell; the commands' windows.
+    // symbols' shell; the commands' windows; what the property rows ask.
     void Install();
     void Remove();
 
@@ -34,4 +35,5 @@ private:
     std::unique_ptr<ShellCommandPorts> m_commandPorts;
     std::unique_ptr<ShellGraficViewHost> m_viewHost;
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
+    std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
 };

@@ -4,6 +4,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
@@ -16,6 +17,10 @@
 #include "quilma/shell/ShellStrings.h"
 
 #include <strings.h>
+
+ShellKernelApplication::ShellKernelApplication(CQuilmaApp& app) : m_app(app) {}
+
+ShellKernelApplication::~ShellKernelApplication() = default;
 
 CObiectGrafic* ShellKernelApplication::FindSymbol(QLMKERNELID id)
 {
@@ -81,6 +86,21 @@ void ShellKernelApplication::SetStatusText(const CString& text)
 {
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
         frame->SetMessageText(text);
+}
+
+void ShellKernelApplication::BeginWaitCursor()
+{
+    if (m_waitDepth++ == 0)
+        m_wait = std::make_unique<CWaitCursor>();
+}
+
+void ShellKernelApplication::EndWaitCursor()
+{
+    if (m_waitDepth == 0 || --m_waitDepth > 0)
+        return;
+    m_wait.reset();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
 BOOL ShellKernelApplication::ChooseFiles(const CString& defaultExtension, const CString& fileName,

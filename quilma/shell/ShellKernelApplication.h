@@ -5,12 +5,16 @@
 
 #include "quilma/kernel/KernelPorts.h"
 
+#include <memory>
+
 class CQuilmaApp;
+class CWaitCursor;
 
 class ShellKernelApplication : public IKernelApplication
 {
 public:
-    explicit ShellKernelApplication(CQuilmaApp& app) : m_app(app) {}
+    explicit ShellKernelApplication(CQuilmaApp& app);
+    ~ShellKernelApplication() override;
 
     CObiectGrafic* FindSymbol(QLMKERNELID id) override;
     void CopyStereotypeSettings(CObiectGrafic* symbol, Stereotype* stereotype) override;
@@ -22,6 +26,10 @@ public:
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
+    // An hourglass while the outermost operation runs; when it ends, the
+    // status line's text (set for the operation) goes back to the idle text.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
     BOOL ChooseFiles(const CString& defaultExtension, const CString& fileName, const CString& filter, BOOL multiple,
                      CStringArray& chosen) override;
     void RemoveDiskFile(QLMKERNELID key) override;
@@ -34,4 +42,6 @@ public:
 
 private:
     CQuilmaApp& m_app;
+    int m_waitDepth = 0;
+    std::unique_ptr<CWaitCursor> m_wait;
 };

@@ -62,8 +62,19 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
             return instances[at];
         }
     }
+    // An instance of this very template with one argument has the label
+    // asked for exactly when its argument's label is the element's: only
+    // that label is made for it.
+    const CString elementLabel = element->GetLabel();
+    auto labelled = [&](QLMInstantiatedClass* instance)
+    {
+        if (instance->GetTemplateClass() == generic && instance->GetActualArguments().GetSize() == 1 &&
+            instance->GetActualArguments()[0] != nullptr)
+            return instance->GetActualArguments()[0]->GetLabel() == elementLabel;
+        return instance->GetLabel() == wanted;
+    };
     for (INT_PTR i = 0; i < instances.GetSize(); ++i)
-        if (instances[i] != nullptr && instances[i]->GetLabel() == wanted)
+        if (instances[i] != nullptr && labelled(instances[i]))
         {
             m_collectionIndex[key] = {garbage, i};
             remember(i);

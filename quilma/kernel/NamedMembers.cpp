@@ -134,13 +134,18 @@ void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
 
 QLMMemberArray* NamedMembers::Of(QLMInheritableType* type, const CString& name)
 {
+    return Of(type, name, nullptr);
+}
+
+QLMMemberArray* NamedMembers::Of(QLMInheritableType* type, const CString& name, std::vector<QLMMember*>* made)
+{
     auto* members = new QLMMemberArray;
     if (type == nullptr)
         return members;
     if (auto* cls = dynamic_cast<QLMClass*>(type))
     {
         std::unordered_set<QLMInheritableType*> path;
-        AppendNamed(cls, name, *members, path, nullptr);
+        AppendNamed(cls, name, *members, path, made);
         return members;
     }
     if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))

@@ -7,9 +7,14 @@
 
 #include "quilma/kernel/QLMInheritableType.h"
 
+#include <vector>
+
 namespace NamedMembers
 {
 // A new array (the caller deletes it); the copies stay with the reclaimer
 // (an instantiated class frees its own with itself).
 QLMMemberArray* Of(QLMInheritableType* type, const CString& name);
+// The same, naming in made the copies of a class's bases made for this
+// answer alone (seen by no one else yet).
+QLMMemberArray* Of(QLMInheritableType* type, const CString& name, std::vector<QLMMember*>* made);
 } // namespace NamedMembers

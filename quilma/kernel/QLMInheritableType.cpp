@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/QLMTemplateClassDelegate.h"
 
 #include <memory>
 #include <string>
@@ -49,9 +51,12 @@ void QLMInheritableType::Serialize(CArchive& ar)
 
 namespace
 {
+// Asked twice per conformance test: by the classes themselves, not by
+// their names.
 bool IsClassDelegate(QLMProjectEntity* entity)
 {
-    return entity->IsA("QLMSimpleClassDelegate") || entity->IsA("QLMTemplateClassDelegate");
+    return entity->IsKindOf(RUNTIME_CLASS(QLMSimpleClassDelegate)) ||
+           entity->IsKindOf(RUNTIME_CLASS(QLMTemplateClassDelegate));
 }
 } // namespace
 

@@ -18,6 +18,8 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 
 #include <memory>
+#include <vector>
+#include <unordered_set>
 
 IMPLEMENT_SERIAL(QLMInstantiatedClass, QLMInheritableType, VERSIONABLE_SCHEMA | 37)
 
@@ -236,16 +238,42 @@ QLMMemberArray* QLMInstantiatedClass::GetAllMembersNamed(const CString& name)
     auto* members = new QLMMemberArray;
     if (m_template == nullptr)
         return members;
-    std::unique_ptr<QLMMemberArray> source(NamedMembers::Of(m_template, name));
+    // The template's inherited copies made for this lookup alone are bound in
+    // place: a second copy of each would be the same.
+    std::vector<QLMMember*> made;
+    std::unique_ptr<QLMMemberArray> source(NamedMembers::Of(m_template, name, &made));
+    std::unordered_set<QLMMember*> fresh(made.begin(), made.end());
+    auto bindInPlace = [this](QLMMember* copy)
+    {
+        QLMDummyTypeArray& formals = m_template->GetFormalArguments();
+        for (int j = 0; j < int(m_actualArguments.GetSize()) && j < int(formals.GetSize()); ++j)
+            copy->ReplaceType(formals[j], m_actualArguments[j]);
+        return copy;
+    };
     for (int i = 0; i < int(source->GetSize()); ++i)
     {
-        if (QLMMember* copy = Bound((*source)[i]))
+        QLMMember* member = (*source)[i];
+        if (QLMMember* copy = fresh.erase(member) != 0 ? bindInPlace(member) : Bound(member))
         {
             m_namedMembers.Add(copy);
             members->Add(copy);
         }
     }
     return members;
+}
+
+BOOL QLMInstantiatedClass::FreeNamedMember(QLMMember* copy)
+{
+    for (INT_PTR i = m_namedMembers.GetSize() - 1; i >= 0; --i)
+    {
+        if (m_namedMembers[i] == copy)
+        {
+            m_namedMembers.RemoveAt(i);
+            GarbageCollector::GetInstance()->Free(copy);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 QLMMemberArray* QLMInstantiatedClass::GetVisibleMembers()

@@ -47,6 +47,9 @@ public:
     // members of that name; the copies are freed
     // with the class.
     QLMMemberArray* GetAllMembersNamed(const CString& name);
+    // Frees one copy GetAllMembersNamed handed out, once its caller is done
+    // with it; FALSE (nothing freed) for anything else.
+    BOOL FreeNamedMember(QLMMember* copy);
     void ComputeAncestorLabels() override;
     CString MakeMemberName(const CString& name) override { return name; }
 

@@ -8,6 +8,7 @@
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -226,6 +227,9 @@ private:
     // Where each collection label was last found in the garbage module (its
     // position there), checked before use: a lookup scans only on a miss.
     std::unordered_map<std::string, std::pair<QLMBasicModule*, INT_PTR>> m_collectionIndex;
+    // The same positions by template and element: an instantiation bound to
+    // exactly these carries the label looked for, so a hit builds no label.
+    std::map<std::pair<QLMClass*, QLMType*>, std::pair<QLMBasicModule*, INT_PTR>> m_collectionBindings;
 
     BOOL m_sideProject = FALSE;
     std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;

@@ -12,6 +12,19 @@
 
 #include <string>
 
+namespace
+{
+// An instantiation of the template for that one element: its label is the
+// template's name and the element's label.
+bool Binds(QLMInstantiatedClass* instance, QLMTemplateClass* generic, QLMType* element)
+{
+    if (instance == nullptr || instance->GetTemplateClass() != generic)
+        return false;
+    QLMTypeArray& arguments = instance->GetActualArguments();
+    return arguments.GetSize() == 1 && arguments[0] == element;
+}
+} // namespace
+
 QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QLMType* element)
 {
     QLMBasicModule* garbage = GetGarbageModule();
@@ -21,8 +34,22 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
         AfxAssertFailedLine(__FILE__, __LINE__, "a garbage module, a collection template and an element type");
         return nullptr;
     }
-    const CString wanted = generic->GetName() + "[" + element->GetLabel() + "]";
     CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& instances = garbage->GetInstantiatedClasses();
+    const std::pair<QLMClass*, QLMType*> binding(generic, element);
+    auto bound = m_collectionBindings.find(binding);
+    if (bound != m_collectionBindings.end() && bound->second.first == garbage)
+    {
+        const INT_PTR at = bound->second.second;
+        if (at < instances.GetSize() && Binds(instances[at], generic, element))
+            return instances[at];
+    }
+    // Remembered by binding only where the instance has exactly that one.
+    auto remember = [&](INT_PTR at)
+    {
+        if (Binds(instances[at], generic, element))
+            m_collectionBindings[binding] = {garbage, at};
+    };
+    const CString wanted = generic->GetName() + "[" + element->GetLabel() + "]";
     const std::string key(wanted.GetString());
     auto known = m_collectionIndex.find(key);
     if (known != m_collectionIndex.end() && known->second.first == garbage)
@@ -30,12 +57,27 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
         // Only a class still listed at its position is looked at.
         const INT_PTR at = known->second.second;
         if (at < instances.GetSize() && instances[at] != nullptr && instances[at]->GetLabel() == wanted)
+        {
+            remember(at);
             return instances[at];
+        }
     }
+    // An instance of this very template with one argument has the label
+    // asked for exactly when its argument's label is the element's: only
+    // that label is made for it.
+    const CString elementLabel = element->GetLabel();
+    auto labelled = [&](QLMInstantiatedClass* instance)
+    {
+        if (instance->GetTemplateClass() == generic && instance->GetActualArguments().GetSize() == 1 &&
+            instance->GetActualArguments()[0] != nullptr)
+            return instance->GetActualArguments()[0]->GetLabel() == elementLabel;
+        return instance->GetLabel() == wanted;
+    };
     for (INT_PTR i = 0; i < instances.GetSize(); ++i)
-        if (instances[i] != nullptr && instances[i]->GetLabel() == wanted)
+        if (instances[i] != nullptr && labelled(instances[i]))
         {
             m_collectionIndex[key] = {garbage, i};
+            remember(i);
             return instances[i];
         }
 
@@ -55,6 +97,7 @@ QLMInstantiatedClass* QLMProject::GetInstantiationOf(QLMClass* templateClass, QL
         if (instances[i] == instance)
         {
             m_collectionIndex[key] = {garbage, i};
+            remember(i);
             break;
         }
     owner->RegisterEntity(instance);

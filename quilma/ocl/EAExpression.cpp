@@ -101,7 +101,7 @@ BOOL ConformingType(EAExpression& node, QLMType* pType, void (EAExpression::*set
         return TRUE;
     if (QLMType* element = OclCollections::ElementType(pType))
     {
-        if (element->ConformsTo(undefined))
+        if (OclTypes::ConformsTo(element, undefined))
             return context.GetTranslation()->Error(&node, OclErrorId(5), node.GetText().GetString());
         if (OclCollections::IsCollectionInstance(element))
         {
@@ -112,7 +112,7 @@ BOOL ConformingType(EAExpression& node, QLMType* pType, void (EAExpression::*set
         }
         return TRUE;
     }
-    if (pType->ConformsTo(undefined))
+    if (OclTypes::ConformsTo(pType, undefined))
         return context.GetTranslation()->Error(&node, OclErrorId(5), node.GetText().GetString());
     return TRUE;
 }
@@ -120,7 +120,10 @@ BOOL ConformingType(EAExpression& node, QLMType* pType, void (EAExpression::*set
 
 BOOL EAExpression::CheckConformance(TranslationContext& context)
 {
-    if (IsKind("EALiteralCollection") || IsKind("EALetExpression"))
+    // Asked of every node: the kind names are made once.
+    static const CString literalCollection("EALiteralCollection");
+    static const CString let("EALetExpression");
+    if (IsKind(literalCollection) || IsKind(let))
         return TRUE;
     if (!ConformingType(*this, m_pType, &EAExpression::SetType, context))
         return FALSE;

@@ -7,9 +7,13 @@
 
 namespace
 {
+// Asked of nearly every node's type: the run-time class chain is a few
+// pointer steps where a dynamic_cast compares type names.
 QLMInstantiatedClass* Instance(QLMType* pType)
 {
-    return dynamic_cast<QLMInstantiatedClass*>(pType);
+    return pType != nullptr && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass))
+               ? static_cast<QLMInstantiatedClass*>(pType)
+               : nullptr;
 }
 
 // Which of Set, Bag and Sequence the template conforms to (the last match

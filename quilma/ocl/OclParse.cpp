@@ -1,6 +1,7 @@
 // The parse of one OCL constraint text, as every caller runs it: fresh text
 // stacks, the text in a memory file, the OCL scanner and parser records,
-// and everything the parse kept freed at its end, whatever the result.
+// and everything the parse kept freed at its end, whatever the result (the
+// records' base buffers are kept for the next parse on the thread).
 
 #include "quilma/ocl/OclGrammar.h"
 
@@ -8,6 +9,7 @@
 #include "quilma/ocl/EAExpression.h"
 #include "quilma/ocl/OclParseState.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,6 +28,98 @@ CString FirstLine(CMemFile& messages)
     return CString(reinterpret_cast<const char*>(data), static_cast<int>(end));
 }
 
+// The scanner and parser records of this thread's parses. Their base
+// buffers are made by the first parse and kept; every other field is taken
+// afresh from the templates before each parse, so a parse starts as from
+// newly created records. A parse begun inside another (never done today)
+// makes records of its own.
+class EngineRecords
+{
+public:
+    EngineRecords() = default;
+    EngineRecords(const EngineRecords&) = delete;
+    EngineRecords& operator=(const EngineRecords&) = delete;
+    ~EngineRecords()
+    {
+        if (m_parserMade)
+            ParserDestroy(&m_parser);
+        if (m_lexerMade)
+            LexerDestroy(&m_lexer);
+    }
+
+    bool InUse() const { return m_inUse; }
+    void SetInUse(bool inUse) { m_inUse = inUse; }
+
+    int PrepareParser(const LalrParser& templ)
+    {
+        if (!m_parserMade)
+            return m_parserMade = ParserCreate(&m_parser, &templ) != 0;
+        ParserCleanup(&m_parser);
+        std::int16_t* states = m_parser.baseStateStack;
+        unsigned char* values = m_parser.baseValueStack;
+        void* token = m_parser.tokenValue;
+        void* result = m_parser.resultValue;
+        const std::int32_t baseSize = m_parser.baseStackSize;
+        const std::uint32_t valueSize = m_parser.valueSize;
+        m_parser = templ;
+        if (m_parser.baseStackSize != baseSize || m_parser.valueSize != valueSize)
+        {
+            // Another grammar's sizes: the kept buffers do not fit.
+            m_parser.baseStateStack = states;
+            m_parser.baseValueStack = values;
+            m_parser.tokenValue = token;
+            m_parser.resultValue = result;
+            m_parser.stateStack = states;
+            m_parser.valueStack = values;
+            ParserDestroy(&m_parser);
+            return m_parserMade = ParserCreate(&m_parser, &templ) != 0;
+        }
+        m_parser.baseStateStack = m_parser.stateStack = states;
+        m_parser.baseValueStack = m_parser.valueStack = values;
+        m_parser.tokenValue = token;
+        m_parser.resultValue = result;
+        const size_t cell = valueSize == 0 ? 1 : valueSize;
+        std::memset(token, 0, cell);
+        std::memset(result, 0, cell);
+        ParserCleanup(&m_parser);
+        return 1;
+    }
+
+    int PrepareLexer(const TableLexer& templ)
+    {
+        if (!m_lexerMade)
+            return m_lexerMade = LexerCreate(&m_lexer, &templ) != 0;
+        LexerCleanup(&m_lexer);
+        char* text = m_lexer.baseText;
+        std::int32_t* states = m_lexer.baseStateBuffer;
+        std::int32_t* unput = m_lexer.baseUnputBuffer;
+        const std::int32_t textSize = m_lexer.baseTextSize;
+        const std::int32_t unputSize = m_lexer.baseUnputSize;
+        m_lexer = templ;
+        m_lexer.baseText = m_lexer.text = text;
+        m_lexer.baseStateBuffer = m_lexer.stateBuffer = states;
+        m_lexer.baseUnputBuffer = m_lexer.unputBuffer = unput;
+        if (m_lexer.baseTextSize != textSize || m_lexer.baseUnputSize != unputSize)
+        {
+            LexerDestroy(&m_lexer);
+            return m_lexerMade = LexerCreate(&m_lexer, &templ) != 0;
+        }
+        m_lexer.failed = 0;
+        LexerCleanup(&m_lexer);
+        return 1;
+    }
+
+    LalrParser& Parser() { return m_parser; }
+    TableLexer& Lexer() { return m_lexer; }
+
+private:
+    LalrParser m_parser{};
+    TableLexer m_lexer{};
+    bool m_parserMade = false;
+    bool m_lexerMade = false;
+    bool m_inUse = false;
+};
+
 } // namespace
 
 int ParseOcl(LPCTSTR pszText, EAExpression** ppRoot, CString* pMessage)
@@ -35,27 +129,25 @@ int ParseOcl(LPCTSTR pszText, EAExpression** ppRoot, CString* pMessage)
         pMessage->Empty();
     OclParseState::SetRoot(nullptr);
 
-    CMemFile text(1024);
+    // The scanner reads the caller's text where it lies.
+    static char empty[1] = "";
+    char* source = pszText ? const_cast<char*>(pszText) : empty;
+    CMemFile text(reinterpret_cast<BYTE*>(source), static_cast<UINT>(std::strlen(source)));
     CMemFile messages(1024);
-    try {
-        const size_t length = pszText ? std::strlen(pszText) : 0;
-        text.Write(pszText ? pszText : "", static_cast<UINT>(length));
-        text.SeekToBegin();
-    } catch (...) {
-        if (pMessage)
-            *pMessage = "out of memory";
-        return 1;
-    }
     if (!OclParseState::Begin()) {
         if (pMessage)
             *pMessage = "out of memory";
         return 1;
     }
 
-    LalrParser parser;
-    TableLexer lexer;
-    const int parserCreated = ParserCreate(&parser, &OclParserTemplate());
-    const int lexerCreated = LexerCreate(&lexer, &OclLexerTemplate());
+    thread_local EngineRecords kept;
+    EngineRecords own;
+    EngineRecords& records = kept.InUse() ? own : kept;
+    records.SetInUse(true);
+    LalrParser& parser = records.Parser();
+    TableLexer& lexer = records.Lexer();
+    const int parserCreated = records.PrepareParser(OclParserTemplate());
+    const int lexerCreated = records.PrepareLexer(OclLexerTemplate());
     int result = 1;
     if (parserCreated && lexerCreated) {
         parser.lexer = &lexer;
@@ -83,10 +175,12 @@ int ParseOcl(LPCTSTR pszText, EAExpression** ppRoot, CString* pMessage)
         } catch (...) {
         }
     }
+    // What a parse grew beyond the base buffers goes now; the rest is kept.
     if (parserCreated)
-        ParserDestroy(&parser);
+        ParserCleanup(&parser);
     if (lexerCreated)
-        LexerDestroy(&lexer);
+        LexerCleanup(&lexer);
+    records.SetInUse(false);
     OclParseState::End();
     return result;
 }

@@ -6,9 +6,11 @@
 #include "quilma/ocl/OclCollections.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,23 @@
 
 namespace
 {
+// A type's serial number (doubled, plus one for the public members only)
+// and a member name.
+struct MemberKey
+{
+    std::uint64_t type;
+    std::string name;
+    bool operator==(const MemberKey& other) const { return type == other.type && name == other.name; }
+};
+
+struct MemberKeyHash
+{
+    std::size_t operator()(const MemberKey& key) const
+    {
+        return std::hash<std::string>()(key.name) ^ std::hash<std::uint64_t>()(key.type) * 31;
+    }
+};
+
 // The predefined types found while a scope lives.
 struct LookupCache
 {
@@ -30,7 +49,12 @@ struct LookupCache
     std::unordered_map<std::uint64_t, bool> conforms;
     std::unordered_map<QLMType*, std::uint64_t> serials;
     // The members of a type and name (all, or the public ones) as first asked.
-    std::unordered_map<std::string, std::vector<QLMMember*>> members;
+    std::unordered_map<MemberKey, std::vector<QLMMember*>, MemberKeyHash> members;
+    // The project of each type asked about (an owner walk per question otherwise).
+    std::unordered_map<QLMType*, QLMProject*> projects;
+    // The bound copies instantiated classes made for this scope: no node
+    // keeps a member past its check, so they go when the scope ends.
+    std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
 
     bool Serves(QLMProject* p)
     {
@@ -68,6 +92,11 @@ OclTypes::Scope::~Scope()
         g_cache.conforms.clear();
         g_cache.serials.clear();
         g_cache.members.clear();
+        g_cache.projects.clear();
+        std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
+        copies.swap(g_cache.copies);
+        for (const auto& copy : copies)
+            copy.first->FreeNamedMember(copy.second);
     }
 }
 
@@ -75,6 +104,10 @@ namespace
 {
 std::uint64_t Serial(QLMType* type)
 {
+    // Looked up first: an emplace of a known type would still make a node.
+    auto found = g_cache.serials.find(type);
+    if (found != g_cache.serials.end())
+        return found->second;
     return g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first->second;
 }
 
@@ -82,9 +115,17 @@ std::uint64_t Serial(QLMType* type)
 // request, so one check asks once per type and name.
 QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
 {
-    auto made = [pType, &name, publicOnly]()
+    auto made = [pType, &name, publicOnly](bool scoped)
     {
         QLMMemberArray* named = NamedMembers::Of(pType, name);
+        if (scoped && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        {
+            // Every one is a copy bound for this request.
+            auto* instance = static_cast<QLMInstantiatedClass*>(pType);
+            for (INT_PTR i = 0; i < named->GetSize(); ++i)
+                if ((*named)[i] != nullptr)
+                    g_cache.copies.emplace_back(instance, (*named)[i]);
+        }
         if (!publicOnly)
             return named;
         auto* result = new QLMMemberArray;
@@ -97,12 +138,12 @@ QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool pub
     if (pType == nullptr)
         return new QLMMemberArray;
     if (!g_cache.Serves(OclTypes::ProjectOf(pType)))
-        return made();
-    std::string key = std::to_string(Serial(pType)) + (publicOnly ? "+" : "-") + name.GetString();
+        return made(false);
+    MemberKey key{Serial(pType) * 2 + (publicOnly ? 1 : 0), name.GetString()};
     auto found = g_cache.members.find(key);
     if (found == g_cache.members.end())
     {
-        std::unique_ptr<QLMMemberArray> list(made());
+        std::unique_ptr<QLMMemberArray> list(made(true));
         std::vector<QLMMember*> members;
         for (INT_PTR i = 0; i < list->GetSize(); ++i)
             members.push_back((*list)[i]);
@@ -143,7 +184,14 @@ BOOL OclTypes::ConformsTo(QLMType* pType, QLMType* pTarget)
 
 QLMProject* OclTypes::ProjectOf(QLMType* pType)
 {
-    return pType != nullptr ? pType->GetProject() : nullptr;
+    if (pType == nullptr)
+        return nullptr;
+    if (g_cache.nScopes == 0)
+        return pType->GetProject();
+    auto found = g_cache.projects.find(pType);
+    if (found == g_cache.projects.end())
+        found = g_cache.projects.emplace(pType, pType->GetProject()).first;
+    return found->second;
 }
 
 QLMType* OclTypes::Predefined(QLMType* pAny, const char* pszName)
@@ -234,9 +282,10 @@ BOOL OclTypes::IsCollectionType(QLMType* pType)
 {
     if (pType == nullptr)
         return FALSE;
-    if (pType->IsA("QLMInstantiatedClass"))
+    // Asked of every node's type: the run-time class, not the class name.
+    if (pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
         return OclCollections::IsCollectionInstance(pType);
-    if (pType->IsA("QLMTemplateClass"))
+    if (pType->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
     {
         QLMType* collection = CollectionTemplate(pType, "Collection");
         return collection != nullptr && ConformsTo(pType, collection);

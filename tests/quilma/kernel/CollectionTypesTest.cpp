@@ -144,6 +144,35 @@ TEST_F(CollectionTypesTest, EachCollectionOfATypeIsMadeOnceInTheGarbageModule)
     EXPECT_EQ(reports.Count(), 0u);
 }
 
+TEST_F(CollectionTypesTest, AnInstanceIsFoundByItsLabelWhateverItsHistory)
+{
+    CAssertCapture reports;
+    QLMType* integer = Project()->GetIntegerType();
+    QLMType* real = Project()->GetRealType();
+    // Made by hand in the garbage module before any lookup: found, not made again.
+    auto* byHand =
+        Get<QLMInstantiatedClass>(kernel->InstantiateTemplate(garbageId, Template("Set")->GetId()).first);
+    ASSERT_NE(byHand, nullptr);
+    byHand->GetActualArguments()[0] = integer;
+    EXPECT_EQ(Project()->GetSetOf(integer), byHand);
+    QLMInstantiatedClass* reals = Project()->GetSetOf(real);
+    ASSERT_NE(reals, nullptr);
+    EXPECT_NE(reals, byHand);
+    EXPECT_EQ(Project()->GetSetOf(integer), byHand);
+    EXPECT_EQ(Project()->GetSetOf(real), reals);
+
+    // Rebound by hand to the other element: what was remembered for Integer
+    // no longer holds, so a Set[Integer] is made; Real keeps its own.
+    byHand->GetActualArguments()[0] = real;
+    QLMInstantiatedClass* integers = Project()->GetSetOf(integer);
+    ASSERT_NE(integers, nullptr);
+    EXPECT_NE(integers, byHand);
+    EXPECT_EQ(integers->GetLabel(), CString("Set[Integer]"));
+    EXPECT_EQ(Project()->GetSetOf(real), reals);
+    EXPECT_EQ(Project()->GetSetOf(integer), integers);
+    EXPECT_EQ(reports.Count(), 0u);
+}
+
 TEST_F(CollectionTypesTest, ASetThatTheUserPutElsewhereIsNotReused)
 {
     const QLMKERNELID shop = kernel->AddTopModule(0);

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -125,6 +126,46 @@ TEST_F(NamedMembersTest, CollectionTemplatesAndTheirInstantiationsAgree)
     ASSERT_EQ(templateSum->GetSize(), 1);
     EXPECT_EQ(Label((*templateSum)[0]->GetType()), "T");
     EXPECT_NE((*templateSum)[0]->GetType(), Template("Collection")->GetFormalArguments()[0]);
+    EXPECT_EQ(reports.Count(), 0u);
+}
+
+TEST_F(NamedMembersTest, AnInstantiationFreesOnlyTheCopiesItHandedOut)
+{
+    CAssertCapture reports;
+    QLMInstantiatedClass* set = Project()->GetSetOf(Project()->GetIntegerType());
+    ASSERT_NE(set, nullptr);
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    // "including" is Set's own, "sum" Collection's through Set: both bound once.
+    std::unique_ptr<QLMMemberArray> including(NamedMembers::Of(set, "including"));
+    std::unique_ptr<QLMMemberArray> sum(NamedMembers::Of(set, "sum"));
+    ASSERT_EQ(including->GetSize(), 1);
+    ASSERT_EQ(sum->GetSize(), 1);
+    QLMMember* own = Template("Set")->FindMethodByName("including");
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE((*including)[0], own);
+    EXPECT_EQ(Label((*sum)[0]->GetType()), "Integer");
+    EXPECT_EQ(collector->GetKind((*including)[0]), GarbageCollector::kindObject);
+    EXPECT_EQ(collector->GetKind((*sum)[0]), GarbageCollector::kindObject);
+
+    // The template's member and another class's copy are not its to free.
+    EXPECT_FALSE(set->FreeNamedMember(own));
+    EXPECT_EQ(collector->GetKind(own), GarbageCollector::kindObject);
+    QLMInstantiatedClass* sequence = Project()->GetSequenceOf(Project()->GetIntegerType());
+    std::unique_ptr<QLMMemberArray> other(NamedMembers::Of(sequence, "sum"));
+    ASSERT_EQ(other->GetSize(), 1);
+    EXPECT_FALSE(set->FreeNamedMember((*other)[0]));
+    EXPECT_TRUE(sequence->FreeNamedMember((*other)[0]));
+
+    // Each copy goes once, and is deleted (the sanitizers see a second free).
+    EXPECT_TRUE(set->FreeNamedMember((*including)[0]));
+    EXPECT_FALSE(set->FreeNamedMember((*including)[0]));
+    EXPECT_NE(collector->GetKind((*including)[0]), GarbageCollector::kindObject);
+    EXPECT_TRUE(set->FreeNamedMember((*sum)[0]));
+    EXPECT_NE(collector->GetKind((*sum)[0]), GarbageCollector::kindObject);
+    // The class still binds afresh afterwards.
+    std::unique_ptr<QLMMemberArray> again(NamedMembers::Of(set, "sum"));
+    ASSERT_EQ(again->GetSize(), 1);
+    EXPECT_EQ(Label((*again)[0]->GetType()), "Integer");
     EXPECT_EQ(reports.Count(), 0u);
 }
 

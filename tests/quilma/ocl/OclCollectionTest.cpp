@@ -4,6 +4,7 @@
 
 #include "OclModelSupport.h"
 
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMRole.h"
@@ -106,6 +107,25 @@ TEST_F(OclModelTest, CollectionTypesAreMadeOnceInTheGarbageModule)
     for (INT_PTR i = 0; i < garbage->GetInstantiatedClasses().GetSize(); ++i)
         labels.push_back(garbage->GetInstantiatedClasses()[i]->GetLabel().GetString());
     EXPECT_EQ(labels, (std::vector<std::string>{"Set[Item]", "Set[Integer]"}));
+}
+
+TEST_F(OclModelTest, ACheckLeavesNoBoundMembersBehind)
+{
+    // The members a check binds for Set[Item] go with the check: the same
+    // check again leaves the reclaimer as the first one left it, and gives
+    // the same translation.
+    const char* text = "items->forAll(i | i.price > 0) and items->select(i | i.price > 1)->notEmpty()";
+    const OclAnalysisResult first = Analyse(text);
+    ASSERT_EQ(first.nStatus, OclAnalysisResult::Translated) << first.strMessages.GetString();
+    GarbageCollector* collector = GarbageCollector::GetInstance();
+    const std::size_t owned = collector->GetOwnedCount();
+    for (int i = 0; i < 3; ++i)
+    {
+        const OclAnalysisResult again = Analyse(text);
+        ASSERT_EQ(again.nStatus, OclAnalysisResult::Translated);
+        EXPECT_EQ(std::string(again.strCode.GetString()), first.strCode.GetString());
+        EXPECT_EQ(collector->GetOwnedCount(), owned);
+    }
 }
 
 TEST_F(OclModelTest, NestedLoopsDrawTheirNumbersOuterFirst)

@@ -136,6 +136,34 @@ TEST_F(OclParseFailure, PositionsLiveForOneParse)
     EXPECT_STREQ(OclTreeShape(second.root.get(), TRUE), "gamma@1:2:5");
 }
 
+TEST_F(OclParseFailure, EveryParseStartsAsTheFirst)
+{
+    // The scanner and parser records are kept from one parse to the next:
+    // nothing a parse leaves (a full stack, a grown token buffer, an error,
+    // a look-ahead, an unfinished text) reaches the next one.
+    const std::string reference = "let n : Integer = self.next.size() * 2,\n  (if open then n - 1 else 'abc'.size() endif) >= "
+                                  "2.5 and self.peers->forAll(p | p.balance >= n)";
+    const Outcome first = Parse(reference);
+    ASSERT_EQ(first.result, 0);
+    const std::string shape = OclTreeShape(first.root.get(), TRUE).GetString();
+    const std::string before[] = {
+        Repeat("(", 300) + "a" + Repeat(")", 300),
+        "'" + std::string(1 << 20, 'x') + "'",
+        std::string(100000, 'n'),
+        "a ? b",
+        "'unclosed",
+        "a +",
+        "",
+        reference,
+    };
+    for (const std::string& text : before) {
+        Parse(text);
+        const Outcome again = Parse(reference);
+        EXPECT_EQ(again.result, 0) << text.substr(0, 20);
+        EXPECT_EQ(OclTreeShape(again.root.get(), TRUE).GetString(), shape) << text.substr(0, 20);
+    }
+}
+
 TEST_F(OclParseFailure, AuxiliaryNumbersCountFromZeroAfterAReset)
 {
     EAFeatureCall::ResetAuxNumber();

@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMType.h"
 
@@ -59,6 +60,63 @@ QLMType* InstantiationReplacing(QLMTemplateClass* templateClass, QLMType* oldTyp
             actual[i] = newType;
     }
     return instantiation;
+}
+
+// Whether the candidate is the original type with oldType replaced by
+// newType: the same type, or an instantiation of the same template whose
+// arguments match so, constants by their value.
+bool MatchesReplaced(QLMType* candidate, QLMType* original, QLMType* oldType, QLMType* newType)
+{
+    if (original == oldType)
+        return candidate == newType;
+    if (candidate == original)
+        return true;
+    auto* constant = dynamic_cast<QLMNonTypeActualParameter*>(original);
+    auto* candidateConstant = dynamic_cast<QLMNonTypeActualParameter*>(candidate);
+    if (constant != nullptr || candidateConstant != nullptr)
+        return constant != nullptr && candidateConstant != nullptr && constant->GetValue() == candidateConstant->GetValue();
+    auto* instance = dynamic_cast<QLMInstantiatedClass*>(original);
+    auto* candidateInstance = dynamic_cast<QLMInstantiatedClass*>(candidate);
+    if (instance == nullptr || candidateInstance == nullptr ||
+        instance->GetTemplateClass() != candidateInstance->GetTemplateClass())
+        return false;
+    QLMTypeArray& arguments = instance->GetActualArguments();
+    QLMTypeArray& candidates = candidateInstance->GetActualArguments();
+    if (arguments.GetSize() != candidates.GetSize())
+        return false;
+    for (int i = 0; i < int(arguments.GetSize()); ++i)
+    {
+        if (!MatchesReplaced(candidates[i], arguments[i], oldType, newType))
+            return false;
+    }
+    return true;
+}
+
+// An instantiation anywhere in the module tree that is the instantiated
+// class with oldType replaced by newType, when the project has one.
+QLMInstantiatedClass* ExistingReplacement(QLMModule* module, QLMInstantiatedClass* instance, QLMType* oldType,
+                                          QLMType* newType)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+    {
+        auto& instances = basic->GetInstantiatedClasses();
+        for (int i = 0; i < int(instances.GetSize()); ++i)
+        {
+            if (instances[i] != instance && MatchesReplaced(instances[i], instance, oldType, newType))
+                return instances[i];
+        }
+        return nullptr;
+    }
+    auto* composed = dynamic_cast<QLMComposedModule*>(module);
+    if (composed == nullptr)
+        return nullptr;
+    QLMModuleArray& subModules = composed->GetSubModules();
+    for (int i = 0; i < int(subModules.GetSize()); ++i)
+    {
+        if (QLMInstantiatedClass* found = ExistingReplacement(subModules[i], instance, oldType, newType))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -127,10 +185,21 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
             m_type = instantiation;
         return;
     }
-    // An instantiated class: its copy, with the argument replaced, and the
-    // copy's nested instantiations.
+    // An instantiated class: the project's instantiation with the argument
+    // replaced when there is one (a copy per request would add a class to the
+    // model every time members are bound), else its copy, with the argument
+    // replaced, and the copy's nested instantiations.
     if (m_type->IsA("QLMInstantiatedClass"))
     {
+        QLMProject* project = m_type->GetProject();
+        QLMModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+        auto* instance = dynamic_cast<QLMInstantiatedClass*>(m_type);
+        if (QLMInstantiatedClass* existing =
+                root != nullptr && instance != nullptr ? ExistingReplacement(root, instance, oldType, newType) : nullptr)
+        {
+            m_type = existing;
+            return;
+        }
         if (auto* copy = dynamic_cast<QLMInstantiatedClass*>(m_type->Clone()))
         {
             copy->ReplaceActualArgument(oldType, newType);

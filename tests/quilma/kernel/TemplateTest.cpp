@@ -494,6 +494,39 @@ TEST_F(TemplateTest, ReplacingATypeInsideAnInstantiatedTypeUsesACopy)
 namespace
 {
 
+TEST_F(TemplateTest, ReplacingATypeInsideAnInstantiatedTypeReusesTheProjectsInstantiation)
+{
+    // Binding members asks for the same replacement again and again: the
+    // first copy serves them all instead of a new class per request.
+    QLMTemplateClass* list = Template("List");
+    list->CreateNamedFormalArgument("T", 0, "", "");
+    const QLMKERNELID order = kernel->AddClass(shop, 0, "Order");
+    QLMInstantiatedClass* persons = Instantiate(list);
+    persons->GetActualArguments()[0] = Get<QLMType>(person);
+    QLMInstantiatedClass* nested = Instantiate(list);
+    nested->GetActualArguments()[0] = persons;
+    auto* shopModule = Get<QLMBasicModule>(shop);
+    const int before = int(shopModule->GetInstantiatedClasses().GetSize());
+    std::vector<QLMType*> types;
+    for (const char* name : {"a", "b", "c"})
+    {
+        auto* flat = Get<QLMAttribute>(kernel->AddAttribute(name, persons->GetId(), person));
+        auto* deep = Get<QLMAttribute>(kernel->AddAttribute(CString(name) + "s", nested->GetId(), person));
+        ASSERT_NE(flat, nullptr);
+        ASSERT_NE(deep, nullptr);
+        flat->ReplaceType(Get<QLMType>(person), Get<QLMType>(order));
+        deep->ReplaceType(Get<QLMType>(person), Get<QLMType>(order));
+        types.push_back(flat->GetType());
+        types.push_back(deep->GetType());
+    }
+    ASSERT_NE(types[0], persons);
+    EXPECT_EQ(types[0]->GetLabel(), CString("List[Order]"));
+    EXPECT_EQ(types[1]->GetLabel(), CString("List[List[Order]]"));
+    EXPECT_EQ(types, (std::vector<QLMType*>{types[0], types[1], types[0], types[1], types[0], types[1]}));
+    // The first nested replacement made its own inner copy; none after it.
+    EXPECT_EQ(int(shopModule->GetInstantiatedClasses().GetSize()), before + 3);
+}
+
 TEST_F(TemplateTest, FormalArgumentsKnowTheirTemplateAndRenameAmongTheirSiblings)
 {
     QLMTemplateClass* map = Template("Map");

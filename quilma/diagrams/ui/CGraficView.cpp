@@ -273,6 +273,12 @@ int CGraficView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     // The one tooltip of the whole view: its text follows the symbol under the pointer.
     m_tooltip.Empty();
+    if (m_tip.Create(this, TTS_ALWAYSTIP))
+    {
+        m_tip.AddTool(this, "");
+        m_tip.SetDelayTime(250);
+        m_tip.SetMaxTipWidth(1000);
+    }
     return 0;
 }
 
@@ -295,6 +301,7 @@ UINT CGraficView::OnGetDlgCode()
 
 void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    m_tip.Pop();
     CGraficDoc* doc = GetGraficDoc();
     CClientDC dc(this);
     OnPrepareDC(&dc);
@@ -432,6 +439,16 @@ void CGraficView::OnMouseMove(UINT nFlags, CPoint point)
     CDocGraphicalInfo* settings = doc->GetGraphicalInfo();
     if (object != nullptr && settings != nullptr && settings->m_showTooltips)
         m_tooltip = object->GetToolTipText(logical);
+    MSG message;
+    message.hwnd = GetSafeHwnd();
+    message.message = WM_MOUSEMOVE;
+    message.wParam = nFlags;
+    message.lParam = MAKELPARAM(WORD(point.x), WORD(point.y));
+    m_tip.RelayEvent(&message);
+    CString shown;
+    m_tip.GetText(shown, this);
+    if (shown != m_tooltip)
+        m_tip.UpdateTipText(m_tooltip, this);
     CScrollView::OnMouseMove(nFlags, point);
 }
 

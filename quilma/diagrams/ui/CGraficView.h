@@ -12,6 +12,7 @@
 
 #include "framework/gdi/CBrush.h"
 #include "framework/ui/CScrollView.h"
+#include "framework/ui/CToolTipCtrl.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
 #include <string>
@@ -45,6 +46,9 @@ public:
     UINT GetCursorId() const { return m_cursorId; }
     // The in-place editor of a text box open now (null: none).
     CInPlaceEditor* GetEditor() const { return m_editor; }
+    // The text of the symbol under the pointer that the view's tip shows
+    // (empty: no tip, or the diagram shows none).
+    const CString& GetToolTip() const { return m_tooltip; }
 
     // ---- coordinates, each through a client context prepared by OnPrepareDC;
     // in place. The logical rectangle is not normalised; the client one is.
@@ -194,6 +198,8 @@ protected:
     UINT m_cursorId = 900;
     bool m_timerRunning = false;
     CString m_tooltip;
+    // One tip over the whole view; its text follows the symbol under the pointer.
+    CToolTipCtrl m_tip;
     // The last in-place editor the view made (its text box closes it).
     CInPlaceEditor* m_editor = nullptr;
     // The editor's background; valid while the control paints.

@@ -3,12 +3,16 @@
 // a handle that another symbol covers), comments linked to what lies under
 // the press, automatic scrolling, nudges and the read-only diagram.
 
+#include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CRelatieDeComentariu.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
+
+#include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -263,6 +267,37 @@ TEST_F(ViewToolsTest, AReadOnlyDiagramSelectsButNeitherMovesNorResizes)
     EXPECT_EQ(diagram->IndexOf(a), 0);
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"Read only diagram"});
     EXPECT_FALSE(diagram->IsModified());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ViewToolsTest, TheTipShowsTheTextOfTheSymbolUnderThePointerWhileTheDiagramShowsTips)
+{
+    Open(diagram);
+    COMTClass* a = AddClass(300, -300);
+    const CString expected = a->GetToolTipText(a->GetCenter());
+    ASSERT_FALSE(expected.IsEmpty());
+    auto hover = [this](CPoint logical) { MouseAt(QEvent::MouseMove, Client(logical), Qt::NoButton, Qt::NoButton); };
+
+    hover(a->GetCenter());
+    EXPECT_EQ(view->GetToolTip(), expected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == QString::fromUtf8(expected.GetString()); }, 2000))
+        << QToolTip::text().toStdString();
+
+    // Empty space: no tip.
+    hover(CPoint(900, -900));
+    EXPECT_TRUE(view->GetToolTip().IsEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+    // A diagram that shows no tips keeps the symbol's text to itself.
+    diagram->GetGraphicalInfo()->m_showTooltips = 0;
+    hover(a->GetCenter());
+    EXPECT_TRUE(view->GetToolTip().IsEmpty());
+    QTest::qWait(400);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 } // namespace

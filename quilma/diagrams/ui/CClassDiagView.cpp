@@ -1,6 +1,7 @@
 // The class-diagram view's tools: the gestures that create classes and
 // relations through the undo commands, their refusals and the cursors.
 #include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CreationTools.h"
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/Cursors.h"
@@ -19,7 +20,6 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTTemplateClass.h"
-#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
@@ -37,13 +37,7 @@ namespace
 constexpr UINT_PTR kDragTimer = 5;
 
 // The tools of the class diagram: command, tool code, cursor resource.
-struct ClassTool
-{
-    UINT id;
-    int tool;
-    UINT cursor;
-};
-constexpr ClassTool kTools[] = {
+constexpr CreationTool kTools[] = {
     {ID_TOOL_CLASS, 7, 1284},
     {ID_TOOL_INSTANTIATED_CLASS, 8, 30983},
     {ID_TOOL_TEMPLATE_CLASS, 9, 1334},
@@ -52,22 +46,6 @@ constexpr ClassTool kTools[] = {
     {ID_TOOL_ASSOCIATION_CLASS, 13, 1323},
     {ID_TOOL_ASSOCIATION_CONSTRAINT, 14, 30991},
 };
-
-const ClassTool* ToolOfCommand(UINT id)
-{
-    for (const ClassTool& tool : kTools)
-        if (tool.id == id)
-            return &tool;
-    return nullptr;
-}
-
-const ClassTool* ToolOfCode(int code)
-{
-    for (const ClassTool& tool : kTools)
-        if (tool.tool == code)
-            return &tool;
-    return nullptr;
-}
 
 bool DrawsRubberLine(int tool)
 {
@@ -156,15 +134,6 @@ void CClassDiagView::OutputError(const CString& text, int code, QLMKERNELID id)
         output->ShowOutputBar();
         output->AddError(text, code, id);
     }
-}
-
-BOOL CClassDiagView::Execute(CmdCommand* command)
-{
-    IDiagramShell* shell = GetDiagramShell();
-    if (shell != nullptr && shell->ExecuteCommand(command))
-        return TRUE;
-    GarbageCollector::GetInstance()->Free(command);
-    return FALSE;
 }
 
 void CClassDiagView::XorRubberLine(CDC* pDC)
@@ -467,7 +436,7 @@ void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
 
 BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    const ClassTool* tool = ToolOfCode(m_tool);
+    const CreationTool* tool = ToolOfCode(kTools, m_tool);
     if (pWnd == this && nHitTest == HTCLIENT && tool != nullptr)
     {
         UINT cursor = tool->cursor;
@@ -497,13 +466,13 @@ BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CClassDiagView::OnToolCommand(UINT nID)
 {
-    if (const ClassTool* tool = ToolOfCommand(nID))
+    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
         m_tool = tool->tool;
 }
 
 void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const ClassTool* tool = ToolOfCommand(pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
     CClassDiagDoc* doc = GetClassDiagDoc();
     BOOL enabled = TRUE;
     if (tool != nullptr && tool->tool == 10)

@@ -73,8 +73,6 @@ protected:
     CObiectGrafic* ClassLikeAt(CPoint point);
     // Writes an error line into the output window, shown first.
     static void OutputError(const CString& text, int code = 0, QLMKERNELID id = 0);
-    // Hands a creation command to the command manager; a refused one is freed.
-    static BOOL Execute(CmdCommand* command);
     void CreateAtRelease(UINT nFlags, CPoint logical);
     void XorRubberLine(CDC* pDC);
     void ShowEmptyDiagramMenu(CPoint clientPoint);

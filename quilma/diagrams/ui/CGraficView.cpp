@@ -7,6 +7,7 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
+#include "quilma/commands/CmdCommand.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
@@ -18,6 +19,7 @@
 #include "quilma/graphics/CRelatieDeComentariu.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CVarf.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/ui/QuilmaCursors.h"
 
@@ -266,6 +268,15 @@ CObiectGrafic* CGraficView::ObjectAtLastPoint()
 }
 
 // ---- creation -------------------------------------------------------------------------------------
+
+BOOL CGraficView::Execute(CmdCommand* command)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell != nullptr && shell->ExecuteCommand(command))
+        return TRUE;
+    GarbageCollector::GetInstance()->Free(command);
+    return FALSE;
+}
 
 int CGraficView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {

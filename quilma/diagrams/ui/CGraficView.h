@@ -18,6 +18,7 @@
 #include <string>
 
 class CGraficDoc;
+class CmdCommand;
 class CInPlaceEditor;
 class CObiectGrafic;
 
@@ -167,6 +168,8 @@ public:
     void HideObjectAtLastPoint();
 
 protected:
+    // Hands a creation command to the command manager; a refused one is freed.
+    static BOOL Execute(CmdCommand* command);
     // The overview pane follows the view (a repaint of it).
     void InvalidateOverview();
     // Erases / draws the XOR rectangle of the rubber band.

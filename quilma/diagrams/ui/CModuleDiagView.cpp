@@ -1,6 +1,7 @@
 // The module-diagram view's tools: the gestures that create modules and use
 // relations through the undo commands, and the tools' cursors.
 #include "quilma/diagrams/ui/CModuleDiagView.h"
+#include "quilma/diagrams/ui/CreationTools.h"
 
 #include "framework/core/Assert.h"
 #include "framework/gdi/CDC.h"
@@ -11,7 +12,6 @@
 #include "quilma/commands/CmdNewUseRelation.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTModule.h"
-#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/resources/QuilmaCommands.h"
 
 IMPLEMENT_DYNCREATE(CModuleDiagView, CGraficView)
@@ -21,43 +21,11 @@ namespace
 constexpr UINT_PTR kDragTimer = 5;
 
 // The tools of the module diagram: command, tool code, cursor resource.
-struct ModuleTool
-{
-    UINT id;
-    int tool;
-    UINT cursor;
-};
-constexpr ModuleTool kTools[] = {
+constexpr CreationTool kTools[] = {
     {ID_TOOL_SIMPLE_MODULE, 4, 1330},
     {ID_TOOL_COMPOSED_MODULE, 5, 1336},
     {ID_TOOL_USE_RELATION, 6, 1327},
 };
-
-const ModuleTool* ToolOfCommand(UINT id)
-{
-    for (const ModuleTool& tool : kTools)
-        if (tool.id == id)
-            return &tool;
-    return nullptr;
-}
-
-const ModuleTool* ToolOfCode(int code)
-{
-    for (const ModuleTool& tool : kTools)
-        if (tool.tool == code)
-            return &tool;
-    return nullptr;
-}
-
-// Hands a creation command to the command manager; a refused one is freed.
-BOOL Execute(CmdCommand* command)
-{
-    IDiagramShell* shell = GetDiagramShell();
-    if (shell != nullptr && shell->ExecuteCommand(command))
-        return TRUE;
-    GarbageCollector::GetInstance()->Free(command);
-    return FALSE;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CModuleDiagView, CGraficView)
@@ -246,7 +214,7 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
 
 BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (const ModuleTool* tool = ToolOfCode(m_tool); tool != nullptr && pWnd == this)
+    if (const CreationTool* tool = ToolOfCode(kTools, m_tool); tool != nullptr && pWnd == this)
     {
         if (nHitTest != HTCLIENT)
             return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -260,13 +228,13 @@ BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CModuleDiagView::OnToolCommand(UINT nID)
 {
-    if (const ModuleTool* tool = ToolOfCommand(nID))
+    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
         m_tool = tool->tool;
 }
 
 void CModuleDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const ModuleTool* tool = ToolOfCommand(pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
 }

@@ -4,6 +4,7 @@
 // alone; the best of five rounds each. Bound: at most 6x.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/com/ComClient.h"
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/ModalHook.h"
@@ -14,6 +15,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/properties/StereotypeManager.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -98,6 +101,22 @@ double OpenAndPaint(CQuilmaApp& app, const std::string& path, int& classBoxes)
     }
     return Seconds(start);
 }
+// The main frame hosts the output and project bars' components: the build
+// tree's, registered in the bench's own store as ./build.sh run does.
+bool RegisterBuildComponents()
+{
+    std::ifstream list(QLM_BINARY_DIR "/components.txt");
+    std::string library;
+    while (std::getline(list, library))
+    {
+        if (!library.empty() && ComRegisterServer(library) != S_OK)
+        {
+            std::fprintf(stderr, "open_diagram: cannot register %s\n", library.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +126,10 @@ int main(int argc, char** argv)
     setenv("MORVENT_STORE_DIR", (folder / "store").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
+    if (!RegisterBuildComponents())
+        return 1;
     QlmAddMenus(*AfxGetAppResources());
+    QlmAddFrameResources(*AfxGetAppResources());
     CScriptedModalHook hook; // every question is answered No
     hook.onMessageBox = [](const CScriptedModalHook::MessageBoxRecord&) { return IDNO; };
     int result = 0;
@@ -117,7 +139,11 @@ int main(int argc, char** argv)
         app.RegisterDocTemplates();
         auto* frame = new CMainFrame;
         app.m_pMainWnd = frame;
-        frame->LoadFrame(IDR_QUILMA_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+        if (!frame->LoadFrame(IDR_QUILMA_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        {
+            std::fprintf(stderr, "open_diagram: the main frame could not be made\n");
+            return 1;
+        }
         frame->ShowWindow(SW_SHOW); // painting happens in shown windows only
         const std::string path = MakeProject(app, folder);
         if (path.empty())

@@ -34,8 +34,6 @@ IMPLEMENT_DYNCREATE(CClassDiagView, CGraficView)
 
 namespace
 {
-constexpr UINT_PTR kDragTimer = 5;
-
 // The tools of the class diagram: command, tool code, cursor resource.
 constexpr CreationTool kTools[] = {
     {ID_TOOL_CLASS, 7, 1284},
@@ -274,25 +272,6 @@ void CClassDiagView::OnMouseMove(UINT nFlags, CPoint point)
         m_last = logical;
         XorLine(&dc, m_anchor, m_last);
     }
-}
-
-void CClassDiagView::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kDragTimer)
-    {
-        CGraficView::OnTimer(nIDEvent);
-        return;
-    }
-    if (GetCapture() != this)
-        return;
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    if (window.PtInRect(cursor))
-        return;
-    ScreenToClient(&cursor);
-    OnMouseMove(0, cursor);
 }
 
 void CClassDiagView::DrawRubberBand(CDC* pDC)

@@ -14,7 +14,6 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 
@@ -43,15 +42,7 @@ void CClassDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
     CMenu* popup = menu.GetSubMenu(kClassDiagPopup);
     if (popup == nullptr)
         return;
-    // "Go to" without a module or when the module has its use-case module.
-    QLMKernelInterface* kernel = GetKernelInterface();
-    auto* module = dynamic_cast<QLMModule*>(
-        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr);
-    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
-    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
-        if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
-            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,
-                              goTo ? "Go to Use Case diagram" : "Create Use Case diagram");
+    const bool goTo = LabelUseCaseItem(popup);
     if (doc->IsReadOnly())
     {
         popup->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);

@@ -308,6 +308,27 @@ UINT CGraficView::OnGetDlgCode()
     return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
 }
 
+// While the button is held outside the window, the drag timer moves the
+// gesture on (and auto-scrolls) as a mouse move at the pointer would.
+void CGraficView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDragTimer)
+    {
+        CScrollView::OnTimer(nIDEvent);
+        return;
+    }
+    if (GetCapture() != this)
+        return;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(&window);
+    if (window.PtInRect(cursor))
+        return;
+    ScreenToClient(&cursor);
+    OnMouseMove(0, cursor);
+}
+
 // ---- left button ------------------------------------------------------------------------------------
 
 void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)

@@ -18,6 +18,7 @@
 #include <string>
 
 class CGraficDoc;
+class CMenu;
 class CmdCommand;
 class CInPlaceEditor;
 class CObiectGrafic;
@@ -170,6 +171,10 @@ public:
 protected:
     // Hands a creation command to the command manager; a refused one is freed.
     static BOOL Execute(CmdCommand* command);
+    // Names the popup's use-case item after what it does: go to the module's
+    // use-case diagram, or create one; answers whether it goes to one.
+    bool LabelUseCaseItem(CMenu* popup);
+    void OnTimer(UINT_PTR nIDEvent) override;
     // The overview pane follows the view (a repaint of it).
     void InvalidateOverview();
     // Erases / draws the XOR rectangle of the rubber band.

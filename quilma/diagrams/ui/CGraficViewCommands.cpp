@@ -4,6 +4,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/CMenu.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -12,6 +13,7 @@
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -219,4 +221,20 @@ void CGraficView::HideObjectAtLastPoint()
         doc->SetModifiedFlag(TRUE);
     Invalidate(FALSE);
     CWnd::UpdateWindow();
+}
+
+bool CGraficView::LabelUseCaseItem(CMenu* popup)
+{
+    // "Go to" without a module or when the module has its use-case module.
+    CGraficDoc* doc = GetGraficDoc();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    auto* module = dynamic_cast<QLMModule*>(kernel != nullptr && kernel->GetProject() != nullptr && doc != nullptr
+                                                ? kernel->GetEntity(doc->GetElementId())
+                                                : nullptr);
+    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
+    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
+        if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
+            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,
+                              goTo ? "Go to Use Case diagram" : "Create Use Case diagram");
+    return goTo;
 }

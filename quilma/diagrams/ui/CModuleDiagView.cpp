@@ -18,8 +18,6 @@ IMPLEMENT_DYNCREATE(CModuleDiagView, CGraficView)
 
 namespace
 {
-constexpr UINT_PTR kDragTimer = 5;
-
 // The tools of the module diagram: command, tool code, cursor resource.
 constexpr CreationTool kTools[] = {
     {ID_TOOL_SIMPLE_MODULE, 4, 1330},
@@ -127,25 +125,6 @@ void CModuleDiagView::OnMouseMove(UINT nFlags, CPoint point)
     XorRubberLine(&dc);
     m_rubberLine.SetRouteAndBounds(m_last, logical);
     XorRubberLine(&dc);
-}
-
-void CModuleDiagView::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kDragTimer)
-    {
-        CGraficView::OnTimer(nIDEvent);
-        return;
-    }
-    if (GetCapture() != this)
-        return;
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    if (window.PtInRect(cursor))
-        return;
-    ScreenToClient(&cursor);
-    OnMouseMove(0, cursor);
 }
 
 void CModuleDiagView::OnLButtonUp(UINT nFlags, CPoint point)

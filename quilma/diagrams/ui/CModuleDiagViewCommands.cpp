@@ -4,8 +4,6 @@
 #include "framework/ui/CMenu.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTModule.h"
-#include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 
@@ -36,15 +34,7 @@ void CModuleDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
         return;
     if (doc->GetParentElementId() == 0)
         popup->EnableMenuItem(ID_MODULE_GO_TO_PARENT, MF_BYCOMMAND | MF_GRAYED);
-    // "Go to" without a module or when the module has its use-case module.
-    QLMKernelInterface* kernel = GetKernelInterface();
-    auto* module = dynamic_cast<QLMModule*>(
-        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr);
-    const bool goTo = module == nullptr || module->GetUseCaseModule() != nullptr;
-    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
-        if (popup->GetMenuItemID(int(i)) == ID_GO_TO_USECASE_DIAGRAM)
-            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, ID_GO_TO_USECASE_DIAGRAM,
-                              goTo ? "Go to Use Case diagram" : "Create Use Case diagram");
+    LabelUseCaseItem(popup);
     CPoint screen = clientPoint;
     CWnd::ClientToScreen(&screen);
     popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);

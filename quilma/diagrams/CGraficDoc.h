@@ -141,6 +141,8 @@ public:
     CDocGraphicalInfo* GetGraphicalInfo() const { return m_settings; }
     const std::vector<CObiectGrafic*>& GetObjectArray() const { return m_objects; }
     const std::vector<CObiectGrafic*>& GetSelectionList() const { return m_selection; }
+    // The normalised rectangles of the selected objects united (empty: none).
+    CRect UnionOfSelection() const;
     void SetSelection(const std::vector<CObiectGrafic*>& objects);
     CRect GetSelectionBounds() const { return m_selectionBounds; }
     void AddSymbolAtOrigin(CObiectGrafic* symbol);
@@ -186,7 +188,6 @@ protected:
     static void InvalidateLogical(IGraficView* view, CDC* dc, CRect rect, int margin = 4);
     void FreeObjects(std::vector<CObiectGrafic*>& objects);
     void ReplaceSettings(CDocGraphicalInfo* settings);
-    CRect UnionOfSelection() const;
     // Whether drags of this kind become move commands.
     virtual BOOL RecordsMoves() { return FALSE; }
     // Removes the selected objects still marked and frees them; answers

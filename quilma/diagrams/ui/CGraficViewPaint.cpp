@@ -34,6 +34,13 @@ CRect Normalised(CRect rect)
     rect.NormalizeRect();
     return rect;
 }
+
+// The pixels of a picture of the selection: 0.01 inch per unit at 96 dots
+// per inch, with a pixel of margin each side.
+CSize PictureSize(const CRect& bounds)
+{
+    return CSize(std::max(1, bounds.Width() * 96 / 100 + 2), std::max(1, bounds.Height() * 96 / 100 + 2));
+}
 } // namespace
 
 // ---- mapping --------------------------------------------------------------------------------------
@@ -416,20 +423,10 @@ std::string CGraficView::SelectionAsSvg()
     CGraficDoc* doc = GetGraficDoc();
     if (doc == nullptr || doc->GetSelectionList().empty())
         return std::string();
-    CRect bounds;
-    bool first = true;
-    for (CObiectGrafic* object : doc->GetSelectionList())
-    {
-        const CRect rect = Normalised(object->GetRect());
-        if (first)
-            bounds = rect;
-        else
-            bounds.UnionRect(&bounds, &rect);
-        first = false;
-    }
-    // 0.01 inch per unit at 96 dots per inch.
-    const int width = std::max(1, bounds.Width() * 96 / 100 + 2);
-    const int height = std::max(1, bounds.Height() * 96 / 100 + 2);
+    const CRect bounds = doc->UnionOfSelection();
+    const CSize size = PictureSize(bounds);
+    const int width = size.cx;
+    const int height = size.cy;
     CDC dc;
     auto device = std::make_unique<SvgDevice>(width, height, 96);
     SvgDevice* svg = device.get();
@@ -448,19 +445,10 @@ BOOL CGraficView::CopySelection()
         return FALSE;
     const std::string svg = SelectionAsSvg();
     // The bitmap: the same drawing on an image at screen resolution.
-    CRect bounds;
-    bool first = true;
-    for (CObiectGrafic* object : doc->GetSelectionList())
-    {
-        const CRect rect = Normalised(object->GetRect());
-        if (first)
-            bounds = rect;
-        else
-            bounds.UnionRect(&bounds, &rect);
-        first = false;
-    }
-    const int width = std::max(1, bounds.Width() * 96 / 100 + 2);
-    const int height = std::max(1, bounds.Height() * 96 / 100 + 2);
+    const CRect bounds = doc->UnionOfSelection();
+    const CSize size = PictureSize(bounds);
+    const int width = size.cx;
+    const int height = size.cy;
     CDC screen;
     screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     CDC memory;

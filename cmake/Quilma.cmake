@@ -22,6 +22,12 @@ elseif(QLM_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every test program links the whole tree statically with its debug
+# information; compressed, the test tree takes a third of the disk.
+if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # Qt components are found once, on first use.
 macro(qlm_find_qt)
     if(NOT Qt6_FOUND)

@@ -3,10 +3,15 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+#include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CSimbol.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/properties/PropertiesPorts.h"
 
 #include <algorithm>
 
@@ -253,8 +258,25 @@ void CGraficDoc::SendSelectionToBack(IGraficView* view, CDC* dc)
         InvalidateLogical(view, dc, object->GetRect());
 }
 
+// One selected symbol shows its entity (or the member chosen inside it) in
+// the properties window; no or several selected show the diagram's settings.
+// An object already shown is not asked for again, so the grid keeps its place.
 void CGraficDoc::UpdateProperties()
 {
-    if (m_selection.size() == 1 && m_currentEntity == 0)
-        m_currentEntity = m_selection.front()->GetEntityId();
+    IPropertiesApplication* application = CPropertiesObject::GetApplication();
+    CPropertiesObject* properties = application != nullptr ? application->GetPropertiesObject() : nullptr;
+    if (m_selection.size() == 1)
+    {
+        if (m_currentEntity == 0)
+            m_currentEntity = m_selection.front()->GetEntityId();
+        QLMKernelInterface* kernel = GetKernelInterface();
+        if (properties == nullptr || kernel == nullptr || kernel->GetProject() == nullptr || m_currentEntity == 0)
+            return;
+        QLMProjectEntity* entity = kernel->GetEntity(m_currentEntity);
+        if (entity != nullptr && properties->GetShownObject() != entity)
+            properties->Refresh(entity);
+        return;
+    }
+    if (properties != nullptr && m_settings != nullptr && properties->GetShownObject() != m_settings)
+        properties->Refresh(m_settings);
 }

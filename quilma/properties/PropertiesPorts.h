@@ -10,6 +10,7 @@
 #include <vector>
 
 class CObjectWithProperties;
+class CPropertiesObject;
 class _QLMProperties;
 
 // The property grid control, by the members the sets and the controller use.
@@ -84,4 +85,6 @@ public:
     // When the main frame's active view is a diagram view: its document's
     // selected entity becomes the identifier.
     virtual void SetSelectedEntityInActiveView(QLMKERNELID id) = 0;
+    // The program's one properties controller, or null where none runs.
+    virtual CPropertiesObject* GetPropertiesObject() { return nullptr; }
 };

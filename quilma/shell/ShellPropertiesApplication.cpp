@@ -47,3 +47,8 @@ void ShellPropertiesApplication::SetSelectedEntityInActiveView(QLMKERNELID id)
     if (auto* diagram = view != nullptr ? dynamic_cast<CGraficDoc*>(view->GetDocument()) : nullptr)
         diagram->SetCurrentEntity(id);
 }
+
+CPropertiesObject* ShellPropertiesApplication::GetPropertiesObject()
+{
+    return &m_app.GetPropertiesObject();
+}

@@ -21,6 +21,7 @@ public:
     std::vector<IPropertiesDiagramDocument*> GetDiagramDocuments() override;
     // The active child's diagram (when its view shows one) records the entity.
     void SetSelectedEntityInActiveView(QLMKERNELID id) override;
+    CPropertiesObject* GetPropertiesObject() override;
 
 private:
     class Document;

@@ -9,7 +9,9 @@
 #include "framework/ui/LockKeys.h"
 #include "quilma/dialogs/CEditToolBar.h"
 #include "quilma/dialogs/CFlatToolBar.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/properties/CPropertiesObject.h"
 #include "quilma/properties/PropertiesPorts.h"
 #include "quilma/shell/CMainFrame.h"
@@ -164,6 +166,21 @@ TEST_F(AppPorts, ThePropertyRowsReachTheOpenDiagramsThroughTheApplication)
     // A link row's entity becomes the active diagram's selected one.
     ports->SetSelectedEntityInActiveView(shown);
     EXPECT_EQ(diagram->GetCurrentEntity(), shown);
+
+    // The properties window follows the selection: one symbol shows its
+    // entity, none shows the diagram's settings, each after the window's delay.
+    QLMProjectEntity* entity = Kernel().GetEntity(shown);
+    ASSERT_NE(entity, nullptr);
+    CPropertiesObject& properties = app->GetPropertiesObject();
+    ASSERT_EQ(ports->GetPropertiesObject(), &properties);
+    diagram->SetCurrentEntity(0);
+    diagram->SelectObject(nullptr, nullptr, diagram->GetObjectAt(0), TRUE);
+    QTest::qWait(250);
+    EXPECT_EQ(properties.GetShownObject(), entity);
+    diagram->DeselectAll(nullptr, nullptr);
+    diagram->UpdateProperties();
+    QTest::qWait(250);
+    EXPECT_EQ(properties.GetShownObject(), diagram->GetGraphicalInfo());
 
     // The application takes its port back when it ends.
     answers = {IDNO};

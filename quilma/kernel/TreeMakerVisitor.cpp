@@ -217,8 +217,11 @@ bool TreeMakerVisitor::VisitClass(QLMClass* cls)
 {
     if (!Shown(cls))
         return false;
+    // The texts are made only for a tree that shows them.
     QLMKernelInterface* kernel = GetKernelInterface();
-    const CString text = kernel != nullptr ? kernel->GetSignature(cls->GetId()) : cls->GetName();
+    const CString text = m_tree == nullptr ? CString()
+                         : kernel != nullptr ? kernel->GetSignature(cls->GetId())
+                                             : cls->GetName();
     return InsertContainer(cls, text, FALSE,
                            [&]
                            {
@@ -240,6 +243,6 @@ bool TreeMakerVisitor::VisitMethod(QLMMethod* method)
 {
     if (!Shown(method))
         return false;
-    InsertItem(m_parent, method, method->GetDeclarationText());
+    InsertItem(m_parent, method, m_tree != nullptr ? method->GetDeclarationText() : CString());
     return true;
 }

@@ -9,6 +9,7 @@
 #include <new>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -432,6 +433,26 @@ CArchive& operator<<(CArchive& ar, LPCTSTR lpsz)
 
 CArchive& operator>>(CArchive& ar, CString& string)
 {
+    // A short string wholly in the buffer, the usual case: its length byte
+    // and its bytes are taken straight from there.
+    if (ar.IsLoading() && ar.Buffered() > 0)
+    {
+        const BYTE* at = ar.m_buffer.data() + ar.m_nCur;
+        const std::size_t nShort = at[0];
+        if (nShort < 0xFF && nShort < ar.Buffered())
+        {
+            try
+            {
+                string = CString(std::string_view(reinterpret_cast<const char*>(at + 1), nShort));
+            }
+            catch (const std::bad_alloc&)
+            {
+                AfxThrowMemoryException();
+            }
+            ar.m_nCur += 1 + nShort;
+            return ar;
+        }
+    }
     BYTE bLength = 0;
     ar >> bLength;
     ULONGLONG nLength = bLength;

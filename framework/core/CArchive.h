@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -139,7 +140,16 @@ private:
     CArchive& ReadValue(T& value)
     {
         BYTE bytes[sizeof(T)];
-        ReadBytesExact(bytes, sizeof(T));
+        // Loading with the bytes in the buffer, the usual case, costs no call.
+        if ((m_nMode & load) && sizeof(T) <= Buffered())
+        {
+            std::memcpy(bytes, m_buffer.data() + m_nCur, sizeof(T));
+            m_nCur += sizeof(T);
+        }
+        else
+        {
+            ReadBytesExact(bytes, sizeof(T));
+        }
         std::make_unsigned_t<T> bits = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
             bits = static_cast<std::make_unsigned_t<T>>(bits | (std::make_unsigned_t<T>(bytes[i]) << (8 * i)));

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <type_traits>
 
 // A place in a list or map; null means "none" / "past the end".
@@ -46,8 +47,21 @@ void AfxCollectionSerializeString(CArchive& ar, CString& text);
 // An element type the archive cannot store: reported, then CArchiveException::genericException.
 [[noreturn]] void AfxCollectionUnsupportedElement(const char* file, int line);
 // Runs a collection's loading; running out of memory there is the platform's
-// CMemoryException, as everywhere else an archive is read.
-void AfxCollectionLoad(const std::function<void()>& load);
+// CMemoryException, as everywhere else an archive is read. A template, so a
+// collection read (one per string list of every loaded object) allocates
+// nothing for the call itself.
+[[noreturn]] void AfxCollectionOutOfMemory();
+template <class Load> void AfxCollectionLoad(Load&& load)
+{
+    try
+    {
+        load();
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxCollectionOutOfMemory();
+    }
+}
 
 // Stores or loads count elements. Arithmetic types and other plain records are
 // stored as their bytes (little-endian), CString as an archive string. Other

@@ -78,16 +78,9 @@ void AfxCollectionSerializeString(CArchive& ar, CString& text)
         ar >> text;
 }
 
-void AfxCollectionLoad(const std::function<void()>& load)
+void AfxCollectionOutOfMemory()
 {
-    try
-    {
-        load();
-    }
-    catch (const std::bad_alloc&)
-    {
-        AfxThrowMemoryException();
-    }
+    AfxThrowMemoryException();
 }
 
 void AfxCollectionUnsupportedElement(const char* file, int line)

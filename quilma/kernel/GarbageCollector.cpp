@@ -61,16 +61,19 @@ int GarbageCollector::KindOf(const void* address, const Entry& entry) const
 
 unsigned GarbageCollector::DeleterIndex(Deleter deleter)
 {
+    // Nearly every registration uses the deleter of the one before.
+    if (m_lastDeleter < m_deleters.size() && m_deleters[m_lastDeleter] == deleter)
+        return m_lastDeleter;
     for (std::size_t i = 0; i < m_deleters.size(); ++i)
         if (m_deleters[i] == deleter)
-            return unsigned(i);
+            return m_lastDeleter = unsigned(i);
     // More distinct deleters than the entry holds cannot happen (one per
     // registering class); the last place is then shared, never misused.
     ASSERT(m_deleters.size() < 0x3FFF);
     if (m_deleters.size() >= 0x3FFF)
         return 0;
     m_deleters.push_back(deleter);
-    return unsigned(m_deleters.size() - 1);
+    return m_lastDeleter = unsigned(m_deleters.size() - 1);
 }
 
 BOOL GarbageCollector::Release(const void* address)

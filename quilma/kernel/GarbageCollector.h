@@ -92,6 +92,7 @@ private:
 
     AddressTable<Entry> m_entries;
     std::vector<Deleter> m_deleters{nullptr}; // the few distinct deleters; 0: none
+    unsigned m_lastDeleter = 0; // the place DeleterIndex answered last
     std::unordered_map<const void*, int> m_oddKinds; // entries of kind bits 3
     bool m_walking = false;
     unsigned long long m_sequence = 0;

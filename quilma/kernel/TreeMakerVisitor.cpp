@@ -23,11 +23,33 @@ void SortIndicesByName(const CStringArray& names, CArray<int, int>& indexes)
         indexes[i] = i;
     // Byte-wise with case; equal names keep their list order.
     int* data = indexes.GetData();
-    std::stable_sort(data, data + n, [&names](int a, int b) { return names[a].Compare(names[b]) < 0; });
+    const auto before = [&names](int a, int b) { return names[a].Compare(names[b]) < 0; };
+    // The lists of a class or a module are mostly short: sorted in place,
+    // without the buffer a merge sort takes.
+    constexpr int kShort = 16;
+    if (n > kShort)
+    {
+        std::stable_sort(data, data + n, before);
+        return;
+    }
+    for (int i = 1; i < n; ++i)
+    {
+        const int moving = data[i];
+        int j = i;
+        for (; j > 0 && before(moving, data[j - 1]); --j)
+            data[j] = data[j - 1];
+        data[j] = moving;
+    }
 }
 
 template <class T> void TreeMakerVisitor::AcceptByName(CArray<T*, T*>& list)
 {
+    // Nothing to order in a list of one.
+    if (list.GetSize() == 1)
+    {
+        list[0]->Accept(this);
+        return;
+    }
     CStringArray names;
     for (int i = 0; i < int(list.GetSize()); ++i)
         names.Add(list[i]->GetName());
@@ -217,8 +239,11 @@ bool TreeMakerVisitor::VisitClass(QLMClass* cls)
 {
     if (!Shown(cls))
         return false;
+    // The texts are made only for a tree that shows them.
     QLMKernelInterface* kernel = GetKernelInterface();
-    const CString text = kernel != nullptr ? kernel->GetSignature(cls->GetId()) : cls->GetName();
+    const CString text = m_tree == nullptr ? CString()
+                         : kernel != nullptr ? kernel->GetSignature(cls->GetId())
+                                             : cls->GetName();
     return InsertContainer(cls, text, FALSE,
                            [&]
                            {
@@ -240,6 +265,6 @@ bool TreeMakerVisitor::VisitMethod(QLMMethod* method)
 {
     if (!Shown(method))
         return false;
-    InsertItem(m_parent, method, method->GetDeclarationText());
+    InsertItem(m_parent, method, m_tree != nullptr ? method->GetDeclarationText() : CString());
     return true;
 }

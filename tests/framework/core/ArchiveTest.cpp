@@ -315,6 +315,46 @@ TEST_F(ArchiveTest, StringsKeepTheirBytes)
     });
 }
 
+TEST_F(ArchiveTest, ValuesAndStringsStraddlingTheBufferReadBack)
+{
+    // Values and strings of every length class, at every offset against the
+    // read buffer's end: each lies wholly in the buffer for some sizes and
+    // across its end for others.
+    const int lengths[] = {0, 1, 2, 15, 16, 100, 126, 127, 128, 200, 254, 255, 256, 300};
+    auto write = [&](CArchive& ar) {
+        for (int round = 0; round < 3; ++round) {
+            for (const int length : lengths) {
+                ar << BYTE(length) << WORD(0x1234 + length) << DWORD(0x89ABCDEFu - DWORD(length));
+                ar << CString(std::string(std::size_t(length), char('a' + length % 26)));
+                ar << ULONGLONG(0x0102030405060708ULL + ULONGLONG(length));
+            }
+        }
+    };
+    const Bytes bytes = Store(write);
+    for (const int bufferSize : {128, 129, 130, 131, 133, 4096}) {
+        Bytes copy = bytes;
+        CMemFile file(copy.data(), UINT(copy.size()));
+        CArchive ar(&file, CArchive::load, bufferSize);
+        for (int round = 0; round < 3; ++round) {
+            for (const int length : lengths) {
+                BYTE by = 0;
+                WORD w = 0;
+                DWORD dw = 0;
+                CString text("left over");
+                ULONGLONG q = 0;
+                ar >> by >> w >> dw >> text >> q;
+                EXPECT_EQ(by, BYTE(length)) << bufferSize << " " << length;
+                EXPECT_EQ(w, WORD(0x1234 + length)) << bufferSize << " " << length;
+                EXPECT_EQ(dw, 0x89ABCDEFu - DWORD(length)) << bufferSize << " " << length;
+                EXPECT_EQ(text.str(), std::string(std::size_t(length), char('a' + length % 26)))
+                    << bufferSize << " " << length;
+                EXPECT_EQ(q, 0x0102030405060708ULL + ULONGLONG(length)) << bufferSize << " " << length;
+            }
+        }
+        EXPECT_TRUE(ar.IsBufferEmpty()) << bufferSize;
+    }
+}
+
 TEST_F(ArchiveTest, CountBoundaries)
 {
     struct Case

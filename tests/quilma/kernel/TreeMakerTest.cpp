@@ -5,6 +5,13 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -151,6 +158,40 @@ TEST(SortIndicesByName, UpperCaseFirstAndEqualNamesKeepTheirOrder)
     for (int i = 0; i < order.GetSize(); ++i)
         got.push_back(order[i]);
     EXPECT_EQ(got, (std::vector<int>{4, 1, 3, 2, 0}));
+}
+
+TEST(SortIndicesByName, ShortAndLongListsOrderAsAStableSortByBytes)
+{
+    // Lists up to and beyond the length where the way of sorting changes,
+    // with many equal names: the order is a stable byte-wise sort's.
+    std::mt19937 random(12);
+    const char* const pool[] = {"b", "A", "a", "", "ab", "B", "a\xC3", "aa"};
+    for (int n = 0; n <= 40; ++n)
+    {
+        for (int round = 0; round < 5; ++round)
+        {
+            CStringArray names;
+            std::vector<std::string> plain;
+            for (int i = 0; i < n; ++i)
+            {
+                const char* name = pool[random() % std::size(pool)];
+                names.Add(name);
+                plain.emplace_back(name);
+            }
+            std::vector<int> expected(std::size_t(n), 0);
+            for (int i = 0; i < n; ++i)
+                expected[std::size_t(i)] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return std::strcmp(plain[std::size_t(a)].c_str(), plain[std::size_t(b)].c_str()) < 0;
+            });
+            CArray<int, int> order;
+            SortIndicesByName(names, order);
+            std::vector<int> got;
+            for (int i = 0; i < order.GetSize(); ++i)
+                got.push_back(order[i]);
+            EXPECT_EQ(got, expected) << n;
+        }
+    }
 }
 
 } // namespace

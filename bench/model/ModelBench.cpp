@@ -6,6 +6,14 @@
 // bytes; peak resident memory at most 1 KiB per stored byte; 10,000 classes
 // take at most 12x the time of 1,000 for store, load, generation, refresh
 // and the cycle check. A load starts with no model open.
+//
+// The 10,000/1,000 ratios compare the processor time of this thread, so time
+// the machine gives to other programs does not count, and the same rule holds
+// for both sizes: generation once, the rest best of five runs that each start
+// with the processor's caches emptied. The large model never fits in the
+// caches, the small one does once it has been walked, so runs with whatever
+// the previous step left there compare a cached small model with an uncached
+// large one: that ratio measures the cache, not how the work grows.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -25,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,24 +45,69 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// Held against plain file I/O (its best of 5), store and load count their
-// best of this many runs. The 10,000/1,000 ratios compare first runs: a
-// repeated run of the small model finds it all in the cache, which says
-// nothing about how the work grows.
-constexpr int kRuns = 3;
-
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Held against plain file I/O (its best of 5), store and load count their
+// best of this many runs.
+constexpr int kRuns = 3;
+// Scaling runs per size and operation.
+constexpr int kScalingRuns = 5;
+
+// Larger than the last-level cache of the machines this runs on.
+constexpr std::size_t kCacheFlushBytes = std::size_t(256) << 20;
+
+// Reads and writes a buffer larger than the caches, so that what the next
+// run needs comes from memory, whatever ran before.
+void EmptyCaches()
+{
+    static std::vector<unsigned char> buffer(kCacheFlushBytes, 1);
+    static volatile unsigned sink = 0;
+    unsigned sum = 0;
+    for (std::size_t at = 0; at < buffer.size(); at += 64)
+    {
+        sum += buffer[at];
+        buffer[at] = static_cast<unsigned char>(sum);
+    }
+    sink = sink + sum;
+}
+
+// Least processor time of kScalingRuns runs of timed, each after prepare and
+// with the caches emptied.
+template <class Prepare, class Timed>
+double BestFromEmptyCaches(Prepare prepare, Timed timed)
+{
+    double best = 1e9;
+    for (int run = 0; run < kScalingRuns; ++run)
+    {
+        prepare();
+        EmptyCaches();
+        const double start = ThreadSeconds();
+        timed();
+        best = std::min(best, ThreadSeconds() - start);
+    }
+    return best;
+}
+
 struct Figures
 {
-    double generate = 0;
+    double generate = 0;       // elapsed
+    double generateThread = 0; // processor time
     double store = 0; // best of kRuns
     double load = 0;  // best of kRuns
-    double storeFirst = 0;
-    double loadFirst = 0;
+    // Scaling runs (processor time, see above).
+    double storeScaling = 0;
+    double loadScaling = 0;
     double refresh = 0;
     double cycles = 0;
     double close = 0; // the longest close of a model before a load
@@ -161,25 +215,28 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
     QLMRegisterKernelClasses();
     auto kernel = std::make_unique<QLMKernelInterface>();
     auto start = Clock::now();
+    const double generateStart = ThreadSeconds();
     Generate(*kernel, composedCount, basicCount, classesPerModule);
+    f.generateThread = ThreadSeconds() - generateStart;
     f.generate = Seconds(start);
     f.objects = std::size_t(kernel->GetProject()->GetIdList().GetSize());
 
     const fs::path path = folder / "model.prj";
-    f.store = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        start = Clock::now();
+    auto storeModel = [&] {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
         kernel->StoreProject(ar);
         ar.Close();
         file.Close();
-        const double took = Seconds(start);
-        f.store = std::min(f.store, took);
-        if (run == 0)
-            f.storeFirst = took;
+    };
+    f.store = 1e9;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        start = Clock::now();
+        storeModel();
+        f.store = std::min(f.store, Seconds(start));
     }
+    f.storeScaling = BestFromEmptyCaches([] {}, storeModel);
     f.bytes = std::size_t(fs::file_size(path));
     std::vector<BYTE> bytes(f.bytes);
     {
@@ -191,13 +248,12 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
 
     // The model in memory is closed first: freeing it is not part of reading
     // the file, and is reported on its own.
-    f.load = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        start = Clock::now();
+    auto closeModel = [&] {
+        const auto closing = Clock::now();
         kernel->CloseProject();
-        f.close = std::max(f.close, Seconds(start));
-        start = Clock::now();
+        f.close = std::max(f.close, Seconds(closing));
+    };
+    auto loadModel = [&] {
         try
         {
             CFile file(path.c_str(), CFile::modeRead);
@@ -211,20 +267,21 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
             std::fprintf(stderr, "the stored model does not load (cause %d)\n", e.m_cause);
             std::exit(1);
         }
-        const double took = Seconds(start);
-        f.load = std::min(f.load, took);
-        if (run == 0)
-            f.loadFirst = took;
+    };
+    f.load = 1e9;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        closeModel();
+        start = Clock::now();
+        loadModel();
+        f.load = std::min(f.load, Seconds(start));
     }
+    f.loadScaling = BestFromEmptyCaches(closeModel, loadModel);
 
-    start = Clock::now();
-    kernel->GetProject()->BroadcastRefresh();
-    f.refresh = Seconds(start);
-
-    start = Clock::now();
+    f.refresh = BestFromEmptyCaches([] {}, [&] { kernel->GetProject()->BroadcastRefresh(); });
     SCheckResultArray report;
-    kernel->GetProject()->GetRootModule()->CheckCycles(report);
-    f.cycles = Seconds(start);
+    f.cycles = BestFromEmptyCaches([&] { report.RemoveAll(); },
+                                   [&] { kernel->GetProject()->GetRootModule()->CheckCycles(report); });
 
     const fs::path plain = folder / "plain.bin";
     f.plainWrite = PlainWrite(plain, bytes);
@@ -237,11 +294,13 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
 
 void Print(const char* what, const Figures& f)
 {
-    std::printf("%s: %zu objects, %zu bytes; generate %.3f s, store %.3f s (first %.3f s, %.0f objects/s), "
-                "load %.3f s (first %.3f s, %.0f objects/s; closing the model before it %.3f s), refresh %.3f s, "
-                "cycle check %.3f s; plain write %.4f s, read %.4f s\n",
-                what, f.objects, f.bytes, f.generate, f.store, f.storeFirst, double(f.objects) / f.store, f.load,
-                f.loadFirst, double(f.objects) / f.load, f.close, f.refresh, f.cycles, f.plainWrite, f.plainRead);
+    std::printf("%s: %zu objects, %zu bytes; elapsed: generate %.3f s, store %.3f s (%.0f objects/s), load %.3f s "
+                "(%.0f objects/s; closing the model before it %.3f s), plain write %.4f s, read %.4f s; processor "
+                "time: generate %.3f s, from emptied caches store %.4f s, load %.4f s, refresh %.4f s, cycle check "
+                "%.4f s\n",
+                what, f.objects, f.bytes, f.generate, f.store, double(f.objects) / f.store, f.load,
+                double(f.objects) / f.load, f.close, f.plainWrite, f.plainRead, f.generateThread, f.storeScaling,
+                f.loadScaling, f.refresh, f.cycles);
 }
 
 bool Check(const char* what, double ratio, double bound)
@@ -271,15 +330,16 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = double(usage.ru_maxrss) * 1024.0;
-    std::printf("peak resident memory %.1f MiB\n", peakBytes / (1024.0 * 1024.0));
+    std::printf("peak resident memory %.1f MiB (with the %zu MiB buffer that empties the caches)\n",
+                peakBytes / (1024.0 * 1024.0), kCacheFlushBytes >> 20);
 
     bool ok = true;
     ok &= Check("store / plain write", large.store / large.plainWrite, 5);
     ok &= Check("load / plain read", large.load / large.plainRead, 10);
     ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);
-    ok &= Check("store 10,000 / 1,000", large.storeFirst / small.storeFirst, 12);
-    ok &= Check("load 10,000 / 1,000", large.loadFirst / small.loadFirst, 12);
-    ok &= Check("generation 10,000 / 1,000", large.generate / small.generate, 12);
+    ok &= Check("store 10,000 / 1,000", large.storeScaling / small.storeScaling, 12);
+    ok &= Check("load 10,000 / 1,000", large.loadScaling / small.loadScaling, 12);
+    ok &= Check("generation 10,000 / 1,000", large.generateThread / small.generateThread, 12);
     ok &= Check("refresh 10,000 / 1,000", large.refresh / small.refresh, 12);
     ok &= Check("cycle check 10,000 / 1,000", large.cycles / small.cycles, 12);
     fs::remove_all(folder);

@@ -412,7 +412,14 @@ void CArchive::ReadStringBytesUnchecked(CString& string, ULONGLONG nLength)
 CArchive& operator<<(CArchive& ar, const CString& string)
 {
     const std::size_t nLength = string.str().size();
+    // Most strings are short: length byte and text go to the buffer at once.
     if (nLength < 255) {
+        if (BYTE* to = ar.BufferRoom(nLength + 1)) {
+            to[0] = BYTE(nLength);
+            std::memcpy(to + 1, string.str().data(), nLength);
+            ar.m_nMax += nLength + 1;
+            return ar;
+        }
         ar << BYTE(nLength);
     } else if (nLength < 0xFFFE) {
         ar << BYTE(0xFF);
@@ -571,9 +578,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         // A class without a schema cannot be read back.
         Throw(CArchiveException::badClass);
     }
-    auto it = m_storeMap.find(pClassRef);
-    if (it != m_storeMap.end()) {
-        const DWORD nClassIndex = it->second;
+    if (const DWORD nClassIndex = m_storeMap.Find(pClassRef); nClassIndex != 0) {
         if (nClassIndex < wBigObjectTag) {
             *this << WORD(wClassTag | nClassIndex);
         } else {
@@ -585,7 +590,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     *this << wNewClassTag;
     pClassRef->Store(*this);
     CheckCount();
-    m_storeMap[pClassRef] = m_nMapCount++;
+    m_storeMap.Insert(pClassRef, m_nMapCount++);
 }
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
@@ -657,9 +662,7 @@ void CArchive::WriteObject(const CObject* pOb)
         *this << wNullTag;
         return;
     }
-    auto it = m_storeMap.find(pOb);
-    if (it != m_storeMap.end()) {
-        const DWORD nObIndex = it->second;
+    if (const DWORD nObIndex = m_storeMap.Find(pOb); nObIndex != 0) {
         if (nObIndex < wBigObjectTag) {
             *this << WORD(nObIndex);
         } else {
@@ -675,7 +678,7 @@ void CArchive::WriteObject(const CObject* pOb)
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
     // Entered before its fields, so references back to it inside them work.
-    m_storeMap[pOb] = m_nMapCount++;
+    m_storeMap.Insert(pOb, m_nMapCount++);
     ++m_nObjectDepth;
     struct DepthGuard
     {

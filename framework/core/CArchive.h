@@ -7,9 +7,12 @@
 #include "framework/core/CException.h"
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
+#include "framework/core/PointerIndexTable.h"
 #include "framework/core/WinTypes.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -131,8 +134,17 @@ private:
     {
         BYTE bytes[sizeof(T)];
         auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = BYTE(bits >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes, &bits, sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                bytes[i] = BYTE(bits >> (8 * i));
+        }
+        if (BYTE* to = BufferRoom(sizeof(T))) {
+            std::memcpy(to, bytes, sizeof(T));
+            m_nMax += sizeof(T);
+            return *this;
+        }
         WriteBytes(bytes, sizeof(T));
         return *this;
     }
@@ -158,6 +170,14 @@ private:
     }
 
     void WriteBytes(const void* p, std::size_t n);
+    // Where n more bytes go when the archive is storing, attached and has
+    // room for them in its buffer; otherwise null (WriteBytes then decides).
+    BYTE* BufferRoom(std::size_t n)
+    {
+        if ((m_nMode & load) || m_bDetached || n > m_buffer.size() - m_nMax)
+            return nullptr;
+        return m_buffer.data() + m_nMax;
+    }
     void ReadBytesExact(void* p, std::size_t n);
     std::size_t ReadBytes(void* p, std::size_t n);
     BOOL FillBuffer();
@@ -171,6 +191,7 @@ private:
     void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException
     void ReadStringBytesUnchecked(CString& string, ULONGLONG nLength);
     friend CArchive& operator>>(CArchive& ar, CString& string);
+    friend CArchive& operator<<(CArchive& ar, const CString& string);
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -185,7 +206,7 @@ private:
 
     // One index counter for classes and objects; index 0 is the null reference.
     DWORD m_nMapCount = 1;
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    PointerIndexTable m_storeMap; // classes and objects written, with their indexes
     struct LoadEntry
     {
         const void* p;

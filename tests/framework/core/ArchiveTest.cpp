@@ -802,24 +802,70 @@ TEST_F(ArchiveTest, WrongDirectionRaises)
 
 TEST_F(ArchiveTest, ClosedOrAbortedArchiveTakesNoMoreValues)
 {
-    // Whatever the buffer still has room for, a value after Close or Abort
-    // raises instead of vanishing; the file keeps what was written before.
-    for (const bool abort : {false, true}) {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar << WORD(0x1234);
-        if (abort)
-            ar.Abort();
-        else
-            ar.Close();
-        int cause = CArchiveException::none;
-        try {
-            ar << DWORD(7);
-        } catch (const CArchiveException& e) {
-            cause = e.m_cause;
+    // Whatever the buffer still has room for, a value or string after Close
+    // or Abort raises instead of vanishing; the file keeps what was written
+    // before.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CArchive&)> write;
+    };
+    const CString shortText("short");
+    const CString longText(std::string(300, 'y').c_str());
+    const Case cases[] = {
+        {"byte", [](CArchive& ar) { ar << BYTE(7); }},
+        {"dword", [](CArchive& ar) { ar << DWORD(7); }},
+        {"double", [](CArchive& ar) { ar << 1.5; }},
+        {"empty string", [](CArchive& ar) { ar << CString(); }},
+        {"short string", [&](CArchive& ar) { ar << shortText; }},
+        {"long string", [&](CArchive& ar) { ar << longText; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool abort : {false, true}) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            ar << WORD(0x1234);
+            if (abort)
+                ar.Abort();
+            else
+                ar.Close();
+            int cause = CArchiveException::none;
+            try {
+                c.write(ar);
+            } catch (const CArchiveException& e) {
+                cause = e.m_cause;
+            }
+            EXPECT_EQ(cause, CArchiveException::genericException) << c.what << " " << abort;
+            EXPECT_EQ(file.GetLength(), abort ? 0u : 2u) << c.what << " " << abort;
         }
-        EXPECT_EQ(cause, CArchiveException::genericException) << abort;
-        EXPECT_EQ(file.GetLength(), abort ? 0u : 2u) << abort;
+    }
+}
+
+TEST_F(ArchiveTest, ShortStringsAcrossTheBufferEndKeepTheirBytes)
+{
+    // With the smallest buffer (128 bytes), strings start just before, at and
+    // after its end and are longer than what is left, exactly as long, or
+    // longer than the whole buffer.
+    const int pads[] = {0, 1, 100, 126, 127, 128};
+    const int lengths[] = {0, 1, 27, 28, 126, 127, 128, 254};
+    for (const int pad : pads) {
+        for (const int length : lengths) {
+            std::string body;
+            for (int i = 0; i < length; ++i)
+                body += char('a' + i % 26);
+            Bytes expected(std::size_t(pad), 0xAA);
+            expected.push_back(BYTE(length));
+            expected.insert(expected.end(), body.begin(), body.end());
+            expected.insert(expected.end(), {0x34, 0x12});
+            const Bytes written = Store(
+                [&](CArchive& ar) {
+                    for (int i = 0; i < pad; ++i)
+                        ar << BYTE(0xAA);
+                    ar << CString(body.c_str()) << WORD(0x1234);
+                },
+                128);
+            EXPECT_EQ(written, expected) << pad << " " << length;
+        }
     }
 }
 

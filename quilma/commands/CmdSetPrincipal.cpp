@@ -44,6 +44,7 @@ void PlaceInModule(QLMProjectEntity* cls, int index)
         classes.InsertAt(index, asClass);
     else
         classes.Add(asClass);
+    module->TypeListsChanged();
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "quilma/kernel/ModuleVisibility.h"
 
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -118,12 +119,59 @@ bool IsOwnerTemplate(QLMDummyType* argument, QLMClass* client)
 // The module's formal arguments the client owns and can use.
 void AddOwnArguments(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, const CString* name = nullptr)
 {
+    auto add = [&](QLMDummyType* dummy)
+    {
+        if (dummy != nullptr && IsOwnerTemplate(dummy, client) && CanUse(client, dummy))
+            types.Add(dummy);
+    };
+    if (name != nullptr)
+    {
+        for (QLMType* dummy : module->GetTypeIndex().Find(ModuleTypeIndex::Dummy, *name))
+            add(static_cast<QLMDummyType*>(dummy));
+        return;
+    }
     QLMDummyTypeArray* dummies = module->GetDummyTypes();
     for (int i = 0; dummies != nullptr && i < dummies->GetSize(); ++i)
+        add((*dummies)[i]);
+}
+
+// The module's standard types (of that name, when one is given).
+void AddStandardTypes(QLMBasicModule* module, QLMTypeArray& types, const CString* name)
+{
+    if (name != nullptr)
     {
-        QLMDummyType* dummy = (*dummies)[i];
-        if (dummy != nullptr && Named(dummy, name) && IsOwnerTemplate(dummy, client) && CanUse(client, dummy))
-            types.Add(dummy);
+        for (QLMType* type : module->GetTypeIndex().Find(ModuleTypeIndex::Standard, *name))
+            types.Add(type);
+        return;
+    }
+    CArray<QLMStandardType*, QLMStandardType*>& standard = module->GetStandardTypes();
+    for (int i = 0; i < standard.GetSize(); ++i)
+        types.Add(standard[i]);
+}
+
+// The module's classes with the Interface flag that the client can use (of
+// that name, when one is given).
+void AddInterfaceClasses(QLMBasicModule* module, QLMClass* client, QLMTypeArray& types, const CString* name)
+{
+    auto add = [&](QLMClass* cls)
+    {
+        if (cls != nullptr && cls->GetInterface() != 0 && CanUse(client, cls))
+            types.Add(cls);
+    };
+    if (name != nullptr)
+    {
+        for (QLMType* cls : module->GetTypeIndex().Find(ModuleTypeIndex::Class, *name))
+            add(static_cast<QLMClass*>(cls));
+        return;
+    }
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    const int count = classes.GetSize();
+    for (int i = 0; i < count; ++i)
+    {
+        // The classes lie scattered: ask for the coming ones early.
+        if (i + 8 < count)
+            __builtin_prefetch(classes[i + 8]);
+        add(classes[i]);
     }
 }
 
@@ -202,10 +250,7 @@ bool ModuleVisibility::IsHidden(QLMModule* module)
 void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, QLMTypeArray& types, bool useDiagram,
                                       const CString* name)
 {
-    CArray<QLMStandardType*, QLMStandardType*>& standard = basic->GetStandardTypes();
-    for (int i = 0; i < standard.GetSize(); ++i)
-        if (Named(standard[i], name))
-            types.Add(standard[i]);
+    AddStandardTypes(basic, types, name);
     CArray<QLMKERNELID, QLMKERNELID> shown;
     IKernelDocuments* documents = useDiagram ? Documents() : nullptr;
     if (documents != nullptr && documents->GetOpenClassDiagramEntities(basic->GetId(), shown))
@@ -226,17 +271,7 @@ void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, Q
     }
     else
     {
-        CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
-        const int count = classes.GetSize();
-        for (int i = 0; i < count; ++i)
-        {
-            // The classes lie scattered: ask for the coming ones early.
-            if (i + 8 < count)
-                __builtin_prefetch(classes[i + 8]);
-            if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && Named(classes[i], name) &&
-                CanUse(client, classes[i]))
-                types.Add(classes[i]);
-        }
+        AddInterfaceClasses(basic, client, types, name);
         AddInstantiatedClasses(basic, client, types, true, name);
     }
     AddProjectLibraryTypes(types, name);
@@ -361,18 +396,9 @@ QLMTypeArray* ModuleVisibility::GetLocalTypesForClass(QLMBasicModule* module, QL
 QLMTypeArray* ModuleVisibility::LocalTypesForClass(QLMBasicModule* module, QLMClass* client, const CString* name)
 {
     auto* types = new QLMTypeArray;
-    CArray<QLMStandardType*, QLMStandardType*>& standard = module->GetStandardTypes();
-    for (int i = 0; i < standard.GetSize(); ++i)
-        if (Named(standard[i], name))
-            types->Add(standard[i]);
+    AddStandardTypes(module, *types, name);
     AddOwnArguments(module, client, *types, name);
-    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
-    for (int i = 0; i < classes.GetSize(); ++i)
-    {
-        if (classes[i] != nullptr && classes[i]->GetInterface() != 0 && Named(classes[i], name) &&
-            CanUse(client, classes[i]))
-            types->Add(classes[i]);
-    }
+    AddInterfaceClasses(module, client, *types, name);
     AddInstantiatedClasses(module, client, *types, false, name);
     AddProjectLibraryTypes(*types, name);
     Sort(*types);

@@ -22,6 +22,9 @@
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
 
 QLMBasicModule::QLMBasicModule(const CString& name, const CString& description, QLMProjectEntity* owner)
@@ -167,6 +170,7 @@ void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)
         if (static_cast<QLMProjectEntity*>(m_classes[i]) == entity)
             m_classes.RemoveAt(i);
     }
+    m_typeIndex.Invalidate();
     for (int i = m_typeRelations.GetSize() - 1; i >= 0; --i)
     {
         if (static_cast<QLMProjectEntity*>(m_typeRelations[i]) == entity)
@@ -306,9 +310,9 @@ QLMStandardType* QLMBasicModule::CreateSubdomainType()
 
 namespace
 {
-// Every type name the project's type lookup would find: the classes, dummy
-// types and standard types of every basic module of the tree.
-void UseTypeNames(QLMModule* module, NumberedNames& names, int depth = 0)
+// The basic modules of the tree, whose classes, dummy types and standard
+// types the project's type lookup would find.
+void CollectBasicModules(QLMModule* module, std::vector<QLMBasicModule*>& modules, int depth = 0)
 {
     if (module == nullptr || depth > 1000)
         return;
@@ -316,25 +320,27 @@ void UseTypeNames(QLMModule* module, NumberedNames& names, int depth = 0)
     {
         QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
         for (int i = 0; i < subModules.GetSize(); ++i)
-            UseTypeNames(subModules[i], names, depth + 1);
+            CollectBasicModules(subModules[i], modules, depth + 1);
         return;
     }
-    auto* basic = static_cast<QLMBasicModule*>(module);
-    for (int i = 0; i < basic->GetClasses().GetSize(); ++i)
-        names.Use(basic->GetClasses()[i]->GetName());
-    QLMDummyTypeArray& dummies = *basic->GetDummyTypes();
-    for (int i = 0; i < dummies.GetSize(); ++i)
-        names.Use(dummies[i]->GetName());
-    for (int i = 0; i < basic->GetStandardTypes().GetSize(); ++i)
-        names.Use(basic->GetStandardTypes()[i]->GetName());
+    if (module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
+        modules.push_back(static_cast<QLMBasicModule*>(module));
 }
 
+// The prefix and the lowest number from 1 that no type name of those
+// modules carries after it.
 CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
 {
-    NumberedNames names(prefix);
+    std::vector<QLMBasicModule*> modules;
     QLMProject* project = entity->GetProject();
-    UseTypeNames(project != nullptr ? project->GetRootModule() : nullptr, names);
-    return names.Next();
+    CollectBasicModules(project != nullptr ? project->GetRootModule() : nullptr, modules);
+    int number = 1;
+    while (std::any_of(modules.begin(), modules.end(), [&](QLMBasicModule* module)
+                       { return module->GetTypeIndex().UsesNumber(prefix, number); }))
+        ++number;
+    CString name;
+    name.Format("%s%d", prefix, number);
+    return name;
 }
 } // namespace
 
@@ -456,11 +462,50 @@ void QLMBasicModule::CheckCycles(SCheckResultArray& report)
                                      out.push_back(cls);
                              }
                          }))
+    {
         m_classes.Copy(ordered);
+        m_typeIndex.Invalidate();
+    }
     else
         ReportCycle(report, GetProject(),
                     "There are one or more cycles in the expanded client relationship possibly involving the classes:",
                     ordered);
+}
+
+void QLMBasicModule::AddDummyType(QLMDummyType* type)
+{
+    m_dummyTypes.Add(type);
+    m_typeIndex.Added(ModuleTypeIndex::Dummy, type);
+}
+
+void QLMBasicModule::RemoveDummyType(QLMDummyType* type)
+{
+    OwnedList::RemoveEvery(m_dummyTypes, type);
+    m_typeIndex.Removed(ModuleTypeIndex::Dummy, type);
+}
+
+void QLMBasicModule::AddStandardType(QLMStandardType* type)
+{
+    m_standardTypes.Add(type);
+    m_typeIndex.Added(ModuleTypeIndex::Standard, type);
+}
+
+void QLMBasicModule::RemoveStandardType(QLMStandardType* type)
+{
+    OwnedList::RemoveEvery(m_standardTypes, type);
+    m_typeIndex.Removed(ModuleTypeIndex::Standard, type);
+}
+
+void QLMBasicModule::AddClass(QLMClass* cls)
+{
+    m_classes.Add(cls);
+    m_typeIndex.Added(ModuleTypeIndex::Class, cls);
+}
+
+void QLMBasicModule::RemoveClass(QLMClass* cls)
+{
+    OwnedList::RemoveEvery(m_classes, cls);
+    m_typeIndex.Removed(ModuleTypeIndex::Class, cls);
 }
 
 void QLMBasicModule::RemoveInstantiatedClass(QLMInstantiatedClass* cls)

@@ -6,6 +6,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/ModuleTypeIndex.h"
 
 class QLMGenericDerivation;
 class QLMTemplateClass;
@@ -50,16 +51,16 @@ public:
 
     // The module's own list of the project's dummy types.
     QLMDummyTypeArray* GetDummyTypes() override { return &m_dummyTypes; }
-    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
-    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
+    virtual void AddDummyType(QLMDummyType* type);
+    virtual void RemoveDummyType(QLMDummyType* type);
     virtual QLMDummyType* FindDummyTypeByName(const CString& name);
-    virtual void AddStandardType(QLMStandardType* type) { m_standardTypes.Add(type); }
-    virtual void RemoveStandardType(QLMStandardType* type) { OwnedList::RemoveEvery(m_standardTypes, type); }
+    virtual void AddStandardType(QLMStandardType* type);
+    virtual void RemoveStandardType(QLMStandardType* type);
     virtual QLMStandardType* FindStandardTypeByName(const CString& name);
     virtual QLMStandardTypeArray* FindStandardTypesByName(const CString& name);
     virtual CArray<QLMStandardType*, QLMStandardType*>& GetStandardTypes() { return m_standardTypes; }
-    virtual void AddClass(QLMClass* cls) { m_classes.Add(cls); }
-    virtual void RemoveClass(QLMClass* cls) { OwnedList::RemoveEvery(m_classes, cls); }
+    virtual void AddClass(QLMClass* cls);
+    virtual void RemoveClass(QLMClass* cls);
     virtual QLMClass* FindClassByName(const CString& name);
     virtual QLMClassArray* FindClassesByName(const CString& name);
     virtual CArray<QLMClass*, QLMClass*>& GetClasses() { return m_classes; }
@@ -123,6 +124,11 @@ public:
     virtual CString MakeDefaultEnumeratedTypeName();
     virtual CString MakeDefaultSubdomainTypeName();
 
+    // The standard types, dummy types and classes by name. Code that edits
+    // those lists in place (through the Get... lists) calls TypeListsChanged.
+    ModuleTypeIndex& GetTypeIndex() { return m_typeIndex; }
+    void TypeListsChanged() { m_typeIndex.Invalidate(); }
+
     QLMClassDiagram* GetClassDiagram() { return &m_classDiagram; }
     // The class diagram's identifier, registering it (owned by this module)
     // on first request.
@@ -138,4 +144,5 @@ private:
     CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;
     CArray<QLMSimpleClass*, QLMSimpleClass*> m_appFrameworkClasses;
     QLMClassDiagram m_classDiagram;
+    ModuleTypeIndex m_typeIndex{*this};
 };

@@ -1,6 +1,7 @@
 #include "quilma/kernel/QLMType.h"
 
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/ModuleTypeIndex.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -33,6 +34,7 @@ void QLMType::SetName(const CString& name)
     QLMDiagramEntity::SetName(name);
     if (old == name)
         return;
+    ModuleTypeIndex::Renamed(this);
     QLMProject* project = GetProject();
     if (project != nullptr && project->FindRegistered(this) != 0)
         project->TypeRenamed(this, old);

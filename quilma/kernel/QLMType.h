@@ -25,7 +25,7 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
-    // Keeps the project's index of types by name in step.
+    // Keeps the project's and the modules' indexes of types by name in step.
     void SetName(const CString& name) override;
     // Refuses the owner's name, a name that is no C++ identifier and the name
     // of another type of the project; a class's top state must accept it too.

@@ -1,10 +1,5 @@
 #include "quilma/ocl/EABinaryExpression.h"
 
-#include "quilma/ocl/EABooleanExpression.h"
-#include "quilma/ocl/EAComparationExpression.h"
-#include "quilma/ocl/EAIfExpression.h"
-#include "quilma/ocl/EANumericExpression.h"
-
 EABinaryExpression::~EABinaryExpression()
 {
     delete m_pRight;
@@ -35,15 +30,7 @@ void EABinaryExpression::JoinTexts(const CString& joined)
 
 int EABinaryExpression::Precedence(const EAExpression& node)
 {
-    if (auto* numeric = dynamic_cast<const EANumericExpression*>(&node))
-        return numeric->GetOperator() >= 2 ? 3 : 2;
-    if (dynamic_cast<const EAComparationExpression*>(&node) != nullptr)
-        return 1;
-    if (auto* boolean = dynamic_cast<const EABooleanExpression*>(&node))
-        return boolean->GetOperator() >= 4 ? 9 : 0;
-    if (dynamic_cast<const EAIfExpression*>(&node) != nullptr)
-        return 0;
-    return 9;
+    return node.GetCppPrecedence();
 }
 
 CString EABinaryExpression::OperandText(const EAExpression& operand, int nPrecedence, bool bRight)

@@ -21,8 +21,7 @@ protected:
     // The operand's text, in parentheses when C++ would group it otherwise
     // under an operator of the precedence (right: an equal precedence too).
     static CString OperandText(const EAExpression& operand, int nPrecedence, bool bRight);
-    // How tightly C++ binds the node's own text: 0 boolean operators and
-    // conditionals, 1 comparisons, 2 sums, 3 products, 9 anything else.
+    // The node's GetCppPrecedence.
     static int Precedence(const EAExpression& node);
 
 public:

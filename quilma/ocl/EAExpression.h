@@ -22,6 +22,9 @@ public:
     virtual CString GetText() const;
     // TRUE only for the class names the node kinds answer for themselves.
     virtual BOOL IsKind(const CString& className) const;
+    // How tightly C++ binds the node's own text: 0 boolean operators and
+    // conditionals, 1 comparisons, 2 sums, 3 products, 9 anything else.
+    virtual int GetCppPrecedence() const { return 9; }
 
     // The three check forms: translate the node against the type (the
     // environment it is evaluated in) and the expected type, then test the

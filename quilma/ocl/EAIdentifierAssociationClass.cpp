@@ -21,6 +21,8 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -34,35 +36,76 @@ CString LowerFirst(const CString& name)
     return text;
 }
 
-// Whether any association met on the way up from the type (its relations,
-// its owned association, its bases, a template behind an instantiation) has
-// an association class of that lowered name: when none has, no candidate
-// role can lead to one, and the members need not all be listed.
-bool MayReachAssociationClass(QLMType* type, const CString& name, std::unordered_set<QLMType*>& seen)
+// The lowered names of the association classes of every association met on
+// the way up from the type: its relations, its owned association, its bases,
+// the template behind an instantiation (each type once).
+void GatherAssociationClassNames(QLMType* root, std::unordered_set<std::string>& names)
 {
-    auto* inheritable = dynamic_cast<QLMInheritableType*>(type);
-    if (inheritable == nullptr || !seen.insert(type).second)
-        return false;
-    auto named = [&name](QLMAssociation* association)
+    auto add = [&names](QLMAssociation* association)
     {
         QLMSimpleClass* link = association != nullptr ? association->GetAssociationClass() : nullptr;
-        return link != nullptr && LowerFirst(link->GetName()) == name;
+        if (link != nullptr)
+            names.insert(LowerFirst(link->GetName()).GetString());
     };
-    if (auto* simple = dynamic_cast<QLMSimpleClass*>(type); simple != nullptr && named(simple->GetOwnedAssociation()))
-        return true;
-    if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))
-        if (MayReachAssociationClass(instance->GetTemplateClass(), name, seen))
-            return true;
-    QLMRelationArray& relations = inheritable->GetRelations();
-    for (INT_PTR i = 0; i < relations.GetSize(); ++i)
+    std::vector<QLMType*> pending{root};
+    std::unordered_set<QLMType*> seen;
+    while (!pending.empty())
     {
-        if (named(dynamic_cast<QLMAssociation*>(relations[i])))
-            return true;
-        if (relations[i]->GetSource() == type && relations[i]->IsA("QLMInheritance") &&
-            MayReachAssociationClass(dynamic_cast<QLMType*>(relations[i]->GetTarget()), name, seen))
-            return true;
+        QLMType* type = pending.back();
+        pending.pop_back();
+        auto* inheritable = dynamic_cast<QLMInheritableType*>(type);
+        if (inheritable == nullptr || !seen.insert(type).second)
+            continue;
+        if (auto* simple = dynamic_cast<QLMSimpleClass*>(type))
+            add(simple->GetOwnedAssociation());
+        if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))
+            pending.push_back(instance->GetTemplateClass());
+        QLMRelationArray& relations = inheritable->GetRelations();
+        for (INT_PTR i = 0; i < relations.GetSize(); ++i)
+        {
+            add(dynamic_cast<QLMAssociation*>(relations[i]));
+            if (relations[i]->GetSource() == type && relations[i]->IsA("QLMInheritance"))
+                pending.push_back(dynamic_cast<QLMType*>(relations[i]->GetTarget()));
+        }
     }
-    return false;
+}
+
+// Those names per type, gathered once per check (the associations do not
+// change while one runs).
+struct ReachableNames
+{
+    unsigned long long scope = 0;
+    std::unordered_map<QLMType*, std::unordered_set<std::string>> names;
+};
+
+ReachableNames g_reachable;
+
+// Whether some association met on the way up from the type has an
+// association class of that lowered name: when none has, no candidate role
+// can lead to one, and the members need not all be listed.
+bool MayReachAssociationClass(QLMType* type, const std::string& name)
+{
+    if (type == nullptr)
+        return false;
+    const unsigned long long scope = OclTypes::ScopeSerial();
+    if (scope == 0)
+    {
+        std::unordered_set<std::string> names;
+        GatherAssociationClassNames(type, names);
+        return names.count(name) != 0;
+    }
+    if (g_reachable.scope != scope)
+    {
+        g_reachable.names.clear();
+        g_reachable.scope = scope;
+    }
+    auto found = g_reachable.names.find(type);
+    if (found == g_reachable.names.end())
+    {
+        found = g_reachable.names.emplace(type, std::unordered_set<std::string>()).first;
+        GatherAssociationClassNames(type, found->second);
+    }
+    return found->second.count(name) != 0;
 }
 
 // The roles among the candidates of a member search, in their order: the
@@ -164,10 +207,10 @@ BOOL EAIdentifier::FindAssociationClassByName(QLMType* pType, int level, Transla
     if (environment == nullptr)
         return FALSE;
     const CString name = GetText();
-    std::unordered_set<QLMType*> seen;
-    if (!MayReachAssociationClass(pType, name, seen) &&
-        !MayReachAssociationClass(OclCollections::ElementType(pType), name, seen) &&
-        !MayReachAssociationClass(OclTypes::OclAny(pType), name, seen))
+    const std::string lowered(name.GetString());
+    if (!MayReachAssociationClass(pType, lowered) &&
+        !MayReachAssociationClass(OclCollections::ElementType(pType), lowered) &&
+        !MayReachAssociationClass(OclTypes::OclAny(pType), lowered))
         return FALSE;
     QLMSimpleClass* link = nullptr;
     for (QLMMember* role : RoleCandidates(pType, level))

@@ -7,6 +7,7 @@ class EAIfExpression : public EAExpression
 {
 public:
     ~EAIfExpression() override;
+    int GetCppPrecedence() const override { return 0; }
     BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
     void SetCondition(EAExpression* pCondition) { m_pCondition = pCondition; }

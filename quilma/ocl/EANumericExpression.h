@@ -9,6 +9,7 @@ public:
     // Operator codes: 0 +, 1 -, 2 *, 3 /.
     virtual void SetOperator(int nOperator) { m_nOperator = nOperator; }
     virtual int GetOperator() const { return m_nOperator; }
+    int GetCppPrecedence() const override { return GetOperator() >= 2 ? 3 : 2; }
     BOOL Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context) override;
 
 private:

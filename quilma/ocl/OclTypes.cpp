@@ -41,6 +41,7 @@ struct MemberKeyHash
 struct LookupCache
 {
     int nScopes = 0;
+    unsigned long long scopeSerial = 0;
     QLMProject* project = nullptr;
     std::unordered_map<std::string, QLMType*> types;
     bool undefinedKnown = false;
@@ -78,7 +79,13 @@ LookupCache g_cache;
 
 OclTypes::Scope::Scope()
 {
-    ++g_cache.nScopes;
+    if (g_cache.nScopes++ == 0)
+        ++g_cache.scopeSerial;
+}
+
+unsigned long long OclTypes::ScopeSerial()
+{
+    return g_cache.nScopes > 0 ? g_cache.scopeSerial : 0;
 }
 
 OclTypes::Scope::~Scope()

@@ -27,6 +27,10 @@ public:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };
+    // A number for the outermost scope living now (each one gets a new
+    // one), 0 while none lives: a cache kept for one check is dropped when
+    // the number changes.
+    static unsigned long long ScopeSerial();
 
     static QLMProject* ProjectOf(QLMType* pType);
     // The class of that name in the predefined-types module of the type's

@@ -92,6 +92,18 @@ const AcceptedCase kAccepted[] = {
      "Boolean"},
     // A class associated with itself: its name and one role name.
     {"Tie", "self.person[staff]", "this->person", "Person"},
+    // Reached with "->" from a collection a navigation made, the flag that
+    // navigation set stays: the association class is navigated to, and any
+    // qualified form is a Set of it, the single-valued end's too.
+    {"Order", "self.items->line", "this->line.navigate( Line::Navig_items()).navigate( Line::Navig_line())", "Line"},
+    {"Order", "self.items->line[order]",
+     "this->line.navigate( Line::Navig_items()).navigate( Line::Navig_order())", "Set[Line]"},
+    {"Person", "self.staff->tie[staff]", "this->tie.navigate( Tie::Navig_staff()).navigate( Tie::Navig_staff())",
+     "Set[Tie]"},
+    {"Person", "self.staff->tie.boss", "this->tie.navigate( Tie::Navig_staff()).navigate( Tie::Navig_tie())->boss",
+     "Person"},
+    {"Order", "self.items->line.quantity",
+     "this->line.navigate( Line::Navig_items()).navigate( Line::Navig_line())->quantity", "Integer"},
 };
 
 TEST_F(OclAssociationClassTest, NamesOfAssociationClassesAndTheirEnds)

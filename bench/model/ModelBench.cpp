@@ -319,6 +319,7 @@ int main(int argc, char** argv)
     if (argc > 3)
     {
         Print("given", Measure(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), folder));
+        fs::remove_all(folder);
         return 0;
     }
     const Figures small = Measure(10, 10, 10, folder);

@@ -28,8 +28,8 @@ namespace
 int ModuleDepth(QLMModule* module)
 {
     int depth = 0;
-    for (QLMProjectEntity* owner = module->GetOwner(); owner != nullptr && owner->IsA("QLMModule");
-         owner = owner->GetOwner())
+    for (QLMProjectEntity* owner = module->GetOwner();
+         owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)); owner = owner->GetOwner())
         ++depth;
     return depth;
 }

@@ -28,8 +28,8 @@ namespace
 int ModuleDepth(QLMModule* module)
 {
     int depth = 0;
-    for (QLMProjectEntity* owner = module->GetOwner(); owner != nullptr && owner->IsA("QLMModule");
-         owner = owner->GetOwner())
+    for (QLMProjectEntity* owner = module->GetOwner();
+         owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)); owner = owner->GetOwner())
         ++depth;
     return depth;
 }
@@ -314,12 +314,19 @@ std::vector<QLMBasicModule*> BasicModulesInListOrder(QLMProject* project)
 } // namespace
 
 void ModuleVisibility::AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
-                                     std::vector<QLMBasicModule*>* done, const CString* name)
+                                     std::vector<QLMBasicModule*>* done, const CString* name,
+                                     const std::vector<QLMBasicModule*>* modules)
 {
     QLMProject* project = CurrentProject();
     if (project == nullptr || module == nullptr)
         return;
-    for (QLMBasicModule* basic : BasicModulesInListOrder(project))
+    std::vector<QLMBasicModule*> listed;
+    if (modules == nullptr)
+    {
+        listed = BasicModulesInListOrder(project);
+        modules = &listed;
+    }
+    for (QLMBasicModule* basic : *modules)
     {
         if (!CanSee(module, basic) || IsHidden(basic))
             continue;
@@ -428,8 +435,11 @@ QLMTypeArray* ModuleVisibility::TypesForClass(QLMBasicModule* module, QLMClass* 
         inTemplate ? GetLocalTypesForClassInTemplate(module, client) : LocalTypesForClass(module, client, name);
     // Each module's list is sorted once with the rest, not on its own.
     std::vector<QLMBasicModule*> done;
+    QLMProject* project = CurrentProject();
+    const std::vector<QLMBasicModule*> modules =
+        project != nullptr ? BasicModulesInListOrder(project) : std::vector<QLMBasicModule*>();
     for (QLMModule* m = module; m != nullptr; m = OwnerModule(m))
-        AppendVisible(m, client, *types, false, &done, name);
+        AppendVisible(m, client, *types, false, &done, name, &modules);
     RemoveRepeats(*types);
     Sort(*types);
     return types;

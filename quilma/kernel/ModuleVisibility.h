@@ -75,8 +75,10 @@ private:
     static void ApplyVisibilityOfBasic(QLMBasicModule* module);
     // The exported types of each visible basic module (sorted each when asked).
     // Modules listed in done (when given) are passed over, and those appended join it.
+    // The project's basic modules in identifier-list order may be given.
     static void AppendVisible(QLMModule* module, QLMClass* client, QLMTypeArray& types, bool sortEach,
-                              std::vector<QLMBasicModule*>* done, const CString* name = nullptr);
+                              std::vector<QLMBasicModule*>* done, const CString* name = nullptr,
+                              const std::vector<QLMBasicModule*>* modules = nullptr);
     static QLMTypeArray* TypesForClass(QLMBasicModule* module, QLMClass* client, bool inTemplate,
                                        const CString* name = nullptr);
     static QLMTypeArray* LocalTypesForClass(QLMBasicModule* module, QLMClass* client, const CString* name);

@@ -27,7 +27,7 @@ std::vector<QLMInheritance*> BasesOf(QLMInheritableType* cls)
     QLMRelationArray& relations = cls->GetRelations();
     for (int i = 0; i < int(relations.GetSize()); ++i)
     {
-        if (relations[i]->GetSource() == cls && relations[i]->IsA("QLMInheritance") &&
+        if (relations[i]->GetSource() == cls && relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)) &&
             dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()) != nullptr)
             result.push_back(static_cast<QLMInheritance*>(relations[i]));
     }

@@ -5,6 +5,7 @@
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/ObjectDeleter.h"
 #include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
@@ -100,7 +101,7 @@ bool HasAncestor(QLMInheritableType* type, QLMType* base)
         QLMRelationArray& relations = next->GetRelations();
         for (int i = 0; i < int(relations.GetSize()); ++i)
         {
-            if (relations[i]->GetSource() != next || !relations[i]->IsA("QLMInheritance"))
+            if (relations[i]->GetSource() != next || !relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)))
                 continue;
             if (auto* above = dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()))
                 pending.push_back(above);

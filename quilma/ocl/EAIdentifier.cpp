@@ -203,7 +203,7 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
         return TRUE;
     }
     const bool single = pRole->IsSingleValued() != 0;
-    const bool navigating = t.GetNavigationFlag() != 0 && pType->IsA("QLMInstantiatedClass");
+    const bool navigating = t.GetNavigationFlag() != 0 && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass));
     bool handled = false;
     if (QLMSimpleClass* link = association->GetAssociationClass())
     {

@@ -7,6 +7,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMRole.h"
@@ -64,7 +65,7 @@ void GatherAssociationClassNames(QLMType* root, std::unordered_set<std::string>&
         for (INT_PTR i = 0; i < relations.GetSize(); ++i)
         {
             add(dynamic_cast<QLMAssociation*>(relations[i]));
-            if (relations[i]->GetSource() == type && relations[i]->IsA("QLMInheritance"))
+            if (relations[i]->GetSource() == type && relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)))
                 pending.push_back(dynamic_cast<QLMType*>(relations[i]->GetTarget()));
         }
     }
@@ -145,7 +146,7 @@ std::vector<QLMMember*> RoleCandidates(QLMType* pType, int level)
 // element; another instantiated class, or no simple class, finds nothing.
 QLMSimpleClass* EAIdentifier::AssociationClassEnvironment(QLMType* pType)
 {
-    if (pType != nullptr && pType->IsA("QLMInstantiatedClass"))
+    if (pType != nullptr && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
     {
         if (!OclTypes::IsCollectionType(pType))
             return nullptr;

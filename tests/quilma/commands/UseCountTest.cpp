@@ -4,12 +4,14 @@
 
 #include "ChangeTestSupport.h"
 
+#include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/commands/CmdSetPrincipal.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 
 #include <functional>
@@ -86,6 +88,7 @@ protected:
                           std::to_string(Count(id)) + " for " + std::to_string(Users(id)) + " users; ";
         return faults;
     }
+    QLMComposedModule* Root() { return dynamic_cast<QLMComposedModule*>(Get<QLMModule>(shopId)->GetOwner()); }
     int DeleteSelection(CObiectGrafic* box)
     {
         shopDiagram.DeselectAll(nullptr, nullptr);
@@ -177,4 +180,51 @@ TEST_F(UseCountTest, MembersLeftUndefinedByAClassDeletionCountTheirNewType)
     ASSERT_TRUE(manager->Execute(DeletionCommands::MakeDeleteAttribute(field)));
     EXPECT_EQ(Agree(), "");
     EXPECT_GT(Count(shopId), 0u);
+}
+
+TEST_F(UseCountTest, AClassMovedToStoreAndLinkedBackToShopMakesAUseThatUndoTakesOutAndRedoGivesBack)
+{
+    auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+    ASSERT_TRUE(manager->Execute(creation));
+    const QLMKERNELID kindId = creation->GetEntity()->GetId();
+    auto* own = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kindId));
+    auto* reference = new COMTClass(300, -300);
+    reference->SetEntityId(kindId);
+    reference->SetOwn(FALSE);
+    storeDiagram.AddObject(reference);
+    // Moved to Store and back, then to Store again: the counts follow each move.
+    for (int move = 0; move < 3; ++move)
+    {
+        ASSERT_TRUE(manager->Execute(move % 2 == 0 ? new CmdSetPrincipal(reference, &storeDiagram)
+                                                   : new CmdSetPrincipal(own, &shopDiagram)));
+        EXPECT_EQ(Agree(), "") << "move " << move;
+    }
+    ASSERT_EQ(kernel->GetEntity(kindId)->GetOwner()->GetId(), storeId);
+    ASSERT_TRUE(manager->Undo());
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(Agree(), "");
+
+    // Store had no use of Shop: the association from the moved class to Order makes one.
+    auto* orderBox = new COMTClass(100, -100);
+    orderBox->SetEntityId(orderId);
+    shopDiagram.AddObject(orderBox);
+    auto uses = [&] { return Root()->GetModuleUses().GetSize(); };
+    const auto usesBefore = uses();
+    const int counter = Project()->GetSerialCounter();
+    const std::vector<BYTE> before = Store();
+    ASSERT_TRUE(manager->Execute(new CmdNewAssociation(&shopDiagram, own, orderBox, nullptr, nullptr, 1)));
+    ASSERT_EQ(uses(), usesBefore + 1);
+    QLMModuleUse* made = Root()->GetModuleUses()[usesBefore];
+    const std::vector<BYTE> after = Store();
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(uses(), usesBefore);
+        EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
+        ASSERT_TRUE(manager->Redo());
+        ASSERT_EQ(uses(), usesBefore + 1);
+        EXPECT_EQ(Root()->GetModuleUses()[usesBefore], made);
+        EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+    }
+    EXPECT_EQ(Agree(), "");
 }

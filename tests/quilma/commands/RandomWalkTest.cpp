@@ -5,7 +5,7 @@
 // translations both ways, modules and moves of a class between modules
 // through its principal box. After every step the model's lists agree with
 // its registry, every symbol names a registered entity, no command is listed
-// twice and each module counts exactly its members' uses of BasicTypes; every undo gives back the project and diagram bytes from
+// twice and each module counts exactly its uses of the others; every undo gives back the project and diagram bytes from
 // before its command, every redo those after it; undoing everything gives
 // the start, redoing everything the end. A failure names its seed; set
 // QLM_WALK_SEED to replay one seed.
@@ -36,6 +36,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -541,17 +542,17 @@ protected:
                 if (end == nullptr || !contains(end->GetRelations(), static_cast<QLMRelation*>(use)))
                     faults << "module use " << use->GetName().GetString() << " missing at an end; ";
         }
-        // Each module's count of BasicTypes is the number of its members'
-        // types and parameter types from there.
-        QLMProjectEntity* basicTypes = Project()->FindType("Integer")->GetOwner();
+        // Each module counts exactly its uses of another module: its members'
+        // types and parameter types from there, and its relations to classes there.
         for (QLMKERNELID moduleId : {shopId, storeId})
         {
             auto* module = Get<QLMBasicModule>(moduleId);
-            DWORD users = 0;
-            auto count = [&](QLMType* type)
+            std::map<QLMProjectEntity*, DWORD> users;
+            auto count = [&](QLMProjectEntity* type)
             {
-                if (type != nullptr && type->GetOwner() == basicTypes)
-                    ++users;
+                if (type != nullptr && type->GetOwner() != module &&
+                    dynamic_cast<QLMModule*>(type->GetOwner()) != nullptr)
+                    ++users[type->GetOwner()];
             };
             for (int c = 0; c < module->GetClasses().GetSize(); ++c)
             {
@@ -570,11 +571,20 @@ protected:
                         count(member->GetParameters()[p]->GetType());
                 }
             }
-            DWORD counted = 0;
-            module->GetReferenceCounts().Lookup(basicTypes->GetId(), counted);
-            if (counted != users)
-                faults << module->GetName().GetString() << " counts " << counted << " uses of BasicTypes for "
-                       << users << " users; ";
+            CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = module->GetTypeRelations();
+            for (int r = 0; r < relations.GetSize(); ++r)
+                count(relations[r]->GetTarget());
+            for (QLMKERNELID serverId : {shopId, storeId, Project()->FindType("Integer")->GetOwner()->GetId()})
+            {
+                if (serverId == moduleId)
+                    continue;
+                DWORD counted = 0;
+                module->GetReferenceCounts().Lookup(serverId, counted);
+                const DWORD expected = users[kernel->GetEntity(serverId)];
+                if (counted != expected)
+                    faults << module->GetName().GetString() << " counts " << counted << " uses of "
+                           << kernel->GetName(serverId).GetString() << " for " << expected << " users; ";
+            }
         }
         // The pinned members keep the module uses of the start alive.
         for (QLMModuleUse* use : startUses)

@@ -42,7 +42,10 @@ int CmdDelMethod::Execute()
         // which classes do not carry yet: their list stays empty.
         ASSERT(cls->GetTransitions().GetSize() == 0);
         m_useCounts = SaveUseCounts(cls);
-        method->DetachTypeUses(cls);
+        // A class counts the types of its methods and constructors, not its
+        // destructor's: the destructor has no use to give back.
+        if (!m_wasDestructor)
+            method->DetachTypeUses(cls);
     }
     Unregister(method);
     if (cls != nullptr)

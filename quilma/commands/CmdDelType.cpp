@@ -189,6 +189,20 @@ int CmdDelType::Execute()
         project->ForgetReferences(type);
     // Only the references the notice really changed are given back.
     std::erase_if(m_retyped, [type](const RetypedProperty& noted) { return noted.property->GetType() == type; });
+    // A member or parameter that lost its type now uses "Undefined", and
+    // its class counts that use as it counts every member's type.
+    m_undefinedUses.Count(
+        [this]
+        {
+            for (const RetypedProperty& noted : m_retyped)
+            {
+                QLMProjectEntity* user = noted.property->GetOwner();
+                while (user != nullptr && !user->IsKindOf(RUNTIME_CLASS(QLMClass)))
+                    user = user->GetOwner();
+                if (user != nullptr && noted.property->GetType() != nullptr)
+                    noted.property->GetType()->RegisterUse(user);
+            }
+        });
     std::erase_if(m_undefinedArguments,
                   [type](const std::pair<QLMInstantiatedClass*, int>& noted)
                   {
@@ -207,6 +221,7 @@ int CmdDelType::Unexecute()
 {
     auto* type = static_cast<QLMType*>(GetEntity());
     QLMBasicModule* module = Module();
+    m_undefinedUses.Withdraw();
     Register(type);
     if (module != nullptr)
     {

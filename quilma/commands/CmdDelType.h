@@ -8,6 +8,7 @@
 
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/CmdMacro.h"
+#include "quilma/commands/TypeUseCounting.h"
 #include "quilma/properties/StereotypeManager.h"
 
 #include <utility>
@@ -63,5 +64,7 @@ private:
     int m_linkIndex = -1;
     StereotypeRemoval m_stereotypes;
     std::vector<RetypedProperty> m_retyped;
+    // The uses of "Undefined" that the retyped members' classes now make.
+    TypeUseCounting m_undefinedUses;
     std::vector<std::pair<QLMInstantiatedClass*, int>> m_undefinedArguments;
 };

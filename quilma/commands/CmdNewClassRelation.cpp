@@ -31,10 +31,22 @@ QLMInheritableType* CmdNewClassRelation::EntityOf(CNod* symbol)
 
 void CmdNewClassRelation::AcquireModuleUse()
 {
+    if (m_usesCounted)
+    {
+        // Redo: the very use of the first run, with its counts.
+        m_usesAfter.PutBackMissing();
+        GetOrCreateModuleUse(m_client->GetOwner(), m_supplier->GetOwner());
+        m_usesAfter.Restore();
+        return;
+    }
+    m_usesBefore = ModuleUseState::Capture();
     QLMModuleUse* use = GetOrCreateModuleUse(m_client->GetOwner(), m_supplier->GetOwner());
+    m_usesAfter = ModuleUseState::Capture();
+    m_usesCounted = true;
     if (use == nullptr || use->GetId() != 0)
         return;
     Register(use);
+    m_usesAfter = ModuleUseState::Capture();
     QLMKernelInterface* kernel = GetKernelInterface();
     if (IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr)
         application->ShowModuleUseOnDiagram(use);
@@ -51,6 +63,8 @@ void CmdNewClassRelation::ReleaseModuleUse()
     auto* supplierModule = dynamic_cast<QLMModule*>(supplier);
     if (clientModule != nullptr && supplierModule != nullptr && clientModule != supplierModule)
         clientModule->ReleaseReference(supplierModule->GetId());
+    if (m_usesCounted)
+        m_usesBefore.Restore();
 }
 
 void CmdNewClassRelation::AttachLine(CRelatieGrafica* line)

@@ -5,6 +5,7 @@
 // back on each Unexecute, and attaching and detaching the line.
 
 #include "quilma/commands/CmdNew.h"
+#include "quilma/commands/ModuleUseState.h"
 
 class CNod;
 class CRelatieGrafica;
@@ -20,7 +21,9 @@ protected:
     // Finds or creates the use between the two modules and counts one
     // reference; a new use is registered and shown on the module diagram.
     void AcquireModuleUse();
-    // Gives the reference back (the model may hand over the use's end).
+    // Gives the reference back (the model may hand over the use's end); a
+    // use the count made leaves the lists again. Redo gives back the same
+    // use object, so no second identifier is issued.
     void ReleaseModuleUse();
     // Attaches the line to the supplier symbol and, when different, to the
     // client symbol, and adds it to the document; Detach the reverse.
@@ -31,4 +34,10 @@ protected:
     CNod* m_clientSymbol = nullptr;
     QLMInheritableType* m_supplier = nullptr;
     QLMInheritableType* m_client = nullptr;
+
+private:
+    // The project's module uses before and after the first count.
+    ModuleUseState m_usesBefore;
+    ModuleUseState m_usesAfter;
+    bool m_usesCounted = false;
 };

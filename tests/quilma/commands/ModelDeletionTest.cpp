@@ -126,6 +126,10 @@ TEST_F(ModelDeletionTest, DeletingAClassGivesBackMembersStereotypesAndTheTypesOf
     const QLMKERNELID priceId = kernel->AddAttribute("price", undefinedId, itemId);
     const QLMKERNELID usesItem = kernel->AddAttribute("item", itemId, orderId);
     const QLMKERNELID lastId = kernel->AddClass(shopId, 0, "Last");
+    // The uses the members' types make, as a loaded project counts them: the
+    // attribute left "Undefined" by the deletion counts its new type.
+    for (QLMKERNELID id : {orderId, itemId, lastId})
+        Get<QLMClass>(id)->RegisterTypeUses();
     auto* local = new Stereotype(Get<QLMSimpleClass>(itemId));
     local->SetName("Local");
     StereotypeManager::GetInstance()->Add(local);

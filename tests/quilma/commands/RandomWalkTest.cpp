@@ -2,9 +2,10 @@
 // diagram: creations (classes, members, associations, inheritances),
 // changes (names, flags, types, multiplicities), deletions (members,
 // selections), undos and redos; the longer walk adds template classes,
-// translations both ways and modules. After every step the model's lists agree
-// with its registry, every symbol names a registered entity and no command
-// is listed twice; every undo gives back the project and diagram bytes from
+// translations both ways, modules and moves of a class between modules
+// through its principal box. After every step the model's lists agree with
+// its registry, every symbol names a registered entity, no command is listed
+// twice and each module counts exactly its uses of the others; every undo gives back the project and diagram bytes from
 // before its command, every redo those after it; undoing everything gives
 // the start, redoing everything the end. A failure names its seed; set
 // QLM_WALK_SEED to replay one seed.
@@ -23,6 +24,7 @@
 #include "quilma/commands/CmdNewBasicModule.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/commands/CmdSetPrincipal.h"
 #include "quilma/commands/CmdTranslateToAssociation.h"
 #include "quilma/commands/CmdTranslateToAttribute.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
@@ -34,6 +36,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -107,6 +110,7 @@ protected:
         ports.application.templates.clear();
         diagram.DeleteContents();
         rootDiagram.DeleteContents();
+        storeDiagram.DeleteContents();
         ChangeTest::TearDown();
         GraphicsOptions::Reset();
     }
@@ -373,6 +377,8 @@ protected:
         case 17:
             what = "new module";
             return new CmdNewBasicModule(&rootDiagram, 0, 0, 0);
+        case 19:
+            return MakePrincipalChange(walkBoxes, what);
         default:
         {
             if (walkBoxes.empty())
@@ -385,6 +391,38 @@ protected:
             return DeletionCommands::MakeDeleteSelection(&diagram, &view, int(random() % 2), *manager);
         }
         }
+    }
+
+    // A walk class's box in Store's diagram becomes its own box (the class
+    // moves to Store), or a moved class comes back through its box in Shop's
+    // diagram. Store's diagram gets a reference box where it has none. Depot
+    // stays in Store: its constructor keeps Store's use of BasicTypes.
+    CmdCommand* MakePrincipalChange(const std::vector<COMTClass*>& walkBoxes, std::string& what)
+    {
+        std::vector<COMTClass*> classBoxes;
+        for (COMTClass* box : walkBoxes)
+            if (box->GetEntityId() != depotId &&
+                dynamic_cast<QLMClass*>(kernel->GetEntity(box->GetEntityId())) != nullptr)
+                classBoxes.push_back(box);
+        if (classBoxes.empty())
+            return nullptr;
+        COMTClass* box = Pick(classBoxes);
+        const QLMKERNELID id = box->GetEntityId();
+        if (!box->IsOwn())
+        {
+            what = "principal back to Shop " + std::string(kernel->GetEntity(id)->GetName().GetString());
+            return new CmdSetPrincipal(box, &diagram);
+        }
+        auto* reference = dynamic_cast<COMTClass*>(storeDiagram.FindSymbolOf(id));
+        if (reference == nullptr)
+        {
+            reference = new COMTClass(100 + int(random() % 800), -100 - int(random() % 600));
+            reference->SetEntityId(id);
+            reference->SetOwn(FALSE);
+            storeDiagram.AddObject(reference);
+        }
+        what = "principal to Store " + std::string(kernel->GetEntity(id)->GetName().GetString());
+        return new CmdSetPrincipal(reference, &storeDiagram);
     }
 
     // The model's lists agree with the registry, the symbols name registered
@@ -504,6 +542,50 @@ protected:
                 if (end == nullptr || !contains(end->GetRelations(), static_cast<QLMRelation*>(use)))
                     faults << "module use " << use->GetName().GetString() << " missing at an end; ";
         }
+        // Each module counts exactly its uses of another module: its members'
+        // types and parameter types from there, and its relations to classes there.
+        for (QLMKERNELID moduleId : {shopId, storeId})
+        {
+            auto* module = Get<QLMBasicModule>(moduleId);
+            std::map<QLMProjectEntity*, DWORD> users;
+            auto count = [&](QLMProjectEntity* type)
+            {
+                if (type != nullptr && type->GetOwner() != module &&
+                    dynamic_cast<QLMModule*>(type->GetOwner()) != nullptr)
+                    ++users[type->GetOwner()];
+            };
+            for (int c = 0; c < module->GetClasses().GetSize(); ++c)
+            {
+                QLMClass* cls = module->GetClasses()[c];
+                std::vector<QLMMember*> members;
+                for (int i = 0; i < cls->GetAttributes().GetSize(); ++i)
+                    members.push_back(cls->GetAttributes()[i]);
+                for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
+                    members.push_back(cls->GetMethods()[i]);
+                for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
+                    members.push_back(cls->GetConstructors()[i]);
+                for (QLMMember* member : members)
+                {
+                    count(member->GetType());
+                    for (int p = 0; p < member->GetParameters().GetSize(); ++p)
+                        count(member->GetParameters()[p]->GetType());
+                }
+            }
+            CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = module->GetTypeRelations();
+            for (int r = 0; r < relations.GetSize(); ++r)
+                count(relations[r]->GetTarget());
+            for (QLMKERNELID serverId : {shopId, storeId, Project()->FindType("Integer")->GetOwner()->GetId()})
+            {
+                if (serverId == moduleId)
+                    continue;
+                DWORD counted = 0;
+                module->GetReferenceCounts().Lookup(serverId, counted);
+                const DWORD expected = users[kernel->GetEntity(serverId)];
+                if (counted != expected)
+                    faults << module->GetName().GetString() << " counts " << counted << " uses of "
+                           << kernel->GetName(serverId).GetString() << " for " << expected << " users; ";
+            }
+        }
         // The pinned members keep the module uses of the start alive.
         for (QLMModuleUse* use : startUses)
             if (!contains(uses, use))
@@ -542,6 +624,10 @@ protected:
             rootDiagram.CreateGraphicalInfo();
             rootDiagram.SetElementId(Root()->GetId());
             ports.application.templates[0].push_back(&rootDiagram);
+            // Store's class diagram, open, where classes become Store's.
+            storeDiagram.CreateGraphicalInfo();
+            storeDiagram.SetElementId(storeId);
+            ports.application.templates[1].push_back(&storeDiagram);
         }
         const Snapshot start = Take();
         std::vector<Entry> undoStates; // before and after, per command
@@ -569,7 +655,7 @@ protected:
             }
             else
             {
-                CmdCommand* command = MakeCommand(extended ? int(random() % 19) : int(roll % 14), what);
+                CmdCommand* command = MakeCommand(extended ? int(random() % 20) : int(roll % 14), what);
                 if (command == nullptr)
                     continue;
                 const Snapshot before = Take();
@@ -624,6 +710,7 @@ protected:
 
     CClassDiagDoc diagram;
     CModuleDiagDoc rootDiagram;
+    CClassDiagDoc storeDiagram;
     RecordingView view;
     DeletionShell lines;
     std::set<QLMProjectEntity*> pinned;

@@ -1,0 +1,230 @@
+// A module's use counts follow the members its classes hold through
+// creations, deletions and moves between modules, undone and redone: a count
+// that drifts below its users lets the model delete a use that is still needed.
+
+#include "ChangeTestSupport.h"
+
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/commands/CmdSetPrincipal.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
+
+#include <functional>
+
+class UseCountTest : public ChangeTest
+{
+protected:
+    void SetUp() override
+    {
+        ChangeTest::SetUp();
+        GraphicsOptions::SetRedimensionClasses(FALSE);
+        SetDiagramShell(&lines);
+        lines.manager = manager.get();
+        for (CClassDiagDoc* document : {&shopDiagram, &storeDiagram})
+            document->CreateGraphicalInfo();
+        shopDiagram.SetElementId(shopId);
+        storeDiagram.SetElementId(storeId);
+        ports.application.templates = {{}, {&shopDiagram, &storeDiagram}};
+        basicTypesId = Project()->FindType("Integer")->GetOwner()->GetId();
+    }
+    void TearDown() override
+    {
+        manager->Clear();
+        ports.application.templates.clear();
+        shopDiagram.DeleteContents();
+        storeDiagram.DeleteContents();
+        ChangeTest::TearDown();
+        GraphicsOptions::Reset();
+    }
+
+    // The module's count of uses of BasicTypes.
+    DWORD Count(QLMKERNELID moduleId)
+    {
+        DWORD count = 0;
+        Get<QLMModule>(moduleId)->GetReferenceCounts().Lookup(basicTypesId, count);
+        return count;
+    }
+    // How many members' and parameters' types of the module's classes come from BasicTypes.
+    DWORD Users(QLMKERNELID moduleId)
+    {
+        QLMProjectEntity* basicTypes = kernel->GetEntity(basicTypesId);
+        DWORD users = 0;
+        auto count = [&](QLMType* type)
+        {
+            if (type != nullptr && type->GetOwner() == basicTypes)
+                ++users;
+        };
+        CArray<QLMClass*, QLMClass*>& classes = Get<QLMBasicModule>(moduleId)->GetClasses();
+        for (int c = 0; c < classes.GetSize(); ++c)
+        {
+            std::vector<QLMMember*> members;
+            for (int i = 0; i < classes[c]->GetAttributes().GetSize(); ++i)
+                members.push_back(classes[c]->GetAttributes()[i]);
+            for (int i = 0; i < classes[c]->GetMethods().GetSize(); ++i)
+                members.push_back(classes[c]->GetMethods()[i]);
+            for (int i = 0; i < classes[c]->GetConstructors().GetSize(); ++i)
+                members.push_back(classes[c]->GetConstructors()[i]);
+            for (QLMMember* member : members)
+            {
+                count(member->GetType());
+                for (int p = 0; p < member->GetParameters().GetSize(); ++p)
+                    count(member->GetParameters()[p]->GetType());
+            }
+        }
+        return users;
+    }
+    // Both modules count exactly their users; "" when they do.
+    std::string Agree()
+    {
+        std::string faults;
+        for (QLMKERNELID id : {shopId, storeId})
+            if (Count(id) != Users(id))
+                faults += std::string(Get<QLMModule>(id)->GetName().GetString()) + " counts " +
+                          std::to_string(Count(id)) + " for " + std::to_string(Users(id)) + " users; ";
+        return faults;
+    }
+    QLMComposedModule* Root() { return dynamic_cast<QLMComposedModule*>(Get<QLMModule>(shopId)->GetOwner()); }
+    int DeleteSelection(CObiectGrafic* box)
+    {
+        shopDiagram.DeselectAll(nullptr, nullptr);
+        shopDiagram.SelectObject(nullptr, nullptr, box, FALSE);
+        return manager->Execute(DeletionCommands::MakeDeleteSelection(&shopDiagram, &view, 0, *manager));
+    }
+
+    CClassDiagDoc shopDiagram;
+    CClassDiagDoc storeDiagram;
+    RecordingView view;
+    DeletionShell lines;
+    QLMKERNELID basicTypesId = 0;
+};
+
+TEST_F(UseCountTest, ANewClassDeletedWithItsBoxGivesBackTheUsesItCountedAndNoMore)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<CmdCommand*(CGraficDoc*)> make;
+    };
+    const Case cases[] = {
+        {"simple class", [](CGraficDoc* d) { return new CmdNewSimpleClass(d, 300, -300, 1); }},
+        {"template class", [](CGraficDoc* d) { return new CmdNewTemplateClass(d, 300, -300, 1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Agree(), "");
+        const DWORD start = Count(shopId);
+        auto* creation = c.make(&shopDiagram);
+        ASSERT_TRUE(manager->Execute(creation));
+        ASSERT_EQ(Agree(), "");
+        const DWORD created = Count(shopId);
+        EXPECT_GT(created, start);
+        CObiectGrafic* box = shopDiagram.FindSymbolOf(creation->GetEntity()->GetId());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(DeleteSelection(box));
+        EXPECT_EQ(Agree(), "");
+        EXPECT_EQ(Count(shopId), start);
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(Agree(), "");
+        EXPECT_EQ(Count(shopId), created);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(Agree(), "");
+        EXPECT_EQ(Count(shopId), start);
+        manager->UndoMultiple(manager->GetUndoCount());
+        manager->Clear();
+        EXPECT_EQ(Count(shopId), start);
+    }
+}
+
+TEST_F(UseCountTest, MembersLeftUndefinedByAClassDeletionCountTheirNewType)
+{
+    auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+    ASSERT_TRUE(manager->Execute(creation));
+    auto* kind = static_cast<QLMClass*>(creation->GetEntity());
+    // Order's attribute and Depot's method parameter, both typed by the new class.
+    auto* field = Get<QLMAttribute>(kernel->AddAttributeTyped("field", kind->GetName(), orderId));
+    ASSERT_NE(field, nullptr);
+    field->AttachTypeUses(Order());
+    const QLMKERNELID workId = kernel->AddMethod("work", 0, depotId);
+    auto* part = Get<QLMParameter>(kernel->AddParameterTyped("part", kind->GetName(), workId));
+    ASSERT_NE(part, nullptr);
+    Get<QLMMethod>(workId)->AttachTypeUses(Get<QLMClass>(depotId));
+    ASSERT_EQ(Agree(), "");
+    const DWORD shopBefore = Count(shopId);
+    const DWORD storeBefore = Count(storeId);
+    const std::vector<BYTE> before = Store();
+
+    ASSERT_TRUE(DeleteSelection(shopDiagram.FindSymbolOf(kind->GetId())));
+    EXPECT_EQ(field->GetType()->GetName(), "Undefined");
+    EXPECT_EQ(part->GetType()->GetName(), "Undefined");
+    EXPECT_EQ(Agree(), "");
+    const std::vector<BYTE> after = Store();
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(field->GetType(), kind);
+        EXPECT_EQ(Agree(), "");
+        EXPECT_EQ(Count(shopId), shopBefore);
+        EXPECT_EQ(Count(storeId), storeBefore);
+        EXPECT_TRUE(Store() == before) << Difference(Store(), before);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(Agree(), "");
+        EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+    }
+    // The undefined attribute goes: Shop's use of BasicTypes still serves "total".
+    ASSERT_TRUE(manager->Execute(DeletionCommands::MakeDeleteAttribute(field)));
+    EXPECT_EQ(Agree(), "");
+    EXPECT_GT(Count(shopId), 0u);
+}
+
+TEST_F(UseCountTest, AClassMovedToStoreAndLinkedBackToShopMakesAUseThatUndoTakesOutAndRedoGivesBack)
+{
+    auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+    ASSERT_TRUE(manager->Execute(creation));
+    const QLMKERNELID kindId = creation->GetEntity()->GetId();
+    auto* own = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kindId));
+    auto* reference = new COMTClass(300, -300);
+    reference->SetEntityId(kindId);
+    reference->SetOwn(FALSE);
+    storeDiagram.AddObject(reference);
+    // Moved to Store and back, then to Store again: the counts follow each move.
+    for (int move = 0; move < 3; ++move)
+    {
+        ASSERT_TRUE(manager->Execute(move % 2 == 0 ? new CmdSetPrincipal(reference, &storeDiagram)
+                                                   : new CmdSetPrincipal(own, &shopDiagram)));
+        EXPECT_EQ(Agree(), "") << "move " << move;
+    }
+    ASSERT_EQ(kernel->GetEntity(kindId)->GetOwner()->GetId(), storeId);
+    ASSERT_TRUE(manager->Undo());
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(Agree(), "");
+
+    // Store had no use of Shop: the association from the moved class to Order makes one.
+    auto* orderBox = new COMTClass(100, -100);
+    orderBox->SetEntityId(orderId);
+    shopDiagram.AddObject(orderBox);
+    auto uses = [&] { return Root()->GetModuleUses().GetSize(); };
+    const auto usesBefore = uses();
+    const int counter = Project()->GetSerialCounter();
+    const std::vector<BYTE> before = Store();
+    ASSERT_TRUE(manager->Execute(new CmdNewAssociation(&shopDiagram, own, orderBox, nullptr, nullptr, 1)));
+    ASSERT_EQ(uses(), usesBefore + 1);
+    QLMModuleUse* made = Root()->GetModuleUses()[usesBefore];
+    const std::vector<BYTE> after = Store();
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(uses(), usesBefore);
+        EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
+        ASSERT_TRUE(manager->Redo());
+        ASSERT_EQ(uses(), usesBefore + 1);
+        EXPECT_EQ(Root()->GetModuleUses()[usesBefore], made);
+        EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+    }
+    EXPECT_EQ(Agree(), "");
+}

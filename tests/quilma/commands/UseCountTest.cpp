@@ -5,6 +5,7 @@
 #include "ChangeTestSupport.h"
 
 #include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/commands/CmdSetPrincipal.h"
@@ -89,11 +90,20 @@ protected:
         return faults;
     }
     QLMComposedModule* Root() { return dynamic_cast<QLMComposedModule*>(Get<QLMModule>(shopId)->GetOwner()); }
-    int DeleteSelection(CObiectGrafic* box)
+    int DeleteSelection(CObiectGrafic* box, CClassDiagDoc* diagram = nullptr)
     {
-        shopDiagram.DeselectAll(nullptr, nullptr);
-        shopDiagram.SelectObject(nullptr, nullptr, box, FALSE);
-        return manager->Execute(DeletionCommands::MakeDeleteSelection(&shopDiagram, &view, 0, *manager));
+        if (diagram == nullptr)
+            diagram = &shopDiagram;
+        diagram->DeselectAll(nullptr, nullptr);
+        diagram->SelectObject(nullptr, nullptr, box, FALSE);
+        return manager->Execute(DeletionCommands::MakeDeleteSelection(diagram, &view, 0, *manager));
+    }
+    // The module's count of uses of another module.
+    DWORD CountOf(QLMKERNELID moduleId, QLMKERNELID serverId)
+    {
+        DWORD count = 0;
+        Get<QLMModule>(moduleId)->GetReferenceCounts().Lookup(serverId, count);
+        return count;
     }
 
     CClassDiagDoc shopDiagram;
@@ -227,4 +237,74 @@ TEST_F(UseCountTest, AClassMovedToStoreAndLinkedBackToShopMakesAUseThatUndoTakes
         EXPECT_TRUE(Store() == after) << Difference(Store(), after);
     }
     EXPECT_EQ(Agree(), "");
+}
+
+TEST_F(UseCountTest, ARelationFromAStoreClassToAShopClassGivesBackItsUseWhenTheSelectionDeletesIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool inheritance;
+        bool classBox; // the moved class's own box goes, and its relation with it
+    };
+    const Case cases[] = {
+        {"association line", false, false},
+        {"inheritance line", true, false},
+        {"class with its inheritance", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+        ASSERT_TRUE(manager->Execute(creation));
+        const QLMKERNELID kindId = creation->GetEntity()->GetId();
+        auto* shopBox = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kindId));
+        auto* storeBox = new COMTClass(300, -300);
+        storeBox->SetEntityId(kindId);
+        storeBox->SetOwn(FALSE);
+        storeDiagram.AddObject(storeBox);
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(storeBox, &storeDiagram)));
+        auto* orderBox = new COMTClass(100, -100);
+        orderBox->SetEntityId(orderId);
+        orderBox->SetOwn(FALSE);
+        shopDiagram.AddObject(orderBox);
+        ASSERT_EQ(CountOf(storeId, shopId), 0u);
+        const auto usesBefore = Root()->GetModuleUses().GetSize();
+
+        CmdCommand* relation =
+            c.inheritance ? static_cast<CmdCommand*>(
+                                new CmdNewInheritance(&shopDiagram, shopBox, orderBox, nullptr, nullptr, 1))
+                          : new CmdNewAssociation(&shopDiagram, shopBox, orderBox, nullptr, nullptr, 1);
+        ASSERT_TRUE(manager->Execute(relation));
+        ASSERT_EQ(CountOf(storeId, shopId), 1u);
+        ASSERT_EQ(Root()->GetModuleUses().GetSize(), usesBefore + 1);
+        QLMModuleUse* made = Root()->GetModuleUses()[usesBefore];
+        const std::vector<BYTE> before = Store();
+
+        CObiectGrafic* doomed = c.classBox ? static_cast<CObiectGrafic*>(storeBox)
+                                           : shopDiagram.FindSymbolOf(relation->GetEntity()->GetId());
+        ASSERT_NE(doomed, nullptr);
+        ASSERT_TRUE(DeleteSelection(doomed, c.classBox ? &storeDiagram : &shopDiagram));
+        EXPECT_EQ(CountOf(storeId, shopId), 0u);
+        EXPECT_EQ(Root()->GetModuleUses().GetSize(), usesBefore);
+        EXPECT_EQ(Agree(), "");
+        const std::vector<BYTE> after = Store();
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(CountOf(storeId, shopId), 1u);
+            ASSERT_EQ(Root()->GetModuleUses().GetSize(), usesBefore + 1);
+            EXPECT_EQ(Root()->GetModuleUses()[usesBefore], made);
+            EXPECT_TRUE(Store() == before) << Difference(Store(), before);
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(CountOf(storeId, shopId), 0u);
+            EXPECT_EQ(Root()->GetModuleUses().GetSize(), usesBefore);
+            EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+        }
+        manager->UndoMultiple(manager->GetUndoCount());
+        manager->Clear();
+        storeDiagram.RemoveObject(storeBox);
+        shopDiagram.RemoveObject(orderBox);
+        EXPECT_EQ(CountOf(storeId, shopId), 0u);
+    }
 }

@@ -308,3 +308,68 @@ TEST_F(UseCountTest, ARelationFromAStoreClassToAShopClassGivesBackItsUseWhenTheS
         EXPECT_EQ(CountOf(storeId, shopId), 0u);
     }
 }
+
+TEST_F(UseCountTest, AMemberTypedByAClassMovedToStoreCountsStoreInsteadOfShop)
+{
+    struct Case
+    {
+        const char* what;
+        bool inStore; // the user is Depot's method parameter (Store), else Order's attribute (Shop)
+    };
+    const Case cases[] = {
+        {"Shop attribute", false},
+        {"Store parameter", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+        ASSERT_TRUE(manager->Execute(creation));
+        auto* kind = static_cast<QLMClass*>(creation->GetEntity());
+        const DWORD shopStart = CountOf(shopId, storeId);
+        const DWORD storeStart = CountOf(storeId, shopId);
+        if (c.inStore)
+        {
+            const QLMKERNELID workId = kernel->AddMethod("work", 0, depotId);
+            ASSERT_NE(kernel->AddParameterTyped("part", kind->GetName(), workId), 0u);
+            Get<QLMMethod>(workId)->AttachTypeUses(Get<QLMClass>(depotId));
+        }
+        else
+        {
+            auto* field = Get<QLMAttribute>(kernel->AddAttributeTyped("field", kind->GetName(), orderId));
+            ASSERT_NE(field, nullptr);
+            field->AttachTypeUses(Order());
+        }
+        // Before the move the user's module counts Shop only when it is Store.
+        ASSERT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+        ASSERT_EQ(CountOf(shopId, storeId), shopStart);
+        auto* shopBox = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kind->GetId()));
+        auto* storeBox = new COMTClass(300, -300);
+        storeBox->SetEntityId(kind->GetId());
+        storeBox->SetOwn(FALSE);
+        storeDiagram.AddObject(storeBox);
+        const int counter = Project()->GetSerialCounter();
+        const std::vector<BYTE> before = Store();
+
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(storeBox, &storeDiagram)));
+        ASSERT_EQ(kind->GetOwner()->GetId(), storeId);
+        EXPECT_EQ(CountOf(storeId, shopId), storeStart);
+        EXPECT_EQ(CountOf(shopId, storeId), shopStart + (c.inStore ? 0 : 1));
+        const std::vector<BYTE> after = Store();
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+            EXPECT_EQ(CountOf(shopId, storeId), shopStart);
+            EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(CountOf(storeId, shopId), storeStart);
+            EXPECT_EQ(CountOf(shopId, storeId), shopStart + (c.inStore ? 0 : 1));
+            EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+        }
+        // Back to Shop through its old box: the counts of before the move.
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(shopBox, &shopDiagram)));
+        EXPECT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+        EXPECT_EQ(CountOf(shopId, storeId), shopStart);
+    }
+}

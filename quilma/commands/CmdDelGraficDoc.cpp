@@ -8,6 +8,7 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/ObjectDeleter.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTypeRelation.h"
@@ -126,6 +127,7 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>&
     if (!IsOwnSymbol(object) || Contains(deleted, entity))
         return;
     auto* diagramEntity = static_cast<QLMDiagramEntity*>(entity);
+    m_releasing.push_back(entity->GetId());
     // The type relations of a type go with it (before it).
     if (!entity->IsKindOf(RUNTIME_CLASS(QLMRelation)))
     {
@@ -162,8 +164,22 @@ int CmdDelGraficDoc::Execute()
         m_removed.push_back(m_savedObjects[i]);
         m_document->RemoveObject(m_savedObjects[i]);
     }
+    if (!m_usesCounted)
+    {
+        // Each relation that goes gives back the use its client's module
+        // holds on its server's (once, however many of its ends go).
+        m_usesBefore = ModuleUseState::Capture();
+        ObjectDeleter deleter;
+        for (QLMKERNELID id : m_releasing)
+            deleter.RemoveTypeRelations(id);
+    }
     if (m_macro != nullptr)
         m_macro->Execute();
+    if (m_usesCounted)
+        m_usesAfter.Restore();
+    else
+        m_usesAfter = ModuleUseState::Capture();
+    m_usesCounted = true;
     EndWaitCursor();
     m_document->SetModifiedFlag(TRUE);
     m_document->SetCurrentEntity(0);
@@ -180,6 +196,7 @@ int CmdDelGraficDoc::Unexecute()
     m_removed.clear();
     if (m_macro != nullptr)
         m_macro->Unexecute();
+    m_usesBefore.Restore();
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(TRUE);
     m_document->SetSelection({});

@@ -7,6 +7,8 @@
 // its drawing order, selection and modified flag as they were.
 
 #include "quilma/commands/CmdDelete.h"
+#include "quilma/commands/ModuleUseState.h"
+#include "quilma/kernel/QLMKernelId.h"
 
 #include <vector>
 
@@ -51,4 +53,13 @@ private:
     // Library entities of the project's collectors whose library flag the
     // construction cleared so that they could go; undo sets it again.
     std::vector<QLMProjectEntity*> m_unlocked;
+    // The entities whose type relations give back their module uses when
+    // the deletion first runs (before the recorded deletions).
+    std::vector<QLMKERNELID> m_releasing;
+    // The module uses before that release (a use whose last reference goes
+    // leaves at once) and after the first run: undo and redo give back these
+    // exact states.
+    ModuleUseState m_usesBefore;
+    ModuleUseState m_usesAfter;
+    bool m_usesCounted = false;
 };

@@ -5,6 +5,7 @@
 #include "ChangeTestSupport.h"
 
 #include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/commands/CmdSetPrincipal.h"
@@ -89,11 +90,20 @@ protected:
         return faults;
     }
     QLMComposedModule* Root() { return dynamic_cast<QLMComposedModule*>(Get<QLMModule>(shopId)->GetOwner()); }
-    int DeleteSelection(CObiectGrafic* box)
+    int DeleteSelection(CObiectGrafic* box, CClassDiagDoc* diagram = nullptr)
     {
-        shopDiagram.DeselectAll(nullptr, nullptr);
-        shopDiagram.SelectObject(nullptr, nullptr, box, FALSE);
-        return manager->Execute(DeletionCommands::MakeDeleteSelection(&shopDiagram, &view, 0, *manager));
+        if (diagram == nullptr)
+            diagram = &shopDiagram;
+        diagram->DeselectAll(nullptr, nullptr);
+        diagram->SelectObject(nullptr, nullptr, box, FALSE);
+        return manager->Execute(DeletionCommands::MakeDeleteSelection(diagram, &view, 0, *manager));
+    }
+    // The module's count of uses of another module.
+    DWORD CountOf(QLMKERNELID moduleId, QLMKERNELID serverId)
+    {
+        DWORD count = 0;
+        Get<QLMModule>(moduleId)->GetReferenceCounts().Lookup(serverId, count);
+        return count;
     }
 
     CClassDiagDoc shopDiagram;
@@ -227,4 +237,139 @@ TEST_F(UseCountTest, AClassMovedToStoreAndLinkedBackToShopMakesAUseThatUndoTakes
         EXPECT_TRUE(Store() == after) << Difference(Store(), after);
     }
     EXPECT_EQ(Agree(), "");
+}
+
+TEST_F(UseCountTest, ARelationFromAStoreClassToAShopClassGivesBackItsUseWhenTheSelectionDeletesIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool inheritance;
+        bool classBox; // the moved class's own box goes, and its relation with it
+    };
+    const Case cases[] = {
+        {"association line", false, false},
+        {"inheritance line", true, false},
+        {"class with its inheritance", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+        ASSERT_TRUE(manager->Execute(creation));
+        const QLMKERNELID kindId = creation->GetEntity()->GetId();
+        auto* shopBox = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kindId));
+        auto* storeBox = new COMTClass(300, -300);
+        storeBox->SetEntityId(kindId);
+        storeBox->SetOwn(FALSE);
+        storeDiagram.AddObject(storeBox);
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(storeBox, &storeDiagram)));
+        auto* orderBox = new COMTClass(100, -100);
+        orderBox->SetEntityId(orderId);
+        orderBox->SetOwn(FALSE);
+        shopDiagram.AddObject(orderBox);
+        ASSERT_EQ(CountOf(storeId, shopId), 0u);
+        const auto usesBefore = Root()->GetModuleUses().GetSize();
+
+        CmdCommand* relation =
+            c.inheritance ? static_cast<CmdCommand*>(
+                                new CmdNewInheritance(&shopDiagram, shopBox, orderBox, nullptr, nullptr, 1))
+                          : new CmdNewAssociation(&shopDiagram, shopBox, orderBox, nullptr, nullptr, 1);
+        ASSERT_TRUE(manager->Execute(relation));
+        ASSERT_EQ(CountOf(storeId, shopId), 1u);
+        ASSERT_EQ(Root()->GetModuleUses().GetSize(), usesBefore + 1);
+        QLMModuleUse* made = Root()->GetModuleUses()[usesBefore];
+        const std::vector<BYTE> before = Store();
+
+        CObiectGrafic* doomed = c.classBox ? static_cast<CObiectGrafic*>(storeBox)
+                                           : shopDiagram.FindSymbolOf(relation->GetEntity()->GetId());
+        ASSERT_NE(doomed, nullptr);
+        ASSERT_TRUE(DeleteSelection(doomed, c.classBox ? &storeDiagram : &shopDiagram));
+        EXPECT_EQ(CountOf(storeId, shopId), 0u);
+        EXPECT_EQ(Root()->GetModuleUses().GetSize(), usesBefore);
+        EXPECT_EQ(Agree(), "");
+        const std::vector<BYTE> after = Store();
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(CountOf(storeId, shopId), 1u);
+            ASSERT_EQ(Root()->GetModuleUses().GetSize(), usesBefore + 1);
+            EXPECT_EQ(Root()->GetModuleUses()[usesBefore], made);
+            EXPECT_TRUE(Store() == before) << Difference(Store(), before);
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(CountOf(storeId, shopId), 0u);
+            EXPECT_EQ(Root()->GetModuleUses().GetSize(), usesBefore);
+            EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+        }
+        manager->UndoMultiple(manager->GetUndoCount());
+        manager->Clear();
+        storeDiagram.RemoveObject(storeBox);
+        shopDiagram.RemoveObject(orderBox);
+        EXPECT_EQ(CountOf(storeId, shopId), 0u);
+    }
+}
+
+TEST_F(UseCountTest, AMemberTypedByAClassMovedToStoreCountsStoreInsteadOfShop)
+{
+    struct Case
+    {
+        const char* what;
+        bool inStore; // the user is Depot's method parameter (Store), else Order's attribute (Shop)
+    };
+    const Case cases[] = {
+        {"Shop attribute", false},
+        {"Store parameter", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* creation = new CmdNewSimpleClass(&shopDiagram, 300, -300, 1);
+        ASSERT_TRUE(manager->Execute(creation));
+        auto* kind = static_cast<QLMClass*>(creation->GetEntity());
+        const DWORD shopStart = CountOf(shopId, storeId);
+        const DWORD storeStart = CountOf(storeId, shopId);
+        if (c.inStore)
+        {
+            const QLMKERNELID workId = kernel->AddMethod("work", 0, depotId);
+            ASSERT_NE(kernel->AddParameterTyped("part", kind->GetName(), workId), 0u);
+            Get<QLMMethod>(workId)->AttachTypeUses(Get<QLMClass>(depotId));
+        }
+        else
+        {
+            auto* field = Get<QLMAttribute>(kernel->AddAttributeTyped("field", kind->GetName(), orderId));
+            ASSERT_NE(field, nullptr);
+            field->AttachTypeUses(Order());
+        }
+        // Before the move the user's module counts Shop only when it is Store.
+        ASSERT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+        ASSERT_EQ(CountOf(shopId, storeId), shopStart);
+        auto* shopBox = static_cast<COMTClass*>(shopDiagram.FindSymbolOf(kind->GetId()));
+        auto* storeBox = new COMTClass(300, -300);
+        storeBox->SetEntityId(kind->GetId());
+        storeBox->SetOwn(FALSE);
+        storeDiagram.AddObject(storeBox);
+        const int counter = Project()->GetSerialCounter();
+        const std::vector<BYTE> before = Store();
+
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(storeBox, &storeDiagram)));
+        ASSERT_EQ(kind->GetOwner()->GetId(), storeId);
+        EXPECT_EQ(CountOf(storeId, shopId), storeStart);
+        EXPECT_EQ(CountOf(shopId, storeId), shopStart + (c.inStore ? 0 : 1));
+        const std::vector<BYTE> after = Store();
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+            EXPECT_EQ(CountOf(shopId, storeId), shopStart);
+            EXPECT_TRUE(StoreAtCounter(counter) == before) << Difference(StoreAtCounter(counter), before);
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(CountOf(storeId, shopId), storeStart);
+            EXPECT_EQ(CountOf(shopId, storeId), shopStart + (c.inStore ? 0 : 1));
+            EXPECT_TRUE(Store() == after) << Difference(Store(), after);
+        }
+        // Back to Shop through its old box: the counts of before the move.
+        ASSERT_TRUE(manager->Execute(new CmdSetPrincipal(shopBox, &shopDiagram)));
+        EXPECT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
+        EXPECT_EQ(CountOf(shopId, storeId), shopStart);
+    }
 }

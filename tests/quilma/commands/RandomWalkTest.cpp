@@ -62,6 +62,22 @@ struct Entry
     std::string what;
 };
 
+// The class's attributes, methods and constructors, then its destructor when asked for
+// (a class never counts its destructor's uses).
+std::vector<QLMMember*> MembersOf(QLMClass* cls, bool withDestructor)
+{
+    std::vector<QLMMember*> members;
+    for (int i = 0; i < cls->GetAttributes().GetSize(); ++i)
+        members.push_back(cls->GetAttributes()[i]);
+    for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
+        members.push_back(cls->GetMethods()[i]);
+    for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
+        members.push_back(cls->GetConstructors()[i]);
+    if (withDestructor && cls->GetDestructor() != nullptr)
+        members.push_back(cls->GetDestructor());
+    return members;
+}
+
 class RandomWalkTest : public ChangeTest
 {
 protected:
@@ -466,15 +482,7 @@ protected:
                 reached.insert(cls);
                 if (cls->GetOwner() != module)
                     faults << "class " << cls->GetName().GetString() << " owned elsewhere; ";
-                std::vector<QLMMember*> members;
-                for (int i = 0; i < cls->GetAttributes().GetSize(); ++i)
-                    members.push_back(cls->GetAttributes()[i]);
-                for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
-                    members.push_back(cls->GetMethods()[i]);
-                for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
-                    members.push_back(cls->GetConstructors()[i]);
-                if (cls->GetDestructor() != nullptr)
-                    members.push_back(cls->GetDestructor());
+                const std::vector<QLMMember*> members = MembersOf(cls, true);
                 for (QLMMember* member : members)
                 {
                     registered(member, "member");
@@ -557,13 +565,7 @@ protected:
             for (int c = 0; c < module->GetClasses().GetSize(); ++c)
             {
                 QLMClass* cls = module->GetClasses()[c];
-                std::vector<QLMMember*> members;
-                for (int i = 0; i < cls->GetAttributes().GetSize(); ++i)
-                    members.push_back(cls->GetAttributes()[i]);
-                for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
-                    members.push_back(cls->GetMethods()[i]);
-                for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
-                    members.push_back(cls->GetConstructors()[i]);
+                const std::vector<QLMMember*> members = MembersOf(cls, false);
                 for (QLMMember* member : members)
                 {
                     count(member->GetType());

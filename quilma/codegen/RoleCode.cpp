@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/codegen/CodeGenConventions.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -21,14 +22,6 @@ CString TypeText(QLMProjectEntity* entity)
 {
     auto* type = dynamic_cast<QLMType*>(entity);
     return type != nullptr ? type->GetCppLabel() : CString();
-}
-
-CString LowerFirst(const CString& text)
-{
-    std::string s = text.str();
-    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z')
-        s[0] = char(s[0] - 'A' + 'a');
-    return CString(s);
 }
 
 struct Ends
@@ -59,7 +52,7 @@ CString MemberName(QLMRole* role, const Ends& ends)
     QLMSimpleClass* associationClass = ends.association->GetAssociationClass();
     if (associationClass == nullptr)
         return role->GetName();
-    CString name = LowerFirst(TypeText(associationClass));
+    CString name = LowerFirstLetter(TypeText(associationClass));
     if (role->GetType() == ends.other->GetType())
         name += "_" + role->GetName();
     return name;
@@ -267,7 +260,7 @@ void AppendAssociationObjectImplementations(CString& text, QLMClass* cls)
         return;
     QLMRole* server = association->GetServerRole();
     QLMRole* client = association->GetClientRole();
-    const CString lname = LowerFirst(cls->GetName());
+    const CString lname = LowerFirstLetter(cls->GetName());
     const bool sameType = server->GetType() == client->GetType();
     text += "\nIMPLEMENT_UNARY_BIDIRECTIONAL_ASSOCIATION(" + server->GetName() + ", " + TypeText(server->GetType()) +
             ", " + cls->GetCppLabel() + ", " + (sameType ? lname + "_" + client->GetName() : lname) + ")";

@@ -22,6 +22,14 @@ void Normalise(CString& text)
 
 } // namespace
 
+CString LowerFirstLetter(const CString& name)
+{
+    std::string text = name.str();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = char(text[0] - 'A' + 'a');
+    return CString(text);
+}
+
 BOOL IsCppIdentifier(CString name)
 {
     if (name.IsEmpty())

@@ -11,6 +11,10 @@ BOOL IsOperatorName(CString name);
 // "operator " followed by the name of a type of the open project.
 BOOL IsConversionOperatorName(CString name);
 
+// The name with its first letter lowered (ASCII "A" to "Z" only): how a
+// role or an association class is called after its class.
+CString LowerFirstLetter(const CString& name);
+
 class QLMProjectEntity;
 
 // The entity's name cut before its first "[" or "]" (empty for none); the

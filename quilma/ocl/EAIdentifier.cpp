@@ -1,6 +1,7 @@
 #include "quilma/ocl/EAIdentifier.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -22,7 +23,6 @@
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
-#include <cctype>
 #include <memory>
 
 BOOL EAIdentifier::FindParameter(TranslationContext& context)
@@ -139,14 +139,6 @@ BOOL EAIdentifier::TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, 
 
 namespace
 {
-CString Lowered(const CString& name)
-{
-    CString text = name;
-    if (!text.IsEmpty())
-        text.SetAt(0, char(std::tolower(static_cast<unsigned char>(text[0]))));
-    return text;
-}
-
 // The collection kind of an instantiated collection's template (Set, Bag,
 // Sequence tested in this order, a later match winning); -1 for none.
 int KindOfCollection(QLMType* pType)
@@ -208,7 +200,7 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     if (QLMSimpleClass* link = association->GetAssociationClass())
     {
         const CString linkType = OclTypes::CppTypeName(link);
-        const CString lowered = Lowered(linkType);
+        const CString lowered = LowerFirstLetter(linkType);
         if (navigating)
             AppendCode(GetPrefix() + "navigate( " + linkType + "::Navig_" + lowered + "())");
         else

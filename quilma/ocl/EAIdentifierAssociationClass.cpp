@@ -6,6 +6,7 @@
 #include "quilma/ocl/EAIdentifier.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMInheritableType.h"
@@ -20,7 +21,6 @@
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,14 +29,6 @@
 
 namespace
 {
-CString LowerFirst(const CString& name)
-{
-    CString text = name;
-    if (!text.IsEmpty())
-        text.SetAt(0, char(std::tolower(static_cast<unsigned char>(text[0]))));
-    return text;
-}
-
 // The lowered names of the association classes of every association met on
 // the way up from the type: its relations, its owned association, its bases,
 // the template behind an instantiation (each type once).
@@ -46,7 +38,7 @@ void GatherAssociationClassNames(QLMType* root, std::unordered_set<std::string>&
     {
         QLMSimpleClass* link = association != nullptr ? association->GetAssociationClass() : nullptr;
         if (link != nullptr)
-            names.insert(LowerFirst(link->GetName()).GetString());
+            names.insert(LowerFirstLetter(link->GetName()).GetString());
     };
     std::vector<QLMType*> pending{root};
     std::unordered_set<QLMType*> seen;
@@ -188,7 +180,7 @@ BOOL EAIdentifier::FindAssociationClassEnd(QLMType* pType, TranslationContext& c
     }
     // An association of a class with itself: the class's name says no end,
     // one role name as qualifier says which.
-    if (serverClass == nullptr || name != LowerFirst(serverClass->GetName()))
+    if (serverClass == nullptr || name != LowerFirstLetter(serverClass->GetName()))
         return FALSE;
     if (qualifiers == nullptr)
         return t.Error(this, OclErrorId(15), name.GetString());
@@ -228,7 +220,7 @@ BOOL EAIdentifier::FindAssociationClassByName(QLMType* pType, int level, Transla
             continue;
         }
         QLMSimpleClass* candidate = association->GetAssociationClass();
-        if (candidate != nullptr && candidate != environment && LowerFirst(candidate->GetName()) == name)
+        if (candidate != nullptr && candidate != environment && LowerFirstLetter(candidate->GetName()) == name)
         {
             link = candidate;
             break;

@@ -12,14 +12,17 @@
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDLGNewProject.h"
+#include "quilma/dialogs/CFlatToolBar.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/system/RecentFileList.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/properties/StereotypeManager.h"
+#include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,6 +120,19 @@ protected:
         return app->InitInstance();
     }
     CMDIFrameWnd* MainFrame() { return dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd); }
+    // A click on the button of the command in the main frame's tools toolbar.
+    void ClickTool(UINT id)
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        CFlatToolBar* tools = frame->GetToolsToolBar();
+        const int index = tools->CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        CRect r;
+        tools->GetItemRect(index, &r);
+        QTest::mouseClick(tools->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        AfxPumpMessages();
+    }
     QLMKernelInterface& Kernel() { return app->GetKernel(); }
     CString MainTitle()
     {

@@ -96,17 +96,6 @@ protected:
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         AfxPumpMessages();
     }
-    // A click on the button of the command in the main frame's tools toolbar.
-    void ClickTool(UINT id)
-    {
-        CFlatToolBar* tools = frame->GetToolsToolBar();
-        const int index = tools->CommandToIndex(id);
-        ASSERT_GE(index, 0) << id;
-        CRect r;
-        tools->GetItemRect(index, &r);
-        QTest::mouseClick(tools->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
-        AfxPumpMessages();
-    }
     std::vector<COMTClass*> Boxes(CGraficDoc* document)
     {
         std::vector<COMTClass*> boxes;

@@ -84,16 +84,6 @@ protected:
         hook.onMenu = nullptr;
         EXPECT_TRUE(shown) << id;
     }
-    void ClickTool(UINT id)
-    {
-        CFlatToolBar* tools = frame->GetToolsToolBar();
-        const int index = tools->CommandToIndex(id);
-        ASSERT_GE(index, 0) << id;
-        CRect r;
-        tools->GetItemRect(index, &r);
-        QTest::mouseClick(tools->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
-        AfxPumpMessages();
-    }
     template <class T> static std::vector<T*> Symbols(CGraficDoc* document)
     {
         std::vector<T*> found;

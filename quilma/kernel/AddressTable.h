@@ -2,12 +2,14 @@
 // A table from object addresses to values, for registries that add and look
 // up an entry per object of a large model: one array, open addressing, no
 // allocation per entry. Entries are never taken out one by one (their values
-// mark them instead); Clear empties the whole table. The null address is no
-// key. Pointers to values stay valid only until the next Insert.
+// mark them instead); MakeRoom drops the marked ones when the table would
+// grow, and Clear empties the whole table. The null address is no key.
+// Pointers to values stay valid only until the next Insert or MakeRoom.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -64,6 +66,25 @@ public:
         }
     }
 
+    // Before an insert: when the table is full, the entries keep(value)
+    // rejects are dropped, and the table grows only when the rest would fill
+    // more than a quarter of it (so a registry whose entries die as fast as
+    // new ones come stays the same size).
+    template <class Keep> void MakeRoom(Keep&& keep)
+    {
+        if ((m_count + 1) * 2 <= Capacity())
+            return;
+        std::size_t kept = 0;
+        ForEach([&](const void*, const V& value) { kept += keep(value) ? 1 : 0; });
+        std::size_t capacity = m_slots == nullptr ? 16 : Capacity();
+        while ((kept + 1) * 4 > capacity)
+            capacity *= 2;
+        if (capacity == Capacity())
+            CompactInPlace(keep);
+        else
+            Rehash(capacity, keep);
+    }
+
     // Room for count entries without growing.
     void Reserve(std::size_t count)
     {
@@ -71,9 +92,19 @@ public:
         while (capacity < count * 2)
             capacity *= 2;
         if (capacity > Capacity())
-            Rehash(capacity);
+            Rehash(capacity, KeepAll);
     }
 
+    // Empties the table and keeps its room: a registry filled again to the
+    // same size touches memory it already has instead of fresh pages.
+    void RemoveAll()
+    {
+        if (m_slots != nullptr)
+            std::memset(static_cast<void*>(m_slots), 0, Capacity() * sizeof(Slot));
+        m_count = 0;
+    }
+
+    // Empties the table and gives its memory back.
     void Clear()
     {
         std::free(m_slots);
@@ -106,6 +137,8 @@ private:
 
     std::size_t Capacity() const { return m_slots == nullptr ? 0 : m_mask + 1; }
 
+    static bool KeepAll(const V&) { return true; }
+
     std::size_t Home(const void* key) const
     {
         // Fibonacci hashing of the address without its alignment bits.
@@ -113,32 +146,62 @@ private:
         return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
 
-    void Grow() { Rehash(m_slots == nullptr ? 16 : Capacity() * 2); }
+    void Grow() { Rehash(m_slots == nullptr ? 16 : Capacity() * 2, KeepAll); }
 
     // Zeroed memory from calloc: a large table comes as fresh pages, not
-    // written twice.
-    void Rehash(std::size_t capacity)
+    // written twice. Only the entries keep(value) accepts move over.
+    template <class Keep> void Rehash(std::size_t capacity, Keep&& keep)
     {
+        const std::size_t oldCapacity = Capacity();
         Slot* fresh = static_cast<Slot*>(std::calloc(capacity, sizeof(Slot)));
         if (fresh == nullptr)
             throw std::bad_alloc();
         Slot* old = m_slots;
-        const std::size_t oldCapacity = Capacity();
         m_slots = fresh;
         m_mask = capacity - 1;
         m_shift = 64;
         for (std::size_t c = capacity; c > 1; c >>= 1)
             --m_shift;
+        m_count = 0;
         for (std::size_t k = 0; k < oldCapacity; ++k)
         {
-            if (old[k].key == nullptr)
+            if (old[k].key == nullptr || !keep(static_cast<const V&>(old[k].value)))
                 continue;
+            ++m_count;
             std::size_t i = Home(old[k].key);
             while (m_slots[i].key != nullptr)
                 i = (i + 1) & m_mask;
             m_slots[i] = old[k];
         }
         std::free(old);
+    }
+
+    // Drops the entries keep(value) rejects without leaving the array: fresh
+    // pages cost a fault each on first touch, far more than this walk. From
+    // just after an empty slot, each entry in turn is taken out and put back
+    // from its home: it lands at or before its old place, and every slot
+    // between its home and it holds an entry already put back.
+    template <class Keep> void CompactInPlace(Keep&& keep)
+    {
+        std::size_t start = 0;
+        while (m_slots[start].key != nullptr)
+            start = (start + 1) & m_mask;
+        for (std::size_t k = 1; k <= m_mask + 1; ++k)
+        {
+            const std::size_t at = (start + k) & m_mask;
+            if (m_slots[at].key == nullptr)
+                continue;
+            const Slot entry = m_slots[at];
+            m_slots[at].key = nullptr;
+            --m_count;
+            if (!keep(static_cast<const V&>(entry.value)))
+                continue;
+            std::size_t i = Home(entry.key);
+            while (m_slots[i].key != nullptr)
+                i = (i + 1) & m_mask;
+            m_slots[i] = entry;
+            ++m_count;
+        }
     }
 
     Slot* m_slots = nullptr;

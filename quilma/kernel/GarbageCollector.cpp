@@ -37,17 +37,26 @@ BOOL GarbageCollector::Register(void* address, int kind, Deleter deleter)
 {
     if (address == nullptr)
         return FALSE;
-    // Known already: the memory was reused by a new object.
-    const unsigned deleterIndex = DeleterIndex(deleter);
-    bool inserted = false;
-    Entry& entry = m_entries.Insert(address, inserted);
     // A kind outside the three is marked 3 and kept aside; FreeEntry reports it and deletes nothing.
     const unsigned kindBits = kind >= kindReleased && kind <= kindVirtual ? unsigned(kind) : 3u;
     if (kindBits == 3u)
         m_oddKinds[address] = kind;
     else if (!m_oddKinds.empty())
         m_oddKinds.erase(address);
-    entry.bits = (++m_sequence << 16) | (static_cast<unsigned long long>(deleterIndex) << 2) | kindBits;
+    // Never owned (an object embedded in another or on the stack): an entry
+    // and no entry mean the same, so none is made. An entry an earlier object
+    // at this address left is released already: every registering class
+    // releases itself when it is destroyed.
+    if (kindBits == kindReleased)
+        return TRUE;
+    const unsigned deleterIndex = DeleterIndex(deleter);
+    const unsigned long long bits =
+        (++m_sequence << 16) | (static_cast<unsigned long long>(deleterIndex) << 2) | kindBits;
+    // Released entries mean nothing but take room: they go when the table is full.
+    m_entries.MakeRoom([](const Entry& entry) { return entry.Kind() != kindReleased; });
+    // Known already: the memory was reused by a new object.
+    bool inserted = false;
+    m_entries.Insert(address, inserted).bits = bits;
     return TRUE;
 }
 

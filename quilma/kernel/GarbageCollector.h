@@ -2,7 +2,9 @@
 // The process-wide reclaimer: heap objects that may have to be freed later by
 // someone who does not know who still holds them. Free deletes an object only
 // while the reclaimer owns it, so nothing is deleted twice; FreeAll deletes
-// whatever is still owned (at project close and at exit).
+// whatever is still owned (at project close and at exit). An address the
+// registry does not own needs no entry: objects registered as released make
+// none, and released entries are dropped when the table needs room.
 
 #include "framework/core/WinTypes.h"
 #include "quilma/kernel/AddressTable.h"
@@ -63,7 +65,8 @@ public:
     static void FreeTracked(void* block) noexcept;
     static bool ClaimTracked(const void* object);
 
-    // For tests and diagnostics: the kind of an entry, -1 when there is none.
+    // For tests and diagnostics: the kind of an entry, -1 when there is none
+    // (an object never owned, or one released a while ago).
     int GetKind(const void* address) const;
     std::size_t GetCount() const { return m_entries.Size(); }
     std::size_t GetOwnedCount() const;

@@ -15,16 +15,17 @@ AddressTable<Claimed>& Claims()
 }
 } // namespace
 
+// The claims table keeps its room from one read to the next: growing it
+// again on every read would touch fresh pages each time.
 OwnedElementScope::OwnedElementScope()
 {
     if (g_depth++ == 0)
-        Claims().Clear();
+        Claims().RemoveAll();
 }
 
 OwnedElementScope::~OwnedElementScope()
 {
-    if (--g_depth == 0)
-        Claims().Clear();
+    --g_depth;
 }
 
 bool OwnedElementScope::Claim(const void* element)

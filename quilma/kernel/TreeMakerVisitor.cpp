@@ -61,10 +61,15 @@ template <class T> void TreeMakerVisitor::AcceptByName(CArray<T*, T*>& list)
 
 TreeMakerVisitor::TreeMakerVisitor(IProjectList* tree, QLMTreeItem parent) : m_tree(tree), m_parent(parent) {}
 
-bool TreeMakerVisitor::Shown(QLMProjectEntity* entity)
+IKernelApplication* TreeMakerVisitor::Application()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    return kernel != nullptr ? kernel->GetApplication() : nullptr;
+}
+
+bool TreeMakerVisitor::Shown(QLMProjectEntity* entity)
+{
+    IKernelApplication* application = Application();
     return application == nullptr || application->PassesBrowserFilter(entity) != FALSE;
 }
 
@@ -95,6 +100,9 @@ bool TreeMakerVisitor::InsertContainer(QLMProjectEntity* entity, const CString& 
 
 bool TreeMakerVisitor::VisitProject(QLMProject* project)
 {
+    // With no tree to fill and no filter to ask, the walk would change nothing.
+    if (m_tree == nullptr && Application() == nullptr)
+        return true;
     if (!Shown(project))
         return false;
     return InsertContainer(project, project->GetName(), TRUE,

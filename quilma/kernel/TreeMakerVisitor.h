@@ -39,6 +39,8 @@ public:
     QLMTreeItem GetCurrentParent() const { return m_parent; }
 
 private:
+    // The application whose browser filter decides what is shown; null when none.
+    static IKernelApplication* Application();
     bool Shown(QLMProjectEntity* entity);
     // An item with the entity's name and nothing below it.
     bool InsertLeaf(QLMProjectEntity* entity);

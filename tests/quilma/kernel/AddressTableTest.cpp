@@ -1,6 +1,7 @@
 // The address table under the reclaimer and the read's ownership claims:
 // every key found with its value across growth, new and known keys told
-// apart, nothing found for keys never added or after Clear.
+// apart, nothing found for keys never added or after Clear, marked entries
+// dropped when room is needed.
 
 #include "quilma/kernel/AddressTable.h"
 
@@ -90,6 +91,38 @@ TEST(AddressTableTest, ReservedRoomKeepsEntries)
     ASSERT_NE(table.Find(Address(0x40)), nullptr);
     EXPECT_EQ(table.Find(Address(0x40))->number, 5u);
     EXPECT_EQ(table.Size(), 1u);
+}
+
+TEST(AddressTableTest, MakeRoomDropsRejectedEntriesAndKeepsTheRest)
+{
+    // Keys as a heap hands out blocks of several sizes, packed into pages and
+    // across page ends; one key in a hundred stays, the others are marked
+    // (number 0) right after they come, as released objects are.
+    AddressTable<Value> table;
+    auto keep = [](const Value& value) { return value.number != 0; };
+    std::vector<std::uintptr_t> kept;
+    std::uintptr_t address = 0x7f0000001000;
+    for (std::uintptr_t i = 1; i <= 100000; ++i)
+    {
+        address += 32 + 16 * (i % 7);
+        table.MakeRoom(keep);
+        bool inserted = false;
+        Value& value = table.Insert(Address(address), inserted);
+        ASSERT_TRUE(inserted);
+        value.number = i % 100 == 0 ? address : 0;
+        if (i % 100 == 0)
+            kept.push_back(address);
+    }
+    EXPECT_LE(table.Size(), 4 * kept.size() + 16);
+    for (std::uintptr_t key : kept)
+    {
+        const Value* value = table.Find(Address(key));
+        ASSERT_NE(value, nullptr) << key;
+        EXPECT_EQ(value->number, key);
+    }
+    std::size_t live = 0;
+    table.ForEach([&](const void*, const Value& value) { live += keep(value) ? 1 : 0; });
+    EXPECT_EQ(live, kept.size());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -152,14 +154,40 @@ TEST_F(GarbageCollectorTest, EmbeddedAndStackObjectsAreNeverOwned)
     int deaths = 0;
     auto* owner = new Owner(&deaths);
     EXPECT_EQ(gc()->GetKind(owner), 1);
-    EXPECT_EQ(gc()->GetKind(&owner->record), 0);
+    // Never owned, so never held: a registry entry would mean nothing.
+    EXPECT_EQ(gc()->GetKind(&owner->record), -1);
     QLMSemanticInfo onStack;
-    EXPECT_EQ(gc()->GetKind(&onStack), 0);
+    EXPECT_EQ(gc()->GetKind(&onStack), -1);
 
     gc()->FreeAll(); // deletes the owner (and so its record) once; the stack object stays
     EXPECT_EQ(deaths, 1);
     onStack.SetExpression("still alive");
     EXPECT_EQ(onStack.GetExpression(), CString("still alive"));
+}
+
+TEST_F(GarbageCollectorTest, ReleasedEntriesMakeRoomForNewOnesInsteadOfPilingUp)
+{
+    // A thousand objects stay owned while fifty thousand others come and go
+    // (models loaded and closed again): the registry keeps the owned ones and
+    // does not grow with the ones that went.
+    int deaths = 0;
+    std::vector<Tracked*> kept;
+    for (int i = 0; i < 1000; ++i)
+        kept.push_back(new Tracked(&deaths));
+    for (int i = 0; i < 50000; ++i)
+        gc()->Free(new Tracked(&deaths));
+    EXPECT_EQ(deaths, 50000);
+    EXPECT_LE(gc()->GetCount(), 4u * 1000u + 16u);
+    EXPECT_EQ(gc()->GetOwnedCount(), 1000u);
+    for (Tracked* object : kept)
+        ASSERT_EQ(gc()->GetKind(object), 1);
+
+    // Memory reused by a new object gets a fresh entry; the owned ones go once.
+    auto* reused = new Tracked(&deaths);
+    EXPECT_EQ(gc()->GetKind(reused), 1);
+    gc()->FreeAll();
+    EXPECT_EQ(deaths, 50000 + 1000 + 1);
+    EXPECT_EQ(gc()->GetCount(), 0u);
 }
 
 TEST_F(GarbageCollectorTest, AnUnknownKindIsAFailedCheckAndDeletesNothing)

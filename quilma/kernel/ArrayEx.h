@@ -11,6 +11,14 @@ public:
     CArrayEx() = default;
     ~CArrayEx() override = default;
 
+    // Room for count elements in all, so adding up to that many does not regrow.
+    void Reserve(int count)
+    {
+        const std::size_t capacity = this->m_data.capacity();
+        if (count > 0 && std::size_t(count) > capacity)
+            this->m_data.reserve(std::max(std::size_t(count), capacity * 2));
+    }
+
     // Ascending order of the whole array.
     void Sort() { Sort(0, int(this->GetSize()) - 1); }
 

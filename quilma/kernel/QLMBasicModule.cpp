@@ -1,6 +1,7 @@
 #include "quilma/kernel/QLMBasicModule.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/CacheFetch.h"
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/DependencySort.h"
@@ -151,16 +152,22 @@ void QLMBasicModule::RebindUndefinedTypes()
 void QLMBasicModule::RegisterLoadedContents()
 {
     QLMModule::RegisterLoadedContents();
-    for (int i = 0; i < m_standardTypes.GetSize(); ++i)
-        RegisterLoaded(m_standardTypes[i]);
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        RegisterLoaded(m_classes[i]);
-    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
-        RegisterLoaded(m_instantiatedClasses[i]);
-    for (int i = 0; i < m_typeRelations.GetSize(); ++i)
-        RegisterLoaded(m_typeRelations[i]);
-    for (int i = 0; i < m_associationConstraints.GetSize(); ++i)
-        RegisterLoaded(m_associationConstraints[i]);
+    // The read left the entities cold: each list is fetched a few entries ahead.
+    auto registerAll = [](auto& list) {
+        constexpr int kAhead = 4;
+        const int count = int(list.GetSize());
+        for (int i = 0; i < count; ++i)
+        {
+            if (i + kAhead < count)
+                FetchObjectLines(list[i + kAhead]);
+            RegisterLoaded(list[i]);
+        }
+    };
+    registerAll(m_standardTypes);
+    registerAll(m_classes);
+    registerAll(m_instantiatedClasses);
+    registerAll(m_typeRelations);
+    registerAll(m_associationConstraints);
 }
 
 void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)

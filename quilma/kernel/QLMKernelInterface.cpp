@@ -21,6 +21,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/CacheFetch.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
@@ -28,7 +29,10 @@
 namespace
 {
 QLMKernelInterface* g_kernel = nullptr;
-}
+
+// How many listed entities ahead the registration of a load fetches.
+constexpr int kFetchAhead = 8;
+} // namespace
 
 QLMKernelInterface* GetKernelInterface()
 {
@@ -131,7 +135,7 @@ void QLMKernelInterface::AddLoadedEntity(QLMProjectEntity* entity)
 {
     ASSERT(entity != nullptr);
     if (entity != nullptr)
-        m_loadedEntities.AddTail(entity);
+        m_loadedEntities.Add(entity);
 }
 
 void QLMKernelInterface::ClearLoadedEntities()
@@ -141,13 +145,27 @@ void QLMKernelInterface::ClearLoadedEntities()
 
 void QLMKernelInterface::RegisterLoadedEntities()
 {
-    for (POSITION pos = m_loadedEntities.GetHeadPosition(); pos != nullptr;)
+    QLMProject* reserved = nullptr;
+    const int count = m_loadedEntities.GetCount();
+    for (int i = 0; i < count; ++i)
     {
-        auto* entity = static_cast<QLMProjectEntity*>(m_loadedEntities.GetNext(pos));
+        // The entities lie cold after the read; their first lines (class,
+        // identifier, owner) are fetched a few entities ahead.
+        if (i + kFetchAhead < count)
+            FetchObjectLines(m_loadedEntities.GetAt(i + kFetchAhead));
+        QLMProjectEntity* entity = m_loadedEntities.GetAt(i);
         QLMProject* project = entity != nullptr ? entity->GetProject() : nullptr;
         ASSERT(project != nullptr);
-        if (project != nullptr)
-            project->RegisterOldEntity(entity);
+        if (project == nullptr)
+            continue;
+        // The listed entities nearly all belong to one project: room for
+        // them all there at once.
+        if (reserved == nullptr)
+        {
+            reserved = project;
+            project->ReserveIds(m_loadedEntities.GetCount());
+        }
+        project->RegisterOldEntity(entity);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/core/Collections.h"
 #include "framework/core/CString.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/LoadedEntityList.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/kernel/RoleInfo.h"
 
@@ -175,7 +176,7 @@ public:
     void AddLoadedEntity(QLMProjectEntity* entity);
     void ClearLoadedEntities();
     void RegisterLoadedEntities();
-    CObList& GetLoadedEntities() { return m_loadedEntities; }
+    const LoadedEntityList& GetLoadedEntities() const { return m_loadedEntities; }
 
     // ---- what the kernel calls of the application (installed at start-up)
     void SetApplication(IKernelApplication* application) { m_application = application; }
@@ -328,7 +329,7 @@ private:
     int m_buildKind = 0;
     ProjectTreeLink m_treeLink;
     QLMProject* m_project = nullptr;
-    CObList m_loadedEntities{10};
+    LoadedEntityList m_loadedEntities;
     IKernelApplication* m_application = nullptr;
     ILibraryManager* m_libraryManager = nullptr;
     IKernelCommands* m_commands = nullptr;

@@ -16,6 +16,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/RunMergeSort.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
@@ -29,7 +30,6 @@ IMPLEMENT_SERIAL(QLMProject, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 QLMProject::QLMProject(const CString& name, const CString& description, QLMProjectEntity* owner)
     : QLMProjectEntity(name, description, owner)
 {
-    m_idMap.InitHashTable(257);
     StereotypeManager::GetInstance();
     EnableAutomation();
 }
@@ -172,7 +172,7 @@ QLMType* QLMProject::FindRegisteredType(const CString& name)
 
 void QLMProject::SortIdList()
 {
-    m_idList.Sort();
+    RunMergeSort(m_idList.GetData(), std::size_t(m_idList.GetSize()));
     // Sorted, the list's order is the identifiers' order; later ones follow.
     for (auto& [name, entries] : m_typesByName)
     {
@@ -180,6 +180,14 @@ void QLMProject::SortIdList()
             entry.place = entry.type->GetId();
     }
     m_nextPlace = 1ull << 32;
+}
+
+void QLMProject::ReserveIds(int count)
+{
+    if (count <= 0)
+        return;
+    m_idMap.Reserve(m_idMap.GetCount() + std::size_t(count));
+    m_idList.Reserve(m_idList.GetSize() + count);
 }
 
 void QLMProject::IndexType(QLMProjectEntity* entity)
@@ -484,12 +492,11 @@ QLMKERNELID QLMProject::NewId()
     // range. A serial that an entity already holds (a counter that lags behind
     // the identifiers) is passed over, so no two entities share one.
     QLMKERNELID id = 0;
-    QLMProjectEntity* mapped = nullptr;
     do
     {
         id = QLMKERNELID(m_serialCounter) + 1u;
         m_serialCounter = int(id);
-    } while (id != 0 && m_idMap.Lookup(id, mapped));
+    } while (id != 0 && m_idMap.Contains(id));
     return id;
 }
 
@@ -521,10 +528,8 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
     ASSERT(id != 0);
     if (id == 0)
         return 0;
-    QLMProjectEntity* mapped = nullptr;
-    if (m_idMap.Lookup(id, mapped))
+    if (!m_idMap.Add(id, entity))
         return id;
-    m_idMap.SetAt(id, entity);
     m_idList.Add(id);
     IndexType(entity);
     if (entity->ShowInTree())
@@ -542,7 +547,7 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
     QLMProjectEntity* entity = nullptr;
     if (m_idMap.Lookup(id, entity))
         UnindexType(entity);
-    m_idMap.RemoveKey(id);
+    m_idMap.Remove(id);
     // An identifier is listed once; newer ones sit at the end, where undo
     // removes them, so the search stops at the first hit from the end.
     for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
@@ -562,12 +567,8 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
     if (entity == nullptr)
         return;
     const QLMKERNELID id = entity->GetId();
-    if (id == 0)
+    if (id == 0 || !m_idMap.Add(id, entity))
         return;
-    QLMProjectEntity* mapped = nullptr;
-    if (m_idMap.Lookup(id, mapped))
-        return;
-    m_idMap.SetAt(id, entity);
     m_idList.Add(id);
     IndexType(entity);
 }
@@ -578,8 +579,7 @@ QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)
         return nullptr;
     if (::GetLibraryNumber(GetId()) == ::GetLibraryNumber(id))
     {
-        QLMProjectEntity* entity = nullptr;
-        return m_idMap.Lookup(id, entity) ? entity : nullptr;
+        return m_idMap.Find(id);
     }
     QLMKernelInterface* kernel = GetKernelInterface();
     ILibraryManager* libraries = kernel != nullptr ? kernel->GetLibraryManager() : nullptr;
@@ -604,27 +604,15 @@ QLMKERNELID QLMProject::FindRegistered(QLMProjectEntity* entity)
 
 void QLMProject::RenumberAsLibrary(WORD number)
 {
-    IdMap renumbered;
-    renumbered.InitHashTable(257);
-    for (POSITION pos = m_idMap.GetStartPosition(); pos != nullptr;)
-    {
-        QLMKERNELID id = 0;
-        QLMProjectEntity* entity = nullptr;
-        m_idMap.GetNextAssoc(pos, id, entity);
+    IdTable renumbered;
+    renumbered.Reserve(m_idMap.GetCount());
+    m_idMap.ForEach([&](QLMKERNELID id, QLMProjectEntity* entity) {
         SetLibraryNumber(id, number);
         if (entity != nullptr)
             entity->SetId(id);
         renumbered.SetAt(id, entity);
-    }
-    m_idMap.RemoveAll();
-    m_idMap.InitHashTable(257);
-    for (POSITION pos = renumbered.GetStartPosition(); pos != nullptr;)
-    {
-        QLMKERNELID id = 0;
-        QLMProjectEntity* entity = nullptr;
-        renumbered.GetNextAssoc(pos, id, entity);
-        m_idMap.SetAt(id, entity);
-    }
+    });
+    m_idMap = std::move(renumbered);
     for (int i = 0; i < int(m_idList.GetSize()); ++i)
         SetLibraryNumber(m_idList[i], number);
 }

@@ -5,6 +5,7 @@
 // the library manager.
 
 #include "framework/core/Collections.h"
+#include "quilma/kernel/IdTable.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
@@ -124,6 +125,9 @@ public:
     QLMIdArray& GetIdList() { return m_idList; }
     // Sorts the identifier list by identifier (after a load).
     void SortIdList();
+    // Room for count more identifiers, so registering that many (a load's
+    // worth) regrows neither the table nor the list.
+    void ReserveIds(int count);
     int GetSerialCounter() const { return m_serialCounter; }
     void SetSerialCounter(int counter) { m_serialCounter = counter; }
 
@@ -235,8 +239,6 @@ private:
     std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;
     std::unordered_map<std::string, QLMProjectEntity*> m_nameIndex;
 
-    using IdMap = CMap<QLMKERNELID, QLMKERNELID, QLMProjectEntity*, QLMProjectEntity*>;
-
     QLMComposedModule* m_rootModule = nullptr;
     int m_savedValue = 0;
     QLMProjectLibArray m_projectLibs;
@@ -246,7 +248,7 @@ private:
     int m_serialCounter = 1;
     int m_highCounter = 2000000000;
     QLMEntityArray m_pendingEntities;
-    IdMap m_idMap;
+    IdTable m_idMap;
     QLMIdArray m_idList;
     CString m_pendingMessage;
     CString m_librariesModuleName;

@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/properties/Stereotype.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -397,6 +399,44 @@ TEST_F(RegistryTest, LoadedEntitiesRegisterInTheirOwnProject)
     }
     EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 3);
     EXPECT_EQ(Ids(project->GetIdList()), (std::vector<QLMKERNELID>{2, 10}));
+    kernel->ClearLoadedEntities();
+    EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
+}
+
+TEST_F(RegistryTest, ALoadRegistersInListOrderAndTheFirstEntityOfAnIdentifierStays)
+{
+    // Far more entities than a fresh registry has room for, in an order
+    // unlike their identifiers; every fifth one repeats an identifier listed
+    // before it (another entity) and every seventh is listed a second time.
+    QLMProject* project = MakeCurrentProject();
+    std::vector<QLMKERNELID> expectedOrder{project->GetId()};
+    std::map<QLMKERNELID, QLMProjectEntity*> firstOf;
+    std::vector<QLMProjectEntity*> listed;
+    for (QLMKERNELID k = 0; k < 2000; ++k)
+    {
+        auto* e = new QLMRelation("e", "", project);
+        QLMKERNELID id = (k * 7919u) % 4001u + 10u;
+        if (k % 5 == 4)
+            id = listed[k / 2]->GetId();
+        e->SetId(id);
+        listed.push_back(e);
+        kernel->AddLoadedEntity(e);
+        if (k % 7 == 0)
+            kernel->AddLoadedEntity(e);
+        if (firstOf.emplace(id, e).second)
+            expectedOrder.push_back(id);
+    }
+    kernel->RegisterLoadedEntities();
+    EXPECT_EQ(Ids(project->GetIdList()), expectedOrder);
+    for (const auto& [id, entity] : firstOf)
+        ASSERT_EQ(project->GetEntity(id), entity) << "id " << id;
+
+    project->SortIdList();
+    std::vector<QLMKERNELID> ascending = expectedOrder;
+    std::sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(Ids(project->GetIdList()), ascending);
+    for (const auto& [id, entity] : firstOf)
+        ASSERT_EQ(project->GetEntity(id), entity) << "id " << id;
     kernel->ClearLoadedEntities();
     EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
 }

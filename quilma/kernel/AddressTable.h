@@ -42,6 +42,14 @@ public:
     }
     const V* Find(const void* key) const { return const_cast<AddressTable*>(this)->Find(key); }
 
+    // Asks the processor for the memory where key's entry lies, ahead of an
+    // Insert or Find that comes soon.
+    void Prefetch(const void* key) const
+    {
+        if (m_slots != nullptr && key != nullptr)
+            __builtin_prefetch(&m_slots[Home(key)]);
+    }
+
     // The value of key, made with V() when the key is new; inserted tells which.
     V& Insert(const void* key, bool& inserted)
     {
@@ -132,7 +140,7 @@ private:
     struct Slot
     {
         const void* key;
-        V value;
+        [[no_unique_address]] V value; // a set's empty values take no room
     };
 
     std::size_t Capacity() const { return m_slots == nullptr ? 0 : m_mask + 1; }

@@ -33,16 +33,16 @@ void* BlockPool::Allocate(std::size_t size)
     const std::size_t bytes = (size + kHeader + kGranule - 1) / kGranule * kGranule;
     const std::size_t sizeClass = bytes / kGranule;
     unsigned char* start = nullptr;
-    if (FreeBlock* block = m_free[sizeClass])
-    {
-        m_free[sizeClass] = block->next;
-        start = reinterpret_cast<unsigned char*>(block);
-    }
-    else
+    std::vector<unsigned char*>& freed = m_free[sizeClass];
+    if (freed.empty())
     {
         start = static_cast<unsigned char*>(Carve(bytes));
+        ClassOf(start) = sizeClass;
+        return start + kHeader;
     }
-    ClassOf(start) = sizeClass;
+    // A freed block keeps its header.
+    start = freed.back();
+    freed.pop_back();
     return start + kHeader;
 }
 
@@ -68,7 +68,10 @@ void* BlockPool::Carve(std::size_t bytes)
         // The rest of the old chunk is a free block of its size.
         const std::size_t rest = std::size_t(m_end - m_cursor);
         if (rest >= kHeader + kGranule)
+        {
+            ClassOf(m_cursor) = rest / kGranule;
             PushFree(m_cursor, rest / kGranule);
+        }
         m_cursor = static_cast<unsigned char*>(chunk);
         m_end = m_cursor + kChunkBytes;
     }
@@ -79,7 +82,13 @@ void* BlockPool::Carve(std::size_t bytes)
 
 void BlockPool::PushFree(unsigned char* start, std::size_t sizeClass) noexcept
 {
-    auto* block = reinterpret_cast<FreeBlock*>(start);
-    block->next = m_free[sizeClass];
-    m_free[sizeClass] = block;
+    try
+    {
+        m_free[sizeClass].push_back(start);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No room to note it: the block stays unused, which is all an out
+        // of memory here costs.
+    }
 }

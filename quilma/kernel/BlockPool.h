@@ -34,15 +34,12 @@ private:
     static constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
     static constexpr std::size_t kClasses = kLargestPooled / kGranule + 1;
 
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
-
     void* Carve(std::size_t bytes);
     void PushFree(unsigned char* start, std::size_t sizeClass) noexcept;
 
-    FreeBlock* m_free[kClasses] = {};
+    // The free blocks of each size class, the last freed at the back. Kept
+    // apart from the blocks, so that handing one out reads no cold memory.
+    std::vector<unsigned char*> m_free[kClasses];
     unsigned char* m_cursor = nullptr;
     unsigned char* m_end = nullptr;
     std::vector<void*> m_chunks;

@@ -36,3 +36,9 @@ bool OwnedElementScope::Claim(const void* element)
     Claims().Insert(element, inserted);
     return inserted;
 }
+
+void OwnedElementScope::PrefetchClaim(const void* element)
+{
+    if (g_depth != 0)
+        Claims().Prefetch(element);
+}

@@ -61,6 +61,8 @@ public:
 
     // FALSE when the object is owned already in this read.
     static bool Claim(const void* element);
+    // Fetches the memory a later claim of an object just made will touch.
+    static void PrefetchClaim(const void* element);
 };
 
 // Reads a count and that many references of the class, one at a time (a count

@@ -1,6 +1,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 
 #include "quilma/kernel/BlockPool.h"
+#include "quilma/kernel/KernelArchive.h"
 
 #include <cstdint>
 #include <new>
@@ -74,6 +75,10 @@ void RemovePending(int index)
 void* GarbageCollector::AllocateTracked(std::size_t size)
 {
     void* block = TakeBlock(size);
+    // Registration in the constructor and, while a project is read, the
+    // claim of its owner's list follow soon: their entries are fetched now.
+    GetInstance()->PrefetchEntry(block);
+    OwnedElementScope::PrefetchClaim(block);
     // Deeper nesting than this does not happen; the oldest would then stay unowned.
     if (t_pendingCount == kMaxPending)
         RemovePending(0);

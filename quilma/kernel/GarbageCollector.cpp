@@ -7,25 +7,19 @@
 #include <functional>
 #include <vector>
 
-namespace
+GarbageCollector* GarbageCollector::Create()
 {
-GarbageCollector* g_instance = nullptr;
-}
-
-GarbageCollector* GarbageCollector::GetInstance()
-{
-    if (g_instance == nullptr)
-        g_instance = new GarbageCollector;
-    return g_instance;
+    s_instance = new GarbageCollector;
+    return s_instance;
 }
 
 void GarbageCollector::Destroy()
 {
-    if (g_instance == nullptr)
+    if (s_instance == nullptr)
         return;
-    g_instance->FreeAll();
-    delete g_instance;
-    g_instance = nullptr;
+    s_instance->FreeAll();
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 BOOL GarbageCollector::Register(CObject* object, int kind)

@@ -35,7 +35,7 @@ public:
     virtual ~GarbageCollector() = default;
 
     // The one registry, created on first use.
-    static GarbageCollector* GetInstance();
+    static GarbageCollector* GetInstance() { return s_instance != nullptr ? s_instance : Create(); }
     // Frees what is still owned and deletes the registry; the next GetInstance
     // makes a new one. Tests use it as the reset between cases.
     static void Destroy();
@@ -64,6 +64,9 @@ public:
     static void* AllocateTracked(std::size_t size);
     static void FreeTracked(void* block) noexcept;
     static bool ClaimTracked(const void* object);
+    // The entry of an object about to be built and registered is fetched
+    // while its memory is still being handed out.
+    void PrefetchEntry(const void* address) const { m_entries.Prefetch(address); }
 
     // For tests and diagnostics: the kind of an entry, -1 when there is none
     // (an object never owned, or one released a while ago).
@@ -88,6 +91,8 @@ private:
     int KindOf(const void* address, const Entry& entry) const;
 
     GarbageCollector() = default;
+    static GarbageCollector* Create();
+    inline static GarbageCollector* s_instance = nullptr;
     int FreeEntry(const void* address, Entry* entry);
     // Deletes every owned object registered after the mark, each once, in
     // address order (owners come before what they embed).

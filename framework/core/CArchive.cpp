@@ -36,7 +36,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
     : m_pFile(pFile), m_nMode(nMode)
 {
     m_buffer.resize(std::size_t(std::max(nBufSize, 128)));
-    m_loadArray.push_back({nullptr, FALSE}); // index 0: the null reference
+    m_loadArray.push_back({nullptr, FALSE, nullptr}); // index 0: the null reference
 }
 
 CArchive::~CArchive()
@@ -626,7 +626,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
             m_schemaMap[pClassRef] = nSchema;
         }
         CheckCount();
-        m_loadArray.push_back({pClassRef, TRUE});
+        m_loadArray.push_back({pClassRef, TRUE, nullptr});
         ++m_nMapCount;
     } else {
         const DWORD nClassIndex = obTag & ~dwBigClassTag;
@@ -637,7 +637,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         nSchema = it != m_schemaMap.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
     }
 
-    if (pClassRefRequested != nullptr && !pClassRef->IsDerivedFrom(pClassRefRequested))
+    if (pClassRefRequested != nullptr && !IsKindAsked(pClassRef, pClassRefRequested))
         Throw(CArchiveException::badClass);
 
     if (pSchema != nullptr)
@@ -690,6 +690,17 @@ void CArchive::WriteObject(const CObject* pOb)
 
 
 
+bool CArchive::IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked)
+{
+    if (read == m_lastReadKind && asked == m_lastAskedKind)
+        return true;
+    if (!read->IsDerivedFrom(asked))
+        return false;
+    m_lastReadKind = read;
+    m_lastAskedKind = asked;
+    return true;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
     UINT nSchema = 0;
@@ -699,8 +710,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     if (pClassRef == nullptr) {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
             Throw(CArchiveException::badIndex);
-        CObject* pOb = const_cast<CObject*>(static_cast<const CObject*>(m_loadArray[obTag].p));
-        if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
+        const LoadEntry& entry = m_loadArray[obTag];
+        CObject* pOb = const_cast<CObject*>(static_cast<const CObject*>(entry.p));
+        if (pOb != nullptr && pClassRefRequested != nullptr && !IsKindAsked(entry.objectClass, pClassRefRequested))
             Throw(CArchiveException::badClass);
         return pOb;
     }
@@ -721,7 +733,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     }
     if (pOb == nullptr)
         Throw(CArchiveException::badClass); // a class that cannot be created
-    m_loadArray.push_back({pOb, FALSE});
+    m_loadArray.push_back({pOb, FALSE, pOb->GetRuntimeClass()});
     ++m_nMapCount;
 
     struct DepthGuard

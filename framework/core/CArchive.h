@@ -211,9 +211,17 @@ private:
     {
         const void* p;
         BOOL isClass;
+        // An object's class, noted when it is made: a later reference to it
+        // is checked without touching the object, long gone from the caches.
+        const CRuntimeClass* objectClass = nullptr;
     };
     std::vector<LoadEntry> m_loadArray;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
+    // Whether a class read is the kind asked for; the answer of the last pair
+    // is kept, as lists read many objects of one class where one is asked.
+    bool IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked);
+    const CRuntimeClass* m_lastReadKind = nullptr;
+    const CRuntimeClass* m_lastAskedKind = nullptr;
 };
 
 // Strings: length < 255 in one byte; 0xFF + 16-bit length below 0xFFFE;

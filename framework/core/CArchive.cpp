@@ -633,8 +633,13 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         if (nClassIndex == 0 || nClassIndex >= m_loadArray.size() || !m_loadArray[nClassIndex].isClass)
             Throw(CArchiveException::badIndex);
         pClassRef = const_cast<CRuntimeClass*>(static_cast<const CRuntimeClass*>(m_loadArray[nClassIndex].p));
-        auto it = m_schemaMap.find(pClassRef);
-        nSchema = it != m_schemaMap.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
+        nSchema = pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA;
+        if (!m_schemaMap.empty()) // a file of this program's own schemas notes none
+        {
+            const auto it = m_schemaMap.find(pClassRef);
+            if (it != m_schemaMap.end())
+                nSchema = it->second;
+        }
     }
 
     if (pClassRefRequested != nullptr && !IsKindAsked(pClassRef, pClassRefRequested))

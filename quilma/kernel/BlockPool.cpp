@@ -1,5 +1,6 @@
 #include "quilma/kernel/BlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -30,7 +31,8 @@ void* BlockPool::Allocate(std::size_t size)
         ClassOf(start) = kLarge;
         return start + kHeader;
     }
-    const std::size_t bytes = (size + kHeader + kGranule - 1) / kGranule * kGranule;
+    // Even an empty request gets a byte of its own, so blocks stay distinct.
+    const std::size_t bytes = (std::max<std::size_t>(size, 1) + kHeader + kGranule - 1) / kGranule * kGranule;
     const std::size_t sizeClass = bytes / kGranule;
     unsigned char* start = nullptr;
     std::vector<unsigned char*>& freed = m_free[sizeClass];

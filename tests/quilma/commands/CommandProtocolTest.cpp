@@ -89,7 +89,7 @@ TEST_F(CommandProtocolTest, TheReclaimerOwnsCommandsMadeWithNewOnly)
     EXPECT_EQ(collector->GetKind(heap), GarbageCollector::kindVirtual);
     {
         FakeCommand onStack(log, "stack");
-        EXPECT_EQ(collector->GetKind(&onStack), GarbageCollector::kindReleased);
+        EXPECT_EQ(collector->GetKind(&onStack), -1); // never owned, so not held
     }
     EXPECT_TRUE(log.IsFreed("stack"));
 

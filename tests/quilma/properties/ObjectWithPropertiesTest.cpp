@@ -98,16 +98,16 @@ TEST_F(PropertiesTest, ObjectsMadeWhileAnotherIsAllocatedAreBothOwned)
     EXPECT_EQ(collector->GetKind(outer), 1);
     EXPECT_EQ(collector->GetKind(inner), 1);
     EXPECT_EQ(collector->GetKind(inner->part), 1);
-    EXPECT_EQ(collector->GetKind(&outer->embedded), 0);
-    EXPECT_EQ(collector->GetKind(&inner->embedded), 0);
+    EXPECT_EQ(collector->GetKind(&outer->embedded), -1); // never owned, so not held
+    EXPECT_EQ(collector->GetKind(&inner->embedded), -1); // never owned, so not held
     // What a throwing argument leaves allocated is given back, and owns nothing.
     EXPECT_THROW(new Holder([]() -> CObjectWithProperties* { throw 1; }()), int);
     VersionedRecord onStack;
-    EXPECT_EQ(collector->GetKind(&onStack), 0);
+    EXPECT_EQ(collector->GetKind(&onStack), -1); // never owned, so not held
     // Stereotypes follow the same rule: one on the stack is never the reclaimer's.
     Stereotype stereotypeOnStack(nullptr);
     auto* stereotypeOnHeap = new Stereotype(nullptr);
-    EXPECT_EQ(collector->GetKind(&stereotypeOnStack), 0);
+    EXPECT_EQ(collector->GetKind(&stereotypeOnStack), -1); // never owned, so not held
     EXPECT_EQ(collector->GetKind(stereotypeOnHeap), 1);
     collector->FreeAll(); // frees the four on the heap; the leak check sees any left behind
     EXPECT_EQ(collector->GetOwnedCount(), 0u);

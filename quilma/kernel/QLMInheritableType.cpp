@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMTemplateClassDelegate.h"
+#include "quilma/kernel/RelationIndex.h"
 
 #include <memory>
 #include <string>
@@ -98,12 +99,11 @@ bool HasAncestor(QLMInheritableType* type, QLMType* base)
                 pending.push_back(generic);
             continue;
         }
-        QLMRelationArray& relations = next->GetRelations();
-        for (int i = 0; i < int(relations.GetSize()); ++i)
+        for (QLMRelation* relation : next->GetRelationIndex().Generalisations())
         {
-            if (relations[i]->GetSource() != next || !relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)))
+            if (relation->GetSource() != next)
                 continue;
-            if (auto* above = dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()))
+            if (auto* above = dynamic_cast<QLMInheritableType*>(relation->GetTarget()))
                 pending.push_back(above);
         }
     }

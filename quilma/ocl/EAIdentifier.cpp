@@ -303,7 +303,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     {
         std::unique_ptr<QLMMemberArray> members(OclTypes::PublicMembersNamed(oclAny, GetText()));
         for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
-            if ((*members)[i]->IsA("QLMRole"))
+            if ((*members)[i]->IsKindOf(RUNTIME_CLASS(QLMRole)))
                 candidates.push_back((*members)[i]);
     }
 
@@ -314,7 +314,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     int inherited = 0;
     for (QLMMember* candidate : candidates)
     {
-        if (candidate->GetName() != GetText() || candidate->IsA("QLMMethod"))
+        if (candidate->GetName() != GetText() || candidate->IsKindOf(RUNTIME_CLASS(QLMMethod)))
             continue;
         found = true;
         SetFeature(candidate);
@@ -350,7 +350,7 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     SetCode(CString());
     SetValue(CString());
     SetSplit(0);
-    if (pType == nullptr || !pType->IsA("QLMInheritableType"))
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
         return t.Error(this, OclErrorId(23), OclTypes::TypeName(pType).GetString());
     if (FindParameter(context) || FindDeclaredName(context))
         return TRUE;

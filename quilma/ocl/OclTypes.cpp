@@ -11,7 +11,10 @@
 #include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +59,29 @@ struct LookupCache
     // The bound copies instantiated classes made for this scope: no node
     // keeps a member past its check, so they go when the scope ends.
     std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
+    // In front of projects and serials: the last type asked per slot of its
+    // address bits, with its project and serial number as the maps hold them
+    // (0: not asked yet). Every node asks these many times per check.
+    struct Recent
+    {
+        QLMType* type = nullptr;
+        QLMProject* project = nullptr;
+        bool projectKnown = false;
+        std::uint64_t serial = 0;
+    };
+    std::array<Recent, 256> recent{}; // 256: the top byte of the mixed address
+
+    Recent& RecentSlot(QLMType* type)
+    {
+        // The address's bits mixed: types made one after another lie a
+        // fixed stride apart.
+        const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(type));
+        const std::uint64_t mixed = address * 0x9E3779B97F4A7C15ull;
+        Recent& slot = recent[std::size_t(mixed >> 56)];
+        if (slot.type != type)
+            slot = Recent{type, nullptr, false, 0};
+        return slot;
+    }
 
     bool Serves(QLMProject* p)
     {
@@ -69,6 +95,8 @@ struct LookupCache
             conforms.clear();
             serials.clear();
             members.clear();
+            for (Recent& slot : recent)
+                slot.serial = 0;
         }
         return true;
     }
@@ -100,6 +128,7 @@ OclTypes::Scope::~Scope()
         g_cache.serials.clear();
         g_cache.members.clear();
         g_cache.projects.clear();
+        g_cache.recent.fill(LookupCache::Recent{});
         std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
         copies.swap(g_cache.copies);
         for (const auto& copy : copies)
@@ -111,11 +140,15 @@ namespace
 {
 std::uint64_t Serial(QLMType* type)
 {
+    LookupCache::Recent& slot = g_cache.RecentSlot(type);
+    if (slot.serial != 0)
+        return slot.serial;
     // Looked up first: an emplace of a known type would still make a node.
     auto found = g_cache.serials.find(type);
-    if (found != g_cache.serials.end())
-        return found->second;
-    return g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first->second;
+    if (found == g_cache.serials.end())
+        found = g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first;
+    slot.serial = found->second;
+    return slot.serial;
 }
 
 // Instantiated classes bind their template's members afresh on every
@@ -195,10 +228,15 @@ QLMProject* OclTypes::ProjectOf(QLMType* pType)
         return nullptr;
     if (g_cache.nScopes == 0)
         return pType->GetProject();
+    LookupCache::Recent& slot = g_cache.RecentSlot(pType);
+    if (slot.projectKnown)
+        return slot.project;
     auto found = g_cache.projects.find(pType);
     if (found == g_cache.projects.end())
         found = g_cache.projects.emplace(pType, pType->GetProject()).first;
-    return found->second;
+    slot.project = found->second;
+    slot.projectKnown = true;
+    return slot.project;
 }
 
 QLMType* OclTypes::Predefined(QLMType* pAny, const char* pszName)
@@ -277,8 +315,8 @@ BOOL OclTypes::IsComparable(QLMType* pLeft, QLMType* pRight)
         return FALSE;
     if (pLeft == pRight)
         return TRUE;
-    const bool standard = (pLeft->IsA("QLMStandardType") || IsPredefinedClass(pLeft)) &&
-                          (pRight->IsA("QLMStandardType") || IsPredefinedClass(pRight));
+    const bool standard = (pLeft->IsKindOf(RUNTIME_CLASS(QLMStandardType)) || IsPredefinedClass(pLeft)) &&
+                          (pRight->IsKindOf(RUNTIME_CLASS(QLMStandardType)) || IsPredefinedClass(pRight));
     if (!standard)
         return FALSE;
     const int family = Family(pLeft);
@@ -302,7 +340,7 @@ BOOL OclTypes::IsCollectionType(QLMType* pType)
 
 BOOL OclTypes::IsPredefinedClass(QLMType* pType)
 {
-    if (pType == nullptr || !pType->IsA("QLMSimpleClass"))
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
         return FALSE;
     QLMProject* project = ProjectOf(pType);
     if (project == nullptr)

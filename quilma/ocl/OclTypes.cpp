@@ -47,6 +47,8 @@ struct LookupCache
     unsigned long long scopeSerial = 0;
     QLMProject* project = nullptr;
     std::unordered_map<std::string, QLMType*> types;
+    // The collection templates by name, as CollectionTemplate finds them.
+    std::unordered_map<std::string, QLMType*> templates;
     bool undefinedKnown = false;
     QLMType* undefined = nullptr;
     // Conformance to the collection templates, asked per node of every check.
@@ -91,6 +93,7 @@ struct LookupCache
         {
             project = p;
             types.clear();
+            templates.clear();
             undefinedKnown = false;
             conforms.clear();
             serials.clear();
@@ -122,6 +125,7 @@ OclTypes::Scope::~Scope()
     {
         g_cache.project = nullptr;
         g_cache.types.clear();
+        g_cache.templates.clear();
         g_cache.undefinedKnown = false;
         g_cache.undefined = nullptr;
         g_cache.conforms.clear();
@@ -273,12 +277,25 @@ QLMType* OclTypes::Undefined(QLMType* pAny)
 
 QLMType* OclTypes::CollectionTemplate(QLMType* pAny, const char* pszName)
 {
-    if (QLMType* type = Predefined(pAny, pszName))
-        return type;
     QLMProject* project = ProjectOf(pAny);
-    QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
-    auto* module = root != nullptr ? dynamic_cast<QLMBasicModule*>(root->FindSubModuleByName("CollectionTypes")) : nullptr;
-    return module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    const bool cached = g_cache.Serves(project);
+    if (cached)
+    {
+        auto found = g_cache.templates.find(pszName);
+        if (found != g_cache.templates.end())
+            return found->second;
+    }
+    QLMType* type = Predefined(pAny, pszName);
+    if (type == nullptr)
+    {
+        QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+        auto* module =
+            root != nullptr ? dynamic_cast<QLMBasicModule*>(root->FindSubModuleByName("CollectionTypes")) : nullptr;
+        type = module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    }
+    if (cached)
+        g_cache.templates.emplace(pszName, type);
+    return type;
 }
 
 CString OclTypes::TypeName(QLMType* pType)

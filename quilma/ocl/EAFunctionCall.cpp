@@ -341,9 +341,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.
     std::vector<QLMMember*> candidates;
-    std::unique_ptr<QLMMemberArray> all(OclTypes::MembersNamed(static_cast<QLMInheritableType*>(pType), GetText()));
-    for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
-        candidates.push_back((*all)[i]);
+    OclTypes::AppendMembersNamed(static_cast<QLMInheritableType*>(pType), GetText(), false, candidates);
     auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
     if (oclAny != nullptr && oclAny != pType)
     {
@@ -353,13 +351,13 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
                 candidates.push_back(methods[i]);
     }
     QLMType* element = OclTypes::IsCollectionType(pType) ? OclCollections::ElementType(pType) : nullptr;
-    std::unique_ptr<QLMMemberArray> elementMembers;
     if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
     {
-        elementMembers.reset(OclTypes::MembersNamed(inheritable, GetText()));
-        for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
-            if ((*elementMembers)[i]->IsKindOf(RUNTIME_CLASS(QLMMethod)))
-                candidates.push_back((*elementMembers)[i]);
+        std::vector<QLMMember*> elementMembers;
+        OclTypes::AppendMembersNamed(inheritable, GetText(), false, elementMembers);
+        for (QLMMember* member : elementMembers)
+            if (member->IsKindOf(RUNTIME_CLASS(QLMMethod)))
+                candidates.push_back(member);
     }
 
     QLMMember* chosen = nullptr;

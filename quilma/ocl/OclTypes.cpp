@@ -156,12 +156,12 @@ std::uint64_t Serial(QLMType* type)
 }
 
 // Instantiated classes bind their template's members afresh on every
-// request, so one check asks once per type and name.
-QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
+// request, so one check asks once per type and name. The members go to out.
+void AppendMembers(QLMInheritableType* pType, const CString& name, bool publicOnly, std::vector<QLMMember*>& out)
 {
-    auto made = [pType, &name, publicOnly](bool scoped)
+    auto made = [pType, &name, publicOnly, &out](bool scoped)
     {
-        QLMMemberArray* named = NamedMembers::Of(pType, name);
+        std::unique_ptr<QLMMemberArray> named(NamedMembers::Of(pType, name));
         if (scoped && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
         {
             // Every one is a copy bound for this request.
@@ -170,31 +170,36 @@ QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool pub
                 if ((*named)[i] != nullptr)
                     g_cache.copies.emplace_back(instance, (*named)[i]);
         }
-        if (!publicOnly)
-            return named;
-        auto* result = new QLMMemberArray;
         for (INT_PTR i = 0; i < named->GetSize(); ++i)
-            if ((*named)[i] != nullptr && (*named)[i]->GetAccess() == 0)
-                result->Add((*named)[i]);
-        delete named;
-        return result;
+            if (!publicOnly || ((*named)[i] != nullptr && (*named)[i]->GetAccess() == 0))
+                out.push_back((*named)[i]);
     };
     if (pType == nullptr)
-        return new QLMMemberArray;
+        return;
     if (!g_cache.Serves(OclTypes::ProjectOf(pType)))
-        return made(false);
+    {
+        made(false);
+        return;
+    }
     MemberKey key{Serial(pType) * 2 + (publicOnly ? 1 : 0), name.GetString()};
     auto found = g_cache.members.find(key);
     if (found == g_cache.members.end())
     {
-        std::unique_ptr<QLMMemberArray> list(made(true));
-        std::vector<QLMMember*> members;
-        for (INT_PTR i = 0; i < list->GetSize(); ++i)
-            members.push_back((*list)[i]);
-        found = g_cache.members.emplace(std::move(key), std::move(members)).first;
+        const std::size_t first = out.size();
+        made(true);
+        g_cache.members.emplace(std::move(key),
+                                std::vector<QLMMember*>(out.begin() + std::ptrdiff_t(first), out.end()));
+        return;
     }
+    out.insert(out.end(), found->second.begin(), found->second.end());
+}
+
+QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
+{
+    std::vector<QLMMember*> members;
+    AppendMembers(pType, name, publicOnly, members);
     auto* result = new QLMMemberArray;
-    for (QLMMember* member : found->second)
+    for (QLMMember* member : members)
         result->Add(member);
     return result;
 }
@@ -208,6 +213,12 @@ QLMMemberArray* OclTypes::MembersNamed(QLMInheritableType* pType, const CString&
 QLMMemberArray* OclTypes::PublicMembersNamed(QLMInheritableType* pType, const CString& name)
 {
     return Members(pType, name, true);
+}
+
+void OclTypes::AppendMembersNamed(QLMInheritableType* pType, const CString& name, bool bPublicOnly,
+                                  std::vector<QLMMember*>& out)
+{
+    AppendMembers(pType, name, bPublicOnly, out);
 }
 
 BOOL OclTypes::ConformsTo(QLMType* pType, QLMType* pTarget)

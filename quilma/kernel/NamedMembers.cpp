@@ -12,32 +12,35 @@
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/RelationIndex.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace
 {
 // The class's generalisations towards its bases, in relation-list order
 // (the order the rebuild takes them in).
-std::vector<QLMInheritance*> BasesOf(QLMInheritableType* cls)
+std::vector<QLMInheritance*> BasesOf(QLMInheritableType* cls, const RelationIndex& index)
 {
     std::vector<QLMInheritance*> result;
-    QLMRelationArray& relations = cls->GetRelations();
-    for (int i = 0; i < int(relations.GetSize()); ++i)
+    for (QLMRelation* relation : index.Generalisations())
     {
-        if (relations[i]->GetSource() == cls && relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)) &&
-            dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()) != nullptr)
-            result.push_back(static_cast<QLMInheritance*>(relations[i]));
+        QLMDiagramEntity* target = relation->GetTarget();
+        if (relation->GetSource() == cls && target != nullptr &&
+            target->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+            result.push_back(static_cast<QLMInheritance*>(relation));
     }
     return result;
 }
 
 // GetOwnFeatures filtered by name, in its order (attributes, methods, the
-// navigable roles), without building the role list: a template's relations
-// hold a derivation per instantiation, so the cheap tests come first.
-void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out)
+// navigable roles), without building the role list: the associations come
+// from the relation index (a template's relations hold a derivation per
+// instantiation).
+void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
+                    const std::vector<QLMRelation*>& associations)
 {
     QLMAttributeArray& attributes = cls->GetAttributes();
     for (int i = 0; i < int(attributes.GetSize()); ++i)
@@ -48,7 +51,7 @@ void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out)
         if (methods[i]->GetName() == name)
             out.Add(methods[i]);
     QLMAssociation* owned = nullptr;
-    if (cls->IsA("QLMSimpleClass"))
+    if (cls->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
         owned = static_cast<QLMSimpleClass*>(cls)->GetOwnedAssociation();
     auto addRoles = [cls, owned, &name, &out](QLMAssociation* association)
     {
@@ -66,13 +69,12 @@ void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out)
                 out.Add(client);
         }
     };
-    QLMRelationArray& relations = cls->GetRelations();
-    for (int i = 0; i < int(relations.GetSize()); ++i)
+    for (QLMRelation* relation : associations)
     {
         // Exactly an association (no class derives from it).
-        if (relations[i]->GetRuntimeClass() != RUNTIME_CLASS(QLMAssociation))
+        if (relation->GetRuntimeClass() != RUNTIME_CLASS(QLMAssociation))
             continue;
-        auto* association = static_cast<QLMAssociation*>(relations[i]);
+        auto* association = static_cast<QLMAssociation*>(relation);
         const bool navigable = association->GetSource() == cls ? association->GetServerRole()->IsNavigable()
                                                                : association->GetClientRole()->IsNavigable();
         if (navigable)
@@ -85,17 +87,28 @@ void AppendOwnNamed(QLMClass* cls, const CString& name, QLMMemberArray& out)
 // The members of that name the class would hold after a rebuild: the copies
 // of its bases' non-private members (roles shared), then its own features.
 // A class met again on the way up (a cycle of a damaged file) offers its own
-// features only, as its emptied inherited list does during a rebuild.
-void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
-                 std::unordered_set<QLMInheritableType*>& path, std::vector<QLMMember*>* made)
+// features only, as its emptied inherited list does during a rebuild. The
+// path is the chain of classes from the one asked about to this one.
+void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out, std::vector<QLMInheritableType*>& path,
+                 std::vector<QLMMember*>* made)
 {
-    if (!path.insert(cls).second)
+    const RelationIndex& index = cls->GetRelationIndex();
+    if (std::find(path.begin(), path.end(), cls) != path.end())
     {
-        AppendOwnNamed(cls, name, out);
+        AppendOwnNamed(cls, name, out, index.Associations());
         return;
     }
-    const std::vector<QLMInheritance*> bases = BasesOf(cls);
-    std::unique_ptr<QLMDummyTypeArray> ownFormals(bases.empty() ? nullptr : cls->GetUnboundFormalArguments());
+    const std::vector<QLMInheritance*> bases = BasesOf(cls, index);
+    if (bases.empty())
+    {
+        AppendOwnNamed(cls, name, out, index.Associations());
+        return;
+    }
+    path.push_back(cls);
+    // Taken now: the bases' lookups below add no generalisation or
+    // association to any list (at most a collection's derivation).
+    const std::vector<QLMRelation*> associations = index.Associations();
+    std::unique_ptr<QLMDummyTypeArray> ownFormals(cls->GetUnboundFormalArguments());
     for (QLMInheritance* relation : bases)
     {
         auto* base = static_cast<QLMInheritableType*>(relation->GetTarget());
@@ -103,8 +116,8 @@ void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
         // The copies made for the base alone are copied again below and
         // seen by no one else: they go once this level has its own.
         std::vector<QLMMember*> between;
-        if (auto* baseClass = dynamic_cast<QLMClass*>(base))
-            AppendNamed(baseClass, name, members, path, &between);
+        if (base->IsKindOf(RUNTIME_CLASS(QLMClass)))
+            AppendNamed(static_cast<QLMClass*>(base), name, members, path, &between);
         else
         {
             std::unique_ptr<QLMMemberArray> named(NamedMembers::Of(base, name));
@@ -127,8 +140,8 @@ void AppendNamed(QLMClass* cls, const CString& name, QLMMemberArray& out,
         for (QLMMember* copy : between)
             GarbageCollector::GetInstance()->Free(copy);
     }
-    path.erase(cls);
-    AppendOwnNamed(cls, name, out);
+    path.pop_back();
+    AppendOwnNamed(cls, name, out, associations);
 }
 } // namespace
 
@@ -142,16 +155,17 @@ QLMMemberArray* NamedMembers::Of(QLMInheritableType* type, const CString& name, 
     auto* members = new QLMMemberArray;
     if (type == nullptr)
         return members;
-    if (auto* cls = dynamic_cast<QLMClass*>(type))
+    // Run-time classes name the same classes as the C++ ones here.
+    if (type->IsKindOf(RUNTIME_CLASS(QLMClass)))
     {
-        std::unordered_set<QLMInheritableType*> path;
-        AppendNamed(cls, name, *members, path, made);
+        std::vector<QLMInheritableType*> path;
+        AppendNamed(static_cast<QLMClass*>(type), name, *members, path, made);
         return members;
     }
-    if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))
+    if (type->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
     {
         delete members;
-        return instance->GetAllMembersNamed(name);
+        return static_cast<QLMInstantiatedClass*>(type)->GetAllMembersNamed(name);
     }
     std::unique_ptr<QLMMemberArray> all(type->GetAllMembers());
     for (int i = 0; i < int(all->GetSize()); ++i)

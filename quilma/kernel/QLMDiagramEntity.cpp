@@ -6,6 +6,7 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RelationIndex.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMDiagramEntity, QLMProjectEntity, 1, nullptr)
 IMPLEMENT_SERIAL(QLMRelation, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37)
@@ -33,11 +34,23 @@ BOOL QLMDiagramEntity::IsA(const CString& className)
 void QLMDiagramEntity::AddRelation(QLMRelation* relation)
 {
     m_relations.Add(relation);
+    if (m_relationIndex)
+        m_relationIndex->Appended(GetRelations());
 }
 
 void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
 {
     OwnedList::RemoveEvery(m_relations, relation);
+    if (m_relationIndex)
+        m_relationIndex->Invalidate();
+}
+
+const RelationIndex& QLMDiagramEntity::GetRelationIndex()
+{
+    if (!m_relationIndex)
+        m_relationIndex = std::make_unique<RelationIndex>();
+    m_relationIndex->Update(GetRelations());
+    return *m_relationIndex;
 }
 
 QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
@@ -57,12 +70,16 @@ void QLMDiagramEntity::Copy(QLMDiagramEntity& other)
         return;
     for (int i = 0; i < int(other.m_relations.GetSize()); ++i)
         m_relations.Add(other.m_relations[i]);
+    if (m_relationIndex)
+        m_relationIndex->Invalidate();
 }
 
 void QLMDiagramEntity::Clear()
 {
     ClearOwnerAndChildren();
     m_relations.RemoveAll();
+    if (m_relationIndex)
+        m_relationIndex->Invalidate();
 }
 
 void QLMDiagramEntity::Serialize(CArchive& ar)
@@ -82,6 +99,8 @@ void QLMDiagramEntity::Serialize(CArchive& ar)
     // the end of the file, not in a huge allocation.
     for (DWORD i = 0; i < count; ++i)
         m_relations.Add(QLMRelation::ReadRelation(ar));
+    if (m_relationIndex)
+        m_relationIndex->Invalidate();
 }
 
 QLMDiagramEntity* QLMDiagramEntity::ReadDiagramEntity(CArchive& ar)

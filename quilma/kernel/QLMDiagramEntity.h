@@ -4,8 +4,11 @@
 
 #include "quilma/kernel/QLMProjectEntity.h"
 
+#include <memory>
+
 class QLMClass;
 class QLMRelation;
+class RelationIndex;
 
 using QLMRelationArray = CArray<QLMRelation*, QLMRelation*>;
 
@@ -37,9 +40,13 @@ public:
     // No owner, no children, no relations (the relations themselves live on).
     void Clear();
     static QLMDiagramEntity* ReadDiagramEntity(CArchive& ar);
+    // The generalisations and associations among GetRelations(), as the list
+    // stands now (see RelationIndex).
+    const RelationIndex& GetRelationIndex();
 
 private:
     QLMRelationArray m_relations;
+    std::unique_ptr<RelationIndex> m_relationIndex;
 };
 
 class QLMRelation : public QLMDiagramEntity

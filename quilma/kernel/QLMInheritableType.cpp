@@ -10,18 +10,13 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
-#include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMTemplateClassDelegate.h"
 
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <vector>
-
-#include <memory>
 
 IMPLEMENT_RUNTIMECLASS(QLMInheritableType, QLMType, 1, nullptr)
 
@@ -62,53 +57,6 @@ bool IsClassDelegate(QLMProjectEntity* entity)
     return entity->IsKindOf(RUNTIME_CLASS(QLMSimpleClassDelegate)) ||
            entity->IsKindOf(RUNTIME_CLASS(QLMTemplateClassDelegate));
 }
-
-// The class a library delegate stands for (through delegates of delegates),
-// or the type itself.
-QLMType* StandIn(QLMType* type)
-{
-    for (int depth = 0; depth < 16 && type != nullptr && IsClassDelegate(type); ++depth)
-    {
-        QLMInheritableType* delegated = static_cast<QLMInheritableType*>(type)->GetDelegatedType();
-        if (delegated == nullptr || delegated == type)
-            break;
-        type = delegated;
-    }
-    return type;
-}
-
-// Whether the base is this very type or one of its ancestors, told by
-// identity: its bases, theirs, and for an instantiated class its template's
-// (a damaged file's cycle ends).
-bool HasAncestor(QLMInheritableType* type, QLMType* base)
-{
-    std::vector<QLMInheritableType*> pending{type};
-    std::unordered_set<QLMInheritableType*> seen;
-    while (!pending.empty())
-    {
-        QLMInheritableType* next = pending.back();
-        pending.pop_back();
-        if (!seen.insert(next).second)
-            continue;
-        if (next == base || StandIn(next) == base)
-            return true;
-        if (next->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
-        {
-            if (QLMTemplateClass* generic = static_cast<QLMInstantiatedClass*>(next)->GetTemplateClass())
-                pending.push_back(generic);
-            continue;
-        }
-        QLMRelationArray& relations = next->GetRelations();
-        for (int i = 0; i < int(relations.GetSize()); ++i)
-        {
-            if (relations[i]->GetSource() != next || !relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)))
-                continue;
-            if (auto* above = dynamic_cast<QLMInheritableType*>(relations[i]->GetTarget()))
-                pending.push_back(above);
-        }
-    }
-    return false;
-}
 } // namespace
 
 BOOL QLMInheritableType::ConformsTo(QLMType* type)
@@ -136,14 +84,8 @@ BOOL QLMInheritableType::ConformsTo(QLMType* type)
     const CString label = type->GetLabel();
     for (int i = 0; i < int(m_ancestorLabels.GetSize()); ++i)
     {
-        if (m_ancestorLabels[i] != label)
-            continue;
-        // A simple class's label is its bare name: a namesake in another
-        // module is another class. Labels built from a template and its
-        // arguments stand for their instantiations.
-        if (type->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
-            return HasAncestor(this, StandIn(type)) ? TRUE : FALSE;
-        return TRUE;
+        if (m_ancestorLabels[i] == label)
+            return TRUE;
     }
     return FALSE;
 }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 IMPLEMENT_SERIAL(QLMRole, QLMMember, VERSIONABLE_SCHEMA | 37)
@@ -227,8 +229,19 @@ int QLMRole::SetMultiplicity(const CString& text, CString& message)
 
 BOOL QLMRole::IsSingleValued()
 {
-    std::unique_ptr<MultiplicityRangeList> list = RunGrammar(m_multiplicity.GetExpression());
+    // The answer depends on the text alone; the OCL checks ask it for every
+    // navigation, and a model holds few distinct multiplicity texts.
+    thread_local std::unordered_map<std::string, bool> answers;
+    const CString& text = m_multiplicity.GetExpression();
+    const std::string key(text.GetString(), std::size_t(text.GetLength()));
+    auto known = answers.find(key);
+    if (known != answers.end())
+        return known->second ? TRUE : FALSE;
+    std::unique_ptr<MultiplicityRangeList> list = RunGrammar(text);
     const int upper = list != nullptr ? list->GetUpperBound() : 1;
+    if (answers.size() >= 256)
+        answers.clear();
+    answers.emplace(key, upper == 1);
     return upper == 1;
 }
 

@@ -36,6 +36,8 @@ void CppTranslation::AddMark(const EAExpression* pAt, const CString& text)
 
 BOOL CppTranslation::Error(const EAExpression* pAt, UINT nId, ...)
 {
+    if (m_bQuiet)
+        return FALSE;
     va_list args;
     va_start(args, nId);
     const CString text = Load(nId, args);
@@ -47,6 +49,8 @@ BOOL CppTranslation::Error(const EAExpression* pAt, UINT nId, ...)
 
 void CppTranslation::Warning(const EAExpression* pAt, UINT nId, ...)
 {
+    if (m_bQuiet)
+        return;
     va_list args;
     va_start(args, nId);
     const CString text = Load(nId, args);

@@ -55,6 +55,10 @@ public:
     // The same for a warning, which goes to the warnings.
     void Warning(const EAExpression* pAt, UINT nId, ...);
     void AddMark(const EAExpression* pAt, const CString& text);
+    // While quiet (a probe whose messages are dropped anyway), errors and
+    // warnings only answer; nothing is formatted, kept or marked.
+    void SetQuiet(bool bQuiet) { m_bQuiet = bQuiet; }
+    bool IsQuiet() const { return m_bQuiet; }
 
 private:
     CString Load(UINT nId, va_list args);
@@ -68,4 +72,5 @@ private:
     EAExpression* m_pOwner = nullptr;
     OclMarkList* m_pMarks = nullptr;
     std::unordered_map<CString, QLMType*> m_names;
+    bool m_bQuiet = false;
 };

@@ -8,11 +8,28 @@
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
+#include <cstring>
+
 EAExpression::~EAExpression() = default;
 
 void EAExpression::SetText(const CString& text)
 {
     m_strText = text;
+}
+
+void AppendPieces(CString& text, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t added = 0;
+    for (std::string_view piece : pieces)
+        added += piece.size();
+    const std::size_t old = std::size_t(text.GetLength());
+    char* at = text.GetBufferSetLength(int(old + added)) + old;
+    for (std::string_view piece : pieces)
+    {
+        if (!piece.empty())
+            std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
 }
 
 CString EAExpression::GetText() const

@@ -7,8 +7,20 @@
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
 
+#include <initializer_list>
+#include <string_view>
+
 class QLMType;
 class TranslationContext;
+
+// A text as a view (for AppendPieces).
+inline std::string_view View(const CString& text)
+{
+    return {text.GetString(), std::size_t(text.GetLength())};
+}
+// The pieces appended to the text in turn, growing it once (none may view
+// the text itself).
+void AppendPieces(CString& text, std::initializer_list<std::string_view> pieces);
 
 class EAExpression
 {
@@ -55,6 +67,9 @@ public:
     const CString& GetCode() const { return m_strCode; }
     void SetCode(const CString& code) { m_strCode = code; }
     void AppendCode(const CString& code) { m_strCode += code; }
+    // The pieces appended in turn, without the temporaries of a chain of "+"
+    // (none may view this node's own code).
+    void AppendCode(std::initializer_list<std::string_view> pieces) { AppendPieces(m_strCode, pieces); }
     const CString& GetValue() const { return m_strValue; }
     void SetValue(const CString& value) { m_strValue = value; }
     const CString& GetPrefix() const { return m_strPrefix; }

@@ -8,6 +8,9 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/EADeclarator.h"
 #include "quilma/ocl/EAIdentifier.h"
@@ -19,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 EAFunctionCall::~EAFunctionCall()
@@ -327,7 +331,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     SetCode(CString());
     SetValue(CString());
     SetSplit(0);
-    if (pType == nullptr || !pType->IsA("QLMInheritableType"))
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
         return t.Error(this, OclErrorId(23), OclTypes::TypeName(pType).GetString());
     if (m_pArguments == nullptr)
         return AfxAssertFailedLine(__FILE__, __LINE__, "a call without its argument list");
@@ -337,9 +341,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.
     std::vector<QLMMember*> candidates;
-    std::unique_ptr<QLMMemberArray> all(OclTypes::MembersNamed(static_cast<QLMInheritableType*>(pType), GetText()));
-    for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
-        candidates.push_back((*all)[i]);
+    OclTypes::AppendMembersNamed(static_cast<QLMInheritableType*>(pType), GetText(), false, candidates);
     auto* oclAny = dynamic_cast<QLMClass*>(OclTypes::OclAny(pType));
     if (oclAny != nullptr && oclAny != pType)
     {
@@ -349,13 +351,13 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
                 candidates.push_back(methods[i]);
     }
     QLMType* element = OclTypes::IsCollectionType(pType) ? OclCollections::ElementType(pType) : nullptr;
-    std::unique_ptr<QLMMemberArray> elementMembers;
     if (auto* inheritable = dynamic_cast<QLMInheritableType*>(element))
     {
-        elementMembers.reset(OclTypes::MembersNamed(inheritable, GetText()));
-        for (INT_PTR i = 0; elementMembers != nullptr && i < elementMembers->GetSize(); ++i)
-            if ((*elementMembers)[i]->IsA("QLMMethod"))
-                candidates.push_back((*elementMembers)[i]);
+        std::vector<QLMMember*> elementMembers;
+        OclTypes::AppendMembersNamed(inheritable, GetText(), false, elementMembers);
+        for (QLMMember* member : elementMembers)
+            if (member->IsKindOf(RUNTIME_CLASS(QLMMethod)))
+                candidates.push_back(member);
     }
 
     QLMMember* chosen = nullptr;
@@ -367,7 +369,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     {
         if (candidate->GetName() != GetText())
             continue;
-        if (candidate->IsA("QLMRole"))
+        if (candidate->IsKindOf(RUNTIME_CLASS(QLMRole)))
         {
             t.Error(this, OclErrorId(12), GetText().GetString(), "role name");
             continue;
@@ -406,8 +408,8 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             continue;
         }
         const bool oclAnyMember = OclTypes::IsOclAnyMember(candidate);
-        if (candidate->IsA("QLMMethod") && !candidate->IsConst() && !OclTypes::IsCollectionType(pType) &&
-            !OclTypes::IsPredefinedClass(pType) && !oclAnyMember)
+        if (candidate->IsKindOf(RUNTIME_CLASS(QLMMethod)) && !candidate->IsConst() &&
+            !OclTypes::IsCollectionType(pType) && !OclTypes::IsPredefinedClass(pType) && !oclAnyMember)
             return t.Error(this, OclErrorId(51), candidate->GetSignatureText().GetString());
         if (!sameClass)
         {
@@ -487,13 +489,20 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
     const CString name = GetText();
     SetCode(CString());
     if (name != "iterate")
-        SetCode(result + (name == "exists" ? " = FALSE" : name == "forAll" ? " = TRUE" : "") + "; //Operation: " +
-                name + "\r\n");
+        AppendCode({View(result),
+                    name == "exists"   ? " = FALSE"
+                    : name == "forAll" ? " = TRUE"
+                                       : "",
+                    "; //Operation: ", View(name), "\r\n"});
     const CString begin = "_itB_" + number;
     const CString end = "_itE_" + number;
-    const CString header = "for ( " + OclTypes::CppTypeName(pType) + "::iterator " + begin + " = " + collection +
-                           ".begin(), " + end + " = " + collection + ".end(); " + begin + " != " + end + "; ++" +
-                           begin + ")\r\n{\r\n";
+    const CString typeName = OclTypes::CppTypeName(pType);
+    const std::string_view b = View(begin);
+    const std::string_view e = View(end);
+    const std::string_view c = View(collection);
+    CString header;
+    AppendPieces(header, {"for ( ", View(typeName), "::iterator ", b, " = ", c, ".begin(), ", e, " = ", c,
+                          ".end(); ", b, " != ", e, "; ++", b, ")\r\n{\r\n"});
     AppendCode(header);
     QLMType* elementType = OclCollections::ElementType(pType);
     if (elementType == nullptr)
@@ -524,9 +533,9 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
     }
     else
         element = "_pCollElement_" + number;
-    AppendCode("\t" + OclTypes::CppTypeName(elementType) +
-               (elementType != nullptr && OclTypes::IsHeldByValue(elementType) ? " " : " *") + element + " = (*" +
-               begin + "); //The current collection element\r\n");
+    AppendCode({"\t", View(OclTypes::CppTypeName(elementType)),
+                elementType != nullptr && OclTypes::IsHeldByValue(elementType) ? " " : " *", View(element),
+                " = (*", b, "); //The current collection element\r\n"});
 }
 
 void EAFunctionCall::BuildIterationBody(const CString& element, const CString& result)
@@ -534,30 +543,39 @@ void EAFunctionCall::BuildIterationBody(const CString& element, const CString& r
     CString condition = m_pArguments->GetCode();
     if (m_pArguments->IsSplit())
     {
-        AppendCode("\r\n" + m_pArguments->GetCode());
+        AppendCode({"\r\n", View(m_pArguments->GetCode())});
         condition = m_pArguments->GetValue();
     }
     const CString name = GetText();
     if (name == "select")
-        AppendCode("\tif ( " + condition + ")\r\n\t\t" + result + ".add( " + element +
-                   "); //The condition holds for this element so we select it in the result.\r\n");
+        AppendCode({"\tif ( ", View(condition), ")\r\n\t\t", View(result), ".add( ", View(element),
+                    "); //The condition holds for this element so we select it in the result.\r\n"});
     else if (name == "reject")
-        AppendCode("\tif ( !(" + condition + "))\r\n\t\t" + result + ".add( " + element +
-                   ");  //The condition doesn't hold for this element so we don't select it in the result.\r\n");
+        AppendCode(
+            {"\tif ( !(", View(condition), "))\r\n\t\t", View(result), ".add( ", View(element),
+             ");  //The condition doesn't hold for this element so we don't select it in the result.\r\n"});
     else if (name == "collect")
-        AppendCode("\t" + result + ".add( " + condition + "); //Collect the value of the expression on this element.\r\n");
+        AppendCode({"\t", View(result), ".add( ", View(condition),
+                    "); //Collect the value of the expression on this element.\r\n"});
     else if (name == "exists")
-        AppendCode("\tif ( " + result + " = " + result + " || (" + condition +
-                   "))\r\n\t\tbreak; //We found an element which verifies the condition. We stop here.\r\n");
+        AppendCode(
+            {"\tif ( ", View(result), " = ", View(result), " || (", View(condition),
+             "))\r\n\t\tbreak; //We found an element which verifies the condition. We stop here.\r\n"});
     else if (name == "forAll")
-        AppendCode("\tif ( !( " + result + " = " + result + " && (" + condition +
-                   ")))\r\n\t\tbreak; //We found an element which doesn't verify the condition. We stop here.\r\n");
+        AppendCode({"\tif ( !( ", View(result), " = ", View(result), " && (", View(condition),
+                    ")))\r\n\t\tbreak; //We found an element which doesn't verify the condition. We stop "
+                    "here.\r\n"});
     else if (name == "iterate")
-        AppendCode("\t" + result + " = " + condition +
-                   "; //We accumulate the value of the expression on this element to the result.\r\n");
-    AppendCode("}\r\n");
+        AppendCode({"\t", View(result), " = ", View(condition),
+                    "; //We accumulate the value of the expression on this element to the result.\r\n"});
+    AppendCode({"}\r\n"});
     if (name != "iterate")
-        SetCode(OclTypes::CppTypeName(GetType()) + " " + GetCode());
+    {
+        CString code = OclTypes::CppTypeName(GetType());
+        code += " ";
+        code += GetCode();
+        SetCode(code);
+    }
 }
 
 BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpected, QLMMember* pCandidate,
@@ -606,7 +624,7 @@ BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpecte
         QLMType* element = OclCollections::ElementType(pType);
         if (element == nullptr)
             element = pType;
-        if (result != nullptr && result->IsA("QLMDummyType"))
+        if (result != nullptr && result->IsKindOf(RUNTIME_CLASS(QLMDummyType)))
             SetType(OclCollections::ElementType(pType));
         else if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(result))
         {
@@ -615,7 +633,7 @@ BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpecte
         }
     }
     QLMType* result = GetType();
-    if (result != nullptr && result->IsA("QLMTemplateClass") && ownerIsCollection)
+    if (result != nullptr && result->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)) && ownerIsCollection)
     {
         QLMType* generic = result;
         QLMType* element = nullptr;

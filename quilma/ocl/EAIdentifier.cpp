@@ -281,30 +281,27 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
         level = 2;
     else if (pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType))
         level = 1;
-    std::unique_ptr<QLMMemberArray> all(OclTypes::MembersNamed(inheritable, GetText()));
+    std::vector<QLMMember*> all;
+    OclTypes::AppendMembersNamed(inheritable, GetText(), false, all);
     std::vector<QLMMember*> candidates;
-    for (INT_PTR i = 0; all != nullptr && i < all->GetSize(); ++i)
+    for (QLMMember* member : all)
     {
-        QLMMember* member = (*all)[i];
         const int visibility = member->GetVisibility();
         if (level == 2 || (level == 1 && visibility != 2) || (level == 0 && visibility == 0))
             candidates.push_back(member);
     }
     if (QLMType* element = OclCollections::ElementType(pType))
         if (auto* elementType = dynamic_cast<QLMInheritableType*>(element))
-        {
-            std::unique_ptr<QLMMemberArray> members(OclTypes::PublicMembersNamed(elementType, GetText()));
-            for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
-                candidates.push_back((*members)[i]);
-        }
+            OclTypes::AppendMembersNamed(elementType, GetText(), true, candidates);
 
     auto* oclAny = dynamic_cast<QLMInheritableType*>(OclTypes::OclAny(pType));
     if (oclAny != nullptr)
     {
-        std::unique_ptr<QLMMemberArray> members(OclTypes::PublicMembersNamed(oclAny, GetText()));
-        for (INT_PTR i = 0; members != nullptr && i < members->GetSize(); ++i)
-            if ((*members)[i]->IsA("QLMRole"))
-                candidates.push_back((*members)[i]);
+        std::vector<QLMMember*> members;
+        OclTypes::AppendMembersNamed(oclAny, GetText(), true, members);
+        for (QLMMember* member : members)
+            if (member->IsKindOf(RUNTIME_CLASS(QLMRole)))
+                candidates.push_back(member);
     }
 
     if (FindAssociationClassByName(pType, level, context))
@@ -314,7 +311,7 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     int inherited = 0;
     for (QLMMember* candidate : candidates)
     {
-        if (candidate->GetName() != GetText() || candidate->IsA("QLMMethod"))
+        if (candidate->GetName() != GetText() || candidate->IsKindOf(RUNTIME_CLASS(QLMMethod)))
             continue;
         found = true;
         SetFeature(candidate);
@@ -350,7 +347,7 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     SetCode(CString());
     SetValue(CString());
     SetSplit(0);
-    if (pType == nullptr || !pType->IsA("QLMInheritableType"))
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
         return t.Error(this, OclErrorId(23), OclTypes::TypeName(pType).GetString());
     if (FindParameter(context) || FindDeclaredName(context))
         return TRUE;

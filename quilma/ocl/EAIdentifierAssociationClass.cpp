@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/RelationIndex.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/EAExpressionList.h"
 #include "quilma/ocl/OclCollections.h"
@@ -53,13 +54,12 @@ void GatherAssociationClassNames(QLMType* root, std::unordered_set<std::string>&
             add(simple->GetOwnedAssociation());
         if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(type))
             pending.push_back(instance->GetTemplateClass());
-        QLMRelationArray& relations = inheritable->GetRelations();
-        for (INT_PTR i = 0; i < relations.GetSize(); ++i)
-        {
-            add(dynamic_cast<QLMAssociation*>(relations[i]));
-            if (relations[i]->GetSource() == type && relations[i]->IsKindOf(RUNTIME_CLASS(QLMInheritance)))
-                pending.push_back(dynamic_cast<QLMType*>(relations[i]->GetTarget()));
-        }
+        const RelationIndex& relations = inheritable->GetRelationIndex();
+        for (QLMRelation* relation : relations.Associations())
+            add(static_cast<QLMAssociation*>(relation));
+        for (QLMRelation* relation : relations.Generalisations())
+            if (relation->GetSource() == type)
+                pending.push_back(dynamic_cast<QLMType*>(relation->GetTarget()));
     }
 }
 
@@ -117,7 +117,7 @@ std::vector<QLMMember*> RoleCandidates(QLMType* pType, int level)
             QLMMember* member = (*all)[i];
             if (member == nullptr)
                 roles.push_back(nullptr);
-            else if (wanted(member) && member->IsA("QLMRole"))
+            else if (wanted(member) && member->IsKindOf(RUNTIME_CLASS(QLMRole)))
                 roles.push_back(member);
         }
     };

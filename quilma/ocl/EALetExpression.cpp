@@ -26,7 +26,10 @@ BOOL EALetExpression::Translate(QLMType* pType, TranslationContext& context)
         const CString messages = t.GetMessages();
         const CString warnings = t.GetWarnings();
         const int marks = t.GetMarkCount();
+        const bool wasQuiet = t.IsQuiet();
+        t.SetQuiet(true);
         const BOOL visible = context.Check(&probe, pType);
+        t.SetQuiet(wasQuiet);
         t.SetWarnings(warnings);
         t.TruncateMarks(marks);
         t.SetMessages(messages);

@@ -11,7 +11,10 @@
 #include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +47,8 @@ struct LookupCache
     unsigned long long scopeSerial = 0;
     QLMProject* project = nullptr;
     std::unordered_map<std::string, QLMType*> types;
+    // The collection templates by name, as CollectionTemplate finds them.
+    std::unordered_map<std::string, QLMType*> templates;
     bool undefinedKnown = false;
     QLMType* undefined = nullptr;
     // Conformance to the collection templates, asked per node of every check.
@@ -56,6 +61,29 @@ struct LookupCache
     // The bound copies instantiated classes made for this scope: no node
     // keeps a member past its check, so they go when the scope ends.
     std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
+    // In front of projects and serials: the last type asked per slot of its
+    // address bits, with its project and serial number as the maps hold them
+    // (0: not asked yet). Every node asks these many times per check.
+    struct Recent
+    {
+        QLMType* type = nullptr;
+        QLMProject* project = nullptr;
+        bool projectKnown = false;
+        std::uint64_t serial = 0;
+    };
+    std::array<Recent, 256> recent{}; // 256: the top byte of the mixed address
+
+    Recent& RecentSlot(QLMType* type)
+    {
+        // The address's bits mixed: types made one after another lie a
+        // fixed stride apart.
+        const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(type));
+        const std::uint64_t mixed = address * 0x9E3779B97F4A7C15ull;
+        Recent& slot = recent[std::size_t(mixed >> 56)];
+        if (slot.type != type)
+            slot = Recent{type, nullptr, false, 0};
+        return slot;
+    }
 
     bool Serves(QLMProject* p)
     {
@@ -65,10 +93,13 @@ struct LookupCache
         {
             project = p;
             types.clear();
+            templates.clear();
             undefinedKnown = false;
             conforms.clear();
             serials.clear();
             members.clear();
+            for (Recent& slot : recent)
+                slot.serial = 0;
         }
         return true;
     }
@@ -94,12 +125,14 @@ OclTypes::Scope::~Scope()
     {
         g_cache.project = nullptr;
         g_cache.types.clear();
+        g_cache.templates.clear();
         g_cache.undefinedKnown = false;
         g_cache.undefined = nullptr;
         g_cache.conforms.clear();
         g_cache.serials.clear();
         g_cache.members.clear();
         g_cache.projects.clear();
+        g_cache.recent.fill(LookupCache::Recent{});
         std::vector<std::pair<QLMInstantiatedClass*, QLMMember*>> copies;
         copies.swap(g_cache.copies);
         for (const auto& copy : copies)
@@ -111,20 +144,24 @@ namespace
 {
 std::uint64_t Serial(QLMType* type)
 {
+    LookupCache::Recent& slot = g_cache.RecentSlot(type);
+    if (slot.serial != 0)
+        return slot.serial;
     // Looked up first: an emplace of a known type would still make a node.
     auto found = g_cache.serials.find(type);
-    if (found != g_cache.serials.end())
-        return found->second;
-    return g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first->second;
+    if (found == g_cache.serials.end())
+        found = g_cache.serials.emplace(type, std::uint64_t(g_cache.serials.size() + 1)).first;
+    slot.serial = found->second;
+    return slot.serial;
 }
 
 // Instantiated classes bind their template's members afresh on every
-// request, so one check asks once per type and name.
-QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
+// request, so one check asks once per type and name. The members go to out.
+void AppendMembers(QLMInheritableType* pType, const CString& name, bool publicOnly, std::vector<QLMMember*>& out)
 {
-    auto made = [pType, &name, publicOnly](bool scoped)
+    auto made = [pType, &name, publicOnly, &out](bool scoped)
     {
-        QLMMemberArray* named = NamedMembers::Of(pType, name);
+        std::unique_ptr<QLMMemberArray> named(NamedMembers::Of(pType, name));
         if (scoped && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
         {
             // Every one is a copy bound for this request.
@@ -133,31 +170,36 @@ QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool pub
                 if ((*named)[i] != nullptr)
                     g_cache.copies.emplace_back(instance, (*named)[i]);
         }
-        if (!publicOnly)
-            return named;
-        auto* result = new QLMMemberArray;
         for (INT_PTR i = 0; i < named->GetSize(); ++i)
-            if ((*named)[i] != nullptr && (*named)[i]->GetAccess() == 0)
-                result->Add((*named)[i]);
-        delete named;
-        return result;
+            if (!publicOnly || ((*named)[i] != nullptr && (*named)[i]->GetAccess() == 0))
+                out.push_back((*named)[i]);
     };
     if (pType == nullptr)
-        return new QLMMemberArray;
+        return;
     if (!g_cache.Serves(OclTypes::ProjectOf(pType)))
-        return made(false);
+    {
+        made(false);
+        return;
+    }
     MemberKey key{Serial(pType) * 2 + (publicOnly ? 1 : 0), name.GetString()};
     auto found = g_cache.members.find(key);
     if (found == g_cache.members.end())
     {
-        std::unique_ptr<QLMMemberArray> list(made(true));
-        std::vector<QLMMember*> members;
-        for (INT_PTR i = 0; i < list->GetSize(); ++i)
-            members.push_back((*list)[i]);
-        found = g_cache.members.emplace(std::move(key), std::move(members)).first;
+        const std::size_t first = out.size();
+        made(true);
+        g_cache.members.emplace(std::move(key),
+                                std::vector<QLMMember*>(out.begin() + std::ptrdiff_t(first), out.end()));
+        return;
     }
+    out.insert(out.end(), found->second.begin(), found->second.end());
+}
+
+QLMMemberArray* Members(QLMInheritableType* pType, const CString& name, bool publicOnly)
+{
+    std::vector<QLMMember*> members;
+    AppendMembers(pType, name, publicOnly, members);
     auto* result = new QLMMemberArray;
-    for (QLMMember* member : found->second)
+    for (QLMMember* member : members)
         result->Add(member);
     return result;
 }
@@ -171,6 +213,12 @@ QLMMemberArray* OclTypes::MembersNamed(QLMInheritableType* pType, const CString&
 QLMMemberArray* OclTypes::PublicMembersNamed(QLMInheritableType* pType, const CString& name)
 {
     return Members(pType, name, true);
+}
+
+void OclTypes::AppendMembersNamed(QLMInheritableType* pType, const CString& name, bool bPublicOnly,
+                                  std::vector<QLMMember*>& out)
+{
+    AppendMembers(pType, name, bPublicOnly, out);
 }
 
 BOOL OclTypes::ConformsTo(QLMType* pType, QLMType* pTarget)
@@ -195,10 +243,15 @@ QLMProject* OclTypes::ProjectOf(QLMType* pType)
         return nullptr;
     if (g_cache.nScopes == 0)
         return pType->GetProject();
+    LookupCache::Recent& slot = g_cache.RecentSlot(pType);
+    if (slot.projectKnown)
+        return slot.project;
     auto found = g_cache.projects.find(pType);
     if (found == g_cache.projects.end())
         found = g_cache.projects.emplace(pType, pType->GetProject()).first;
-    return found->second;
+    slot.project = found->second;
+    slot.projectKnown = true;
+    return slot.project;
 }
 
 QLMType* OclTypes::Predefined(QLMType* pAny, const char* pszName)
@@ -235,12 +288,25 @@ QLMType* OclTypes::Undefined(QLMType* pAny)
 
 QLMType* OclTypes::CollectionTemplate(QLMType* pAny, const char* pszName)
 {
-    if (QLMType* type = Predefined(pAny, pszName))
-        return type;
     QLMProject* project = ProjectOf(pAny);
-    QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
-    auto* module = root != nullptr ? dynamic_cast<QLMBasicModule*>(root->FindSubModuleByName("CollectionTypes")) : nullptr;
-    return module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    const bool cached = g_cache.Serves(project);
+    if (cached)
+    {
+        auto found = g_cache.templates.find(pszName);
+        if (found != g_cache.templates.end())
+            return found->second;
+    }
+    QLMType* type = Predefined(pAny, pszName);
+    if (type == nullptr)
+    {
+        QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+        auto* module =
+            root != nullptr ? dynamic_cast<QLMBasicModule*>(root->FindSubModuleByName("CollectionTypes")) : nullptr;
+        type = module != nullptr ? module->FindClassByName(pszName) : nullptr;
+    }
+    if (cached)
+        g_cache.templates.emplace(pszName, type);
+    return type;
 }
 
 CString OclTypes::TypeName(QLMType* pType)
@@ -277,8 +343,8 @@ BOOL OclTypes::IsComparable(QLMType* pLeft, QLMType* pRight)
         return FALSE;
     if (pLeft == pRight)
         return TRUE;
-    const bool standard = (pLeft->IsA("QLMStandardType") || IsPredefinedClass(pLeft)) &&
-                          (pRight->IsA("QLMStandardType") || IsPredefinedClass(pRight));
+    const bool standard = (pLeft->IsKindOf(RUNTIME_CLASS(QLMStandardType)) || IsPredefinedClass(pLeft)) &&
+                          (pRight->IsKindOf(RUNTIME_CLASS(QLMStandardType)) || IsPredefinedClass(pRight));
     if (!standard)
         return FALSE;
     const int family = Family(pLeft);
@@ -302,7 +368,7 @@ BOOL OclTypes::IsCollectionType(QLMType* pType)
 
 BOOL OclTypes::IsPredefinedClass(QLMType* pType)
 {
-    if (pType == nullptr || !pType->IsA("QLMSimpleClass"))
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMSimpleClass)))
         return FALSE;
     QLMProject* project = ProjectOf(pType);
     if (project == nullptr)

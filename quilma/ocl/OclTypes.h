@@ -8,6 +8,8 @@
 #include "framework/core/Collections.h"
 #include "framework/core/WinTypes.h"
 
+#include <vector>
+
 class QLMBasicModule;
 class QLMInheritableType;
 class QLMMember;
@@ -61,6 +63,10 @@ public:
     // owns the array.
     static CArray<QLMMember*, QLMMember*>* MembersNamed(QLMInheritableType* pType, const CString& name);
     static CArray<QLMMember*, QLMMember*>* PublicMembersNamed(QLMInheritableType* pType, const CString& name);
+    // The same members (the public ones when bPublicOnly) appended to out,
+    // without an array made per question.
+    static void AppendMembersNamed(QLMInheritableType* pType, const CString& name, bool bPublicOnly,
+                                   std::vector<QLMMember*>& out);
     // Only instantiated or template classes conforming to "Collection".
     static BOOL IsCollectionType(QLMType* pType);
     // A simple class of the predefined-types module.

@@ -53,6 +53,23 @@ TEST(Multiplicity, ParseMultiplicityAndSingleValues)
     }
 }
 
+// Asked again and again as its text changes, a role answers for the text it
+// holds now (answers are remembered per text, never per role).
+TEST(Multiplicity, ARoleAnswersForItsTextAsItChanges)
+{
+    QLMRole role;
+    QLMRole other;
+    for (const char* text : {"1", "0..n", "1", "1..5", "0..n", "1..1", "0..1", "1"})
+    {
+        role.GetMultiplicityInfo()->SetExpression(text);
+        other.GetMultiplicityInfo()->SetExpression("0..n");
+        const BOOL single = CString(text) == "1" || CString(text) == "1..1";
+        EXPECT_EQ(role.IsSingleValued(), single) << text;
+        EXPECT_EQ(role.IsSingleValued(), single) << text;
+        EXPECT_FALSE(other.IsSingleValued()) << text;
+    }
+}
+
 TEST(Multiplicity, SetMultiplicityAnswersAndMessages)
 {
     struct Row

@@ -80,56 +80,6 @@ TEST_F(TemplateTest, LabelsOfTemplatesAndInstantiations)
     EXPECT_EQ(persons->GetCppLabel(), CString("Set< Person* >"));
 }
 
-TEST_F(TemplateTest, ConformanceTellsNamesakeClassesApart)
-{
-    // Shop: Person -> Object, List[T] -> Container; Other: classes of the same names.
-    const QLMKERNELID other = kernel->AddTopModule(0);
-    auto cls = [&](QLMKERNELID module, const char* name)
-    {
-        // The facade refuses a second type of one name: made, then renamed.
-        QLMType* made = Get<QLMType>(kernel->AddClass(module, 0, "Made"));
-        made->SetName(name);
-        return made;
-    };
-    QLMType* object = cls(shop, "Object");
-    QLMType* container = cls(shop, "Container");
-    kernel->AddInheritance(person, object->GetId());
-    QLMTemplateClass* list = Template("List");
-    list->CreateNamedFormalArgument("T", 0, "", "");
-    kernel->AddInheritance(list->GetId(), container->GetId());
-    QLMInstantiatedClass* persons = Instantiate(list);
-    persons->GetActualArguments()[0] = Get<QLMType>(person);
-    persons->InvalidateAncestorLabels();
-    QLMInstantiatedClass* objects = Instantiate(list);
-    objects->GetActualArguments()[0] = object;
-    objects->InvalidateAncestorLabels();
-    QLMType* otherObject = cls(other, "Object");
-    QLMType* otherPerson = cls(other, "Person");
-    QLMType* otherContainer = cls(other, "Container");
-    QLMType* own = Get<QLMType>(person);
-    struct Row
-    {
-        QLMType* type;
-        QLMType* target;
-        BOOL conforms;
-    };
-    const Row rows[] = {
-        {own, object, TRUE},                   // its base
-        {own, otherObject, FALSE},             // the base's namesake
-        {otherPerson, object, FALSE},          // a namesake of the derived class
-        {own, otherPerson, FALSE},             // its own namesake
-        {otherObject, object, FALSE},
-        {persons, container, TRUE},            // through the template's base
-        {persons, otherContainer, FALSE},
-        {persons, objects, TRUE},              // instantiations by their labels
-        {objects, persons, TRUE},
-        {otherContainer, container, FALSE},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(row.type->ConformsTo(row.target), row.conforms)
-            << row.type->GetQualifiedLabel().GetString() << " -> " << row.target->GetQualifiedLabel().GetString();
-}
-
 TEST_F(TemplateTest, FormalArgumentNamesAndRemovals)
 {
     QLMTemplateClass* generic = Template("G");

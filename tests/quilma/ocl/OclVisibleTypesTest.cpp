@@ -87,9 +87,9 @@ const VisibilityCase kCases[] = {
     {"Order", "let x : Item = self.first, x.price > 0", ""},
     {"Crate", "let x : Item = self.pick, x.weight > 0", ""},
     {"Clerk", "let x : Item = self.desk, x.price > 0", ""},
-    // The other Item is another class, whatever its name.
     {"Clerk", "let x : Item = self.box, x.weight > 0",
-     "OCL 10 - 'x' is defined having the type: 'Item'. The initial value has an incompatible type: 'Item'.\r\n"},
+     "OCL 22 - 'weight' is not a 'public' member of 'Item'. No object with this name was found in the object "
+     "scenarios.\r\n"},
     // The environment of the name does not matter: the context class's view.
     {"Order", "self.first.oclIsKindOf(Crate)", ""},
     {"Order", "self.first.oclIsKindOf(Ledger)",

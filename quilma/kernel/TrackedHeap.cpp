@@ -1,23 +1,9 @@
 #include "quilma/kernel/GarbageCollector.h"
 
-#include "quilma/kernel/BlockPool.h"
 #include "quilma/kernel/KernelArchive.h"
 
 #include <cstdint>
 #include <new>
-
-// Under AddressSanitizer every object gets its own heap block, so that a use
-// after free or an overrun is caught; a pool would hide both.
-#if defined(__SANITIZE_ADDRESS__)
-#define QLM_TRACKED_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QLM_TRACKED_POOL 0
-#endif
-#endif
-#ifndef QLM_TRACKED_POOL
-#define QLM_TRACKED_POOL 1
-#endif
 
 // Blocks handed out by a class-specific new whose object is not built yet.
 // A new-expression allocates before it evaluates its arguments, so further
@@ -35,35 +21,6 @@ constexpr int kMaxPending = 32;
 thread_local PendingBlock t_pending[kMaxPending];
 thread_local int t_pendingCount = 0;
 
-#if QLM_TRACKED_POOL
-// Never destroyed: objects may be deleted at exit after static destructors ran.
-BlockPool& Pool()
-{
-    static BlockPool* pool = new BlockPool;
-    return *pool;
-}
-
-void* TakeBlock(std::size_t size)
-{
-    return Pool().Allocate(size);
-}
-
-void ReturnBlock(void* block) noexcept
-{
-    Pool().Free(block);
-}
-#else
-void* TakeBlock(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void ReturnBlock(void* block) noexcept
-{
-    ::operator delete(block);
-}
-#endif
-
 void RemovePending(int index)
 {
     for (int i = index + 1; i < t_pendingCount; ++i)
@@ -74,7 +31,7 @@ void RemovePending(int index)
 
 void* GarbageCollector::AllocateTracked(std::size_t size)
 {
-    void* block = TakeBlock(size);
+    void* block = ::operator new(size);
     // Registration in the constructor and, while a project is read, the
     // claim of its owner's list follow soon: their entries are fetched now.
     GetInstance()->PrefetchEntry(block);
@@ -98,7 +55,7 @@ void GarbageCollector::FreeTracked(void* block) noexcept
             break;
         }
     }
-    ReturnBlock(block);
+    ::operator delete(block);
 }
 
 bool GarbageCollector::ClaimTracked(const void* object)

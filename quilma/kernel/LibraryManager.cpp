@@ -148,6 +148,8 @@ bool LibraryManager::LinkLibraries(Project* container, int flags)
 {
     if (container == nullptr || container->GetProjectEntity() == nullptr)
         return false;
+    // The linking's status texts go again when the wait ends.
+    WaitCursor wait(Application());
     CStringArray files;
     container->GetUsedLibraryFiles(files);
     std::vector<WORD> remembered;

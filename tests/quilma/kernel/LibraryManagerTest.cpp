@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
 
+#include <algorithm>
+
 TEST(ProjectIdPoolTest, GivesTheLowestFreeNumberUpTo255)
 {
     ProjectIdPool pool;
@@ -171,6 +173,10 @@ TEST_F(LinkTest, DelegatesAreMadeOnceAndRebindOnLoad)
     ASSERT_TRUE(Load(first));
     auto* loaded = Get<QLMSimpleClassDelegate>(point);
     ASSERT_NE(loaded, nullptr);
+    // The load showed its linking, and no status text stays behind once it is done.
+    EXPECT_NE(std::find(shell.status.begin(), shell.status.end(), "Linking library Geometry ..."), shell.status.end());
+    EXPECT_FALSE(shell.statusStands) << shell.status.back();
+    EXPECT_EQ(shell.waiting, 0);
     ASSERT_EQ(loaded->GetAttributes().GetSize(), 1);
     EXPECT_EQ(loaded->GetAttributes()[0]->GetName(), CString("x"));
     EXPECT_EQ(loaded->GetId(), point);

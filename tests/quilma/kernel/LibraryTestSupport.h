@@ -30,7 +30,18 @@ public:
         return valueName == "Library files" ? CString(libraryFiles.c_str()) : CString();
     }
     void ShowMessage(const CString& text) override { messages.emplace_back(text.GetString()); }
-    void SetStatusText(const CString& text) override { status.emplace_back(text.GetString()); }
+    void SetStatusText(const CString& text) override
+    {
+        status.emplace_back(text.GetString());
+        statusStands = true;
+    }
+    void BeginWaitCursor() override { ++waiting; }
+    void EndWaitCursor() override
+    {
+        // The shell puts back "Ready" when the outermost wait ends.
+        if (--waiting == 0)
+            statusStands = false;
+    }
     BOOL ShowDiagramWindow(QLMKERNELID id) override
     {
         shown.push_back(id);
@@ -50,6 +61,8 @@ public:
     std::string libraryFiles;
     std::vector<std::string> messages;
     std::vector<std::string> status;
+    bool statusStands = false; // a status text that no wait's end has put back since
+    int waiting = 0;
     std::vector<QLMKERNELID> shown;
     std::vector<std::string> filters;
     std::vector<std::string> choices;

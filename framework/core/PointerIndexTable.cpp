@@ -1,5 +1,7 @@
 #include "framework/core/PointerIndexTable.h"
 
+#include "framework/core/SpareArrays.h"
+
 void PointerIndexTable::Insert(const void* p, DWORD index)
 {
     if (2 * (m_count + 1) > m_entries.size())
@@ -11,10 +13,17 @@ void PointerIndexTable::Insert(const void* p, DWORD index)
     ++m_count;
 }
 
+PointerIndexTable::~PointerIndexTable()
+{
+    SpareArrays<Entry>::GiveBack(m_entries);
+}
+
 void PointerIndexTable::Grow()
 {
     const std::size_t capacity = m_entries.empty() ? 64 : 2 * m_entries.size();
-    std::vector<Entry> old(capacity, Entry{nullptr, 0});
+    // Each store grows its table to about the size of the one before.
+    std::vector<Entry> old = SpareArrays<Entry>::Take(capacity);
+    old.assign(capacity, Entry{nullptr, 0});
     old.swap(m_entries);
     m_mask = capacity - 1;
     m_shift = 64;
@@ -28,4 +37,5 @@ void PointerIndexTable::Grow()
             i = (i + 1) & m_mask;
         m_entries[i] = e;
     }
+    SpareArrays<Entry>::GiveBack(old);
 }

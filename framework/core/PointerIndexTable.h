@@ -12,6 +12,10 @@
 class PointerIndexTable
 {
 public:
+    PointerIndexTable() = default;
+    // Leaves its slots for the next table (see SpareArrays).
+    ~PointerIndexTable();
+
     // The index entered for p, or 0 when p has none (0 is never entered: it
     // is the null reference).
     DWORD Find(const void* p) const

@@ -85,3 +85,33 @@ TEST(PointerIndexTableTest, RandomAddressesAgreeWithAMap)
     }
     EXPECT_EQ(table.GetCount(), reference.size());
 }
+
+TEST(PointerIndexTableTest, TablesMadeOneAfterAnotherKnowOnlyTheirOwnPointers)
+{
+    // Later tables take over the memory of earlier ones, also while one of
+    // those is still alive and growing: none may see another's entries.
+    auto fill = [](PointerIndexTable& table, std::uintptr_t base, int count) {
+        for (int i = 0; i < count; ++i)
+            table.Insert(At(base + std::uintptr_t(i) * 16), DWORD(i + 1));
+    };
+    auto check = [](const PointerIndexTable& table, std::uintptr_t base, int count, std::uintptr_t other) {
+        EXPECT_EQ(table.GetCount(), std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(table.Find(At(base + std::uintptr_t(i) * 16)), DWORD(i + 1)) << i;
+            ASSERT_EQ(table.Find(At(other + std::uintptr_t(i) * 16)), 0u) << i;
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        PointerIndexTable first;
+        fill(first, 0x100000, 5000);
+        {
+            PointerIndexTable alongside;
+            fill(alongside, 0x900000, 3000);
+            check(alongside, 0x900000, 3000, 0x100000);
+        }
+        PointerIndexTable second;
+        fill(second, 0x500000, 7000);
+        check(first, 0x100000, 5000, 0x500000);
+        check(second, 0x500000, 7000, 0x100000);
+    }
+}

@@ -10,3 +10,15 @@ inline void FetchObjectLines(const void* object)
     __builtin_prefetch(bytes + 64);
     __builtin_prefetch(bytes + 128);
 }
+
+// visit(at(i)) for every i below count, the lines of the element ahead places
+// further on fetched before each visit.
+template <class At, class Visit> void VisitFetchingAhead(int count, int ahead, At at, Visit visit)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + ahead < count)
+            FetchObjectLines(at(i + ahead));
+        visit(at(i));
+    }
+}

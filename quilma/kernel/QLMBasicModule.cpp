@@ -154,14 +154,8 @@ void QLMBasicModule::RegisterLoadedContents()
     QLMModule::RegisterLoadedContents();
     // The read left the entities cold: each list is fetched a few entries ahead.
     auto registerAll = [](auto& list) {
-        constexpr int kAhead = 4;
-        const int count = int(list.GetSize());
-        for (int i = 0; i < count; ++i)
-        {
-            if (i + kAhead < count)
-                FetchObjectLines(list[i + kAhead]);
-            RegisterLoaded(list[i]);
-        }
+        VisitFetchingAhead(int(list.GetSize()), 4, [&list](int i) { return list[i]; },
+                           [](auto* entity) { RegisterLoaded(entity); });
     };
     registerAll(m_standardTypes);
     registerAll(m_classes);

@@ -147,26 +147,23 @@ void QLMKernelInterface::RegisterLoadedEntities()
 {
     QLMProject* reserved = nullptr;
     const int count = m_loadedEntities.GetCount();
-    for (int i = 0; i < count; ++i)
-    {
-        // The entities lie cold after the read; their first lines (class,
-        // identifier, owner) are fetched a few entities ahead.
-        if (i + kFetchAhead < count)
-            FetchObjectLines(m_loadedEntities.GetAt(i + kFetchAhead));
-        QLMProjectEntity* entity = m_loadedEntities.GetAt(i);
-        QLMProject* project = entity != nullptr ? entity->GetProject() : nullptr;
-        ASSERT(project != nullptr);
-        if (project == nullptr)
-            continue;
-        // The listed entities nearly all belong to one project: room for
-        // them all there at once.
-        if (reserved == nullptr)
-        {
-            reserved = project;
-            project->ReserveIds(m_loadedEntities.GetCount());
-        }
-        project->RegisterOldEntity(entity);
-    }
+    // The entities lie cold after the read; their first lines (class,
+    // identifier, owner) are fetched a few entities ahead.
+    VisitFetchingAhead(count, kFetchAhead, [this](int i) { return m_loadedEntities.GetAt(i); },
+                       [&](QLMProjectEntity* entity) {
+                           QLMProject* project = entity != nullptr ? entity->GetProject() : nullptr;
+                           ASSERT(project != nullptr);
+                           if (project == nullptr)
+                               return;
+                           // The listed entities nearly all belong to one project: room for
+                           // them all there at once.
+                           if (reserved == nullptr)
+                           {
+                               reserved = project;
+                               project->ReserveIds(count);
+                           }
+                           project->RegisterOldEntity(entity);
+                       });
 }
 
 QLMKERNELID QLMKernelInterface::NewProject(CStringArray& arguments)

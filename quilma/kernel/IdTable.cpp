@@ -1,8 +1,29 @@
 #include "quilma/kernel/IdTable.h"
 
+#include "framework/core/SpareArrays.h"
+
+#include <utility>
+
 namespace
 {
 constexpr std::size_t kMinCapacity = 16;
+}
+
+IdTable::~IdTable()
+{
+    SpareArrays<QLMKERNELID>::GiveBack(m_ids);
+    SpareArrays<QLMProjectEntity*>::GiveBack(m_entities);
+}
+
+void IdTable::Swap(IdTable& other) noexcept
+{
+    m_ids.swap(other.m_ids);
+    m_entities.swap(other.m_entities);
+    std::swap(m_mask, other.m_mask);
+    std::swap(m_shift, other.m_shift);
+    std::swap(m_count, other.m_count);
+    std::swap(m_hasZero, other.m_hasZero);
+    std::swap(m_zero, other.m_zero);
 }
 
 bool IdTable::Lookup(QLMKERNELID id, QLMProjectEntity*& entity) const
@@ -110,10 +131,8 @@ bool IdTable::Remove(QLMKERNELID id)
 
 void IdTable::RemoveAll()
 {
-    m_ids.clear();
-    m_ids.shrink_to_fit();
-    m_entities.clear();
-    m_entities.shrink_to_fit();
+    SpareArrays<QLMKERNELID>::GiveBack(m_ids);
+    SpareArrays<QLMProjectEntity*>::GiveBack(m_entities);
     m_mask = 0;
     m_shift = 32;
     m_count = 0;
@@ -136,8 +155,10 @@ void IdTable::Rehash(std::size_t count)
         capacity *= 2;
         ++bits;
     }
-    std::vector<QLMKERNELID> oldIds(capacity, 0);
-    std::vector<QLMProjectEntity*> oldEntities(capacity, nullptr);
+    std::vector<QLMKERNELID> oldIds = SpareArrays<QLMKERNELID>::Take(capacity);
+    std::vector<QLMProjectEntity*> oldEntities = SpareArrays<QLMProjectEntity*>::Take(capacity);
+    oldIds.assign(capacity, 0);
+    oldEntities.assign(capacity, nullptr);
     oldIds.swap(m_ids);
     oldEntities.swap(m_entities);
     m_mask = capacity - 1;
@@ -150,4 +171,6 @@ void IdTable::Rehash(std::size_t count)
         m_ids[i] = oldIds[k];
         m_entities[i] = oldEntities[k];
     }
+    SpareArrays<QLMKERNELID>::GiveBack(oldIds);
+    SpareArrays<QLMProjectEntity*>::GiveBack(oldEntities);
 }

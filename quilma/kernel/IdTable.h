@@ -23,6 +23,12 @@ class IdTable
 {
 public:
     IdTable() = default;
+    IdTable(const IdTable&) = delete;
+    IdTable& operator=(const IdTable&) = delete;
+    // The slot arrays go to SpareArrays: the next project loaded (most often
+    // of about the same size) fills them instead of memory fresh from the system.
+    ~IdTable();
+    void Swap(IdTable& other) noexcept;
 
     std::size_t GetCount() const { return m_count + (m_hasZero ? 1 : 0); }
 

@@ -5,6 +5,7 @@
 namespace
 {
 int g_depth = 0;
+bool g_ownersUnsettled = false;
 struct Claimed
 {
 };
@@ -20,7 +21,10 @@ AddressTable<Claimed>& Claims()
 OwnedElementScope::OwnedElementScope()
 {
     if (g_depth++ == 0)
+    {
         Claims().RemoveAll();
+        g_ownersUnsettled = false;
+    }
 }
 
 OwnedElementScope::~OwnedElementScope()
@@ -41,4 +45,15 @@ void OwnedElementScope::PrefetchClaim(const void* element)
 {
     if (g_depth != 0)
         Claims().Prefetch(element);
+}
+
+void OwnedElementScope::MarkOwnersUnsettled()
+{
+    if (g_depth != 0)
+        g_ownersUnsettled = true;
+}
+
+bool OwnedElementScope::OwnersUnsettled()
+{
+    return g_ownersUnsettled;
 }

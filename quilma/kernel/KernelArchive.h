@@ -5,6 +5,8 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Collections.h"
 
+class QLMProjectEntity;
+
 // A list of elements whose classes this program does not have yet: stored as
 // an empty list, and refused with the archive's bad-class error when a file
 // holds elements.
@@ -39,6 +41,12 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }
 
+// Reads an owning list (see ReadObjectList) whose elements must name owner
+// as theirs; one that does not leaves the read's owners unsettled.
+template <class T>
+void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass,
+                   const QLMProjectEntity* owner);
+
 // Writes a count and one object reference per element.
 template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
 {
@@ -63,6 +71,14 @@ public:
     static bool Claim(const void* element);
     // Fetches the memory a later claim of an object just made will touch.
     static void PrefetchClaim(const void* element);
+
+    // The project read checks, once everything is read, that each element of
+    // the module tree's owning lists names the list's owner. The lists check
+    // as they are read, while their elements are in the cache; an element
+    // that does not name its owner yet (one still being read when the list
+    // named it) leaves the owners unsettled, and the full check runs.
+    static void MarkOwnersUnsettled();
+    static bool OwnersUnsettled();
 };
 
 // Reads a count and that many references of the class, one at a time (a count
@@ -79,6 +95,24 @@ void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* ele
         T* element = static_cast<T*>(ar.ReadObject(elementClass));
         if (element == nullptr || (owning && !OwnedElementScope::Claim(element)))
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        list.Add(element);
+    }
+}
+
+template <class T>
+void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass,
+                   const QLMProjectEntity* owner)
+{
+    DWORD count = 0;
+    ar >> count;
+    list.RemoveAll();
+    for (DWORD i = 0; i < count; ++i)
+    {
+        T* element = static_cast<T*>(ar.ReadObject(elementClass));
+        if (element == nullptr || !OwnedElementScope::Claim(element))
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        if (element->GetOwner() != owner)
+            OwnedElementScope::MarkOwnersUnsettled();
         list.Add(element);
     }
 }

@@ -83,8 +83,8 @@ void QLMBasicModule::Serialize(CArchive& ar)
     {
         // The dummy types are the project's (read before the module tree).
         ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), false);
-        ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true);
-        ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true);
+        ReadOwnedList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), this);
+        ReadOwnedList(ar, m_classes, RUNTIME_CLASS(QLMClass), this);
     }
     if (ar.IsStoring())
         WriteObjectList(ar, m_instantiatedClasses);
@@ -162,6 +162,12 @@ void QLMBasicModule::RegisterLoadedContents()
     registerAll(m_instantiatedClasses);
     registerAll(m_typeRelations);
     registerAll(m_associationConstraints);
+}
+
+int QLMBasicModule::CountLoadedContents() const
+{
+    return int(m_standardTypes.GetSize() + m_classes.GetSize() + m_instantiatedClasses.GetSize() +
+               m_typeRelations.GetSize() + m_associationConstraints.GetSize());
 }
 
 void QLMBasicModule::ForgetEntity(QLMProjectEntity* entity)

@@ -32,6 +32,7 @@ public:
     void NotifyEntityRemoved(QLMProjectEntity* entity) override;
     void ForgetReferences(QLMProjectEntity* entity) override;
     void RegisterLoadedContents() override;
+    int CountLoadedContents() const override;
     // Members of its classes typed "Undefined" take the visible type of their future-type name.
     void RebindUndefinedTypes() override;
     // Removes every occurrence of the entity from the classes, type relations

@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/properties/Stereotype.h"
@@ -751,6 +752,26 @@ void QLMClass::ReportFile(const CString& name, bool header)
         application->ReportSourceFile(name, this);
 }
 
+void QLMClass::CheckParameterOwners()
+{
+    auto check = [](QLMMember* member) {
+        QLMParameterArray& parameters = member->GetParameters();
+        for (int i = 0; i < int(parameters.GetSize()); ++i)
+        {
+            if (parameters[i] != nullptr && parameters[i]->GetOwner() != member)
+                OwnedElementScope::MarkOwnersUnsettled();
+        }
+    };
+    for (int i = 0; i < int(m_attributes.GetSize()); ++i)
+        check(m_attributes[i]);
+    for (int i = 0; i < int(m_methods.GetSize()); ++i)
+        check(m_methods[i]);
+    for (int i = 0; i < int(m_constructors.GetSize()); ++i)
+        check(m_constructors[i]);
+    if (m_destructor != nullptr)
+        check(m_destructor);
+}
+
 void QLMClass::Serialize(CArchive& ar)
 {
     QLMInheritableType::Serialize(ar);
@@ -771,10 +792,10 @@ void QLMClass::Serialize(CArchive& ar)
         return;
     }
     const int schema = GetSchema();
-    ReadObjectList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), true);
-    ReadObjectList(ar, m_methods, RUNTIME_CLASS(QLMMethod), true);
+    ReadOwnedList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), this);
+    ReadOwnedList(ar, m_methods, RUNTIME_CLASS(QLMMethod), this);
     m_invariant.SerializeWithSchema(ar, schema);
-    ReadObjectList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), true);
+    ReadOwnedList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), this);
     SerializeUnavailableObject(ar, m_topState);
     LONG value = 0;
     ar >> value;
@@ -784,7 +805,10 @@ void QLMClass::Serialize(CArchive& ar)
     auto* destructor = static_cast<QLMMethod*>(ar.ReadObject(RUNTIME_CLASS(QLMMethod)));
     if (destructor != nullptr && !OwnedElementScope::Claim(destructor))
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    if (destructor != nullptr && destructor->GetOwner() != this)
+        OwnedElementScope::MarkOwnersUnsettled();
     m_destructor = destructor;
+    CheckParameterOwners();
     ar >> m_headerFileName;
     ReportFile(m_headerFileName, true);
     ar >> m_sourceFileName;

@@ -153,6 +153,9 @@ protected:
 
 private:
     void ReportFile(const CString& name, bool header);
+    // After a read: parameters of the members just read that do not name
+    // their member leave the read's owners unsettled (checked again at its end).
+    void CheckParameterOwners();
 
     QLMSemanticInfo m_invariant;
     QLMAttributeArray m_attributes;

@@ -90,6 +90,17 @@ void QLMComposedModule::RegisterLoadedContents()
         RegisterLoaded(m_moduleUses[i]);
 }
 
+int QLMComposedModule::CountLoadedContents() const
+{
+    int count = int(m_moduleUses.GetSize());
+    for (int i = 0; i < m_subModules.GetSize(); ++i)
+    {
+        if (const QLMModule* module = m_subModules[i])
+            count += 1 + module->CountLoadedContents();
+    }
+    return count;
+}
+
 void QLMComposedModule::NotifyEntityRemoved(QLMProjectEntity* entity)
 {
     QLMModule::ForgetReferences(entity);

@@ -24,6 +24,7 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL IsEmpty() override { return m_subModules.GetSize() == 0; }
     void RegisterLoadedContents() override;
+    int CountLoadedContents() const override;
     void NotifyEntityRemoved(QLMProjectEntity* entity) override;
     void ForgetReferences(QLMProjectEntity* entity) override;
     void RebindUndefinedTypes() override;

@@ -143,7 +143,7 @@ void QLMKernelInterface::ClearLoadedEntities()
     m_loadedEntities.RemoveAll();
 }
 
-void QLMKernelInterface::RegisterLoadedEntities()
+void QLMKernelInterface::RegisterLoadedEntities(int comingAfter)
 {
     QLMProject* reserved = nullptr;
     const int count = m_loadedEntities.GetCount();
@@ -156,11 +156,11 @@ void QLMKernelInterface::RegisterLoadedEntities()
                            if (project == nullptr)
                                return;
                            // The listed entities nearly all belong to one project: room for
-                           // them all there at once.
+                           // them all, and those coming after, there at once.
                            if (reserved == nullptr)
                            {
                                reserved = project;
-                               project->ReserveIds(count);
+                               project->ReserveIds(count + comingAfter);
                            }
                            project->RegisterOldEntity(entity);
                        });

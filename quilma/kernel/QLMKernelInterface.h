@@ -175,7 +175,9 @@ public:
     // ---- the loaded-entity list of a project read
     void AddLoadedEntity(QLMProjectEntity* entity);
     void ClearLoadedEntities();
-    void RegisterLoadedEntities();
+    // comingAfter: how many entities are registered right after these (the
+    // module contents), which the project makes room for too.
+    void RegisterLoadedEntities(int comingAfter = 0);
     const LoadedEntityList& GetLoadedEntities() const { return m_loadedEntities; }
 
     // ---- what the kernel calls of the application (installed at start-up)

@@ -79,6 +79,9 @@ public:
     void RebindUndefinedTypes() override;
     // Registers, after a load, the entities read in the module's subtree.
     virtual void RegisterLoadedContents();
+    // How many entities RegisterLoadedContents will offer, so the project
+    // makes room for them and the rest of the read at once.
+    virtual int CountLoadedContents() const { return 0; }
     // Writes the module's generated header (and what it contains) into the folder.
     virtual void GenerateCode(const CString& /*folder*/, CString& /*log*/) {}
     // "Relation" and the first number no relation of the module's lists uses.

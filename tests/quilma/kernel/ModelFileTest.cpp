@@ -319,6 +319,14 @@ TEST_F(ModelFileTest, HostileFilesFailCleanlyAndTheNextLoadWorks)
         d[owner] = tShop;
         cases.push_back({"an attribute of another owner", d, CArchiveException::genericException});
     }
+    {
+        // The parameter names the class instead of its method.
+        std::vector<BYTE> d = good;
+        const std::size_t owner = After(d, std::string("\x06" "amount\x00", 8));
+        ASSERT_EQ(d[owner], tPay);
+        d[owner] = tOrder;
+        cases.push_back({"a parameter of another owner", d, CArchiveException::genericException});
+    }
     for (std::size_t length : {good.size() / 3, good.size() / 2, good.size() - 40})
         cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + std::ptrdiff_t(length)),
                          CArchiveException::endOfFile});

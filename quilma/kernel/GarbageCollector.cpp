@@ -46,12 +46,36 @@ BOOL GarbageCollector::Register(void* address, int kind, Deleter deleter)
     const unsigned deleterIndex = DeleterIndex(deleter);
     const unsigned long long bits =
         (++m_sequence << 16) | (static_cast<unsigned long long>(deleterIndex) << 2) | kindBits;
-    // Released entries mean nothing but take room: they go when the table is full.
-    m_entries.MakeRoom([](const Entry& entry) { return entry.Kind() != kindReleased; });
-    // Known already: the memory was reused by a new object.
-    bool inserted = false;
-    m_entries.Insert(address, inserted).bits = bits;
+    m_entries.Prefetch(address);
+    m_pending[m_pendingCount++] = Pending{address, bits};
+    if (m_pendingCount == kPendingRoom)
+        FlushPending();
     return TRUE;
+}
+
+void GarbageCollector::FlushPending() const
+{
+    for (int i = 0; i < m_pendingCount; ++i)
+    {
+        // Released entries mean nothing but take room: they go when the table is full.
+        m_entries.MakeRoom([](const Entry& entry) { return entry.Kind() != kindReleased; });
+        // Known already: the memory was reused by a new object.
+        bool inserted = false;
+        m_entries.Insert(m_pending[i].address, inserted).bits = m_pending[i].bits;
+    }
+    m_pendingCount = 0;
+}
+
+GarbageCollector::Entry* GarbageCollector::FindEntry(const void* address) const
+{
+    FlushPending();
+    return m_entries.Find(address);
+}
+
+std::size_t GarbageCollector::GetCount() const
+{
+    FlushPending();
+    return m_entries.Size();
 }
 
 int GarbageCollector::KindOf(const void* address, const Entry& entry) const
@@ -81,7 +105,7 @@ unsigned GarbageCollector::DeleterIndex(Deleter deleter)
 
 BOOL GarbageCollector::Release(const void* address)
 {
-    Entry* entry = m_entries.Find(address);
+    Entry* entry = FindEntry(address);
     if (entry == nullptr)
         return FALSE;
     entry->SetKind(kindReleased);
@@ -90,7 +114,7 @@ BOOL GarbageCollector::Release(const void* address)
 
 int GarbageCollector::Free(const void* address)
 {
-    return FreeEntry(address, m_entries.Find(address));
+    return FreeEntry(address, FindEntry(address));
 }
 
 int GarbageCollector::FreeEntry(const void* address, Entry* entry)
@@ -122,6 +146,7 @@ int GarbageCollector::FreeEntry(const void* address, Entry* entry)
 
 void GarbageCollector::FreeAll()
 {
+    FlushPending();
     if (m_walking || m_entries.Empty())
         return;
     FreeOwnedSince(0);
@@ -147,6 +172,7 @@ void GarbageCollector::FreeOwnedSince(unsigned long long mark)
     for (;;)
     {
         owned.clear();
+        FlushPending();
         m_entries.ForEach(
             [&](const void* address, const Entry& entry)
             {
@@ -158,7 +184,7 @@ void GarbageCollector::FreeOwnedSince(unsigned long long mark)
         std::sort(owned.begin(), owned.end(), std::less<const void*>());
         for (const void* address : owned)
         {
-            Entry* entry = m_entries.Find(address);
+            Entry* entry = FindEntry(address);
             if (entry != nullptr && entry->Kind() != kindReleased && entry->Sequence() > mark)
                 FreeEntry(address, entry);
         }
@@ -168,13 +194,14 @@ void GarbageCollector::FreeOwnedSince(unsigned long long mark)
 
 int GarbageCollector::GetKind(const void* address) const
 {
-    const Entry* entry = m_entries.Find(address);
+    const Entry* entry = FindEntry(address);
     return entry == nullptr ? -1 : KindOf(address, *entry);
 }
 
 std::size_t GarbageCollector::GetOwnedCount() const
 {
     std::size_t owned = 0;
+    FlushPending();
     m_entries.ForEach([&](const void*, const Entry& entry) { owned += entry.Kind() != kindReleased ? 1 : 0; });
     return owned;
 }

@@ -64,14 +64,11 @@ public:
     static void* AllocateTracked(std::size_t size);
     static void FreeTracked(void* block) noexcept;
     static bool ClaimTracked(const void* object);
-    // The entry of an object about to be built and registered is fetched
-    // while its memory is still being handed out.
-    void PrefetchEntry(const void* address) const { m_entries.Prefetch(address); }
 
     // For tests and diagnostics: the kind of an entry, -1 when there is none
     // (an object never owned, or one released a while ago).
     int GetKind(const void* address) const;
-    std::size_t GetCount() const { return m_entries.Size(); }
+    std::size_t GetCount() const;
     std::size_t GetOwnedCount() const;
 
 private:
@@ -94,11 +91,27 @@ private:
     static GarbageCollector* Create();
     inline static GarbageCollector* s_instance = nullptr;
     int FreeEntry(const void* address, Entry* entry);
+    // Puts the queued registrations into the table; every use of the table
+    // but a registration does this first.
+    void FlushPending() const;
+    Entry* FindEntry(const void* address) const;
     // Deletes every owned object registered after the mark, each once, in
     // address order (owners come before what they embed).
     void FreeOwnedSince(unsigned long long mark);
 
-    AddressTable<Entry> m_entries;
+    // A registration waits in a short queue while its slot is fetched into
+    // the cache: a large read registers an object every microsecond or so,
+    // and a slot missed in the cache costs a tenth of that. The queue and the
+    // table change together, so both change also under const queries.
+    struct Pending
+    {
+        const void* address;
+        unsigned long long bits;
+    };
+    static constexpr int kPendingRoom = 16;
+    mutable AddressTable<Entry> m_entries;
+    mutable Pending m_pending[kPendingRoom];
+    mutable int m_pendingCount = 0;
     std::vector<Deleter> m_deleters{nullptr}; // the few distinct deleters; 0: none
     unsigned m_lastDeleter = 0; // the place DeleterIndex answered last
     std::unordered_map<const void*, int> m_oddKinds; // entries of kind bits 3

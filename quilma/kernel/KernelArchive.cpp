@@ -1,11 +1,20 @@
 #include "quilma/kernel/KernelArchive.h"
 
 #include "quilma/kernel/AddressTable.h"
+#include "quilma/kernel/QLMProjectEntity.h"
+
+#include <utility>
+#include <vector>
 
 namespace
 {
 int g_depth = 0;
-bool g_ownersUnsettled = false;
+// Elements of owning lists that did not name the list's owner when read, with that owner.
+std::vector<std::pair<QLMProjectEntity*, const QLMProjectEntity*>>& NotedOwners()
+{
+    static std::vector<std::pair<QLMProjectEntity*, const QLMProjectEntity*>> noted;
+    return noted;
+}
 struct Claimed
 {
 };
@@ -23,7 +32,7 @@ OwnedElementScope::OwnedElementScope()
     if (g_depth++ == 0)
     {
         Claims().RemoveAll();
-        g_ownersUnsettled = false;
+        NotedOwners().clear();
     }
 }
 
@@ -47,13 +56,20 @@ void OwnedElementScope::PrefetchClaim(const void* element)
         Claims().Prefetch(element);
 }
 
-void OwnedElementScope::MarkOwnersUnsettled()
+void OwnedElementScope::ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner)
 {
     if (g_depth != 0)
-        g_ownersUnsettled = true;
+        NotedOwners().emplace_back(element, owner);
 }
 
-bool OwnedElementScope::OwnersUnsettled()
+// The noted elements are alive: nothing frees what a project read put into
+// an owning list before the read ends.
+bool OwnedElementScope::NotedOwnersSettled()
 {
-    return g_ownersUnsettled;
+    for (const auto& [element, owner] : NotedOwners())
+    {
+        if (element->GetOwner() != owner)
+            return false;
+    }
+    return true;
 }

@@ -42,7 +42,7 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
 }
 
 // Reads an owning list (see ReadObjectList) whose elements must name owner
-// as theirs; one that does not leaves the read's owners unsettled.
+// as theirs; one that does not yet is noted (see OwnedElementScope).
 template <class T>
 void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass,
                    const QLMProjectEntity* owner);
@@ -74,11 +74,12 @@ public:
 
     // The project read checks, once everything is read, that each element of
     // the module tree's owning lists names the list's owner. The lists check
-    // as they are read, while their elements are in the cache; an element
+    // as they are read, while their elements are in the cache. An element
     // that does not name its owner yet (one still being read when the list
-    // named it) leaves the owners unsettled, and the full check runs.
-    static void MarkOwnersUnsettled();
-    static bool OwnersUnsettled();
+    // named it) is noted; the project read asks at its end whether every
+    // noted element names its owner by then, and walks the tree when not.
+    static void ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner);
+    static bool NotedOwnersSettled();
 };
 
 // Reads a count and that many references of the class, one at a time (a count
@@ -112,7 +113,7 @@ void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elem
         if (element == nullptr || !OwnedElementScope::Claim(element))
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
         if (element->GetOwner() != owner)
-            OwnedElementScope::MarkOwnersUnsettled();
+            OwnedElementScope::ExpectOwner(element, owner);
         list.Add(element);
     }
 }

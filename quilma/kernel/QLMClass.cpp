@@ -759,7 +759,7 @@ void QLMClass::CheckParameterOwners()
         for (int i = 0; i < int(parameters.GetSize()); ++i)
         {
             if (parameters[i] != nullptr && parameters[i]->GetOwner() != member)
-                OwnedElementScope::MarkOwnersUnsettled();
+                OwnedElementScope::ExpectOwner(parameters[i], member);
         }
     };
     for (int i = 0; i < int(m_attributes.GetSize()); ++i)
@@ -806,7 +806,7 @@ void QLMClass::Serialize(CArchive& ar)
     if (destructor != nullptr && !OwnedElementScope::Claim(destructor))
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
     if (destructor != nullptr && destructor->GetOwner() != this)
-        OwnedElementScope::MarkOwnersUnsettled();
+        OwnedElementScope::ExpectOwner(destructor, this);
     m_destructor = destructor;
     CheckParameterOwners();
     ar >> m_headerFileName;

@@ -154,7 +154,7 @@ protected:
 private:
     void ReportFile(const CString& name, bool header);
     // After a read: parameters of the members just read that do not name
-    // their member leave the read's owners unsettled (checked again at its end).
+    // their member are noted, to be checked again at the read's end.
     void CheckParameterOwners();
 
     QLMSemanticInfo m_invariant;

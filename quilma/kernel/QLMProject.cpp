@@ -327,12 +327,12 @@ void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& 
 }
 
 // Every element of an owning list read names the list's owner as its owner.
-// The lists checked their elements as they were read; only when one was left
-// unsettled is the tree walked (the read left it cold: each list is fetched a
-// few elements ahead).
+// The lists checked their elements as they were read; only when an element
+// noted then names another owner still is the tree walked (the read left it
+// cold: each list is fetched a few elements ahead).
 void ValidateOwners(QLMComposedModule* root, CArchive& ar)
 {
-    if (!OwnedElementScope::OwnersUnsettled())
+    if (OwnedElementScope::NotedOwnersSettled())
         return;
     bool consistent = true;
     auto owned = [&](QLMProjectEntity* element, QLMProjectEntity* owner)

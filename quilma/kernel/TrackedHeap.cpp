@@ -32,9 +32,8 @@ void RemovePending(int index)
 void* GarbageCollector::AllocateTracked(std::size_t size)
 {
     void* block = ::operator new(size);
-    // Registration in the constructor and, while a project is read, the
-    // claim of its owner's list follow soon: their entries are fetched now.
-    GetInstance()->PrefetchEntry(block);
+    // While a project is read, the claim of its owner's list follows soon:
+    // its entry is fetched now.
     OwnedElementScope::PrefetchClaim(block);
     // Deeper nesting than this does not happen; the oldest would then stay unowned.
     if (t_pendingCount == kMaxPending)

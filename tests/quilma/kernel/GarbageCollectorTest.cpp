@@ -190,6 +190,39 @@ TEST_F(GarbageCollectorTest, ReleasedEntriesMakeRoomForNewOnesInsteadOfPilingUp)
     EXPECT_EQ(gc()->GetCount(), 0u);
 }
 
+TEST_F(GarbageCollectorTest, RegistrationsNotYetInTheTableAnswerEveryQuery)
+{
+    // Registrations reach the table in batches: counts not a multiple of a
+    // batch leave some waiting, which every query must still see.
+    int deaths = 0;
+    std::vector<Tracked*> before;
+    for (int i = 0; i < 21; ++i)
+        before.push_back(new Tracked(&deaths));
+    const unsigned long long mark = gc()->Mark();
+    std::vector<Tracked*> after;
+    for (int i = 0; i < 19; ++i)
+        after.push_back(new Tracked(&deaths));
+    EXPECT_EQ(gc()->GetKind(after.back()), 1);
+    EXPECT_EQ(gc()->GetOwnedCount(), 40u);
+
+    // A waiting object deleted directly releases its entry; one freed goes once.
+    Tracked* last = new Tracked(&deaths);
+    delete last;
+    EXPECT_EQ(gc()->GetOwnedCount(), 40u);
+    EXPECT_EQ(gc()->Free(after[3]), 1);
+    EXPECT_EQ(gc()->Free(after[3]), 0);
+    EXPECT_EQ(deaths, 2);
+
+    // What came after the mark goes; what came before stays owned.
+    gc()->FreeSince(mark);
+    EXPECT_EQ(deaths, 2 + 18);
+    EXPECT_EQ(gc()->GetOwnedCount(), 21u);
+    for (Tracked* object : before)
+        EXPECT_EQ(gc()->GetKind(object), 1);
+    gc()->FreeAll();
+    EXPECT_EQ(deaths, 2 + 18 + 21);
+}
+
 TEST_F(GarbageCollectorTest, AnUnknownKindIsAFailedCheckAndDeletesNothing)
 {
     int deaths = 0;

@@ -450,7 +450,11 @@ CArchive& operator>>(CArchive& ar, CString& string)
         {
             try
             {
-                string = CString(std::string_view(reinterpret_cast<const char*>(at + 1), nShort));
+                // Most strings of a model file (descriptions, texts) are empty.
+                if (nShort == 0)
+                    string.Empty();
+                else
+                    string = CString(std::string_view(reinterpret_cast<const char*>(at + 1), nShort));
             }
             catch (const std::bad_alloc&)
             {

@@ -1,6 +1,5 @@
 #include "quilma/kernel/KernelArchive.h"
 
-#include "quilma/kernel/AddressTable.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <utility>
@@ -15,23 +14,16 @@ std::vector<std::pair<QLMProjectEntity*, const QLMProjectEntity*>>& NotedOwners(
     static std::vector<std::pair<QLMProjectEntity*, const QLMProjectEntity*>> noted;
     return noted;
 }
-struct Claimed
-{
-};
-AddressTable<Claimed>& Claims()
-{
-    static AddressTable<Claimed> claims;
-    return claims;
-}
+unsigned g_read = 0; // the number of the outermost read going on, or of the last one
 } // namespace
 
-// The claims table keeps its room from one read to the next: growing it
-// again on every read would touch fresh pages each time.
 OwnedElementScope::OwnedElementScope()
 {
     if (g_depth++ == 0)
     {
-        Claims().RemoveAll();
+        // 0 is the number of no read: an entity never claimed keeps it.
+        if (++g_read == 0)
+            g_read = 1;
         NotedOwners().clear();
     }
 }
@@ -41,19 +33,11 @@ OwnedElementScope::~OwnedElementScope()
     --g_depth;
 }
 
-bool OwnedElementScope::Claim(const void* element)
+bool OwnedElementScope::Claim(QLMProjectEntity* element)
 {
     if (g_depth == 0 || element == nullptr) // nothing to own twice
         return true;
-    bool inserted = false;
-    Claims().Insert(element, inserted);
-    return inserted;
-}
-
-void OwnedElementScope::PrefetchClaim(const void* element)
-{
-    if (g_depth != 0)
-        Claims().Prefetch(element);
+    return element->ClaimInRead(g_read);
 }
 
 void OwnedElementScope::ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner)

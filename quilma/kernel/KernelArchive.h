@@ -58,7 +58,8 @@ template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
 // While a project is read, each object put into a list that owns its
 // elements is claimed once: a file that lists an object in two such lists
 // (or twice in one) is refused instead of having it freed twice. Outside a
-// project read every claim succeeds.
+// project read every claim succeeds. Each read has its number, and an entity
+// keeps the number of the read that claimed it last.
 class OwnedElementScope
 {
 public:
@@ -68,9 +69,7 @@ public:
     OwnedElementScope& operator=(const OwnedElementScope&) = delete;
 
     // FALSE when the object is owned already in this read.
-    static bool Claim(const void* element);
-    // Fetches the memory a later claim of an object just made will touch.
-    static void PrefetchClaim(const void* element);
+    static bool Claim(QLMProjectEntity* element);
 
     // The project read checks, once everything is read, that each element of
     // the module tree's owning lists names the list's owner. The lists check

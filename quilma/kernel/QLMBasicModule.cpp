@@ -153,9 +153,10 @@ void QLMBasicModule::RegisterLoadedContents()
 {
     QLMModule::RegisterLoadedContents();
     // The read left the entities cold: each list is fetched a few entries ahead.
-    auto registerAll = [](auto& list) {
+    ProjectFinder projects;
+    auto registerAll = [&projects](auto& list) {
         VisitFetchingAhead(int(list.GetSize()), 4, [&list](int i) { return list[i]; },
-                           [](auto* entity) { RegisterLoaded(entity); });
+                           [&projects](auto* entity) { RegisterLoaded(entity, projects); });
     };
     registerAll(m_standardTypes);
     registerAll(m_classes);

@@ -78,16 +78,17 @@ void QLMComposedModule::Serialize(CArchive& ar)
 void QLMComposedModule::RegisterLoadedContents()
 {
     QLMModule::RegisterLoadedContents();
+    ProjectFinder projects;
     for (int i = 0; i < m_subModules.GetSize(); ++i)
     {
         QLMModule* module = m_subModules[i];
         if (module == nullptr)
             continue;
-        RegisterLoaded(module);
+        RegisterLoaded(module, projects);
         module->RegisterLoadedContents();
     }
     for (int i = 0; i < m_moduleUses.GetSize(); ++i)
-        RegisterLoaded(m_moduleUses[i]);
+        RegisterLoaded(m_moduleUses[i], projects);
 }
 
 int QLMComposedModule::CountLoadedContents() const

@@ -146,12 +146,13 @@ void QLMKernelInterface::ClearLoadedEntities()
 void QLMKernelInterface::RegisterLoadedEntities(int comingAfter)
 {
     QLMProject* reserved = nullptr;
+    ProjectFinder projects;
     const int count = m_loadedEntities.GetCount();
     // The entities lie cold after the read; their first lines (class,
     // identifier, owner) are fetched a few entities ahead.
     VisitFetchingAhead(count, kFetchAhead, [this](int i) { return m_loadedEntities.GetAt(i); },
                        [&](QLMProjectEntity* entity) {
-                           QLMProject* project = entity != nullptr ? entity->GetProject() : nullptr;
+                           QLMProject* project = projects.Find(entity);
                            ASSERT(project != nullptr);
                            if (project == nullptr)
                                return;

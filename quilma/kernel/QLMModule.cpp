@@ -159,11 +159,11 @@ void QLMModule::RegisterLoadedContents()
     // Object scenarios and the use-case model register theirs with their classes.
 }
 
-void QLMModule::RegisterLoaded(QLMProjectEntity* entity)
+void QLMModule::RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects)
 {
     if (entity == nullptr)
         return;
-    if (QLMProject* project = entity->GetProject())
+    if (QLMProject* project = projects.Find(entity))
         project->RegisterOldEntity(entity);
 }
 

@@ -129,7 +129,7 @@ public:
 
 protected:
     // Registers the entity under its stored identifier in its project.
-    static void RegisterLoaded(QLMProjectEntity* entity);
+    static void RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects);
     // Registers a new entity in the facade's current project.
     static QLMKERNELID RegisterWithCurrentProject(QLMProjectEntity* entity);
     // A summary section: a "\t" name "\r\n" line per name, or "\tnone\r\n".

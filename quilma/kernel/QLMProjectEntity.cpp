@@ -127,21 +127,49 @@ QLMEntityArray* QLMProjectEntity::FindChildrenByName(const CString& name)
     return OwnedList::FindAllByName(m_children, name);
 }
 
-QLMProject* QLMProjectEntity::GetProject()
+// Where the owner walk goes on from an entity that is no project.
+QLMProjectEntity* QLMProjectEntity::NextInOwnerWalk(OwnerStepKind step)
 {
-    QLMProjectEntity* current = this;
-    for (int depth = 0; current != nullptr; ++depth)
+    // A transition's GetOwner answers its machine's owner; the walk
+    // follows the owner it was stored with.
+    return step == OwnerStepKind(OwnerStep::storedOwner) ? m_owner : GetOwner();
+}
+
+QLMProject* QLMProjectEntity::WalkToProject(QLMProjectEntity* current, int depth)
+{
+    for (; current != nullptr; ++depth)
     {
         if (depth > kMaxOwnerDepth)
             return nullptr;
         const OwnerStep step = StepOf(current);
         if (step == OwnerStep::project)
             return static_cast<QLMProject*>(current);
-        // A transition's GetOwner answers its machine's owner; the walk
-        // follows the owner it was stored with.
-        current = step == OwnerStep::storedOwner ? current->m_owner : current->GetOwner();
+        current = current->NextInOwnerWalk(OwnerStepKind(step));
     }
     return nullptr;
+}
+
+QLMProject* QLMProjectEntity::GetProject()
+{
+    return WalkToProject(this, 0);
+}
+
+QLMProject* ProjectFinder::Find(QLMProjectEntity* entity)
+{
+    if (entity == nullptr)
+        return nullptr;
+    if (!entity->FindsProjectByOwners())
+        return entity->GetProject();
+    const OwnerStep step = StepOf(entity);
+    if (step == OwnerStep::project)
+        return static_cast<QLMProject*>(entity);
+    QLMProjectEntity* next = entity->NextInOwnerWalk(QLMProjectEntity::OwnerStepKind(step));
+    if (next == nullptr || next != m_lastNext)
+    {
+        m_lastNext = next;
+        m_lastProject = QLMProjectEntity::WalkToProject(next, 1);
+    }
+    return m_lastProject;
 }
 
 BOOL QLMProjectEntity::Rename(const CString& name)

@@ -104,8 +104,11 @@ public:
     virtual QLMEntityArray* FindChildrenByName(const CString& name);
     virtual QLMEntityArray& GetChildren() { return m_children; }
 
-    // The project the entity belongs to, or null.
+    // The project the entity belongs to, or null: by default the end of the
+    // owner walk.
     virtual QLMProject* GetProject();
+    // Whether GetProject is the owner walk (a class that answers otherwise says no).
+    virtual bool FindsProjectByOwners() const { return true; }
     virtual BOOL Rename(const CString& name);
     virtual BOOL IsOwnedBy(QLMProjectEntity* entity);
     // A new identifier array of what the entity contains, or null.
@@ -144,6 +147,23 @@ public:
     void ClearOwnerAndChildren();
     // Reads a reference that must be an entity (or null).
     static QLMProjectEntity* ReadEntity(CArchive& ar);
+    // The project read's claim of the entity for an owning list (see
+    // OwnedElementScope): false when it was claimed already in that read.
+    bool ClaimInRead(unsigned read)
+    {
+        if (m_claimedInRead == read)
+            return false;
+        m_claimedInRead = read;
+        return true;
+    }
+
+private:
+    friend class ProjectFinder;
+    using OwnerStepKind = unsigned char;
+    QLMProjectEntity* NextInOwnerWalk(OwnerStepKind step);
+    // The project at the end of the owner walk from current, entered depth
+    // steps into it (a chain too long is a loop: null).
+    static QLMProject* WalkToProject(QLMProjectEntity* current, int depth);
 
 protected:
     // The owner as stored, whatever GetOwner answers in a subclass.
@@ -157,7 +177,21 @@ private:
     BOOL m_libraryFlag = FALSE;
     BOOL m_hasProperties = TRUE;
     BOOL m_hasDiagramRepresentation = TRUE;
+    unsigned m_claimedInRead = 0; // the number of the read that last claimed it
     CString m_text;
     QLMEntityArray m_children;
     Stereotype* m_stereotype = nullptr;
+};
+
+// GetProject for many entities in a row that mostly share their owners (the
+// entities a file read brought): an entity whose walk would go on from the
+// owner the previous one's went on from gets that one's answer.
+class ProjectFinder
+{
+public:
+    QLMProject* Find(QLMProjectEntity* entity);
+
+private:
+    QLMProjectEntity* m_lastNext = nullptr;
+    QLMProject* m_lastProject = nullptr;
 };

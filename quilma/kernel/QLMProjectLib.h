@@ -21,6 +21,7 @@ public:
     // item (made when missing); FALSE without a tree.
     BOOL Rename(const CString& name) override;
     QLMProject* GetProject() override { return m_importedProject; }
+    bool FindsProjectByOwners() const override { return false; }
     void Serialize(CArchive& ar) override;
 
     // Lists an imported entity under the entity's item.

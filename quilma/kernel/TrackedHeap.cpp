@@ -1,7 +1,5 @@
 #include "quilma/kernel/GarbageCollector.h"
 
-#include "quilma/kernel/KernelArchive.h"
-
 #include <cstdint>
 #include <new>
 
@@ -32,9 +30,6 @@ void RemovePending(int index)
 void* GarbageCollector::AllocateTracked(std::size_t size)
 {
     void* block = ::operator new(size);
-    // While a project is read, the claim of its owner's list follows soon:
-    // its entry is fetched now.
-    OwnedElementScope::PrefetchClaim(block);
     // Deeper nesting than this does not happen; the oldest would then stay unowned.
     if (t_pendingCount == kMaxPending)
         RemovePending(0);

@@ -4,6 +4,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
+#include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/properties/Stereotype.h"
 
 namespace
@@ -75,6 +76,39 @@ TEST_F(EntityTestF, GetProjectFollowsOwnersAndStopsAtTheChainsEnd)
     QLMRelation child("C", "", &loose);
     EXPECT_EQ(child.GetProject(), nullptr);
     EXPECT_EQ(loose.GetProject(), nullptr);
+}
+
+TEST_F(EntityTestF, AProjectFinderAnswersAsEachEntitysGetProject)
+{
+    // Runs of entities sharing an owner, a library that answers its imported
+    // project whatever its owner, loose entities and an owner loop, mixed.
+    QLMProject project("P");
+    QLMDiagramEntity module("M", "", &project);
+    QLMRelation r1("R1", "", &module);
+    QLMRelation r2("R2", "", &module);
+    QLMProject other("Q");
+    QLMDiagramEntity otherModule("N", "", &other);
+    QLMRelation r3("R3", "", &otherModule);
+    QLMProjectLib library("lib.prj", &other);
+    library.SetOwner(&project);
+    QLMDiagramEntity loose("L");
+    QLMRelation child("C", "", &loose);
+    QLMDiagramEntity a("A");
+    QLMDiagramEntity b("B", "", &a);
+    a.SetOwner(&b);
+    QLMRelation inLoop("X", "", &a);
+
+    ProjectFinder finder;
+    QLMProjectEntity* const sequence[] = {&r1, &r2, &module, &library, &r1, &r3, &otherModule, &r2, &child,
+                                          &loose, &inLoop, &r1, &project, nullptr, &r3, &library};
+    for (QLMProjectEntity* entity : sequence)
+    {
+        SCOPED_TRACE(entity != nullptr ? entity->GetName().GetString() : "null");
+        EXPECT_EQ(finder.Find(entity), entity != nullptr ? entity->GetProject() : nullptr);
+    }
+    EXPECT_EQ(finder.Find(&library), &other);
+    EXPECT_EQ(finder.Find(&r2), &project);
+    library.SetOwner(nullptr);
 }
 
 TEST_F(EntityTestF, OwnerLoopsFromFilesEndTheWalk)

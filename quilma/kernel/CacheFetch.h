@@ -1,14 +1,15 @@
 #pragma once
-// A hint to the processor to bring an object's first cache lines in before
-// they are read: walks over many objects that a file read left cold fetch a
-// few objects ahead. Never faults (a null or stale pointer is harmless).
+// A hint to the processor to bring the cache lines of an entity that a walk
+// reads (its class, identifier, owner and name) in before they are read:
+// walks over many entities that a file read left cold fetch a few entities
+// ahead. Never faults.
 
-inline void FetchObjectLines(const void* object)
+#include "quilma/kernel/QLMProjectEntity.h"
+
+inline void FetchObjectLines(const QLMProjectEntity* entity)
 {
-    const char* bytes = static_cast<const char*>(object);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + 128);
+    if (entity != nullptr)
+        entity->FetchIdentityLines();
 }
 
 // visit(at(i)) for every i below count, the lines of the element ahead places

@@ -193,11 +193,12 @@ void QLMProject::ReserveIds(int count)
 
 void QLMProject::IndexType(QLMProjectEntity* entity)
 {
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)) || m_indexedTypes.count(entity) != 0)
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
         return;
-    const std::string name(entity->GetName().GetString());
-    m_typesByName[name].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
-    m_indexedTypes[entity] = name;
+    const auto [indexed, added] = m_indexedTypes.try_emplace(entity, entity->GetName().str());
+    if (!added)
+        return;
+    m_typesByName[indexed->second].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
 }
 
 void QLMProject::UnindexType(const QLMProjectEntity* entity)

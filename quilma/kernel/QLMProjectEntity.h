@@ -147,6 +147,14 @@ public:
     void ClearOwnerAndChildren();
     // Reads a reference that must be an entity (or null).
     static QLMProjectEntity* ReadEntity(CArchive& ar);
+    // Asks the processor for the lines walks over many entities read: the
+    // class (virtual table) and the identifier, owner and name.
+    void FetchIdentityLines() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_id);
+        __builtin_prefetch(&m_name);
+    }
     // The project read's claim of the entity for an owning list (see
     // OwnedElementScope): false when it was claimed already in that read.
     bool ClaimInRead(unsigned read)

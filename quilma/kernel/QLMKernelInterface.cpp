@@ -260,14 +260,22 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     QLMIdArray& ids = project->GetIdList();
     const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
     const int n = ids.GetSize();
+    int shown = -1; // the progress is reported when it changes
     for (int i = 0; i < n; ++i)
     {
+        const int percent = int(i * 100LL / n);
+        if (m_application != nullptr && percent != shown)
+        {
+            m_application->SetProgress(percent);
+            shown = percent;
+        }
+        // Only the framework classes of an attached project have more to show.
+        if (!attached)
+            continue;
         QLMProjectEntity* entity = project->GetEntity(ids[i]);
-        if (m_application != nullptr)
-            m_application->SetProgress(int(i * 100LL / n));
         if (entity == nullptr || entity == project)
             continue;
-        if (attached && IsKindOfClassName(entity, "QLMAppFrameworkClass") && entity->ShowInTree())
+        if (IsKindOfClassName(entity, "QLMAppFrameworkClass") && entity->ShowInTree())
             m_treeLink.Update(ids[i]);
     }
     ShowPredefinedTypeWindows();

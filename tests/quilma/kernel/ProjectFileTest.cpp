@@ -6,6 +6,9 @@
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/QLMModule.h"
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 
@@ -381,6 +384,24 @@ TEST_F(ProjectFileTest, IdentifiersThatNameNoEntityAnswerNothing)
         EXPECT_EQ(kernel->GetName(id), CString("")) << id;
     }
     EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST_F(ProjectFileTest, LoadingReportsEachProgressStepOnce)
+{
+    NewProject();
+    const QLMKERNELID module = kernel->AddTopModule(0);
+    for (int i = 0; i < 300; ++i)
+        kernel->AddClass(module, 0, CString("C") + CString(std::to_string(i).c_str()));
+    const std::vector<BYTE> bytes = Store();
+    application.progress.clear();
+    ASSERT_TRUE(Load(bytes));
+    ASSERT_FALSE(application.progress.empty());
+    EXPECT_EQ(application.progress.front(), 0);
+    EXPECT_EQ(application.progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(application.progress.begin(), application.progress.end()));
+    EXPECT_EQ(std::adjacent_find(application.progress.begin(), application.progress.end()),
+              application.progress.end());
+    EXPECT_GE(application.progress.size(), 90u); // the steps between come too
 }
 
 TEST_F(ProjectFileTest, FailingToLinkTheLibrariesLeavesNoProject)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <cstring>
 #include <string>
@@ -438,8 +439,9 @@ CArchive& operator<<(CArchive& ar, LPCTSTR lpsz)
     return ar << CString(lpsz != nullptr ? lpsz : "");
 }
 
-CArchive& operator>>(CArchive& ar, CString& string)
+void CArchive::ReadStringOutOfLine(CString& string)
 {
+    CArchive& ar = *this;
     // A short string wholly in the buffer, the usual case: its length byte
     // and its bytes are taken straight from there.
     if (ar.IsLoading() && ar.Buffered() > 0)
@@ -450,18 +452,14 @@ CArchive& operator>>(CArchive& ar, CString& string)
         {
             try
             {
-                // Most strings of a model file (descriptions, texts) are empty.
-                if (nShort == 0)
-                    string.Empty();
-                else
-                    string = CString(std::string_view(reinterpret_cast<const char*>(at + 1), nShort));
+                string = CString(std::string_view(reinterpret_cast<const char*>(at + 1), nShort));
             }
             catch (const std::bad_alloc&)
             {
                 AfxThrowMemoryException();
             }
             ar.m_nCur += 1 + nShort;
-            return ar;
+            return;
         }
     }
     BYTE bLength = 0;
@@ -488,7 +486,6 @@ CArchive& operator>>(CArchive& ar, CString& string)
         }
     }
     ar.ReadStringBytes(string, nLength);
-    return ar;
 }
 
 void CArchive::WriteString(LPCTSTR lpsz)
@@ -701,12 +698,15 @@ void CArchive::WriteObject(const CObject* pOb)
 
 bool CArchive::IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked)
 {
-    if (read == m_lastReadKind && asked == m_lastAskedKind)
+    const std::uint64_t pair = std::uint64_t(reinterpret_cast<std::uintptr_t>(read)) * 0x9E3779B97F4A7C15ull ^
+                               std::uint64_t(reinterpret_cast<std::uintptr_t>(asked));
+    const std::size_t slot = std::size_t((pair * 0x9E3779B97F4A7C15ull) >> 58) % kKindAnswers;
+    KindAnswer& known = m_kindAnswers[slot];
+    if (known.read == read && known.asked == asked)
         return true;
     if (!read->IsDerivedFrom(asked))
         return false;
-    m_lastReadKind = read;
-    m_lastAskedKind = asked;
+    known = KindAnswer{read, asked};
     return true;
 }
 

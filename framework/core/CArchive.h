@@ -190,6 +190,9 @@ private:
 
     void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException
     void ReadStringBytesUnchecked(CString& string, ULONGLONG nLength);
+    // Reads a string the whole way (see operator>>, which takes an empty one
+    // in the buffer itself).
+    void ReadStringOutOfLine(CString& string);
     friend CArchive& operator>>(CArchive& ar, CString& string);
     friend CArchive& operator<<(CArchive& ar, const CString& string);
 
@@ -217,18 +220,37 @@ private:
     };
     std::vector<LoadEntry> m_loadArray;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
-    // Whether a class read is the kind asked for; the answer of the last pair
-    // is kept, as lists read many objects of one class where one is asked.
+    // Whether a class read is the kind asked for.
     bool IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked);
-    const CRuntimeClass* m_lastReadKind = nullptr;
-    const CRuntimeClass* m_lastAskedKind = nullptr;
+    // Pairs of classes read and asked found to agree, by a hash of the pair:
+    // a file asks the same few questions over and over.
+    struct KindAnswer
+    {
+        const CRuntimeClass* read = nullptr;
+        const CRuntimeClass* asked = nullptr;
+    };
+    static constexpr std::size_t kKindAnswers = 64;
+    KindAnswer m_kindAnswers[kKindAnswers];
 };
 
 // Strings: length < 255 in one byte; 0xFF + 16-bit length below 0xFFFE;
 // 0xFF 0xFFFF + 32-bit length from 0xFFFE on. The bytes are stored as they are.
 CArchive& operator<<(CArchive& ar, const CString& string);
-CArchive& operator>>(CArchive& ar, CString& string);
 CArchive& operator<<(CArchive& ar, LPCTSTR lpsz);
+
+// Most strings of a model file (descriptions, texts) are empty: one in the
+// buffer is read here, without a call.
+inline CArchive& operator>>(CArchive& ar, CString& string)
+{
+    if ((ar.m_nMode & CArchive::load) && ar.Buffered() > 0 && ar.m_buffer[ar.m_nCur] == 0)
+    {
+        string.Empty();
+        ++ar.m_nCur;
+        return ar;
+    }
+    ar.ReadStringOutOfLine(string);
+    return ar;
+}
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb);
 CArchive& operator>>(CArchive& ar, CObject*& pOb);

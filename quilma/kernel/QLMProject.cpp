@@ -3,7 +3,6 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWManager.h"
-#include "quilma/kernel/CacheFetch.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
@@ -329,8 +328,7 @@ void ValidateModuleTree(QLMProject* project, QLMComposedModule* root, CArchive& 
 
 // Every element of an owning list read names the list's owner as its owner.
 // The lists checked their elements as they were read; only when an element
-// noted then names another owner still is the tree walked (the read left it
-// cold: each list is fetched a few elements ahead).
+// noted then names another owner still is the tree walked.
 void ValidateOwners(QLMComposedModule* root, CArchive& ar)
 {
     if (OwnedElementScope::NotedOwnersSettled())
@@ -347,16 +345,8 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
         if (m == nullptr)
             return;
         QLMParameterArray& parameters = m->GetParameters();
-        const int count = int(parameters.GetSize());
-        for (int i = 0; i < count; ++i)
-            FetchObjectLines(parameters[i]);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < int(parameters.GetSize()); ++i)
             owned(parameters[i], m);
-    };
-    auto members = [&](auto& list, QLMClass* cls)
-    {
-        VisitFetchingAhead(int(list.GetSize()), 2, [&list](int i) { return list[i]; },
-                           [&](QLMMember* m) { member(m, cls); });
     };
     std::vector<QLMComposedModule*> pending{root};
     while (!pending.empty() && consistent)
@@ -377,14 +367,18 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
             for (int k = 0; k < int(types.GetSize()); ++k)
                 owned(types[k], basic);
             CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
-            VisitFetchingAhead(int(classes.GetSize()), 2, [&classes](int k) { return classes[k]; },
-                               [&](QLMClass* cls) {
-                                   owned(cls, basic);
-                                   members(cls->GetAttributes(), cls);
-                                   members(cls->GetMethods(), cls);
-                                   members(cls->GetConstructors(), cls);
-                                   member(cls->GetDestructor(), cls);
-                               });
+            for (int k = 0; k < int(classes.GetSize()); ++k)
+            {
+                QLMClass* cls = classes[k];
+                owned(cls, basic);
+                for (int m = 0; m < int(cls->GetAttributes().GetSize()); ++m)
+                    member(cls->GetAttributes()[m], cls);
+                for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
+                    member(cls->GetMethods()[m], cls);
+                for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
+                    member(cls->GetConstructors()[m], cls);
+                member(cls->GetDestructor(), cls);
+            }
         }
     }
     if (!consistent)

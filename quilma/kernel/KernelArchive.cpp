@@ -42,7 +42,7 @@ bool OwnedElementScope::Claim(QLMProjectEntity* element)
 
 void OwnedElementScope::ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner)
 {
-    if (g_depth != 0)
+    if (g_depth != 0 && element != nullptr && element->GetOwner() != owner)
         NotedOwners().emplace_back(element, owner);
 }
 

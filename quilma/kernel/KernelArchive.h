@@ -41,12 +41,6 @@ inline void SerializeUnavailableObject(CArchive& ar, const void* object)
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
 }
 
-// Reads an owning list (see ReadObjectList) whose elements must name owner
-// as theirs; one that does not yet is noted (see OwnedElementScope).
-template <class T>
-void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass,
-                   const QLMProjectEntity* owner);
-
 // Writes a count and one object reference per element.
 template <class T> void WriteObjectList(CArchive& ar, CArray<T*, T*>& list)
 {
@@ -77,15 +71,18 @@ public:
     // that does not name its owner yet (one still being read when the list
     // named it) is noted; the project read asks at its end whether every
     // noted element names its owner by then, and walks the tree when not.
+    // A null element is no element.
     static void ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner);
     static bool NotedOwnersSettled();
 };
 
 // Reads a count and that many references of the class, one at a time (a count
 // the file cannot hold ends at its end, never in a large allocation). Every
-// element must exist; the elements of an owning list are claimed.
+// element must exist; the elements of an owning list are claimed, and with
+// an owner given each is expected to name it (see OwnedElementScope).
 template <class T>
-void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, bool owning)
+void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass, bool owning,
+                    const QLMProjectEntity* owner = nullptr)
 {
     DWORD count = 0;
     ar >> count;
@@ -95,23 +92,7 @@ void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* ele
         T* element = static_cast<T*>(ar.ReadObject(elementClass));
         if (element == nullptr || (owning && !OwnedElementScope::Claim(element)))
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-        list.Add(element);
-    }
-}
-
-template <class T>
-void ReadOwnedList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* elementClass,
-                   const QLMProjectEntity* owner)
-{
-    DWORD count = 0;
-    ar >> count;
-    list.RemoveAll();
-    for (DWORD i = 0; i < count; ++i)
-    {
-        T* element = static_cast<T*>(ar.ReadObject(elementClass));
-        if (element == nullptr || !OwnedElementScope::Claim(element))
-            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-        if (element->GetOwner() != owner)
+        if (owner != nullptr)
             OwnedElementScope::ExpectOwner(element, owner);
         list.Add(element);
     }

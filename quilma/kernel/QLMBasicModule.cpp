@@ -83,8 +83,8 @@ void QLMBasicModule::Serialize(CArchive& ar)
     {
         // The dummy types are the project's (read before the module tree).
         ReadObjectList(ar, m_dummyTypes, RUNTIME_CLASS(QLMDummyType), false);
-        ReadOwnedList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), this);
-        ReadOwnedList(ar, m_classes, RUNTIME_CLASS(QLMClass), this);
+        ReadObjectList(ar, m_standardTypes, RUNTIME_CLASS(QLMStandardType), true, this);
+        ReadObjectList(ar, m_classes, RUNTIME_CLASS(QLMClass), true, this);
     }
     if (ar.IsStoring())
         WriteObjectList(ar, m_instantiatedClasses);

@@ -757,10 +757,7 @@ void QLMClass::CheckParameterOwners()
     auto check = [](QLMMember* member) {
         QLMParameterArray& parameters = member->GetParameters();
         for (int i = 0; i < int(parameters.GetSize()); ++i)
-        {
-            if (parameters[i] != nullptr && parameters[i]->GetOwner() != member)
-                OwnedElementScope::ExpectOwner(parameters[i], member);
-        }
+            OwnedElementScope::ExpectOwner(parameters[i], member);
     };
     for (int i = 0; i < int(m_attributes.GetSize()); ++i)
         check(m_attributes[i]);
@@ -792,10 +789,10 @@ void QLMClass::Serialize(CArchive& ar)
         return;
     }
     const int schema = GetSchema();
-    ReadOwnedList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), this);
-    ReadOwnedList(ar, m_methods, RUNTIME_CLASS(QLMMethod), this);
+    ReadObjectList(ar, m_attributes, RUNTIME_CLASS(QLMAttribute), true, this);
+    ReadObjectList(ar, m_methods, RUNTIME_CLASS(QLMMethod), true, this);
     m_invariant.SerializeWithSchema(ar, schema);
-    ReadOwnedList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), this);
+    ReadObjectList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), true, this);
     SerializeUnavailableObject(ar, m_topState);
     LONG value = 0;
     ar >> value;
@@ -805,8 +802,7 @@ void QLMClass::Serialize(CArchive& ar)
     auto* destructor = static_cast<QLMMethod*>(ar.ReadObject(RUNTIME_CLASS(QLMMethod)));
     if (destructor != nullptr && !OwnedElementScope::Claim(destructor))
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-    if (destructor != nullptr && destructor->GetOwner() != this)
-        OwnedElementScope::ExpectOwner(destructor, this);
+    OwnedElementScope::ExpectOwner(destructor, this);
     m_destructor = destructor;
     CheckParameterOwners();
     ar >> m_headerFileName;

@@ -148,8 +148,8 @@ void QLMKernelInterface::RegisterLoadedEntities(int comingAfter)
     QLMProject* reserved = nullptr;
     ProjectFinder projects;
     const int count = m_loadedEntities.GetCount();
-    // The entities lie cold after the read; their first lines (class,
-    // identifier, owner) are fetched a few entities ahead.
+    // The entities lie cold after the read; the lines registration reads of
+    // them are fetched a few entities ahead.
     VisitFetchingAhead(count, kFetchAhead, [this](int i) { return m_loadedEntities.GetAt(i); },
                        [&](QLMProjectEntity* entity) {
                            QLMProject* project = projects.Find(entity);

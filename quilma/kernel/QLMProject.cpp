@@ -16,7 +16,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/NamingRules.h"
-#include "quilma/kernel/RunMergeSort.h"
+#include "quilma/kernel/IdSort.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
@@ -172,7 +172,7 @@ QLMType* QLMProject::FindRegisteredType(const CString& name)
 
 void QLMProject::SortIdList()
 {
-    RunMergeSort(m_idList.GetData(), std::size_t(m_idList.GetSize()));
+    SortIds(m_idList.GetData(), std::size_t(m_idList.GetSize()));
     // Sorted, the list's order is the identifiers' order; later ones follow.
     for (auto& [name, entries] : m_typesByName)
     {

@@ -1,8 +1,10 @@
-// The identifier list's sort against std::sort: lists made of a few ascending
-// runs (as a load leaves them), runs of one element (descending lists),
-// random lists with repeated identifiers, and the trivial lengths.
+// The identifier list's sort against std::sort: lists made of ascending runs
+// (as a load leaves them), descending lists, random lists with repeated
+// identifiers, identifiers that differ in every digit (project numbers
+// included), lists on either side of the length where the radix passes start,
+// and the trivial lengths.
 
-#include "quilma/kernel/RunMergeSort.h"
+#include "quilma/kernel/IdSort.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ std::vector<QLMKERNELID> Runs(std::mt19937& random, std::size_t runs, std::size_
     return ids;
 }
 
-TEST(RunMergeSortTest, OrdersAsAFullSortWhateverTheRuns)
+TEST(IdSortTest, OrdersAsAFullSortWhateverTheRuns)
 {
     std::mt19937 random(2024);
     std::vector<std::vector<QLMKERNELID>> lists = {{}, {7}, {1, 2, 3}, {3, 2, 1}, {5, 5, 5}, {2, 1, 2, 1, 2}};
@@ -37,6 +39,14 @@ TEST(RunMergeSortTest, OrdersAsAFullSortWhateverTheRuns)
     for (QLMKERNELID id = 1000; id > 0; --id)
         descending.push_back(id);
     lists.push_back(descending);
+    std::uniform_int_distribution<QLMKERNELID> anyId;
+    for (int n : {255, 256, 5000})
+    {
+        std::vector<QLMKERNELID> wide;
+        for (int i = 0; i < n; ++i)
+            wide.push_back(anyId(random));
+        lists.push_back(wide);
+    }
     for (int n : {2, 17, 1000})
     {
         std::uniform_int_distribution<QLMKERNELID> value(0, QLMKERNELID(n / 2));
@@ -50,7 +60,7 @@ TEST(RunMergeSortTest, OrdersAsAFullSortWhateverTheRuns)
         std::vector<QLMKERNELID> expected = list;
         std::sort(expected.begin(), expected.end());
         std::vector<QLMKERNELID> sorted = list;
-        RunMergeSort(sorted.data(), sorted.size());
+        SortIds(sorted.data(), sorted.size());
         EXPECT_EQ(sorted, expected) << "a list of " << list.size();
     }
 }

@@ -20,7 +20,6 @@ constexpr WORD wNewClassTag = 0xFFFF;
 constexpr WORD wClassTag = 0x8000;
 constexpr DWORD dwBigClassTag = 0x80000000;
 constexpr WORD wBigObjectTag = 0x7FFF;
-constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
 
 // Longest class name accepted from a file; longer ones name no class of ours.
 constexpr WORD nMaxClassName = 255;
@@ -61,22 +60,19 @@ void CArchive::Throw(int cause) const
     AfxThrowArchiveException(cause, m_strFileName);
 }
 
-void CArchive::CheckStoring() const
+void CArchive::RefuseNotStoring() const
 {
-    if (!IsStoring())
-        Throw(CArchiveException::readOnly);
+    Throw(CArchiveException::readOnly);
 }
 
-void CArchive::CheckLoading() const
+void CArchive::RefuseNotLoading() const
 {
-    if (!IsLoading())
-        Throw(CArchiveException::writeOnly);
+    Throw(CArchiveException::writeOnly);
 }
 
-void CArchive::CheckCount() const
+void CArchive::RefuseCount() const
 {
-    if (m_nMapCount >= nMaxMapCount)
-        Throw(CArchiveException::badIndex);
+    Throw(CArchiveException::badIndex);
 }
 
 // ---- buffer ----------------------------------------------------------------
@@ -698,6 +694,8 @@ void CArchive::WriteObject(const CObject* pOb)
 
 bool CArchive::IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked)
 {
+    if (read == asked) // most lists ask for the very class they hold
+        return true;
     const std::uint64_t pair = std::uint64_t(reinterpret_cast<std::uintptr_t>(read)) * 0x9E3779B97F4A7C15ull ^
                                std::uint64_t(reinterpret_cast<std::uintptr_t>(asked));
     const std::size_t slot = std::size_t((pair * 0x9E3779B97F4A7C15ull) >> 58) % kKindAnswers;

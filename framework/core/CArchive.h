@@ -183,9 +183,27 @@ private:
     BOOL FillBuffer();
     void FlushBuffer();
     [[noreturn]] void Throw(int cause) const;
-    void CheckStoring() const;
-    void CheckLoading() const;
-    void CheckCount() const;
+    // Inline: every object and reference read or written passes these.
+    void CheckStoring() const
+    {
+        if (!IsStoring())
+            RefuseNotStoring();
+    }
+    void CheckLoading() const
+    {
+        if (!IsLoading())
+            RefuseNotLoading();
+    }
+    void CheckCount() const
+    {
+        if (m_nMapCount >= nMaxMapCount)
+            RefuseCount();
+    }
+    [[noreturn]] void RefuseNotStoring() const;
+    [[noreturn]] void RefuseNotLoading() const;
+    [[noreturn]] void RefuseCount() const;
+    // The most objects and classes the tags of one archive can name.
+    static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
     std::size_t Buffered() const { return m_nMax - m_nCur; }
 
     void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException

@@ -22,7 +22,7 @@ void GarbageCollector::Destroy()
     s_instance = nullptr;
 }
 
-BOOL GarbageCollector::Register(CObject* object, int kind)
+BOOL GarbageCollector::RegisterObject(CObject* object, int kind)
 {
     return Register(static_cast<void*>(object), kind, &DeleteAs<CObject>);
 }
@@ -86,11 +86,8 @@ int GarbageCollector::KindOf(const void* address, const Entry& entry) const
     return odd != m_oddKinds.end() ? odd->second : 3;
 }
 
-unsigned GarbageCollector::DeleterIndex(Deleter deleter)
+unsigned GarbageCollector::FindDeleterIndex(Deleter deleter)
 {
-    // Nearly every registration uses the deleter of the one before.
-    if (m_lastDeleter < m_deleters.size() && m_deleters[m_lastDeleter] == deleter)
-        return m_lastDeleter;
     for (std::size_t i = 0; i < m_deleters.size(); ++i)
         if (m_deleters[i] == deleter)
             return m_lastDeleter = unsigned(i);

@@ -40,8 +40,15 @@ public:
     // makes a new one. Tests use it as the reset between cases.
     static void Destroy();
 
-    // A framework object (kinds 0 and 1).
-    BOOL Register(CObject* object, int kind = kindObject);
+    // A framework object (kinds 0 and 1). Objects embedded in others or on
+    // the stack, most of those a large read builds, make no entry and need
+    // no call.
+    BOOL Register(CObject* object, int kind = kindObject)
+    {
+        if (kind == kindReleased && object != nullptr && m_oddKinds.empty())
+            return TRUE;
+        return RegisterObject(object, kind);
+    }
     // Any object with the deleter that reaches its destructor (kind 2 objects).
     BOOL Register(void* address, int kind, Deleter deleter);
     // The registry stops owning the object; FALSE when it was never registered.
@@ -83,7 +90,15 @@ private:
         unsigned long long Sequence() const { return bits >> 16; }
         void SetKind(int kind) { bits = (bits & ~3ull) | (static_cast<unsigned long long>(kind) & 3u); }
     };
-    unsigned DeleterIndex(Deleter deleter);
+    BOOL RegisterObject(CObject* object, int kind);
+    unsigned DeleterIndex(Deleter deleter)
+    {
+        // Nearly every registration uses the deleter of the one before.
+        if (m_lastDeleter < m_deleters.size() && m_deleters[m_lastDeleter] == deleter)
+            return m_lastDeleter;
+        return FindDeleterIndex(deleter);
+    }
+    unsigned FindDeleterIndex(Deleter deleter);
     // The kind as registered: kinds outside the three are kept aside.
     int KindOf(const void* address, const Entry& entry) const;
 

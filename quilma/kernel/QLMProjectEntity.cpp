@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 IMPLEMENT_RUNTIMECLASS(QLMProjectEntity, CObjectWithProperties, 1, nullptr)
 
@@ -164,12 +165,49 @@ QLMProject* ProjectFinder::Find(QLMProjectEntity* entity)
     if (step == OwnerStep::project)
         return static_cast<QLMProject*>(entity);
     QLMProjectEntity* next = entity->NextInOwnerWalk(QLMProjectEntity::OwnerStepKind(step));
-    if (next == nullptr || next != m_lastNext)
+    if (next == nullptr)
+        return nullptr;
+    if (next == m_known[0].next)
+        return m_known[0].project;
+    if (next == m_known[1].next)
     {
-        m_lastNext = next;
-        m_lastProject = QLMProjectEntity::WalkToProject(next, 1);
+        std::swap(m_known[0], m_known[1]);
+        return m_known[0].project;
     }
-    return m_lastProject;
+    return WalkFrom(next);
+}
+
+// WalkToProject(next, 1), stopping at a known owner: from there the walk
+// would take the steps that owner's took, and ends where it ended unless the
+// extra depth passes the bound (an answer of null stays null deeper down).
+QLMProject* ProjectFinder::WalkFrom(QLMProjectEntity* next)
+{
+    int depth = 1;
+    for (QLMProjectEntity* current = next; current != nullptr; ++depth)
+    {
+        if (depth > kMaxOwnerDepth)
+            return Remember(next, nullptr, 0);
+        for (const Known& known : m_known)
+        {
+            if (current != known.next)
+                continue;
+            if (known.project == nullptr || depth + known.steps > kMaxOwnerDepth)
+                return Remember(next, nullptr, 0);
+            return Remember(next, known.project, depth - 1 + known.steps);
+        }
+        const OwnerStep step = StepOf(current);
+        if (step == OwnerStep::project)
+            return Remember(next, static_cast<QLMProject*>(current), depth - 1);
+        current = current->NextInOwnerWalk(QLMProjectEntity::OwnerStepKind(step));
+    }
+    return Remember(next, nullptr, 0);
+}
+
+QLMProject* ProjectFinder::Remember(QLMProjectEntity* next, QLMProject* project, int steps)
+{
+    m_known[1] = m_known[0];
+    m_known[0] = Known{next, project, steps};
+    return project;
 }
 
 BOOL QLMProjectEntity::Rename(const CString& name)

@@ -200,6 +200,16 @@ public:
     QLMProject* Find(QLMProjectEntity* entity);
 
 private:
-    QLMProjectEntity* m_lastNext = nullptr;
-    QLMProject* m_lastProject = nullptr;
+    // The owners the last two walks went on from (a file lists a class's
+    // members and its methods' parameters in turn), each with its answer and
+    // the steps its walk took. A walk that meets one of them stops there.
+    struct Known
+    {
+        QLMProjectEntity* next = nullptr;
+        QLMProject* project = nullptr;
+        int steps = 0;
+    };
+    QLMProject* WalkFrom(QLMProjectEntity* next);
+    QLMProject* Remember(QLMProjectEntity* next, QLMProject* project, int steps);
+    Known m_known[2];
 };

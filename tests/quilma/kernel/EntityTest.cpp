@@ -7,6 +7,9 @@
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/properties/Stereotype.h"
 
+#include <memory>
+#include <vector>
+
 namespace
 {
 
@@ -109,6 +112,29 @@ TEST_F(EntityTestF, AProjectFinderAnswersAsEachEntitysGetProject)
     EXPECT_EQ(finder.Find(&library), &other);
     EXPECT_EQ(finder.Find(&r2), &project);
     library.SetOwner(nullptr);
+}
+
+TEST_F(EntityTestF, AProjectFinderKeepsTheWalksDepthBoundPastWhatItKnows)
+{
+    // A chain of owners longer than the walk's bound: an entity whose walk
+    // meets an owner the finder knows still gets no project when the whole
+    // walk is too deep, and gets it when the walk ends within the bound.
+    QLMProject project("P");
+    std::vector<std::unique_ptr<QLMDiagramEntity>> chain;
+    QLMProjectEntity* owner = &project;
+    for (int i = 0; i < 10010; ++i)
+    {
+        chain.push_back(std::make_unique<QLMDiagramEntity>("E", "", owner));
+        owner = chain.back().get();
+    }
+    ProjectFinder finder;
+    for (int index : {5, 4, 10002, 9999, 9998, 10000, 10001, 3, 10009, 5})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(finder.Find(chain[std::size_t(index)].get()), chain[std::size_t(index)]->GetProject());
+    }
+    EXPECT_EQ(finder.Find(chain[9999].get()), &project);
+    EXPECT_EQ(finder.Find(chain[10000].get()), nullptr);
 }
 
 TEST_F(EntityTestF, OwnerLoopsFromFilesEndTheWalk)

@@ -32,6 +32,12 @@ public:
         m_data.resize(std::size_t(newSize));
     }
     void FreeExtra() { m_data.shrink_to_fit(); }
+    // Room for count elements in all, so that as many additions allocate once.
+    void Reserve(int count)
+    {
+        if (count > 0)
+            m_data.reserve(std::size_t(count));
+    }
     void RemoveAll() { m_data.clear(); }
 
     const TYPE& GetAt(int index) const

@@ -5,6 +5,8 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Collections.h"
 
+#include <algorithm>
+
 class QLMProjectEntity;
 
 // A list of elements whose classes this program does not have yet: stored as
@@ -76,6 +78,9 @@ public:
     static bool NotedOwnersSettled();
 };
 
+// The most elements a list read makes room for before they are read.
+constexpr DWORD kListRoomAhead = 64;
+
 // Reads a count and that many references of the class, one at a time (a count
 // the file cannot hold ends at its end, never in a large allocation). Every
 // element must exist; the elements of an owning list are claimed, and with
@@ -87,6 +92,9 @@ void ReadObjectList(CArchive& ar, CArray<T*, T*>& list, const CRuntimeClass* ele
     DWORD count = 0;
     ar >> count;
     list.RemoveAll();
+    // Lists are short: room for them at once, and never more than a few
+    // elements ahead of what the file really holds.
+    list.Reserve(int(std::min<DWORD>(count, kListRoomAhead)));
     for (DWORD i = 0; i < count; ++i)
     {
         T* element = static_cast<T*>(ar.ReadObject(elementClass));

@@ -2,11 +2,14 @@
 
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RelationIndex.h"
+
+#include <algorithm>
 
 IMPLEMENT_RUNTIMECLASS(QLMDiagramEntity, QLMProjectEntity, 1, nullptr)
 IMPLEMENT_SERIAL(QLMRelation, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37)
@@ -95,8 +98,9 @@ void QLMDiagramEntity::Serialize(CArchive& ar)
     DWORD count = 0;
     ar >> count;
     m_relations.RemoveAll();
-    // Grown one reference at a time: a count the file cannot hold ends at
-    // the end of the file, not in a huge allocation.
+    // Read one reference at a time: a count the file cannot hold ends at the
+    // end of the file, not in a huge allocation.
+    m_relations.Reserve(int(std::min<DWORD>(count, kListRoomAhead)));
     for (DWORD i = 0; i < count; ++i)
         m_relations.Add(QLMRelation::ReadRelation(ar));
     if (m_relationIndex)

@@ -327,17 +327,13 @@ CArchive& CArchive::operator>>(double& d)
 
 // ---- counts ----------------------------------------------------------------
 
-void CArchive::WriteCount(DWORD_PTR dwCount)
+void CArchive::WriteLongCount(DWORD_PTR dwCount)
 {
-    if (dwCount < 0xFFFF) {
-        *this << WORD(dwCount);
-    } else {
-        *this << WORD(0xFFFF);
-        *this << DWORD(dwCount);
-    }
+    *this << WORD(0xFFFF);
+    *this << DWORD(dwCount);
 }
 
-DWORD_PTR CArchive::ReadCount()
+DWORD_PTR CArchive::ReadCountOutOfLine()
 {
     WORD wCount = 0;
     *this >> wCount;
@@ -406,8 +402,9 @@ void CArchive::ReadStringBytesUnchecked(CString& string, ULONGLONG nLength)
     string = CString(text);
 }
 
-CArchive& operator<<(CArchive& ar, const CString& string)
+void CArchive::WriteStringOutOfLine(const CString& string)
 {
+    CArchive& ar = *this;
     const std::size_t nLength = string.str().size();
     // Most strings are short: length byte and text go to the buffer at once.
     if (nLength < 255) {
@@ -415,7 +412,7 @@ CArchive& operator<<(CArchive& ar, const CString& string)
             to[0] = BYTE(nLength);
             std::memcpy(to + 1, string.str().data(), nLength);
             ar.m_nMax += nLength + 1;
-            return ar;
+            return;
         }
         ar << BYTE(nLength);
     } else if (nLength < 0xFFFE) {
@@ -427,7 +424,6 @@ CArchive& operator<<(CArchive& ar, const CString& string)
         ar << DWORD(nLength);
     }
     ar.Write(string.str().data(), UINT(nLength));
-    return ar;
 }
 
 CArchive& operator<<(CArchive& ar, LPCTSTR lpsz)
@@ -673,6 +669,11 @@ void CArchive::WriteObject(const CObject* pOb)
         }
         return;
     }
+    WriteNewObject(pOb);
+}
+
+[[gnu::noinline]] void CArchive::WriteNewObject(const CObject* pOb)
+{
     // Written objects nest as deep as they will when read: what could not be
     // read back is not written.
     if (m_nObjectDepth >= m_nMaxObjectDepth || AfxStackBelowLimit())

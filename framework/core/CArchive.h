@@ -64,8 +64,31 @@ public:
 
     // Element counts: 16 bits, or 0xFFFF and 32 bits. ReadCount refuses a
     // count larger than the bytes left (every element takes at least one).
-    void WriteCount(DWORD_PTR dwCount);
-    DWORD_PTR ReadCount();
+    // Counts below 0xFFFF take a word; the collections of a model file
+    // write and read one each, so the usual case costs no call.
+    void WriteCount(DWORD_PTR dwCount)
+    {
+        if (dwCount < 0xFFFF)
+            *this << WORD(dwCount);
+        else
+            WriteLongCount(dwCount);
+    }
+    DWORD_PTR ReadCount()
+    {
+        // A word count whose elements the buffer could hold passes the check
+        // against the bytes left at once.
+        if ((m_nMode & load) && Buffered() >= sizeof(WORD))
+        {
+            const BYTE* at = m_buffer.data() + m_nCur;
+            const DWORD_PTR count = DWORD_PTR(at[0]) | (DWORD_PTR(at[1]) << 8);
+            if (count != 0xFFFF && count <= Buffered() - sizeof(WORD))
+            {
+                m_nCur += sizeof(WORD);
+                return count;
+            }
+        }
+        return ReadCountOutOfLine();
+    }
 
     void WriteObject(const CObject* pOb);
     // Reads an object or a reference to one already read; with
@@ -169,6 +192,8 @@ private:
         return *this;
     }
 
+    void WriteLongCount(DWORD_PTR dwCount);
+    DWORD_PTR ReadCountOutOfLine();
     void WriteBytes(const void* p, std::size_t n);
     // Where n more bytes go when the archive is storing, attached and has
     // room for them in its buffer; otherwise null (WriteBytes then decides).
@@ -211,6 +236,12 @@ private:
     // Reads a string the whole way (see operator>>, which takes an empty one
     // in the buffer itself).
     void ReadStringOutOfLine(CString& string);
+    // Writes a string the whole way (see operator<<, which puts an empty one
+    // in the buffer itself).
+    void WriteStringOutOfLine(const CString& string);
+    // The part of WriteObject for an object met the first time, kept apart
+    // so that a reference (most calls) costs a small call.
+    void WriteNewObject(const CObject* pOb);
     friend CArchive& operator>>(CArchive& ar, CString& string);
     friend CArchive& operator<<(CArchive& ar, const CString& string);
 
@@ -267,6 +298,22 @@ inline CArchive& operator>>(CArchive& ar, CString& string)
         return ar;
     }
     ar.ReadStringOutOfLine(string);
+    return ar;
+}
+
+// The same for writing: an empty string's length byte goes to the buffer here.
+inline CArchive& operator<<(CArchive& ar, const CString& string)
+{
+    if (string.IsEmpty())
+    {
+        if (BYTE* to = ar.BufferRoom(1))
+        {
+            *to = 0;
+            ++ar.m_nMax;
+            return ar;
+        }
+    }
+    ar.WriteStringOutOfLine(string);
     return ar;
 }
 

@@ -58,9 +58,9 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Held against plain file I/O (its best of 5), store and load count their
-// best of this many runs.
-constexpr int kRuns = 3;
+// Store and load count their best of as many runs as the plain file I/O
+// they are held against.
+constexpr int kRuns = 5;
 // Scaling runs per size and operation.
 constexpr int kScalingRuns = 5;
 
@@ -180,7 +180,7 @@ void Generate(QLMKernelInterface& kernel, int composedCount, int basicCount, int
 double PlainWrite(const fs::path& path, const std::vector<BYTE>& bytes)
 {
     double best = 1e9;
-    for (int run = 0; run < 5; ++run)
+    for (int run = 0; run < kRuns; ++run)
     {
         const auto start = Clock::now();
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -196,7 +196,7 @@ double PlainRead(const fs::path& path, std::size_t size)
 {
     double best = 1e9;
     std::vector<BYTE> buffer(size);
-    for (int run = 0; run < 5; ++run)
+    for (int run = 0; run < kRuns; ++run)
     {
         const auto start = Clock::now();
         FILE* f = std::fopen(path.c_str(), "rb");

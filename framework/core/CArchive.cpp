@@ -709,8 +709,9 @@ bool CArchive::IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked
     return true;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
+CObject* CArchive::ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested)
 {
+    static_assert(wBigObjectTagValue == wBigObjectTag, "ReadObject's own reading of references");
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);

@@ -93,7 +93,28 @@ public:
     void WriteObject(const CObject* pOb);
     // Reads an object or a reference to one already read; with
     // pClassRefRequested, anything not of that class raises badClass.
-    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested)
+    {
+        // Most of a model file is references to objects read before: one in
+        // the buffer, of a class the caller accepts, is resolved here.
+        // Everything else, errors included, takes the whole way.
+        if ((m_nMode & load) && Buffered() >= sizeof(WORD))
+        {
+            const BYTE* at = m_buffer.data() + m_nCur;
+            const std::size_t tag = std::size_t(at[0]) | (std::size_t(at[1]) << 8);
+            if (tag < wBigObjectTagValue && tag < m_loadArray.size())
+            {
+                const LoadEntry& entry = m_loadArray[tag];
+                if (!entry.isClass && (entry.p == nullptr || pClassRefRequested == nullptr ||
+                                       IsKindAsked(entry.objectClass, pClassRefRequested)))
+                {
+                    m_nCur += sizeof(WORD);
+                    return const_cast<CObject*>(static_cast<const CObject*>(entry.p));
+                }
+            }
+        }
+        return ReadObjectOutOfLine(pClassRefRequested);
+    }
 
     void WriteClass(const CRuntimeClass* pClassRef);
     // Reads a class record or reference. With pSchema the stored schema goes
@@ -239,6 +260,9 @@ private:
     // Writes a string the whole way (see operator<<, which puts an empty one
     // in the buffer itself).
     void WriteStringOutOfLine(const CString& string);
+    // A word tag below this names an object already read (0 the null one).
+    static constexpr std::size_t wBigObjectTagValue = 0x7FFF;
+    CObject* ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested);
     // The part of WriteObject for an object met the first time, kept apart
     // so that a reference (most calls) costs a small call.
     void WriteNewObject(const CObject* pOb);

@@ -70,7 +70,11 @@ public:
     // another object, which the reclaimer must never delete.
     static void* AllocateTracked(std::size_t size);
     static void FreeTracked(void* block) noexcept;
-    static bool ClaimTracked(const void* object);
+    static bool ClaimTracked(const void* object)
+    {
+        // Objects embedded in one already built find nothing pending: no call.
+        return t_trackedPending != 0 && ClaimPendingBlock(object);
+    }
 
     // For tests and diagnostics: the kind of an entry, -1 when there is none
     // (an object never owned, or one released a while ago).
@@ -101,6 +105,11 @@ private:
     unsigned FindDeleterIndex(Deleter deleter);
     // The kind as registered: kinds outside the three are kept aside.
     int KindOf(const void* address, const Entry& entry) const;
+
+    // How many blocks AllocateTracked handed out on this thread whose
+    // objects have not claimed them yet.
+    static inline thread_local int t_trackedPending = 0;
+    static bool ClaimPendingBlock(const void* object);
 
     GarbageCollector() = default;
     static GarbageCollector* Create();

@@ -17,13 +17,12 @@ struct PendingBlock
 };
 constexpr int kMaxPending = 32;
 thread_local PendingBlock t_pending[kMaxPending];
-thread_local int t_pendingCount = 0;
 
-void RemovePending(int index)
+void RemovePending(int index, int& count)
 {
-    for (int i = index + 1; i < t_pendingCount; ++i)
+    for (int i = index + 1; i < count; ++i)
         t_pending[i - 1] = t_pending[i];
-    --t_pendingCount;
+    --count;
 }
 } // namespace
 
@@ -31,9 +30,10 @@ void* GarbageCollector::AllocateTracked(std::size_t size)
 {
     void* block = ::operator new(size);
     // Deeper nesting than this does not happen; the oldest would then stay unowned.
-    if (t_pendingCount == kMaxPending)
-        RemovePending(0);
-    t_pending[t_pendingCount++] = PendingBlock{reinterpret_cast<std::uintptr_t>(block), size};
+    int& pending = t_trackedPending;
+    if (pending == kMaxPending)
+        RemovePending(0, pending);
+    t_pending[pending++] = PendingBlock{reinterpret_cast<std::uintptr_t>(block), size};
     return block;
 }
 
@@ -41,25 +41,27 @@ void GarbageCollector::FreeTracked(void* block) noexcept
 {
     // A block given back before its object was built (a throwing argument or
     // constructor) is no longer pending.
-    for (int i = t_pendingCount - 1; i >= 0; --i)
+    int& pending = t_trackedPending;
+    for (int i = pending - 1; i >= 0; --i)
     {
         if (t_pending[i].start == reinterpret_cast<std::uintptr_t>(block))
         {
-            RemovePending(i);
+            RemovePending(i, pending);
             break;
         }
     }
     ::operator delete(block);
 }
 
-bool GarbageCollector::ClaimTracked(const void* object)
+bool GarbageCollector::ClaimPendingBlock(const void* object)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(object);
-    for (int i = t_pendingCount - 1; i >= 0; --i)
+    int& pending = t_trackedPending;
+    for (int i = pending - 1; i >= 0; --i)
     {
         if (address >= t_pending[i].start && address < t_pending[i].start + t_pending[i].size)
         {
-            RemovePending(i);
+            RemovePending(i, pending);
             return true;
         }
     }

@@ -21,6 +21,8 @@
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -190,9 +192,30 @@ void QLMProject::ReserveIds(int count)
     m_idList.Reserve(m_idList.GetSize() + count);
 }
 
+namespace
+{
+// Whether objects of the class are types, kept per class (a small table, a
+// new class overwriting a colliding one): registration asks it of every
+// entity a file brings, and the class chain is long.
+bool IsTypeClass(const CRuntimeClass* runtimeClass)
+{
+    struct Known
+    {
+        const CRuntimeClass* runtimeClass;
+        bool isType;
+    };
+    constexpr std::size_t kSlots = 32;
+    thread_local Known known[kSlots] = {};
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(runtimeClass) >> 4) % kSlots];
+    if (slot.runtimeClass != runtimeClass)
+        slot = Known{runtimeClass, runtimeClass->IsDerivedFrom(RUNTIME_CLASS(QLMType)) != FALSE};
+    return slot.isType;
+}
+} // namespace
+
 void QLMProject::IndexType(QLMProjectEntity* entity)
 {
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+    if (entity == nullptr || !IsTypeClass(entity->GetRuntimeClass()))
         return;
     const auto [indexed, added] = m_indexedTypes.try_emplace(entity, entity->GetName().str());
     if (!added)

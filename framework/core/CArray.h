@@ -157,6 +157,8 @@ public:
         }
         const DWORD_PTR count = AfxCollectionReadCount(ar);
         RemoveAll();
+        if (count == 0) // most lists of a model file are empty
+            return;
         AfxCollectionLoad(
             [&]
             {

@@ -693,19 +693,11 @@ void CArchive::WriteObject(const CObject* pOb)
 
 
 
-bool CArchive::IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked)
+bool CArchive::LearnKind(KindAnswer& slot, const CRuntimeClass* read, const CRuntimeClass* asked)
 {
-    if (read == asked) // most lists ask for the very class they hold
-        return true;
-    const std::uint64_t pair = std::uint64_t(reinterpret_cast<std::uintptr_t>(read)) * 0x9E3779B97F4A7C15ull ^
-                               std::uint64_t(reinterpret_cast<std::uintptr_t>(asked));
-    const std::size_t slot = std::size_t((pair * 0x9E3779B97F4A7C15ull) >> 58) % kKindAnswers;
-    KindAnswer& known = m_kindAnswers[slot];
-    if (known.read == read && known.asked == asked)
-        return true;
     if (!read->IsDerivedFrom(asked))
         return false;
-    known = KindAnswer{read, asked};
+    slot = KindAnswer{read, asked};
     return true;
 }
 

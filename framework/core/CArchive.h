@@ -294,8 +294,21 @@ private:
     };
     std::vector<LoadEntry> m_loadArray;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
-    // Whether a class read is the kind asked for.
-    bool IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked);
+    // Whether a class read is the kind asked for: inline when the pair is
+    // known, the usual case.
+    bool IsKindAsked(const CRuntimeClass* read, const CRuntimeClass* asked)
+    {
+        if (read == asked) // most lists ask for the very class they hold
+            return true;
+        KindAnswer& known = m_kindAnswers[KindSlot(read, asked)];
+        return (known.read == read && known.asked == asked) || LearnKind(known, read, asked);
+    }
+    static std::size_t KindSlot(const CRuntimeClass* read, const CRuntimeClass* asked)
+    {
+        const std::uint64_t pair = std::uint64_t(reinterpret_cast<std::uintptr_t>(read)) * 0x9E3779B97F4A7C15ull ^
+                                   std::uint64_t(reinterpret_cast<std::uintptr_t>(asked));
+        return std::size_t((pair * 0x9E3779B97F4A7C15ull) >> 58) % kKindAnswers;
+    }
     // Pairs of classes read and asked found to agree, by a hash of the pair:
     // a file asks the same few questions over and over.
     struct KindAnswer
@@ -305,6 +318,8 @@ private:
     };
     static constexpr std::size_t kKindAnswers = 64;
     KindAnswer m_kindAnswers[kKindAnswers];
+    // Asks the class chain, and keeps the pair in its slot when it agrees.
+    static bool LearnKind(KindAnswer& slot, const CRuntimeClass* read, const CRuntimeClass* asked);
 };
 
 // Strings: length < 255 in one byte; 0xFF + 16-bit length below 0xFFFE;

@@ -197,10 +197,11 @@ private:
     CArchive& ReadValue(T& value)
     {
         BYTE bytes[sizeof(T)];
+        const BYTE* from = bytes;
         // Loading with the bytes in the buffer, the usual case, costs no call.
         if ((m_nMode & load) && sizeof(T) <= Buffered())
         {
-            std::memcpy(bytes, m_buffer.data() + m_nCur, sizeof(T));
+            from = m_buffer.data() + m_nCur;
             m_nCur += sizeof(T);
         }
         else
@@ -208,8 +209,12 @@ private:
             ReadBytesExact(bytes, sizeof(T));
         }
         std::make_unsigned_t<T> bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bits = static_cast<std::make_unsigned_t<T>>(bits | (std::make_unsigned_t<T>(bytes[i]) << (8 * i)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, from, sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                bits = static_cast<std::make_unsigned_t<T>>(bits | (std::make_unsigned_t<T>(from[i]) << (8 * i)));
+        }
         value = static_cast<T>(bits);
         return *this;
     }

@@ -266,13 +266,6 @@ void CArchive::Abort()
     m_pFile = nullptr;
 }
 
-UINT CArchive::GetObjectSchema()
-{
-    const UINT nResult = m_nObjectSchema;
-    m_nObjectSchema = UINT(-1);
-    return nResult;
-}
-
 // ---- values ----------------------------------------------------------------
 
 CArchive& CArchive::operator<<(float f)

@@ -49,7 +49,12 @@ public:
     CFile* GetFile() const { return m_pFile; }
 
     // Schema of the object being read, handed out once: the next call answers (UINT)-1.
-    UINT GetObjectSchema();
+    UINT GetObjectSchema()
+    {
+        const UINT nResult = m_nObjectSchema;
+        m_nObjectSchema = UINT(-1);
+        return nResult;
+    }
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
     // Raw bytes. Read answers fewer bytes only at the end of the input.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <vector>
 
 namespace
@@ -45,13 +46,8 @@ void SortIds(QLMKERNELID* ids, std::size_t count)
         // Every identifier has the same digit here: the pass would move nothing.
         if (digitCounts[DigitOf(from[0], pass)] == count)
             continue;
-        std::size_t start = 0;
-        for (std::size_t& bucket : digitCounts)
-        {
-            const std::size_t size = bucket;
-            bucket = start;
-            start += size;
-        }
+        // Each bucket's count becomes where its identifiers start.
+        std::exclusive_scan(digitCounts.begin(), digitCounts.end(), digitCounts.begin(), std::size_t(0));
         // Stable: equal digits keep the order the earlier passes gave them.
         for (std::size_t i = 0; i < count; ++i)
             to[digitCounts[DigitOf(from[i], pass)]++] = from[i];

@@ -14,12 +14,12 @@
 
 namespace {
 
-// Tags of the object stream.
+// Tags of the object stream (CArchive::wBigObjectTag, which the inline
+// ReadObject needs, is the archive's own).
 constexpr WORD wNullTag = 0;
 constexpr WORD wNewClassTag = 0xFFFF;
 constexpr WORD wClassTag = 0x8000;
 constexpr DWORD dwBigClassTag = 0x80000000;
-constexpr WORD wBigObjectTag = 0x7FFF;
 
 // Longest class name accepted from a file; longer ones name no class of ours.
 constexpr WORD nMaxClassName = 255;
@@ -696,7 +696,6 @@ bool CArchive::LearnKind(KindAnswer& slot, const CRuntimeClass* read, const CRun
 
 CObject* CArchive::ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested)
 {
-    static_assert(wBigObjectTagValue == wBigObjectTag, "ReadObject's own reading of references");
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);

@@ -82,15 +82,11 @@ public:
     {
         // A word count whose elements the buffer could hold passes the check
         // against the bytes left at once.
-        if ((m_nMode & load) && Buffered() >= sizeof(WORD))
+        std::size_t count = 0;
+        if (PeekWord(count) && count != 0xFFFF && count <= Buffered() - sizeof(WORD))
         {
-            const BYTE* at = m_buffer.data() + m_nCur;
-            const DWORD_PTR count = DWORD_PTR(at[0]) | (DWORD_PTR(at[1]) << 8);
-            if (count != 0xFFFF && count <= Buffered() - sizeof(WORD))
-            {
-                m_nCur += sizeof(WORD);
-                return count;
-            }
+            m_nCur += sizeof(WORD);
+            return DWORD_PTR(count);
         }
         return ReadCountOutOfLine();
     }
@@ -103,20 +99,16 @@ public:
         // Most of a model file is references to objects read before: one in
         // the buffer, of a class the caller accepts, is resolved here.
         // Everything else, errors included, takes the whole way.
-        if ((m_nMode & load) && Buffered() >= sizeof(WORD))
+        std::size_t tag = 0;
+        if (PeekWord(tag) && tag < wBigObjectTag && tag < m_loadArray.size())
         {
-            const BYTE* at = m_buffer.data() + m_nCur;
-            const std::size_t tag = std::size_t(at[0]) | (std::size_t(at[1]) << 8);
-            if (tag < wBigObjectTagValue && tag < m_loadArray.size())
+            const LoadEntry& entry = m_loadArray[tag];
+            if (!entry.isClass && (entry.p == nullptr || pClassRefRequested == nullptr ||
+                                   entry.objectClass == pClassRefRequested ||
+                                   IsKindAsked(entry.objectClass, pClassRefRequested)))
             {
-                const LoadEntry& entry = m_loadArray[tag];
-                if (!entry.isClass && (entry.p == nullptr || pClassRefRequested == nullptr ||
-                                       entry.objectClass == pClassRefRequested ||
-                                       IsKindAsked(entry.objectClass, pClassRefRequested)))
-                {
-                    m_nCur += sizeof(WORD);
-                    return const_cast<CObject*>(static_cast<const CObject*>(entry.p));
-                }
+                m_nCur += sizeof(WORD);
+                return const_cast<CObject*>(static_cast<const CObject*>(entry.p));
             }
         }
         return ReadObjectOutOfLine(pClassRefRequested);
@@ -262,6 +254,15 @@ private:
     // The most objects and classes the tags of one archive can name.
     static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
     std::size_t Buffered() const { return m_nMax - m_nCur; }
+    // The next word in the buffer, left there, when loading with one there.
+    bool PeekWord(std::size_t& word) const
+    {
+        if (!(m_nMode & load) || Buffered() < sizeof(WORD))
+            return false;
+        const BYTE* at = m_buffer.data() + m_nCur;
+        word = std::size_t(at[0]) | (std::size_t(at[1]) << 8);
+        return true;
+    }
 
     void ReadStringBytes(CString& string, ULONGLONG nLength); // out of memory: CMemoryException
     void ReadStringBytesUnchecked(CString& string, ULONGLONG nLength);
@@ -271,8 +272,9 @@ private:
     // Writes a string the whole way (see operator<<, which puts an empty one
     // in the buffer itself).
     void WriteStringOutOfLine(const CString& string);
-    // A word tag below this names an object already read (0 the null one).
-    static constexpr std::size_t wBigObjectTagValue = 0x7FFF;
+    // A word tag below this names an object already read (0 the null one);
+    // this one says a double word with the index follows.
+    static constexpr WORD wBigObjectTag = 0x7FFF;
     CObject* ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested);
     // The part of WriteObject for an object met the first time, kept apart
     // so that a reference (most calls) costs a small call.

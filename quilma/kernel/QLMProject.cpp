@@ -371,6 +371,11 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
         for (int i = 0; i < int(parameters.GetSize()); ++i)
             owned(parameters[i], m);
     };
+    auto members = [&](auto& list, QLMClass* cls)
+    {
+        for (int m = 0; m < int(list.GetSize()); ++m)
+            member(list[m], cls);
+    };
     std::vector<QLMComposedModule*> pending{root};
     while (!pending.empty() && consistent)
     {
@@ -394,12 +399,9 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
             {
                 QLMClass* cls = classes[k];
                 owned(cls, basic);
-                for (int m = 0; m < int(cls->GetAttributes().GetSize()); ++m)
-                    member(cls->GetAttributes()[m], cls);
-                for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
-                    member(cls->GetMethods()[m], cls);
-                for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
-                    member(cls->GetConstructors()[m], cls);
+                members(cls->GetAttributes(), cls);
+                members(cls->GetMethods(), cls);
+                members(cls->GetConstructors(), cls);
                 member(cls->GetDestructor(), cls);
             }
         }

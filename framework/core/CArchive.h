@@ -33,8 +33,11 @@ public:
     };
 
     // nBufSize is the size of the buffer between the archive and the file
-    // (it does not change the bytes); a caller's lpBuf is not used.
-    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    // (it does not change the bytes); a caller's lpBuf is not used. The
+    // default takes a project file in a few hundred calls: with 4 KiB pieces
+    // the calls alone cost as long as the whole copy.
+    static constexpr int kDefaultBufferSize = 64 * 1024;
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = kDefaultBufferSize, void* lpBuf = nullptr);
     // Closes the archive unless it was closed or aborted; a write error at this
     // point cannot be reported, so storing code calls Close itself.
     ~CArchive();

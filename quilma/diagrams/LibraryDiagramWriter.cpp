@@ -19,7 +19,7 @@ bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& 
     try
     {
         CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, 4096);
+        CArchive ar(&file, CArchive::store);
         document.Serialize(ar);
         ar.Close();
         file.Close();

@@ -87,7 +87,7 @@ QLMProject* CQLMKernelInterfaceImport::ImportFile(int index)
                 application->ShowMessage(message);
             return nullptr;
         }
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load);
         ar.m_strFileName = *name;
         SideProjectRead read;
         read.ReadVersion(ar);

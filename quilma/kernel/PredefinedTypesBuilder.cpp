@@ -226,7 +226,7 @@ bool PredefinedTypesBuilder::Write(const CString& path,
     try
     {
         CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, 4096);
+        CArchive ar(&file, CArchive::store);
         m_kernel.StoreProject(ar);
         // The records live until the archive is closed: it knows them by address.
         std::vector<std::unique_ptr<CDiskFile>> records;

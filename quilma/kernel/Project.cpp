@@ -51,7 +51,7 @@ bool Project::ReadFile()
     try
     {
         CFile file(m_path, CFile::modeRead | CFile::shareDenyWrite);
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load);
         ar.m_strFileName = m_path;
         SideProjectRead read;
         m_version = read.ReadVersion(ar);
@@ -155,7 +155,7 @@ CString Project::GetName()
     try
     {
         CFile file(m_path, CFile::modeRead | CFile::shareDenyWrite);
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load);
         CString version;
         ar >> version;
         UINT schema = 0;

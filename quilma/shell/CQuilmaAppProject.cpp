@@ -163,7 +163,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     BOOL loaded = FALSE;
     try
     {
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         loaded = m_kernel->LoadProject(ar);
         if (loaded)

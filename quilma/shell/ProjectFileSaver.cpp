@@ -114,7 +114,7 @@ BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function
     }
     try
     {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         write(ar);
         ar.Close();
         file.Flush();

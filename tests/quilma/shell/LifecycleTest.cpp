@@ -6,6 +6,7 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/ui/CMDIFrameWnd.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/ProjectFileSaver.h"
@@ -213,6 +214,24 @@ TEST_F(Lifecycle, YesNoAndCancel)
     answers = {IDNO};
     EXPECT_TRUE(app->CloseProject());
     EXPECT_EQ(Contents(), reopened); // nothing written
+}
+
+TEST_F(Lifecycle, AReopenedProjectLeavesAShownDiagramActive)
+{
+    // The predefined types' diagram opens last and is hidden at once: the
+    // window the title names, and the commands go to, must be one that shows.
+    ASSERT_TRUE(SaveAsP());
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "P.prj").string().c_str()));
+    AfxPumpMessages();
+    auto* main = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    CMDIChildWnd* active = main->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(active->IsWindowVisible());
+    CString title;
+    main->GetWindowText(title);
+    EXPECT_EQ(title.Find("UMLPredefinedTypes"), -1) << title.GetString();
 }
 
 TEST_F(Lifecycle, YesThenCancellingTheLocationKeepsTheProjectOpen)

@@ -107,7 +107,6 @@ public:
         {
             const LoadEntry& entry = m_loadArray[tag];
             if (!entry.isClass && (entry.p == nullptr || pClassRefRequested == nullptr ||
-                                   entry.objectClass == pClassRefRequested ||
                                    IsKindAsked(entry.objectClass, pClassRefRequested)))
             {
                 m_nCur += sizeof(WORD);

@@ -17,12 +17,12 @@
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/IdSort.h"
+#include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 #include "quilma/properties/StereotypeManager.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -194,22 +194,13 @@ void QLMProject::ReserveIds(int count)
 
 namespace
 {
-// Whether objects of the class are types, kept per class (a small table, a
-// new class overwriting a colliding one): registration asks it of every
-// entity a file brings, and the class chain is long.
+// Whether objects of the class are types, kept per class: registration asks
+// it of every entity a file brings, and the class chain is long.
 bool IsTypeClass(const CRuntimeClass* runtimeClass)
 {
-    struct Known
-    {
-        const CRuntimeClass* runtimeClass;
-        bool isType;
-    };
-    constexpr std::size_t kSlots = 32;
-    thread_local Known known[kSlots] = {};
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(runtimeClass) >> 4) % kSlots];
-    if (slot.runtimeClass != runtimeClass)
-        slot = Known{runtimeClass, runtimeClass->IsDerivedFrom(RUNTIME_CLASS(QLMType)) != FALSE};
-    return slot.isType;
+    return AnswerPerClass<32>(runtimeClass, [runtimeClass] {
+        return runtimeClass->IsDerivedFrom(RUNTIME_CLASS(QLMType)) != FALSE;
+    });
 }
 } // namespace
 

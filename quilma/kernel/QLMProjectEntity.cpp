@@ -4,13 +4,13 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/properties/Stereotype.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <typeinfo>
 #include <utility>
 
@@ -29,28 +29,16 @@ enum class OwnerStep : unsigned char
     owner        // GetOwner
 };
 
-// GetClassName names the entity's own class, so its answer is kept per class
-// (a small table by type, a new class overwriting a colliding one): the walk
-// runs for every entity a file brings, several levels each.
+// GetClassName names the entity's own class, so its answer is kept per class:
+// the walk runs for every entity a file brings, several levels each.
 OwnerStep StepOf(QLMProjectEntity* entity)
 {
-    struct Known
-    {
-        const std::type_info* type;
-        OwnerStep step;
-    };
-    constexpr std::size_t kSlots = 64;
-    thread_local Known known[kSlots] = {};
-    const std::type_info* type = &typeid(*entity);
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-    if (slot.type == type)
-        return slot.step;
-    const CString className = entity->GetClassName();
-    const OwnerStep step = className == "QLMProject"      ? OwnerStep::project
-                           : className == "QLMTransition" ? OwnerStep::storedOwner
-                                                          : OwnerStep::owner;
-    slot = Known{type, step};
-    return step;
+    return AnswerPerClass<64>(&typeid(*entity), [entity] {
+        const CString className = entity->GetClassName();
+        return className == "QLMProject"      ? OwnerStep::project
+               : className == "QLMTransition" ? OwnerStep::storedOwner
+                                              : OwnerStep::owner;
+    });
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 // server role (held by the source) and its client role (held by the target).
 
 #include "quilma/kernel/QLMRole.h"
-#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 
 class QLMAssociationConstraint;
@@ -39,7 +39,7 @@ public:
 
     virtual void SetDerived(int derived) { m_derived = derived; }
     virtual int IsDerived() { return m_derived; }
-    virtual QLMSemanticInfo* GetSemanticInfo() { return &m_alternativePath; }
+    virtual QLMSemanticInfo* GetSemanticInfo() { return m_alternativePath.Get(); }
     virtual void SetAssociationClass(QLMSimpleClass* cls) { m_associationClass = cls; }
     virtual QLMSimpleClass* GetAssociationClass() { return m_associationClass; }
     virtual QLMRole* GetServerRole() { return &m_serverRole; }
@@ -65,7 +65,7 @@ public:
 
 private:
     int m_derived = 0;
-    QLMSemanticInfo m_alternativePath;
+    SemanticInfoSlot m_alternativePath;
     QLMSimpleClass* m_associationClass = nullptr;
     QLMRole m_serverRole;
     QLMRole m_clientRole;

@@ -2,7 +2,7 @@
 // A relation between two associations of one module carrying two texts.
 
 #include "quilma/kernel/QLMDiagramEntity.h"
-#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 
 class QLMAssociationConstraint : public QLMRelation
 {
@@ -20,10 +20,10 @@ public:
     // Hands the undoable deletion to the command manager: 1 (0 without one).
     BOOL Delete() override;
 
-    virtual QLMSemanticInfo* GetFirstText() { return &m_firstText; }
-    virtual QLMSemanticInfo* GetSecondText() { return &m_secondText; }
+    virtual QLMSemanticInfo* GetFirstText() { return m_firstText.Get(); }
+    virtual QLMSemanticInfo* GetSecondText() { return m_secondText.Get(); }
 
 private:
-    QLMSemanticInfo m_firstText;
-    QLMSemanticInfo m_secondText;
+    SemanticInfoSlot m_firstText;
+    SemanticInfoSlot m_secondText;
 };

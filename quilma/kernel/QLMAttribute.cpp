@@ -62,7 +62,7 @@ void QLMAttribute::CopyTo(QLMProjectEntity* other)
     if (target == nullptr)
         return;
     target->SetDerived(m_isDerived);
-    target->GetInitialValue()->SetExpression(m_initialValue.GetExpression());
+    target->m_initialValue.SetExpression(m_initialValue.GetExpression());
     QLMMember::CopyTo(other);
 }
 

@@ -25,7 +25,7 @@ public:
 
     virtual void SetDerived(BOOL derived) { m_isDerived = derived; }
     virtual BOOL IsDerived() { return m_isDerived; }
-    virtual QLMSemanticInfo* GetInitialValue() { return &m_initialValue; }
+    virtual QLMSemanticInfo* GetInitialValue() { return m_initialValue.Get(); }
     // A derived attribute's derivation: its body record (the file keeps one).
     QLMSemanticInfo* GetDerivationRecord() { return GetBody(); }
     // An OCL expression of the attribute's type as its initial value: an
@@ -41,5 +41,5 @@ public:
 
 private:
     BOOL m_isDerived = FALSE;
-    QLMSemanticInfo m_initialValue;
+    SemanticInfoSlot m_initialValue;
 };

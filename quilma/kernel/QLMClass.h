@@ -4,7 +4,7 @@
 // the names of the files generated for it.
 
 #include "quilma/kernel/QLMInheritableType.h"
-#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 
 #include <vector>
 
@@ -67,7 +67,7 @@ public:
 
     // A new array (the caller deletes it) of the methods; no constructors or destructor.
     virtual QLMMethodArray* GetOperations();
-    virtual QLMSemanticInfo* GetInvariant() { return &m_invariant; }
+    virtual QLMSemanticInfo* GetInvariant() { return m_invariant.Get(); }
     virtual int AddAttribute(QLMAttribute* attribute) { return int(m_attributes.Add(attribute)); }
     virtual void RemoveAttribute(QLMAttribute* attribute) { OwnedList::RemoveEvery(m_attributes, attribute); }
     virtual QLMAttribute* FindAttributeByName(const CString& name);
@@ -157,7 +157,7 @@ private:
     // their member are noted, to be checked again at the read's end.
     void CheckParameterOwners();
 
-    QLMSemanticInfo m_invariant;
+    SemanticInfoSlot m_invariant;
     QLMAttributeArray m_attributes;
     QLMMethodArray m_methods;
     QLMMethodArray m_constructors;

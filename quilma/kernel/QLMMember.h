@@ -3,7 +3,7 @@
 // diagrams, a body text and an ordered list of owned parameters.
 
 #include "quilma/kernel/QLMProperty.h"
-#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 
 class CDC;
 class QLMParameter;
@@ -35,7 +35,7 @@ public:
 
     virtual void SetStatic(BOOL isStatic) { m_isStatic = isStatic; }
     virtual BOOL IsStatic() { return m_isStatic; }
-    virtual QLMSemanticInfo* GetBody() { return &m_body; }
+    virtual QLMSemanticInfo* GetBody() { return m_body.Get(); }
     // "p" and the lowest number no parameter has as its name.
     virtual CString MakeDefaultParameterName();
     virtual BOOL IsShownInDiagram() { return m_isShownInDiagram; }
@@ -66,12 +66,14 @@ protected:
     // lists them for registration); a standalone copy of an embedded member
     // only refers to them.
     virtual bool OwnsReadParameters() { return true; }
+    // The body record without making it: reads, writes and copies.
+    SemanticInfoSlot& BodySlot() { return m_body; }
 
 private:
     void WalkTypeUses(QLMProjectEntity* user, bool attach);
 
     BOOL m_isStatic = FALSE;
-    QLMSemanticInfo m_body;
+    SemanticInfoSlot m_body;
     BOOL m_isShownInDiagram = TRUE;
     int m_access = 0;
     int m_visibility = 1;

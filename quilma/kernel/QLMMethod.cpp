@@ -82,7 +82,7 @@ void QLMMethod::CopyTo(QLMProjectEntity* other)
         return;
     target->m_reservedValue = m_reservedValue;
     target->m_precondition.SetExpression(m_precondition.GetExpression());
-    target->GetBody()->SetExpression(GetBody()->GetExpression());
+    target->BodySlot().SetExpression(BodySlot().GetExpression());
     target->m_postcondition.SetExpression(m_postcondition.GetExpression());
     target->m_bodyTextState = m_bodyTextState != 0 ? 4 : 0;
     target->m_postconditionEnd = m_postconditionEnd;
@@ -168,7 +168,7 @@ void QLMMethod::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         m_precondition.SerializeWithSchema(ar, GetSchema());
-        GetBody()->SerializeWithSchema(ar, GetSchema());
+        BodySlot().SerializeWithSchema(ar, GetSchema());
         m_postcondition.SerializeWithSchema(ar, GetSchema());
         SerializeUnavailableList(ar, m_messages);
         ar << LONG(m_reservedValue);
@@ -186,7 +186,7 @@ void QLMMethod::Serialize(CArchive& ar)
     }
     const int schema = GetSchema();
     m_precondition.SerializeWithSchema(ar, schema);
-    GetBody()->SerializeWithSchema(ar, schema);
+    BodySlot().SerializeWithSchema(ar, schema);
     m_postcondition.SerializeWithSchema(ar, schema);
     SerializeUnavailableList(ar, m_messages);
     LONG value = 0;

@@ -53,8 +53,8 @@ public:
     virtual BOOL IsVirtual() { return m_isVirtual; }
     virtual void SetPure(BOOL isPure) { m_isPure = isPure; }
     virtual BOOL IsPure() { return m_isPure; }
-    virtual QLMSemanticInfo* GetPrecondition() { return &m_precondition; }
-    virtual QLMSemanticInfo* GetPostcondition() { return &m_postcondition; }
+    virtual QLMSemanticInfo* GetPrecondition() { return m_precondition.Get(); }
+    virtual QLMSemanticInfo* GetPostcondition() { return m_postcondition.Get(); }
     virtual int AddText(const CString& text) { return int(m_texts.Add(text)); }
     virtual void RemoveText(const CString& text);
     virtual CStringArray& GetTexts() { return m_texts; }
@@ -97,8 +97,8 @@ private:
     int m_reservedValue = 0;
     BOOL m_isVirtual = FALSE;
     BOOL m_isPure = FALSE;
-    QLMSemanticInfo m_precondition;
-    QLMSemanticInfo m_postcondition;
+    SemanticInfoSlot m_precondition;
+    SemanticInfoSlot m_postcondition;
     CStringArray m_texts;
     QLMMessageArray m_messages;
 };

@@ -55,7 +55,7 @@ void QLMParameter::CopyTo(QLMProjectEntity* other)
     auto* target = dynamic_cast<QLMParameter*>(other);
     if (target == nullptr)
         return;
-    target->GetDefaultValue()->SetExpression(m_defaultValue.GetExpression());
+    target->m_defaultValue.SetExpression(m_defaultValue.GetExpression());
     QLMProperty::CopyTo(other);
 }
 

@@ -2,7 +2,7 @@
 // A typed parameter of a member, with a default value.
 
 #include "quilma/kernel/QLMProperty.h"
-#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 
 class QLMParameter : public QLMProperty
 {
@@ -24,7 +24,7 @@ public:
     void DetachTypeUses(QLMProjectEntity* user) override;
     void Serialize(CArchive& ar) override;
 
-    virtual QLMSemanticInfo* GetDefaultValue() { return &m_defaultValue; }
+    virtual QLMSemanticInfo* GetDefaultValue() { return m_defaultValue.Get(); }
     // The same check for a default value, in the context of the class of
     // the parameter's member.
     virtual BOOL SetDefaultValueText(const CString& text, CString& error);
@@ -36,5 +36,5 @@ public:
     virtual BOOL Delete();
 
 private:
-    QLMSemanticInfo m_defaultValue;
+    SemanticInfoSlot m_defaultValue;
 };

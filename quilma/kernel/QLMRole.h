@@ -29,7 +29,7 @@ public:
     void CopyTo(QLMProjectEntity* other) override;
     bool Accept(Visitor* visitor) override;
 
-    virtual QLMSemanticInfo* GetMultiplicityInfo() { return &m_multiplicity; }
+    virtual QLMSemanticInfo* GetMultiplicityInfo() { return m_multiplicity.Get(); }
     virtual void SetOrdering(int ordering) { m_ordering = ordering; }
     virtual int GetOrdering() { return m_ordering; }
     virtual void SetAggregation(int aggregation) { m_aggregation = aggregation; }
@@ -80,7 +80,7 @@ protected:
     bool OwnsReadParameters() override { return m_embedded; }
 
 private:
-    QLMSemanticInfo m_multiplicity;
+    SemanticInfoSlot m_multiplicity;
     int m_ordering = 0;
     int m_aggregation = 0;
     int m_qualified = 0;

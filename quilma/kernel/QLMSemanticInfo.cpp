@@ -2,6 +2,8 @@
 
 #include "framework/core/CArchive.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(QLMSemanticInfo, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
 
 QLMSemanticInfo::QLMSemanticInfo() = default;
@@ -50,6 +52,25 @@ void QLMSemanticInfo::RemoveDuplicates()
         if (!present)
             m_history.InsertAt(0, copy[i]);
     }
+}
+
+void QLMSemanticInfo::Clear()
+{
+    m_valid = 1;
+    m_history.RemoveAll();
+    m_expression.Empty();
+    m_translation.Empty();
+}
+
+void QLMSemanticInfo::TakeContents(QLMSemanticInfo& other)
+{
+    if (this == &other)
+        return;
+    m_valid = other.m_valid;
+    m_history.Copy(other.m_history);
+    m_expression = std::move(other.m_expression);
+    m_translation = std::move(other.m_translation);
+    other.Clear();
 }
 
 QLMSemanticInfo& QLMSemanticInfo::operator=(const QLMSemanticInfo& other)

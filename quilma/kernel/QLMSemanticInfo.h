@@ -31,6 +31,13 @@ public:
     // Keeps the last occurrence of each text, in order.
     void RemoveDuplicates();
 
+    // No expression, history or translation: what a record holds when it is made.
+    bool IsBlank() const { return m_valid == 1 && m_expression.IsEmpty() && m_history.GetSize() == 0 && m_translation.IsEmpty(); }
+    // Back to what a record holds when it is made.
+    void Clear();
+    // Takes the other record's expression, history and translation; the other is left blank.
+    void TakeContents(QLMSemanticInfo& other);
+
     // Equal when the expressions are equal.
     bool operator==(const QLMSemanticInfo& other) const { return m_expression == other.m_expression; }
     // Copies the expression only.

@@ -3,6 +3,7 @@
 #include "KernelTestSupport.h"
 
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/SemanticInfoSlot.h"
 
 namespace
 {
@@ -108,6 +109,79 @@ TEST_F(SemanticInfoTest, RecordReadAsAnObjectReadsAllFields)
     EXPECT_EQ(read->GetTranslation(), CString("ASSERT(x > 0);"));
     EXPECT_EQ(read->GetHistory().GetSize(), 2);
     delete read;
+}
+
+// A record with no expression, history or translation: what an absent one stands for.
+Bytes BlankRecordBytes()
+{
+    Bytes b;
+    b.str("").u16(0).str("");
+    return b;
+}
+
+TEST_F(SemanticInfoTest, AnAbsentRecordWritesAndReadsAsABlankOne)
+{
+    SemanticInfoSlot slot;
+    EXPECT_EQ(slot.GetExpression(), CString(""));
+    slot.SetExpression("");
+    EXPECT_FALSE(slot.Exists()) << "an empty expression needs no record";
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { slot.SerializeWithSchema(ar, 37); }), BlankRecordBytes().data);
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { slot.Serialize(ar); }), BlankRecordBytes().data);
+    EXPECT_FALSE(slot.Exists());
+
+    EXPECT_TRUE(LoadFrom(BlankRecordBytes().data, [&](CArchive& ar) { slot.SerializeWithSchema(ar, 37); }));
+    EXPECT_FALSE(slot.Exists()) << "reading a blank record makes none";
+
+    ASSERT_NE(slot.Get(), nullptr);
+    EXPECT_TRUE(slot.Exists());
+    EXPECT_EQ(slot.Get(), slot.Get());
+    EXPECT_TRUE(slot.Get()->IsBlank());
+}
+
+TEST_F(SemanticInfoTest, ASlotReadsAndWritesWhatItsRecordWould)
+{
+    for (int schema : {29, 30, 33, 37})
+    {
+        const bool history = schema >= 30;
+        const bool translation = schema >= 33;
+        const std::vector<BYTE> bytes = RecordBytes(history, translation).data;
+        SemanticInfoSlot slot;
+        EXPECT_TRUE(LoadFrom(bytes, [&](CArchive& ar) { slot.SerializeWithSchema(ar, schema); })) << schema;
+        ASSERT_TRUE(slot.Exists()) << schema;
+        EXPECT_EQ(slot.GetExpression(), CString("self.x > 0")) << schema;
+        EXPECT_EQ(slot.Get()->GetHistory().GetSize(), history ? 2 : 0) << schema;
+        EXPECT_EQ(slot.Get()->GetTranslation(), CString(translation ? "ASSERT(x > 0);" : "")) << schema;
+
+        QLMSemanticInfo record;
+        EXPECT_TRUE(LoadFrom(bytes, [&](CArchive& ar) { record.SerializeWithSchema(ar, schema); }));
+        EXPECT_EQ(StoreWith([&](CArchive& ar) { slot.SerializeWithSchema(ar, schema); }),
+                  StoreWith([&](CArchive& ar) { record.SerializeWithSchema(ar, schema); }))
+            << schema;
+    }
+}
+
+TEST_F(SemanticInfoTest, APlainReadAfterAnOldSchemaReadStillReadsEveryField)
+{
+    // The slots share one blank record to read into: the schema an earlier
+    // read left on it must not narrow the next plain read.
+    SemanticInfoSlot old;
+    EXPECT_TRUE(LoadFrom(Bytes().str("").data, [&](CArchive& ar) { old.SerializeWithSchema(ar, 29); }));
+    EXPECT_FALSE(old.Exists());
+    SemanticInfoSlot plain;
+    EXPECT_TRUE(LoadFrom(RecordBytes(true, true).data, [&](CArchive& ar) { plain.Serialize(ar); }));
+    ASSERT_TRUE(plain.Exists());
+    EXPECT_EQ(plain.Get()->GetHistory().GetSize(), 2);
+    EXPECT_EQ(plain.Get()->GetTranslation(), CString("ASSERT(x > 0);"));
+}
+
+TEST_F(SemanticInfoTest, ReadingIntoAnExistingRecordKeepsItAndReplacesItsFields)
+{
+    SemanticInfoSlot slot;
+    slot.SetExpression("before");
+    QLMSemanticInfo* record = slot.Get();
+    EXPECT_TRUE(LoadFrom(BlankRecordBytes().data, [&](CArchive& ar) { slot.SerializeWithSchema(ar, 37); }));
+    EXPECT_EQ(slot.Get(), record);
+    EXPECT_EQ(slot.GetExpression(), CString(""));
 }
 
 } // namespace

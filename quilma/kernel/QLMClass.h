@@ -50,7 +50,8 @@ public:
     void EntityRemoved(QLMProjectEntity* entity) override;
     void ForgetEntity(QLMProjectEntity* entity) override;
     void ReleaseTypeUses() override;
-    void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner) override;
+    void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner,
+                     QLMProjectEntity* newOwner) override;
     bool Accept(Visitor* visitor) override;
     CString GetQualifiedLabel() override;
     void RebuildInheritedMembers() override;

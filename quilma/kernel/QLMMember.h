@@ -26,7 +26,8 @@ public:
     void CopyTo(QLMProjectEntity* other) override;
     void EntityRemoved(QLMProjectEntity* entity) override;
     void ReleaseTypeUses() override;
-    void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner) override;
+    void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner,
+                     QLMProjectEntity* newOwner) override;
     void Serialize(CArchive& ar) override;
     void ReplaceType(QLMType* oldType, QLMType* newType) override;
     void TypeDeleted(QLMType* type) override;

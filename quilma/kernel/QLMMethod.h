@@ -79,8 +79,10 @@ public:
     // The OCL pre- and post-condition: an empty text empties the record;
     // another is stored with its check code when it translates to a Boolean
     // expression, else refused with the error text (FALSE, record emptied).
-    virtual BOOL SetPreconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
-    virtual BOOL SetPostconditionText(const CString& text, CString& error, CString& code, int kind, QLMType** type);
+    virtual BOOL SetPreconditionText(const CString& text, CString& error, CString& code, int kind,
+                                     QLMType** type);
+    virtual BOOL SetPostconditionText(const CString& text, CString& error, CString& code, int kind,
+                                      QLMType** type);
 
 private:
     // Announces the body file to the files tree: a header when it ends in "h".

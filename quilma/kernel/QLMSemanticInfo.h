@@ -32,7 +32,10 @@ public:
     void RemoveDuplicates();
 
     // No expression, history or translation: what a record holds when it is made.
-    bool IsBlank() const { return m_valid == 1 && m_expression.IsEmpty() && m_history.GetSize() == 0 && m_translation.IsEmpty(); }
+    bool IsBlank() const
+    {
+        return m_valid == 1 && m_expression.IsEmpty() && m_history.GetSize() == 0 && m_translation.IsEmpty();
+    }
     // Back to what a record holds when it is made.
     void Clear();
     // Takes the other record's expression, history and translation; the other is left blank.

@@ -60,6 +60,7 @@ void QLMSemanticInfo::Clear()
     m_history.RemoveAll();
     m_expression.Empty();
     m_translation.Empty();
+    ForgetSchema();
 }
 
 void QLMSemanticInfo::TakeContents(QLMSemanticInfo& other)

@@ -36,7 +36,7 @@ public:
     {
         return m_valid == 1 && m_expression.IsEmpty() && m_history.GetSize() == 0 && m_translation.IsEmpty();
     }
-    // Back to what a record holds when it is made.
+    // Back to what a record holds when it is made, schema included.
     void Clear();
     // Takes the other record's expression, history and translation; the other is left blank.
     void TakeContents(QLMSemanticInfo& other);

@@ -42,26 +42,18 @@ template <class Transfer> void SemanticInfoSlot::Run(CArchive& ar, Transfer&& tr
         transfer(*m_record);
         return;
     }
+    // Cleared first: a read that failed half way may have left fields, and
+    // an earlier read its schema.
     QLMSemanticInfo& scratch = Scratch();
     scratch.Clear();
     transfer(scratch);
     if (ar.IsLoading() && !scratch.IsBlank())
         Get()->TakeContents(scratch);
-    scratch.Clear();
 }
 
 void SemanticInfoSlot::Serialize(CArchive& ar)
 {
-    // The scratch record may keep the schema of an earlier read; a record of
-    // the slot's own reads all fields here, as a new one does.
-    Run(ar,
-        [&](QLMSemanticInfo& record)
-        {
-            if (&record == m_record.get())
-                record.Serialize(ar);
-            else
-                record.SerializeWithSchema(ar, -1);
-        });
+    Run(ar, [&](QLMSemanticInfo& record) { record.Serialize(ar); });
 }
 
 void SemanticInfoSlot::SerializeWithSchema(CArchive& ar, int schema)

@@ -45,6 +45,8 @@ public:
     static void operator delete(void* p, void* place) noexcept;
 
 protected:
+    // No schema, as when made: the next plain read reads every field.
+    void ForgetSchema() { m_schema = -1; }
     // Copies the two grid fields (entity copies use it).
     void CopyGridFrom(const CObjectWithProperties& other)
     {

@@ -39,31 +39,72 @@ configure() { # folder, extra cmake args...
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
 }
 
-run_fuzzers() {
-    local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20}
+# Stage times, printed when the script ends (also when it fails).
+STAGES=()
+stage() { # name, command...
+    local name=$1 start=$SECONDS; shift
+    "$@"
+    STAGES+=("$(printf '%-34s %4d s' "$name" $((SECONDS - start)))")
+}
+print_stages() {
+    [ ${#STAGES[@]} -eq 0 ] && return 0
+    echo "Stage times:"
+    printf '  %s\n' "${STAGES[@]}"
+}
+trap print_stages EXIT
+
+build_fuzzers() {
+    local dir=build/fuzz
     configure "$dir" -DQLM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
-    cmake --build "$dir" -j "$(job_count)"
-    local line name corpus
+    # Only the fuzz targets and what they link.
+    local targets=()
+    mapfile -t targets < <(cut -d'|' -f1 "$dir/fuzzers.txt" | grep -v '^$')
+    cmake --build "$dir" -j "$(job_count)" --target "${targets[@]}"
+}
+
+run_fuzzers() {
+    local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20} slots
+    slots=$(job_count)
+    local line name corpus failed=0
+    local -a names=()
     while IFS= read -r line; do
         [ -z "$line" ] && continue
         name=${line%%|*}; corpus=${line#*|}
         local work="$dir/corpus/$name"; mkdir -p "$work"
         echo "fuzzing $name for ${seconds}s"
-        "$dir/$(cd "$dir" && find . -name "$name" -type f -perm -u+x | head -n1)" \
+        # Each fuzzer runs on one core; as many run at once as there are cores.
+        while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+        rm -f "$dir/$name.failed"
+        ( "$dir/$(cd "$dir" && find . -name "$name" -type f -perm -u+x | head -n1)" \
             -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-            "$work" ${corpus:+"$corpus"} >"$dir/$name.log" 2>&1 \
-            || { tail -n 40 "$dir/$name.log"; echo "fuzzer $name found a fault"; exit 1; }
+            "$work" ${corpus:+"$corpus"} </dev/null >"$dir/$name.log" 2>&1 \
+            || touch "$dir/$name.failed" ) &
+        names+=("$name")
     done < "$dir/fuzzers.txt"
+    wait
+    for name in "${names[@]}"; do
+        if [ -e "$dir/$name.failed" ]; then
+            tail -n 40 "$dir/$name.log"; echo "fuzzer $name found a fault"; failed=1
+        fi
+    done
+    return $failed
 }
 
 case "${1:-}" in
 test)
-    install_packages
-    configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON
-    cmake --build build/test -j "$(job_count)"
-    run_fuzzers
-    (cd build/test && ctest --output-on-failure -j "$(job_count)")
+    stage "install packages" install_packages
+    # CI builds from an empty cache on two cores: line tables are all a
+    # sanitizer report needs, and they compile a fifth faster than full
+    # debug information.
+    lean=()
+    [ "${CI:-}" = true ] && lean=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+    stage "configure and build the test tree" \
+        eval 'configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON "${lean[@]}" &&
+              cmake --build build/test -j "$(job_count)"'
+    stage "build the fuzz targets" build_fuzzers
+    stage "run the fuzzers" run_fuzzers
+    stage "run the tests" eval '(cd build/test && ctest --output-on-failure -j "$(job_count)")'
     ;;
 build)
     install_packages

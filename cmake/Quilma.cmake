@@ -6,6 +6,8 @@
 #
 # Includes are written from the tree's root: #include "framework/core/CString.h".
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
+
 set(QLM_WARNINGS -Wall -Wextra -Werror)
 # GCC 12 warns of overlapping copies inside std::string at -O3 where there are
 # none (its bug 105329); the optimised builds would stop on it.
@@ -15,16 +17,17 @@ endif()
 set(QLM_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 if(QLM_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g -O1)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -gline-tables-only -O1)
     add_link_options(-fsanitize=address,undefined)
 elseif(QLM_SANITIZE)
     add_compile_options(${QLM_SANITIZERS})
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Every test program links the whole tree statically with its debug
-# information; compressed, the test tree takes a third of the disk.
-if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
+# The release tree keeps its debug information compressed to a third of its
+# size; the sanitizer and fuzz trees exist to run tests, where compressing
+# every test program costs more link time than the disk it saves.
+if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo" AND NOT QLM_SANITIZE AND NOT QLM_FUZZ)
     add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
@@ -57,6 +60,7 @@ function(qlm_library name)
         set(kind MODULE)
     endif()
     add_library(${name} ${kind} ${A_SOURCES})
+    qlm_register_library(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
     _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})

@@ -4,7 +4,7 @@
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/EventSinkMap.h"
-#include "quilma/shell/COstrel.h"
+#include "quilma/dialogs/COstrel.h"
 
 class DLGModelCheckingOutput : public CDialog
 {

@@ -11,7 +11,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/shell/CMainFrame.h"
-#include "quilma/shell/COstrel.h"
+#include "quilma/dialogs/COstrel.h"
 
 CString QlmDocumentTitleText(CWnd* mainWnd)
 {

@@ -26,7 +26,7 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"
 #include "quilma/shell/CMainFrame.h"
-#include "quilma/shell/COstrel.h"
+#include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CProjectBar.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
 #include "quilma/shell/CMainFrame.h"
-#include "quilma/shell/COstrel.h"
+#include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CProjectBar.h"
 
 #include <QAbstractScrollArea>

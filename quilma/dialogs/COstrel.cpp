@@ -1,4 +1,4 @@
-#include "quilma/shell/COstrel.h"
+#include "quilma/dialogs/COstrel.h"
 
 #include "framework/com/DispatchDriver.h"
 

@@ -4,6 +4,7 @@
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -465,10 +466,46 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
     return TokenText::Join(all);
 }
 
+namespace {
+
+// Whether the token at the cursor's position is its name: a declaration that a
+// macro expands to sits at the macro's name instead.
+bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
+{
+    if (nameIndex >= t.size())
+        return false;
+    const std::string spelling = Str(clang_getCursorSpelling(c));
+    const std::string& token = t[nameIndex]->text;
+    if (token == spelling)
+        return true;
+    if (token == "operator")
+        return spelling.rfind("operator", 0) == 0;
+    if (token == "~")
+        return spelling.size() > 1 && spelling[0] == '~' && Is(t, nameIndex + 1, spelling.c_str() + 1);
+    return false;
+}
+
+// "operator==" as the token texts give it: "operator ==".
+std::string OperatorName(const std::string& spelling)
+{
+    if (spelling.rfind("operator", 0) != 0 || spelling.size() <= 8)
+        return spelling;
+    const char next = spelling[8];
+    if (next == ' ' || std::isalnum(static_cast<unsigned char>(next)) || next == '_')
+        return spelling;
+    return "operator " + spelling.substr(8);
+}
+
+} // namespace
+
 void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
 {
     TokenList t = m_tokens.Extent(c);
-    std::string text = DeclaratorText(c, t, false);
+    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
+                           ? Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " +
+                                 Str(clang_getCursorSpelling(c))
+                           : DeclaratorText(c, t, false);
     if (clang_getCursorKind(c) == CXCursor_VarDecl)
         text = "static " + text;
     auto node = std::make_unique<VxlAttribute>();
@@ -479,10 +516,40 @@ void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
     into->AppendChild(node.release());
 }
 
+
+std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
+{
+    *name = OperatorName(Str(clang_getCursorSpelling(c)));
+    CXCursorKind kind = clang_getCursorKind(c);
+    if (kind == CXCursor_FunctionTemplate)
+        kind = clang_getTemplateCursorKind(c);
+    std::string text;
+    if (clang_CXXMethod_isVirtual(c))
+        text += "virtual ";
+    if (clang_CXXMethod_isStatic(c))
+        text += "static ";
+    if (kind != CXCursor_Constructor && kind != CXCursor_Destructor && kind != CXCursor_ConversionFunction)
+        text += Str(clang_getTypeSpelling(clang_getCursorResultType(c))) + " ";
+    std::string params;
+    const int count = clang_Cursor_getNumArguments(c);
+    for (int i = 0; i < count; ++i) {
+        CXCursor p = clang_Cursor_getArgument(c, unsigned(i));
+        std::string param = Str(clang_getTypeSpelling(clang_getCursorType(p)));
+        std::string pname = Str(clang_getCursorSpelling(p));
+        params += (params.empty() ? "" : ", ") + param + (pname.empty() ? "" : " " + pname);
+    }
+    text += *name + "(" + params + ")";
+    if (clang_CXXMethod_isConst(c))
+        text += " const";
+    return text;
+}
+
 std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
 {
     TokenList t = m_tokens.Extent(c);
     size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
+        return MethodTextFromTypes(c, name);
     size_t open = nameIndex;
     if (nameIndex < t.size() && t[nameIndex]->text == "operator") {
         open = nameIndex + 1;

@@ -47,6 +47,8 @@ private:
     static uint8_t Access(CXCursor cursor);
     std::string ClassName(CXCursor cursor, const TokenList& tokens, size_t nameIndex);
     std::string MethodText(CXCursor cursor, std::string* name);
+    // The text of a method that a macro declares, from clang's types.
+    static std::string MethodTextFromTypes(CXCursor cursor, std::string* name);
     std::string DeclaratorText(CXCursor cursor, const TokenList& tokens, bool dropTypedef);
 
     CXTranslationUnit m_unit;

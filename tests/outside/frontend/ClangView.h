@@ -28,13 +28,22 @@ inline std::string Str(CXString s)
     return out;
 }
 
-// Names compared without blanks: "operator ==" and "operator==" are one name.
+// Names compared without blanks and qualifiers: "operator ==" and
+// "operator==" are one name, and so are "P<testing::Any>" and "P<Any>"
+// (clang prints a specialisation's arguments fully qualified).
 inline std::string Tight(const std::string& s)
 {
     std::string out;
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            out += c;
+    for (char c : s) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        out += c;
+        if (out.size() >= 2 && out.compare(out.size() - 2, 2, "::") == 0) {
+            out.resize(out.size() - 2);
+            while (!out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_'))
+                out.pop_back();
+        }
+    }
     return out;
 }
 

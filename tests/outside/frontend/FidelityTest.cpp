@@ -52,47 +52,82 @@ std::string Path(const ClangEntity& e)
     return out + e.name + (e.method ? "()" : "");
 }
 
-} // namespace
-
-TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
+// Both front-end steps on `source`; the result's tree.
+void Analyse(const std::string& source, const std::string& macros, const std::string& dirs, VxlNode* root)
 {
-    const fs::path fixture = fs::path(QLM_TEST_DATA_DIR) / "fidelity";
     const fs::path work = fs::temp_directory_path() / ("fidelity-" + std::to_string(getpid()));
     fs::create_directories(work);
-    const std::string macros = "FIXTURE_LEVEL=2\x01";
-    const std::string dirs = fixture.string() + "\x01";
-
     ToolBinding cpp, cc1;
     cpp.size = cc1.size = ToolBinding::FULL_SIZE;
     ASSERT_EQ(BindToolDll(ToolPath("cpp.so").c_str(), &cpp), 1);
     ASSERT_EQ(BindToolDll(ToolPath("cc1plus.so").c_str(), &cc1), 1);
-    const std::string source = (fixture / "main.cpp").string(), unit = (work / "unit.ast").string();
+    const std::string unit = (work / "unit.ast").string();
     const std::string error = (work / "error.txt").string(), result = (work / "result.vxl").string();
     cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), (work / "macros.txt").c_str(), macros.c_str(),
                    dirs.c_str(), 1, 1, 1, 0, 1, 0);
     cc1.set_output_file((work / "out.txt").c_str());
     cc1.set_error_file(error.c_str());
-    ASSERT_EQ(cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
+    EXPECT_EQ(cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
                         "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv", "-quiet", nullptr),
               0);
     UnbindToolDll(&cpp);
     UnbindToolDll(&cc1);
-    VxlNode root;
-    root.ReadFile(result.c_str());
+    if (fs::exists(result))
+        root->ReadFile(result.c_str());
     fs::remove_all(work);
+}
 
-    const std::vector<ClangEntity> clang =
-        ClangEntities(source, {"-x", "c++", "-std=gnu++17", "-DFIXTURE_LEVEL=2", "-I" + fixture.string()});
-    // The fixture's own count, so a fixture clang cannot read fails here rather than passing empty.
+size_t CountClasses(const std::vector<ClangEntity>& entities)
+{
     size_t classes = 0;
-    for (const ClangEntity& e : clang)
+    for (const ClangEntity& e : entities)
         classes += e.method ? 0 : 1;
-    EXPECT_EQ(classes, 14u);
-    EXPECT_EQ(clang.size(), 41u);
-    for (const ClangEntity& e : clang)
-        EXPECT_TRUE(Holds(&root, e)) << Path(e) << "\n" << DumpTree(&root);
+    return classes;
+}
+
+} // namespace
+
+TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
+{
+    const fs::path fixture = fs::path(QLM_TEST_DATA_DIR) / "fidelity";
+    struct Case {
+        std::string source, macros, dirs;
+        std::vector<std::string> args;
+        size_t classes, entities;   // at least, so that a source clang cannot read fails here
+    };
+    const Case cases[] = {
+        // A fixture of the hard cases, written for this test: the counts are exact.
+        {(fixture / "main.cpp").string(), "FIXTURE_LEVEL=2\x01", fixture.string() + "\x01",
+         {"-x", "c++", "-std=gnu++17", "-DFIXTURE_LEVEL=2", "-I" + fixture.string()}, 14, 41},
+        // An installed library in a system folder: its own headers count, the standard ones do not.
+        {"/usr/include/gtest/gtest.h", "", "", {"-x", "c++", "-std=gnu++17"}, 100, 600},
+    };
+    for (const Case& c : cases) {
+        VxlNode root;
+        Analyse(c.source, c.macros, c.dirs, &root);
+        const std::vector<ClangEntity> clang = ClangEntities(c.source, c.args);
+        if (c.source.rfind("/usr/", 0) == 0) {
+            EXPECT_GE(CountClasses(clang), c.classes) << c.source;
+            EXPECT_GE(clang.size(), c.entities) << c.source;
+        } else {
+            EXPECT_EQ(CountClasses(clang), c.classes) << c.source;
+            EXPECT_EQ(clang.size(), c.entities) << c.source;
+        }
+        size_t missing = 0;
+        for (const ClangEntity& e : clang) {
+            const bool held = Holds(&root, e);
+            EXPECT_TRUE(held) << c.source << ": " << Path(e);
+            missing += held ? 0 : 1;
+        }
+        if (missing > 0)
+            ADD_FAILURE() << DumpTree(&root);
+        // Nothing of the standard library comes in with the installed library.
+        EXPECT_EQ(DumpTree(&root).find("basic_string"), std::string::npos) << c.source;
+    }
 
     // Members a macro declares read as their expansion declares them.
+    VxlNode root;
+    Analyse((fixture / "main.cpp").string(), "FIXTURE_LEVEL=2\x01", fixture.string() + "\x01", &root);
     const std::string dump = DumpTree(&root);
     for (const char* line : {"      met GetCount | int GetCount() const a0 @lib.h:",
                              "      att m_size | int m_size a0 @lib.h:",

@@ -593,8 +593,13 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
             open += 2;
         else if (Is(t, open, "[") && Is(t, open + 1, "]"))
             open += 2;
-        while (open < t.size() && t[open]->text != "(")
-            ++open;
+        // A conversion's type may hold a function type in its arguments: Action<R(Args...)>.
+        while (open < t.size() && t[open]->text != "(") {
+            if (t[open]->text == "<" && open > nameIndex + 1)
+                open = SkipGroup(t, open);
+            else
+                ++open;
+        }
     } else {
         while (open < t.size() && t[open]->text != "(") {
             if (t[open]->text == "<")

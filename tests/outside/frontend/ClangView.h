@@ -16,6 +16,9 @@ struct ClangEntity {
     std::vector<std::string> scope;   // enclosing namespaces and classes, outermost first
     std::string name;
     bool method = false;
+    // Only the name before its template arguments is known: clang printed
+    // them canonically ("type-parameter-0-0"), not as the source writes them.
+    bool prefix = false;
 };
 
 namespace clangview {
@@ -129,8 +132,13 @@ struct Walk {
                    clang_equalCursors(clang_getCursorSemanticParent(c), parent) &&
                    clang_equalCursors(clang_getCursorLexicalParent(c), parent)) {
             CXCursorKind p = clang_getCursorKind(parent);
-            if (p != CXCursor_Namespace && p != CXCursor_TranslationUnit && p != CXCursor_LinkageSpec)
-                found.push_back({scope, MethodName(c), true});
+            if (p == CXCursor_Namespace || p == CXCursor_TranslationUnit || p == CXCursor_LinkageSpec)
+                return;
+            std::string name = MethodName(c);
+            const bool canonical = name.find("type-parameter-") != std::string::npos;
+            if (canonical)
+                name = name.substr(0, name.find('<'));
+            found.push_back({scope, name, true, canonical});
         }
     }
 };

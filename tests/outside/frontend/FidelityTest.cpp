@@ -20,11 +20,15 @@ std::string ToolPath(const char* name)
     return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
 }
 
-// The child of `parent` with this tag whose name is `name`, blanks aside.
-VxlNode* Child(VxlNode* parent, const char* tag, const std::string& name)
+// The child of `parent` with this tag whose name is `name`, blanks aside
+// (with `prefix`, whose name is `name` followed by template arguments).
+VxlNode* Child(VxlNode* parent, const char* tag, const std::string& name, bool prefix)
 {
     for (VxlNode* n = parent->GetFirstChild(); n != nullptr; n = n->GetNextSibling()) {
-        if (std::strcmp(n->GetTag(), tag) == 0 && clangview::Tight(n->GetName() ? n->GetName() : "") == clangview::Tight(name))
+        if (std::strcmp(n->GetTag(), tag) != 0)
+            continue;
+        const std::string have = clangview::Tight(n->GetName() ? n->GetName() : "");
+        if (have == clangview::Tight(name) || (prefix && have.rfind(clangview::Tight(name) + "<", 0) == 0))
             return n;
     }
     return nullptr;
@@ -34,7 +38,7 @@ VxlNode* Child(VxlNode* parent, const char* tag, const std::string& name)
 bool Holds(VxlNode* parent, const ClangEntity& e, size_t level = 0)
 {
     if (level == e.scope.size())
-        return Child(parent, e.method ? "met" : "cls", e.name) != nullptr;
+        return Child(parent, e.method ? "met" : "cls", e.name, e.prefix) != nullptr;
     for (VxlNode* n = parent->GetFirstChild(); n != nullptr; n = n->GetNextSibling()) {
         const bool scope = std::strcmp(n->GetTag(), "nsp") == 0 || std::strcmp(n->GetTag(), "cls") == 0;
         if (scope && clangview::Tight(n->GetName() ? n->GetName() : "") == clangview::Tight(e.scope[level]) &&
@@ -98,9 +102,11 @@ TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
     const Case cases[] = {
         // A fixture of the hard cases, written for this test: the counts are exact.
         {(fixture / "main.cpp").string(), "FIXTURE_LEVEL=2\x01", fixture.string() + "\x01",
-         {"-x", "c++", "-std=gnu++17", "-DFIXTURE_LEVEL=2", "-I" + fixture.string()}, 14, 41},
+         {"-x", "c++", "-std=gnu++17", "-DFIXTURE_LEVEL=2", "-I" + fixture.string()}, 14, 42},
         // An installed library in a system folder: its own headers count, the standard ones do not.
         {"/usr/include/gtest/gtest.h", "", "", {"-x", "c++", "-std=gnu++17"}, 100, 600},
+        // Conversions to types whose arguments hold function types: operator Action<R(Args...)>.
+        {"/usr/include/gmock/gmock.h", "", "", {"-x", "c++", "-std=gnu++17"}, 100, 600},
     };
     for (const Case& c : cases) {
         VxlNode root;
@@ -133,7 +139,8 @@ TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
                              "      att m_size | int m_size a0 @lib.h:",
                              "      met Forward | Forward() a0 @lib.h:",
                              "      met ResetForward | void ResetForward() a0 @lib.h:",
-                             "      met operator Action<F> | operator Action<F>() const a0 @lib.h:"})
+                             "      met operator Action<F> | operator Action<F>() const a0 @lib.h:",
+                             "      met operator Action<int (char, Forward *)> | operator Action<int (char, Forward *)>() const a0 @lib.h:"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
     EXPECT_EQ(dump.find("DECLARE_"), std::string::npos);
 }

@@ -60,6 +60,7 @@ public:
         return Action<F>();
     }
     operator Action<::outer::detail::Pair<int, int>>() const;
+    operator Action<int(char, Forward*)>() const;
     DECLARE_FIELD(int, size);
 };
 

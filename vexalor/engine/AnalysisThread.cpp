@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
+#include <unordered_set>
 
 namespace {
 
@@ -237,6 +238,9 @@ std::string CAnalysisThread::ReadText(const std::string& path)
 
 void CAnalysisThread::KeepFirstErrors(const std::string& text, const std::string& source, std::vector<FileError>* errors)
 {
+    std::unordered_set<std::string> seen;
+    for (const FileError& have : *errors)
+        seen.insert(have.file);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -283,10 +287,7 @@ void CAnalysisThread::KeepFirstErrors(const std::string& text, const std::string
         } else if (!where.empty()) {
             e.file = where;
         }
-        bool seen = false;
-        for (const FileError& have : *errors)
-            seen = seen || have.file == e.file;
-        if (!seen)
+        if (seen.insert(e.file).second)
             errors->push_back(e);
     }
 }

@@ -38,7 +38,11 @@ std::vector<std::string> ParseCompilerFolders(const std::string& verbose, const 
     std::istringstream in(verbose);
     std::string line;
     bool inside = false;
-    const std::string skip = privateFolder.empty() ? std::string() : Tidy(privateFolder);
+    std::string skip = privateFolder;
+    while (!skip.empty() && (skip.back() == '\n' || skip.back() == '\r'))
+        skip.pop_back();
+    if (!skip.empty())
+        skip = Tidy(skip);
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -73,10 +77,8 @@ std::vector<std::string> ParseCompilerFolders(const std::string& verbose, const 
 const std::vector<std::string>& GetCompilerFolders()
 {
     static const std::vector<std::string> folders = [] {
-        std::string privateFolder = Output("c++ -print-file-name=include 2>/dev/null");
-        while (!privateFolder.empty() && (privateFolder.back() == '\n' || privateFolder.back() == '\r'))
-            privateFolder.pop_back();
-        return ParseCompilerFolders(Output("c++ -E -x c++ -v /dev/null 2>&1 >/dev/null"), privateFolder);
+        return ParseCompilerFolders(Output("c++ -E -x c++ -v /dev/null 2>&1 >/dev/null"),
+                                    Output("c++ -print-file-name=include 2>/dev/null"));
     }();
     return folders;
 }

@@ -182,6 +182,7 @@ ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
 }
 
+// A declaration counts unless it lies in a system header outside the main file's folder.
 bool ResultBuilder::IsAnalysed(CXSourceLocation location)
 {
     if (!clang_Location_isInSystemHeader(location))
@@ -533,7 +534,6 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
     return TokenText::Join(all);
 }
 
-
 void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
 {
     TokenList t = m_tokens.Extent(c);
@@ -551,7 +551,6 @@ void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
     SetPosition(node.get(), c);
     into->AppendChild(node.release());
 }
-
 
 std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
 {

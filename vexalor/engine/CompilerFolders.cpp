@@ -54,9 +54,10 @@ std::vector<std::string> ParseCompilerFolders(const std::string& verbose, const 
             continue;
         if (line.rfind("End of search list.", 0) == 0)
             break;
-        if (line.empty() || line[0] != ' ')
+        const size_t start = line.find_first_not_of(' ');
+        if (line.empty() || line[0] != ' ' || start == std::string::npos)
             continue;
-        std::string folder = line.substr(line.find_first_not_of(' '));
+        std::string folder = line.substr(start);
         // A framework folder (on some systems) carries a note after the path.
         if (size_t note = folder.find(" ("); note != std::string::npos)
             folder.resize(note);

@@ -18,9 +18,9 @@ TEST(CompilerFolders, TheAngleBracketListInOrderTidiedWithoutThePrivateFolder)
                 "End of search list.\n /after/the/end\n",
          "/usr/lib/gcc/x86_64-linux-gnu/12/include\n",
          {"/usr/include/c++/12", "/usr/include/x86_64-linux-gnu/c++/12", "/usr/local/include", "/usr/include"}},
-        {"frameworks, CR LF and a repeated folder",
+        {"frameworks, CR LF, a repeated folder and a blank line",
          "#include <...> search starts here:\r\n /a\r\n /Library/Frameworks (framework directory)\r\n /a/\r\n"
-         " relative\r\nEnd of search list.\r\n",
+         " relative\r\n   \r\nEnd of search list.\r\n",
          "", {"/a", "/Library/Frameworks"}},
         {"no list", "clang: error: no input files\n", "", {}},
     };

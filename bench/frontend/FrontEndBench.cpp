@@ -1,23 +1,63 @@
-// The front end's two steps (preprocess, then execl_compiler) over the
-// GoogleTest and GoogleMock headers, as two modules, against
-// `clang++-14 -fsyntax-only` with the same flags. Bound: at most 1.5 times.
-#include "browsefile/vxlpriv.h"
-#include "vexalor/engine/ToolBinding.h"
+// The analyser's whole worker (both front-end steps, the result loaded into
+// the module, method bodies off, linking) on the GoogleTest and GoogleMock
+// headers as installed, one module each, against `clang++-14 -fsyntax-only`
+// on the same files with the same macros and include folders. Best of five
+// each, in one run. Bound: at most 1.3 times.
+#include "browsefile/vxliterator.h"
+#include "tests/outside/frontend/ClangView.h"
+#include "vexalor/engine/AnalysisResult.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CompilerFolders.h"
+#include "vexalor/engine/VxlVcProject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double BOUND = 1.5;
+constexpr double BOUND = 1.3;
+constexpr int RUNS = 5;
+
+// The keyword rows of the built-in macro table; the platform rows are the
+// compiler's own and need no definition on this host.
+const char* const kMacros[] = {"__cplusplus=1", "__attribute__(A)=", "__declspec(A)=", "__stdcall=", "__fastcall=",
+                               "__cdecl=", "_cdecl=", "cdecl=", "__pascal=", "_pascal=", "pascal=", "__near=",
+                               "_near=", "__far=", "_far=", "__huge=", "_huge=", "__VEXALOR__=1", "__int8=int",
+                               "__int16=int", "__int32=int", "__int64=int", "_inline=", "__inline=",
+                               "__forceinline="};
+
+class Host : public IAnalyserHost {
+public:
+    explicit Host(VxlNode* module) : m_module(module) {}
+    void NotifyResult(const char* resultPath, uintptr_t) override { LoadAnalysisResult(resultPath, m_module); }
+    void RefreshTree() override {}
+    void MessageBox(const char* text, unsigned) override { box = text; }
+    void RunOnUiThread(const std::function<void()>& work) override { work(); }
+    std::string box;
+
+private:
+    VxlNode* m_module;
+};
+
+class App : public IAnalyserApplication {
+public:
+    std::string GetProgramFolder() override { return std::string(QLM_BINARY_DIR) + "/vexalor"; }
+    MethodBodyFinder* GetMethodBodyFinder() override { return nullptr; }
+    bool GetAnalyzeMethodBodies() override { return false; }
+    bool GetLibraryAnalysis() override { return false; }
+    unsigned GetHideOptions() override { return 15; }
+    std::vector<std::string> GetIncludeDirectories() override { return GetCompilerFolders(); }
+    void OnAnalysisEnded(CAnalysisThread*) override {}
+};
 
 double Seconds(Clock::time_point start)
 {
@@ -27,80 +67,110 @@ double Seconds(Clock::time_point start)
 void Count(const VxlNode* node, int* classes, int* methods)
 {
     for (VxlNode* n = node->GetFirstChild(); n != nullptr; n = n->GetNextSibling()) {
-        if (std::strcmp(n->GetTag(), "cls") == 0)
+        if (std::strcmp(n->GetTag(), "cls") == 0 && n->IsScope())
             ++*classes;
-        else if (std::strcmp(n->GetTag(), "met") == 0)
+        else if (std::strcmp(n->GetTag(), "met") == 0 && n->GetParent()->GetKind() == VXL_K_CLASS)
             ++*methods;
         Count(n, classes, methods);
     }
+}
+
+std::string Quote(const std::string& s)
+{
+    return "'" + s + "'";
 }
 
 } // namespace
 
 int main()
 {
-    const fs::path work = fs::temp_directory_path() / ("bench-frontend-" + std::to_string(getpid()));
-    fs::create_directories(work / "include");
-    for (const char* lib : {"gtest", "gmock"})
-        fs::copy(fs::path("/usr/include") / lib, work / "include" / lib, fs::copy_options::recursive);
-    const std::string include = (work / "include").string();
-    const fs::path modules[] = {work / "include/gtest/gtest.h", work / "include/gmock/gmock.h"};
-
-    ToolBinding cpp, cc1;
-    cpp.size = cc1.size = ToolBinding::FULL_SIZE;
-    const std::string tools = std::string(QLM_BINARY_DIR) + "/vexalor/";
-    if (!BindToolDll((tools + "cpp.so").c_str(), &cpp) || !BindToolDll((tools + "cc1plus.so").c_str(), &cc1)) {
-        std::fprintf(stderr, "cannot load the front end from %s\n", tools.c_str());
-        return 1;
-    }
-    // One warm-up analysis, so that both sides run with the libraries and headers in memory.
-    const std::string directories = include + "\x01";
-    auto analyse = [&](const fs::path& module, bool count, int* classes, int* methods) {
-        const std::string unit = (work / "unit.ast").string(), error = (work / "error.txt").string();
-        const std::string dump = (work / "macros.txt").string(), out = (work / "out.txt").string();
-        const std::string result = (work / "result.vxl").string();
-        cpp.preprocess(module.c_str(), unit.c_str(), error.c_str(), dump.c_str(), "", directories.c_str(), 1, 1, 1,
-                       0, 1, 0);
-        cc1.set_output_file(out.c_str());
-        cc1.set_error_file(error.c_str());
-        int rc = cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
-                           "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv", "-quiet", nullptr);
-        if (rc == 0 && count) {
-            VxlNode root;
-            root.ReadFile(result.c_str());
-            Count(&root, classes, methods);
+    RegisterAnalyserNodes();
+    // At idle priority the worker would measure the machine's load, not the analysis.
+    CAnalysisThread::SetIdlePriority(false);
+    const std::vector<std::string> modules = {"/usr/include/gtest/gtest.h", "/usr/include/gmock/gmock.h"};
+    size_t files = 0, lines = 0;
+    for (const char* folder : {"/usr/include/gtest", "/usr/include/gmock"}) {
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            if (e.is_regular_file() && e.path().extension() == ".h") {
+                ++files;
+                std::ifstream in(e.path());
+                lines += size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+            }
         }
-        return rc;
+    }
+    std::string macros, directories, flags;
+    for (const char* m : kMacros) {
+        macros += std::string(m) + "\x01";
+        if (std::strncmp(m, "__cplusplus", 11) != 0)
+            flags += " " + Quote(std::string("-D") + m);
+    }
+    for (const std::string& d : GetCompilerFolders()) {
+        directories += d + "\x01";
+        flags += " " + Quote("-I" + d);
+    }
+
+    // One analysis of every module, each in a project of its own (linking would hand a module's
+    // namespaces to the other's); the classes and methods found.
+    auto analyse = [&](int* classes, int* methods) {
+        *classes = *methods = 0;
+        for (const std::string& source : modules) {
+            VxlProject project;
+            VxlNode* module = project.AppendChild(new VxlPrivModule);
+            module->SetString(module->m_name, source.c_str());
+            App app;
+            Host host(module);
+            CAnalysisThread thread(app, host, source, macros, directories, 1, module);
+            if (!thread.Start())
+                return false;
+            thread.Join(false);
+            if (host.box != "Analysis ended.") {
+                std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
+                return false;
+            }
+            Count(&project, classes, methods);
+        }
+        return true;
     };
-    int classes = 0, methods = 0;
-    analyse(modules[0], false, nullptr, nullptr);
-    auto start = Clock::now();
-    for (const fs::path& m : modules) {
-        if (analyse(m, true, &classes, &methods) != 0) {
-            std::fprintf(stderr, "the front end failed on %s\n", m.c_str());
-            return 1;
+    auto syntax = [&] {
+        for (const std::string& source : modules) {
+            const std::string command = "clang++-14 -fsyntax-only -x c++ -std=gnu++17" + flags + " " + Quote(source);
+            if (std::system(command.c_str()) != 0)
+                return false;
         }
-    }
-    const double ours = Seconds(start);
+        return true;
+    };
 
-    start = Clock::now();
-    for (const fs::path& m : modules) {
-        std::string command = "clang++-14 -fsyntax-only -x c++ -std=gnu++17 -fparse-all-comments -I'" + include +
-                              "' '" + m.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "clang++-14 failed on %s\n", m.c_str());
+    int classes = 0, methods = 0;
+    double ours = 1e9, clang = 1e9;
+    for (int run = 0; run < RUNS; ++run) {
+        auto start = Clock::now();
+        if (!analyse(&classes, &methods))
+            return 1;
+        ours = std::min(ours, Seconds(start));
+        start = Clock::now();
+        if (!syntax()) {
+            std::fprintf(stderr, "clang++-14 failed on the modules\n");
             return 1;
         }
+        clang = std::min(clang, Seconds(start));
     }
-    const double clang = Seconds(start);
-    UnbindToolDll(&cpp);
-    UnbindToolDll(&cc1);
-    fs::remove_all(work);
+
+    // clang's own count over the same files, by the front end's rule of which files are analysed.
+    size_t clangClasses = 0, clangMethods = 0;
+    std::vector<std::string> args = {"-x", "c++", "-std=gnu++17"};
+    for (const char* m : kMacros)
+        if (std::strncmp(m, "__cplusplus", 11) != 0)
+            args.push_back(std::string("-D") + m);
+    for (const std::string& d : GetCompilerFolders())
+        args.push_back("-I" + d);
+    for (const std::string& source : modules)
+        for (const ClangEntity& e : ClangEntities(source, args))
+            ++(e.method ? clangMethods : clangClasses);
 
     const double ratio = ours / clang;
-    std::printf("frontend: preprocess + execl_compiler / clang++-14 -fsyntax-only = %.2f (bound %.2f); "
-                "%d classes, %d methods\n",
-                ratio, BOUND, classes, methods);
+    std::printf("frontend: the worker on %zu headers (%zu lines) / clang++-14 -fsyntax-only = %.2f (bound %.2f); "
+                "%d classes and %d methods found, clang sees %zu and %zu\n",
+                files, lines, ratio, BOUND, classes, methods, clangClasses, clangMethods);
     if (ratio > BOUND) {
         std::printf("frontend: bound missed\n");
         return 1;

@@ -4,6 +4,7 @@
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -177,6 +178,25 @@ std::vector<CXCursor> Children(CXCursor parent)
 ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
     : m_unit(unit), m_state(state), m_tokens(unit)
 {
+    const std::string main = AbsolutePath(Str(clang_getTranslationUnitSpelling(unit)));
+    m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
+}
+
+// A declaration counts unless it lies in a system header outside the main file's folder.
+bool ResultBuilder::IsAnalysed(CXSourceLocation location)
+{
+    if (!clang_Location_isInSystemHeader(location))
+        return true;
+    CXFile file = nullptr;
+    clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
+    if (file == nullptr)
+        return false;
+    auto found = m_inMainFolder.find(file);
+    if (found == m_inMainFolder.end()) {
+        const std::string path = AbsolutePath(Str(clang_getFileName(file)));
+        found = m_inMainFolder.emplace(file, !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0).first;
+    }
+    return found->second;
 }
 
 std::string ResultBuilder::Cut(const std::string& text, size_t limit)
@@ -245,7 +265,7 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             return;
         }
         CXSourceLocation location = clang_getCursorLocation(c);
-        if (clang_Location_isInSystemHeader(location))
+        if (!IsAnalysed(location))
             continue;
         CXFile file = nullptr;
         unsigned line = 0;
@@ -343,13 +363,62 @@ void ResultBuilder::AddNamespace(CXCursor c, VxlNode* into, const std::string& s
     AddChildren(c, added, full, depth + 1);
 }
 
+namespace {
+
+// Drops the blanks that do not separate two words.
+std::string TightText(const std::string& text)
+{
+    auto word = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && !(i + 1 < text.size() && !out.empty() && word(out.back()) && word(text[i + 1])))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+// Whether the token at the cursor's position is its name: a declaration that a
+// macro expands to sits at the macro's name instead.
+bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
+{
+    if (nameIndex >= t.size())
+        return false;
+    const std::string spelling = Str(clang_getCursorSpelling(c));
+    const std::string& token = t[nameIndex]->text;
+    if (token == spelling)
+        return true;
+    if (token == "operator")
+        return spelling.rfind("operator", 0) == 0;
+    if (token == "~")
+        return spelling.size() > 1 && spelling[0] == '~' && Is(t, nameIndex + 1, spelling.c_str() + 1);
+    return false;
+}
+
+// "operator==" as the token texts give it: "operator ==".
+std::string OperatorName(const std::string& spelling)
+{
+    if (spelling.rfind("operator", 0) != 0 || spelling.size() <= 8)
+        return spelling;
+    const char next = spelling[8];
+    if (next == ' ' || std::isalnum(static_cast<unsigned char>(next)) || next == '_')
+        return spelling;
+    return "operator " + spelling.substr(8);
+}
+
+} // namespace
+
 std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t nameIndex)
 {
     std::string name = Str(clang_getCursorSpelling(c));
     if (IsUnnamed(c) || name.empty() || name.find(' ') != std::string::npos)
         return "{anonymous}";
-    if (nameIndex < t.size() && Is(t, nameIndex + 1, "<"))
+    if (nameIndex < t.size() && t[nameIndex]->text == name && Is(t, nameIndex + 1, "<"))
         return name + TokenText::JoinTight(t, nameIndex + 1, SkipGroup(t, nameIndex + 1));
+    // A specialisation that a macro declares: its arguments as clang prints them.
+    if (nameIndex < t.size() && t[nameIndex]->text != name && clang_getCursorKind(c) != CXCursor_ClassTemplate &&
+        !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(c)))
+        return TightText(Str(clang_getCursorDisplayName(c)));
     if (clang_getCursorKind(c) == CXCursor_ClassTemplate) {
         std::string params;
         for (CXCursor p : Children(c)) {
@@ -468,7 +537,11 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
 void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
 {
     TokenList t = m_tokens.Extent(c);
-    std::string text = DeclaratorText(c, t, false);
+    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
+                           ? Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " +
+                                 Str(clang_getCursorSpelling(c))
+                           : DeclaratorText(c, t, false);
     if (clang_getCursorKind(c) == CXCursor_VarDecl)
         text = "static " + text;
     auto node = std::make_unique<VxlAttribute>();
@@ -479,10 +552,39 @@ void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
     into->AppendChild(node.release());
 }
 
+std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
+{
+    *name = OperatorName(Str(clang_getCursorSpelling(c)));
+    CXCursorKind kind = clang_getCursorKind(c);
+    if (kind == CXCursor_FunctionTemplate)
+        kind = clang_getTemplateCursorKind(c);
+    std::string text;
+    if (clang_CXXMethod_isVirtual(c))
+        text += "virtual ";
+    if (clang_CXXMethod_isStatic(c))
+        text += "static ";
+    if (kind != CXCursor_Constructor && kind != CXCursor_Destructor && kind != CXCursor_ConversionFunction)
+        text += Str(clang_getTypeSpelling(clang_getCursorResultType(c))) + " ";
+    std::string params;
+    const int count = clang_Cursor_getNumArguments(c);
+    for (int i = 0; i < count; ++i) {
+        CXCursor p = clang_Cursor_getArgument(c, unsigned(i));
+        std::string param = Str(clang_getTypeSpelling(clang_getCursorType(p)));
+        std::string pname = Str(clang_getCursorSpelling(p));
+        params += (params.empty() ? "" : ", ") + param + (pname.empty() ? "" : " " + pname);
+    }
+    text += *name + "(" + params + ")";
+    if (clang_CXXMethod_isConst(c))
+        text += " const";
+    return text;
+}
+
 std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
 {
     TokenList t = m_tokens.Extent(c);
     size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
+        return MethodTextFromTypes(c, name);
     size_t open = nameIndex;
     if (nameIndex < t.size() && t[nameIndex]->text == "operator") {
         open = nameIndex + 1;
@@ -490,8 +592,13 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
             open += 2;
         else if (Is(t, open, "[") && Is(t, open + 1, "]"))
             open += 2;
-        while (open < t.size() && t[open]->text != "(")
-            ++open;
+        // A conversion's type may hold a function type in its arguments: Action<R(Args...)>.
+        while (open < t.size() && t[open]->text != "(") {
+            if (t[open]->text == "<" && open > nameIndex + 1)
+                open = SkipGroup(t, open);
+            else
+                ++open;
+        }
     } else {
         while (open < t.size() && t[open]->text != "(") {
             if (t[open]->text == "<")

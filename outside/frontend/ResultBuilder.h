@@ -1,12 +1,15 @@
 // Turns a translation unit into the analyser's entity tree: namespaces,
-// classes, attributes, methods and aliases outside system headers, in
-// source order, with texts built from the source tokens.
+// classes, attributes, methods and aliases, in source order, with texts built
+// from the source tokens. Headers of the system folders count only when they
+// lie in the main file's folder or below, so that a library installed there
+// is analysed whole while the standard headers it includes are not.
 #pragma once
 
 #include "outside/frontend/TokenText.h"
 
 #include <clang-c/Index.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,17 +45,22 @@ private:
     void AddMethod(CXCursor cursor, VxlNode* into);
     void AddAlias(CXCursor cursor, VxlNode* into, CXCursor anonymousRecord, int depth);
 
+    bool IsAnalysed(CXSourceLocation location);
     void SetPosition(VxlNode* node, CXCursor cursor);
     bool IsUnnamed(CXCursor cursor);
     static uint8_t Access(CXCursor cursor);
     std::string ClassName(CXCursor cursor, const TokenList& tokens, size_t nameIndex);
     std::string MethodText(CXCursor cursor, std::string* name);
+    // The text of a method that a macro declares, from clang's types.
+    static std::string MethodTextFromTypes(CXCursor cursor, std::string* name);
     std::string DeclaratorText(CXCursor cursor, const TokenList& tokens, bool dropTypedef);
 
     CXTranslationUnit m_unit;
     FrontEndState& m_state;
     TokenText m_tokens;
     bool m_stopped = false;
+    std::string m_mainFolder;   // with its trailing "/"
+    std::map<CXFile, bool> m_inMainFolder;
 };
 
 } // namespace frontend

@@ -31,7 +31,9 @@ bool IsPredefined(const std::string& symbol)
     static const char* const exact[] = {"__cplusplus", "__STDC__", "__STDC_VERSION__", "__STDC_HOSTED__",
                                         "__FILE__", "__LINE__", "__DATE__", "__TIME__", "__TIMESTAMP__",
                                         "__COUNTER__", "__GNUC__", "__GNUC_MINOR__", "__GNUC_PATCHLEVEL__",
-                                        "__GNUG__", "__clang__", "__x86_64__", "__linux__", "__unix__"};
+                                        "__GNUG__", "__clang__", "__x86_64__", "__amd64__", "__linux__", "__linux",
+                                        "__gnu_linux__", "__unix__", "__aarch64__", "__ARM_64BIT_STATE",
+                                        "__i386__"};
     for (const char* e : exact) {
         if (symbol == e)
             return true;

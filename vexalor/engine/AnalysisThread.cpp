@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
+#include <unordered_set>
 
 namespace {
 
@@ -132,8 +134,13 @@ int CAnalysisThread::Run()
         Trace("Error in analysis\n");
         ok = false;
     }
-    if (ok && !Cancelled())
+    bool nothingFound = false;
+    if (ok && !Cancelled()) {
         m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
+        // The load ran on the user-interface thread and is over; asked before
+        // linking, which may hand the module's entities to other modules.
+        nothingFound = m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
+    }
 
     if (ok && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
         SetState(ATTACHING);
@@ -165,7 +172,7 @@ int CAnalysisThread::Run()
     SetState(READY);
     Remove(m_macroDumpPath);
     Remove(m_resultPath);
-    Message("Analysis ended.", ANALYSER_MB_OK);
+    Message(ClosingText(m_errors, nothingFound ? m_sourcePath : std::string()), ANALYSER_MB_OK);
     Release(&m_preprocessor);
     Release(&m_frontEnd);
     if (!Cancelled())
@@ -182,7 +189,9 @@ bool CAnalysisThread::PreprocessAndParse()
     m_errorPath = MakeTempFileName("vxl");
     m_macroDumpPath = MakeTempFileName("vxl");
 
+    m_errors.clear();
     bool ok = Preprocess();
+    KeepFirstErrors(ReadText(m_errorPath), m_sourcePath, &m_errors);
     if (!keep)
         Remove(m_errorPath);
     if (!ok) {
@@ -197,6 +206,7 @@ bool CAnalysisThread::PreprocessAndParse()
     m_outputPath = MakeTempFileName("vxl");
     m_resultPath = MakeTempFileName("vxl");
     ok = Parse();
+    KeepFirstErrors(ReadText(m_errorPath), m_sourcePath, &m_errors);
     if (!keep) {
         Remove(m_inputPath);
         Remove(m_outputPath);
@@ -209,6 +219,95 @@ bool CAnalysisThread::PreprocessAndParse()
         return false;
     }
     return true;
+}
+
+std::string CAnalysisThread::ReadText(const std::string& path)
+{
+    std::string text;
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n = 0;
+    // The first errors come first: a bounded read is enough and keeps a flood of messages cheap.
+    while (text.size() < MAX_ERROR_TEXT && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+void CAnalysisThread::KeepFirstErrors(const std::string& text, const std::string& source, std::vector<FileError>* errors)
+{
+    std::unordered_set<std::string> seen;
+    for (const FileError& have : *errors)
+        seen.insert(have.file);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        FileError e;
+        size_t mark = std::string::npos, skip = 0;
+        if (line.rfind("fatal: ", 0) == 0) {
+            mark = 0;
+            skip = 7;
+        } else {
+            for (const char* kind : {": fatal error: ", ": error: "}) {
+                size_t at = line.find(kind);
+                if (at != std::string::npos && at < mark) {
+                    mark = at;
+                    skip = std::strlen(kind);
+                }
+            }
+            if (mark == std::string::npos) {
+                for (const char* kind : {"fatal error: ", "error: "}) {
+                    if (line.rfind(kind, 0) == 0) {
+                        mark = 0;
+                        skip = std::strlen(kind);
+                        break;
+                    }
+                }
+            }
+        }
+        if (mark == std::string::npos)
+            continue;   // warnings and notes stay quiet
+        e.text = line.substr(mark + skip);
+        // "file:line:column" before the kind; a message of no file belongs to the source.
+        std::string where = line.substr(0, mark);
+        e.file = source;
+        size_t colon2 = where.rfind(':');
+        size_t colon1 = colon2 == std::string::npos || colon2 == 0 ? std::string::npos : where.rfind(':', colon2 - 1);
+        if (colon1 != std::string::npos) {
+            e.file = where.substr(0, colon1);
+            e.line = unsigned(std::strtoul(where.c_str() + colon1 + 1, nullptr, 10));
+        } else if (!where.empty()) {
+            e.file = where;
+        }
+        if (seen.insert(e.file).second)
+            errors->push_back(e);
+    }
+}
+
+std::string CAnalysisThread::ClosingText(const std::vector<FileError>& errors, const std::string& emptySource)
+{
+    std::string text = "Analysis ended.";
+    size_t shown = 0;
+    for (const FileError& e : errors) {
+        if (shown == MAX_ERROR_LINES) {
+            text += "\n(" + std::to_string(errors.size() - shown) + " more files with errors)";
+            break;
+        }
+        text += "\n" + e.file + (e.line != 0 ? ", line " + std::to_string(e.line) : std::string()) + ": " +
+                e.text.substr(0, 300);
+        ++shown;
+    }
+    if (errors.empty() && !emptySource.empty())
+        text += "\nNo entity was found in " + emptySource + ".";
+    return text;
 }
 
 int CAnalysisThread::BindTool(const char* library, ToolBinding* binding)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class VxlNode;
 
@@ -64,6 +65,21 @@ public:
     // Tidies a path for the status bar: runs of separators become one "/".
     static std::string TidyPath(const std::string& path);
 
+    // The first error the front end reported in one file.
+    struct FileError {
+        std::string file;
+        unsigned line = 0;   // 0 when the error names no line
+        std::string text;
+    };
+    // Appends the first error (not warning) of each file of an error file that
+    // `errors` does not hold yet; errors of no file belong to `source`.
+    static void KeepFirstErrors(const std::string& text, const std::string& source, std::vector<FileError>* errors);
+    // "Analysis ended." and a line for each file's error, or, when there is
+    // none and `emptySource` is given, a line saying that nothing was found.
+    static std::string ClosingText(const std::vector<FileError>& errors, const std::string& emptySource);
+    static constexpr size_t MAX_ERROR_LINES = 20;
+    static constexpr size_t MAX_ERROR_TEXT = 1u << 20;
+
     // Paths of the last run (tests).
     const std::string& GetErrorPath() const { return m_errorPath; }
 
@@ -74,6 +90,7 @@ private:
     void Trace(const std::string& text);
     void Release(ToolBinding* binding);
     static void Remove(const std::string& path);
+    static std::string ReadText(const std::string& path);
 
     IAnalyserApplication& m_app;
     IAnalyserHost& m_host;
@@ -91,6 +108,7 @@ private:
     std::string m_macroDumpPath;
     std::string m_macros;
     std::string m_directories;
+    std::vector<FileError> m_errors;
     uintptr_t m_moduleItem;
     VxlNode* m_moduleNode;
 

@@ -2,6 +2,7 @@
 
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CWinApp.h"
+#include "vexalor/engine/CompilerFolders.h"
 
 #include <vector>
 
@@ -101,6 +102,13 @@ void CDirList::LoadFromProfile()
         if (dir.IsEmpty()) break;
         AddDirectory(dir);
     }
+    // A profile that never stored a list starts with the compiler's own folders,
+    // once: a list the user emptied later stays empty.
+    if (!app->GetProfileInt(m_strSection, SEEDED_ENTRY, 0)) {
+        if (GetSize() == 0)
+            for (const std::string& folder : GetCompilerFolders()) AddDirectory(folder.c_str());
+        app->WriteProfileInt(m_strSection, SEEDED_ENTRY, 1);
+    }
 }
 
 void CDirList::SaveToProfile() const
@@ -113,4 +121,5 @@ void CDirList::SaveToProfile() const
         entry.Format(m_strEntryFormat, i + 1);
         app->WriteProfileString(m_strSection, entry, GetAt(i));
     }
+    app->WriteProfileInt(m_strSection, SEEDED_ENTRY, 1);
 }

@@ -33,8 +33,12 @@ public:
     // Each folder followed by the separator; empty for an empty list.
     void GetDirectoryString(CString& str, char chSeparator) const;
 
+    // The profile value that records that the list was seeded.
+    static constexpr const char* SEEDED_ENTRY = "Seeded";
+
     // The profile section: read up to the first missing or empty entry
-    // (duplicates dropped); written anew from the list.
+    // (duplicates dropped); written anew from the list. A section never
+    // seeded, with no folder stored, takes the compiler's search folders.
     void LoadFromProfile();
     void SaveToProfile() const;
 

@@ -14,12 +14,24 @@ END_MESSAGE_MAP()
 
 const MacroTableRow g_predefinedMacros[] = {
     {"__cplusplus", "1", "// C++ environment"},
-    {"WIN32", "1", "// Win32 platform"},
-    {"_WIN32", "1", ""},
-    {"__WIN32__", "1", ""},
-    {"_X86_", "1", "// Intel platform"},
-    {"_M_IX86", "300", ""},
-    {"__FLAT__", "1", ""},
+    // The platform the analysed sources are compiled for: this host's own, as its compiler predefines them.
+#if defined(__linux__)
+    {"__linux__", "1", "// Linux platform"},
+    {"__linux", "1", "// Linux platform, older spelling"},
+    {"__gnu_linux__", "1", "// GNU/Linux platform"},
+    {"__unix__", "1", "// Unix platform"},
+#elif defined(__unix__)
+    {"__unix__", "1", "// Unix platform"},
+#endif
+#if defined(__x86_64__)
+    {"__x86_64__", "1", "// 64-bit x86 architecture"},
+    {"__amd64__", "1", "// 64-bit x86 architecture, AMD's name"},
+#elif defined(__aarch64__)
+    {"__aarch64__", "1", "// 64-bit ARM architecture"},
+    {"__ARM_64BIT_STATE", "1", "// 64-bit ARM architecture, ACLE name"},
+#elif defined(__i386__)
+    {"__i386__", "1", "// 32-bit x86 architecture"},
+#endif
     {"__attribute__(A)", "", "// Workaround for C++ extensions"},
     {"__declspec(A)", "", ""},
     {"__stdcall", "", ""},

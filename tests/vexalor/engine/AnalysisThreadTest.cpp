@@ -65,6 +65,12 @@ protected:
         m_errorPath = thread.GetErrorPath();
     }
 
+    // The closing box of the fixture, whose header includes a file that is not there.
+    std::string FixtureEnded() const
+    {
+        return "box 0: Analysis ended.\n" + (m_root / "src" / "shapes.h").string() + ", line 3: 'afxwin.h' file not found";
+    }
+
     std::vector<std::string> TempFiles()
     {
         std::vector<std::string> names;
@@ -146,7 +152,7 @@ TEST_F(Worker, FixtureTreeWithMethodBodies)
         if (c.rfind("trace", 0) != 0)
             calls.push_back(c);
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", "box 0: Analysis ended."}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", FixtureEnded()}));
     // What the finder read, the attachment, the linking and the end ran on the user-interface thread.
     EXPECT_EQ(host.uiCalls, 6);
     EXPECT_EQ(app.ended, 1);
@@ -169,7 +175,7 @@ TEST_F(Worker, WithoutMethodBodiesOnlyLinkingRunsBetweenTheRefreshes)
     ASSERT_TRUE(thread.Start());
     thread.Join();
     EXPECT_EQ(host.Calls(), (std::vector<std::string>{"result item=3", "refresh", "status Linking...",
-                                                      "status Linking...", "refresh", "box 0: Analysis ended.",
+                                                      "status Linking...", "refresh", FixtureEnded(),
                                                       "status Ready", "status Ready"}));
     EXPECT_EQ(thread.GetStatusText(), "Ready");
     for (VxlNode* n = m_module->GetNextInTree(m_module); n != nullptr; n = m_module->GetNextInTree(n)) {
@@ -259,10 +265,11 @@ TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)
     struct Row {
         const char* cpp;
         const char* message;
+        bool preprocessed;   // the preprocessor ran and met the fixture's missing include
     };
     const Row rows[] = {
-        {"stub", "box 16: Could not find \"preprocess\" in cpp.so\n(Incorrect version of cpp.so ?)"},
-        {"real", "box 16: Could not find \"set_output_file\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)"},
+        {"stub", "box 16: Could not find \"preprocess\" in cpp.so\n(Incorrect version of cpp.so ?)", false},
+        {"real", "box 16: Could not find \"set_output_file\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)", true},
     };
     for (const Row& r : rows) {
         fs::path folder = m_root / r.cpp;
@@ -278,7 +285,8 @@ TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)
             if (c.rfind("trace", 0) != 0)
                 calls.push_back(c);
         }
-        EXPECT_EQ(calls, (std::vector<std::string>{r.message, "refresh", "refresh", "box 0: Analysis ended."}));
+        EXPECT_EQ(calls, (std::vector<std::string>{r.message, "refresh", "refresh",
+                                                   r.preprocessed ? FixtureEnded() : "box 0: Analysis ended."}));
         EXPECT_TRUE(host.loads.empty());
     }
 }
@@ -340,3 +348,74 @@ TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)
 }
 
 } // namespace
+
+static std::string Repeat(const std::string& text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
+// Each failing source gives its file's first error in the closing box (or the
+// line that nothing was found), and the next module is analysed as usual.
+TEST_F(Worker, ClosingBoxNamesEachFilesFirstErrorOrThatNothingWasFound)
+{
+    const fs::path dir = m_root / "src";
+    std::ofstream(dir / "bad.h", std::ios::binary) << "class Broken {\n  int x\n};\nclass Second { int ; };\n";
+    std::ofstream(dir / "ff.cpp", std::ios::binary) << std::string(64, '\xFF');
+    std::ofstream(dir / "empty.cpp", std::ios::binary);
+    std::ofstream(dir / "good.cpp", std::ios::binary) << "class Good { public: void Run(); };\n";
+    struct Case {
+        std::string source, text;
+        std::vector<std::string> lines;   // the box's lines after "Analysis ended."
+    };
+    const std::string src = dir.string();
+    const Case cases[] = {
+        {"missing.cpp", "#include \"nowhere.h\"\nclass After {};\n",
+         {src + "/missing.cpp, line 1: 'nowhere.h' file not found"}},
+        {"syntax.cpp", "#include \"bad.h\"\nclass Fine {};\nint y = ;\n",
+         {src + "/bad.h, line 2: expected ';' at end of declaration list",
+          src + "/syntax.cpp, line 3: expected expression"}},
+        // Past clang's error limit: still one line, the file's first error.
+        {"many.cpp", Repeat("int = ;\n", 40), {src + "/many.cpp, line 1: expected unqualified-id"}},
+        {"unreadable.cpp", "", {src + "/unreadable.cpp: cannot read " + src + "/unreadable.cpp"}},
+        {"empty.cpp", "", {"No entity was found in " + src + "/empty.cpp."}},
+        {"ff.cpp", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = (dir / c.source).string();
+        if (!c.text.empty())
+            std::ofstream(source, std::ios::binary) << c.text;
+        FakeApp app;
+        app.bodies = false;
+        FakeHost host(m_module);
+        Analyse(app, host, source);
+        std::string box;
+        for (const std::string& call : host.Calls())
+            if (call.rfind("box ", 0) == 0)
+                box = call.substr(call.find(": ") + 2);
+        std::vector<std::string> lines;
+        for (size_t pos = 0; pos <= box.size();) {
+            size_t end = std::min(box.find('\n', pos), box.size());
+            lines.push_back(box.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "Analysis ended.");
+        lines.erase(lines.begin());
+        if (c.source == "ff.cpp") {
+            // Bytes that are no text: one line for the file, whatever clang calls it.
+            ASSERT_EQ(lines.size(), 1u) << box;
+            EXPECT_EQ(lines[0].rfind(source + ", line 1: ", 0), 0u) << box;
+        } else {
+            EXPECT_EQ(lines, c.lines) << box;
+        }
+
+        FakeHost next(m_module);
+        Analyse(app, next, (dir / "good.cpp").string());
+        EXPECT_EQ(DumpTree(m_module).substr(0, 9), "cls Good ") << DumpTree(m_module);
+        EXPECT_NE(std::find(next.Calls().begin(), next.Calls().end(), "box 0: Analysis ended."), next.Calls().end());
+    }
+}

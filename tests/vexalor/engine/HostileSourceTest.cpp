@@ -67,7 +67,8 @@ protected:
     bool Ended(FakeHost& host)
     {
         std::vector<std::string> calls = host.Calls();
-        return !calls.empty() && calls.back() == "box 0: Analysis ended.";
+        // The box's first line; the lines after it name the files' errors.
+        return !calls.empty() && calls.back().rfind("box 0: Analysis ended.", 0) == 0;
     }
 
     fs::path m_root;

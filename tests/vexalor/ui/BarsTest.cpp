@@ -35,6 +35,26 @@ std::vector<std::string> Column(CListCtrl& list, int col)
     return out;
 }
 
+int BuiltInRows()
+{
+    int n = 0;
+    while (g_predefinedMacros[n].symbol) ++n;
+    return n;
+}
+
+// A built-in row as the macro string holds it.
+std::string Item(int row)
+{
+    return std::string(g_predefinedMacros[row].symbol) + "=" + g_predefinedMacros[row].definition + "\x01";
+}
+
+// A built-in row as the label editor shows it.
+std::string EditLine(int row)
+{
+    const MacroTableRow& r = g_predefinedMacros[row];
+    return std::string("#define ") + r.symbol + " " + r.definition + " " + r.comment;
+}
+
 } // namespace
 
 using MacroBarTest = VexalorUiTest;
@@ -45,17 +65,18 @@ TEST_F(MacroBarTest, BuiltInRowsAndTheMacroString)
     CMacroWnd bar;
     ASSERT_TRUE(bar.Create(f.frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_MACRO_BAR));
     CMacroList& list = bar.GetList();
-    ASSERT_EQ(list.GetItemCount(), 31);
-    EXPECT_STREQ(list.GetItemText(7, 1).GetString(), "__attribute__(A)");
-    EXPECT_STREQ(list.GetItemText(24, 2).GetString(), "int");
+    const int rows = BuiltInRows();
+    ASSERT_EQ(list.GetItemCount(), rows);
+    EXPECT_STREQ(list.GetItemText(rows - 24, 1).GetString(), "__attribute__(A)");
+    EXPECT_STREQ(list.GetItemText(rows - 7, 2).GetString(), "int");
     EXPECT_EQ(list.GetColumnWidth(3), 200);
     CString s;
     bar.GetMacroString(s, '\x01');
     std::string bytes = Bytes(s);
-    EXPECT_EQ(bytes.rfind("__cplusplus=1\x01WIN32=1\x01_WIN32=1\x01", 0), 0u);
+    EXPECT_EQ(bytes.rfind("__cplusplus=1\x01" + Item(1) + Item(2), 0), 0u);
     EXPECT_NE(bytes.find("\x01__attribute__(A)=\x01"), std::string::npos);
     EXPECT_EQ(bytes.back(), '\x01');
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x01'), 31);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x01'), rows);
 
     // Deleting every row leaves an empty string.
     for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
@@ -77,29 +98,30 @@ TEST_F(MacroBarTest, MovesStopAtTheEndsAndInsertAppendsWithoutFocus)
     EXPECT_STREQ(list.GetItemText(0, 1).GetString(), "__cplusplus");
     bar.OnMoveDown();
     EXPECT_STREQ(list.GetItemText(1, 1).GetString(), "__cplusplus");
-    EXPECT_STREQ(list.GetItemText(0, 1).GetString(), "WIN32");
+    EXPECT_STREQ(list.GetItemText(0, 1).GetString(), g_predefinedMacros[1].symbol);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
     bar.OnMoveUp();
     bar.OnMoveUp(); // the first row: nothing moves
     EXPECT_STREQ(list.GetItemText(0, 1).GetString(), "__cplusplus");
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
     EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), LVIS_SELECTED);
-    list.SetItemState(30, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    const int last = BuiltInRows() - 1;
+    list.SetItemState(last, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     bar.OnMoveDown(); // the last row: nothing moves
-    EXPECT_STREQ(list.GetItemText(30, 1).GetString(), "__forceinline");
-    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 30);
+    EXPECT_STREQ(list.GetItemText(last, 1).GetString(), "__forceinline");
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), last);
     EXPECT_EQ(list.GetSelectedCount(), 1);
 
     // Insert after the focused row starts editing a new empty row.
     list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
     bar.SendMessage(WM_COMMAND, ID_MACRO_INSERT);
-    ASSERT_EQ(list.GetItemCount(), 32);
+    ASSERT_EQ(list.GetItemCount(), last + 2);
     EXPECT_STREQ(list.GetItemText(3, 0).GetString(), "#define");
     EXPECT_STREQ(list.GetItemText(3, 1).GetString(), "");
     ASSERT_NE(list.GetEditControl(), nullptr);
     // Not again while the edit is open.
     bar.SendMessage(WM_COMMAND, ID_MACRO_INSERT);
-    EXPECT_EQ(list.GetItemCount(), 32);
+    EXPECT_EQ(list.GetItemCount(), last + 2);
 }
 
 TEST_F(MacroBarTest, EditedLinesReplaceTheRowOnlyWhenValid)
@@ -149,11 +171,11 @@ TEST_F(MacroBarTest, TheEditorStartsWithTheRowsFourColumns)
     ASSERT_NE(list.GetEditControl(), nullptr);
     CString text;
     list.GetEditControl()->GetWindowText(text);
-    EXPECT_STREQ(text.GetString(), "#define WIN32 1 // Win32 platform");
+    EXPECT_EQ(std::string(text.GetString()), EditLine(1));
     list.EditLabel(2);
     AfxPumpMessages();
     list.GetEditControl()->GetWindowText(text);
-    EXPECT_STREQ(text.GetString(), "#define _WIN32 1 ");
+    EXPECT_EQ(std::string(text.GetString()), EditLine(2));
 }
 
 TEST_F(MacroBarTest, InsideRectangleAndToolbarStrip)

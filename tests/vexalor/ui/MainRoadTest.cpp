@@ -133,9 +133,12 @@ TEST_F(MainRoad, OpenAddsSourcesAndTheFolderChooserAddsAFolderOnce)
         chooser->SendMessage(WM_COMMAND, IDC_FOLDER_ADD);
         return IDCANCEL;
     };
+    // The list and the new project start with the compiler's folders.
+    const int seeded = frame->GetDirBar().GetDirList()->GetSize();
+    EXPECT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), seeded);
     frame->GetDirBar().SendMessage(WM_COMMAND, ID_DIR_NEW);
-    EXPECT_EQ(frame->GetDirBar().GetDirList()->GetSize(), 1);
-    EXPECT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), 1);
+    EXPECT_EQ(frame->GetDirBar().GetDirList()->GetSize(), seeded + 1);
+    EXPECT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), seeded + 1);
 }
 
 TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)

@@ -57,6 +57,8 @@ TEST_F(Projects, SaveReopenSaveGivesTheSameBytes)
 {
     const std::string source = Write("a.cpp", "int a;\n");
     m_app->AddModuleToProject(source.c_str());
+    // The new project holds the compiler's folders the list started with.
+    const int seeded = frame->GetDirBar().GetDirList()->GetSize();
     frame->GetDirBar().AddDirectory((m_dir / "home").c_str());
     const std::string path = (m_dir / "work" / "round.vxl").string();
     AnswerSaveAs(hook, path);
@@ -66,7 +68,7 @@ TEST_F(Projects, SaveReopenSaveGivesTheSameBytes)
 
     ASSERT_TRUE(m_app->OpenProject(path.c_str()));
     EXPECT_TRUE(FindItem("a.cpp"));
-    EXPECT_EQ(frame->GetDirBar().GetDirList()->GetSize(), 1);
+    EXPECT_EQ(frame->GetDirBar().GetDirList()->GetSize(), seeded + 1);
     ASSERT_TRUE(m_app->OnSaveProject());
     EXPECT_EQ(Read(path), first);
     EXPECT_EQ(FilesIn(m_dir / "work"), 2u); // the source and the project, no temporary

@@ -210,11 +210,13 @@ TEST_F(DialogsTest, FolderChooserAddsTheTreesFolderOnce)
         QTest::mouseClick(dlg->m_wndAdd.GetWidget(), Qt::LeftButton);
         return IDOK;
     };
-    bar.SendMessage(WM_COMMAND, ID_DIR_NEW);
+    // The list starts with the compiler's folders; the chosen one comes after them.
     CDirList* list = bar.GetDirList();
-    ASSERT_EQ(list->GetCount(), 1);
-    EXPECT_EQ(std::string(list->GetDirectory(0).GetString()), (m_dir / "home" / "include").string());
-    EXPECT_EQ(bar.GetList().GetItemCount(), 1);
+    const int seeded = list->GetCount();
+    bar.SendMessage(WM_COMMAND, ID_DIR_NEW);
+    ASSERT_EQ(list->GetCount(), seeded + 1);
+    EXPECT_EQ(std::string(list->GetDirectory(seeded).GetString()), (m_dir / "home" / "include").string());
+    EXPECT_EQ(bar.GetList().GetItemCount(), seeded + 1);
     frame->DestroyWindow();
 }
 

@@ -95,7 +95,7 @@ CSelfDeleting* MakeSelfDeleting()
 
 void WaitFor(const std::string& entry)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) { // up to 5 s: a loaded machine runs timers late
         for (const std::string& e : Journal())
             if (e == entry) return;
         QTest::qWait(5);

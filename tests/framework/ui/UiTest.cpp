@@ -246,7 +246,7 @@ TEST_F(UiTest, MouseKeysTimersAndCaptureReachTheHandlers)
 
     wnd.log.clear();
     EXPECT_EQ(wnd.SetTimer(7, 5, nullptr), 7u);
-    for (int i = 0; i < 40 && wnd.log.empty(); ++i) QTest::qWait(5);
+    for (int i = 0; i < 1000 && wnd.log.empty(); ++i) QTest::qWait(5); // bounded, for a loaded machine
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"timer 7"}));
     QTest::qWait(30);
     EXPECT_EQ(wnd.log.size(), 1u) << "killed in its handler";

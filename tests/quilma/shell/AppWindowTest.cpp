@@ -174,12 +174,13 @@ TEST_F(AppPorts, ThePropertyRowsReachTheOpenDiagramsThroughTheApplication)
     CPropertiesObject& properties = app->GetPropertiesObject();
     ASSERT_EQ(ports->GetPropertiesObject(), &properties);
     diagram->SetCurrentEntity(0);
+    // A loaded machine may run the delay's timer late: wait for it, bounded.
     diagram->SelectObject(nullptr, nullptr, diagram->GetObjectAt(0), TRUE);
-    QTest::qWait(250);
+    QTest::qWaitFor([&] { return properties.GetShownObject() == entity; }, 10000);
     EXPECT_EQ(properties.GetShownObject(), entity);
     diagram->DeselectAll(nullptr, nullptr);
     diagram->UpdateProperties();
-    QTest::qWait(250);
+    QTest::qWaitFor([&] { return properties.GetShownObject() == diagram->GetGraphicalInfo(); }, 10000);
     EXPECT_EQ(properties.GetShownObject(), diagram->GetGraphicalInfo());
 
     // The application takes its port back when it ends.

@@ -425,12 +425,33 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
         if (control->GetWidget()) control->GetWidget()->setFont(font);
         m_controls.push_back(std::move(control));
     }
+    GiveLabelsTheirMnemonics();
     std::shared_ptr<bool> alive = m_alive;
     BOOL focusDefault = BOOL(SendMessage(WM_INITDIALOG));
     (void)focusDefault;
     if (!*alive || !m_hWnd) return FALSE;
     if (t.style & WS_VISIBLE) ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+// A label's "&X" is the mnemonic of the control after it (Alt+X gives that
+// control the focus) and "&&" is one "&"; a label shows them so only with a
+// buddy. One without a control after it is its own.
+void CDialog::GiveLabelsTheirMnemonics()
+{
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(m_controls[i]->GetWidget());
+        if (!label || (m_controls[i]->GetStyle() & SS_NOPREFIX) || !label->text().contains(u'&')) continue;
+        QWidget* buddy = label;
+        for (std::size_t j = i + 1; j < m_controls.size(); ++j) {
+            QWidget* next = m_controls[j]->GetWidget();
+            if (next && !qobject_cast<QLabel*>(next) && next->focusPolicy() != Qt::NoFocus) {
+                buddy = next;
+                break;
+            }
+        }
+        label->setBuddy(buddy);
+    }
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -128,6 +128,7 @@ public:
 protected:
     // Builds the window and the template's controls; answers FALSE on failure.
     BOOL CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool modal);
+    void GiveLabelsTheirMnemonics();
     void OnClose() override;
 
     CWnd* m_pParentWnd = nullptr;

@@ -5,8 +5,10 @@
 #include "framework/ui/Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QToolTip>
 
 #include <functional>
 
@@ -277,6 +279,17 @@ void BuildQtMenu(QMenu* q, CMenu* pMenu, const std::function<void(UINT)>& highli
 
 } // namespace
 
+namespace {
+
+int g_trackedMenus = 0;
+
+} // namespace
+
+BOOL AfxIsMenuOpen()
+{
+    return g_trackedMenus > 0 || qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
 {
     if (!m_hMenu || !pWnd || !pWnd->GetSafeHwnd()) return FALSE;
@@ -304,6 +317,12 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     };
 
     UINT chosen = 0;
+    QToolTip::hideText();
+    struct Tracking
+    {
+        Tracking() { ++g_trackedMenus; }
+        ~Tracking() { --g_trackedMenus; }
+    } tracking;
     if (CModalHook* hook = AfxGetModalHook()) {
         chosen = hook->TrackPopupMenu(request);
     } else {

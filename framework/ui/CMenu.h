@@ -85,3 +85,6 @@ void AfxFillMenu(CMenu* pMenu, const std::vector<MenuItemResource>& items);
 // A deep copy of a menu bar (texts, ids, check and gray states, pop-ups), so
 // that a frame keeps its menu when the caller's goes; null for no menu.
 std::unique_ptr<CMenu> AfxCopyMenu(CMenu* pMenu);
+// Whether a popup menu is open (tracked, or a popup of a menu bar): tips
+// stay hidden then, so that none covers the menu's items.
+BOOL AfxIsMenuOpen();

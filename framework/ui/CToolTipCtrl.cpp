@@ -1,5 +1,7 @@
 #include "framework/ui/CToolTipCtrl.h"
 
+#include "framework/ui/CMenu.h"
+
 #include <algorithm>
 
 #include <QCursor>
@@ -132,7 +134,7 @@ void CToolTipCtrl::RelayEvent(MSG* lpMsg)
 
 void CToolTipCtrl::Show()
 {
-    if (m_pending < 0 || !m_bActive) return;
+    if (m_pending < 0 || !m_bActive || AfxIsMenuOpen()) return;
     const Tool& tool = m_tools[std::size_t(m_pending)];
     QWidget* widget = tool.wnd ? tool.wnd->GetWidget() : nullptr;
     if (tool.text.IsEmpty() || !widget) return;
@@ -162,6 +164,6 @@ void AfxSetWindowTip(CWnd* pWnd, const CString& tip)
     widget->setToolTip(text);
     // A tip showing, or still fading in, belongs to the part the pointer left.
     if (!QToolTip::isVisible() && QToolTip::text().isEmpty()) return;
-    if (text.isEmpty()) QToolTip::hideText();
+    if (text.isEmpty() || AfxIsMenuOpen()) QToolTip::hideText();
     else QToolTip::showText(QCursor::pos(), text, widget);
 }

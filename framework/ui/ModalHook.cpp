@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace {
@@ -95,8 +96,19 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
     default: buttons = {{QMessageBox::Ok, IDOK}}; break;
     }
-    for (const Button& b : buttons) box.addButton(b.qt);
     std::size_t def = (nType & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    // Where no window can be seen (a platform without a screen), nobody could
+    // answer: the text goes to standard error and the box counts as closed
+    // without a button.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal") {
+        std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
+        std::fflush(stderr);
+        for (const Button& b : buttons)
+            if (b.id == IDCANCEL) return IDCANCEL;
+        return buttons[def].id;
+    }
+    for (const Button& b : buttons) box.addButton(b.qt);
     box.setDefaultButton(buttons[def].qt);
     int r = box.exec();
     for (const Button& b : buttons)

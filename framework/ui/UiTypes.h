@@ -165,6 +165,7 @@ constexpr DWORD DS_CONTROL = 0x0400;
 
 constexpr DWORD SS_LEFT = 0x0;
 constexpr DWORD SS_CENTER = 0x1;
+constexpr DWORD SS_NOPREFIX = 0x80;
 constexpr DWORD SS_RIGHT = 0x2;
 constexpr DWORD BS_PUSHBUTTON = 0x0;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x1;

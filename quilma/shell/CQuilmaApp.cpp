@@ -140,7 +140,10 @@ BOOL CQuilmaApp::InitInstance()
     frame->RecalcLayout();
     // 15-16: the command line is acted on before the window shows.
     if (!ProcessCommandLine(info))
+    {
+        m_commandLineFailed = TRUE;
         return FALSE;
+    }
     frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
     return TRUE;
@@ -150,7 +153,8 @@ int CQuilmaApp::ExitInstance()
 {
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
-    return CWinApp::ExitInstance();
+    const int code = CWinApp::ExitInstance();
+    return m_commandLineFailed && code == 0 ? 1 : code;
 }
 
 BOOL CQuilmaApp::ProcessCommandLine(CCommandLineInfo& info)

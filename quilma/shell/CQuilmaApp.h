@@ -39,6 +39,7 @@ public:
     // ---- start-up and shut-down
     // The start-up sequence; FALSE ends the program.
     BOOL InitInstance() override;
+    // The program's exit status: 1 after a start whose command line failed.
     int ExitInstance() override;
     // Commands 25001-25050 belong to add-ins: consumed here, always enabled.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -99,6 +100,9 @@ public:
     BOOL OnSaveProject();
     void OnSaveProjectCmd() { OnSaveProject(); }
     void OnSaveProjectAs();
+    // Asks for a location and saves there; a save that fails leaves the
+    // project's folder, name and title as they were.
+    BOOL SaveProjectAs();
     void OnCloseProject() { CloseProject(); }
     void OnCloseAll();
     // FALSE when the user cancelled or the save asked for failed.
@@ -166,6 +170,7 @@ private:
     CString m_analyserFileName;
     CString m_dataFolder;
     std::unique_ptr<QuilmaPorts> m_ports;
+    BOOL m_commandLineFailed = FALSE;
 };
 
 // The application object of the process, or null when it is not Quilma's.

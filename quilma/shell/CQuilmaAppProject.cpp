@@ -25,6 +25,7 @@
 #include "quilma/shell/ProjectLocationDialog.h"
 #include "quilma/shell/ShellStrings.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -151,6 +152,9 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     m_kernel->SetProjectDir(folder);
     m_kernel->SetProjectName(name);
 
+    // A save that a crash interrupted after committing it is finished first,
+    // so the project reads as that save wrote it.
+    ProjectFileSaver::FinishCommitted(folder, fileName);
     CFile file;
     if (!IsRegularFile(path) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
     {
@@ -161,6 +165,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     // (and, its extension not being "prj", it stays out of the list).
     AddToRecentFileList(path);
     BOOL loaded = FALSE;
+    CString failure; // what was wrong with the file, naming it
     try
     {
         CArchive ar(&file, CArchive::load);
@@ -170,15 +175,27 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
             ReadDiskFiles(ar);
         ar.Close();
     }
-    catch (CException&)
+    catch (CException& e)
     {
         loaded = FALSE;
+        failure = e.GetErrorMessage();
+        if (failure.IsEmpty() || failure.Find(path) < 0)
+            failure = CArchiveException(CArchiveException::generic, path).GetErrorMessage();
+    }
+    catch (std::exception&)
+    {
+        loaded = FALSE;
+        failure = CArchiveException(CArchiveException::generic, path).GetErrorMessage();
     }
     file.Close();
     if (!loaded)
     {
         FreeDiskFiles();
         CloseProject();
+        // The reader's own words; a project whose libraries could not be
+        // linked has been reported by the linking already.
+        if (!failure.IsEmpty())
+            AfxMessageBox(failure, MB_ICONERROR);
         return FALSE;
     }
     m_diskFilesFolder = folder;
@@ -210,10 +227,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
 BOOL CQuilmaApp::OnSaveProject()
 {
     if (m_kernel->GetProjectDir().IsEmpty() || m_kernel->GetProjectName().IsEmpty())
-    {
-        if (!AskProjectLocation())
-            return FALSE;
-    }
+        return SaveProjectAs();
     const BOOL saved = SaveProjectFile();
     UpdateMainTitle(TRUE);
     return saved;
@@ -221,10 +235,34 @@ BOOL CQuilmaApp::OnSaveProject()
 
 void CQuilmaApp::OnSaveProjectAs()
 {
+    SaveProjectAs();
+}
+
+BOOL CQuilmaApp::SaveProjectAs()
+{
+    const CString formerFolder = m_kernel->GetProjectDir();
+    const CString formerName = m_kernel->GetProjectName();
+    QLMProject* project = m_kernel->GetProject();
+    const CString formerEntityName = project != nullptr ? project->GetName() : CString();
     if (!AskProjectLocation())
-        return;
-    SaveProjectFile();
+        return FALSE;
+    if (!SaveProjectFile())
+    {
+        // Nothing was written there: the project stays where it was saved
+        // before, and the folder made for it goes again when it is empty.
+        const CString folder = m_kernel->GetProjectDir();
+        std::error_code ec;
+        fs::remove(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
+        fs::remove(fs::path(folder.GetString()), ec);
+        m_kernel->SetProjectDir(formerFolder);
+        m_kernel->SetProjectName(formerName);
+        if (project != nullptr && m_kernel->GetProject() == project)
+            project->SetName(formerEntityName);
+        UpdateMainTitle(TRUE);
+        return FALSE;
+    }
     UpdateMainTitle(TRUE);
+    return TRUE;
 }
 
 BOOL CQuilmaApp::AskProjectLocation()
@@ -244,10 +282,8 @@ BOOL CQuilmaApp::AskProjectLocation()
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
-    m_kernel->SetProjectDir(folder);
-    m_kernel->SetProjectName(name);
-    if (QLMProject* project = m_kernel->GetProject())
-        project->SetName(name);
+    // The folder first: a location that cannot be made leaves the project
+    // where it was, so that its title and the next save stay true.
     std::error_code ec;
     if (!fs::create_directory(fs::path(folder.GetString()), ec) || ec)
     {
@@ -256,6 +292,10 @@ BOOL CQuilmaApp::AskProjectLocation()
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
+    m_kernel->SetProjectDir(folder);
+    m_kernel->SetProjectName(name);
+    if (QLMProject* project = m_kernel->GetProject())
+        project->SetName(name);
     fs::create_directory(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
     AddToRecentFileList(AfxPathJoin(folder, name + ".prj"));
     return TRUE;

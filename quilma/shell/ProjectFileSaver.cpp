@@ -133,9 +133,156 @@ BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function
     return TRUE;
 }
 
+namespace
+{
+
+const char kJournalSuffix[] = ".~commit";
+const char kTemporarySuffix[] = ".~new";
+const char kJournalMagic[] = "Quilma save journal 1";
+
+bool IsRegularNotLink(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+std::function<bool()>& ProjectFileSaver::StopSeam()
+{
+    static std::function<bool()> seam;
+    return seam;
+}
+
+// The journal names every file the committed save still has to move into
+// place ("+" and the target name, its new content being the target plus
+// ".~new") and every file it removes after that ("-" and the name); entries
+// end in NUL, which no file name holds.
+BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::vector<CString>& moves,
+                                    const std::vector<CString>& removals)
+{
+    std::string text = std::string(kJournalMagic) + '\0';
+    for (const CString& name : moves)
+        text += "+" + std::string(name.GetString()) + '\0';
+    for (const CString& name : removals)
+        text += "-" + std::string(name.GetString()) + '\0';
+    const CString journal = AfxPathJoin(m_folder, projectFileName + kJournalSuffix);
+    CString temporary;
+    if (!WriteTemporary(
+            journal, [&text](CArchive& ar) { ar.Write(text.data(), UINT(text.size())); }, temporary))
+    {
+        if (!temporary.IsEmpty())
+        {
+            std::error_code ec;
+            fs::remove(fs::path(temporary.GetString()), ec);
+        }
+        return FALSE;
+    }
+    // The save is committed once the whole journal carries its own name.
+    std::error_code ec;
+    fs::rename(fs::path(temporary.GetString()), fs::path(journal.GetString()), ec);
+    if (ec)
+    {
+        fs::remove(fs::path(temporary.GetString()), ec);
+        return FALSE;
+    }
+    SyncFolder(m_folder);
+    return TRUE;
+}
+
+BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& projectFileName)
+{
+    const fs::path journal = fs::path(AfxPathJoin(folder, projectFileName + kJournalSuffix).GetString());
+    if (!IsRegularNotLink(journal))
+        return FALSE;
+    std::string text;
+    {
+        CFile file;
+        if (!file.Open(CString(journal.string().c_str()), CFile::modeRead | CFile::typeBinary))
+            return FALSE;
+        try
+        {
+            const ULONGLONG length = file.GetLength();
+            // A journal names the files of one project folder: a few per diagram.
+            if (length > (ULONGLONG(64) << 20))
+                return FALSE;
+            text.resize(std::size_t(length));
+            if (file.Read(text.data(), UINT(text.size())) != text.size())
+                return FALSE;
+        }
+        catch (CException&)
+        {
+            return FALSE;
+        }
+    }
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = text.find('\0', start);
+        if (end == std::string::npos)
+            return FALSE; // not whole: not one of ours
+        entries.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (entries.empty() || entries.front() != kJournalMagic)
+        return FALSE;
+    bool complete = true;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+    {
+        const std::string& entry = entries[i];
+        const CString name(entry.size() > 1 ? entry.c_str() + 1 : "");
+        // Only plain names: nothing outside the project folder is touched.
+        if (entry.empty() || !CDiskFile::IsPlainFileName(name))
+            continue;
+        const fs::path target = fs::path(AfxPathJoin(folder, name).GetString());
+        std::error_code ec;
+        if (entry[0] == '+')
+        {
+            const fs::path temporary = fs::path(target.string() + kTemporarySuffix);
+            if (IsRegularNotLink(temporary))
+                fs::rename(temporary, target, ec);
+            complete = complete && !ec;
+        }
+        else if (entry[0] == '-' && IsRegularNotLink(target))
+        {
+            fs::remove(target, ec);
+        }
+        if (StopSeam() && StopSeam()())
+            return FALSE;
+    }
+    SyncFolder(folder);
+    // A move that failed keeps the journal for the next try.
+    if (!complete)
+        return FALSE;
+    std::error_code ec;
+    fs::remove(journal, ec);
+    return TRUE;
+}
+
+void ProjectFileSaver::RemoveTemporaries()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(m_folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
+        if (EndsWith(it->path().filename().string(), kTemporarySuffix) && IsRegularNotLink(it->path()))
+        {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+}
+
 BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& projectFileName,
                             const std::function<void(CArchive&)>& writeProject)
 {
+    // A save that was committed but not finished goes first; what an
+    // interrupted save left uncommitted is only in the way.
+    FinishCommitted(m_folder, projectFileName);
+    RemoveTemporaries();
+
     std::vector<std::pair<CString, CString>> written; // temporary, target
     auto dropWritten = [&written]()
     {
@@ -167,26 +314,33 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         dropWritten();
         return FALSE;
     }
-    // Everything new is on the disk: into place, the project file last.
-    std::error_code ec;
-    for (const auto& [temporaryName, target] : written)
-    {
-        fs::rename(fs::path(temporaryName.GetString()), fs::path(target.GetString()), ec);
-        if (ec)
-        {
-            dropWritten();
-            return FALSE;
-        }
-    }
     SyncFolder(m_folder);
+    if (StopSeam() && StopSeam()())
+        return FALSE;
+
+    // Everything new is on the disk. The journal commits the save: from it,
+    // the next open (or save) finishes what a crash interrupts, so the
+    // folder holds either the old project or the new one. Into place with
+    // the project file last, then the files no diagram uses now go.
+    std::vector<CString> moves;
+    for (const Diagram& diagram : diagrams)
+        moves.push_back(diagram.fileName);
+    moves.push_back(projectFileName);
+    std::vector<CString> removals;
     for (const auto& [key, previous] : m_previous)
     {
-        if (!CDiskFile::IsPlainFileName(previous))
-            continue; // only names inside the project folder are ever touched
         const bool stillUsed = std::any_of(diagrams.begin(), diagrams.end(),
                                            [&previous](const Diagram& d) { return d.fileName == previous; });
-        if (!stillUsed)
-            fs::remove(fs::path(AfxPathJoin(m_folder, previous).GetString()), ec);
+        if (!stillUsed && previous != projectFileName &&
+            std::find(removals.begin(), removals.end(), previous) == removals.end())
+            removals.push_back(previous);
     }
-    return TRUE;
+    if (!WriteJournal(projectFileName, moves, removals))
+    {
+        dropWritten();
+        return FALSE;
+    }
+    if (StopSeam() && StopSeam()())
+        return FALSE;
+    return FinishCommitted(m_folder, projectFileName);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Writes a project as one step that either happens whole or not at all: the
 // diagram files and the project file are written under temporary names beside
-// their targets and renamed over them once everything new is written, the
-// project file last; files the previous save wrote and this one no longer
-// needs are removed after that. A failure removes the temporary files and
-// leaves every old file as it was.
+// their targets; a journal naming them is then written and committed by a
+// rename, and the temporaries are renamed over their targets, the project
+// file last; files the previous save wrote and this one no longer needs are
+// removed after that. A failure before the commit removes the temporary files
+// and leaves every old file as it was; a crash after it is finished from the
+// journal by the next open or save, so the folder holds the old project or
+// the new one, never a mix.
 
 #include "framework/core/CString.h"
 #include "framework/core/Collections.h"
@@ -46,10 +49,23 @@ public:
     BOOL Save(std::vector<Diagram>& diagrams, const CString& projectFileName,
               const std::function<void(CArchive&)>& writeProject);
 
+    // Finishes a save of the project file in the folder that was committed
+    // but interrupted (its journal is there): TRUE when all of it is done,
+    // FALSE when there was none or a move failed (the journal stays then).
+    static BOOL FinishCommitted(const CString& folder, const CString& projectFileName);
+
     // For tests: answers TRUE for a path whose writing must fail.
     static std::function<bool(const CString& path)>& FailWriteSeam();
+    // For tests: asked once everything new is written, after the commit and
+    // after each step that follows it; TRUE stops the save there, as a crash
+    // would.
+    static std::function<bool()>& StopSeam();
 
 private:
+    BOOL WriteJournal(const CString& projectFileName, const std::vector<CString>& moves,
+                      const std::vector<CString>& removals);
+    // Removes the temporaries that an interrupted save left in the folder.
+    void RemoveTemporaries();
     bool IsTaken(const CString& name, const std::vector<CString>& chosen) const;
     BOOL WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write, CString& temporary);
 

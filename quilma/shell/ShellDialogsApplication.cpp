@@ -21,9 +21,8 @@ void ShellDialogsApplication::ShowSymbol(QLMKERNELID id)
     view->ActivateFrame();
     document->DeselectAll(view, nullptr);
     document->SetSelection({symbol});
-    // Diagrams lie below the origin: the scroll position counts downwards.
     const CPoint centre = symbol->GetCenter();
-    view->CenterOn(centre.x, std::abs(centre.y));
+    view->CenterOn(centre.x, centre.y);
     view->Invalidate(FALSE);
 }
 

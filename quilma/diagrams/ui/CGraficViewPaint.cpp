@@ -114,22 +114,25 @@ void CGraficView::ScrollTo(int x, int y)
 
 void CGraficView::CenterOn(int x, int y)
 {
-    CRect window;
-    GetClientRect(&window);
-    ClientToLogicalRect(window);
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    ScrollTo(int(float(x - width / 2) * m_zoom), int(float(y - height / 2) * m_zoom));
+    // Through the mapping itself: its window extent is truncated, so a scroll
+    // position of the point times the zoom would miss the centre by up to one
+    // hundredth of the point's distance from the origin.
+    CRect client;
+    GetClientRect(&client);
+    CPoint at(x, y);
+    LogicalToClient(at);
+    ScrollToDevicePosition(GetDeviceScrollPosition() + (at - client.CenterPoint()));
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->UpdateOverview(this);
 }
 
 void CGraficView::SetZoomPercentage(float percentage)
 {
-    const CPoint position = GetScrollPosition();
-    CRect window;
-    GetClientRect(&window);
-    ClientToLogicalRect(window);
-    const CPoint centre(int(float(position.x) / m_zoom) + (window.right - window.left) / 2,
-                        int(float(position.y) / m_zoom) + (window.bottom - window.top) / 2);
+    // The diagram point at the window's centre stays there.
+    CRect client;
+    GetClientRect(&client);
+    CPoint centre = client.CenterPoint();
+    ClientToLogical(centre);
     const float zoom = percentage / 100;
     if (zoom == m_zoom)
         return;

@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 
+#include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -16,10 +17,15 @@
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/CZoomBox.h"
 #include "quilma/dialogs/DialogsPorts.h"
+#include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTConstraint.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/properties/CPropertiesObject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
@@ -302,6 +308,83 @@ TEST_F(MainRoad, AnAssociationDrawnWithTheMouseBecomesAnAttribute)
     ASSERT_TRUE(app->GetCommandManager().Undo());
     EXPECT_EQ(document->GetObjectArray().size(), 3u);
     EXPECT_EQ(source->GetAttributes().GetSize(), attributes);
+}
+
+TEST_F(MainRoad, TheTemplateConstraintAndAssociationClassButtonsMakeWhatTheirGesturesAsk)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    IDiagramShell* shell = GetDiagramShell();
+    auto client = [view](CPoint logical)
+    {
+        view->LogicalToClient(logical);
+        return logical;
+    };
+    auto count = [document](auto* kind)
+    {
+        int n = 0;
+        for (CObiectGrafic* object : document->GetObjectArray())
+            n += dynamic_cast<decltype(kind)>(object) != nullptr ? 1 : 0;
+        return n;
+    };
+
+    // Template class: a click on empty space makes one at the release point.
+    ClickTool(ID_TOOL_TEMPLATE_CLASS);
+    EXPECT_EQ(view->GetTool(), 9);
+    frame->MoveWindow(CRect(0, 0, 1200, 900));
+    view->GetParentFrame()->MoveWindow(CRect(0, 0, 800, 600));
+    AfxPumpMessages();
+    CRect window;
+    view->GetClientRect(&window);
+    view->ClientToLogicalRect(window);
+    ASSERT_GE(window.Width(), 300);
+    ASSERT_LE(window.bottom, -250);
+    ClickAt(view, client(CPoint(160, -120)));
+    EXPECT_EQ(count(static_cast<COMTTemplateClass*>(nullptr)), 1);
+
+    // Three classes, two associations among them, a fourth class on its own.
+    // All within the window, so that no drag scrolls it.
+    for (CPoint at : {CPoint(70, -50), CPoint(250, -50), CPoint(250, -190), CPoint(70, -190)})
+        ASSERT_TRUE(shell->ExecuteCommand(new CmdNewSimpleClass(document, at.x, at.y, 1)));
+    std::vector<COMTClass*> boxes;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        if (auto* box = dynamic_cast<COMTClass*>(object); box != nullptr && dynamic_cast<COMTTemplateClass*>(box) == nullptr)
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_TRUE(shell->ExecuteCommand(new CmdNewAssociation(document, boxes[0], boxes[1], nullptr, nullptr, 1)));
+    ASSERT_TRUE(shell->ExecuteCommand(new CmdNewAssociation(document, boxes[1], boxes[2], nullptr, nullptr, 1)));
+    std::vector<COMTAssociation*> lines;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        if (auto* line = dynamic_cast<COMTAssociation*>(object))
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+
+    // A drag on empty space with either tool makes nothing; the tools stay enabled.
+    for (UINT id : {UINT(ID_TOOL_ASSOCIATION_CONSTRAINT), UINT(ID_TOOL_ASSOCIATION_CLASS)})
+    {
+        ClickTool(id);
+        DragAt(view, client(CPoint(160, -230)), client(CPoint(170, -235)));
+    }
+    EXPECT_EQ(count(static_cast<COMTConstraint*>(nullptr)), 0);
+
+    // Association constraint: a drag from one association to the other, as a
+    // user's hand lands, a pixel or two beside the lines.
+    ClickTool(ID_TOOL_ASSOCIATION_CONSTRAINT);
+    EXPECT_EQ(view->GetTool(), 14);
+    DragAt(view, client(lines[0]->GetMidPoint()) + CPoint(0, 2), client(lines[1]->GetMidPoint()) + CPoint(2, 0));
+    EXPECT_EQ(count(static_cast<COMTConstraint*>(nullptr)), 1);
+
+    // Association class: a drag from the class on its own onto the first association.
+    ClickTool(ID_TOOL_ASSOCIATION_CLASS);
+    EXPECT_EQ(view->GetTool(), 13);
+    DragAt(view, client(boxes[3]->GetCenter()), client(lines[0]->GetMidPoint()) + CPoint(0, 2));
+    auto* association = dynamic_cast<QLMAssociation*>(Kernel().GetEntity(lines[0]->GetEntityId()));
+    ASSERT_NE(association, nullptr);
+    ASSERT_NE(association->GetAssociationClass(), nullptr);
+    EXPECT_EQ(association->GetAssociationClass()->GetId(), boxes[3]->GetEntityId());
 }
 
 } // namespace

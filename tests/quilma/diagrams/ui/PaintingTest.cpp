@@ -134,6 +134,35 @@ TEST_F(PaintingTest, ZoomKeepsTheWindowCentreAndTheZoomBoxShowsItsEntry)
     EXPECT_EQ(host.toolViews.back(), view);
 }
 
+TEST_F(PaintingTest, TheCentreSurvivesOneHundredToTwentyFiveAndBack)
+{
+    // Larger than the window at every zoom used, scrolled well away from the origin.
+    GrowTo(6, 6);
+    Open(diagram);
+    const int w = PageWidth() * 6;
+    const int h = PageHeight() * 6;
+    view->ScrollTo(int(w * 0.55 * 1.5), int(-h * 0.6 * 1.5));
+    const CPoint centre = WindowCentre();
+    ASSERT_GT(centre.x, w / 3);
+    ASSERT_LT(centre.y, -h / 3);
+    for (float percentage : {37.5f, 150.0f, 37.5f, 300.0f, 150.0f})
+    {
+        SCOPED_TRACE(percentage);
+        view->SetZoomPercentage(percentage);
+        // One pixel either way, in diagram units.
+        const double pixel = 1 / (0.96 * view->GetZoom()) + 1;
+        const CPoint now = WindowCentre();
+        EXPECT_NEAR(now.x, centre.x, pixel);
+        EXPECT_NEAR(now.y, centre.y, pixel);
+        // Inside the diagram its background, outside it black.
+        EXPECT_EQ(PixelAt(now + CPoint(20, -20)), RGB(192, 192, 192));
+    }
+    view->SetZoomPercentage(37.5f);
+    view->ScrollTo(100000, -100000); // the far corner: the black beyond the sheet and its shadow shows
+    EXPECT_EQ(PixelAt(CPoint(w + 22, -h + 100)), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(CPoint(w - 40, -h + 100)), RGB(192, 192, 192));
+}
+
 TEST_F(PaintingTest, TheSheetShowsPagesFramesAndAShadowOnBlack)
 {
     GrowTo(2, 1);

@@ -301,3 +301,33 @@ TEST_F(ViewToolsTest, TheTipShowsTheTextOfTheSymbolUnderThePointerWhileTheDiagra
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ViewToolsTest, NoTipCoversAnOpenContextMenu)
+{
+    Open(diagram);
+    COMTClass* a = AddClass(300, -300);
+    const QString expected = QString::fromUtf8(a->GetToolTipText(a->GetCenter()).GetString());
+    auto hover = [this](CPoint logical) { MouseAt(QEvent::MouseMove, Client(logical), Qt::NoButton, Qt::NoButton); };
+    // The pointer rests on the class, its tip on the way, when the menu opens
+    // over it; inside the menu the pointer moves on over the class.
+    bool tipWhileOpen = true;
+    modal.onMenu = [&](const CMenuTrackRequest&) -> UINT
+    {
+        hover(a->GetCenter() + CPoint(4, 0));
+        QTest::qWait(900); // longer than the tip's delay
+        tipWhileOpen = QToolTip::isVisible() || QToolTip::text() == expected;
+        return 0;
+    };
+    hover(a->GetCenter());
+    RightClick(a->GetCenter());
+    EXPECT_FALSE(tipWhileOpen);
+    modal.onMenu = nullptr;
+    // With the menu closed the tip shows again.
+    hover(a->GetCenter() + CPoint(8, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == expected; }, 2000));
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+// What a user meets when a project file or a save goes wrong, driven through
+// the main window's keys and menu commands: damaged project files, a Save As
+// that fails, Ctrl+N on an untouched project, and a save interrupted at every
+// step.
+
+#include "AppTestSupport.h"
+
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/ProjectFileSaver.h"
+
+#include <QTest>
+
+#include <map>
+#include <set>
+
+namespace
+{
+
+class ProjectFailures : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        MainFrame()->ShowWindow(SW_SHOW);
+        AfxPumpMessages();
+    }
+    void TearDown() override
+    {
+        ProjectFileSaver::FailWriteSeam() = nullptr;
+        ProjectFileSaver::StopSeam() = nullptr;
+        AppTest::TearDown();
+    }
+    // A key with Ctrl pressed in the active window, as the user types it.
+    void PressCtrl(Qt::Key key)
+    {
+        CMDIChildWnd* child = MainFrame()->MDIGetActive();
+        CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+        QWidget* target = view != nullptr ? view->GetWidget() : MainFrame()->GetWidget();
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        AfxPumpMessages();
+    }
+    // A menu command of the main window.
+    void Menu(UINT id)
+    {
+        MainFrame()->SendMessage(WM_COMMAND, id, 0);
+        AfxPumpMessages();
+    }
+    // A change the user makes: a new module in the project, its diagram modified.
+    QLMKERNELID Change(const char* name)
+    {
+        const QLMKERNELID id = Kernel().AddTopModule(0);
+        EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
+        for (CGraficDoc* diagram : app->GetOpenDiagrams())
+            if (!diagram->IsReadOnly())
+            {
+                diagram->SetModifiedFlag(TRUE);
+                break;
+            }
+        return id;
+    }
+    // Saves the open project into dir/name through Save As.
+    void SaveAs(const std::string& name)
+    {
+        chosenPaths = {(dir / name).string()};
+        Menu(ID_FILE_SAVE_PROJECT_AS);
+        ASSERT_TRUE(fs::exists(dir / name / (name + ".prj")));
+    }
+    static std::map<std::string, std::string> Contents(const fs::path& folder)
+    {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                contents[entry.path().filename().string()] = ReadBytes(entry.path());
+        return contents;
+    }
+};
+
+// ---- damaged project files ---------------------------------------------------------------------------
+
+TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
+{
+    SaveAs("Good");
+    const fs::path good = dir / "Good" / "Good.prj";
+    const std::string saved = ReadBytes(good);
+    ASSERT_GT(saved.size(), 100u);
+    const std::string cantOpen = "Could not open project file for reading.\nPlease make sure the file exists and\n"
+                                 "you have the required rights.";
+    std::string random;
+    for (unsigned i = 0, x = 12345; i < 4096; ++i)
+    {
+        x = x * 1103515245 + 12345;
+        random += char(x >> 16);
+    }
+    struct Row
+    {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string message; // "%s" stands for the file's path
+    };
+    const Row rows[] = {
+        {"random.prj", [&](const fs::path& p) { WriteBytes(p, random); },
+         "%s has an invalid format (bad object reference)."},
+        {"cut.prj", [&](const fs::path& p) { WriteBytes(p, saved.substr(0, saved.size() / 2)); },
+         "Unexpected end of file while reading %s."},
+        {"empty.prj", [&](const fs::path& p) { WriteBytes(p, ""); }, "Unexpected end of file while reading %s."},
+        {"picture.prj", [&](const fs::path& p) { WriteBytes(p, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + random); },
+         "%s has an invalid format (bad object reference)."},
+        {"folder.prj", [&](const fs::path& p) { fs::create_directories(p); }, cantOpen},
+        // A file that opens but cannot be read (as root, modes do not stop a read).
+        {"unreadable.prj", [&](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+         "A hardware I/O error was reported while accessing %s. (Input/output error)"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const fs::path path = dir / row.name;
+        row.make(path);
+        // The open project was changed: its question comes before anything is read.
+        Change("Changed");
+        answers = {IDNO};
+        hook.messageBoxes.clear();
+        chosenPaths = {path.string()};
+        PressCtrl(Qt::Key_O);
+        std::string expected = row.message;
+        if (const auto at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, path.string());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Do you want to save the changes you made\nin project GOOD?",
+                                                        expected}));
+        EXPECT_EQ(Kernel().GetProject(), nullptr);
+        EXPECT_TRUE(app->GetOpenDiagrams().empty());
+        // The saved project was not touched and opens again.
+        EXPECT_EQ(ReadBytes(good), saved);
+        chosenPaths = {good.string()};
+        hook.messageBoxes.clear();
+        PressCtrl(Qt::Key_O);
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+        EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Good");
+    }
+}
+
+TEST_F(ProjectFailures, ADamagedProjectOnTheCommandLineIsReportedAndEndsTheProgramWithAFailure)
+{
+    answers = {IDNO};
+    app->CloseProject();
+    MainFrame()->DestroyWindow();
+    app.reset();
+    WriteBytes(dir / "cut.prj", "\x05\0");
+    fs::current_path(dir);
+    CommandManager::ResetInstanceCount();
+    app = std::make_unique<CQuilmaApp>();
+    app->SetDataFolder(QLM_BINARY_DIR "/data");
+    hook.messageBoxes.clear();
+    EXPECT_FALSE(Start({"cut.prj"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Unexpected end of file while reading " +
+                                                   (dir / "cut.prj").string() + "."});
+    EXPECT_EQ(app->ExitInstance(), 1);
+}
+
+// ---- Save As that fails --------------------------------------------------------------------------------
+
+TEST_F(ProjectFailures, AFailedSaveAsKeepsTheFormerLocationAndCtrlSSavesThere)
+{
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    struct Row
+    {
+        const char* chosen;
+        const char* failingWrite; // a file whose writing fails (empty: none)
+        std::string message;
+    };
+    const Row rows[] = {
+        {"/proc/QuilmaProject", "",
+         "Cannot create directory /proc/QuilmaProject.\nPlease make sure that the disk is not full and\nyou are "
+         "have the appropriate permission."},
+        {"Q", "Q.prj",
+         "Quilma could not write project " + (dir / "Q" / "Q.prj").string() +
+             ".\nPlease make sure there is space available on device and\nyou have the required permission."},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.chosen);
+        const QLMKERNELID changed = Change(row.chosen[0] == '/' ? "First" : "Second");
+        const CString title = MainTitle();
+        const std::string failing = row.failingWrite;
+        ProjectFileSaver::FailWriteSeam() = [failing](const CString& path)
+        { return !failing.empty() && AfxGetFileName(path) == CString(failing.c_str()); };
+        hook.messageBoxes.clear();
+        chosenPaths = {row.chosen[0] == '/' ? std::string(row.chosen) : (dir / row.chosen).string()};
+        Menu(ID_FILE_SAVE_PROJECT_AS);
+        ProjectFileSaver::FailWriteSeam() = nullptr;
+        EXPECT_EQ(Messages(), std::vector<std::string>{row.message});
+        EXPECT_TRUE(AfxComparePath(Kernel().GetProjectDir(), folder.string().c_str()));
+        EXPECT_STREQ(Kernel().GetProjectName().GetString(), "P");
+        EXPECT_STREQ(Kernel().GetProject()->GetName().GetString(), "P");
+        EXPECT_STREQ(MainTitle().GetString(), title.GetString());
+        EXPECT_FALSE(fs::exists(dir / "Q")); // the folder made for the failed save went again
+
+        // Ctrl+S saves where the project was saved before.
+        hook.messageBoxes.clear();
+        PressCtrl(Qt::Key_S);
+        EXPECT_TRUE(Messages().empty());
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        ASSERT_TRUE(app->OpenProjectFile((folder / "P.prj").string().c_str()));
+        EXPECT_NE(Kernel().GetEntity(changed), nullptr);
+    }
+}
+
+// ---- Ctrl+N ---------------------------------------------------------------------------------------------
+
+TEST_F(ProjectFailures, CtrlNAsksOnlyWhenADiagramWasChanged)
+{
+    SaveAs("P");
+    const fs::path project = dir / "P" / "P.prj";
+    struct Row
+    {
+        const char* what;
+        bool reopen; // the saved project opened afresh first
+        bool change;
+        bool asks;
+    };
+    const Row rows[] = {
+        {"a project just opened", true, false, false},
+        {"a project changed after opening", true, true, true},
+        // Making a new project puts the libraries module's symbol on its root
+        // module's diagram, which marks that diagram modified: it asks.
+        {"a new project", false, false, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.reopen)
+        {
+            answers = {IDNO};
+            ASSERT_TRUE(app->CloseProject());
+            chosenPaths = {project.string()};
+            PressCtrl(Qt::Key_O);
+            ASSERT_NE(Kernel().GetProject(), nullptr);
+        }
+        if (row.change)
+            Change("Changed");
+        answers = {IDCANCEL};
+        hook.messageBoxes.clear();
+        PressCtrl(Qt::Key_N);
+        EXPECT_EQ(Messages().size(), row.asks ? 1u : 0u);
+        if (row.asks)
+        {
+            EXPECT_EQ(Messages().front().rfind("Do you want to save the changes you made\nin project ", 0), 0u);
+            // Cancel keeps it; No lets the new project come.
+            EXPECT_NE(Kernel().GetProject(), nullptr);
+            answers = {IDNO};
+            PressCtrl(Qt::Key_N);
+        }
+        EXPECT_STREQ(Kernel().GetProject()->GetName().GetString(), "NewProject");
+    }
+}
+
+// ---- a save interrupted at each step -----------------------------------------------------------------------
+
+TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
+{
+    // The old project: modules A and B, each with its class diagram.
+    const QLMKERNELID a = Change("A");
+    const QLMKERNELID b = Change("B");
+    ASSERT_NE(app->OpenClassDiagramOf(a), nullptr);
+    ASSERT_NE(app->OpenClassDiagramOf(b), nullptr);
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const auto before = Contents(folder);
+
+    // Opens the old project afresh in dir/P, changes it (A renamed, so its
+    // diagram moves to C.der; a module X more) and saves it, stopped by the
+    // seam at the step (none: -1). Whether it stopped.
+    auto saveStoppedAt = [&](int stop)
+    {
+        answers = {IDNO};
+        EXPECT_TRUE(app->CloseProject());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : before)
+            WriteBytes(folder / name, bytes);
+        EXPECT_TRUE(app->OpenProjectFile((folder / "P.prj").string().c_str()));
+        EXPECT_TRUE(Kernel().GetEntity(a)->Rename("C"));
+        Change("X");
+        int steps = 0;
+        bool stopped = false;
+        ProjectFileSaver::StopSeam() = [&]() { return stopped = steps++ == stop; };
+        PressCtrl(Qt::Key_S);
+        ProjectFileSaver::StopSeam() = nullptr;
+        return stopped;
+    };
+    EXPECT_FALSE(saveStoppedAt(-1));
+    const auto after = Contents(folder);
+    ASSERT_TRUE(after.count("C.der") == 1 && after.count("A.der") == 0);
+
+    // Each stop point, the folder kept as a crash would leave it.
+    std::vector<fs::path> crashes;
+    for (int stop = 0; saveStoppedAt(stop); ++stop)
+    {
+        const fs::path crash = dir / ("crash" + std::to_string(stop));
+        fs::copy(folder, crash, fs::copy_options::recursive);
+        crashes.push_back(crash);
+    }
+    ASSERT_GE(crashes.size(), 5u);
+
+    // Each opens as the old project or the new one, whole; the next save
+    // leaves nothing of the interrupted one beside it.
+    int olds = 0;
+    for (const fs::path& crash : crashes)
+    {
+        SCOPED_TRACE(crash.filename().string());
+        answers = {IDNO};
+        hook.messageBoxes.clear();
+        chosenPaths = {(crash / "P.prj").string()};
+        PressCtrl(Qt::Key_O);
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+        auto seen = Contents(crash);
+        std::erase_if(seen, [](const auto& file) { return file.first.ends_with(".~new"); });
+        const bool isOld = seen == before;
+        olds += isOld ? 1 : 0;
+        EXPECT_TRUE(isOld || seen == after);
+        EXPECT_STREQ(Kernel().GetEntity(a)->GetName().GetString(), isOld ? "A" : "C");
+        EXPECT_STREQ(app->GetDiskFileName(a).GetString(), isOld ? "A.der" : "C.der");
+        PressCtrl(Qt::Key_S);
+        for (const auto& entry : fs::directory_iterator(crash))
+            EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(olds, 1);
+    EXPECT_LT(olds, int(crashes.size()));
+}
+
+} // namespace

@@ -75,7 +75,7 @@ CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server)
     return new CmdQuitUsing(client, server);
 }
 
-CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
+CmdCommand* MakeDeleteSelection(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
 {
     return new CmdDelGraficDoc(document, view, noClients, manager);
 }

@@ -9,7 +9,7 @@
 
 struct DeleteCommandFactory;
 class CDocument;
-class CGraficDoc;
+class IGraficDoc;
 class CmdCommand;
 class CommandManager;
 class CRelatieGrafica;
@@ -43,7 +43,7 @@ CmdCommand* MakeDeleteModuleUse(QLMModuleUse* use);
 // CmdQuitUsing: building it takes the client's use of the server back at once.
 CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server);
 // CmdDelGraficDoc: the diagram's selection; noClients 1 shows no clients dialog.
-CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
+CmdCommand* MakeDeleteSelection(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
 CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line);
 CmdCommand* MakeCloseDocument(CDocument* document);
 

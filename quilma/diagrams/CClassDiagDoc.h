@@ -16,7 +16,9 @@ class CClassDiagDoc : public CGraficDoc
 public:
     CClassDiagDoc();
     CClassDiagGraphicalInfo* GetKindGraphicalInfo() const;
-    CClassGraphicalInfo* GetClassGraphicalInfo() const;
+    CClassGraphicalInfo* GetClassGraphicalInfo() const override;
+    CRelationGraphicalInfo* GetInheritanceInfo() const override;
+    CRelationGraphicalInfo* GetDerivationInfo() const override;
     BOOL IsAssociationToolOn() const { return m_associationTool; }
     BOOL IsGeneralizationToolOn() const { return m_generalizationTool; }
     void CreateGraphicalInfo() override;

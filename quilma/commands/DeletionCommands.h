@@ -47,6 +47,12 @@ CmdCommand* MakeDeleteSelection(IGraficDoc* document, IGraficView* view, int noC
 CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line);
 CmdCommand* MakeCloseDocument(CDocument* document);
 
+// A line's own deletion step. Inside a recorded deletion a
+// CmdDelRelatieGrafica goes into the macro, whose undo attaches the line
+// again; outside one nothing could undo it, so the line is detached from its
+// nodes at once and no command keeps it.
+void DeleteRelationLine(CommandManager& manager, CRelatieGrafica* line);
+
 // Fills the kernel command port's factory with these functions (the
 // relation deletion records through the manager).
 void FillFactory(DeleteCommandFactory& factory, CommandManager& manager);

@@ -49,6 +49,7 @@ public:
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }
+    BOOL DeletesByCommand() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;

@@ -102,6 +102,8 @@ public:
     virtual void AutoPlace();
     // Keeps the layout and only pushes apart nodes closer than 10 units.
     virtual void ArrangeDiagram();
+    // "Arrange Diagram": ArrangeDiagram, then every view shows the result.
+    void OnArrangeDiagram();
     // The nodes (every CNod, in drawing order) and the polylines of the
     // diagram; answer how many there are.
     virtual int CollectNodes();
@@ -126,10 +128,15 @@ public:
     virtual void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y);
     // A drag that moved ends in one move command (diagrams with undoable moves).
     virtual void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
-    // Prepares every selected object and removes and frees those that agree;
-    // FALSE when one refused (it stays, deselected).
+    // Class and module diagrams delete through an undoable CmdDelGraficDoc
+    // (clients dialog on); the other kinds prepare every selected object and
+    // remove those that agree, FALSE when one refused (it stays, deselected).
     virtual BOOL DeleteSelection(IGraficView* view, CDC* dc);
     virtual BOOL DeleteSelectedSymbols();
+    // Selects the entity's symbols and deletes them through a CmdDelGraficDoc
+    // with the first view and no clients dialog; inside a deletion being
+    // recorded it joins that deletion's macro, so one undo restores both.
+    void DeleteSymbolsOf(QLMKERNELID id) override;
     // A new snapshot of every object's geometry (the caller's).
     CDocSnapshot* TakeSnapshot();
     // Each copy's geometry back onto its own object, when still here.
@@ -191,6 +198,8 @@ protected:
     void ReplaceSettings(CDocGraphicalInfo* settings);
     // Whether drags of this kind become move commands.
     virtual BOOL RecordsMoves() { return FALSE; }
+    // Whether deleting the selection goes through a command.
+    virtual BOOL DeletesByCommand() { return FALSE; }
     // Removes the selected objects still marked and frees them; answers
     // the area they covered.
     CRect RemoveMarkedSelection();
@@ -229,4 +238,6 @@ protected:
     // Scratch arrays of the layout, valid during one run.
     std::vector<CNod*> m_nodes;
     std::vector<CRelatieGraficaCompusa*> m_polylines;
+
+    DECLARE_MESSAGE_MAP()
 };

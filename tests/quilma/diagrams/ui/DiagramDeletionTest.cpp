@@ -14,7 +14,11 @@
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <random>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -366,6 +370,121 @@ TEST_F(DeletionViewTest, ArrangeDiagramPushesOverlappingBoxesApart)
     Command(ID_TOOLS_ARRANGE_DIAGRAM);
     EXPECT_FALSE(overlap());
     EXPECT_EQ(diagram->GetObjectArray().size(), 2u);
+}
+
+// Every line's nodes, every node's lines and every label's line live in the
+// document: nothing drawn refers to a symbol the deletion took away.
+std::string CheckDocument(CGraficDoc& document)
+{
+    const std::vector<CObiectGrafic*>& objects = document.GetObjectArray();
+    std::set<CObiectGrafic*> present(objects.begin(), objects.end());
+    for (CObiectGrafic* object : objects)
+    {
+        if (auto* line = dynamic_cast<CRelatieGrafica*>(object))
+        {
+            if (present.count(line->GetSource()) == 0 || present.count(line->GetTarget()) == 0)
+                return "a line with an end outside the diagram";
+        }
+        else if (auto* label = dynamic_cast<CRelText*>(object))
+        {
+            if (present.count(label->GetLine()) == 0)
+                return "a label whose line is gone";
+        }
+        else if (auto* node = dynamic_cast<CNod*>(object))
+        {
+            for (CRelatieGrafica* line : node->GetLines())
+                if (present.count(line) == 0)
+                    return "a node holding a line that is gone";
+        }
+    }
+    return "";
+}
+
+// A seeded walk through the view: the class and association tools, clicks,
+// Select All, Delete, undo and redo, each step checked. QLM_DELETION_WALK_STEPS
+// sets a longer walk, QLM_DELETION_WALK_SEED a given seed.
+TEST_F(DeletionViewTest, ASeededWalkOfDrawingDeletingUndoingAndRedoingKeepsTheDiagramWhole)
+{
+    const char* stepsText = std::getenv("QLM_DELETION_WALK_STEPS");
+    const char* seedText = std::getenv("QLM_DELETION_WALK_SEED");
+    const int steps = stepsText != nullptr ? std::atoi(stepsText) : 40;
+    const unsigned seed = seedText != nullptr ? unsigned(std::strtoul(seedText, nullptr, 10)) : 20261214u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    Open(diagram);
+    auto boxes = [&]
+    {
+        std::vector<COMTClass*> found;
+        for (CObiectGrafic* object : Objects())
+            if (auto* box = dynamic_cast<COMTClass*>(object))
+                found.push_back(box);
+        return found;
+    };
+    for (int step = 0; step < steps; ++step)
+    {
+        const int kind = int(random() % 7);
+        SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
+        const std::vector<COMTClass*> shown = boxes();
+        switch (kind)
+        {
+        case 0: // a class where there is room
+            if (shown.size() < 8)
+            {
+                Command(ID_TOOL_CLASS);
+                const int slot = int(shown.size());
+                Click(CPoint(100 + (slot % 4) * 160, -100 - (slot / 4) * 200));
+            }
+            break;
+        case 1: // an association between two boxes
+            if (shown.size() >= 2)
+            {
+                COMTClass* from = shown[random() % shown.size()];
+                COMTClass* to = shown[random() % shown.size()];
+                if (from != to)
+                {
+                    Command(ID_TOOL_ASSOCIATION);
+                    Drag(from->GetCenter(), to->GetCenter());
+                }
+            }
+            break;
+        case 2: // a box clicked and deleted
+            if (!shown.empty())
+            {
+                diagram->DeselectAll(nullptr, nullptr);
+                Click(shown[random() % shown.size()]->GetCenter());
+                if (!Selection().empty())
+                    Key(Qt::Key_Delete);
+            }
+            break;
+        case 3: // everything deleted
+            if (!Objects().empty())
+            {
+                Command(ID_QLM_EDIT_SELECT_ALL);
+                Command(ID_EDIT_DELETE);
+            }
+            break;
+        case 4:
+        case 5:
+            if (manager->GetUndoCount() > 0)
+            {
+                ASSERT_TRUE(manager->Undo());
+            }
+            break;
+        default:
+            if (manager->GetRedoCount() > 0)
+            {
+                ASSERT_TRUE(manager->Redo());
+            }
+            break;
+        }
+        Repaint();
+        ASSERT_EQ(CheckDocument(*diagram), "");
+        for (CObiectGrafic* object : Objects())
+            if (object->GetEntityId() != 0)
+            {
+                ASSERT_NE(kernel->GetEntity(object->GetEntityId()), nullptr) << "a symbol of a deleted entity";
+            }
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "quilma/commands/CmdAdaugaObiect.h"
 
-#include "quilma/diagrams/CGraficDoc.h"
+#include "framework/core/Assert.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CObiectGrafic.h"
 
-CmdAdaugaObiect::CmdAdaugaObiect(CGraficDoc* document, CObiectGrafic* symbol, int x, int y)
+CmdAdaugaObiect::CmdAdaugaObiect(IGraficDoc* document, CObiectGrafic* symbol, int x, int y)
     : m_placeDocument(document), m_symbol(symbol), m_x(x), m_y(y)
 {
     ASSERT(document != nullptr && symbol != nullptr);

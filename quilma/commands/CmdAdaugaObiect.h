@@ -9,13 +9,13 @@ class CObiectGrafic;
 class CmdAdaugaObiect : public CmdNew
 {
 public:
-    CmdAdaugaObiect(CGraficDoc* document, CObiectGrafic* symbol, int x, int y);
+    CmdAdaugaObiect(IGraficDoc* document, CObiectGrafic* symbol, int x, int y);
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return "insert secondary representation"; }
 
 private:
-    CGraficDoc* m_placeDocument = nullptr;
+    IGraficDoc* m_placeDocument = nullptr;
     CObiectGrafic* m_symbol = nullptr;
     int m_x = 0;
     int m_y = 0;

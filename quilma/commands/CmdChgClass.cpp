@@ -5,7 +5,7 @@
 #include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/commands/HidingSteps.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMClass.h"
@@ -17,7 +17,7 @@ using namespace ChangeSupport;
 namespace
 {
 // The open diagram document that holds the symbol, or null.
-CGraficDoc* DocumentOf(CObiectGrafic* symbol)
+IGraficDoc* DocumentOf(CObiectGrafic* symbol)
 {
     ICommandApplication* application = GetCommandPorts().application;
     if (application == nullptr)
@@ -26,7 +26,7 @@ CGraficDoc* DocumentOf(CObiectGrafic* symbol)
     {
         for (CDocument* document : application->GetDocuments(t))
         {
-            auto* diagram = dynamic_cast<CGraficDoc*>(document);
+            auto* diagram = dynamic_cast<IGraficDoc*>(document);
             if (diagram != nullptr && diagram->IndexOf(symbol) >= 0)
                 return diagram;
         }
@@ -77,14 +77,14 @@ void CmdChgClass::RecordDeletions()
         if (source == nullptr || source->GetOwner() == m_class->GetOwner())
             continue;
         CObiectGrafic* symbol = FindSymbol(relation->GetId());
-        CGraficDoc* document = symbol != nullptr ? DocumentOf(symbol) : nullptr;
+        IGraficDoc* document = symbol != nullptr ? DocumentOf(symbol) : nullptr;
         if (document != nullptr && steps.deleteSelection)
         {
-            for (CObiectGrafic* selected : document->GetSelectionList())
+            for (CObiectGrafic* selected : document->GetSelection())
                 selected->Deselect();
             document->SetSelection({symbol});
             ICommandApplication* application = GetCommandPorts().application;
-            IGraficView* view = application != nullptr ? application->GetFirstView(document) : nullptr;
+            IGraficView* view = application != nullptr ? application->GetFirstView(dynamic_cast<CDocument*>(document)) : nullptr;
             if (CmdCommand* deletion = steps.deleteSelection(document, view))
                 m_macro->Add(deletion);
         }

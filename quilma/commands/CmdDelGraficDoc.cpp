@@ -4,7 +4,7 @@
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/DeletionSupport.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -43,10 +43,10 @@ bool Contains(const std::vector<void*>& list, void* element)
 }
 } // namespace
 
-CmdDelGraficDoc::CmdDelGraficDoc(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
+CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
     : m_view(view), m_document(document)
 {
-    m_savedSelection = document->GetSelectionList();
+    m_savedSelection = document->GetSelection();
     m_savedObjects = document->GetObjectArray();
     m_savedModified = document->IsModified();
     if (m_savedSelection.empty())

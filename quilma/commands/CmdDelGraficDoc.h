@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class CGraficDoc;
+class IGraficDoc;
 class CmdMacro;
 class CObiectGrafic;
 class CommandManager;
@@ -24,7 +24,7 @@ class CmdDelGraficDoc : public CmdDelete
 public:
     // noClients 0: the clients dialog is shown for every selected entity.
     // Records the deletions through the manager. Refused for an empty selection.
-    CmdDelGraficDoc(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
+    CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
     // Frees the recorded macro (the symbols stay with the reclaimer).
     ~CmdDelGraficDoc() override;
     int Execute() override;
@@ -47,7 +47,7 @@ private:
     std::vector<CObiectGrafic*> m_savedSelection;
     IGraficView* m_view;
     int m_savedModified = 0;
-    CGraficDoc* m_document;
+    IGraficDoc* m_document;
     CmdMacro* m_macro = nullptr;
     std::vector<int> m_marks;
     // Library entities of the project's collectors whose library flag the

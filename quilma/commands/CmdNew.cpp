@@ -1,7 +1,7 @@
 #include "quilma/commands/CmdNew.h"
 
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"

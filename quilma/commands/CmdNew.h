@@ -14,7 +14,7 @@
 #include "quilma/commands/CmdCommand.h"
 #include "quilma/kernel/QLMKernelId.h"
 
-class CGraficDoc;
+class IGraficDoc;
 class QLMProject;
 
 class CmdNew : public CmdCommand
@@ -22,10 +22,10 @@ class CmdNew : public CmdCommand
 public:
     // No document, add shape 0.
     CmdNew() = default;
-    CmdNew(CGraficDoc* document, int addShape) : m_document(document), m_addShape(addShape) {}
+    CmdNew(IGraficDoc* document, int addShape) : m_document(document), m_addShape(addShape) {}
     ~CmdNew() override;
 
-    CGraficDoc* GetDocument() const { return m_document; }
+    IGraficDoc* GetDocument() const { return m_document; }
     int GetAddShape() const { return m_addShape; }
 
 protected:
@@ -44,6 +44,6 @@ protected:
     // Frees an object the command owns, through the reclaimer.
     static void FreeOwned(const void* object);
 
-    CGraficDoc* m_document = nullptr;
+    IGraficDoc* m_document = nullptr;
     int m_addShape = 0;
 };

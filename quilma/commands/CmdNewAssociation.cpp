@@ -5,7 +5,7 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMRole.h"
 
-CmdNewAssociation::CmdNewAssociation(CGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol,
+CmdNewAssociation::CmdNewAssociation(IGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol,
                                      QLMInheritableType* client, QLMInheritableType* supplier, int addShape)
     : CmdNewClassRelation(document, clientSymbol, supplierSymbol, client, supplier, addShape)
 {

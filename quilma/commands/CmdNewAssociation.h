@@ -9,7 +9,7 @@
 class CmdNewAssociation : public CmdNewClassRelation
 {
 public:
-    CmdNewAssociation(CGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol, QLMInheritableType* client,
+    CmdNewAssociation(IGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol, QLMInheritableType* client,
                       QLMInheritableType* supplier, int addShape);
     int Execute() override;
     int Unexecute() override;

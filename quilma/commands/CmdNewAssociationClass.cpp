@@ -1,7 +1,7 @@
 #include "quilma/commands/CmdNewAssociationClass.h"
 
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTClassAsoc.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -11,7 +11,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 
-CmdNewAssociationClass::CmdNewAssociationClass(CGraficDoc* document, CNod* classSymbol,
+CmdNewAssociationClass::CmdNewAssociationClass(IGraficDoc* document, CNod* classSymbol,
                                                CRelatieGrafica* associationLine, int first, int second, void*,
                                                void*, int addShape)
     : CmdNew(document, addShape), m_first(first), m_second(second)

@@ -19,7 +19,7 @@ class CmdNewAssociationClass : public CmdNew
 public:
     // The class and the association are those of the symbols; the two
     // integers are kept and the two further arguments ignored.
-    CmdNewAssociationClass(CGraficDoc* document, CNod* classSymbol, CRelatieGrafica* associationLine, int first,
+    CmdNewAssociationClass(IGraficDoc* document, CNod* classSymbol, CRelatieGrafica* associationLine, int first,
                            int second, void* ignored1, void* ignored2, int addShape);
     int Execute() override;
     int Unexecute() override;

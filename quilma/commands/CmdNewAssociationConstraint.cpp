@@ -1,6 +1,6 @@
 #include "quilma/commands/CmdNewAssociationConstraint.h"
 
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTConstraint.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -18,7 +18,7 @@ QLMAssociation* AssociationOf(CRelatieGrafica* line, QLMProject* project)
 }
 } // namespace
 
-CmdNewAssociationConstraint::CmdNewAssociationConstraint(CGraficDoc* document, CRelatieGrafica* firstLine,
+CmdNewAssociationConstraint::CmdNewAssociationConstraint(IGraficDoc* document, CRelatieGrafica* firstLine,
                                                          CRelatieGrafica* secondLine, QLMAssociation* first,
                                                          QLMAssociation* second, int addShape)
     : CmdNew(document, addShape), m_secondLine(secondLine), m_firstLine(firstLine), m_second(second), m_first(first)

@@ -12,7 +12,7 @@ class CmdNewAssociationConstraint : public CmdNew
 {
 public:
     // With add shape the associations are those of the lines.
-    CmdNewAssociationConstraint(CGraficDoc* document, CRelatieGrafica* firstLine, CRelatieGrafica* secondLine,
+    CmdNewAssociationConstraint(IGraficDoc* document, CRelatieGrafica* firstLine, CRelatieGrafica* secondLine,
                                 QLMAssociation* first, QLMAssociation* second, int addShape);
     int Execute() override;
     int Unexecute() override;

@@ -2,7 +2,7 @@
 
 #include "quilma/commands/CmdNewUseRelation.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMBasicModule.h"
@@ -10,7 +10,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 
-CmdNewBasicModule::CmdNewBasicModule(CGraficDoc* document, int x, int y, int addShape)
+CmdNewBasicModule::CmdNewBasicModule(IGraficDoc* document, int x, int y, int addShape)
     : CmdNewModule(document, x, y, addShape, FALSE)
 {
     if (QLMComposedModule* parent = FindParent())
@@ -38,7 +38,7 @@ CmdNewUseRelation* CmdNewBasicModule::BuildDefaultUse()
         return nullptr;
     CObiectGrafic* clientSymbol = application->FindSymbol(client->GetId());
     CObiectGrafic* supplierSymbol = application->FindSymbol(supplier->GetId());
-    auto* document = clientSymbol != nullptr ? dynamic_cast<CGraficDoc*>(clientSymbol->GetDocument()) : nullptr;
+    IGraficDoc* document = clientSymbol != nullptr ? clientSymbol->GetDocument() : nullptr;
     if (document == nullptr || supplierSymbol == nullptr)
         return nullptr;
     return new CmdNewUseRelation(document, clientSymbol, supplierSymbol, nullptr, nullptr, 1);

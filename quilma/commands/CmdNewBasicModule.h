@@ -12,7 +12,7 @@ class CmdNewUseRelation;
 class CmdNewBasicModule : public CmdNewModule
 {
 public:
-    CmdNewBasicModule(CGraficDoc* document, int x, int y, int addShape);
+    CmdNewBasicModule(IGraficDoc* document, int x, int y, int addShape);
     // Frees the default use's command with the module's command.
     ~CmdNewBasicModule() override;
     int Execute() override;

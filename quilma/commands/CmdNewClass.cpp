@@ -2,7 +2,7 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMBasicModule.h"
@@ -53,9 +53,7 @@ int CmdNewClass::Execute()
         {
             m_document->AddObject(symbol);
             symbol->SetEntityId(cls->GetId());
-            auto* classDiagram = dynamic_cast<CClassDiagDoc*>(m_document);
-            CClassGraphicalInfo* settings =
-                classDiagram != nullptr ? classDiagram->GetClassGraphicalInfo() : nullptr;
+            CClassGraphicalInfo* settings = m_document->GetClassGraphicalInfo();
             if (settings != nullptr && symbol->GetClassInfo() != nullptr)
             {
                 settings->SetChangeCode(0);

@@ -17,7 +17,7 @@ public:
     int Unexecute() override;
 
 protected:
-    CmdNewClass(CGraficDoc* document, int x, int y, int addShape) : CmdNew(document, addShape), m_x(x), m_y(y)
+    CmdNewClass(IGraficDoc* document, int x, int y, int addShape) : CmdNew(document, addShape), m_x(x), m_y(y)
     {
     }
     // The basic module whose class diagram the document is; Internal Error

@@ -1,6 +1,6 @@
 #include "quilma/commands/CmdNewClassRelation.h"
 
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMInheritableType.h"
@@ -9,7 +9,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 
-CmdNewClassRelation::CmdNewClassRelation(CGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol,
+CmdNewClassRelation::CmdNewClassRelation(IGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol,
                                          QLMInheritableType* client, QLMInheritableType* supplier, int addShape)
     : CmdNew(document, addShape), m_supplierSymbol(supplierSymbol), m_clientSymbol(clientSymbol),
       m_supplier(supplier), m_client(client)

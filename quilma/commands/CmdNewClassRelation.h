@@ -14,7 +14,7 @@ class QLMInheritableType;
 class CmdNewClassRelation : public CmdNew
 {
 protected:
-    CmdNewClassRelation(CGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol, QLMInheritableType* client,
+    CmdNewClassRelation(IGraficDoc* document, CNod* clientSymbol, CNod* supplierSymbol, QLMInheritableType* client,
                         QLMInheritableType* supplier, int addShape);
     // The current project's entity of the symbol, as an inheritable type.
     static QLMInheritableType* EntityOf(CNod* symbol);

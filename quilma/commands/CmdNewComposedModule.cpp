@@ -2,7 +2,7 @@
 
 #include "quilma/kernel/QLMComposedModule.h"
 
-CmdNewComposedModule::CmdNewComposedModule(CGraficDoc* document, int x, int y, int addShape)
+CmdNewComposedModule::CmdNewComposedModule(IGraficDoc* document, int x, int y, int addShape)
     : CmdNewModule(document, x, y, addShape, TRUE)
 {
     if (QLMComposedModule* parent = FindParent())

@@ -7,7 +7,7 @@
 class CmdNewComposedModule : public CmdNewModule
 {
 public:
-    CmdNewComposedModule(CGraficDoc* document, int x, int y, int addShape);
+    CmdNewComposedModule(IGraficDoc* document, int x, int y, int addShape);
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return "add composed module"; }

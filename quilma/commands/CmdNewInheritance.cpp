@@ -1,7 +1,7 @@
 #include "quilma/commands/CmdNewInheritance.h"
 
-#include "quilma/diagrams/CClassDiagDoc.h"
-#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/properties/CRelationGraphicalInfo.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInheritance.h"
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-CmdNewInheritance::CmdNewInheritance(CGraficDoc* document, CNod* subclassSymbol, CNod* superclassSymbol,
+CmdNewInheritance::CmdNewInheritance(IGraficDoc* document, CNod* subclassSymbol, CNod* superclassSymbol,
                                      QLMInheritableType* client, QLMInheritableType* supplier, int addShape)
     : CmdNewClassRelation(document, subclassSymbol, superclassSymbol, client, supplier, addShape)
 {
@@ -80,13 +80,12 @@ int CmdNewInheritance::Execute()
         if (auto* line = dynamic_cast<CRelatieGrafica*>(GetGraphicObject()))
         {
             AttachLine(line);
-            auto* classDiagram = dynamic_cast<CClassDiagDoc*>(m_document);
-            CClassDiagGraphicalInfo* settings = classDiagram != nullptr ? classDiagram->GetKindGraphicalInfo() : nullptr;
+            CRelationGraphicalInfo* settings = m_document != nullptr ? m_document->GetInheritanceInfo() : nullptr;
             auto* lineInfo = dynamic_cast<CRelationGraphicalInfo*>(line->GetGraphicalInfo());
             if (settings != nullptr && lineInfo != nullptr)
             {
-                settings->m_inheritanceInfo.SetChangeCode(0);
-                lineInfo->CopyFrom(&settings->m_inheritanceInfo);
+                settings->SetChangeCode(0);
+                lineInfo->CopyFrom(settings);
             }
             line->SetEntityId(inheritance->GetId());
             line->CreateDecorations();

@@ -8,7 +8,7 @@
 class CmdNewInheritance : public CmdNewClassRelation
 {
 public:
-    CmdNewInheritance(CGraficDoc* document, CNod* subclassSymbol, CNod* superclassSymbol, QLMInheritableType* client,
+    CmdNewInheritance(IGraficDoc* document, CNod* subclassSymbol, CNod* superclassSymbol, QLMInheritableType* client,
                       QLMInheritableType* supplier, int addShape);
     int Execute() override;
     int Unexecute() override;

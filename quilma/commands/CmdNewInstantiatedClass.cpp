@@ -1,8 +1,8 @@
 #include "quilma/commands/CmdNewInstantiatedClass.h"
 
-#include "quilma/diagrams/CClassDiagDoc.h"
-#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/properties/CClassGraphicalInfo.h"
+#include "quilma/properties/CRelationGraphicalInfo.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
@@ -14,7 +14,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
-CmdNewInstantiatedClass::CmdNewInstantiatedClass(CGraficDoc* document, CNod* templateSymbol, int x, int y,
+CmdNewInstantiatedClass::CmdNewInstantiatedClass(IGraficDoc* document, CNod* templateSymbol, int x, int y,
                                                  QLMTemplateClass* templateClass, int addShape)
     : CmdNew(document, addShape), m_template(templateClass), m_templateSymbol(templateSymbol), m_x(x), m_y(y)
 {
@@ -78,19 +78,19 @@ int CmdNewInstantiatedClass::Execute()
         box->SetEntityId(instance->GetId());
         m_derivationLine->SetEntityId(m_derivation->GetId());
         // Every drawing attribute from the diagram's settings.
-        auto* classDiagram = dynamic_cast<CClassDiagDoc*>(m_document);
-        if (CClassDiagGraphicalInfo* settings =
-                classDiagram != nullptr ? classDiagram->GetKindGraphicalInfo() : nullptr)
+        CRelationGraphicalInfo* derivationSettings = m_document->GetDerivationInfo();
+        CClassGraphicalInfo* classSettings = m_document->GetClassGraphicalInfo();
+        if (derivationSettings != nullptr && classSettings != nullptr)
         {
             if (auto* lineInfo = dynamic_cast<CRelationGraphicalInfo*>(m_derivationLine->GetGraphicalInfo()))
             {
-                settings->m_derivationInfo.SetChangeCode(0);
-                lineInfo->CopyFrom(&settings->m_derivationInfo);
+                derivationSettings->SetChangeCode(0);
+                lineInfo->CopyFrom(derivationSettings);
             }
             if (CClassGraphicalInfo* boxInfo = box->GetClassInfo())
             {
-                settings->m_classInfo.SetChangeCode(0);
-                boxInfo->CopyFrom(&settings->m_classInfo);
+                classSettings->SetChangeCode(0);
+                boxInfo->CopyFrom(classSettings);
             }
         }
         box->Place(m_x, m_y);

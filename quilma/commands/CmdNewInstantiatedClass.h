@@ -15,7 +15,7 @@ class CmdNewInstantiatedClass : public CmdNew
 {
 public:
     // With add shape the template is the symbol's entity; else the one given.
-    CmdNewInstantiatedClass(CGraficDoc* document, CNod* templateSymbol, int x, int y, QLMTemplateClass* templateClass,
+    CmdNewInstantiatedClass(IGraficDoc* document, CNod* templateSymbol, int x, int y, QLMTemplateClass* templateClass,
                             int addShape);
     // Not done: the derivation goes too (then the class, by the base).
     ~CmdNewInstantiatedClass() override;

@@ -2,12 +2,12 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMComposedModule.h"
 
-CmdNewModule::CmdNewModule(CGraficDoc* document, int x, int y, int addShape, BOOL composed)
+CmdNewModule::CmdNewModule(IGraficDoc* document, int x, int y, int addShape, BOOL composed)
     : CmdNew(document, addShape), m_x(x), m_y(y)
 {
     if (m_addShape)

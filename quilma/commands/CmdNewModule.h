@@ -14,7 +14,7 @@ class CmdNewModule : public CmdNew
 {
 protected:
     // With add shape, the module symbol (composed or simple) is made here.
-    CmdNewModule(CGraficDoc* document, int x, int y, int addShape, BOOL composed);
+    CmdNewModule(IGraficDoc* document, int x, int y, int addShape, BOOL composed);
     // The parent, or Internal Error.
     QLMComposedModule* FindParent();
     // Into the parent's sub-modules and registered (out and unregistered);

@@ -4,7 +4,7 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 
-CmdNewSimpleClass::CmdNewSimpleClass(CGraficDoc* document, int x, int y, int addShape)
+CmdNewSimpleClass::CmdNewSimpleClass(IGraficDoc* document, int x, int y, int addShape)
     : CmdNewClass(document, x, y, addShape)
 {
     if (m_addShape)

@@ -8,6 +8,6 @@
 class CmdNewSimpleClass : public CmdNewClass
 {
 public:
-    CmdNewSimpleClass(CGraficDoc* document, int x, int y, int addShape);
+    CmdNewSimpleClass(IGraficDoc* document, int x, int y, int addShape);
     CString GetDescription() override { return "add simple class"; }
 };

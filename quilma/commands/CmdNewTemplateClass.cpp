@@ -6,7 +6,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
-CmdNewTemplateClass::CmdNewTemplateClass(CGraficDoc* document, int x, int y, int addShape)
+CmdNewTemplateClass::CmdNewTemplateClass(IGraficDoc* document, int x, int y, int addShape)
     : CmdNewClass(document, x, y, addShape)
 {
     if (m_addShape)

@@ -12,7 +12,7 @@ class QLMDummyType;
 class CmdNewTemplateClass : public CmdNewClass
 {
 public:
-    CmdNewTemplateClass(CGraficDoc* document, int x, int y, int addShape);
+    CmdNewTemplateClass(IGraficDoc* document, int x, int y, int addShape);
     // Not done: the formal argument goes too.
     ~CmdNewTemplateClass() override;
     int Execute() override;

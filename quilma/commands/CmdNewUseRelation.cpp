@@ -2,14 +2,14 @@
 
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
 
-CmdNewUseRelation::CmdNewUseRelation(CGraficDoc* document, CObiectGrafic* clientSymbol,
+CmdNewUseRelation::CmdNewUseRelation(IGraficDoc* document, CObiectGrafic* clientSymbol,
                                      CObiectGrafic* supplierSymbol, QLMModule* client, QLMModule* supplier,
                                      int addShape)
     : CmdNew(document, addShape), m_supplierSymbol(supplierSymbol), m_clientSymbol(clientSymbol),

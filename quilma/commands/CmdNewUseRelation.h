@@ -15,7 +15,7 @@ class CmdNewUseRelation : public CmdNew
 {
 public:
     // With add shape the modules are those of the symbols.
-    CmdNewUseRelation(CGraficDoc* document, CObiectGrafic* clientSymbol, CObiectGrafic* supplierSymbol,
+    CmdNewUseRelation(IGraficDoc* document, CObiectGrafic* clientSymbol, CObiectGrafic* supplierSymbol,
                       QLMModule* client, QLMModule* supplier, int addShape);
     int Execute() override;
     int Unexecute() override;

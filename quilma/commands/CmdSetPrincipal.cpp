@@ -2,7 +2,7 @@
 
 #include "framework/ui/CDocument.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -17,7 +17,7 @@ namespace
 // The class diagrams are the application's second document template.
 constexpr int kClassDiagramTemplate = 1;
 
-void ShowChanged(CGraficDoc* document, LPARAM hint)
+void ShowChanged(IGraficDoc* document, LPARAM hint)
 {
     document->SetModifiedFlag(TRUE);
     document->UpdateAllViews(hint);
@@ -88,7 +88,7 @@ void CollectTypeUsers(QLMModule* module, QLMProjectEntity* cls, std::vector<QLMC
 }
 } // namespace
 
-CmdSetPrincipal::CmdSetPrincipal(COMTClass* symbol, CGraficDoc* document)
+CmdSetPrincipal::CmdSetPrincipal(COMTClass* symbol, IGraficDoc* document)
     : m_symbol(symbol), m_document(document)
 {
     SetGraphicObject(symbol);
@@ -109,7 +109,7 @@ int CmdSetPrincipal::Execute()
     {
         for (CDocument* document : application->GetDocuments(kClassDiagramTemplate))
         {
-            auto* diagram = dynamic_cast<CClassDiagDoc*>(document);
+            auto* diagram = dynamic_cast<IGraficDoc*>(document);
             auto* box =
                 diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
             if (box != nullptr && box->IsOwn())

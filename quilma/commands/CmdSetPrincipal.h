@@ -8,25 +8,25 @@
 #include "quilma/commands/CmdCommand.h"
 #include "quilma/commands/ModuleUseState.h"
 
-class CGraficDoc;
+class IGraficDoc;
 class COMTClass;
 
 class CmdSetPrincipal : public CmdCommand
 {
 public:
-    CmdSetPrincipal(COMTClass* symbol, CGraficDoc* document);
+    CmdSetPrincipal(COMTClass* symbol, IGraficDoc* document);
     ~CmdSetPrincipal() override;
 
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return "set principal"; }
 
-    CGraficDoc* GetPreviousDocument() const { return m_previousDocument; }
+    IGraficDoc* GetPreviousDocument() const { return m_previousDocument; }
 
 private:
     COMTClass* m_symbol;
-    CGraficDoc* m_document;
-    CGraficDoc* m_previousDocument = nullptr;
+    IGraficDoc* m_document;
+    IGraficDoc* m_previousDocument = nullptr;
     // The class's place in its module's class list before the move.
     int m_oldIndex = -1;
     // The module uses before and after the move: undo and redo give back the

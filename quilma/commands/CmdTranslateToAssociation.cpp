@@ -6,7 +6,7 @@
 #include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CommandManager.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -17,7 +17,7 @@
 
 using namespace ChangeSupport;
 
-CmdTranslateToAssociation::CmdTranslateToAssociation(QLMAttribute* attribute, CGraficDoc* document,
+CmdTranslateToAssociation::CmdTranslateToAssociation(QLMAttribute* attribute, IGraficDoc* document,
                                                      CommandManager& manager)
 {
     SetEntity(attribute);

@@ -10,7 +10,7 @@
 #include "framework/core/CString.h"
 #include "quilma/commands/CmdCommand.h"
 
-class CGraficDoc;
+class IGraficDoc;
 class CmdMacro;
 class CmdNewAssociation;
 class CommandManager;
@@ -19,7 +19,7 @@ class QLMAttribute;
 class CmdTranslateToAssociation : public CmdCommand
 {
 public:
-    CmdTranslateToAssociation(QLMAttribute* attribute, CGraficDoc* document, CommandManager& manager);
+    CmdTranslateToAssociation(QLMAttribute* attribute, IGraficDoc* document, CommandManager& manager);
     // Frees the macro and the commands recorded into it.
     ~CmdTranslateToAssociation() override;
 

@@ -1,5 +1,6 @@
 #include "quilma/commands/CmdTranslateToAttribute.h"
 
+#include "framework/ui/CDocument.h"
 #include "quilma/commands/ChangeSupport.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdDelGraficDoc.h"
@@ -8,7 +9,7 @@
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/commands/DeletionCommands.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -19,7 +20,7 @@
 
 using namespace ChangeSupport;
 
-CmdTranslateToAttribute::CmdTranslateToAttribute(CObiectGrafic* line, CGraficDoc* document,
+CmdTranslateToAttribute::CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document,
                                                  CommandManager& manager)
     : m_document(document)
 {
@@ -36,7 +37,7 @@ CmdTranslateToAttribute::CmdTranslateToAttribute(CObiectGrafic* line, CGraficDoc
     Build(association, manager);
 }
 
-CmdTranslateToAttribute::CmdTranslateToAttribute(QLMAssociation* association, CGraficDoc* document,
+CmdTranslateToAttribute::CmdTranslateToAttribute(QLMAssociation* association, IGraficDoc* document,
                                                  CommandManager& manager)
     : m_document(document)
 {
@@ -64,8 +65,8 @@ void CmdTranslateToAttribute::Build(QLMAssociation* association, CommandManager&
         m_newAttribute = new CmdNewAttribute(m_class, 1);
     m_document->SelectSymbolsOf(association->GetId());
     ICommandApplication* application = GetCommandPorts().application;
-    IGraficView* view = application != nullptr ? application->GetFirstView(m_document) : nullptr;
-    if (!m_document->GetSelectionList().empty())
+    IGraficView* view = application != nullptr ? application->GetFirstView(dynamic_cast<CDocument*>(m_document)) : nullptr;
+    if (!m_document->GetSelection().empty())
         manager.Execute(new CmdDelGraficDoc(m_document, view, 1, manager));
     else
         manager.Execute(DeletionCommands::MakeDeleteTypeRelation(association, manager)); // drawn nowhere here

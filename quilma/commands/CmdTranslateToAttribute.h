@@ -9,7 +9,7 @@
 #include "framework/core/CString.h"
 #include "quilma/commands/CmdCommand.h"
 
-class CGraficDoc;
+class IGraficDoc;
 class CmdMacro;
 class CmdNewAttribute;
 class CObiectGrafic;
@@ -22,8 +22,8 @@ class CmdTranslateToAttribute : public CmdCommand
 {
 public:
     // From the association's line, or from the association itself.
-    CmdTranslateToAttribute(CObiectGrafic* line, CGraficDoc* document, CommandManager& manager);
-    CmdTranslateToAttribute(QLMAssociation* association, CGraficDoc* document, CommandManager& manager);
+    CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document, CommandManager& manager);
+    CmdTranslateToAttribute(QLMAssociation* association, IGraficDoc* document, CommandManager& manager);
     // Frees the macro and the commands recorded into it.
     ~CmdTranslateToAttribute() override;
 
@@ -39,7 +39,7 @@ private:
     void Build(QLMAssociation* association, CommandManager& manager);
 
     CmdMacro* m_macro = nullptr;
-    CGraficDoc* m_document;
+    IGraficDoc* m_document;
     CmdNewAttribute* m_newAttribute = nullptr;
     QLMAttribute* m_restored = nullptr;
     QLMClass* m_class = nullptr;

@@ -16,6 +16,8 @@
 #include "quilma/commands/CmdQuitUsing.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CRelatieGrafica.h"
 
 namespace DeletionCommands
 {
@@ -75,7 +77,7 @@ CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server)
     return new CmdQuitUsing(client, server);
 }
 
-CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
+CmdCommand* MakeDeleteSelection(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
 {
     return new CmdDelGraficDoc(document, view, noClients, manager);
 }
@@ -88,6 +90,22 @@ CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line)
 CmdCommand* MakeCloseDocument(CDocument* document)
 {
     return new CmdCloseDocument(document);
+}
+
+void DeleteRelationLine(CommandManager& manager, CRelatieGrafica* line)
+{
+    if (line == nullptr)
+        return;
+    if (manager.IsRecording())
+    {
+        RunDeletion(manager, MakeDeleteRelationLine(line));
+        return;
+    }
+    line->SetDeletePending(TRUE);
+    if (CNod* source = line->GetSource())
+        source->RemoveLine(line);
+    if (CNod* target = line->GetTarget())
+        target->RemoveLine(line);
 }
 
 void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)

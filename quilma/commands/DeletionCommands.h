@@ -9,7 +9,7 @@
 
 struct DeleteCommandFactory;
 class CDocument;
-class CGraficDoc;
+class IGraficDoc;
 class CmdCommand;
 class CommandManager;
 class CRelatieGrafica;
@@ -43,9 +43,15 @@ CmdCommand* MakeDeleteModuleUse(QLMModuleUse* use);
 // CmdQuitUsing: building it takes the client's use of the server back at once.
 CmdCommand* MakeQuitUsing(QLMModule* client, QLMKERNELID server);
 // CmdDelGraficDoc: the diagram's selection; noClients 1 shows no clients dialog.
-CmdCommand* MakeDeleteSelection(CGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
+CmdCommand* MakeDeleteSelection(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager);
 CmdCommand* MakeDeleteRelationLine(CRelatieGrafica* line);
 CmdCommand* MakeCloseDocument(CDocument* document);
+
+// A line's own deletion step. Inside a recorded deletion a
+// CmdDelRelatieGrafica goes into the macro, whose undo attaches the line
+// again; outside one nothing could undo it, so the line is detached from its
+// nodes at once and no command keeps it.
+void DeleteRelationLine(CommandManager& manager, CRelatieGrafica* line);
 
 // Fills the kernel command port's factory with these functions (the
 // relation deletion records through the manager).

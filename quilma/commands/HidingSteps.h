@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CGraficDoc;
+class IGraficDoc;
 class CmdCommand;
 class IGraficView;
 class QLMClass;
@@ -25,7 +25,7 @@ struct Steps
     std::function<void(QLMModule* module)> moduleHidden;
     // A new command deleting the document's selection (the clients dialog
     // shown), or null.
-    std::function<CmdCommand*(CGraficDoc* document, IGraficView* view)> deleteSelection;
+    std::function<CmdCommand*(IGraficDoc* document, IGraficView* view)> deleteSelection;
 };
 void Install(Steps steps);
 const Steps& Get();

@@ -1,7 +1,8 @@
 #include "quilma/commands/UpdateDiagramsShowing.h"
 
+#include "framework/ui/CDocument.h"
 #include "quilma/commands/CommandPorts.h"
-#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
 
 void UpdateDiagramsShowing(QLMKERNELID id)
 {
@@ -12,7 +13,7 @@ void UpdateDiagramsShowing(QLMKERNELID id)
     for (int t = 0; t < templates; ++t)
         for (CDocument* document : application->GetDocuments(t))
         {
-            auto* diagram = dynamic_cast<CGraficDoc*>(document);
+            auto* diagram = dynamic_cast<IGraficDoc*>(document);
             if (diagram == nullptr || diagram->FindSymbolOf(id) == nullptr)
                 continue;
             diagram->SetModifiedFlag(TRUE);

@@ -41,6 +41,16 @@ CClassGraphicalInfo* CClassDiagDoc::GetClassGraphicalInfo() const
     return m_settings != nullptr ? &GetKindGraphicalInfo()->m_classInfo : nullptr;
 }
 
+CRelationGraphicalInfo* CClassDiagDoc::GetInheritanceInfo() const
+{
+    return m_settings != nullptr ? &GetKindGraphicalInfo()->m_inheritanceInfo : nullptr;
+}
+
+CRelationGraphicalInfo* CClassDiagDoc::GetDerivationInfo() const
+{
+    return m_settings != nullptr ? &GetKindGraphicalInfo()->m_derivationInfo : nullptr;
+}
+
 void CClassDiagDoc::CreateGraphicalInfo()
 {
     m_associationTool = TRUE;

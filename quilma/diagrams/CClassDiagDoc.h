@@ -16,7 +16,9 @@ class CClassDiagDoc : public CGraficDoc
 public:
     CClassDiagDoc();
     CClassDiagGraphicalInfo* GetKindGraphicalInfo() const;
-    CClassGraphicalInfo* GetClassGraphicalInfo() const;
+    CClassGraphicalInfo* GetClassGraphicalInfo() const override;
+    CRelationGraphicalInfo* GetInheritanceInfo() const override;
+    CRelationGraphicalInfo* GetDerivationInfo() const override;
     BOOL IsAssociationToolOn() const { return m_associationTool; }
     BOOL IsGeneralizationToolOn() const { return m_generalizationTool; }
     void CreateGraphicalInfo() override;
@@ -47,6 +49,7 @@ public:
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }
+    BOOL DeletesByCommand() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;

@@ -6,6 +6,7 @@
 #include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTTemplateClass.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -121,4 +122,41 @@ void CDiagramDocuments::ArrangeDiagram(CGraficDoc* document)
 {
     if (document != nullptr)
         document->ArrangeDiagram();
+}
+
+CObiectGrafic* CDiagramDocuments::FindUseSymbol(CGraficDoc* document, QLMKERNELID use)
+{
+    CObiectGrafic* symbol = document != nullptr && use != 0 ? document->FindSymbolOf(use) : nullptr;
+    return dynamic_cast<COMTUse*>(symbol);
+}
+
+BOOL CDiagramDocuments::IsMarkedDeleted(CObiectGrafic* symbol)
+{
+    auto* line = dynamic_cast<CRelatieGrafica*>(symbol);
+    return line != nullptr && line->IsDeletePending();
+}
+
+void CDiagramDocuments::ClearDeletedMark(CObiectGrafic* symbol)
+{
+    if (auto* line = dynamic_cast<CRelatieGrafica*>(symbol))
+        line->SetDeletePending(FALSE);
+}
+
+void CDiagramDocuments::DeleteShapes(CGraficDoc* document, QLMKERNELID id)
+{
+    if (document == nullptr || id == 0)
+        return;
+    const std::vector<CObiectGrafic*> kept = document->GetSelectionList();
+    document->DeleteSymbolsOf(id);
+    std::vector<CObiectGrafic*> present;
+    for (CObiectGrafic* object : kept)
+        if (document->IndexOf(object) >= 0)
+            present.push_back(object);
+    document->SetSelection(present);
+}
+
+void CDiagramDocuments::InvalidateViews(CGraficDoc* document)
+{
+    if (document != nullptr)
+        document->UpdateAllViews(0);
 }

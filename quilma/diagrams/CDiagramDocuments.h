@@ -24,4 +24,15 @@ public:
     // The symbol goes through the reclaimer.
     BOOL RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id) override;
     void ArrangeDiagram(CGraficDoc* document) override;
+
+    // The deletion side: a module use's line in its module diagram goes with
+    // the use, through the undoable diagram delete command.
+    CObiectGrafic* FindUseSymbol(CGraficDoc* document, QLMKERNELID use) override;
+    // A use line already taken by the deletion in progress.
+    BOOL IsMarkedDeleted(CObiectGrafic* symbol) override;
+    void ClearDeletedMark(CObiectGrafic* symbol) override;
+    // The symbols of the entity go through a CmdDelGraficDoc of the first
+    // view without the clients dialog; the rest of the selection is kept.
+    void DeleteShapes(CGraficDoc* document, QLMKERNELID id) override;
+    void InvalidateViews(CGraficDoc* document) override;
 };

@@ -49,7 +49,7 @@ public:
     virtual CString GetKindCode() { return m_kindCode; }
     // Makes the settings of the document's kind, keeps them and resets them.
     virtual void CreateGraphicalInfo();
-    virtual QLMKERNELID GetElementId() { return m_elementId; }
+    QLMKERNELID GetElementId() override { return m_elementId; }
     virtual void SetElementId(QLMKERNELID id) { m_elementId = id; }
     virtual QLMKERNELID GetParentElementId() { return m_parentId; }
     virtual void SetParentElementId(QLMKERNELID id) { m_parentId = id; }
@@ -57,7 +57,7 @@ public:
     void SetDiagramEntity(QLMKERNELID id) override { SetElementId(id); }
     void SetParentDiagram(QLMKERNELID id) override { SetParentElementId(id); }
     virtual QLMKERNELID GetCurrentEntity() { return m_currentEntity; }
-    virtual void SetCurrentEntity(QLMKERNELID id) { m_currentEntity = id; }
+    void SetCurrentEntity(QLMKERNELID id) override { m_currentEntity = id; }
     // Every object meeting the clip rectangle, in drawing order, with the
     // handles of the selected ones unless printing; outlines while dragging.
     virtual void Draw(CDC* dc, const CRect& clip);
@@ -67,18 +67,18 @@ public:
     virtual void MoveObjectIndex(int from, int to);
     void AddObject(CObiectGrafic* object) override;
     virtual void AddObjectsInRows(const std::vector<CObiectGrafic*>& symbols);
-    virtual void InsertObjectAt(CObiectGrafic* object, int index);
-    virtual void RemoveObject(CObiectGrafic* object);
+    void InsertObjectAt(CObiectGrafic* object, int index) override;
+    void RemoveObject(CObiectGrafic* object) override;
     // Takes a line out of the diagram with its label, detached from its ends,
     // and frees them.
     void FreeLine(CRelatieGrafica* line);
-    virtual int IndexOf(const CObiectGrafic* object) const;
+    int IndexOf(const CObiectGrafic* object) const override;
     virtual CObiectGrafic* GetObjectAt(int index) const;
     // Whole printable pages covering every object.
     virtual CSize GetDiagramSize();
     CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
     void SymbolEntityChanged() override { m_symbolIndexValid = false; }
-    virtual void SelectSymbolsOf(QLMKERNELID id);
+    void SelectSymbolsOf(QLMKERNELID id) override;
     virtual void SelectInRect(CRect rect, IGraficView* view, CDC* dc);
     virtual void SelectObject(IGraficView* view, CDC* dc, CObiectGrafic* object, BOOL exclusive);
     virtual void DeselectAll(IGraficView* view, CDC* dc);
@@ -91,7 +91,7 @@ public:
     virtual int ReservedQuery() { return 0; }
     virtual void MarkSymbolsOf(QLMKERNELID id);
     virtual void RelayoutAll();
-    virtual void UpdateProperties();
+    void UpdateProperties() override;
 
     // ---- the model and the layout
     // Brings the diagram in step with the model: here only the layout; the
@@ -102,6 +102,8 @@ public:
     virtual void AutoPlace();
     // Keeps the layout and only pushes apart nodes closer than 10 units.
     virtual void ArrangeDiagram();
+    // "Arrange Diagram": ArrangeDiagram, then every view shows the result.
+    void OnArrangeDiagram();
     // The nodes (every CNod, in drawing order) and the polylines of the
     // diagram; answer how many there are.
     virtual int CollectNodes();
@@ -126,10 +128,15 @@ public:
     virtual void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y);
     // A drag that moved ends in one move command (diagrams with undoable moves).
     virtual void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
-    // Prepares every selected object and removes and frees those that agree;
-    // FALSE when one refused (it stays, deselected).
+    // Class and module diagrams delete through an undoable CmdDelGraficDoc
+    // (clients dialog on); the other kinds prepare every selected object and
+    // remove those that agree, FALSE when one refused (it stays, deselected).
     virtual BOOL DeleteSelection(IGraficView* view, CDC* dc);
     virtual BOOL DeleteSelectedSymbols();
+    // Selects the entity's symbols and deletes them through a CmdDelGraficDoc
+    // with the first view and no clients dialog; inside a deletion being
+    // recorded it joins that deletion's macro, so one undo restores both.
+    void DeleteSymbolsOf(QLMKERNELID id) override;
     // A new snapshot of every object's geometry (the caller's).
     CDocSnapshot* TakeSnapshot();
     // Each copy's geometry back onto its own object, when still here.
@@ -139,11 +146,11 @@ public:
 
     // ---- non-virtual
     CDocGraphicalInfo* GetGraphicalInfo() const { return m_settings; }
-    const std::vector<CObiectGrafic*>& GetObjectArray() const { return m_objects; }
+    const std::vector<CObiectGrafic*>& GetObjectArray() const override { return m_objects; }
     const std::vector<CObiectGrafic*>& GetSelectionList() const { return m_selection; }
     // The normalised rectangles of the selected objects united (empty: none).
     CRect UnionOfSelection() const;
-    void SetSelection(const std::vector<CObiectGrafic*>& objects);
+    void SetSelection(const std::vector<CObiectGrafic*>& objects) override;
     CRect GetSelectionBounds() const { return m_selectionBounds; }
     void AddSymbolAtOrigin(CObiectGrafic* symbol);
     BOOL IsReadOnly() const { return m_readOnly; }
@@ -155,6 +162,7 @@ public:
 
     // ---- IGraficDoc
     void SetModifiedFlag(BOOL modified) override { CDocument::SetModifiedFlag(modified); }
+    BOOL IsModified() override { return CDocument::IsModified(); }
     void UpdateAllViews(LPARAM hint) override { CDocument::UpdateAllViews(nullptr, hint, nullptr); }
     std::vector<CObiectGrafic*> GetSelection() override { return m_selection; }
     void SetActiveEditor(CObiectGrafic* note) override { m_activeEditor = note; }
@@ -190,6 +198,8 @@ protected:
     void ReplaceSettings(CDocGraphicalInfo* settings);
     // Whether drags of this kind become move commands.
     virtual BOOL RecordsMoves() { return FALSE; }
+    // Whether deleting the selection goes through a command.
+    virtual BOOL DeletesByCommand() { return FALSE; }
     // Removes the selected objects still marked and frees them; answers
     // the area they covered.
     CRect RemoveMarkedSelection();
@@ -228,4 +238,6 @@ protected:
     // Scratch arrays of the layout, valid during one run.
     std::vector<CNod*> m_nodes;
     std::vector<CRelatieGraficaCompusa*> m_polylines;
+
+    DECLARE_MESSAGE_MAP()
 };

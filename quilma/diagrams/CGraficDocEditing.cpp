@@ -5,6 +5,9 @@
 
 #include "framework/gdi/CDC.h"
 #include "quilma/diagrams/CDocSnapshot.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/PropertiesLock.h"
 #include "quilma/diagrams/CmdMoveDocument.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -300,15 +304,21 @@ void CGraficDoc::RestoreGeometry(const CDocSnapshot& snapshot)
 
 CRect CGraficDoc::RemoveMarkedSelection()
 {
-    std::vector<CObiectGrafic*> chosen = m_selection;
     m_selection.clear();
     CRect area;
     bool first = true;
-    GarbageCollector* reclaimer = GarbageCollector::GetInstance();
-    for (CObiectGrafic* object : chosen)
+    // Every object marked selected goes, not only the list's: the lines a
+    // node's preparation selected, a line's label and control vertex. They
+    // stay with the reclaimer, since a command may still hold them.
+    std::vector<CObiectGrafic*> kept;
+    kept.reserve(m_objects.size());
+    for (CObiectGrafic* object : m_objects)
     {
-        if (!object->IsSelected() || IndexOf(object) < 0)
+        if (object == nullptr || !object->IsSelected())
+        {
+            kept.push_back(object);
             continue;
+        }
         const CRect rect = Normalised(object->GetBoundingRect());
         if (first)
             area = rect;
@@ -319,17 +329,32 @@ CRect CGraficDoc::RemoveMarkedSelection()
             area = united;
         }
         first = false;
-        ForgetSymbolIndex();
-        m_objects.erase(std::find(m_objects.begin(), m_objects.end(), object));
         if (m_activeEditor == object)
             m_activeEditor = nullptr;
-        reclaimer->Free(object);
+    }
+    if (kept.size() != m_objects.size())
+    {
+        ForgetSymbolIndex();
+        m_objects.swap(kept);
     }
     return area;
 }
 
 BOOL CGraficDoc::DeleteSelection(IGraficView* view, CDC* dc)
 {
+    if (DeletesByCommand())
+    {
+        // One undoable step through the command manager: the clients dialog
+        // for each entity, the model deletions recorded in one macro.
+        CommandManager* manager = CommandManager::GetCurrent();
+        if (manager == nullptr)
+            return FALSE;
+        std::optional<PropertiesLock> lock;
+        if (m_selection.size() > 1)
+            lock.emplace();
+        DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 0, *manager));
+        return TRUE;
+    }
     if (m_selection.empty())
         return TRUE;
     BOOL result = TRUE;
@@ -346,6 +371,16 @@ BOOL CGraficDoc::DeleteSelection(IGraficView* view, CDC* dc)
     m_currentEntity = 0;
     UpdateProperties();
     return result;
+}
+
+void CGraficDoc::DeleteSymbolsOf(QLMKERNELID id)
+{
+    SelectSymbolsOf(id);
+    CommandManager* manager = CommandManager::GetCurrent();
+    if (m_selection.empty() || manager == nullptr)
+        return;
+    auto* view = m_views.empty() ? nullptr : dynamic_cast<IGraficView*>(m_views.front());
+    DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 1, *manager));
 }
 
 BOOL CGraficDoc::DeleteSelectedSymbols()

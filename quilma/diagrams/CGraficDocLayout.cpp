@@ -8,12 +8,17 @@
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/resources/QuilmaCommands.h"
 
 #include <algorithm>
 #include <deque>
 #include <new>
 #include <unordered_map>
 #include <utility>
+
+BEGIN_MESSAGE_MAP(CGraficDoc, CDocument)
+    ON_COMMAND(ID_TOOLS_ARRANGE_DIAGRAM, OnArrangeDiagram)
+END_MESSAGE_MAP()
 
 namespace
 {
@@ -589,4 +594,10 @@ void CGraficDoc::ArrangeDiagram()
     for (CNod* node : moved)
         node->UpdateLines();
     UpdateAllViews(0);
+}
+
+void CGraficDoc::OnArrangeDiagram()
+{
+    ArrangeDiagram();
+    CDocument::UpdateAllViews(nullptr, 0, nullptr);
 }

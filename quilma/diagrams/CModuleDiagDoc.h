@@ -29,6 +29,7 @@ protected:
     void DropStaleUses();
 
     BOOL RecordsMoves() override { return TRUE; }
+    BOOL DeletesByCommand() override { return TRUE; }
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;

@@ -41,3 +41,9 @@ LOGFONT IGraficDoc::GetDerivationLabelFont()
 {
     return MakeRecordFont(-10);
 }
+
+const std::vector<CObiectGrafic*>& IGraficDoc::GetObjectArray() const
+{
+    static const std::vector<CObiectGrafic*> none;
+    return none;
+}

@@ -11,10 +11,12 @@
 #include <vector>
 
 class CArchive;
+class CClassGraphicalInfo;
 class CFont;
 class CmdCommand;
 class CObiectGrafic;
 class CObjectWithProperties;
+class CRelationGraphicalInfo;
 class IGraficDoc;
 class CRelatieGrafica;
 class QLMClass;
@@ -127,6 +129,37 @@ public:
     virtual COLORREF GetUseColor() { return 0; }
     // A symbol of the document now shows another entity.
     virtual void SymbolEntityChanged() {}
+
+    // What the commands call: the object array and its order, the selection,
+    // the modified flag and the properties window.
+    virtual const std::vector<CObiectGrafic*>& GetObjectArray() const;
+    // The object's index in drawing order; -1 when the document lacks it.
+    virtual int IndexOf(const CObiectGrafic* object) const
+    {
+        (void)object;
+        return -1;
+    }
+    virtual void RemoveObject(CObiectGrafic* object) { (void)object; }
+    virtual void InsertObjectAt(CObiectGrafic* object, int index)
+    {
+        (void)object;
+        (void)index;
+    }
+    // Empties the selection list, then selects and appends each object.
+    virtual void SetSelection(const std::vector<CObiectGrafic*>& objects) { (void)objects; }
+    // Selects every visible symbol of the entity (nothing else).
+    virtual void SelectSymbolsOf(QLMKERNELID id) { (void)id; }
+    virtual BOOL IsModified() { return FALSE; }
+    // The element whose diagram this is (0: none).
+    virtual QLMKERNELID GetElementId() { return 0; }
+    virtual void SetCurrentEntity(QLMKERNELID id) { (void)id; }
+    // The properties window shows the selection (or the display settings).
+    virtual void UpdateProperties() {}
+    // Class-diagram settings that new symbols copy: the class boxes', the
+    // inheritance lines' and the derivation lines' (null: not a class diagram).
+    virtual CClassGraphicalInfo* GetClassGraphicalInfo() const { return nullptr; }
+    virtual CRelationGraphicalInfo* GetInheritanceInfo() const { return nullptr; }
+    virtual CRelationGraphicalInfo* GetDerivationInfo() const { return nullptr; }
 };
 
 // The application, its main frame and its dialogs as symbols see them.

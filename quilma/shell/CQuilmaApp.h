@@ -121,6 +121,10 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // "Undo list..." and "Redo list...": the list dialog, then as many steps
+    // as the user picked.
+    void OnEditUndoList();
+    void OnEditRedoList();
     void OnUpdateAddInCommand(CCmdUI* pCmdUI);
     // The folder list of the kind (a string id of a value name): the profile
     // value; an unwritten one reads as the data folder's default.

@@ -6,6 +6,7 @@
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CCmdUI.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/graphics/COMTClass.h"
 #include "framework/core/Assert.h"
 #include "quilma/shell/ShellStrings.h"
@@ -22,6 +23,30 @@ void CQuilmaApp::OnEditRedo()
     const int done = m_commandManager.Redo();
     ASSERT(done != 0);
     (void)done;
+}
+
+void CQuilmaApp::OnEditUndoList()
+{
+    if (m_commandManager.GetUndoCount() == 0)
+        return;
+    DLGCommandList dialog(0, m_commandManager.GetUndoList(), m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    ASSERT(dialog.GetSelectedCount() != 0);
+    if (dialog.GetSelectedCount() > 0)
+        m_commandManager.UndoMultiple(dialog.GetSelectedCount());
+}
+
+void CQuilmaApp::OnEditRedoList()
+{
+    if (m_commandManager.GetRedoCount() == 0)
+        return;
+    DLGCommandList dialog(1, m_commandManager.GetRedoList(), m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    ASSERT(dialog.GetSelectedCount() != 0);
+    if (dialog.GetSelectedCount() > 0)
+        m_commandManager.RedoMultiple(dialog.GetSelectedCount());
 }
 
 void CQuilmaApp::OnUpdateEditUndo(CCmdUI* pCmdUI)

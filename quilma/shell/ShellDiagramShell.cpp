@@ -10,6 +10,7 @@
 #include "quilma/commands/MemberHandOffs.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMClass.h"
@@ -55,7 +56,7 @@ BOOL ShellDiagramShell::ChooseFont(LOGFONT& font, COLORREF& color)
 
 void ShellDiagramShell::CmdDelRelatieGrafica(CRelatieGrafica* line)
 {
-    DeletionCommands::RunDeletion(m_app.GetCommandManager(), DeletionCommands::MakeDeleteRelationLine(line));
+    DeletionCommands::DeleteRelationLine(m_app.GetCommandManager(), line);
 }
 
 BOOL ShellDiagramShell::ExecuteCommand(CmdCommand* command)
@@ -212,6 +213,16 @@ BOOL ShellDiagramShell::EmptyAndCloseDiagram(IGraficView* view)
         return FALSE;
     CloseDiagram(view);
     return TRUE;
+}
+
+BOOL ShellDiagramShell::ShowClients(QLMKERNELID id)
+{
+    QLMKernelInterface& kernel = m_app.GetKernel();
+    QLMProjectEntity* entity = kernel.GetProject() != nullptr ? kernel.GetEntity(id) : nullptr;
+    if (entity == nullptr)
+        return TRUE;
+    DLGClients dialog(entity, nullptr, m_app.m_pMainWnd);
+    return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 
 BOOL ShellDiagramShell::IsRecording()

@@ -40,6 +40,8 @@ public:
     void CloseDiagram(IGraficView* view) override;
     BOOL EmptyAndCloseDiagram(IGraficView* view) override;
     BOOL IsRecording() override;
+    // The clients dialog for the entity (an unknown entity has none to ask about).
+    BOOL ShowClients(QLMKERNELID id) override;
     BOOL CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document) override;
 
 private:

@@ -60,6 +60,9 @@ public:
     void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnGoToStateDiagram();
     void OnNewAttribute();
+    // "&Clients": the clients dialog for the entity of the symbol under the
+    // last click.
+    void OnClassClients();
     void OnNewMethod();
     void OnSetPrincipal();
     void OnGoToParent();

@@ -68,6 +68,14 @@ void CClassDiagView::OnNewAttribute()
         box->NewAttribute();
 }
 
+void CClassDiagView::OnClassClients()
+{
+    CObiectGrafic* symbol = ObjectAtLastPoint();
+    IDiagramShell* shell = GetDiagramShell();
+    if (symbol != nullptr && symbol->GetEntityId() != 0 && shell != nullptr)
+        shell->ShowClients(symbol->GetEntityId());
+}
+
 void CClassDiagView::OnNewMethod()
 {
     if (auto* box = dynamic_cast<COMTClass*>(ObjectAtLastPoint()))

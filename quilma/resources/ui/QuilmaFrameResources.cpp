@@ -185,6 +185,42 @@ void AddSaveAs(CResourceModule& m)
     m.AddDialog(d);
 }
 
+void AddClients(CResourceModule& m)
+{
+    DialogResource d;
+    d.nID = 315;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+    d.cx = 300;
+    d.cy = 160;
+    d.caption = "Clients";
+    d.items = {
+        {"SysListView32", "", 1382, 7, 7, 286, 124,
+         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0},
+        {"BUTTON", "&Definition", 1433, 7, 139, 60, 14, WS_VISIBLE | WS_TABSTOP, 0},
+        {"BUTTON", "OK", 1, 179, 139, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 243, 139, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    };
+    m.AddDialog(d);
+}
+
+void AddCommandList(CResourceModule& m)
+{
+    DialogResource d;
+    d.nID = 331;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.cx = 200;
+    d.cy = 180;
+    d.caption = "Undo list";
+    d.items = {
+        {"SysListView32", "", 1109, 7, 7, 186, 130,
+         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0},
+        {"STATIC", "No command selected", 1432, 7, 142, 186, 8, WS_VISIBLE, 0},
+        {"BUTTON", "OK", 1, 87, 159, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 143, 159, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    };
+    m.AddDialog(d);
+}
+
 } // namespace
 
 void QlmAddFrameResources(CResourceModule& m)
@@ -200,4 +236,6 @@ void QlmAddFrameResources(CResourceModule& m)
     m.AddStrings({{0xE701, "CAP"}, {0xE702, "NUM"}, {0xE703, "SCRL"}});
     AddOutputPage(m);
     AddSaveAs(m);
+    AddClients(m);
+    AddCommandList(m);
 }

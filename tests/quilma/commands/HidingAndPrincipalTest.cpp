@@ -54,7 +54,7 @@ TEST_F(HidingTest, AClassThatIsHiddenRecordsTheLineDeletionsOnceAndRedoReplaysTh
     int built = 0;
     std::vector<std::string> hidden;
     HidingSteps::Steps steps;
-    steps.deleteSelection = [&](CGraficDoc* document, IGraficView*)
+    steps.deleteSelection = [&](IGraficDoc* document, IGraficView*)
     {
         ++built;
         EXPECT_EQ(document, &storeDiagram);
@@ -175,7 +175,7 @@ TEST_F(HidingTest, HidingAClassTakesTheLinesFromOtherModulesOutOfTheirDiagramAnd
     ASSERT_NE(storeDiagram.FindSymbolOf(linkId), nullptr);
     ports.application.firstViews[&storeDiagram] = &view;
     HidingSteps::Steps steps;
-    steps.deleteSelection = [&](CGraficDoc* document, IGraficView* firstView)
+    steps.deleteSelection = [&](IGraficDoc* document, IGraficView* firstView)
     { return DeletionCommands::MakeDeleteSelection(document, firstView, 0, *manager); };
     HidingSteps::Install(steps);
 

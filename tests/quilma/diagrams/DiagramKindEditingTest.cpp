@@ -8,6 +8,10 @@
 #include "quilma/commands/CmdCommand.h"
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/graphics/CNod.h"
@@ -39,6 +43,8 @@ public:
         translated.push_back({line, document});
         return TRUE;
     }
+    // The clients dialog confirmed.
+    BOOL ShowClients(QLMKERNELID) override { return TRUE; }
     std::vector<std::pair<CObiectGrafic*, IGraficDoc*>> translated;
 };
 
@@ -64,6 +70,14 @@ protected:
     {
         KindEditingTest::SetUp();
         kernel = std::make_unique<QLMKernelInterface>();
+        // The command manager and the kernel's command port as the program
+        // builds them: deleting a box deletes through a recorded command.
+        CommandManager::ResetInstanceCount();
+        manager = std::make_unique<CommandManager>(100);
+        DeleteCommandFactory factory;
+        DeletionCommands::FillFactory(factory, *manager);
+        commands = std::make_unique<KernelCommands>(*manager, factory);
+        kernel->SetCommands(commands.get());
         CStringArray arguments;
         arguments.Add("new");
         arguments.Add("P");
@@ -80,12 +94,17 @@ protected:
     }
     void TearDown() override
     {
+        manager.reset();
         doc.DeleteContents();
         kernel.reset();
+        commands.reset();
+        CommandManager::ResetInstanceCount();
         KindEditingTest::TearDown();
     }
     QLMClass* Class() { return dynamic_cast<QLMClass*>(kernel->GetEntity(account)); }
 
+    std::unique_ptr<CommandManager> manager;
+    std::unique_ptr<KernelCommands> commands;
     std::unique_ptr<QLMKernelInterface> kernel;
     QLMKERNELID module = 0, account = 0, balance = 0, owner = 0, deposit = 0;
     CClassDiagDoc doc;
@@ -138,7 +157,13 @@ TEST_F(ClassDeletionTest, WithoutAChosenMemberOfTheBoxTheBoxIsDeleted)
     EXPECT_TRUE(doc.DeleteSelection(&view, &dc));
     EXPECT_TRUE(running.commands.empty());
     EXPECT_TRUE(doc.GetObjectArray().empty());
-    EXPECT_EQ(Class()->GetAttributes().GetSize(), 2); // symbols only
+    // The box was the class's own: the class goes with it, undoably.
+    EXPECT_EQ(kernel->GetEntity(account), nullptr);
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo  delete"));
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(doc.GetObjectArray(), std::vector<CObiectGrafic*>{box});
+    ASSERT_NE(Class(), nullptr);
+    EXPECT_EQ(Class()->GetAttributes().GetSize(), 2);
 }
 
 TEST_F(ClassDeletionTest, TwoSelectedSymbolsAreDeletedWhateverTheChosenMember)

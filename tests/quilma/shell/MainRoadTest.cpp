@@ -16,6 +16,8 @@
 #include "quilma/dialogs/CFlatToolBar.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/CZoomBox.h"
+#include "quilma/dialogs/DLGClients.h"
+#include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
@@ -38,6 +40,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -385,6 +388,89 @@ TEST_F(MainRoad, TheTemplateConstraintAndAssociationClassButtonsMakeWhatTheirGes
     ASSERT_NE(association, nullptr);
     ASSERT_NE(association->GetAssociationClass(), nullptr);
     EXPECT_EQ(association->GetAssociationClass()->GetId(), boxes[3]->GetEntityId());
+}
+
+TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFiles)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    const std::vector<CPoint> centres = {CPoint(100, 120), CPoint(400, 120)};
+    for (CPoint client : centres)
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(view, client);
+    }
+    ClickTool(ID_TOOL_ASSOCIATION);
+    DragAt(view, centres[0], centres[1]);
+    ASSERT_EQ(document->GetObjectArray().size(), 3u);
+    // The second class is the association's target: its source is its client.
+    const QLMKERNELID second = Boxes(document).back()->GetEntityId();
+    const QLMKERNELID line = document->GetObjectArray().back()->GetEntityId();
+
+    // The clients dialog is confirmed; the undo list gets a click on its first row.
+    std::vector<std::string> asked;
+    auto previous = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        CString caption;
+        dialog->GetWindowText(caption);
+        if (dynamic_cast<DLGClients*>(dialog) != nullptr)
+        {
+            asked.push_back(caption.GetString());
+            return IDOK;
+        }
+        if (auto* list = dynamic_cast<DLGCommandList*>(dialog))
+        {
+            asked.push_back(caption.GetString());
+            auto* tree = qobject_cast<QTreeWidget*>(list->GetList().GetWidget());
+            if (tree == nullptr || tree->topLevelItem(0) == nullptr)
+                return IDCANCEL;
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(tree->topLevelItem(0)).center());
+            return IDOK;
+        }
+        return previous(dialog);
+    };
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Road";
+    ASSERT_TRUE(fs::exists(folder / "A.der"));
+    const std::string diagramBefore = ReadBytes(folder / "A.der");
+    const std::string projectBefore = ReadBytes(folder / "Road.prj");
+
+    ClickAt(view, centres[1]);
+    ASSERT_EQ(document->GetSelectionList().size(), 1u);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Delete);
+    AfxPumpMessages();
+    EXPECT_EQ(asked.size(), 1u) << "one question for the one selected class";
+    EXPECT_EQ(document->GetObjectArray().size(), 1u) << "the class and its association";
+    EXPECT_EQ(Kernel().GetEntity(second), nullptr);
+    EXPECT_EQ(Kernel().GetEntity(line), nullptr);
+
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_NE(Kernel().GetEntity(second), nullptr);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->GetObjectArray().size(), 1u);
+    // "Undo list..." with its first row: the deletion is undone once more.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EDIT_UNDO_LIST, 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back(), "Undo list");
+    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_NE(Kernel().GetEntity(line), nullptr);
+
+    document->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_EQ(ReadBytes(folder / "A.der"), diagramBefore);
+    EXPECT_EQ(ReadBytes(folder / "Road.prj"), projectBefore);
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    auto* reopened = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetGraficDoc()->GetObjectArray().size(), 3u);
 }
 
 } // namespace

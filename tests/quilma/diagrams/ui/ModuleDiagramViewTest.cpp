@@ -208,6 +208,27 @@ TEST_F(ModuleViewTest, TheUseToolJoinsTwoDifferentModulesOnly)
     }
 }
 
+TEST_F(ModuleViewTest, DeletingAUseStillNeededByClassesShowsWhyAndKeepsTheLine)
+{
+    OpenModuleView();
+    Command(ID_TOOL_USE_RELATION);
+    Drag(shopBox->GetCenter(), bankBox->GetCenter());
+    ASSERT_EQ(Symbols<COMTUse>().size(), 1u);
+    COMTUse* line = Symbols<COMTUse>().front();
+    // A class of the shop uses a class of the bank.
+    shop->AddReference(bankId);
+    moduleDiagram->DeselectAll(nullptr, nullptr);
+    moduleDiagram->SetSelection({line});
+    const int undoCount = manager->GetUndoCount();
+    Key(Qt::Key_Delete);
+    EXPECT_GE(moduleDiagram->IndexOf(line), 0);
+    EXPECT_FALSE(line->IsSelected());
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"You can't delete this use relation,because one class from the "
+                                                       "source module makes use of one class from the target module."});
+    EXPECT_NE(shop->FindUseOf(Get<QLMModule>(bankId)), nullptr) << "the use stays";
+    EXPECT_LE(manager->GetUndoCount(), undoCount + 1);
+}
+
 TEST_F(ModuleViewTest, OfOverlappingModulesTheTopOneIsTheEnd)
 {
     const QLMKERNELID vaultId = kernel->AddTopModule(0);

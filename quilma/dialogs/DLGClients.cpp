@@ -1,0 +1,119 @@
+#include "quilma/dialogs/DLGClients.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/dialogs/DialogsPorts.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMType.h"
+
+IMPLEMENT_DYNAMIC(DLGClients, CDialog)
+
+BEGIN_MESSAGE_MAP(DLGClients, CDialog)
+    ON_BN_CLICKED(DLGClients::kDefinition, OnDefinition)
+END_MESSAGE_MAP()
+
+namespace
+{
+// The text of a kind of use; the three kinds have texts of their own.
+CString KindText(DWORD kind)
+{
+    CString text;
+    if (text.LoadString(UINT(kind)))
+        return text;
+    switch (kind)
+    {
+    case IDS_CLIENT_CLASS:
+        return "Class";
+    case IDS_CLIENT_OBJECT:
+        return "Object";
+    case IDS_CLIENT_PROPERTY:
+        return "Property";
+    default:
+        return CString();
+    }
+}
+
+// Each cell holds at most 255 characters.
+CString Cell(const CString& text)
+{
+    return text.GetLength() > 255 ? text.Left(255) : text;
+}
+} // namespace
+
+DLGClients::DLGClients(QLMProjectEntity* entity, CObiectGrafic* symbol, CWnd* pParentWnd)
+    : CDialog(IDD, pParentWnd), m_entity(entity), m_symbol(symbol)
+{
+    ASSERT(entity != nullptr);
+}
+
+void DLGClients::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kList, m_list);
+}
+
+BOOL DLGClients::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_entity == nullptr)
+    {
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    SetWindowText("Clients of " + m_entity->GetName());
+    CRect client;
+    m_list.GetClientRect(&client);
+    const int third = client.Width() / 3;
+    m_list.InsertColumn(0, "Name", LVCFMT_LEFT, third);
+    m_list.InsertColumn(1, "Parent", LVCFMT_LEFT, third);
+    m_list.InsertColumn(2, "Description", LVCFMT_LEFT, client.Width() - 2 * third);
+
+    CDWordArray kinds;
+    m_clients.RemoveAll();
+    if (!m_entity->GetClients(m_clients, kinds))
+    {
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    ASSERT(m_clients.GetSize() == kinds.GetSize());
+    if (m_clients.GetSize() == 0)
+    {
+        if (ICommandOutput* output = GetCommandPorts().output)
+        {
+            output->ShowOutputBar();
+            output->AddInformation("No clients for this entity.", 1, 1);
+        }
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    for (int i = 0; i < int(m_clients.GetSize()); ++i)
+    {
+        QLMProjectEntity* client = m_clients[i];
+        if (client == nullptr)
+            continue;
+        QLMProjectEntity* owner = client->GetOwner();
+        const int row = m_list.InsertItem(m_list.GetItemCount(), Cell(client->GetName()));
+        m_list.SetItemText(row, 1, Cell(owner != nullptr ? owner->GetName() : CString()));
+        m_list.SetItemText(row, 2, Cell(i < int(kinds.GetSize()) ? KindText(kinds[i]) : CString()));
+        m_list.SetItemData(row, DWORD_PTR(client));
+    }
+    m_list.SetFocus();
+    return FALSE;
+}
+
+void DLGClients::OnDefinition()
+{
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0)
+        return;
+    auto* entity = reinterpret_cast<QLMProjectEntity*>(m_list.GetItemData(row));
+    if (entity == nullptr)
+        return;
+    // A parameter or a message is shown through its owner.
+    const bool owned = entity->IsKindOf(RUNTIME_CLASS(QLMParameter)) ||
+                       CString(entity->GetRuntimeClass()->m_lpszClassName) == "QLMMessage";
+    if (owned && entity->GetOwner() != nullptr)
+        entity = entity->GetOwner();
+    if (IDialogsApplication* application = GetDialogsApplication())
+        application->ShowSymbol(entity->GetId());
+}

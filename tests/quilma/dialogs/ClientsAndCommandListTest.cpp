@@ -1,0 +1,224 @@
+// The clients dialog and the undo/redo list dialog, opened modally as the
+// program opens them and answered through the windows.
+
+#include "DialogsTestSupport.h"
+
+#include "framework/ui/ModalHook.h"
+#include "quilma/commands/CmdCommand.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/dialogs/DLGClients.h"
+#include "quilma/dialogs/DLGCommandList.h"
+#include "quilma/dialogs/DialogsPorts.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class RecordingOutput : public ICommandOutput
+{
+public:
+    void ShowOutputBar() override { ++shown; }
+    void AddError(const CString& text, int, QLMKERNELID) override { lines.push_back("error " + std::string(text)); }
+    void AddInformation(const CString& text, int, QLMKERNELID) override
+    {
+        lines.push_back("information " + std::string(text));
+    }
+    void RecalcLayout() override {}
+    int shown = 0;
+    std::vector<std::string> lines;
+};
+
+class RecordingApplication : public IDialogsApplication
+{
+public:
+    void ShowSymbol(QLMKERNELID id) override { shown.push_back(id); }
+    void RefreshProperties(CObjectWithProperties*) override {}
+    std::vector<QLMKERNELID> shown;
+};
+
+// A command that only counts; its description is its name.
+class Step : public CmdCommand
+{
+public:
+    explicit Step(const char* name) : m_name(name) {}
+    int Execute() override { return SetExecuted(); }
+    int Unexecute() override { return ClearExecuted(); }
+    CString GetDescription() override { return m_name; }
+
+private:
+    CString m_name;
+};
+
+std::vector<std::string> Rows(CListCtrl& list, int column = 0)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        rows.push_back(list.GetItemText(i, column).GetString());
+    return rows;
+}
+
+// Clicks a row of the list with the mouse.
+void ClickRow(CListCtrl& list, int row)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->topLevelItem(row), nullptr);
+    const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+class ClientsAndCommandList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureDialogsApp();
+        kernel = std::make_unique<QLMKernelInterface>();
+        CStringArray arguments;
+        arguments.Add("new");
+        arguments.Add("P");
+        kernel->NewProject(arguments);
+        module = kernel->AddTopModule(0);
+        CommandPorts ports;
+        ports.output = &output;
+        SetCommandPorts(ports);
+        SetDialogsApplication(&application);
+    }
+    void TearDown() override
+    {
+        SetDialogsApplication(nullptr);
+        SetCommandPorts(CommandPorts{});
+        kernel.reset();
+        GarbageCollector::Destroy();
+    }
+
+    std::unique_ptr<QLMKernelInterface> kernel;
+    QLMKERNELID module = 0;
+    RecordingOutput output;
+    RecordingApplication application;
+    CScriptedModalHook hook;
+};
+
+TEST_F(ClientsAndCommandList, TheClientsDialogListsTheUsersAndShowsOneOnDefinition)
+{
+    const QLMKERNELID order = kernel->AddClass(module, 0, "Order");
+    const QLMKERNELID customer = kernel->AddClass(module, 0, "Customer");
+    ASSERT_NE(kernel->AddAssociation(customer, order).first, 0u);
+    CString caption;
+    std::vector<std::string> names, parents, kinds;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        dialog->GetWindowText(caption);
+        CListCtrl& list = static_cast<DLGClients*>(dialog)->GetList();
+        names = Rows(list, 0);
+        parents = Rows(list, 1);
+        kinds = Rows(list, 2);
+        if (list.GetItemCount() > 0)
+        {
+            list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            dialog->SendMessage(WM_COMMAND, DLGClients::kDefinition, 0);
+        }
+        return IDCANCEL;
+    };
+    DLGClients dialog(kernel->GetEntity(order), nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(caption, CString("Clients of Order"));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Customer");
+    EXPECT_EQ(parents.front(), std::string(kernel->GetEntity(module)->GetName()));
+    EXPECT_EQ(kinds.front(), "Class");
+    EXPECT_EQ(application.shown, std::vector<QLMKERNELID>{customer}) << "the dialog stays open";
+    EXPECT_TRUE(output.lines.empty());
+}
+
+TEST_F(ClientsAndCommandList, AnEntityWithoutClientsIsConfirmedAtOnceAndSaysSo)
+{
+    const QLMKERNELID lonely = kernel->AddClass(module, 0, "Lonely");
+    int asked = 0;
+    hook.onDialog = [&](CDialog*) -> INT_PTR
+    {
+        ++asked;
+        return IDCANCEL;
+    };
+    DLGClients dialog(kernel->GetEntity(lonely), nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(asked, 0) << "nothing to ask";
+    EXPECT_EQ(output.lines, std::vector<std::string>{"information No clients for this entity."});
+    EXPECT_EQ(output.shown, 1);
+}
+
+TEST_F(ClientsAndCommandList, AClickOnTheThirdRowPicksTheThreeMostRecentCommands)
+{
+    CommandManager::ResetInstanceCount();
+    CommandManager manager(100);
+    std::vector<Step*> steps;
+    for (const char* name : {"one", "two", "three", "four", "five"})
+    {
+        steps.push_back(new Step(name));
+        ASSERT_TRUE(manager.Execute(steps.back()));
+    }
+    struct Seen
+    {
+        CString caption;
+        std::vector<std::string> rows;
+        bool okBefore = true;
+        bool okAfter = false;
+        CString statusBefore, statusAfter;
+        std::vector<int> selected;
+    } seen;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* list = static_cast<DLGCommandList*>(dialog);
+        dialog->GetWindowText(seen.caption);
+        seen.rows = Rows(list->GetList());
+        seen.okBefore = dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+        dialog->GetDlgItemText(DLGCommandList::kStatus, seen.statusBefore);
+        ClickRow(list->GetList(), 2);
+        seen.okAfter = dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+        dialog->GetDlgItemText(DLGCommandList::kStatus, seen.statusAfter);
+        for (int row = 0; row < list->GetList().GetItemCount(); ++row)
+            if (list->GetList().GetItemState(row, LVIS_SELECTED) != 0)
+                seen.selected.push_back(row);
+        return IDOK;
+    };
+    DLGCommandList dialog(0, manager.GetUndoList());
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(seen.caption, CString("Undo list"));
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"five", "four", "three", "two", "one"}));
+    EXPECT_FALSE(seen.okBefore) << "OK waits for a click";
+    EXPECT_EQ(seen.statusBefore, CString("No command selected"));
+    EXPECT_TRUE(seen.okAfter);
+    EXPECT_EQ(seen.statusAfter, CString("3 commands selected"));
+    EXPECT_EQ(seen.selected, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(dialog.GetSelectedCount(), 3);
+    EXPECT_TRUE(manager.UndoMultiple(dialog.GetSelectedCount()));
+    EXPECT_EQ(manager.GetUndoCount(), 2);
+    EXPECT_EQ(manager.GetRedoCount(), 3);
+
+    // The redo list starts from the command undone last.
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        dialog->GetWindowText(seen.caption);
+        seen.rows = Rows(static_cast<DLGCommandList*>(dialog)->GetList());
+        return IDCANCEL;
+    };
+    DLGCommandList redo(1, manager.GetRedoList());
+    EXPECT_EQ(redo.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen.caption, CString("Redo list"));
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"three", "four", "five"}));
+    EXPECT_EQ(redo.GetSelectedCount(), 0);
+}
+
+} // namespace

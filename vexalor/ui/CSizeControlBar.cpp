@@ -261,14 +261,29 @@ void CSizeControlBar::OnLButtonUp(UINT nFlags, CPoint point)
         if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->OnBarCheck(UINT(GetDlgCtrlID()) & 0xFFFF);
 }
 
+void CSizeControlBar::ReleaseButton()
+{
+    // A press that lost the mouse ends as the toolbar's does: nothing pressed, nothing captured.
+    if (m_nCapturedButton < 0) return;
+    const int button = m_nCapturedButton;
+    m_nCapturedButton = -1;
+    if (m_buttons[button] == kPressed) m_buttons[button] = kNormal;
+    InvalidateButton(button);
+    UpdateWindow();
+}
+
 void CSizeControlBar::OnCaptureChanged(CWnd* pWnd)
 {
+    ReleaseButton();
     CEControlBar::OnCaptureChanged(pWnd);
 }
 
 void CSizeControlBar::OnCancelMode()
 {
     CEControlBar::OnCancelMode();
+    const bool held = m_nCapturedButton >= 0 && GetCapture() == this;
+    ReleaseButton();
+    if (held) ReleaseCapture();
 }
 
 // ---- size -------------------------------------------------------------------------------------------

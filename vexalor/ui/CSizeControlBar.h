@@ -69,6 +69,7 @@ protected:
     void DrawGripper(CDC* pDC);
     void DrawButton(CDC* pDC, int i, BOOL bHot);
     void InvalidateButton(int i);
+    void ReleaseButton();
     void UpdateHotButton();
     // A toolbar right-aligned in a strip along the top of the inside, the list below it.
     void LayoutToolAndList(CToolBarCtrl& toolBar, CWnd& list);

@@ -4,6 +4,7 @@
 
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/WindowDC.h"
+#include "vexalor/resources/resource.h"
 #include "vexalor/ui/CEDockBar.h"
 #include "vexalor/ui/CEToolBar.h"
 #include "vexalor/ui/CSizeControlBar.h"
@@ -88,6 +89,7 @@ struct Rig
         Bar* raw = bar.get();
         bar->EnableDocking(CBRS_ALIGN_ANY);
         raw->m_pDockBar = dock;
+        frame->AddControlBar(raw);
         names[raw] = name;
         bars.push_back(std::move(bar));
         return raw;
@@ -428,5 +430,176 @@ TEST_F(DockLayoutTest, ALayoutDuringASplitterDragStillAppliesTheDrag)
         QTest::mouseRelease(rig.W(), Qt::LeftButton, {}, press + QPoint(40, 0));
         if (rowSplitter) EXPECT_EQ(rig.A()->m_sizeThickness.cx, 232);
         else EXPECT_EQ(rig.In(rig.A()), CRect(0, 0, 127, 80));
+    }
+}
+
+// ---- the resizable bar: gripper, close button, sizes ----------------------------------------------------
+
+namespace {
+
+// A resizable bar docked alone at the top of a frame that is the main window.
+struct SizeBarRig : Rig
+{
+    CStatusBar status;
+    CSizeControlBar* bar;
+    explicit SizeBarRig(CWinApp& app, int thickness = 100)
+    {
+        status.Create(frame);
+        const UINT indicators[] = {ID_SEPARATOR};
+        status.SetIndicators(indicators, 1);
+        bar = Sizing('S', 300, thickness);
+        bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+        Rows("S");
+        frame->RecalcLayout();
+        app.m_pMainWnd = frame;
+    }
+    QImage Picture()
+    {
+        bar->Invalidate();
+        bar->UpdateWindow();
+        return AfxGetBackingImage(bar)->copy();
+    }
+    QWidget* W() { return bar->GetWidget(); }
+};
+
+COLORREF At(const QImage& image, int x, int y)
+{
+    const QRgb p = image.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+} // namespace
+
+TEST_F(DockLayoutTest, TheGripperRunsBelowTheCloseButtonAndNotWhenFloating)
+{
+    struct Case
+    {
+        const char* what;
+        int thickness;
+        bool floating;
+        CRect inside; // CalcInsideRect of a 300 by thickness client area
+        bool lines; // the two raised lines at x = 7 and 11, from y = 3 + 17
+    };
+    const Case cases[] = {
+        {"docked", 100, false, CRect(19, 3, 297, 97), true},
+        {"too short for the lines", 20, false, CRect(19, 3, 297, 17), false},
+        {"floating", 100, true, CRect(3, 4, 297, 97), false},
+    };
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (const Case& c : cases) {
+        SizeBarRig rig(*m_app, c.thickness);
+        if (c.floating) rig.frame->FloatControlBar(rig.bar, CPoint(100, 100));
+        ASSERT_EQ(rig.bar->IsFloating() != FALSE, c.floating) << c.what;
+        CRect inside(0, 0, 300, c.thickness);
+        rig.bar->CalcInsideRect(inside, TRUE);
+        EXPECT_EQ(inside, c.inside) << c.what;
+        const QImage p = rig.Picture();
+        if (c.lines) {
+            EXPECT_EQ(At(p, 7, 60), light) << c.what;
+            EXPECT_EQ(At(p, 9, 60), shadow) << c.what;
+            EXPECT_EQ(At(p, 11, 60), light) << c.what;
+            EXPECT_EQ(At(p, 13, 60), shadow) << c.what;
+            EXPECT_EQ(At(p, 8, 20), light) << c.what; // the lines' top edge, 17 below the inside top
+            EXPECT_EQ(At(p, 8, 19), face) << c.what;
+            EXPECT_EQ(At(p, 10, 60), face) << c.what; // the gap between them
+        } else if (c.thickness > 10) {
+            for (int y = 1; y < std::min(c.thickness, 60) - 1; ++y)
+                for (int x : {7, 9, 11, 13})
+                    if (!c.floating || y > 2) {
+                        EXPECT_NE(At(p, x, y), shadow) << c.what << " " << x << "," << y;
+                    }
+        }
+        // The close button's cross (black) sits at (3, 3) + (4, 4) docked; floating there is none.
+        EXPECT_EQ(At(p, 7, 7) == RGB(0, 0, 0), !c.floating) << c.what;
+    }
+}
+
+TEST_F(DockLayoutTest, TheCloseButtonHidesTheBarOnlyWhenReleasedOverIt)
+{
+    SizeBarRig rig(*m_app);
+    EXPECT_EQ(rig.bar->GetButtonRect(0), CRect(3, 3, 18, 18));
+    // Pressed, off, released off: still shown.
+    QTest::mousePress(rig.W(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kPressed);
+    QTest::mouseMove(rig.W(), QPoint(100, 50));
+    EXPECT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kNormal);
+    QTest::mouseRelease(rig.W(), Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_TRUE(rig.bar->IsWindowVisible());
+    EXPECT_EQ(rig.bar->m_nCapturedButton, -1);
+    // Pressed, off, back on (pressed again), released: hidden.
+    QTest::mousePress(rig.W(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(rig.W(), QPoint(100, 50));
+    QTest::mouseMove(rig.W(), QPoint(12, 12));
+    EXPECT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kPressed);
+    QTest::mouseRelease(rig.W(), Qt::LeftButton, {}, QPoint(12, 12));
+    EXPECT_FALSE(rig.bar->IsWindowVisible());
+    EXPECT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kNormal);
+}
+
+TEST_F(DockLayoutTest, TheCloseButtonLetsGoWhenTheBarLosesTheMouse)
+{
+    for (bool cancelMode : {false, true}) {
+        SizeBarRig rig(*m_app);
+        QTest::mousePress(rig.W(), Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kPressed);
+        if (cancelMode) rig.bar->SendMessage(WM_CANCELMODE);
+        else rig.pane.SetCapture();
+        EXPECT_EQ(rig.bar->GetButtonState(0), CSizeControlBar::kNormal) << cancelMode;
+        EXPECT_EQ(rig.bar->m_nCapturedButton, -1) << cancelMode;
+        ReleaseCapture();
+        // The next click on the button works as the first.
+        QTest::mouseClick(rig.W(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_FALSE(rig.bar->IsWindowVisible()) << cancelMode;
+    }
+}
+
+TEST_F(DockLayoutTest, TheCloseButtonShowsItsPromptAndTip)
+{
+    AfxGetAppResources()->AddStrings({{ID_HIDE_DOCKED, "Hides the docked window\nHide docked window"}});
+    SizeBarRig rig(*m_app);
+    QTest::mouseMove(rig.W(), QPoint(10, 10));
+    EXPECT_STREQ(rig.frame->GetMessageText().GetString(), "Hides the docked window");
+    EXPECT_EQ(rig.W()->toolTip().toStdString(), "Hide docked window");
+    QTest::mouseMove(rig.W(), QPoint(100, 50));
+    EXPECT_STREQ(rig.frame->GetMessageText().GetString(), "Ready");
+}
+
+TEST_F(DockLayoutTest, ADoubleClickOnTheFreeAreaFloatsTheBarAndAnotherDocksItAgain)
+{
+    SizeBarRig rig(*m_app);
+    QTest::mouseDClick(rig.W(), Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_TRUE(rig.bar->IsFloating());
+    QTest::mouseDClick(rig.W(), Qt::LeftButton, {}, QPoint(50, 30));
+    EXPECT_FALSE(rig.bar->IsFloating());
+    EXPECT_EQ(rig.bar->m_pDockBar, rig.dock);
+}
+
+TEST_F(DockLayoutTest, FloatingSizesLandInTheFloatingSizeAndTheLength)
+{
+    struct Case
+    {
+        int length;
+        DWORD mode;
+        CSize answer;
+        CSize floating;
+        CSize rowLength;
+    };
+    const Case cases[] = {
+        {300, LM_LENGTHY, CSize(120, 300), CSize(120, 300), CSize(250, 300)}, // a height is kept at once
+        {260, LM_COMMIT, CSize(260, 90), CSize(260, 90), CSize(260, 200)},    // a width when committed
+        {180, 0, CSize(180, 90), CSize(120, 90), CSize(250, 200)},            // otherwise nothing
+        {0, LM_MRUWIDTH, CSize(120, 90), CSize(120, 90), CSize(250, 200)},
+        {0, LM_HORZ | LM_HORZDOCK, CSize(250, 60), CSize(120, 90), CSize(250, 200)},
+        {0, LM_VERTDOCK, CSize(40, 200), CSize(120, 90), CSize(250, 200)},
+    };
+    for (const Case& c : cases) {
+        CSizeControlBar bar;
+        bar.m_sizeFloating = CSize(120, 90);
+        bar.m_sizeLength = CSize(250, 200);
+        bar.m_sizeThickness = CSize(40, 60);
+        EXPECT_EQ(bar.CalcDynamicLayout(c.length, c.mode), c.answer) << c.mode;
+        EXPECT_EQ(bar.m_sizeFloating, c.floating) << c.mode;
+        EXPECT_EQ(bar.m_sizeLength, c.rowLength) << c.mode;
     }
 }

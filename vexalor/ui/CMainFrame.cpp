@@ -88,8 +88,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                               CBRS_SIZE_DYNAMIC | CBRS_ALIGN_BOTTOM);
     m_wndMacroBar.SetWindowText("Predefined Macros");
     m_wndMacroBar.EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndMacroBar, AFX_IDW_DOCKBAR_BOTTOM);
-    ShowControlBar(&m_wndMacroBar, FALSE, FALSE);
 
     if (!m_wndDirBar.Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM,
                             IDW_DIR_BAR))
@@ -99,6 +97,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndDirBar.SetWindowText("Include Directories");
     m_wndDirBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndDirBar, AFX_IDW_DOCKBAR_BOTTOM);
+    // The macro bar goes first into the include-directory bar's row, so that
+    // it shows beside it, sharing the row through one splitter.
+    CRect dirs;
+    m_wndDirBar.GetWindowRect(&dirs);
+    dirs.right = dirs.left + 1;
+    DockControlBar(&m_wndMacroBar, AFX_IDW_DOCKBAR_BOTTOM, &dirs);
+    ShowControlBar(&m_wndMacroBar, FALSE, FALSE);
     m_wndDirBar.SetModifiedHandler([] {
         if (CVexalorApp* app = VxlGetApp())
             if (app->IsProjectOpen()) app->SetModified(TRUE);

@@ -67,8 +67,9 @@ struct DrawnCursor
 
 std::map<UINT, DrawnCursor>& DrawnCursors()
 {
-    static std::map<UINT, DrawnCursor> table;
-    return table;
+    // Lives to the end: its cursors may be shown until the last window goes.
+    static auto* table = new std::map<UINT, DrawnCursor>;
+    return *table;
 }
 
 } // namespace

@@ -59,6 +59,7 @@ private:
 BOOL CWnd::LockWindowUpdate()
 {
     LockState& s = Locked();
+    if (s.wnd && !s.layer) s.wnd = nullptr; // the locked window went without unlocking
     if (s.wnd && s.wnd != this) return FALSE;
     QWidget* w = GetWidget();
     if (!w) return FALSE;

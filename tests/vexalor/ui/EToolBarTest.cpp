@@ -7,6 +7,7 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/WindowDC.h"
 #include "vexalor/ui/CEDockBar.h"
+#include "vexalor/ui/CEGlobals.h"
 #include "vexalor/ui/CEDockContext.h"
 #include "vexalor/ui/CEToolBar.h"
 #include "vexalor/ui/CEToolBarCtrl.h"
@@ -242,6 +243,27 @@ TEST_F(EToolBarTest, ButtonsLookFlatRaisedSunkenEmbossedAndDithered)
             EXPECT_EQ(b, face) << c.what;
         }
     }
+}
+
+TEST_F(EToolBarTest, AfterAColourChangeTheGlyphsAndTheDitherFollowButTheFacesDoNot)
+{
+    ToolRig rig(*m_app);
+    const COLORREF face = EGlobals().clrBtnFace, light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF newFace = RGB(200, 180, 160);
+    GdiSetSysColor(COLOR_BTNFACE, newFace);
+    rig.tools.SendMessage(WM_SYSCOLORCHANGE);
+    rig.tools.SetButtonStyle(0, TBBS_CHECKED);
+    rig.tools.m_iButtonHot = -1;
+    const QImage p = rig.Picture();
+    GdiSetSysColor(COLOR_BTNFACE, face);
+    EXPECT_EQ(EGlobals().clrBtnFace, face);
+    // The checked button's dither beside its glyph: the new face and the highlight.
+    const COLORREF a = At(p, 12 + 20, 3 + 10), b = At(p, 12 + 21, 3 + 10);
+    EXPECT_TRUE((a == newFace && b == light) || (a == light && b == newFace)) << std::hex << a << " " << b;
+    // A flat button: its face as read at start-up, its glyph's grey in the new face.
+    const int x = 35, y = 3;
+    EXPECT_EQ(At(p, x + 1, y + 20), face);
+    EXPECT_EQ(At(p, x + 3 + 10, y + 3 + 10), newFace);
 }
 
 TEST_F(EToolBarTest, TheListBarsToolbarShowsNoHoverWhileTheMainWindowIsInactive)

@@ -2,6 +2,7 @@
 // device primitives.
 
 #include "framework/gdi/CDC.h"
+#include "framework/gdi/CBrush.h"
 
 #include "framework/gdi/GdiDevice.h"
 #include "framework/gdi/GdiPainter.h"
@@ -977,6 +978,46 @@ void CDC::InvertRect(LPCRECT lpRect)
     GdiBlitSpec spec;
     spec.rop = DSTINVERT;
     m_impl->device->Blit(m_impl->ToDevRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, true), spec);
+}
+
+namespace {
+
+void InvertFrame(CDC* dc, const RECT* r, SIZE size, CBrush* brush)
+{
+    if (!r || size.cx <= 0 || size.cy <= 0 || r->right <= r->left || r->bottom <= r->top)
+        return;
+    CBrush halftone;
+    if (!brush)
+    {
+        const BYTE rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        halftone.CreatePatternBrush(rows, RGB(0, 0, 0), RGB(255, 255, 255));
+        brush = &halftone;
+    }
+    CGdiObject* old = dc->SelectObject(brush);
+    // The rectangle less its inside: no pixel twice, however thin the rectangle.
+    const int w = r->right - r->left, h = r->bottom - r->top;
+    const int top = std::min<int>(size.cy, h), bottom = std::min<int>(size.cy, h - top);
+    const int left = std::min<int>(size.cx, w), right = std::min<int>(size.cx, w - left);
+    const int middle = h - top - bottom;
+    dc->PatBlt(r->left, r->top, w, top, PATINVERT);
+    if (bottom > 0)
+        dc->PatBlt(r->left, r->bottom - bottom, w, bottom, PATINVERT);
+    if (middle > 0)
+    {
+        dc->PatBlt(r->left, r->top + top, left, middle, PATINVERT);
+        if (right > 0)
+            dc->PatBlt(r->right - right, r->top + top, right, middle, PATINVERT);
+    }
+    dc->SelectObject(old);
+}
+
+} // namespace
+
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast)
+{
+    InvertFrame(this, lpRectLast, sizeLast, pBrushLast ? pBrushLast : pBrush);
+    InvertFrame(this, lpRect, size, pBrush);
 }
 
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)

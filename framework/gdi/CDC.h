@@ -168,6 +168,12 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
     void InvertRect(LPCRECT lpRect);
+    // Drag feedback: the frame of lpRect (size thick) and that of lpRectLast
+    // (sizeLast thick) combined with the brush (PATINVERT), so drawing the
+    // same frame twice leaves nothing; a frame of size 0 is none. The brushes
+    // default to the halftone of black and white.
+    void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
     BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);

@@ -531,6 +531,23 @@ BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
     return SetData(data);
 }
 
+BOOL CBrush::CreatePatternBrush(const BYTE rows[8], COLORREF clr0, COLORREF clr1)
+{
+    if (!rows)
+        return FALSE;
+    auto bitmap = GdiNewBitmap(8, 8, false);
+    if (!bitmap)
+        return FALSE;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            bitmap->image.setPixel(x, y, GdiToRgb(((rows[y] >> (7 - x)) & 1) ? clr1 : clr0));
+    bitmap->bitsPixel = 32;
+    auto data = MakeData<GdiBrushData>();
+    data->logBrush.lbStyle = BS_PATTERN;
+    data->pattern = bitmap;
+    return SetData(data);
+}
+
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush)
 {
     if (!lpLogBrush)

@@ -102,6 +102,10 @@ constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD PATPAINT = 0x00FB0A09;
 constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;
+// The brush where the (monochrome) source is 0, the destination where it is 1.
+constexpr DWORD ROP_PSDPxax = 0x00B8074A;
+// The brush where the source is 1, the destination where it is 0.
+constexpr DWORD ROP_DSPDxax = 0x00E20746;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 

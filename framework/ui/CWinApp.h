@@ -42,6 +42,10 @@ public:
 
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return AfxLoadStandardCursor(lpszCursorName); }
     HCURSOR LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursor(nullptr, lpszResourceName); }
+    HCURSOR LoadCursor(UINT nIDResource) const
+    {
+        return ::LoadCursor(nullptr, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(nIDResource)));
+    }
 
     // The profile ("Software\<key>\<program>").
     void SetRegistryKey(LPCTSTR lpszRegistryKey);

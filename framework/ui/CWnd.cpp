@@ -261,9 +261,24 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         QPoint p = me->position().toPoint();
         UINT msg = 0;
         bool right = me->button() == Qt::RightButton;
+        // Which part of the window is under the pointer, unless the window holds the mouse.
+        UINT hit = HTCLIENT;
+        const bool asks = e->type() == QEvent::MouseMove ||
+                          (me->button() == Qt::LeftButton && e->type() != QEvent::MouseButtonRelease);
+        if (asks && !scrollArea && QWidget::mouseGrabber() != native->Widget()) {
+            std::shared_ptr<bool> alive = w->AliveFlag();
+            const QPoint global = me->globalPosition().toPoint();
+            hit = UINT(w->DispatchFromNative(WM_NCHITTEST, 0, PackPoint(global), nullptr, viewport));
+            if (!*alive || native->handler != w) return true;
+            if (hit != HTCLIENT && e->type() != QEvent::MouseMove) {
+                w->DispatchFromNative(WM_NCLBUTTONDOWN, hit, PackPoint(global), nullptr, viewport);
+                e->accept();
+                return true;
+            }
+        }
         if (e->type() == QEvent::MouseMove) {
             // The cursor first, as the platform asks before each move.
-            w->DispatchFromNative(WM_SETCURSOR, WPARAM(w->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), nullptr,
+            w->DispatchFromNative(WM_SETCURSOR, WPARAM(w->m_hWnd), MAKELPARAM(WORD(hit), WM_MOUSEMOVE), nullptr,
                                   viewport);
             if (native->handler != w) return true;
             msg = WM_MOUSEMOVE;
@@ -950,7 +965,15 @@ CWnd* CWnd::SetCapture()
 {
     CWnd* old = GetCapture();
     if (QWidget* w = GetWidget(); w && w->isVisible()) w->grabMouse();
+    if (old && old != this && GetCapture() == this) old->SendMessage(WM_CAPTURECHANGED, 0, LPARAM(m_hWnd));
     return old;
+}
+
+CWnd* CWnd::GetActiveWindow()
+{
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (CWnd* h = QlmHandlerOf(w)) return h;
+    return nullptr;
 }
 
 CWnd* CWnd::GetCapture()
@@ -962,7 +985,9 @@ CWnd* CWnd::GetCapture()
 
 BOOL ReleaseCapture()
 {
+    CWnd* holder = CWnd::GetCapture();
     if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
+    if (holder) holder->SendMessage(WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
@@ -1136,6 +1161,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         AfxSetCursorTarget(nullptr);
         return TRUE;
     }
+    case WM_NCHITTEST: *pResult = OnNcHitTest(pt); return TRUE;
+    case WM_NCLBUTTONDOWN: OnNcLButtonDown(UINT(wParam), pt); return TRUE;
+    case WM_CANCELMODE: OnCancelMode(); return TRUE;
+    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return TRUE;
+    case WM_SYSCOLORCHANGE: OnSysColorChange(); return TRUE;
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt); return TRUE;
@@ -1381,6 +1411,11 @@ void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return HTCLIENT; }
+void CWnd::OnNcLButtonDown(UINT, CPoint) {}
+void CWnd::OnCancelMode() {}
+void CWnd::OnCaptureChanged(CWnd*) {}
+void CWnd::OnSysColorChange() {}
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }

@@ -165,8 +165,19 @@ public:
     // ---- input ----------------------------------------------------------------------------------------
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    // The window that held the capture before gets WM_CAPTURECHANGED.
     CWnd* SetCapture();
     static CWnd* GetCapture();
+    // The active top-level window (the one taking the keyboard), or null.
+    static CWnd* GetActiveWindow();
+    // Holds the window's updates: what it shows stays as it is (children
+    // included) until UnlockWindowUpdate; meanwhile GetDCEx with
+    // DCX_LOCKWINDOWUPDATE draws over that picture (drag feedback). One
+    // window at a time; FALSE when another is locked.
+    BOOL LockWindowUpdate();
+    void UnlockWindowUpdate();
+    CDC* GetDCEx(void* prgnClip, DWORD flags);
+    std::shared_ptr<bool> AliveFlag() const { return m_alive; }
     // The system caret (see Caret.h).
     void CreateSolidCaret(int nWidth, int nHeight);
     void ShowCaret();
@@ -258,6 +269,18 @@ public:
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // What part of the window lies under a screen point (HTCLIENT unless the
+    // window answers otherwise, e.g. HTSIZE over a splitter it draws in its
+    // client area); a left press over any other part arrives as
+    // OnNcLButtonDown with that code and the screen point.
+    virtual LRESULT OnNcHitTest(CPoint point);
+    virtual void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    // A mode the window runs (a drag, a pressed button) must end now.
+    virtual void OnCancelMode();
+    // The window lost the mouse capture (pWnd: the new holder, or null).
+    virtual void OnCaptureChanged(CWnd* pWnd);
+    // The system colours changed (GdiSetSysColor).
+    virtual void OnSysColorChange();
     virtual void OnSetFocus(CWnd* pOldWnd);
     virtual void OnKillFocus(CWnd* pNewWnd);
     virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
@@ -343,7 +366,11 @@ BOOL AfxPreTranslateMessage(MSG* pMsg);
 // Processes the posted messages and other pending events until none is left
 // (bounded), as the message loop would between user actions.
 void AfxPumpMessages();
-// Releases the mouse capture.
+// The picture a locked window shows while its updates are held (tests read
+// the drag feedback drawn on it), or null.
+class QImage;
+const QImage* AfxGetLockedPicture(CWnd* pWnd);
+// Releases the mouse capture (its holder gets WM_CAPTURECHANGED).
 BOOL ReleaseCapture();
 // The modifier keys of the event being handled: negative (high bit) when down.
 SHORT GetKeyState(int nVirtKey);

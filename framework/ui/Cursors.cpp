@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <map>
+#include <vector>
+
 struct HCURSOR__
 {
     Qt::CursorShape shape;
@@ -52,12 +55,44 @@ const LPCTSTR IDC_SIZEALL = Id(32646);
 const LPCTSTR IDC_NO = Id(32648);
 const LPCTSTR IDC_HAND = Id(32649);
 
+namespace {
+
+// Cursors a program draws, by resource id: the planes until the first load makes the cursor.
+struct DrawnCursor
+{
+    int xHot, yHot, width, height;
+    std::vector<BYTE> andPlane, xorPlane;
+    HCURSOR made = nullptr;
+};
+
+std::map<UINT, DrawnCursor>& DrawnCursors()
+{
+    // Lives to the end: its cursors may be shown until the last window goes.
+    static auto* table = new std::map<UINT, DrawnCursor>;
+    return *table;
+}
+
+} // namespace
+
+void AfxRegisterCursorResource(UINT nID, int xHotSpot, int yHotSpot, int nWidth, int nHeight, const BYTE* pANDPlane,
+                               const BYTE* pXORPlane)
+{
+    const std::size_t bytes = std::size_t((nWidth + 15) / 16 * 2) * std::size_t(nHeight);
+    DrawnCursor c{xHotSpot, yHotSpot, nWidth, nHeight, {pANDPlane, pANDPlane + bytes}, {pXORPlane, pXORPlane + bytes},
+                  nullptr};
+    DrawnCursors()[nID] = std::move(c);
+}
+
 HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
 {
     auto n = reinterpret_cast<UINT_PTR>(lpCursorName);
     for (Standard& s : kStandard)
         if (s.id == n) return &s.cursor;
-    return nullptr;
+    auto it = DrawnCursors().find(UINT(n));
+    if (it == DrawnCursors().end()) return nullptr;
+    DrawnCursor& c = it->second;
+    if (!c.made) c.made = CreateCursor(nullptr, c.xHot, c.yHot, c.width, c.height, c.andPlane.data(), c.xorPlane.data());
+    return c.made;
 }
 
 HCURSOR AfxLoadStandardCursor(LPCTSTR lpszCursorName) { return LoadCursor(nullptr, lpszCursorName); }

@@ -19,7 +19,11 @@ extern const LPCTSTR IDC_SIZEALL;
 extern const LPCTSTR IDC_NO;
 extern const LPCTSTR IDC_HAND;
 
-// A standard cursor (hInstance null); null for an unknown id.
+// A cursor the program draws, loaded by its id like a standard one (planes
+// as CreateCursor takes them; they are copied).
+void AfxRegisterCursorResource(UINT nID, int xHotSpot, int yHotSpot, int nWidth, int nHeight, const BYTE* pANDPlane,
+                               const BYTE* pXORPlane);
+// A standard cursor (hInstance null) or a registered one; null for an unknown id.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR AfxLoadStandardCursor(LPCTSTR lpszCursorName);
 // Shows the cursor over the window being asked (WM_SETCURSOR) or holding the

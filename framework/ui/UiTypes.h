@@ -31,6 +31,11 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_CANCELMODE = 0x001F;
+constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_GETDLGCODE = 0x0087;
@@ -266,6 +271,7 @@ constexpr UINT VK_NUMLOCK = 0x90;
 constexpr UINT VK_SCROLL = 0x91;
 
 constexpr UINT HTCLIENT = 1;
+constexpr UINT HTSIZE = 4;
 constexpr UINT HTLEFT = 10;
 constexpr UINT HTRIGHT = 11;
 constexpr UINT HTTOP = 12;
@@ -350,6 +356,10 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT RDW_INVALIDATE = 0x0001;
+// GetDCEx: the whole window, a shared context, drawing over held updates.
+constexpr DWORD DCX_WINDOW = 0x00000001;
+constexpr DWORD DCX_CACHE = 0x00000002;
+constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400;
 constexpr UINT RDW_ERASE = 0x0004;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 

@@ -224,6 +224,7 @@ void VxlAddResources(CResourceModule& m)
     });
 
     VxlAddMenus(m);
+    VxlAddCursors();
     VxlAddDialogs(m);
     m.AddBitmap(MainToolBar());
     m.AddToolBar({IDR_MAINFRAME, 16, 15,

@@ -10,3 +10,7 @@ void VxlAddResources(CResourceModule& module);
 void VxlAddMenus(CResourceModule& module);
 // The About box and the export dialog (part of VxlAddResources).
 void VxlAddDialogs(CResourceModule& module);
+// The splitter cursors, two vertical lines with arrows left and right
+// (IDC_SPLIT_WE) and two horizontal lines with arrows up and down
+// (IDC_SPLIT_NS) (part of VxlAddResources).
+void VxlAddCursors();

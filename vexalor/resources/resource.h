@@ -61,6 +61,10 @@
 #define ID_DIR_MOVE_UP 61453
 #define ID_DIR_MOVE_DOWN 61454
 #define ID_HIDE_DOCKED 61455
+
+// ---- cursors of the dock bars' splitters ----------------------------------------------------
+#define IDC_SPLIT_WE 30980
+#define IDC_SPLIT_NS 30981
 #define ID_FIND_NEXT 33003
 
 // ---- strings --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "vexalor/ui/CEToolBarCtrl.h"
 
+#include "framework/ui/CWinApp.h"
+
 int CEToolBarCtrl::ButtonAt(CPoint point) const
 {
     for (int i = 0; i < GetButtonCount(); ++i) {
@@ -25,6 +27,8 @@ void CEToolBarCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CEToolBarCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
+    // No hover while another window is active.
+    if (CWnd* main = AfxGetMainWnd(); main && GetActiveWindow() != main) return;
     if (GetCapture() == this && m_nPressedButton >= 0 && ButtonAt(point) != m_nPressedButton) {
         TBBUTTON b;
         if (GetButton(m_nPressedButton, &b)) PressButton(b.idCommand, FALSE);

@@ -1,6 +1,7 @@
 #pragma once
 // The small toolbar of the list bars: a press that moves off its button lets
-// the button go up at once, and a release away from it sends nothing.
+// the button go up at once, and a release away from it sends nothing; while
+// the main window is not the active one it shows no hover.
 
 #include "framework/ui/CToolBarCtrl.h"
 

@@ -2,8 +2,11 @@
 
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CCmdUI.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CrossThreadSend.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/CResourceException.h"
+#include "vexalor/ui/CEDockBar.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CVexalorApp.h"
@@ -26,6 +29,19 @@ END_MESSAGE_MAP()
 namespace {
 
 const UINT kIndicators[] = {0, ID_INDICATOR_NUM, ID_INDICATOR_CAP, ID_INDICATOR_SCRL};
+
+// The toolbar's entries (0: a separator); the pictures of bitmap 256 in the order of the buttons.
+const UINT kButtons[] = {ID_FILE_NEW_PROJECT, ID_FILE_OPEN, ID_FILE_SAVE_PROJECT, 0, 57635, 57634, 57637, 0,
+                         ID_VIEW_BROWSER, ID_VIEW_MACROS, ID_VIEW_DIRECTORIES, 0, ID_PROJECT_ANALYZE, ID_PROJECT_STOP,
+                         ID_PROJECT_EXPORT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP};
+
+// The dock bars: id and style (side and the border toward the client area), in the order they are made.
+constexpr std::pair<UINT, DWORD> kDockBars[] = {
+    {AFX_IDW_DOCKBAR_TOP, 0x2800},
+    {AFX_IDW_DOCKBAR_LEFT, 0x1400},
+    {AFX_IDW_DOCKBAR_RIGHT, 0x4100},
+    {AFX_IDW_DOCKBAR_BOTTOM, 0x8200},
+};
 
 UINT BarOfCommand(UINT nID)
 {
@@ -52,7 +68,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
 
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_VIEW_TOOLBAR) ||
-        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        !m_wndToolBar.LoadBitmap(IDR_MAINFRAME) || !m_wndToolBar.SetButtons(kButtons, int(std::size(kButtons))))
         return -1;
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
     m_wndToolBar.SetWindowText("Toolbar");
@@ -72,8 +88,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                               CBRS_SIZE_DYNAMIC | CBRS_ALIGN_BOTTOM);
     m_wndMacroBar.SetWindowText("Predefined Macros");
     m_wndMacroBar.EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndMacroBar, AFX_IDW_DOCKBAR_BOTTOM);
-    ShowControlBar(&m_wndMacroBar, FALSE, FALSE);
 
     if (!m_wndDirBar.Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM,
                             IDW_DIR_BAR))
@@ -83,6 +97,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndDirBar.SetWindowText("Include Directories");
     m_wndDirBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndDirBar, AFX_IDW_DOCKBAR_BOTTOM);
+    // The macro bar goes first into the include-directory bar's row, so that
+    // it shows beside it, sharing the row through one splitter.
+    CRect dirs;
+    m_wndDirBar.GetWindowRect(&dirs);
+    dirs.right = dirs.left + 1;
+    DockControlBar(&m_wndMacroBar, AFX_IDW_DOCKBAR_BOTTOM, &dirs);
+    ShowControlBar(&m_wndMacroBar, FALSE, FALSE);
     m_wndDirBar.SetModifiedHandler([] {
         if (CVexalorApp* app = VxlGetApp())
             if (app->IsProjectOpen()) app->SetModified(TRUE);
@@ -90,6 +111,44 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     if (CVexalorApp* app = VxlGetApp()) app->m_pDirList = m_wndDirBar.GetDirList();
     return 0;
+}
+
+void CMainFrame::EnableDocking(DWORD dwDockStyle)
+{
+    for (const auto& [id, style] : kDockBars) {
+        if (!(dwDockStyle & style & CBRS_ALIGN_ANY) || GetControlBar(id)) continue;
+        auto* dock = new CEDockBar;
+        dock->m_bAutoDelete = TRUE;
+        if (!dock->Create(this, style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, id)) {
+            delete dock;
+            AfxThrowResourceException();
+        }
+    }
+    RecalcLayout();
+}
+
+void CMainFrame::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
+{
+    if (!pBar || !pBar->m_pDockContext) return;
+    CDockBar* dock = nullptr;
+    if (nDockBarID) {
+        dock = dynamic_cast<CDockBar*>(GetControlBar(nDockBarID));
+    } else {
+        for (const auto& [id, style] : kDockBars)
+            if ((pBar->GetBarStyle() & CBRS_ALIGN_ANY) == (style & CBRS_ALIGN_ANY)) {
+                dock = dynamic_cast<CDockBar*>(GetControlBar(id));
+                break;
+            }
+    }
+    if (dock) DockControlBar(pBar, dock, lpRect);
+}
+
+void CMainFrame::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, const RECT* pRect)
+{
+    if (!pBar || !pDockBar) return;
+    pBar->m_pDockSite = this;
+    if (auto* dock = dynamic_cast<CEDockBar*>(pDockBar)) dock->DockControlBar(pBar, pRect);
+    else CMDIFrameWnd::DockControlBar(pBar, pDockBar, pRect);
 }
 
 void CMainFrame::OnClose()
@@ -166,7 +225,7 @@ void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 
 void CMainFrame::StartStatusTimer()
 {
-    if (!m_bTimer && GetSafeHwnd()) m_bTimer = SetTimer(VXL_STATUS_TIMER, 100, nullptr) != 0;
+    if (!m_bTimer && GetSafeHwnd()) m_bTimer = SetTimer(VXL_STATUS_TIMER, 500, nullptr) != 0;
 }
 
 void CMainFrame::StopStatusTimer()

@@ -5,11 +5,12 @@
 // the window side of an analysis: the worker's calls run here while it waits.
 
 #include "framework/ui/CMDIFrameWnd.h"
-#include "framework/ui/CToolBar.h"
 #include "vexalor/engine/AnalyserPorts.h"
 #include "vexalor/ui/CBrowserWnd.h"
 #include "vexalor/ui/CDirWnd.h"
+#include "vexalor/ui/CEToolBar.h"
 #include "vexalor/ui/CMacroWnd.h"
+#include "vexalor/ui/IEDockSite.h"
 
 class VxlNode;
 
@@ -21,7 +22,7 @@ constexpr UINT WM_VXL_ENDED = 0x8003;        // an ended worker can be joined
 // The timer that shows the worker's status.
 constexpr UINT_PTR VXL_STATUS_TIMER = 0x8000;
 
-class CMainFrame : public CMDIFrameWnd, public IAnalyserHost
+class CMainFrame : public CMDIFrameWnd, public IAnalyserHost, public IEDockSite
 {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -33,6 +34,15 @@ public:
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void GetMessageString(UINT nID, CString& rMessage) const override;
+
+    // The docking library's dock bars (CEDockBar) on the given sides, made
+    // in the order top, left, right, bottom.
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks through the library's dock bar of the id (0: the first, in that
+    // order, whose side is the bar's alignment), at the screen rectangle or
+    // in a new last row.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, const RECT* pRect) override;
 
     void SetProject(VxlNode* pRoot, BOOL bPush);
     void SetTitleText(LPCTSTR lpszText);
@@ -46,7 +56,7 @@ public:
     CDirWnd& GetDirBar() { return m_wndDirBar; }
     CMacroWnd& GetMacroBar() { return m_wndMacroBar; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
-    CToolBar& GetToolBar() { return m_wndToolBar; }
+    CEToolBar& GetToolBar() { return m_wndToolBar; }
 
     // The worker's side (called on the worker thread).
     void NotifyResult(const char* resultPath, uintptr_t moduleItem) override;
@@ -69,7 +79,7 @@ private:
 
     CDirWnd m_wndDirBar;
     CStatusBar m_wndStatusBar;
-    CToolBar m_wndToolBar;
+    CEToolBar m_wndToolBar;
     CBrowserWnd m_wndBrowser;
     CMacroWnd m_wndMacroBar;
     BOOL m_bNodeStatus = FALSE;

@@ -79,7 +79,7 @@ TEST_F(MainRoad, StartUpShowsAnUntitledProjectWithTheBarsInPlace)
     EXPECT_TRUE(frame->GetBrowser().IsWindowVisible());
     EXPECT_TRUE(frame->GetDirBar().IsWindowVisible());
     EXPECT_FALSE(frame->GetMacroBar().IsWindowVisible());
-    EXPECT_EQ(frame->GetToolBar().GetToolBarCtrl().GetButtonCount(), 18);
+    EXPECT_EQ(frame->GetToolBar().GetCount(), 18);
     // The status bar along the bottom, showing the idle text.
     CRect client, status;
     frame->GetClientRect(&client);

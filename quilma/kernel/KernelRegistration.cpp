@@ -31,7 +31,7 @@
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 
 void QLMRegisterKernelClasses()
 {

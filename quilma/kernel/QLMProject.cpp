@@ -19,8 +19,8 @@
 #include "quilma/kernel/IdSort.h"
 #include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/RuntimeClassTest.h"
-#include "quilma/properties/Stereotype.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <cstddef>
 #include <set>

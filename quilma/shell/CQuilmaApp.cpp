@@ -11,7 +11,7 @@
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/QuilmaStrings.h"
 #include "quilma/shell/CMainFrame.h"

@@ -8,7 +8,7 @@
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/kernel/QLMProjectLib.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <fstream>
 

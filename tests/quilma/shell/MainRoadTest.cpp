@@ -20,7 +20,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMClass.h"
-#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
 #include "quilma/shell/CMainFrame.h"

@@ -12,7 +12,7 @@
 #include "quilma/kernel/ProjectIdPool.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <unistd.h>
 

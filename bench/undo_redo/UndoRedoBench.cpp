@@ -18,6 +18,7 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
     const Figures small = Run(100);

@@ -1,7 +1,6 @@
 #include "quilma/kernel/KernelRegistration.h"
 
 #include "framework/core/CObject.h"
-#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/ClassDelegateLink.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -36,7 +35,6 @@
 void QLMRegisterKernelClasses()
 {
     QLMRegisterPropertiesClasses();
-    QLMRegisterCodegenClasses();
     AfxRegisterClasses({
         RUNTIME_CLASS(QLMProject),
         RUNTIME_CLASS(QLMRelation),

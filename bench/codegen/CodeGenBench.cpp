@@ -4,6 +4,7 @@
 // 2 times.
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -117,6 +118,7 @@ int main()
     const fs::path work = fs::temp_directory_path() / title;
     fs::create_directories(work);
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
     int failed = 0;
     {
         QLMKernelInterface kernel;

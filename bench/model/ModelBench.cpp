@@ -17,6 +17,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -24,7 +25,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -213,6 +214,7 @@ Figures Measure(int composedCount, int basicCount, int classesPerModule, const f
 {
     Figures f;
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
     auto kernel = std::make_unique<QLMKernelInterface>();
     auto start = Clock::now();
     const double generateStart = ThreadSeconds();

@@ -13,7 +13,7 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"

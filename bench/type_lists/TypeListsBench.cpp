@@ -2,6 +2,7 @@
 // interface classes in 100 modules: 10,000 classes may take at most 15 times
 // the time of 1,000 (a linear removal of repeats would take about 100 times).
 
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMClass.h"
@@ -57,6 +58,7 @@ double Measure(int classes, int& length)
 int main()
 {
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
     int small = 0;
     int large = 0;
     const double t1 = Measure(1000, small);

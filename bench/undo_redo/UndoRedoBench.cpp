@@ -18,13 +18,14 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <QApplication>
 
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
     const Figures small = Run(100);

@@ -2,8 +2,15 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/ClassWizardEngine.h"
+#include "quilma/codegen/EntityCodeGenerator.h"
 
 void QLMRegisterCodegenClasses()
 {
     AfxRegisterClasses({RUNTIME_CLASS(CLWManager)});
+    // Stateless: one of each serves the whole process.
+    static EntityCodeGenerator generator;
+    static ClassWizardEngine engine;
+    InstallCodeGeneration(&generator);
+    InstallClassWizardEngine(&engine);
 }

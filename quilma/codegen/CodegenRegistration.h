@@ -1,5 +1,7 @@
 #pragma once
 // The one call a program or test makes at start-up so that the classes of the
-// code-generation library can be created by name.
+// code-generation library can be created by name, and the model elements
+// reach the code generator and the class-wizard engine through the kernel's
+// ports.
 
 void QLMRegisterCodegenClasses();

@@ -7,7 +7,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 using namespace ChangeSupport;
 

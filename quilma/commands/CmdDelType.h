@@ -9,7 +9,7 @@
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/TypeUseCounting.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <utility>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
 
 QLMBasicModule* CmdNewClass::FindModule()
 {

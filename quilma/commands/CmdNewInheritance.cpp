@@ -1,7 +1,7 @@
 #include "quilma/commands/CmdNewInheritance.h"
 
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/kernel/CRelationGraphicalInfo.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInheritance.h"

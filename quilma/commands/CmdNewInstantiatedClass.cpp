@@ -1,8 +1,8 @@
 #include "quilma/commands/CmdNewInstantiatedClass.h"
 
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CRelationGraphicalInfo.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"

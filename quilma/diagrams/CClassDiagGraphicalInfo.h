@@ -4,9 +4,9 @@
 // the stereotype font.
 
 #include "quilma/diagrams/CDocGraphicalInfo.h"
-#include "quilma/properties/CAssociationGraphicalInfo.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/kernel/CAssociationGraphicalInfo.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CRelationGraphicalInfo.h"
 
 class CClassDiagGraphicalInfo : public CDocGraphicalInfo
 {

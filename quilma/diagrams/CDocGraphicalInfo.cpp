@@ -3,7 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/GraphicsOptions.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(CDocGraphicalInfo, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
 

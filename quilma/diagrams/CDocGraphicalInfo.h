@@ -5,7 +5,7 @@
 // window shows while no single symbol is selected.
 
 #include "framework/core/WinTypes.h"
-#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
 
 class CArchive;
 class CGraficDoc;

@@ -10,8 +10,8 @@
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/PropertiesPorts.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
 
 IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
 

@@ -1,8 +1,8 @@
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
 
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
-#include "quilma/properties/PartOwnership.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/kernel/PartOwnership.h"
 
 IMPLEMENT_SERIAL(CModuleDiagGraphicalInfo, CDocGraphicalInfo, VERSIONABLE_SCHEMA | 37)
 

@@ -1,6 +1,6 @@
 #include "quilma/diagrams/CObjectDiagGraphicalInfo.h"
 
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(CObjectDiagGraphicalInfo, CDocGraphicalInfo, VERSIONABLE_SCHEMA | 37)
 

@@ -1,6 +1,6 @@
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(CStateDiagGraphicalInfo, CDocGraphicalInfo, VERSIONABLE_SCHEMA | 37)
 

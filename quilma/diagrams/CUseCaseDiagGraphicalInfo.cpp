@@ -1,6 +1,6 @@
 #include "quilma/diagrams/CUseCaseDiagGraphicalInfo.h"
 
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(CUseCaseDiagGraphicalInfo, CDocGraphicalInfo, VERSIONABLE_SCHEMA | 37)
 

@@ -11,7 +11,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CAssociationGraphicalInfo.h"
+#include "quilma/kernel/CAssociationGraphicalInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMClass.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 #include "quilma/resources/AccessBitmaps.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/RelationLineStyle.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(COMTConstraint, CRelatieGraficaSimpla, VERSIONABLE_SCHEMA | 37)
 

@@ -5,7 +5,7 @@
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/RelationLineStyle.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 #include <iterator>
 

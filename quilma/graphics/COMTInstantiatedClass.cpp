@@ -11,10 +11,10 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,10 +6,10 @@
 #include "quilma/graphics/ClassMeasure.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/QLMProjectEntity.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,7 +10,7 @@
 #include "quilma/graphics/SymbolWalk.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 #include <algorithm>
 #include <cstring>

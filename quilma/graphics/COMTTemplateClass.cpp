@@ -14,7 +14,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 #include <iterator>
 

@@ -8,7 +8,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CModuleUseGraphicalInfo.h"
+#include "quilma/kernel/CModuleUseGraphicalInfo.h"
 
 #include <iterator>
 

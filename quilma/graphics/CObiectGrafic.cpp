@@ -10,10 +10,10 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
-#include "quilma/properties/CGraphicalInfo.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/PartOwnership.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/CGraphicalInfo.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/PartOwnership.h"
+#include "quilma/kernel/PropertiesPorts.h"
 
 IMPLEMENT_SERIAL(CObiectGrafic, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
 

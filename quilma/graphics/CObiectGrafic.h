@@ -9,7 +9,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
 #include "quilma/kernel/QLMKernelId.h"
-#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
 
 class CDC;
 class CGraphicalInfo;

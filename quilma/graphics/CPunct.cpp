@@ -3,7 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/graphics/Coordinates.h"
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
 
 IMPLEMENT_SERIAL(CPunct, CObject, VERSIONABLE_SCHEMA | 37)
 

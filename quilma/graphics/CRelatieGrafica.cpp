@@ -10,9 +10,9 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <cstring>
 

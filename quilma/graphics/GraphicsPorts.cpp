@@ -1,6 +1,6 @@
 #include "quilma/graphics/GraphicsPorts.h"
 
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 namespace
 {

@@ -30,7 +30,7 @@
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/kernel/KernelRegistration.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 #include "quilma/resources/AccessBitmaps.h"
 
 void QLMRegisterGraphicsClasses()

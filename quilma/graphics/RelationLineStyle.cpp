@@ -3,7 +3,7 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/kernel/CRelationGraphicalInfo.h"
 
 #include <cmath>
 

@@ -1,11 +1,8 @@
 // The code-generation operations of the model elements: each hands its work
-// to the text building of the code generator.
+// to the code generator through its port. Without one, the log says so and
+// the texts are empty.
 
-#include "quilma/codegen/ClassCode.h"
-#include "quilma/codegen/MemberCode.h"
-#include "quilma/codegen/ModuleCode.h"
-#include "quilma/codegen/ProjectCode.h"
-#include "quilma/codegen/RoleCode.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -19,54 +16,76 @@
 
 #include <filesystem>
 
+namespace
+{
+// The installed code generator; null after the log says there is none.
+IEntityCodeGeneration* CodeGenerator(CString& log)
+{
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    if (generator == nullptr)
+        log += "Code generation is not installed.\r\n";
+    return generator;
+}
+} // namespace
+
 int QLMProject::GenerateCode(const CString& folder, CString& log)
 {
-    return ProjectCode::Generate(this, folder, log);
+    IEntityCodeGeneration* generator = CodeGenerator(log);
+    return generator != nullptr ? generator->GenerateProject(this, folder, log) : 0;
 }
 
 void QLMComposedModule::GenerateCode(const CString& folder, CString& log)
 {
-    ModuleCode::GenerateComposed(this, folder, log);
+    if (IEntityCodeGeneration* generator = CodeGenerator(log))
+        generator->GenerateComposedModule(this, folder, log);
 }
 
 void QLMBasicModule::GenerateCode(const CString& folder, CString& log)
 {
-    ModuleCode::GenerateBasic(this, folder, log);
+    if (IEntityCodeGeneration* generator = CodeGenerator(log))
+        generator->GenerateBasicModule(this, folder, log);
 }
 
 void QLMClass::GenerateCode(const CString& folder, CString& log)
 {
-    ClassCode::Generate(this, folder, log);
+    if (IEntityCodeGeneration* generator = CodeGenerator(log))
+        generator->GenerateClass(this, folder, log);
 }
 
 CString QLMAttribute::GenerateDeclaration()
 {
-    return MemberCode::AttributeDeclaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->AttributeDeclaration(this) : CString();
 }
 
 CString QLMMethod::GenerateDeclaration()
 {
-    return MemberCode::MethodDeclaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->MethodDeclaration(this) : CString();
 }
 
 CString QLMMethod::GenerateDefinition(CString& /*second*/, int mode)
 {
-    return MemberCode::MethodDefinition(this, mode);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->MethodDefinition(this, mode) : CString();
 }
 
 CString QLMStandardType::GenerateTypeDeclaration()
 {
-    return ModuleCode::StandardTypeDeclaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->StandardTypeDeclaration(this) : CString();
 }
 
 CString QLMEnumeratedType::GenerateTypeDeclaration()
 {
-    return ModuleCode::EnumeratedTypeDeclaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->EnumeratedTypeDeclaration(this) : CString();
 }
 
 CString QLMSubdomainType::GenerateTypeDeclaration()
 {
-    return ModuleCode::SubdomainTypeDeclaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->SubdomainTypeDeclaration(this) : CString();
 }
 
 int QLMKernelInterface::GenerateCode(CString& log)
@@ -80,15 +99,18 @@ int QLMKernelInterface::GenerateCode(CString& log)
 
 CString QLMRole::GenerateDeclaration()
 {
-    return RoleCode::Declaration(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->RoleDeclaration(this) : CString();
 }
 
 CString QLMRole::GenerateImplementation()
 {
-    return RoleCode::Implementation(this);
+    IEntityCodeGeneration* generator = GetCodeGeneration();
+    return generator != nullptr ? generator->RoleImplementation(this) : CString();
 }
 
 void QLMAssociation::AppendRoleCode(CString& text, QLMClass* cls)
 {
-    RoleCode::AppendRoleCode(this, text, cls);
+    if (IEntityCodeGeneration* generator = GetCodeGeneration())
+        generator->AppendRoleCode(this, text, cls);
 }

@@ -312,3 +312,92 @@ public:
     virtual int EditLiterals(QLMEnumeratedType* type) = 0;
     virtual int EditRange(QLMSubdomainType* type) = 0;
 };
+
+// ---- the subsystems above the kernel that the model elements call
+// Each is installed once for the whole process (the program at start-up, a
+// test for itself) and stays until replaced; null uninstalls. An element
+// whose port is not installed does nothing else: it says so in its message
+// or log, or, for the project file, fails the read or write as a class that
+// is not registered does.
+
+class CArchive;
+class QLMAssociation;
+class QLMBasicModule;
+class QLMComposedModule;
+class QLMProject;
+class QLMRole;
+class QLMStandardType;
+
+// Code generation (quilma/codegen): the files and texts of the elements' code.
+class IEntityCodeGeneration
+{
+public:
+    virtual ~IEntityCodeGeneration() = default;
+    // The files of the project, a module or a class under the folder, each
+    // reported on the log; the project answers its code generator's result.
+    virtual int GenerateProject(QLMProject* project, const CString& folder, CString& log) = 0;
+    virtual void GenerateComposedModule(QLMComposedModule* module, const CString& folder, CString& log) = 0;
+    virtual void GenerateBasicModule(QLMBasicModule* module, const CString& folder, CString& log) = 0;
+    virtual void GenerateClass(QLMClass* cls, const CString& folder, CString& log) = 0;
+    // The texts of members, types and roles.
+    virtual CString AttributeDeclaration(QLMAttribute* attribute) = 0;
+    virtual CString MethodDeclaration(QLMMethod* method) = 0;
+    virtual CString MethodDefinition(QLMMethod* method, int mode) = 0;
+    virtual CString StandardTypeDeclaration(QLMStandardType* type) = 0;
+    virtual CString EnumeratedTypeDeclaration(QLMEnumeratedType* type) = 0;
+    virtual CString SubdomainTypeDeclaration(QLMSubdomainType* type) = 0;
+    virtual CString RoleDeclaration(QLMRole* role) = 0;
+    virtual CString RoleImplementation(QLMRole* role) = 0;
+    // Appends the code of the association's roles that the class holds.
+    virtual void AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls) = 0;
+};
+
+// The OCL analysis (quilma/ocl) of the constraint texts of the elements.
+// Every text handed over is not empty.
+class IConstraintAnalysis
+{
+public:
+    virtual ~IConstraintAnalysis() = default;
+    // Parses only: TRUE when the text is a constraint, else FALSE with the
+    // parse error.
+    virtual BOOL Parse(const CString& text, CString& error) = 0;
+    // The class's invariant: 1 with its expression and check stored, else 0
+    // with the message and both cleared; the declarations get the analysis
+    // warnings, the type the expression's type.
+    virtual int TranslateInvariant(QLMClass* cls, const CString& text, CString& message, CString& declarations,
+                                   QLMType** type) = 0;
+    // A method's pre- or postcondition, likewise: TRUE with its check code.
+    virtual BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
+                                    CString& code, QLMType** type) = 0;
+    // A value (an initial or default value) of the expected type in the
+    // class's context: TRUE, or FALSE with the error.
+    virtual BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
+                            CString& error) = 0;
+    // The association's alternative path: 1 with the path code and the server
+    // role's settings taken from it, else 0 with the message.
+    virtual int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) = 0;
+};
+
+// The class-wizard engine (quilma/codegen): the process-wide binding of the
+// open project to a Visual C++ project, archived inside the project file.
+class IClassWizardEngine
+{
+public:
+    virtual ~IClassWizardEngine() = default;
+    // The open project's record: written, or read into the engine.
+    virtual void SerializeRecord(CArchive& ar) = 0;
+    // Reads past the record of a project read beside the open one; the
+    // engine keeps its own.
+    virtual void SkipRecord(CArchive& ar) = 0;
+    // The open project closes: the engine goes with it.
+    virtual void Release() = 0;
+    // Whether a Visual C++ project is attached (no engine yet: none is).
+    virtual BOOL IsProjectAttached() = 0;
+};
+
+void InstallCodeGeneration(IEntityCodeGeneration* port);
+IEntityCodeGeneration* GetCodeGeneration();
+void InstallConstraintAnalysis(IConstraintAnalysis* port);
+IConstraintAnalysis* GetConstraintAnalysis();
+void InstallClassWizardEngine(IClassWizardEngine* port);
+IClassWizardEngine* GetClassWizardEngine();

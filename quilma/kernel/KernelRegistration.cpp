@@ -1,7 +1,6 @@
 #include "quilma/kernel/KernelRegistration.h"
 
 #include "framework/core/CObject.h"
-#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/ClassDelegateLink.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -31,12 +30,11 @@
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 
 void QLMRegisterKernelClasses()
 {
     QLMRegisterPropertiesClasses();
-    QLMRegisterCodegenClasses();
     AfxRegisterClasses({
         RUNTIME_CLASS(QLMProject),
         RUNTIME_CLASS(QLMRelation),

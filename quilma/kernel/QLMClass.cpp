@@ -17,7 +17,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <memory>
 #include <unordered_set>

@@ -1,86 +1,53 @@
 // The model's OCL constraints: the thin members of classes, methods,
-// attributes and parameters that hand a text to the OCL analysis and store
-// what it accepts.
+// attributes, parameters and associations that hand a text to the OCL
+// analysis through its port. An empty text needs no analysis: it clears what
+// was stored. Without the analysis, a text is refused with a message and
+// nothing stored changes.
 
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
-#include "quilma/kernel/QLMRole.h"
-#include "quilma/ocl/CppAlternativePath.h"
-#include "quilma/ocl/OclCollections.h"
-#include "framework/core/Assert.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
-#include "quilma/ocl/OclAnalysis.h"
-#include "quilma/ocl/TranslationContext.h"
 
 namespace
 {
-// A value check (kind 2) of an OCL text against the expected type, in the
-// class's context: FALSE with the error text, or TRUE.
-BOOL CheckValueText(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity, CString& error)
-{
-    OclAnalysisResult result;
-    OclAnalysis::Run(text, TranslationContext::MessageParameter, cls, entity, nullptr,
-                     "//Message Parameter analysis results\r\n", nullptr, result);
-    if (result.nStatus == OclAnalysisResult::SyntaxError)
-    {
-        error = "Message Parameter: " + result.strParseError;
-        return FALSE;
-    }
-    if (result.nStatus == OclAnalysisResult::CheckFailed)
-    {
-        error = result.strMessages;
-        return FALSE;
-    }
-    if (result.pType == nullptr || expected == nullptr || !result.pType->ConformsTo(expected))
-    {
-        error = "Parameter Mesage: not a compatible type";
-        return FALSE;
-    }
-    return TRUE;
-}
+const char* const kNoAnalysis = "OCL analysis is not installed.";
 
-// A method's condition (kinds 3 and 4) under its title and flag names.
-BOOL SetConditionText(QLMMethod* method, QLMSemanticInfo* record, int kind, const char* title, const char* flag,
-                      const CString& text, CString& error, CString& code, QLMType** type)
+// A method's condition: cleared by an empty text, else analysed.
+BOOL SetConditionText(QLMMethod* method, BOOL postcondition, const CString& text, CString& error, CString& code,
+                      QLMType** type)
 {
     if (text.IsEmpty())
     {
+        QLMSemanticInfo* record = postcondition ? method->GetPostcondition() : method->GetPrecondition();
         record->SetExpression(CString());
         record->SetTranslation(CString());
         return TRUE;
     }
     if (type != nullptr)
         *type = nullptr;
-    OclAnalysisResult result;
-    OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
-                     CString("//") + title + " analysis results\r\n", nullptr, result);
-    BOOL accepted = FALSE;
-    if (result.nStatus == OclAnalysisResult::SyntaxError)
-        error = CString(title) + ": \r\n" + result.strParseError;
-    else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        error = result.strMessages;
-    else
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr)
     {
-        if (type != nullptr)
-            *type = result.pType;
-        if (result.pType == nullptr || !result.pType->IsBoolean())
-            error = CString(title) + ": not a boolean expression";
-        else
-            accepted = TRUE;
-    }
-    if (!accepted)
-    {
-        record->SetExpression(CString());
-        record->SetTranslation(CString());
+        error = kNoAnalysis;
         return FALSE;
     }
-    code = OclAnalysis::BuildCheck(result, flag);
-    record->SetExpression(text);
-    record->SetTranslation(code);
-    return TRUE;
+    return analysis->TranslateCondition(method, postcondition, text, error, code, type);
+}
+
+// A value of the expected type in the class's context.
+BOOL CheckValueText(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity, CString& error)
+{
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr)
+    {
+        error = kNoAnalysis;
+        return FALSE;
+    }
+    return analysis->CheckValue(text, expected, cls, entity, error);
 }
 } // namespace
 
@@ -88,8 +55,11 @@ int QLMClass::CheckInvariant(const CString& text, CString& message)
 {
     if (text.IsEmpty())
         return 1;
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
     CString error;
-    if (!OclAnalysis::Parse(text, error))
+    if (analysis == nullptr)
+        message = kNoAnalysis;
+    else if (!analysis->Parse(text, error))
         message = "Class invariant: \r\n" + error;
     else
         message = "//Class invariant analysis results\r\n";
@@ -99,50 +69,28 @@ int QLMClass::CheckInvariant(const CString& text, CString& message)
 int QLMClass::TranslateInvariant(const CString& text, CString& message, CString& declarations, int /*kind*/,
                                  QLMType** type)
 {
-    QLMSemanticInfo* invariant = GetInvariant();
     if (text.IsEmpty())
     {
+        QLMSemanticInfo* invariant = GetInvariant();
         invariant->SetExpression(CString());
         invariant->SetTranslation(CString());
         return 1;
     }
-    if (type != nullptr)
-        *type = nullptr;
-    OclAnalysisResult result;
-    OclAnalysis::Run(text, TranslationContext::ClassInvariant, this, this, nullptr,
-                     "//Class invariant analysis results\r\n", nullptr, result);
-    int accepted = 0;
-    if (result.nStatus == OclAnalysisResult::SyntaxError)
-        message = "Class invariant: \r\n" + result.strParseError;
-    else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        message = result.strMessages;
-    else
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr)
     {
         if (type != nullptr)
-            *type = result.pType;
-        if (result.pType == nullptr || !result.pType->IsBoolean())
-            message = "Class invariant: not a boolean expression";
-        else
-            accepted = 1;
-    }
-    if (result.nStatus != OclAnalysisResult::SyntaxError)
-        declarations = result.strWarnings;
-    if (!accepted)
-    {
-        invariant->SetTranslation(CString());
-        invariant->SetExpression(CString());
+            *type = nullptr;
+        message = kNoAnalysis;
         return 0;
     }
-    invariant->SetTranslation(OclAnalysis::BuildCheck(result, "bClassInvariant"));
-    invariant->SetExpression(text);
-    return 1;
+    return analysis->TranslateInvariant(this, text, message, declarations, type);
 }
 
 BOOL QLMMethod::SetPreconditionText(const CString& text, CString& error, CString& code, int /*kind*/,
                                     QLMType** type)
 {
-    return SetConditionText(this, GetPrecondition(), TranslationContext::Precondition, "Precondition",
-                            "bPrecondition", text, error, code, type);
+    return SetConditionText(this, FALSE, text, error, code, type);
 }
 
 BOOL QLMMethod::SetPostconditionText(const CString& text, CString& error, CString& code, int /*kind*/,
@@ -150,8 +98,7 @@ BOOL QLMMethod::SetPostconditionText(const CString& text, CString& error, CStrin
 {
     // The captures of the last analysis go; a refused condition leaves none.
     GetSnapshotDeclarations().RemoveAll();
-    const BOOL accepted = SetConditionText(this, GetPostcondition(), TranslationContext::Postcondition,
-                                           "Postcondition", "bPostcondition", text, error, code, type);
+    const BOOL accepted = SetConditionText(this, TRUE, text, error, code, type);
     if (!accepted)
         GetSnapshotDeclarations().RemoveAll();
     return accepted;
@@ -185,42 +132,11 @@ int QLMAssociation::CheckAlternativePath(const CString& path, CString& message)
         message = "Alternative Path: This is not a path!";
         return 0;
     }
-    QLMRole* server = GetServerRole();
-    CppAlternativePath translation;
-    OclAnalysisResult result;
-    OclAnalysis::Run(path, TranslationContext::AlternativePath, server->GetRoleClass(), this, nullptr,
-                     "//Alternative Path analysis results\r\n", nullptr, result, &translation);
-    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr)
     {
-        message = "Alternative Path: " + result.strParseError;
+        message = kNoAnalysis;
         return 0;
     }
-    if (result.nStatus == OclAnalysisResult::CheckFailed)
-    {
-        message = result.strMessages + "This is not a path!";
-        return 0;
-    }
-    if (path == server->GetName())
-    {
-        message = "The association can't be an alternative for itself!";
-        return 0;
-    }
-    CString code = result.nSplit ? result.strValue : result.strCode;
-    ASSERT(!code.IsEmpty());
-    const CString last = code.IsEmpty() ? CString() : code.Right(1);
-    if (last != "." && last != ">")
-        code += translation.GetPointerFlag() ? "->" : ".";
-    SetPathCode(code);
-    server->SetAggregation(translation.GetAggregation());
-    server->SetQualified(translation.GetEndFlag());
-    server->GetMultiplicityInfo()->SetExpression(translation.GetMultiplicity());
-    if (translation.GetOrderingType() >= 0 && translation.GetOrderingType() <= 3)
-        server->SetOrdering(translation.GetOrderingType());
-    // The class at the end of the path; a collection ends at its elements.
-    QLMType* end = result.pType;
-    if (QLMType* element = OclCollections::ElementType(end))
-        end = element;
-    if (auto* cls = dynamic_cast<QLMInheritableType*>(end))
-        GetClientRole()->SetRoleClass(cls);
-    return 1;
+    return analysis->CheckAlternativePath(this, path, message);
 }

@@ -2,7 +2,6 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
-#include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -258,7 +257,8 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
 
     project->SortIdList();
     QLMIdArray& ids = project->GetIdList();
-    const bool attached = CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
+    IClassWizardEngine* engine = GetClassWizardEngine();
+    const bool attached = engine != nullptr && engine->IsProjectAttached();
     const int n = ids.GetSize();
     int shown = -1; // the progress is reported when it changes
     for (int i = 0; i < n; ++i)

@@ -10,7 +10,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMType.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 IMPLEMENT_SERIAL(QLMMember, QLMProperty, VERSIONABLE_SCHEMA | 37)
 

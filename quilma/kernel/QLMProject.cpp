@@ -2,9 +2,10 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
-#include "quilma/codegen/CLWManager.h"
+#include "framework/core/CException.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -19,8 +20,8 @@
 #include "quilma/kernel/IdSort.h"
 #include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/RuntimeClassTest.h"
-#include "quilma/properties/Stereotype.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <cstddef>
 #include <set>
@@ -67,7 +68,8 @@ QLMProject::~QLMProject()
     if (m_sideProject)
         return;
     StereotypeManager::ReleaseInstance();
-    CLWManager::DestroyInstance();
+    if (IClassWizardEngine* engine = GetClassWizardEngine())
+        engine->Release();
 }
 
 void QLMProject::ReleaseSideStereotypes(QLMProject* open)
@@ -420,6 +422,19 @@ void QLMProject::ResetReadNesting()
     g_readNesting = 0;
 }
 
+namespace
+{
+// The engine whose record the project file holds; without one the file
+// cannot be read or written, as with a class that is not registered.
+IClassWizardEngine* ClassWizardEngine()
+{
+    IClassWizardEngine* engine = GetClassWizardEngine();
+    if (engine == nullptr)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    return engine;
+}
+} // namespace
+
 void QLMProject::Serialize(CArchive& ar)
 {
     QLMProjectEntity::Serialize(ar);
@@ -432,7 +447,7 @@ void QLMProject::Serialize(CArchive& ar)
         ar << LONG(m_serialCounter);
         ar << m_librariesModuleName;
         StereotypeManager::GetInstance()->Serialize(ar);
-        CLWManager::GetInstance()->Serialize(ar);
+        ClassWizardEngine()->SerializeRecord(ar);
         return;
     }
 
@@ -479,18 +494,11 @@ void QLMProject::Serialize(CArchive& ar)
         StereotypeManager::GetInstance()->Serialize(ar);
     if (SchemaAtLeast(GetSchema(), 27))
     {
+        // A side project's record is read past; the open project keeps its own.
         if (m_sideProject)
-        {
-            // A side project's record is read past; the open project keeps its own.
-            struct ScratchRecord : CLWManager
-            {
-            } scratch;
-            scratch.Serialize(ar);
-        }
+            ClassWizardEngine()->SkipRecord(ar);
         else
-        {
-            CLWManager::GetInstance()->Serialize(ar);
-        }
+            ClassWizardEngine()->SerializeRecord(ar);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "quilma/kernel/ArrayEx.h"
 #include "quilma/kernel/QLMKernelId.h"
 #include "quilma/kernel/SCheckResult.h"
-#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
 
 class CArchive;
 class QLMDummyType;

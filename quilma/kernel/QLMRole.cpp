@@ -8,7 +8,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMParameter.h"
-#include "quilma/ocl/MultiplicityGrammar.h"
+#include "quilma/grammar/MultiplicityGrammar.h"
 
 #include <algorithm>
 #include <memory>

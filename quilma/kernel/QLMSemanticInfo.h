@@ -5,7 +5,7 @@
 
 #include "framework/core/Collections.h"
 #include "framework/core/CString.h"
-#include "quilma/properties/CObjectWithProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
 
 class QLMSemanticInfo : public CObjectWithProperties
 {

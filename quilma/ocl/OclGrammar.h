@@ -4,9 +4,9 @@
 // tree of EAExpression nodes.
 
 #include "framework/core/CString.h"
-#include "quilma/ocl/LalrParser.h"
+#include "quilma/grammar/LalrParser.h"
 #include "quilma/ocl/OclNesting.h"
-#include "quilma/ocl/TableLexer.h"
+#include "quilma/grammar/TableLexer.h"
 
 class EAExpression;
 

@@ -21,7 +21,7 @@
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CBarState.h"
-#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/shell/CProjectBar.h"
 
 #include <vector>

@@ -6,12 +6,14 @@
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/graphics/GraphicsRegistration.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/ocl/OclConstraintAnalysis.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/QuilmaStrings.h"
 #include "quilma/shell/CMainFrame.h"
@@ -76,6 +78,10 @@ CQuilmaApp::CQuilmaApp() : CWinApp("Quilma"), m_kernel(std::make_unique<QLMKerne
     QLMRegisterPropertiesClasses();
     QLMRegisterGraphicsClasses();
     QLMRegisterDiagramClasses();
+    // The model reaches code generation, the class-wizard engine and the OCL
+    // analysis through the kernel's ports.
+    QLMRegisterCodegenClasses();
+    QLMRegisterOclAnalysis();
     QLMRegisterQuilmaStrings();
     QLMRegisterShellStrings();
     m_analyserFileName.Empty();

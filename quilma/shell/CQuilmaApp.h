@@ -14,7 +14,7 @@
 #include "quilma/kernel/ProjectIdPool.h"
 #include "quilma/kernel/ProjectManager.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/kernel/CPropertiesObject.h"
 
 #include <memory>
 #include <vector>

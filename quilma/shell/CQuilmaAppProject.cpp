@@ -19,7 +19,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/ProjectFileSaver.h"
 #include "quilma/shell/ProjectLocationDialog.h"

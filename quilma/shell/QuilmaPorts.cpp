@@ -15,7 +15,7 @@
 #include "quilma/shell/ShellDocuments.h"
 #include "quilma/shell/ShellKernelApplication.h"
 #include "quilma/shell/ShellPropertiesApplication.h"
-#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/kernel/CPropertiesObject.h"
 
 QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
     : m_app(app), m_kernelApplication(std::make_unique<ShellKernelApplication>(app)),

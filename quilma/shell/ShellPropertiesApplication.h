@@ -2,7 +2,7 @@
 // What the property rows and symbols ask of the application: the open
 // diagram documents and the active diagram's selected entity.
 
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/PropertiesPorts.h"
 
 #include <map>
 #include <memory>

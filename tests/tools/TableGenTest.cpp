@@ -92,7 +92,7 @@ void ExpectPackingFaithful(const LexerResult& l, const ParserResult& p)
 
 TEST(TableGen, PackedTablesOfBothGrammarsSayWhatTheAutomataSay)
 {
-    for (const char* file : {"quilma/ocl/Ocl.grammar", "quilma/ocl/Multiplicity.grammar"}) {
+    for (const char* file : {"quilma/ocl/Ocl.grammar", "quilma/grammar/Multiplicity.grammar"}) {
         SCOPED_TRACE(file);
         GrammarSource g = Read(ReadSource(file));
         LexerResult l;
@@ -103,7 +103,7 @@ TEST(TableGen, PackedTablesOfBothGrammarsSayWhatTheAutomataSay)
         EXPECT_EQ(p.shiftReduceConflicts, 0);
         EXPECT_EQ(p.reduceReduceConflicts, 0);
         ExpectPackingFaithful(l, p);
-        const std::string header = WriteTablesHeader("X", "quilma/ocl/GrammarTables.h", file, &l, &p);
+        const std::string header = WriteTablesHeader("X", "quilma/grammar/GrammarTables.h", file, &l, &p);
         EXPECT_NE(header.find("inline constexpr ParserTableSet XParserTableSet"), std::string::npos);
         EXPECT_NE(header.find("inline constexpr LexerTableSet XLexerTableSet"), std::string::npos);
     }

@@ -4,6 +4,7 @@
 // qlm_libraries <output path>.
 
 #include "framework/core/PathUtil.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/diagrams/LibraryDiagramWriter.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses(); // the project file holds the class-wizard record
     QLMRegisterDiagramClasses();
     QLMKernelInterface kernel;
     PredefinedTypesBuilder builder(kernel);

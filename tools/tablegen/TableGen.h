@@ -1,6 +1,6 @@
 #pragma once
 // Build-time generator of the scanner and parser tables of the table-driven
-// engine in quilma/ocl: a minimised DFA for the lexical rules and LALR(1)
+// engine in quilma/grammar: a minimised DFA for the lexical rules and LALR(1)
 // tables with yacc-style precedence, both packed into comb form.
 
 #include <array>

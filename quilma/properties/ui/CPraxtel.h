@@ -3,7 +3,7 @@
 // members are automation calls on the control.
 
 #include "framework/ui/CWnd.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/PropertiesPorts.h"
 
 extern const CLSID CLSID_PraxtelControl;
 

@@ -3,9 +3,9 @@
 #include "framework/gdi/CDC.h"
 #include "framework/ui/MessageMap.h"
 #include "framework/ui/WindowDC.h"
-#include "quilma/properties/CObjectWithProperties.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/QLMProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMProperties.h"
 
 BEGIN_MESSAGE_MAP(CQLMPraxtel, CWnd)
     ON_WM_CREATE()

@@ -4,7 +4,7 @@
 
 #include "framework/gdi/CBrush.h"
 #include "framework/ui/CWnd.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/PropertiesPorts.h"
 #include "quilma/properties/ui/CPraxtel.h"
 
 class CPropertiesObject;

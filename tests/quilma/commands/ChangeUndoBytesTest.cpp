@@ -13,7 +13,7 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdChgRole.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <functional>
 

@@ -17,7 +17,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProperty.h"
 #include "quilma/kernel/QLMTemplateClass.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <functional>
 

@@ -21,7 +21,7 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
 
 #include <functional>
 #include <memory>

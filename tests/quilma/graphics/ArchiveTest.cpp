@@ -11,7 +11,7 @@
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CVarf.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CAssociationGraphicalInfo.h"
+#include "quilma/kernel/CAssociationGraphicalInfo.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 
 namespace
 {

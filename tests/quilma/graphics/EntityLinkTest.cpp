@@ -10,8 +10,8 @@
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/Stereotype.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/graphics/CSimbol.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/PropertiesPorts.h"
 #include "tests/framework/gdi/GdiTestSupport.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/GraphicsRegistration.h"
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 #include "tests/quilma/kernel/KernelTestSupport.h"
 
 #include <gtest/gtest.h>

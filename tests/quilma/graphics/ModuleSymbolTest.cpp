@@ -9,8 +9,8 @@
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/CPunct.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
-#include "quilma/properties/CModuleUseGraphicalInfo.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CModuleUseGraphicalInfo.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/graphics/RelationLineStyle.h"
-#include "quilma/properties/CRelationGraphicalInfo.h"
+#include "quilma/kernel/CRelationGraphicalInfo.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMSubdomainType.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 namespace
 {

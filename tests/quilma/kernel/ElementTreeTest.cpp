@@ -13,7 +13,7 @@
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <algorithm>
 #include <cstring>

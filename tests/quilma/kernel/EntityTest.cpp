@@ -5,7 +5,7 @@
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMProjectLib.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <gtest/gtest.h>
 

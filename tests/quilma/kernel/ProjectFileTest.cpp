@@ -3,7 +3,6 @@
 #include "KernelTestSupport.h"
 
 #include "framework/core/Assert.h"
-#include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/QLMModule.h"
 
 #include <algorithm>
@@ -416,25 +415,6 @@ TEST_F(ProjectFileTest, FailingToLinkTheLibrariesLeavesNoProject)
     EXPECT_TRUE(Load(bytes));
 }
 
-TEST_F(ProjectFileTest, TheClassWizardRecordTravelsWithTheProject)
-{
-    NewProject();
-    CLWManager* engine = CLWManager::GetInstance();
-    engine->SetClwPath("/vc/app/");
-    engine->SetClwFileName("app.clw");
-    engine->GetWindowMessageMap()->SetAt("WM_PAINT", "Paint|void OnPaint()|");
-    engine->AddControlKindMessage("PUSHBUTTON", "BN_CLICKED");
-    const std::vector<BYTE> bytes = Store();
-    kernel->CloseProject(); // the project takes the engine with it
-    EXPECT_FALSE(CLWManager::HasInstance());
-    ASSERT_TRUE(Load(bytes));
-    engine = CLWManager::GetInstance();
-    EXPECT_TRUE(engine->IsProjectAttached());
-    EXPECT_EQ(engine->GetClwPath(), CString("/vc/app/"));
-    ASSERT_NE(engine->GetMessagesOfControlKind("PUSHBUTTON"), nullptr);
-    EXPECT_EQ(Store(), bytes);
-}
-
 } // namespace
 
 #include <random>
@@ -477,7 +457,6 @@ TEST_F(ProjectFileTest, DamagedFilesLoadOrFailCleanly)
         kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
         StereotypeManager::ReleaseInstance();
-        CLWManager::DestroyInstance();
     }
     EXPECT_GT(loaded, 0); // some damage only touches texts
 }

@@ -5,10 +5,9 @@
 #include "LibraryTestSupport.h"
 
 #include "framework/core/Assert.h"
-#include "quilma/codegen/CLWManager.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/kernel/QLMProjectLib.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <fstream>
 
@@ -188,50 +187,17 @@ TEST_F(ImportTest, AProjectLibraryStoresOnlyItsFileName)
 class SideReadTest : public LibraryTest
 {
 protected:
-    // The open project with its own stereotype and class-wizard record.
+    // The open project with its own stereotype. (What a library leaves of the
+    // class-wizard record is tested with the engine, beside the code generator.)
     Stereotype* NewMainWithState()
     {
         NewProject("Main");
         auto* own = new Stereotype(Project());
         own->SetName("Own");
         StereotypeManager::GetInstance()->Add(own);
-        CLWManager::GetInstance()->SetClwPath("/work/main");
-        CLWManager::GetInstance()->SetClwFileName("main.clw");
         return own;
     }
 };
-
-TEST_F(SideReadTest, OpeningAndClosingALibraryKeepsTheProjectsStereotypesAndRecord)
-{
-    WriteLibrary(Path("libs/L/Lib.prj"), "Lib", {"Point"},
-                 [&]
-                 {
-                     auto* theirs = new Stereotype(Project());
-                     theirs->SetName("Theirs");
-                     StereotypeManager::GetInstance()->Add(theirs);
-                     CLWManager::GetInstance()->SetClwPath("/work/library");
-                     CLWManager::GetInstance()->SetClwFileName("library.clw");
-                 });
-    Stereotype* own = NewMainWithState();
-    const QLMKERNELID pointHolder = kernel->AddClass(kernel->AddTopModule(0), 0, "Holder");
-    Library* library = manager.OpenLibrary(Path("libs/L/Lib.prj").c_str(), 0);
-    ASSERT_NE(library, nullptr);
-    EXPECT_EQ(StereotypeManager::GetInstance()->GetStereotypes().GetCount(), 2);
-    auto* theirs = static_cast<Stereotype*>(StereotypeManager::GetInstance()->GetStereotypes().GetTail());
-    EXPECT_TRUE(theirs->IsFromLibrary());
-    // An entity of the project that took the library's stereotype drops it.
-    kernel->GetEntity(pointHolder)->SetStereotype(theirs);
-    EXPECT_EQ(CLWManager::GetInstance()->GetClwPath(), CString("/work/main"));
-
-    ASSERT_TRUE(manager.CloseLibrary(library->GetLibraryNumber()));
-    ASSERT_TRUE(StereotypeManager::HasInstance() && CLWManager::HasInstance());
-    EXPECT_EQ(StereotypeManager::GetInstance()->GetStereotypes().GetCount(), 1);
-    EXPECT_EQ(StereotypeManager::GetInstance()->GetStereotypes().GetHead(), own);
-    EXPECT_EQ(kernel->GetEntity(pointHolder)->GetStereotype(), nullptr);
-    EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(theirs), GarbageCollector::kindObject);
-    EXPECT_EQ(CLWManager::GetInstance()->GetClwPath(), CString("/work/main"));
-    EXPECT_EQ(CLWManager::GetInstance()->GetClwFileName(), CString("main.clw"));
-}
 
 TEST_F(SideReadTest, ALibraryIsReadUnderItsOwnVersionText)
 {

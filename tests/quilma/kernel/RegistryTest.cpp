@@ -4,7 +4,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <algorithm>
 

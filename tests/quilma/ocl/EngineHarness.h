@@ -3,8 +3,8 @@
 // the streams the callers use (memory files) and the echo captured.
 
 #include "framework/core/CFile.h"
-#include "quilma/ocl/LalrParser.h"
-#include "quilma/ocl/TableLexer.h"
+#include "quilma/grammar/LalrParser.h"
+#include "quilma/grammar/TableLexer.h"
 
 #include <cstdio>
 #include <ostream>

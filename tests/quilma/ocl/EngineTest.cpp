@@ -4,8 +4,8 @@
 
 #include "EngineHarness.h"
 
-#include "quilma/ocl/MultiplicityGrammar.h"
-#include "quilma/ocl/MultiplicityTables.h"
+#include "quilma/grammar/MultiplicityGrammar.h"
+#include "quilma/grammar/MultiplicityTables.h"
 #include "quilma/ocl/OclGrammar.h"
 #include "quilma/ocl/OclTables.h"
 

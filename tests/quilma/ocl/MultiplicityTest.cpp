@@ -2,7 +2,7 @@
 
 #include "EngineHarness.h"
 
-#include "quilma/ocl/MultiplicityGrammar.h"
+#include "quilma/grammar/MultiplicityGrammar.h"
 
 #include <gtest/gtest.h>
 

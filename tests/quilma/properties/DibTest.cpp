@@ -6,8 +6,8 @@
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "framework/gdi/QtBridge.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "tests/quilma/kernel/KernelTestSupport.h"
 
 #include "framework/core/CException.h"
-#include "quilma/properties/CAssociationGraphicalInfo.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
-#include "quilma/properties/CModuleUseGraphicalInfo.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/CopyGraphicalInfo.h"
-#include "quilma/properties/PropertiesRegistration.h"
+#include "quilma/kernel/CAssociationGraphicalInfo.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CModuleUseGraphicalInfo.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/CopyGraphicalInfo.h"
+#include "quilma/kernel/PropertiesRegistration.h"
 
 #include <gtest/gtest.h>
 

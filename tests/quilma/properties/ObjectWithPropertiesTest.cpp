@@ -8,11 +8,11 @@
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CObjectWithProperties.h"
-#include "quilma/properties/PropertiesRegistration.h"
-#include "quilma/properties/QLMProperties.h"
-#include "quilma/properties/Stereotype.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/CObjectWithProperties.h"
+#include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/QLMProperties.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <gtest/gtest.h>
 

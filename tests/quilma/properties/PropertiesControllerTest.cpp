@@ -8,8 +8,8 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // application, for the property sets and the properties controller.
 
 #include "framework/com/ComTypes.h"
-#include "quilma/properties/CObjectWithProperties.h"
-#include "quilma/properties/PropertiesPorts.h"
-#include "quilma/properties/QLMProperties.h"
+#include "quilma/kernel/CObjectWithProperties.h"
+#include "quilma/kernel/PropertiesPorts.h"
+#include "quilma/kernel/QLMProperties.h"
 
 #include <map>
 #include <string>

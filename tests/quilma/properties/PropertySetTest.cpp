@@ -6,7 +6,7 @@
 #include "framework/com/OleFont.h"
 #include "framework/core/Assert.h"
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/CGraphicalInfo.h"
+#include "quilma/kernel/CGraphicalInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/PropertiesRegistration.h"
-#include "quilma/properties/Stereotype.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
-#include "quilma/properties/PropertiesRegistration.h"
-#include "quilma/properties/Stereotype.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <memory>
 #include <string>

@@ -5,14 +5,14 @@
 
 #include "framework/core/CException.h"
 #include "quilma/kernel/QLMModule.h"
-#include "quilma/properties/CClassGraphicalInfo.h"
-#include "quilma/properties/CDib.h"
-#include "quilma/properties/CModuleGraphicalInfo.h"
-#include "quilma/properties/CModuleUseGraphicalInfo.h"
-#include "quilma/properties/CAssociationGraphicalInfo.h"
-#include "quilma/properties/CStereotypeGraphicalInfo.h"
-#include "quilma/properties/PropertiesRegistration.h"
-#include "quilma/properties/Stereotype.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/kernel/CModuleUseGraphicalInfo.h"
+#include "quilma/kernel/CAssociationGraphicalInfo.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/Stereotype.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,6 +4,7 @@
 
 #include "framework/ui/CDocTemplate.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProject.h"
 
 namespace
@@ -26,6 +27,29 @@ TEST_F(AppStart, WithoutArgumentsANewProjectShowsItsModuleDiagram)
     auto* module = dynamic_cast<CModuleDiagDoc*>(active->GetActiveDocument());
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->GetElementId(), Kernel().GetRootModule());
+}
+
+// An application made in a process where nothing is installed above the kernel yet.
+class AppStartOverBareKernel : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallCodeGeneration(nullptr);
+        InstallConstraintAnalysis(nullptr);
+        InstallClassWizardEngine(nullptr);
+        AppTest::SetUp();
+    }
+};
+
+TEST_F(AppStartOverBareKernel, TheApplicationInstallsWhatTheModelCallsAboveTheKernel)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_NE(GetCodeGeneration(), nullptr);
+    EXPECT_NE(GetConstraintAnalysis(), nullptr);
+    EXPECT_NE(GetClassWizardEngine(), nullptr);
+    // The predefined types' project file was read through the engine.
+    EXPECT_NE(Kernel().GetProject()->GetPredefinedTypesModule(), nullptr);
 }
 
 TEST_F(AppStart, TheCommandLineNamesAProjectOrAFolderWithProjects)

@@ -12,8 +12,8 @@
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/QLMProjectEntity.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/PropertiesPorts.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/PropertiesPorts.h"
 #include "quilma/shell/CMainFrame.h"
 
 #include <QGuiApplication>

@@ -21,7 +21,7 @@
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/CPropertiesObject.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/properties/ui/CPraxtel.h"
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaMenus.h"

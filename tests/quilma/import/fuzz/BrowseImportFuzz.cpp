@@ -3,6 +3,7 @@
 // every body file is served from the same bytes.
 
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/import/ImportPorts.h"
 #include "quilma/import/VxlImport.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -12,7 +13,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStandardType.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include "browsefile/vxlpriv.h"
 
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = []
     {
         QLMRegisterKernelClasses();
+        QLMRegisterCodegenClasses();
         return true;
     }();
     (void)registered;

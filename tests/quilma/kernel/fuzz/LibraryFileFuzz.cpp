@@ -5,6 +5,7 @@
 
 #include "framework/core/CException.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -12,7 +13,7 @@
 #include "quilma/kernel/ProjectIdPool.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = []
     {
         QLMRegisterKernelClasses();
+        QLMRegisterCodegenClasses();
         return true;
     }();
     (void)registered;

@@ -6,11 +6,12 @@
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = []
     {
         QLMRegisterKernelClasses();
+        QLMRegisterCodegenClasses();
         return true;
     }();
     (void)registered;

@@ -2,7 +2,7 @@
 // small, non-growing buffers now and then, so the failure paths run too.
 
 #include "framework/core/CFile.h"
-#include "quilma/ocl/MultiplicityGrammar.h"
+#include "quilma/grammar/MultiplicityGrammar.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the stereotype exchange-file reader.
 
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/StereotypeManager.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,10 +9,10 @@
 #include "framework/ui/CWnd.h"
 #include "framework/ui/WindowImage.h"
 #include "quilma/kernel/GarbageCollector.h"
-#include "quilma/properties/CGraphicalInfo.h"
-#include "quilma/properties/CObjectWithProperties.h"
-#include "quilma/properties/CPropertiesObject.h"
-#include "quilma/properties/QLMProperties.h"
+#include "quilma/kernel/CGraphicalInfo.h"
+#include "quilma/kernel/CObjectWithProperties.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMProperties.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 
 #include <gtest/gtest.h>

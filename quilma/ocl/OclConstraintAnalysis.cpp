@@ -1,0 +1,169 @@
+#include "quilma/ocl/OclConstraintAnalysis.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/ocl/CppAlternativePath.h"
+#include "quilma/ocl/OclAnalysis.h"
+#include "quilma/ocl/OclCollections.h"
+#include "quilma/ocl/TranslationContext.h"
+
+void QLMRegisterOclAnalysis()
+{
+    // Stateless: one serves the whole process.
+    static OclConstraintAnalysis analysis;
+    InstallConstraintAnalysis(&analysis);
+}
+
+BOOL OclConstraintAnalysis::Parse(const CString& text, CString& error)
+{
+    return OclAnalysis::Parse(text, error);
+}
+
+int OclConstraintAnalysis::TranslateInvariant(QLMClass* cls, const CString& text, CString& message,
+                                              CString& declarations, QLMType** type)
+{
+    QLMSemanticInfo* invariant = cls->GetInvariant();
+    if (type != nullptr)
+        *type = nullptr;
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, TranslationContext::ClassInvariant, cls, cls, nullptr,
+                     "//Class invariant analysis results\r\n", nullptr, result);
+    int accepted = 0;
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+        message = "Class invariant: \r\n" + result.strParseError;
+    else if (result.nStatus == OclAnalysisResult::CheckFailed)
+        message = result.strMessages;
+    else
+    {
+        if (type != nullptr)
+            *type = result.pType;
+        if (result.pType == nullptr || !result.pType->IsBoolean())
+            message = "Class invariant: not a boolean expression";
+        else
+            accepted = 1;
+    }
+    if (result.nStatus != OclAnalysisResult::SyntaxError)
+        declarations = result.strWarnings;
+    if (!accepted)
+    {
+        invariant->SetTranslation(CString());
+        invariant->SetExpression(CString());
+        return 0;
+    }
+    invariant->SetTranslation(OclAnalysis::BuildCheck(result, "bClassInvariant"));
+    invariant->SetExpression(text);
+    return 1;
+}
+
+BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text,
+                                               CString& error, CString& code, QLMType** type)
+{
+    // The condition's kind, title and flag names.
+    QLMSemanticInfo* record = postcondition ? method->GetPostcondition() : method->GetPrecondition();
+    const int kind = postcondition ? TranslationContext::Postcondition : TranslationContext::Precondition;
+    const char* title = postcondition ? "Postcondition" : "Precondition";
+    const char* flag = postcondition ? "bPostcondition" : "bPrecondition";
+    if (type != nullptr)
+        *type = nullptr;
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
+                     CString("//") + title + " analysis results\r\n", nullptr, result);
+    BOOL accepted = FALSE;
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+        error = CString(title) + ": \r\n" + result.strParseError;
+    else if (result.nStatus == OclAnalysisResult::CheckFailed)
+        error = result.strMessages;
+    else
+    {
+        if (type != nullptr)
+            *type = result.pType;
+        if (result.pType == nullptr || !result.pType->IsBoolean())
+            error = CString(title) + ": not a boolean expression";
+        else
+            accepted = TRUE;
+    }
+    if (!accepted)
+    {
+        record->SetExpression(CString());
+        record->SetTranslation(CString());
+        return FALSE;
+    }
+    code = OclAnalysis::BuildCheck(result, flag);
+    record->SetExpression(text);
+    record->SetTranslation(code);
+    return TRUE;
+}
+
+BOOL OclConstraintAnalysis::CheckValue(const CString& text, QLMType* expected, QLMClass* cls,
+                                       QLMProjectEntity* entity, CString& error)
+{
+    // A value check (kind 2) against the expected type.
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, TranslationContext::MessageParameter, cls, entity, nullptr,
+                     "//Message Parameter analysis results\r\n", nullptr, result);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        error = "Message Parameter: " + result.strParseError;
+        return FALSE;
+    }
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        error = result.strMessages;
+        return FALSE;
+    }
+    if (result.pType == nullptr || expected == nullptr || !result.pType->ConformsTo(expected))
+    {
+        error = "Parameter Mesage: not a compatible type";
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int OclConstraintAnalysis::CheckAlternativePath(QLMAssociation* association, const CString& path,
+                                                CString& message)
+{
+    QLMRole* server = association->GetServerRole();
+    CppAlternativePath translation;
+    OclAnalysisResult result;
+    OclAnalysis::Run(path, TranslationContext::AlternativePath, server->GetRoleClass(), association, nullptr,
+                     "//Alternative Path analysis results\r\n", nullptr, result, &translation);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        message = "Alternative Path: " + result.strParseError;
+        return 0;
+    }
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        message = result.strMessages + "This is not a path!";
+        return 0;
+    }
+    if (path == server->GetName())
+    {
+        message = "The association can't be an alternative for itself!";
+        return 0;
+    }
+    CString code = result.nSplit ? result.strValue : result.strCode;
+    ASSERT(!code.IsEmpty());
+    const CString last = code.IsEmpty() ? CString() : code.Right(1);
+    if (last != "." && last != ">")
+        code += translation.GetPointerFlag() ? "->" : ".";
+    association->SetPathCode(code);
+    server->SetAggregation(translation.GetAggregation());
+    server->SetQualified(translation.GetEndFlag());
+    server->GetMultiplicityInfo()->SetExpression(translation.GetMultiplicity());
+    if (translation.GetOrderingType() >= 0 && translation.GetOrderingType() <= 3)
+        server->SetOrdering(translation.GetOrderingType());
+    // The class at the end of the path; a collection ends at its elements.
+    QLMType* end = result.pType;
+    if (QLMType* element = OclCollections::ElementType(end))
+        end = element;
+    if (auto* cls = dynamic_cast<QLMInheritableType*>(end))
+        association->GetClientRole()->SetRoleClass(cls);
+    return 1;
+}

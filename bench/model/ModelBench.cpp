@@ -14,11 +14,11 @@
 // the plain write and read it is held against, so that a machine busy with
 // other programs loads both sides of each ratio alike.
 //
-// The runs behind the 10,000/1,000 ratios start with the processor's caches
-// emptied. The large model never fits in the caches, the small one does once
-// it has been walked, so runs with whatever the previous step left there
-// compare a cached small model with an uncached large one: that ratio
-// measures the cache, not how the work grows.
+// The runs behind the 10,000/1,000 ratios, a few per round, start with the
+// processor's caches emptied. The large model never fits in the caches, the
+// small one does once it has been walked, so runs with whatever the previous
+// step left there compare a cached small model with an uncached large one:
+// that ratio measures the cache, not how the work grows.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -51,6 +51,9 @@ namespace
 
 // Rounds; every figure is the least of them.
 constexpr int kRounds = 5;
+// Runs from emptied caches per round and figure: each is short, and a few
+// give the least a fair chance on a busy machine.
+constexpr int kScalingRuns = 3;
 
 // Larger than the last-level cache of the machines this runs on.
 constexpr std::size_t kCacheFlushBytes = std::size_t(256) << 20;
@@ -75,6 +78,19 @@ template <class Timed> double FromEmptyCaches(Timed&& timed)
 {
     EmptyCaches();
     return bench::ProcessTime(timed);
+}
+
+// The least processor time of kScalingRuns runs of timed, each after
+// prepare and with the caches emptied.
+template <class Prepare, class Timed> double BestFromEmptyCaches(Prepare&& prepare, Timed&& timed)
+{
+    double best = 1e9;
+    for (int run = 0; run < kScalingRuns; ++run)
+    {
+        prepare();
+        best = std::min(best, FromEmptyCaches(timed));
+    }
+    return best;
 }
 
 // Processor time, the least of the rounds.
@@ -206,7 +222,7 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
         std::fclose(in);
     }
     KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
-    KeepLeast(f.storeScaling, FromEmptyCaches(storeModel));
+    KeepLeast(f.storeScaling, BestFromEmptyCaches([] {}, storeModel));
 
     // The model in memory is closed first: freeing it is not part of reading
     // the file, and is reported on its own.
@@ -229,12 +245,12 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
     closeModel();
     KeepLeast(f.load, bench::ProcessTime(loadModel));
     KeepLeast(f.plainRead, PlainRead(plain, bytes));
-    closeModel();
-    KeepLeast(f.loadScaling, FromEmptyCaches(loadModel));
+    KeepLeast(f.loadScaling, BestFromEmptyCaches(closeModel, loadModel));
 
-    KeepLeast(f.refresh, FromEmptyCaches([&] { kernel->GetProject()->BroadcastRefresh(); }));
+    KeepLeast(f.refresh, BestFromEmptyCaches([] {}, [&] { kernel->GetProject()->BroadcastRefresh(); }));
     SCheckResultArray report;
-    KeepLeast(f.cycles, FromEmptyCaches([&] { kernel->GetProject()->GetRootModule()->CheckCycles(report); }));
+    KeepLeast(f.cycles, BestFromEmptyCaches([&] { report.RemoveAll(); },
+                                            [&] { kernel->GetProject()->GetRootModule()->CheckCycles(report); }));
 
     kernel.reset();
     StereotypeManager::ReleaseInstance();

@@ -1,10 +1,13 @@
 // The front end's two steps (preprocess, then execl_compiler) over the
 // GoogleTest and GoogleMock headers, as two modules, against
 // `clang++-14 -fsyntax-only` with the same flags. Bound: at most 1.5 times.
+// Both sides count processor time (ours in this program, clang's in its
+// processes), the least of rounds that run the two in turn.
 #include "browsefile/vxlpriv.h"
 #include "vexalor/engine/ToolBinding.h"
 
-#include <chrono>
+#include "bench/BenchTiming.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,16 +16,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 constexpr double BOUND = 1.5;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int ROUNDS = 3;
 
 void Count(const VxlNode* node, int* classes, int* methods)
 {
@@ -74,25 +71,36 @@ int main()
     };
     int classes = 0, methods = 0;
     analyse(modules[0], false, nullptr, nullptr);
-    auto start = Clock::now();
-    for (const fs::path& m : modules) {
-        if (analyse(m, true, &classes, &methods) != 0) {
-            std::fprintf(stderr, "the front end failed on %s\n", m.c_str());
-            return 1;
-        }
-    }
-    const double ours = Seconds(start);
-
-    start = Clock::now();
-    for (const fs::path& m : modules) {
-        std::string command = "clang++-14 -fsyntax-only -x c++ -std=gnu++17 -fparse-all-comments -I'" + include +
-                              "' '" + m.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "clang++-14 failed on %s\n", m.c_str());
-            return 1;
-        }
-    }
-    const double clang = Seconds(start);
+    bool failed = false;
+    const bench::Best best = bench::Interleaved(
+        ROUNDS,
+        [&] {
+            classes = methods = 0;
+            return bench::ProcessTime([&] {
+                for (const fs::path& m : modules) {
+                    if (!failed && analyse(m, true, &classes, &methods) != 0) {
+                        std::fprintf(stderr, "the front end failed on %s\n", m.c_str());
+                        failed = true;
+                    }
+                }
+            });
+        },
+        [&] {
+            const double start = bench::ChildrenSeconds();
+            for (const fs::path& m : modules) {
+                std::string command = "clang++-14 -fsyntax-only -x c++ -std=gnu++17 -fparse-all-comments -I'" +
+                                      include + "' '" + m.string() + "' 2>/dev/null";
+                if (!failed && std::system(command.c_str()) != 0) {
+                    std::fprintf(stderr, "clang++-14 failed on %s\n", m.c_str());
+                    failed = true;
+                }
+            }
+            return bench::ChildrenSeconds() - start;
+        });
+    if (failed)
+        return 1;
+    const double ours = best.first;
+    const double clang = best.second;
     UnbindToolDll(&cpp);
     UnbindToolDll(&cc1);
     fs::remove_all(work);

@@ -9,10 +9,10 @@
 // refresh and the cycle check. A load starts with no model open.
 //
 // Every figure is processor time, so time the machine gives to other
-// programs does not count, and the best of five rounds. A round generates
-// each model afresh and measures each step once, each store and load beside
-// the plain write and read it is held against, so that a machine busy with
-// other programs loads both sides of each ratio alike.
+// programs does not count, and the least of five rounds. A round generates
+// each model afresh and times each step a few times, each store and load
+// beside the plain write and read it is held against, so that a machine busy
+// with other programs loads both sides of each ratio alike.
 //
 // The runs behind the 10,000/1,000 ratios, a few per round, start with the
 // processor's caches emptied. The large model never fits in the caches, the
@@ -51,8 +51,8 @@ namespace
 
 // Rounds; every figure is the least of them.
 constexpr int kRounds = 5;
-// Runs from emptied caches per round and figure: each is short, and a few
-// give the least a fair chance on a busy machine.
+// Runs per round and figure: each is short, and a few give the least a fair
+// chance on a busy machine.
 constexpr int kScalingRuns = 3;
 
 // Larger than the last-level cache of the machines this runs on.
@@ -222,6 +222,11 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
         std::fclose(in);
     }
     KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
+    for (int run = 1; run < kScalingRuns; ++run)
+    {
+        KeepLeast(f.store, bench::ProcessTime(storeModel));
+        KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
+    }
     KeepLeast(f.storeScaling, BestFromEmptyCaches([] {}, storeModel));
 
     // The model in memory is closed first: freeing it is not part of reading
@@ -242,9 +247,12 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
             std::exit(1);
         }
     };
-    closeModel();
-    KeepLeast(f.load, bench::ProcessTime(loadModel));
-    KeepLeast(f.plainRead, PlainRead(plain, bytes));
+    for (int run = 0; run < kScalingRuns; ++run)
+    {
+        closeModel();
+        KeepLeast(f.load, bench::ProcessTime(loadModel));
+        KeepLeast(f.plainRead, PlainRead(plain, bytes));
+    }
     KeepLeast(f.loadScaling, BestFromEmptyCaches(closeModel, loadModel));
 
     KeepLeast(f.refresh, BestFromEmptyCaches([] {}, [&] { kernel->GetProject()->BroadcastRefresh(); }));

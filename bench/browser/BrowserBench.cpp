@@ -1,5 +1,7 @@
 // Showing a project in the browser: a project twice as large takes at most
 // 2.5 times as long, and an unchanged rebuild at most 1.5 times the first fill.
+// Each figure is the least processor time of rounds that show the two
+// projects in turn.
 #include "browsefile/vxliterator.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CImageList.h"
@@ -8,11 +10,11 @@
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CBrowserTree.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QApplication>
 
-#include <functional>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,20 +48,16 @@ std::unique_ptr<VxlNode> MakeProject(int classes)
     return root;
 }
 
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kRounds = 3;
 
 struct Times
 {
-    double fill = 0;
-    double rebuild = 0;
+    double fill = 1e9;
+    double rebuild = 1e9;
 };
 
-Times Measure(int classes)
+// Shows a project of the given size in a new tree; t keeps the least times.
+void Measure(int classes, Times& t)
 {
     auto* frame = new CFrameWnd;
     frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
@@ -67,12 +65,10 @@ Times Measure(int classes)
     tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580), frame,
                 IDC_BROWSER_TREE);
     std::unique_ptr<VxlNode> root = MakeProject(classes);
-    Times t;
-    t.fill = Seconds([&] { tree.FillTree(root.get()); });
-    t.rebuild = Seconds([&] { tree.FillTree(root.get()); });
+    t.fill = std::min(t.fill, bench::ProcessTime([&] { tree.FillTree(root.get()); }));
+    t.rebuild = std::min(t.rebuild, bench::ProcessTime([&] { tree.FillTree(root.get()); }));
     tree.DestroyWindow();
     frame->DestroyWindow();
-    return t;
 }
 
 } // namespace
@@ -81,12 +77,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::KeepFreedMemory();
     VxlAddResources(*AfxGetAppResources());
     AfxRegisterBitmapTables(*AfxGetAppResources());
     RegisterPrivNodes();
-    Measure(500); // warm-up
-    const Times half = Measure(5000);
-    const Times full = Measure(10000);
+    Times warmUp, half, full;
+    Measure(500, warmUp);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        Measure(5000, half);
+        Measure(10000, full);
+    }
     const double growth = full.fill / half.fill;
     const double rebuild = full.rebuild / full.fill;
     std::printf("browser: 5,000 classes %.3f s, 10,000 classes %.3f s (%.2fx, bound 2.5x); "

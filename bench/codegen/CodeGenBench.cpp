@@ -1,7 +1,8 @@
 // Code generation of 10,000 classes (5 attributes, 5 methods with bodies and
 // one association each, spread over 10 basic modules), test build, against writing the same
 // files' bytes through the same temporary-and-rename writer. Bound: at most
-// 2 times.
+// 2 times. Both sides count processor time, the least of rounds that run
+// them in turn (each generation into an emptied folder, as the first one).
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/codegen/CodegenRegistration.h"
@@ -15,7 +16,8 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStandardType.h"
 
-#include <chrono>
+#include "bench/BenchTiming.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,18 +27,13 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace
 {
 constexpr double BOUND = 2.0;
 constexpr int MODULES = 10;
 constexpr int CLASSES_PER_MODULE = 1000;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int ROUNDS = 5;
 
 QLMKERNELID AddStandardType(QLMProject* project, QLMBasicModule* module, const char* name)
 {
@@ -113,6 +110,7 @@ std::map<std::string, std::string> ReadTree(const fs::path& root)
 
 int main()
 {
+    bench::KeepFreedMemory();
     char title[64];
     std::snprintf(title, sizeof title, "bench-codegen-%d", int(getpid()));
     const fs::path work = fs::temp_directory_path() / title;
@@ -124,36 +122,45 @@ int main()
         QLMKernelInterface kernel;
         kernel.SetProjectDir(work.string().c_str());
         kernel.SetBuildKind(0);
-        const auto buildStart = Clock::now();
-        BuildModel(kernel);
-        const double build = Seconds(buildStart);
+        const double build = bench::ElapsedTime([&] { BuildModel(kernel); });
 
-        CString log;
-        const auto generateStart = Clock::now();
-        const int result = kernel.GenerateCode(log);
-        const double generate = Seconds(generateStart);
-        if (result != 1)
-        {
-            std::fprintf(stderr, "generation failed\n");
-            failed = 1;
-        }
-
-        const auto files = ReadTree(work / "CodeGen");
+        const fs::path generated = work / "CodeGen";
+        std::map<std::string, std::string> files;
         std::size_t bytes = 0;
-        for (auto& [path, text] : files)
-            bytes += text.size();
-        const auto writeStart = Clock::now();
-        for (auto& [path, text] : files)
-        {
-            if (!CodeFileWriter::Write(path, text))
-                failed = 1;
-        }
-        const double write = Seconds(writeStart);
-        const double ratio = generate / write;
+        const bench::Best best = bench::Interleaved(
+            ROUNDS,
+            [&] {
+                std::error_code error;
+                fs::remove_all(generated, error);
+                CString log;
+                int result = 0;
+                const double seconds = bench::ProcessTime([&] { result = kernel.GenerateCode(log); });
+                if (result != 1)
+                {
+                    std::fprintf(stderr, "generation failed\n");
+                    failed = 1;
+                }
+                files = ReadTree(generated);
+                bytes = 0;
+                for (auto& [path, text] : files)
+                    bytes += text.size();
+                return seconds;
+            },
+            [&] {
+                return bench::ProcessTime([&] {
+                    for (auto& [path, text] : files)
+                    {
+                        if (!CodeFileWriter::Write(path, text))
+                            failed = 1;
+                    }
+                });
+            });
+        const double ratio = best.Ratio();
         std::printf("codegen: %d classes, %zu files, %zu bytes; model %.3f s\n", MODULES * CLASSES_PER_MODULE,
                     files.size(), bytes, build);
-        std::printf("codegen: generation %.3f s, writing the same bytes %.3f s, ratio %.2f (bound %.1f)\n",
-                    generate, write, ratio, BOUND);
+        std::printf("codegen: generation %.3f s, writing the same bytes %.3f s (processor time, best of %d), ratio "
+                    "%.2f (bound %.1f)\n",
+                    best.first, best.second, ROUNDS, ratio, BOUND);
         if (ratio > BOUND)
             failed = 1;
     }

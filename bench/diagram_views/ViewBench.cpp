@@ -3,8 +3,9 @@
 // of the zoom box from 25% to 75% and repaints the whole diagram through
 // the view's painting (sheet, page frames and footers, every symbol) into an
 // image of the diagram's size at that zoom. Bound: the time per class of a
-// round at 1,000 classes is at most 1.5x that at 100. Each figure is the best
-// of a few rounds.
+// round at 1,000 classes is at most 1.5x that at 100. Each figure is the
+// least processor time of its rounds; the two sizes' diagrams are built in
+// turn, a few times each, and each time painted a few rounds.
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "framework/ui/CFrameWnd.h"
@@ -21,23 +22,21 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-using Clock = std::chrono::steady_clock;
-
 namespace
 {
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// Diagrams built per size, and rounds painted on each.
+constexpr int kBuilds = 3;
+constexpr int kRounds = 3;
 
 double Run(int count)
 {
@@ -91,9 +90,9 @@ double Run(int count)
         auto* view = static_cast<CGraficView*>(frame->GetActiveView());
         view->OnInitialUpdate();
 
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0; round < kRounds; ++round)
         {
-            const Clock::time_point start = Clock::now();
+            const double start = bench::ProcessSeconds();
             for (float percentage : {37.5f, 75.5f, 112.5f})
             {
                 view->SetZoomPercentage(percentage);
@@ -106,7 +105,7 @@ double Run(int count)
                 view->OnDraw(&dc);
             }
             view->SetZoomPercentage(150);
-            best = std::min(best, Seconds(start));
+            best = std::min(best, bench::ProcessSeconds() - start);
         }
         frame->DestroyWindow();
         QApplication::processEvents();
@@ -120,11 +119,16 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    bench::KeepFreedMemory();
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
     GraphicsOptions::SetRedimensionClasses(FALSE);
-    const double small = Run(100);
-    const double large = Run(1000);
+    double small = 1e9, large = 1e9;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        small = std::min(small, Run(100));
+        large = std::min(large, Run(1000));
+    }
     StereotypeManager::ReleaseInstance();
     const double growth = (large / 1000) / (small / 100);
     std::printf("diagram views: zoom and repaint, 100 classes %.3f s, 1000 classes %.3f s\n", small, large);

@@ -5,7 +5,8 @@
 // arguments, on a fresh image. Bounds: at 1,000 classes drawing takes at
 // most 2x the replay; the time per class at 1,000 is at most 1.5x that at 100.
 // Access marks are drawn as texts: a replayed blit would need the temporary
-// bitmaps of the drawing.
+// bitmaps of the drawing. Figures are processor time, the least of rounds
+// that draw and replay in turn and build the two sizes' diagrams in turn.
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/graphics/COMTAssociation.h"
@@ -23,23 +24,22 @@
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QGuiApplication>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
 namespace
 {
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// Diagrams built per size, and draws and replays of each.
+constexpr int kBuilds = 3;
+constexpr int kDraws = 3;
 
 // Forwards every primitive to an image and keeps it, with its arguments, to
 // be replayed on another device.
@@ -102,11 +102,13 @@ private:
 
 struct Figures
 {
-    double draw = 0;
-    double replay = 0;
+    double draw = 1e9;
+    double replay = 1e9;
 };
 
-Figures Run(int count)
+// Builds the diagram of count classes and draws and replays it kDraws
+// times; f keeps the least times.
+void Run(int count, Figures& f)
 {
     QLMKernelInterface kernel;
     CStringArray arguments;
@@ -177,27 +179,34 @@ Figures Run(int count)
 
     const int width = columns * 250 * 96 / 100 + 200;
     const int height = ((count + columns - 1) / columns) * 200 * 96 / 100 + 200;
-    Figures figures;
-    ImageDevice image(width, height, 96);
-    CaptureDevice capture(&image);
-    {
-        CDC dc;
-        dc.SetDevice(&capture);
-        dc.SetMapMode(MM_LOENGLISH);
-        const Clock::time_point start = Clock::now();
-        layout();
-        for (CObiectGrafic* object : objects)
-            object->Draw(&dc, TRUE);
-        figures.draw = Seconds(start);
-    }
-    ImageDevice fresh(width, height, 96);
-    const Clock::time_point start = Clock::now();
-    capture.Replay(&fresh);
-    figures.replay = Seconds(start);
+    std::unique_ptr<ImageDevice> image;
+    std::unique_ptr<CaptureDevice> capture;
+    const bench::Best best = bench::Interleaved(
+        kDraws,
+        [&] {
+            // The previous pair goes first: each image takes a few hundred MiB.
+            capture.reset();
+            image.reset();
+            image = std::make_unique<ImageDevice>(width, height, 96);
+            capture = std::make_unique<CaptureDevice>(image.get());
+            CDC dc;
+            dc.SetDevice(capture.get());
+            dc.SetMapMode(MM_LOENGLISH);
+            return bench::ProcessTime([&] {
+                layout();
+                for (CObiectGrafic* object : objects)
+                    object->Draw(&dc, TRUE);
+            });
+        },
+        [&] {
+            ImageDevice fresh(width, height, 96);
+            return bench::ProcessTime([&] { capture->Replay(&fresh); });
+        });
+    f.draw = std::min(f.draw, best.first);
+    f.replay = std::min(f.replay, best.second);
     for (COMTClass* box : boxes)
         if (auto* cls = dynamic_cast<QLMClass*>(box->GetEntity()))
             cls->SetStereotype(nullptr);
-    return figures;
 }
 } // namespace
 
@@ -205,14 +214,19 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    bench::KeepFreedMemory();
     QLMRegisterGraphicsClasses();
     GraphicsOptions::Reset();
     GraphicsOptions::SetRedimensionClasses(FALSE);
     GraphicsOptions::SetGraphicAccessSpecificators(FALSE);
-    const Figures small = Run(100);
-    GarbageCollector::Destroy();
-    const Figures large = Run(1000);
-    GarbageCollector::Destroy();
+    Figures small, large;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        Run(100, small);
+        GarbageCollector::Destroy();
+        Run(1000, large);
+        GarbageCollector::Destroy();
+    }
     StereotypeManager::ReleaseInstance();
     const double ratio = large.draw / large.replay;
     const double growth = (large.draw / 1000) / (small.draw / 100);

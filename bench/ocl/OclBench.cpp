@@ -1,6 +1,7 @@
 // 1,000 generated classes with one invariant each (navigation, arithmetic,
 // a let, a conditional and a collection operation): parsing alone against parsing, checking and
-// translating, in one run. Bound: at most 5 times parsing alone.
+// translating, in one run. Bound: at most 5 times parsing alone. Each side
+// counts the least processor time of rounds that run the two in turn.
 #include "OclModelBuilder.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/ocl/EAExpression.h"
@@ -9,29 +10,24 @@
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/TranslationContext.h"
 
-#include <chrono>
+#include "bench/BenchTiming.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-using Clock = std::chrono::steady_clock;
 
 namespace
 {
 
 constexpr double BOUND = 5.0;
 constexpr int CLASSES = 1000;
-constexpr int ROUNDS = 5;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int ROUNDS = 7;
 
 } // namespace
 
 int main()
 {
+    bench::KeepFreedMemory();
     RegisterOclMessages();
     auto* kernel = new QLMKernelInterface();
     auto* project = new QLMProject("Bench");
@@ -65,37 +61,43 @@ int main()
                         " * 2, (if open and self.next.open then (x - balance) * 3 >= self.next.size() else "
                         "self.next.next.limit / 2.0 < limit endif) and self.peers->forAll(p | p.balance >= x)");
 
-    double parse = 0;
-    double full = 0;
-    for (int round = 0; round < ROUNDS; ++round)
-    {
-        Clock::time_point start = Clock::now();
-        for (const std::string& text : texts)
-        {
-            EAExpression* root = nullptr;
-            if (ParseOcl(text.c_str(), &root) != 0)
-            {
-                std::printf("bench_ocl: a generated invariant does not parse\n");
-                return 1;
-            }
-            delete root;
-        }
-        parse += Seconds(start);
-        start = Clock::now();
-        for (int i = 0; i < CLASSES; ++i)
-        {
-            OclAnalysisResult result;
-            OclAnalysis::Run(texts[i].c_str(), TranslationContext::ClassInvariant, classes[i], classes[i], nullptr,
-                             "//Class invariant analysis results\r\n", nullptr, result);
-            if (result.nStatus != OclAnalysisResult::Translated)
-            {
-                std::printf("bench_ocl: a generated invariant does not translate:\n%s\n",
-                            result.strMessages.GetString());
-                return 1;
-            }
-        }
-        full += Seconds(start);
-    }
+    bool failed = false;
+    const bench::Best best = bench::Interleaved(
+        ROUNDS,
+        [&] {
+            return bench::ProcessTime([&] {
+                for (const std::string& text : texts)
+                {
+                    EAExpression* root = nullptr;
+                    if (ParseOcl(text.c_str(), &root) != 0 && !failed)
+                    {
+                        std::printf("bench_ocl: a generated invariant does not parse\n");
+                        failed = true;
+                    }
+                    delete root;
+                }
+            });
+        },
+        [&] {
+            return bench::ProcessTime([&] {
+                for (int i = 0; i < CLASSES; ++i)
+                {
+                    OclAnalysisResult result;
+                    OclAnalysis::Run(texts[i].c_str(), TranslationContext::ClassInvariant, classes[i], classes[i],
+                                     nullptr, "//Class invariant analysis results\r\n", nullptr, result);
+                    if (result.nStatus != OclAnalysisResult::Translated && !failed)
+                    {
+                        std::printf("bench_ocl: a generated invariant does not translate:\n%s\n",
+                                    result.strMessages.GetString());
+                        failed = true;
+                    }
+                }
+            });
+        });
+    if (failed)
+        return 1;
+    const double parse = best.first;
+    const double full = best.second;
     const double ratio = full / parse;
     std::printf("bench_ocl: parse %.3f s, parse+check+translate %.3f s, ratio %.2f (bound %.1f)\n", parse, full,
                 ratio, BOUND);

@@ -1,7 +1,8 @@
 // A project whose class diagram shows 1,000 classes with 3 attributes and 2
 // methods each. Opening it (the project file, the diagram files, the windows)
 // and painting the class diagram once, against loading its project file
-// alone; the best of five rounds each. Bound: at most 6x.
+// alone; the least processor time of five rounds that run the two in turn.
+// Bound: at most 6x.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/com/ComClient.h"
@@ -20,10 +21,11 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,16 +33,10 @@
 #include <string>
 #include <unistd.h>
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace
 {
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 constexpr int kClasses = 1000;
 constexpr double kBound = 6.0;
 constexpr int kRounds = 5;
@@ -72,12 +68,12 @@ std::string MakeProject(CQuilmaApp& app, const fs::path& folder)
 
 double LoadProjectFileAlone(CQuilmaApp& app, const std::string& path)
 {
-    const auto start = Clock::now();
+    const double start = bench::ProcessSeconds();
     CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
     CArchive ar(&file, CArchive::load, 4096);
     const BOOL loaded = app.GetKernel().LoadProject(ar);
     ar.Close();
-    const double seconds = Seconds(start);
+    const double seconds = bench::ProcessSeconds() - start;
     if (!loaded)
         std::exit(2);
     return seconds;
@@ -85,7 +81,7 @@ double LoadProjectFileAlone(CQuilmaApp& app, const std::string& path)
 
 double OpenAndPaint(CQuilmaApp& app, const std::string& path, int& classBoxes)
 {
-    const auto start = Clock::now();
+    const double start = bench::ProcessSeconds();
     if (!app.OpenProjectFile(path.c_str()))
         std::exit(3);
     classBoxes = 0;
@@ -99,7 +95,7 @@ double OpenAndPaint(CQuilmaApp& app, const std::string& path, int& classBoxes)
         view->Invalidate(FALSE);
         view->UpdateWindow();
     }
-    return Seconds(start);
+    return bench::ProcessSeconds() - start;
 }
 // The main frame hosts the output and project bars' components: the build
 // tree's, registered in the bench's own store as ./build.sh run does.
@@ -121,6 +117,7 @@ bool RegisterBuildComponents()
 
 int main(int argc, char** argv)
 {
+    bench::KeepFreedMemory();
     const fs::path folder = fs::temp_directory_path() / ("quilma-bench-open-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     setenv("MORVENT_STORE_DIR", (folder / "store").c_str(), 1);

@@ -1,6 +1,8 @@
 // The type list a class is offered (GetTypesForClass) over a model of n
 // interface classes in 100 modules: 10,000 classes may take at most 15 times
 // the time of 1,000 (a linear removal of repeats would take about 100 times).
+// Each figure is the least processor time of its calls; the two models are
+// built in turn, a few times each.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -9,8 +11,9 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 
+#include "bench/BenchTiming.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -18,7 +21,10 @@
 namespace
 {
 
-// Best of 25 calls, in seconds; the list's length goes to length.
+constexpr int kBuilds = 3;
+constexpr int kCalls = 25;
+
+// Best of kCalls calls, in seconds; the list's length goes to length.
 double Measure(int classes, int& length)
 {
     QLMKernelInterface kernel;
@@ -42,12 +48,12 @@ double Measure(int classes, int& length)
     auto* cls = static_cast<QLMClass*>(kernel.GetEntity(client));
     auto* module = static_cast<QLMBasicModule*>(cls->GetOwner());
     double best = 1e9;
-    for (int run = 0; run < 25; ++run)
+    for (int run = 0; run < kCalls; ++run)
     {
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClass(module, cls));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        std::unique_ptr<QLMTypeArray> types;
+        best = std::min(best, bench::ProcessTime([&] {
+                            types.reset(ModuleVisibility::GetTypesForClass(module, cls));
+                        }));
         length = int(types->GetSize());
     }
     return best;
@@ -57,12 +63,17 @@ double Measure(int classes, int& length)
 
 int main()
 {
+    bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
     int small = 0;
     int large = 0;
-    const double t1 = Measure(1000, small);
-    const double t10 = Measure(10000, large);
+    double t1 = 1e9, t10 = 1e9;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        t1 = std::min(t1, Measure(1000, small));
+        t10 = std::min(t10, Measure(10000, large));
+    }
     const double ratio = t10 / t1;
     std::printf("type_lists: GetTypesForClass 1,000 classes %.3f ms (%d types), 10,000 classes %.3f ms (%d types), "
                 "ratio %.1f (bound 15)\n",

@@ -1,9 +1,11 @@
 // N classes (100, then 10,000) drawn in one module's open class diagram; 100
 // steps in a second module's diagram (classes, attributes, methods, member
 // changes, attribute retyping and deletion, associations), all undone and
-// then redone, fifty rounds, the best round counted. Bound: undo and redo per step at 10,000
-// classes take at most 2x the time at 100 (identifier removal and symbol
-// lookups must not scan the model or the large diagram).
+// then redone, twenty-five rounds on each of two builds of each size (the
+// sizes built in turn), the least processor time counted. Bound: undo and
+// redo per step at 10,000 classes take at most 2x the time at 100
+// (identifier removal and symbol lookups must not scan the model or the
+// large diagram).
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdNewAssociation.h"
@@ -27,23 +29,20 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
 namespace
 {
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int kBuilds = 2;
+constexpr int kRounds = 25;
 
 // The application as the commands see it: the two diagrams, nothing to redraw.
 class BenchApplication : public ICommandApplication
@@ -68,7 +67,9 @@ struct Figures
     double redo = 1e9;
 };
 
-Figures Run(int count)
+// Builds the model and diagrams of count classes and runs the rounds;
+// figures keeps the least times.
+void Run(int count, Figures& figures)
 {
     auto kernel = std::make_unique<QLMKernelInterface>();
     CStringArray arguments;
@@ -158,23 +159,24 @@ Figures Run(int count)
         }
     }
 
-    Figures figures;
-    for (int round = 0; round < 50; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
-        Clock::time_point start = Clock::now();
-        if (manager->UndoMultiple(steps) != 1 || manager->GetUndoCount() != 0)
+        int undone = 0;
+        figures.undo =
+            std::min(figures.undo, bench::ProcessTime([&] { undone = manager->UndoMultiple(steps); }) / steps);
+        if (undone != 1 || manager->GetUndoCount() != 0)
         {
             std::printf("undo_redo: an undo failed\n");
             std::exit(2);
         }
-        figures.undo = std::min(figures.undo, Seconds(start) / steps);
-        start = Clock::now();
-        if (manager->RedoMultiple(steps) != 1 || manager->GetRedoCount() != 0)
+        int redone = 0;
+        figures.redo =
+            std::min(figures.redo, bench::ProcessTime([&] { redone = manager->RedoMultiple(steps); }) / steps);
+        if (redone != 1 || manager->GetRedoCount() != 0)
         {
             std::printf("undo_redo: a redo failed\n");
             std::exit(2);
         }
-        figures.redo = std::min(figures.redo, Seconds(start) / steps);
     }
 
     manager.reset();
@@ -183,7 +185,6 @@ Figures Run(int count)
     work.reset();
     large.reset();
     kernel.reset();
-    return figures;
 }
 } // namespace
 
@@ -191,14 +192,19 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
-    const Figures small = Run(100);
-    GarbageCollector::Destroy();
-    const Figures large = Run(10000);
-    GarbageCollector::Destroy();
+    Figures small, large;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        Run(100, small);
+        GarbageCollector::Destroy();
+        Run(10000, large);
+        GarbageCollector::Destroy();
+    }
     StereotypeManager::ReleaseInstance();
     const double undoRatio = large.undo / small.undo;
     const double redoRatio = large.redo / small.redo;

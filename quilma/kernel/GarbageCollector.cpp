@@ -86,18 +86,18 @@ int GarbageCollector::KindOf(const void* address, const Entry& entry) const
     return odd != m_oddKinds.end() ? odd->second : 3;
 }
 
-unsigned GarbageCollector::FindDeleterIndex(Deleter deleter)
+unsigned GarbageCollector::DeleterIndex(Deleter deleter)
 {
     for (std::size_t i = 0; i < m_deleters.size(); ++i)
         if (m_deleters[i] == deleter)
-            return m_lastDeleter = unsigned(i);
+            return unsigned(i);
     // More distinct deleters than the entry holds cannot happen (one per
     // registering class); the last place is then shared, never misused.
     ASSERT(m_deleters.size() < 0x3FFF);
     if (m_deleters.size() >= 0x3FFF)
         return 0;
     m_deleters.push_back(deleter);
-    return m_lastDeleter = unsigned(m_deleters.size() - 1);
+    return unsigned(m_deleters.size() - 1);
 }
 
 BOOL GarbageCollector::Release(const void* address)

@@ -95,14 +95,7 @@ private:
         void SetKind(int kind) { bits = (bits & ~3ull) | (static_cast<unsigned long long>(kind) & 3u); }
     };
     BOOL RegisterObject(CObject* object, int kind);
-    unsigned DeleterIndex(Deleter deleter)
-    {
-        // Nearly every registration uses the deleter of the one before.
-        if (m_lastDeleter < m_deleters.size() && m_deleters[m_lastDeleter] == deleter)
-            return m_lastDeleter;
-        return FindDeleterIndex(deleter);
-    }
-    unsigned FindDeleterIndex(Deleter deleter);
+    unsigned DeleterIndex(Deleter deleter);
     // The kind as registered: kinds outside the three are kept aside.
     int KindOf(const void* address, const Entry& entry) const;
 
@@ -137,7 +130,6 @@ private:
     mutable Pending m_pending[kPendingRoom];
     mutable int m_pendingCount = 0;
     std::vector<Deleter> m_deleters{nullptr}; // the few distinct deleters; 0: none
-    unsigned m_lastDeleter = 0; // the place DeleterIndex answered last
     std::unordered_map<const void*, int> m_oddKinds; // entries of kind bits 3
     bool m_walking = false;
     unsigned long long m_sequence = 0;

@@ -18,7 +18,6 @@
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/IdSort.h"
-#include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
@@ -194,21 +193,9 @@ void QLMProject::ReserveIds(int count)
     m_idList.Reserve(m_idList.GetSize() + count);
 }
 
-namespace
-{
-// Whether objects of the class are types, kept per class: registration asks
-// it of every entity a file brings, and the class chain is long.
-bool IsTypeClass(const CRuntimeClass* runtimeClass)
-{
-    return AnswerPerClass<32>(runtimeClass, [runtimeClass] {
-        return runtimeClass->IsDerivedFrom(RUNTIME_CLASS(QLMType)) != FALSE;
-    });
-}
-} // namespace
-
 void QLMProject::IndexType(QLMProjectEntity* entity)
 {
-    if (entity == nullptr || !IsTypeClass(entity->GetRuntimeClass()))
+    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
         return;
     const auto [indexed, added] = m_indexedTypes.try_emplace(entity, entity->GetName().str());
     if (!added)

@@ -1,0 +1,87 @@
+#pragma once
+// Timing for the benchmarks' ratios on a machine that other programs share.
+// The two sides of a ratio run in turn, round after round, so both see the
+// same load, and each side counts the least time of its rounds: other
+// programs only ever add time, so the least is the one they disturbed least.
+// Processor time leaves out the time the machine gives to others.
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace bench
+{
+
+// Processor time of this program (all its threads), in seconds.
+inline double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Processor time of the children this program has waited for, in seconds.
+inline double ChildrenSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Elapsed time on the steady clock, in seconds.
+inline double ElapsedSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Memory the program has had once stays with it: freed blocks are not given
+// back to the system, nor large ones mapped afresh. Rounds after the first
+// then take no page faults, whose cost on a busy machine varies far more than
+// the work measured, and which the larger side of a ratio would take most of.
+inline void KeepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+// The processor time work takes.
+template <class Work> double ProcessTime(Work&& work)
+{
+    const double start = ProcessSeconds();
+    work();
+    return ProcessSeconds() - start;
+}
+
+// The elapsed time work takes.
+template <class Work> double ElapsedTime(Work&& work)
+{
+    const double start = ElapsedSeconds();
+    work();
+    return ElapsedSeconds() - start;
+}
+
+// The least time of each side over the rounds.
+struct Best
+{
+    double first = 1e30;
+    double second = 1e30;
+    double Ratio() const { return first / second; }
+};
+
+// first() and second() in turn, rounds times; each answers the time of what
+// it measures (so that preparing a round is not counted).
+template <class First, class Second> Best Interleaved(int rounds, First&& first, Second&& second)
+{
+    Best best;
+    for (int round = 0; round < rounds; ++round)
+    {
+        best.first = std::min(best.first, double(first()));
+        best.second = std::min(best.second, double(second()));
+    }
+    return best;
+}
+
+} // namespace bench

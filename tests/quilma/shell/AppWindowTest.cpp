@@ -176,12 +176,10 @@ TEST_F(AppPorts, ThePropertyRowsReachTheOpenDiagramsThroughTheApplication)
     diagram->SetCurrentEntity(0);
     // A loaded machine may run the delay's timer late: wait for it, bounded.
     diagram->SelectObject(nullptr, nullptr, diagram->GetObjectAt(0), TRUE);
-    QTest::qWaitFor([&] { return properties.GetShownObject() == entity; }, 10000);
-    EXPECT_EQ(properties.GetShownObject(), entity);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return properties.GetShownObject() == entity; }, 10000));
     diagram->DeselectAll(nullptr, nullptr);
     diagram->UpdateProperties();
-    QTest::qWaitFor([&] { return properties.GetShownObject() == diagram->GetGraphicalInfo(); }, 10000);
-    EXPECT_EQ(properties.GetShownObject(), diagram->GetGraphicalInfo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return properties.GetShownObject() == diagram->GetGraphicalInfo(); }, 10000));
 
     // The application takes its port back when it ends.
     answers = {IDNO};

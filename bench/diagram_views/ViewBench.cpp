@@ -1,8 +1,8 @@
 // N classes (three attributes, two methods) in a square grid on a class
 // diagram shown by a class-diagram view in a frame. One round sets each zoom
 // of the zoom box from 25% to 75% and repaints the whole diagram through
-// the view's painting (sheet, page frames and footers, every symbol) into an
-// image of the diagram's size at that zoom. Bound: the time per class of a
+// the view's painting (sheet, page frames and footers, every symbol), one
+// window at a time, scrolled across the diagram at that zoom. Bound: the time per class of a
 // round at 1,000 classes is at most 1.5x that at 100. Each figure is the
 // least processor time of its rounds; the two sizes' diagrams are built in
 // turn, a few times each, and each time painted a few rounds.
@@ -37,6 +37,34 @@ namespace
 // Diagrams built per size, and rounds painted on each.
 constexpr int kBuilds = 3;
 constexpr int kRounds = 3;
+// The window the diagram is painted through, in pixels.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
+// The view paints the whole diagram the way a window shows it: one window
+// of the frame's size at a time, scrolled across the diagram. Painting all
+// of it into one image would measure how the memory holds an image ten times
+// larger, not the view.
+void PaintByWindows(CGraficView* view)
+{
+    int mode = 0;
+    CSize total, page, line;
+    view->GetDeviceScrollSizes(mode, total, page, line);
+    const CSize logical = view->GetTotalSize();
+    const int sign = mode == MM_TEXT ? 1 : -1;
+    ImageDevice image(kWindowWidth, kWindowHeight, 96);
+    for (int y = 0; y < std::max<int>(1, total.cy); y += kWindowHeight)
+        for (int x = 0; x < std::max<int>(1, total.cx); x += kWindowWidth)
+        {
+            const long long lx = total.cx > 0 ? (long long)x * logical.cx / total.cx : 0;
+            const long long ly = total.cy > 0 ? (long long)y * logical.cy / total.cy : 0;
+            view->ScrollToPosition(CPoint(int(lx), sign * int(ly)));
+            CDC dc;
+            dc.SetDevice(&image);
+            view->OnPrepareDC(&dc);
+            view->OnDraw(&dc);
+        }
+}
 
 double Run(int count)
 {
@@ -96,13 +124,7 @@ double Run(int count)
             for (float percentage : {37.5f, 75.5f, 112.5f})
             {
                 view->SetZoomPercentage(percentage);
-                view->ScrollTo(0, 0);
-                const CSize size = view->GetTotalSize();
-                ImageDevice image(std::max<int>(1, size.cx * 96 / 100), std::max<int>(1, size.cy * 96 / 100), 96);
-                CDC dc;
-                dc.SetDevice(&image);
-                view->OnPrepareDC(&dc);
-                view->OnDraw(&dc);
+                PaintByWindows(view);
             }
             view->SetZoomPercentage(150);
             best = std::min(best, bench::ProcessSeconds() - start);

@@ -2,7 +2,8 @@
 #
 #   qlm_library(NAME [STATIC|SHARED|MODULE] SOURCES ... [DEPS ...] [QT ...])
 #   qlm_test(NAME SOURCES ... [DEPS ...] [QT ...])       GoogleTest program run by ctest
-#   qlm_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir])  libFuzzer target (QLM_FUZZ builds)
+#   qlm_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir])  libFuzzer target (QLM_FUZZ builds,
+#                                                          and sanitizer builds by clang)
 #
 # Includes are written from the tree's root: #include "framework/core/CString.h".
 
@@ -14,7 +15,27 @@ set(QLM_WARNINGS -Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND QLM_WARNINGS -Wno-restrict)
 endif()
+# The window classes overload virtual functions by design, as the interface
+# they stand in for does (Create with a class name, or with a parent and an id).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND QLM_WARNINGS -Wno-overloaded-virtual)
+endif()
 set(QLM_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# A sanitizer tree built by clang also builds the fuzz targets, over the same
+# objects as the tests: one compilation of the tree serves both.
+set(QLM_FUZZ_WITH_TESTS OFF)
+if(QLM_SANITIZE AND NOT QLM_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(QLM_FUZZ_WITH_TESTS ON)
+endif()
+
+# Modules loaded at run time are linked with every symbol resolved, except
+# where clang's sanitizer runtime lives only in the host program (it links
+# into programs, not into shared libraries).
+set(QLM_MODULE_NO_UNDEFINED "LINKER:--no-undefined")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (QLM_SANITIZE OR QLM_FUZZ))
+    set(QLM_MODULE_NO_UNDEFINED "")
+endif()
 
 if(QLM_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -gline-tables-only -O1)
@@ -22,6 +43,9 @@ if(QLM_FUZZ)
 elseif(QLM_SANITIZE)
     add_compile_options(${QLM_SANITIZERS})
     add_link_options(-fsanitize=address,undefined)
+    if(QLM_FUZZ_WITH_TESTS)
+        add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
 endif()
 
 # The release tree keeps its debug information compressed to a third of its
@@ -102,7 +126,7 @@ function(qlm_test name)
 endfunction()
 
 function(qlm_fuzzer name)
-    if(NOT QLM_FUZZ)
+    if(NOT QLM_FUZZ AND NOT QLM_FUZZ_WITH_TESTS)
         return()
     endif()
     cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})

@@ -82,6 +82,19 @@ struct RECT
     LONG bottom;
 };
 
+// Equality of the plain structures, and so of the classes built on them.
+// Free and symmetric, so that C++20's reversed comparisons meet one best
+// match for any mix of structure and class.
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator!=(const POINT& a, const POINT& b) { return !(a == b); }
+inline bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+inline bool operator!=(const SIZE& a, const SIZE& b) { return !(a == b); }
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }
+
 class CSize;
 class CRect;
 
@@ -97,8 +110,6 @@ public:
     void Offset(int dx, int dy) { x += dx; y += dy; }
     void Offset(const POINT& p) { Offset(p.x, p.y); }
     void Offset(const SIZE& s) { Offset(s.cx, s.cy); }
-    BOOL operator==(const POINT& p) const { return x == p.x && y == p.y; }
-    BOOL operator!=(const POINT& p) const { return !(*this == p); }
     void operator+=(const SIZE& s) { Offset(s); }
     void operator-=(const SIZE& s) { Offset(-s.cx, -s.cy); }
     void operator+=(const POINT& p) { Offset(p); }
@@ -118,8 +129,6 @@ public:
     CSize(const SIZE& s) : SIZE(s) {}
     explicit CSize(const POINT& p) : SIZE{p.x, p.y} {}
 
-    BOOL operator==(const SIZE& s) const { return cx == s.cx && cy == s.cy; }
-    BOOL operator!=(const SIZE& s) const { return !(*this == s); }
     void operator+=(const SIZE& s) { cx += s.cx; cy += s.cy; }
     void operator-=(const SIZE& s) { cx -= s.cx; cy -= s.cy; }
     CSize operator+(const SIZE& s) const { return CSize(cx + s.cx, cy + s.cy); }
@@ -176,8 +185,6 @@ public:
     BOOL IntersectRect(const RECT* a, const RECT* b);
     BOOL UnionRect(const RECT* a, const RECT* b);
 
-    BOOL operator==(const RECT& r) const { return EqualRect(&r); }
-    BOOL operator!=(const RECT& r) const { return !EqualRect(&r); }
     void operator&=(const RECT& r) { CRect a(*this); IntersectRect(&a, &r); }
     void operator|=(const RECT& r) { CRect a(*this); UnionRect(&a, &r); }
     CRect operator&(const RECT& r) const { CRect c; c.IntersectRect(this, &r); return c; }

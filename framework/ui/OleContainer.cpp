@@ -225,7 +225,7 @@ namespace {
 class CComponentPage : public CPropertyPage
 {
 public:
-    CComponentPage(IQlmPropertyPage* page, IUnknown* object) : m_page(page), m_object(object)
+    CComponentPage(IQlmPropertyPage* page, IUnknown* object) : m_page(page)
     {
         std::string title;
         SIZE size{0, 0};
@@ -260,7 +260,6 @@ public:
 
 private:
     IQlmPropertyPage* m_page;
-    IUnknown* m_object;
     CSize m_size;
 };
 

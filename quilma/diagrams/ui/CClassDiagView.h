@@ -10,8 +10,8 @@
 // generalization, 11 association, 13 association class, 14 association
 // constraint, 34 design pattern (the pattern chosen last is inserted at the
 // click). The enumerated and subdomain types, the use-case diagram,
-// stereotypes, the stereotyped-members dialogs and "Select in browser" come
-// with later work: their items stay disabled.
+// stereotypes, the clients dialog, the stereotyped-members dialogs and
+// "Select in browser" come with later work: their items stay disabled.
 
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"

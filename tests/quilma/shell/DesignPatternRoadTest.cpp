@@ -263,4 +263,17 @@ TEST_F(DesignPatternRoad, WithoutTheLibraryTheNewProjectSaysSoAndTheMenuOffersTo
     EXPECT_NE(FindDesignPatternsModule(), nullptr);
 }
 
+TEST_F(DesignPatternRoad, OpeningAProjectLoadsThePatternsAgain)
+{
+    chosenPaths = {(dir / "Saved").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Saved" / "Saved.prj"));
+    ASSERT_TRUE(app->CloseProject());
+    EXPECT_EQ(FindDesignPatternsModule(), nullptr) << "closed with the project";
+    ASSERT_TRUE(app->OpenProjectFile((dir / "Saved" / "Saved.prj").string().c_str()));
+    ASSERT_NE(FindDesignPatternsModule(), nullptr);
+    EXPECT_EQ(GetDesignPatternNames().size(), 4u);
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), 0);
+}
+
 } // namespace

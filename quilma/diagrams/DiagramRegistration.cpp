@@ -12,11 +12,13 @@
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/diagrams/CUseCaseDiagGraphicalInfo.h"
+#include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/graphics/GraphicsRegistration.h"
 
 void QLMRegisterDiagramClasses()
 {
     QLMRegisterGraphicsClasses();
+    QLMRegisterDesignPatternStrings();
     AfxRegisterClasses({
         RUNTIME_CLASS(CDocGraphicalInfo),
         RUNTIME_CLASS(CModuleDiagGraphicalInfo),

@@ -4,10 +4,17 @@
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/graphics/CNod.h"
 
 #include <cstdio>
 
 bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& path)
+{
+    return WriteClassDiagram(module, path, {});
+}
+
+bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& path,
+                                             const std::map<QLMKERNELID, CPoint>& places)
 {
     if (module == 0)
         return false;
@@ -15,6 +22,10 @@ bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& 
     document.CreateGraphicalInfo();
     document.SetElementId(module);
     document.UpdateFromModel();
+    for (CObiectGrafic* object : document.GetObjectArray())
+        if (auto* box = dynamic_cast<CNod*>(object))
+            if (auto place = places.find(box->GetEntityId()); place != places.end())
+                box->Place(place->second.x, place->second.y);
     const CString temporary = path + ".tmp";
     try
     {

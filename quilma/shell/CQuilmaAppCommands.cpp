@@ -70,6 +70,8 @@ CString CQuilmaApp::GetDirectories(UINT nIDValueName)
         fallback = AfxPathJoin(m_dataFolder, "Libraries");
     else if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_UML_PREDEFINED_TYPES)
         fallback = AfxPathJoin(m_dataFolder, "Libraries/UMLPredefinedTypes");
+    else if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_DESIGN_PATTERNS)
+        fallback = AfxPathJoin(m_dataFolder, "Libraries/DesignPatterns");
     return GetProfileString(section, value, fallback);
 }
 

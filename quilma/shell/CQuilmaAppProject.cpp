@@ -14,6 +14,7 @@
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -86,6 +87,7 @@ void CQuilmaApp::OnNewProject()
         CloseProject();
         return;
     }
+    DesignPatternsManager::LoadDesignPatterns();
     CreatePredefinedStereotypes();
     ASSERT(moduleDiagram != nullptr && moduleDiagram->GetFirstViewPosition() != nullptr);
     if (moduleDiagram != nullptr)
@@ -199,6 +201,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         return FALSE;
     }
     m_diskFilesFolder = folder;
+    DesignPatternsManager::LoadDesignPatterns();
 
     // Each listed diagram opens once; a file that cannot be opened is skipped.
     std::vector<CString> paths;

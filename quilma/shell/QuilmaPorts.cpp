@@ -9,6 +9,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellCommandPorts.h"
+#include "quilma/shell/ShellDesignPatterns.h"
 #include "quilma/shell/ShellDiagramShell.h"
 #include "quilma/shell/ShellDialogsApplication.h"
 #include "quilma/shell/ShellGraficViewHost.h"
@@ -23,7 +24,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_commandPorts(std::make_unique<ShellCommandPorts>(app)),
       m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
       m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
-      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app))
+      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
+      m_designPatterns(std::make_unique<ShellDesignPatterns>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -45,6 +47,7 @@ void QuilmaPorts::Install()
     SetGraficViewHost(m_viewHost.get());
     SetDialogsApplication(m_dialogsApplication.get());
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
+    SetDesignPatternsApplication(m_designPatterns.get());
 }
 
 void QuilmaPorts::Remove()
@@ -63,4 +66,6 @@ void QuilmaPorts::Remove()
         SetDialogsApplication(nullptr);
     if (CPropertiesObject::GetApplication() == m_propertiesApplication.get())
         CPropertiesObject::SetApplication(nullptr);
+    if (GetDesignPatternsApplication() == m_designPatterns.get())
+        SetDesignPatternsApplication(nullptr);
 }

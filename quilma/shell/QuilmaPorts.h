@@ -8,6 +8,7 @@
 class CQuilmaApp;
 class KernelCommands;
 class ShellCommandPorts;
+class ShellDesignPatterns;
 class ShellDiagramShell;
 class ShellDialogsApplication;
 class ShellGraficViewHost;
@@ -22,7 +23,8 @@ public:
     ~QuilmaPorts();
 
     // The kernel's application, documents, libraries and commands; the
-    // symbols' shell; the commands' windows; what the property rows ask.
+    // symbols' shell; the commands' windows; what the property rows and the
+    // design patterns ask.
     void Install();
     void Remove();
 
@@ -36,4 +38,5 @@ private:
     std::unique_ptr<ShellGraficViewHost> m_viewHost;
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
+    std::unique_ptr<ShellDesignPatterns> m_designPatterns;
 };

@@ -1,25 +1,87 @@
 // Writes the shipped library "UMLPredefinedTypes.prj" with the kernel's own
 // classes, and beside it the class diagrams of its two modules,
-// "BasicTypes.der" and "CollectionTypes.der", which the project lists:
-// qlm_libraries <output path>.
+// "BasicTypes.der" and "CollectionTypes.der", which the project lists; with
+// a second path, the design-pattern library "DesignPatterns.prj" using those
+// types, with one class diagram per pattern ("Observer.der" ...):
+// qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj>].
 
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/diagrams/LibraryDiagramWriter.h"
+#include "quilma/kernel/DesignPatternsBuilder.h"
 #include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
+#include "quilma/kernel/ProjectIdPool.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
+namespace
+{
+using DiagramFiles = std::vector<std::pair<QLMKERNELID, CString>>;
+
+// The class diagram of each module in the project's folder; FALSE after
+// saying which could not be written.
+bool WriteDiagrams(const CString& projectPath, const DiagramFiles& diagrams,
+                   const std::map<QLMKERNELID, CPoint>& places = {})
+{
+    const CString folder = AfxGetFolder(projectPath);
+    for (const auto& [module, fileName] : diagrams)
+    {
+        const CString path = AfxPathJoin(folder, fileName);
+        if (!LibraryDiagramWriter::WriteClassDiagram(module, path, places))
+        {
+            std::fprintf(stderr, "qlm_libraries: cannot write %s\n", path.GetString());
+            return false;
+        }
+    }
+    return true;
+}
+
+int WriteDesignPatterns(QLMKernelInterface& kernel, const CString& predefined, const CString& path)
+{
+    ProjectIdPool pool;
+    LibraryManager libraries;
+    libraries.SetIdPool(&pool);
+    kernel.SetLibraryManager(&libraries);
+    int result = 0;
+    DesignPatternsBuilder builder(kernel);
+    if (builder.Build(predefined) == 0)
+    {
+        std::fprintf(stderr, "qlm_libraries: cannot build the design patterns\n");
+        result = 1;
+    }
+    else
+    {
+        DiagramFiles diagrams;
+        for (const auto& [module, name] : builder.GetPatterns())
+            diagrams.emplace_back(module, name + ".der");
+        // The project last, so that it never lists a diagram file not written.
+        if (!WriteDiagrams(path, diagrams, builder.GetPlaces()))
+            result = 1;
+        else if (!PredefinedTypesBuilder(kernel).Write(path, diagrams))
+        {
+            std::fprintf(stderr, "qlm_libraries: cannot write %s\n", path.GetString());
+            result = 1;
+        }
+    }
+    kernel.CloseProject();
+    libraries.CloseAll();
+    kernel.SetLibraryManager(nullptr);
+    return result;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: qlm_libraries <UMLPredefinedTypes.prj>\n");
+        std::fprintf(stderr, "usage: qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj>]\n");
         return 2;
     }
     QLMRegisterKernelClasses();
@@ -32,25 +94,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qlm_libraries: cannot build the predefined types\n");
         return 1;
     }
-    const CString folder = AfxGetFolder(argv[1]);
-    const std::vector<std::pair<QLMKERNELID, CString>> diagrams = {
+    const DiagramFiles diagrams = {
         {builder.GetBasicTypesModule(), "BasicTypes.der"},
         {builder.GetCollectionTypesModule(), "CollectionTypes.der"},
     };
-    for (const auto& [module, fileName] : diagrams)
-    {
-        const CString path = AfxPathJoin(folder, fileName);
-        if (!LibraryDiagramWriter::WriteClassDiagram(module, path))
-        {
-            std::fprintf(stderr, "qlm_libraries: cannot write %s\n", path.GetString());
-            return 1;
-        }
-    }
+    if (!WriteDiagrams(argv[1], diagrams))
+        return 1;
     // The project last, so that it never lists a diagram file not written.
     if (!builder.Write(argv[1], diagrams))
     {
         std::fprintf(stderr, "qlm_libraries: cannot write %s\n", argv[1]);
         return 1;
     }
-    return 0;
+    return argc == 3 ? WriteDesignPatterns(kernel, argv[1], argv[2]) : 0;
 }

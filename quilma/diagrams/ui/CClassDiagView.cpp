@@ -16,6 +16,7 @@
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
@@ -43,6 +44,7 @@ constexpr CreationTool kTools[] = {
     {ID_TOOL_ASSOCIATION, 11, 1288},
     {ID_TOOL_ASSOCIATION_CLASS, 13, 1323},
     {ID_TOOL_ASSOCIATION_CONSTRAINT, 14, 30991},
+    {ID_ADD_DESIGN_PATTERN, 34, 369},
 };
 
 bool DrawsRubberLine(int tool)
@@ -88,8 +90,10 @@ BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_STEREOTYPES, OnUpdateDeferred)
     ON_UPDATE_COMMAND_UI(ID_CLASS_STEREOTYPED_MEMBERS, OnUpdateDeferred)
     ON_UPDATE_COMMAND_UI(ID_DIAGRAM_STEREOTYPED_MEMBERS, OnUpdateDeferred)
-    ON_UPDATE_COMMAND_UI(ID_ADD_DESIGN_PATTERN, OnUpdateDeferred)
-    ON_UPDATE_COMMAND_UI_RANGE(33001, 33040, OnUpdateDeferred)
+    ON_COMMAND(ID_ADD_DESIGN_PATTERN, OnAddDesignPattern)
+    ON_UPDATE_COMMAND_UI(ID_ADD_DESIGN_PATTERN, OnUpdateToolCommand)
+    ON_COMMAND_RANGE(ID_DESIGN_PATTERN_FIRST, ID_DESIGN_PATTERN_LAST, OnDesignPattern)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_DESIGN_PATTERN_FIRST, ID_DESIGN_PATTERN_LAST, OnUpdateDesignPattern)
     ON_UPDATE_COMMAND_UI(ID_TOOL_ENUMERATED, OnUpdateDeferred)
     ON_UPDATE_COMMAND_UI(ID_TOOL_SUBDOMAIN, OnUpdateDeferred)
     ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
@@ -202,6 +206,7 @@ void CClassDiagView::OnLButtonDown(UINT nFlags, CPoint point)
         break;
     case 7:
     case 9:
+    case 34:
         SetCapture();
         break;
     case 8:
@@ -407,6 +412,7 @@ void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
                                                     static_cast<CRelatieGrafica*>(second), nullptr, nullptr, 1));
         break;
     }
+    case 34: DesignPatternsManager::ApplyDesignPattern(doc, logical.x, logical.y, m_patternName); break;
     default: break;
     }
 }
@@ -458,6 +464,9 @@ void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
         enabled = doc != nullptr && doc->IsGeneralizationToolOn();
     else if (tool != nullptr && tool->tool == 11)
         enabled = doc != nullptr && doc->IsAssociationToolOn();
+    else if (tool != nullptr && tool->tool == 34)
+        // A read-only diagram's menu keeps the design patterns grayed.
+        enabled = doc != nullptr && !doc->IsReadOnly();
     pCmdUI->Enable(enabled);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
 }

@@ -8,10 +8,10 @@
 //
 // Tool codes: 7 class, 8 instantiated class, 9 template class, 10
 // generalization, 11 association, 13 association class, 14 association
-// constraint. Design patterns, the enumerated and subdomain types, the
-// use-case diagram, stereotypes, the clients dialog, the stereotyped-members
-// dialogs and "Select in browser" come with later work: their items stay
-// disabled.
+// constraint, 34 design pattern (the pattern chosen last is inserted at the
+// click). The enumerated and subdomain types, the use-case diagram,
+// stereotypes, the clients dialog, the stereotyped-members dialogs and
+// "Select in browser" come with later work: their items stay disabled.
 
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -20,6 +20,14 @@ class CClassDiagDoc;
 class CNod;
 class CRelatieGrafica;
 class QLMClass;
+
+// The empty diagram's design-pattern submenu: one command per pattern, in
+// the order of the library's pattern names.
+enum : UINT
+{
+    ID_DESIGN_PATTERN_FIRST = 33001,
+    ID_DESIGN_PATTERN_LAST = 33040,
+};
 
 class CClassDiagView : public CGraficView
 {
@@ -68,6 +76,14 @@ public:
     void OnGoToParent();
     void OnHide(UINT nID);
     void OnUpdateDeferred(CCmdUI* pCmdUI);
+    // "Add &Design Pattern" / "Load Design Pattern ...": loads the library
+    // when none is loaded, else picks tool 34.
+    void OnAddDesignPattern();
+    // A pattern of the submenu: as above, for the pattern the update chose.
+    void OnDesignPattern(UINT nID);
+    // Takes the pattern of the item's place among the names as current.
+    void OnUpdateDesignPattern(CCmdUI* pCmdUI);
+    const CString& GetPatternName() const { return m_patternName; }
 
 protected:
     // The last symbol in drawing order, of the kinds the test accepts, under the point.
@@ -78,6 +94,9 @@ protected:
     void CreateAtRelease(UINT nFlags, CPoint logical);
     void XorRubberLine(CDC* pDC);
     void ShowEmptyDiagramMenu(CPoint clientPoint);
+    // The pattern names as a submenu in place of "Add &Design Pattern", or
+    // that item as "Load Design Pattern ..." when there are none.
+    void AddDesignPatternMenu(CMenu* popup);
 
     CRelatieGraficaCompusa m_rubberLine;
     CString m_patternName;

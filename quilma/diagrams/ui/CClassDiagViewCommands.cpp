@@ -51,6 +51,10 @@ void CClassDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
             popup->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
         popup->EnableMenuItem(7, MF_BYPOSITION | MF_GRAYED);
     }
+    else
+    {
+        AddDesignPatternMenu(popup);
+    }
     CPoint screen = clientPoint;
     CWnd::ClientToScreen(&screen);
     popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);

@@ -7,12 +7,14 @@
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/import/ImportPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellCommandPorts.h"
 #include "quilma/shell/ShellDiagramShell.h"
 #include "quilma/shell/ShellDialogsApplication.h"
 #include "quilma/shell/ShellGraficViewHost.h"
 #include "quilma/shell/ShellDocuments.h"
+#include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/ShellKernelApplication.h"
 #include "quilma/shell/ShellPropertiesApplication.h"
 #include "quilma/kernel/CPropertiesObject.h"
@@ -23,7 +25,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_commandPorts(std::make_unique<ShellCommandPorts>(app)),
       m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
       m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
-      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app))
+      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
+      m_importWindows(std::make_unique<ShellImportWindows>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -45,6 +48,7 @@ void QuilmaPorts::Install()
     SetGraficViewHost(m_viewHost.get());
     SetDialogsApplication(m_dialogsApplication.get());
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
+    SetImportWindows(m_importWindows.get());
 }
 
 void QuilmaPorts::Remove()
@@ -63,4 +67,6 @@ void QuilmaPorts::Remove()
         SetDialogsApplication(nullptr);
     if (CPropertiesObject::GetApplication() == m_propertiesApplication.get())
         CPropertiesObject::SetApplication(nullptr);
+    if (GetImportWindows() == m_importWindows.get())
+        SetImportWindows(nullptr);
 }

@@ -12,6 +12,7 @@ class ShellDiagramShell;
 class ShellDialogsApplication;
 class ShellGraficViewHost;
 class ShellDocuments;
+class ShellImportWindows;
 class ShellKernelApplication;
 class ShellPropertiesApplication;
 
@@ -22,7 +23,8 @@ public:
     ~QuilmaPorts();
 
     // The kernel's application, documents, libraries and commands; the
-    // symbols' shell; the commands' windows; what the property rows ask.
+    // symbols' shell; the commands' windows; what the property rows ask;
+    // the import's windows.
     void Install();
     void Remove();
 
@@ -36,4 +38,5 @@ private:
     std::unique_ptr<ShellGraficViewHost> m_viewHost;
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
+    std::unique_ptr<ShellImportWindows> m_importWindows;
 };

@@ -9,7 +9,7 @@ CHandOffReceiver::CHandOffReceiver(CWnd* pWnd)
 {
 }
 
-CHandOffReceiver::~CHandOffReceiver() = default;
+CHandOffReceiver::~CHandOffReceiver() { *m_alive = false; }
 
 BOOL CHandOffReceiver::Listen(CString& why)
 {
@@ -18,7 +18,12 @@ BOOL CHandOffReceiver::Listen(CString& why)
         return FALSE;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_listener.GetDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { m_listener.Poll(0); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, alive = m_alive] {
+        // An import may run a modal loop: the next frame waits until this one is done.
+        m_notifier->setEnabled(false);
+        m_listener.Poll(0);
+        if (*alive) m_notifier->setEnabled(true);
+    });
     return TRUE;
 }
 

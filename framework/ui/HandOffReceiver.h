@@ -36,4 +36,6 @@ private:
     HandOffListener m_listener;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<uint32_t, std::string> m_accepted;
+    // Cleared when the receiver goes (its window may close while a frame is handled).
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -19,7 +19,10 @@
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 #include <map>
@@ -304,6 +307,50 @@ TEST_F(HandOff, UndoAndRedoAfterAnImportThatFilledADrawnClassTouchNothingFreed)
     ASSERT_NE(Kernel().GetEntity(foo), nullptr);
     EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Kernel().GetEntity(foo)->GetName(), CString("Foo"));
+}
+
+TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
+{
+    app->OnNewProject();
+    hook.messageBoxes.clear();
+    const std::set<std::string> before = ModuleNames();
+    // File > "Open Vexalor Project" as the menu bar offers it.
+    const auto choose = [&]
+    {
+        MainFrame()->ShowWindow(SW_SHOW);
+        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* file = bar->actions().at(0)->menu();
+        emit file->aboutToShow();
+        for (QAction* action : file->actions())
+            if (action->text() == "Open Vexalor Project")
+            {
+                ASSERT_TRUE(action->isEnabled());
+                action->trigger();
+                AfxPumpMessages();
+                return;
+            }
+        ADD_FAILURE() << "no Open Vexalor Project";
+    };
+
+    choose(); // cancelled: nothing
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ModuleNames(), before);
+
+    const fs::path garbage = dir / "garbage.vxl";
+    WriteBytes(garbage, "no browse file");
+    chosenPaths = {garbage.string()};
+    choose();
+    EXPECT_EQ(Messages(), std::vector<std::string>{garbage.string() + " is not a Vexalor project file."});
+    EXPECT_EQ(ModuleNames(), before);
+
+    const fs::path project = dir / "shop.vxl";
+    WriteExport(project.string(), {{"Router", "Net", nullptr}});
+    chosenPaths = {project.string()};
+    choose();
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+    EXPECT_TRUE(fs::exists(project)) << "the user's file stays";
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 } // namespace

@@ -15,6 +15,11 @@
 class HandOffChannel {
 public:
     static constexpr uint32_t MSG_EXPORT = 0x8017;   // wParam 0, lParam the export file's number
+    // The command variant: a WM_COMMAND frame whose wParam is COMMAND_TAG and
+    // whose lParam holds LPARAM_TAG in its high 16 bits and N in its low 16.
+    static constexpr uint32_t MSG_COMMAND = 0x0111;
+    static constexpr uint32_t COMMAND_TAG = 0x51584C56;
+    static constexpr uint32_t LPARAM_TAG = 0x5158;
     static constexpr size_t FRAME_SIZE = 12;
     static constexpr int STALE_MS = 1000;            // a listener slower than this is skipped
 

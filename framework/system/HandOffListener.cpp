@@ -27,20 +27,31 @@ HandOffListener::~HandOffListener()
 
 bool HandOffListener::Listen(const std::string& name)
 {
-    m_folder = HandOffChannel::Folder();
-    if (m_folder.empty() || m_fd >= 0)
+    if (m_fd >= 0)
         return false;
+    m_error.clear();
+    m_folder = HandOffChannel::Folder(&m_error);
+    if (m_folder.empty()) {
+        if (m_error.empty())
+            m_error = "the private folder is refused";
+        return false;
+    }
     m_path = m_folder + "/" + (name.empty() ? "quilma-" + std::to_string(getpid()) + ".sock" : name);
     sockaddr_un address{};
-    if (m_path.size() >= sizeof(address.sun_path))
+    if (m_path.size() >= sizeof(address.sun_path)) {
+        m_error = "the socket path is too long: " + m_path;
         return false;
+    }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
     unlink(m_path.c_str());   // a socket left by an earlier process of this id
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        m_error = std::string("no socket: ") + std::strerror(errno);
         return false;
+    }
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+        m_error = m_path + ": " + std::strerror(errno);
         close(fd);
         return false;
     }
@@ -85,13 +96,23 @@ bool HandOffListener::HandleConnection(int fd)
     }
     uint32_t message = 0, wParam = 0, lParam = 0;
     HandOffChannel::DecodeFrame(frame, &message, &wParam, &lParam);
-    if (message != HandOffChannel::MSG_EXPORT)
+    uint32_t number = 0;
+    if (message == HandOffChannel::MSG_EXPORT)
+        number = lParam;
+    else if (message == HandOffChannel::MSG_COMMAND && wParam == HandOffChannel::COMMAND_TAG &&
+             (lParam >> 16) == HandOffChannel::LPARAM_TAG)
+        number = lParam & 0xFFFFu;
+    else
         return false;
-    std::string path = HandOffChannel::ExportFileName(m_folder, lParam);
+    std::string path = HandOffChannel::ExportFileName(m_folder, number);
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != m_owner)
+    // A second link would let the receiver's delete reach a file elsewhere.
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != m_owner || st.st_nlink != 1)
         return false;
+    m_lastMessage = message;
+    m_lastWParam = wParam;
+    m_lastLParam = lParam;
     if (m_handler)
-        m_handler(lParam, path);
+        m_handler(number, path);
     return true;
 }

@@ -14,9 +14,9 @@ class CAppProfile;
 class CRecentFileList
 {
 public:
-    // nStart: the menu numbering offset, kept for the code that shows the list
-    // in a menu. lpszEntryFormat names the entry of a slot from its 1-based
-    // number ("File%d"). At most 16 slots.
+    // nStart: the number the first entry shows in a menu (0 counts as 1).
+    // lpszEntryFormat names the entry of a slot from its 1-based number
+    // ("File%d"). At most 16 slots.
     CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                     int nMaxDispLen = AFX_ABBREV_FILENAME_LEN);
     virtual ~CRecentFileList() = default;
@@ -53,6 +53,8 @@ public:
     int m_nMaxDisplayLength;
     CString m_strSectionName;
     CString m_strEntryFormat;
+    // The text of the menu's placeholder item, kept while entries replace it.
+    CString m_strOriginal;
 
 protected:
     CAppProfile* Profile() const;

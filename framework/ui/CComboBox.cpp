@@ -2,6 +2,7 @@
 
 #include "framework/ui/WndBridge.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -20,6 +21,15 @@ public:
 };
 
 QComboBox* Combo(const CWnd* w) { return static_cast<QComboBox*>(w->GetWidget()); }
+
+// Whether the widget is the box or a part of it (its edit, its drop-down list,
+// which is a window of its own).
+bool PartOf(const QWidget* widget, const QComboBox* c)
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (w == c) return true;
+    return false;
+}
 
 QStringList Texts(QComboBox* c)
 {
@@ -58,6 +68,12 @@ void CComboBox::PreSubclassWindow()
             QlmBusyScope busy(c);
             if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(CBN_EDITCHANGE);
         });
+    // The focus leaving the box and its parts tells the parent.
+    QObject::connect(qApp, &QApplication::focusChanged, c, [c](QWidget* before, QWidget* now) {
+        if (!PartOf(before, c) || PartOf(now, c)) return;
+        QlmBusyScope busy(c);
+        if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(CBN_KILLFOCUS);
+    });
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

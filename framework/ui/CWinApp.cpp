@@ -3,8 +3,11 @@
 #include "framework/ui/CCommandLineInfo.h"
 
 #include "framework/system/RecentFileList.h"
+#include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/ui/ContextHelp.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/RecentFileMenu.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -13,6 +16,13 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 
+// The framework's own commands: the recent files, and help.
+constexpr UINT kFirstRecentFile = 0xE110;
+constexpr UINT kLastRecentFile = 0xE11F;
+constexpr UINT kHelpFinder = 0xE143;
+constexpr UINT kContextHelp = 0xE145;
+constexpr UINT kDefaultHelp = 0xE147;
+
 CWinApp*& TheApp()
 {
     static CWinApp* app = nullptr;
@@ -20,6 +30,15 @@ CWinApp*& TheApp()
 }
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(kFirstRecentFile, OnUpdateRecentFileMenu)
+    ON_COMMAND_EX_RANGE(kFirstRecentFile, kLastRecentFile, OnOpenRecentFile)
+    ON_COMMAND(kHelpFinder, OnHelpFinder)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(kContextHelp, OnContextHelp)
+    ON_COMMAND(kDefaultHelp, OnHelpFinder)
+END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName ? lpszAppName : ""), m_profile(lpszAppName)
 {
@@ -168,4 +187,34 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
 {
     if (m_pRecentFileList && lpszPathName) m_pRecentFileList->Add(lpszPathName);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) { AfxUpdateRecentFileMenu(m_pRecentFileList.get(), pCmdUI); }
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    if (!m_pRecentFileList) return FALSE;
+    const int index = int(nID) - int(kFirstRecentFile);
+    if (index < 0 || index >= m_pRecentFileList->GetSize()) return FALSE;
+    // A copy: opening may change the list.
+    const CString path = (*m_pRecentFileList)[index];
+    if (path.IsEmpty()) return FALSE;
+    if (!OpenDocumentFile(path)) m_pRecentFileList->Remove(index);
+    return TRUE;
+}
+
+void CWinApp::OnHelpFinder() { WinHelp(0); }
+
+void CWinApp::OnHelp() { WinHelp(0); }
+
+void CWinApp::OnContextHelp()
+{
+    // The next click asks help for the window it hits.
+    AfxEnterContextHelpMode([this](CWnd* pHit) { WinHelp(pHit ? DWORD_PTR(pHit->GetDlgCtrlID()) : 0); });
+}
+
+void CWinApp::WinHelp(DWORD_PTR /*dwData*/, UINT /*nCmd*/)
+{
+    // The help file has no topics of its own to jump to: every request opens it.
+    AfxLaunchHelp(m_strHelpFilePath.IsEmpty() ? AfxDefaultHelpFilePath(m_pszAppName) : m_strHelpFilePath);
 }

@@ -17,6 +17,7 @@ class CDocTemplate;
 class CDocument;
 class CRecentFileList;
 class CCommandLineInfo;
+class CCmdUI;
 
 class CWinApp : public CCmdTarget
 {
@@ -68,6 +69,19 @@ public:
     // The recent-file list (LoadStdProfileSettings makes it, with nMaxMRU slots).
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // The list's menu entries (57616 and up, in place of the placeholder);
+    // choosing one opens it, and an entry that fails to open leaves the list.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    BOOL OnOpenRecentFile(UINT nID);
+
+    // Help (57667 and 57671 the contents, 57670 help, 57669 context-help
+    // mode): the help file (AfxDefaultHelpFilePath unless set) opens in the
+    // desktop's viewer, or "Failed to launch help." says why not.
+    void OnHelpFinder();
+    void OnHelp();
+    void OnContextHelp();
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0);
+    CString m_strHelpFilePath;
 
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
@@ -78,6 +92,8 @@ public:
 
 private:
     CAppProfile m_profile;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

@@ -5,6 +5,7 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/HandOffReceiver.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/CContextMenu.h"
 #include "quilma/dialogs/CEditToolBar.h"
@@ -40,6 +41,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_VIEW_OUTPUT, OnViewOutputBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateViewOutputBar)
     ON_COMMAND(ID_VIEW_FULL_SCREEN, OnViewFullScreen)
+    ON_MESSAGE(CMainFrame::kAnalyserOutput, OnAnalyserOutput)
 END_MESSAGE_MAP()
 
 namespace
@@ -179,11 +181,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DragAcceptFiles();
     b.output.ShowWindow(SW_HIDE);
     RecalcLayout();
+    StartHandOffListener();
     return 0;
 }
 
 void CMainFrame::OnDestroy()
 {
+    m_pHandOff.reset();
     // The properties controller must not keep the window that goes with the frame.
     if (CPropertiesObject::GetPropertiesWnd() == &m_bars->project.GetPropertiesWindow())
         CPropertiesObject::SetPropertiesWnd(nullptr);

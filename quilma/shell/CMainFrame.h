@@ -6,6 +6,7 @@
 #include "framework/ui/CMDIFrameWnd.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <cstdint>
 #include <memory>
 
 class CView;
@@ -23,6 +24,7 @@ class CPraxtel;
 class CProgressCtrlEx;
 class CBarState;
 class CommandManager;
+class CHandOffReceiver;
 
 class CMainFrame : public CMDIFrameWnd
 {
@@ -56,6 +58,15 @@ public:
 
     // The tools toolbar follows the diagram kind of the view made active.
     void SetupToolsForView(CView* pView);
+
+    // The analyser's hand-off (WM_APP+23, N in lParam, or the command variant
+    // with N in the low 16 bits of lParam): only a frame the listener checked
+    // is imported, its file removed afterwards whatever the import did.
+    static constexpr UINT kAnalyserOutput = 0x8017;
+    LRESULT OnAnalyserOutput(WPARAM wParam, LPARAM lParam);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The listener from creation to close (null when the folder was refused).
+    CHandOffReceiver* GetHandOffReceiver() const { return m_pHandOff.get(); }
     WORD GetViewKind() const { return m_viewKind; }
 
     // Open diagrams: a scan over all templates' documents by parent id, and
@@ -129,6 +140,8 @@ private:
     void UpdateBarCheck(CControlBar* pBar, CCmdUI* pCmdUI, BOOL bEnable);
     void ArrangeMinimisedChildren();
     CString DocumentTitleText(CDocument* pDoc) const;
+    void StartHandOffListener();
+    void ReceiveHandOff(uint32_t number);
 
     std::unique_ptr<Bars> m_bars;
     CObiectGrafic* m_pFoundSymbol = nullptr;
@@ -141,4 +154,5 @@ private:
     CommandManager* m_pCommandManager = nullptr;
     CString m_projectName;
     BOOL m_hasProjectName = FALSE;
+    std::unique_ptr<CHandOffReceiver> m_pHandOff;
 };

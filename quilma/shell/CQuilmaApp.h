@@ -137,6 +137,26 @@ public:
     const CString& GetDataFolder() const { return m_dataFolder; }
     void SetDataFolder(const CString& folder) { m_dataFolder = folder; }
 
+    // ---- the analyser's classes
+    // The file of the last hand-off, which 32844 imports.
+    void SetAnalyserFileName(const CString& path);
+    const CString& GetAnalyserFileName() const { return m_analyserFileName; }
+    enum class AnalyserImport
+    {
+        Imported,
+        Unreadable,  // missing, damaged or no browse file
+        NoClasses,   // nothing to import: no project is made
+        NoProject    // the new project failed
+    };
+    // Reads the browse file and imports its classes, making a new project
+    // when none is open; an import empties the undo and redo lists.
+    AnalyserImport ImportAnalyserFile(const CString& path);
+    // 32844: the hand-off file; an unreadable one gets an output line.
+    void OnImportAnalyserFile();
+    // 32956 "Open Vexalor Project": a chosen ".vxl" file, imported and the
+    // diagrams arranged; a file that is no browse file says so.
+    void OnOpenAnalyserProject();
+
     // ---- what the application owns
     QLMKernelInterface& GetKernel() { return *m_kernel; }
     CommandManager& GetCommandManager() { return m_commandManager; }

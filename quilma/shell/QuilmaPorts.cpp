@@ -7,6 +7,7 @@
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/import/ImportPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellCommandPorts.h"
 #include "quilma/shell/ShellDesignPatterns.h"
@@ -14,6 +15,7 @@
 #include "quilma/shell/ShellDialogsApplication.h"
 #include "quilma/shell/ShellGraficViewHost.h"
 #include "quilma/shell/ShellDocuments.h"
+#include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/ShellKernelApplication.h"
 #include "quilma/shell/ShellPropertiesApplication.h"
 #include "quilma/kernel/CPropertiesObject.h"
@@ -25,7 +27,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
       m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
       m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
-      m_designPatterns(std::make_unique<ShellDesignPatterns>(app))
+      m_designPatterns(std::make_unique<ShellDesignPatterns>(app)),
+      m_importWindows(std::make_unique<ShellImportWindows>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -48,6 +51,7 @@ void QuilmaPorts::Install()
     SetDialogsApplication(m_dialogsApplication.get());
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
     SetDesignPatternsApplication(m_designPatterns.get());
+    SetImportWindows(m_importWindows.get());
 }
 
 void QuilmaPorts::Remove()
@@ -68,4 +72,6 @@ void QuilmaPorts::Remove()
         CPropertiesObject::SetApplication(nullptr);
     if (GetDesignPatternsApplication() == m_designPatterns.get())
         SetDesignPatternsApplication(nullptr);
+    if (GetImportWindows() == m_importWindows.get())
+        SetImportWindows(nullptr);
 }

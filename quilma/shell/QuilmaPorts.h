@@ -13,6 +13,7 @@ class ShellDiagramShell;
 class ShellDialogsApplication;
 class ShellGraficViewHost;
 class ShellDocuments;
+class ShellImportWindows;
 class ShellKernelApplication;
 class ShellPropertiesApplication;
 
@@ -24,7 +25,7 @@ public:
 
     // The kernel's application, documents, libraries and commands; the
     // symbols' shell; the commands' windows; what the property rows and the
-    // design patterns ask.
+    // design patterns ask; the import's windows.
     void Install();
     void Remove();
 
@@ -39,4 +40,5 @@ private:
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
     std::unique_ptr<ShellDesignPatterns> m_designPatterns;
+    std::unique_ptr<ShellImportWindows> m_importWindows;
 };

@@ -14,6 +14,7 @@
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/ShellStrings.h"
 
 #include <strings.h>
@@ -62,6 +63,12 @@ void ShellKernelApplication::ReportHeaderFile(const CString&, QLMProjectEntity*)
 void ShellKernelApplication::ShowMessage(const CString& text)
 {
     AfxMessageBox(text, MB_OK);
+}
+
+void ShellKernelApplication::ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass)
+{
+    // The import makes its module diagrams the same way.
+    ShellImportWindows(m_app).ShowTemplateOnModuleDiagram(module, templateClass);
 }
 
 void ShellKernelApplication::ShowModuleUseOnDiagram(QLMModuleUse* use)

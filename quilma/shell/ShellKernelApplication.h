@@ -24,6 +24,7 @@ public:
     void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) override;
     void ShowMessage(const CString& text) override;
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
+    void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
     // An hourglass while the outermost operation runs; when it ends, the

@@ -22,6 +22,10 @@ BEGIN_MESSAGE_MAP(CExportDlg, CDialog)
     ON_BN_CLICKED(IDC_EXPORT_REMOVE_ALL, OnRemoveAll)
     ON_BN_CLICKED(IDC_EXPORT_NEW, OnNewModule)
     ON_CONTROL(CBN_SELCHANGE, IDC_EXPORT_MODULE, OnModuleChanged)
+    ON_CONTROL(CBN_KILLFOCUS, IDC_EXPORT_MODULE, OnModuleKillFocus)
+    ON_NOTIFY(NM_DBLCLK, IDC_EXPORT_TREE, OnTreeDblClk)
+    ON_NOTIFY(NM_DBLCLK, IDC_EXPORT_LIST, OnListDblClk)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_EXPORT_TREE, OnTreeSelChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -255,8 +259,32 @@ void CExportDlg::OnModuleChanged()
     FillList();
 }
 
+void CExportDlg::OnTreeDblClk(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    OnAdd();
+}
+
+void CExportDlg::OnListDblClk(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    OnRemove();
+}
+
+void CExportDlg::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const auto* change = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+    HTREEITEM hItem = change->itemNew.hItem;
+    auto* node = hItem ? reinterpret_cast<VxlNode*>(m_wndTree.GetItemData(hItem)) : nullptr;
+    // Only a class with a body can be added.
+    if (CWnd* add = GetDlgItem(IDC_EXPORT_ADD)) add->EnableWindow(node != nullptr && node->GetKind() == VXL_K_CLASS && node->IsScope());
+}
+
 void CExportDlg::OnModuleKillFocus()
 {
+    // The box also loses the focus while the dialog goes.
+    if (IsModalEnded() || !m_wndModules.GetSafeHwnd()) return;
     CString text;
     m_wndModules.GetWindowText(text);
     if (text.IsEmpty() || !IsIdentifier(text)) return;

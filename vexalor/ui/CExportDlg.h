@@ -32,7 +32,15 @@ public:
     void OnRemoveAll();
     void OnNewModule();
     void OnModuleChanged();
+    // The module box's text, when it lost the focus, renames the current
+    // module or selects the entry it equals but for case; a text that is no
+    // identifier changes nothing.
     void OnModuleKillFocus();
+    // A double click in the tree adds its selected classes, one in the list
+    // removes the selected one; ">" follows the tree's selection.
+    void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     // The module names in order.
     std::vector<CString> GetModuleNames() const;
     int GetCurrentModule() const { return m_nCurrent; }

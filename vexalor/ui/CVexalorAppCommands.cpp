@@ -7,6 +7,7 @@
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/RecentFileMenu.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CAboutDlg.h"
 #include "vexalor/ui/CDlgAnalyze.h"
@@ -189,15 +190,9 @@ void CVexalorApp::OnAbout()
 
 void CVexalorApp::OnUpdateProjectOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(IsProjectOpen()); }
 
-void CVexalorApp::OnUpdateRecentProject(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_pRecentProjects && !(*m_pRecentProjects)[0].IsEmpty());
-}
+void CVexalorApp::OnUpdateRecentProject(CCmdUI* pCmdUI) { AfxUpdateRecentFileMenu(m_pRecentProjects.get(), pCmdUI); }
 
-void CVexalorApp::OnUpdateRecentFile(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_pRecentFileList && !(*m_pRecentFileList)[0].IsEmpty());
-}
+void CVexalorApp::OnUpdateRecentFile(CCmdUI* pCmdUI) { AfxUpdateRecentFileMenu(m_pRecentFileList.get(), pCmdUI); }
 
 void CVexalorApp::OnUpdateHideOption(CCmdUI* pCmdUI)
 {

@@ -1,5 +1,7 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
+#include "quilma/resources/ui/QuilmaQuestionResources.h"
+
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/Resources.h"
@@ -238,4 +240,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddSaveAs(m);
     AddClients(m);
     AddCommandList(m);
+    QlmAddQuestionResources(m);
 }

@@ -41,7 +41,7 @@ protected:
     fs::path Folder() const { return m_runtime / "Morvent"; }
 
     // Sends a frame from this process straight to one listener.
-    static void SendTo(const std::string& socketPath, uint32_t message, uint32_t lParam)
+    static void SendTo(const std::string& socketPath, uint32_t message, uint32_t lParam, uint32_t wParam = 0)
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -49,7 +49,7 @@ protected:
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         unsigned char frame[HandOffChannel::FRAME_SIZE];
-        HandOffChannel::EncodeFrame(message, 0, lParam, frame);
+        HandOffChannel::EncodeFrame(message, wParam, lParam, frame);
         ASSERT_EQ(write(fd, frame, sizeof frame), ssize_t(sizeof frame));
         close(fd);
     }
@@ -143,20 +143,27 @@ TEST_F(HandOff, ListenerRefusesWhatIsNotItsOwn)
     close(open(file(3).c_str(), O_CREAT | O_WRONLY, 0600));
     ASSERT_EQ(chown(file(3).c_str(), 65534, 65534), 0);        // a file of another user
     close(open(file(4).c_str(), O_CREAT | O_WRONLY, 0600));
+    const fs::path elsewhere = m_runtime / "elsewhere.txt";
+    close(open(elsewhere.c_str(), O_CREAT | O_WRONLY, 0600));
+    fs::create_hard_link(elsewhere, file(5));                  // a second name of a file elsewhere
 
+    constexpr uint32_t tag = HandOffChannel::COMMAND_TAG, high = HandOffChannel::LPARAM_TAG << 16;
     struct Row {
-        uint32_t message, number;
+        uint32_t message, number, wParam;
         int accepted;
     };
-    const Row rows[] = {{0x8017, 1, 1}, {0x8018, 1, 0}, {0x8017, 2, 0}, {0x8017, 3, 0}, {0x8017, 9, 0}};
+    const Row rows[] = {{0x8017, 1, 0, 1},          {0x8018, 1, 0, 0},          {0x8017, 2, 0, 0},
+                        {0x8017, 3, 0, 0},          {0x8017, 9, 0, 0},          {0x8017, 5, 0, 0},
+                        {0x0111, high | 1, tag, 1}, {0x0111, 0x12340000u | 1, tag, 0},
+                        {0x0111, high | 1, tag + 1, 0}};
     for (const Row& r : rows) {
-        SendTo(mine.GetSocketPath(), r.message, r.number);
+        SendTo(mine.GetSocketPath(), r.message, r.number, r.wParam);
         EXPECT_EQ(mine.Poll(1000), r.accepted) << r.message << " " << r.number;
     }
     // Frames from this process's user are refused by a listener of another user.
     SendTo(strangerOnly.GetSocketPath(), 0x8017, 4);
     EXPECT_EQ(strangerOnly.Poll(1000), 0);
-    EXPECT_EQ(got, std::vector<uint32_t>{1});
+    EXPECT_EQ(got, (std::vector<uint32_t>{1, 1})) << "the command variant's number is its low 16 bits";
 }
 
 TEST_F(HandOff, NothingListeningReachesNobody)

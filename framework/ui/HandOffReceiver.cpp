@@ -1,0 +1,47 @@
+#include "framework/ui/HandOffReceiver.h"
+
+#include "framework/ui/CWnd.h"
+
+#include <QSocketNotifier>
+
+CHandOffReceiver::CHandOffReceiver(CWnd* pWnd)
+    : m_pWnd(pWnd), m_listener([this](uint32_t number, const std::string& path) { OnFrame(number, path); })
+{
+}
+
+CHandOffReceiver::~CHandOffReceiver() { *m_alive = false; }
+
+BOOL CHandOffReceiver::Listen(CString& why)
+{
+    if (!m_listener.Listen()) {
+        why = m_listener.GetError().c_str();
+        return FALSE;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_listener.GetDescriptor(), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, alive = m_alive] {
+        // An import may run a modal loop: the next frame waits until this one is done.
+        m_notifier->setEnabled(false);
+        m_listener.Poll(0);
+        if (*alive) m_notifier->setEnabled(true);
+    });
+    return TRUE;
+}
+
+BOOL CHandOffReceiver::TakeAccepted(uint32_t number, CString& path)
+{
+    auto found = m_accepted.find(number);
+    if (found == m_accepted.end()) return FALSE;
+    path = found->second.c_str();
+    m_accepted.erase(found);
+    return TRUE;
+}
+
+void CHandOffReceiver::OnFrame(uint32_t number, const std::string& path)
+{
+    m_accepted[number] = path;
+    if (m_pWnd == nullptr || m_pWnd->GetSafeHwnd() == nullptr) return;
+    m_pWnd->SendMessage(UINT(m_listener.GetLastMessage()), WPARAM(m_listener.GetLastWParam()),
+                        LPARAM(m_listener.GetLastLParam()));
+    // A frame the window did not take is not kept for a later message.
+    m_accepted.erase(number);
+}

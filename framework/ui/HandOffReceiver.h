@@ -1,0 +1,41 @@
+#pragma once
+// The hand-off listener on the interface thread: each frame the listener
+// accepts reaches the window as its message (the export message, or the
+// command variant as WM_COMMAND), and the window takes the checked file with
+// TakeAccepted. A message that did not come through here finds nothing to take.
+
+#include "framework/core/CString.h"
+#include "framework/system/HandOffListener.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CWnd;
+class QSocketNotifier;
+
+class CHandOffReceiver
+{
+public:
+    explicit CHandOffReceiver(CWnd* pWnd);
+    ~CHandOffReceiver();
+    CHandOffReceiver(const CHandOffReceiver&) = delete;
+    CHandOffReceiver& operator=(const CHandOffReceiver&) = delete;
+
+    // Starts listening; FALSE with the reason when the private folder or the
+    // socket is refused.
+    BOOL Listen(CString& why);
+    // The file of an accepted frame of that number, once.
+    BOOL TakeAccepted(uint32_t number, CString& path);
+    const HandOffListener& GetListener() const { return m_listener; }
+
+private:
+    void OnFrame(uint32_t number, const std::string& path);
+
+    CWnd* m_pWnd;
+    HandOffListener m_listener;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::map<uint32_t, std::string> m_accepted;
+    // Cleared when the receiver goes (its window may close while a frame is handled).
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The import's windows: progress on the main frame, message boxes and the
+// three-answer question, the class diagrams it makes or finds, their views
+// and symbols. Installed at start-up.
+
+#include "quilma/import/ImportPorts.h"
+
+class CQuilmaApp;
+class CGraficDoc;
+class CView;
+class QLMModule;
+class QLMTemplateClass;
+
+class ShellImportWindows : public IImportWindows
+{
+public:
+    explicit ShellImportWindows(CQuilmaApp& app);
+
+    void SetProgress(int percent) override;
+    void ShowMessage(const CString& text) override;
+    bool AskYesNo(const CString& text) override;
+    int AskYesNoYesToAll(const CString& text) override;
+
+    ImportDocument NewClassDiagram() override;
+    void SetElementId(ImportDocument document, QLMKERNELID id) override;
+    void SetParentElementId(ImportDocument document, QLMKERNELID id) override;
+    void SetDiskFile(QLMKERNELID id, ImportDocument document) override;
+    void UpdateFrameTitle(ImportDocument document) override;
+    void HideMemberGroups(ImportDocument document) override;
+
+    ImportView FindModuleView(QLMKERNELID module) override;
+    ImportView GetFirstView(ImportDocument document) override;
+    ImportDocument GetDocument(ImportView view) override;
+    ImportSymbol FindSymbolOnDocument(ImportDocument document, QLMKERNELID id) override;
+    void PlaceClassEntity(ImportView view, QLMKERNELID cls) override;
+    void SetPrincipal(ImportSymbol symbol) override;
+    ImportSymbol FindSymbol(QLMKERNELID id) override;
+    // The symbol leaves its document; the reclaimer keeps it, as a command
+    // may still hold it.
+    void RemoveSymbol(ImportSymbol symbol) override;
+
+    void ArrangeDiagram(ImportDocument document) override;
+    void ArrangeAllDiagrams() override;
+    void Relayout(const std::set<QLMKERNELID>& touchedModules) override;
+
+    // A class diagram for the module, made as the import makes one: the
+    // module its element, the root module its parent, listed among the
+    // diagram files, every member group hidden. Null when none is made.
+    CGraficDoc* MakeModuleClassDiagram(QLMKERNELID module);
+    // Shows the template on the module's open class diagram, or on a new one
+    // made for it; an open diagram that shows it already gets nothing.
+    void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass);
+
+private:
+    CQuilmaApp& m_app;
+};

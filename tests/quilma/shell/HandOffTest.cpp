@@ -1,0 +1,356 @@
+// The analyser's hand-off as Quilma receives it: frames through the local
+// socket of a runtime folder of the test's own, the file imported and
+// removed, and what must never happen (links, unchecked messages, unreadable
+// files, undo over an import).
+
+#include "AppTestSupport.h"
+
+#include "browsefile/vxliterator.h"
+#include "framework/system/HandOffChannel.h"
+#include "framework/ui/HandOffReceiver.h"
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/dialogs/COstrel.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMProject.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace
+{
+
+class HandOff : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+            savedRuntime = run;
+        // Short: a socket's path has room for about a hundred characters.
+        static int count = 0;
+        runtime = fs::temp_directory_path() / ("qho-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        fs::remove_all(runtime);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        folder = HandOffChannel::Folder();
+        ASSERT_FALSE(folder.empty());
+        ASSERT_TRUE(Start());
+        main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->GetHandOffReceiver(), nullptr) << "the frame listens from its creation";
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        fs::remove_all(runtime);
+        if (savedRuntime.empty())
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    }
+
+    std::string FileOf(uint32_t number) const { return HandOffChannel::ExportFileName(folder, number); }
+    // A browse file: classes (name, export module or none, the type of their
+    // one attribute, int when none is given).
+    struct ClassSpec
+    {
+        const char* name;
+        const char* module;
+        const char* attributeType;
+    };
+    void WriteExport(const std::string& path, const std::vector<ClassSpec>& classes)
+    {
+        VxlNameSpace tree;
+        tree.SetString(tree.m_name, "net");
+        for (const ClassSpec& spec : classes)
+        {
+            auto* node = new VxlPrivClass;
+            node->SetString(node->m_name, spec.name);
+            node->SetFullName((std::string("class ") + spec.name).c_str());
+            node->SetFileName("/src/net.h");
+            if (spec.module != nullptr)
+                node->SetExportModule(spec.module);
+            tree.AppendChild(node);
+            auto* attribute = new VxlAttribute;
+            attribute->SetString(attribute->m_name, "m_link");
+            const std::string type = spec.attributeType != nullptr ? spec.attributeType : "int";
+            attribute->SetFullName((type + " m_link").c_str());
+            node->AppendChild(attribute);
+        }
+        // Written whole, as the analyser's export writes its chosen classes.
+        const uint32_t options = VxlOptions;
+        VxlOptions = VXL_O_ALLCHILDREN;
+        tree.WriteFile(path.c_str());
+        VxlOptions = options;
+        ::chmod(path.c_str(), 0600);
+    }
+    // Runs the loop until the condition holds, at most 20 seconds.
+    template <class Condition>
+    bool PumpUntil(Condition condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition())
+        {
+            if (timer.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    // Sends the frame and waits until the receiver has handled it.
+    void Deliver(uint32_t message, uint32_t wParam, uint32_t lParam)
+    {
+        ASSERT_EQ(HandOffChannel::Broadcast(message, wParam, lParam), 1);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::set<std::string> ModuleNames()
+    {
+        std::set<std::string> names;
+        if (QLMProject* project = Kernel().GetProject())
+            for (QLMModule* module : project->GetRootModule()->GetSubModules())
+                names.insert(module->GetName().GetString());
+        return names;
+    }
+    QLMBasicModule* Module(const char* name)
+    {
+        for (QLMModule* module : Kernel().GetProject()->GetRootModule()->GetSubModules())
+            if (module->GetName() == name)
+                return dynamic_cast<QLMBasicModule*>(module);
+        return nullptr;
+    }
+    std::vector<std::string> ClassesOf(QLMBasicModule* module)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; module != nullptr && i < module->GetClasses().GetSize(); ++i)
+            names.push_back(module->GetClasses()[i]->GetName().GetString());
+        return names;
+    }
+    std::vector<std::string> OutputErrors()
+    {
+        std::vector<std::string> texts;
+        COstrel* output = main->GetOutputCtrl();
+        auto* list = output != nullptr ? CWnd::WidgetOf(output->GetSafeHwnd())->findChild<QTreeWidget*>() : nullptr;
+        for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i)
+            texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    }
+
+    std::string savedRuntime;
+    fs::path runtime;
+    std::string folder;
+    CMainFrame* main = nullptr;
+};
+
+TEST_F(HandOff, AFrameImportsItsFileIntoTheOpenProjectAndRemovesIt)
+{
+    app->OnNewProject();
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    const std::set<std::string> before = ModuleNames();
+    WriteExport(FileOf(7), {{"Router", "Net", "Packet"}, {"Loose", nullptr, nullptr}});
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 7);
+    EXPECT_FALSE(fs::exists(FileOf(7)));
+    EXPECT_EQ(app->GetAnalyserFileName(), CString(FileOf(7).c_str()));
+
+    std::set<std::string> added;
+    for (const std::string& name : ModuleNames())
+        if (before.count(name) == 0)
+            added.insert(name);
+    ASSERT_EQ(added.count("Net"), 1u);
+    ASSERT_EQ(added.count("ReferredClasses"), 1u);
+    EXPECT_EQ(added.size(), 3u) << "Net, ReferredClasses and the default module";
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+    EXPECT_EQ(ClassesOf(Module("ReferredClasses")), std::vector<std::string>{"Packet"});
+    for (const std::string& name : added)
+    {
+        QLMBasicModule* module = Module(name.c_str());
+        ASSERT_NE(module, nullptr);
+        if (name != "Net" && name != "ReferredClasses")
+        {
+            EXPECT_EQ(ClassesOf(module), std::vector<std::string>{"Loose"});
+        }
+        // Each module's classes in a class diagram with the member groups hidden.
+        CView* view = app->FindDiagramView(module->GetId());
+        ASSERT_NE(view, nullptr) << name;
+        auto* diagram = dynamic_cast<CGraficDoc*>(view->GetDocument());
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_EQ(diagram->GetClassGraphicalInfo()->GetPublicAttributes(), 0) << name;
+    }
+    EXPECT_EQ(main->GetProgressCtrl(), nullptr) << "the progress went at 100";
+}
+
+TEST_F(HandOff, WithoutAProjectANewOneIsMadeAndNamespacesAloneMakeNone)
+{
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_EQ(Kernel().GetProject(), nullptr);
+    WriteExport(FileOf(3), {});
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 3);
+    EXPECT_FALSE(fs::exists(FileOf(3)));
+    EXPECT_EQ(Kernel().GetProject(), nullptr);
+
+    WriteExport(FileOf(4), {{"Router", "Net", nullptr}});
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 4);
+    EXPECT_FALSE(fs::exists(FileOf(4)));
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+}
+
+TEST_F(HandOff, TheCommandVariantNeedsBothTags)
+{
+    app->OnNewProject();
+    WriteExport(FileOf(9), {{"Router", "Net", nullptr}});
+    // The 32-bit tag with another high word: an ordinary command, nothing read.
+    main->SendMessage(WM_COMMAND, HandOffChannel::COMMAND_TAG, LPARAM((0x1234u << 16) | 9u));
+    EXPECT_TRUE(fs::exists(FileOf(9)));
+    Deliver(HandOffChannel::MSG_COMMAND, HandOffChannel::COMMAND_TAG, (0x1234u << 16) | 9u);
+    EXPECT_TRUE(fs::exists(FileOf(9))) << "the listener drops it";
+    EXPECT_EQ(Module("Net"), nullptr);
+
+    Deliver(HandOffChannel::MSG_COMMAND, HandOffChannel::COMMAND_TAG, (HandOffChannel::LPARAM_TAG << 16) | 9u);
+    EXPECT_FALSE(fs::exists(FileOf(9)));
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+}
+
+TEST_F(HandOff, OnlyCheckedFramesReachTheImportAndNothingElseIsDeleted)
+{
+    app->OnNewProject();
+    const fs::path outside = dir / "outside.vxl";
+    WriteExport(outside.string(), {{"Router", "Net", nullptr}});
+    const std::string bytes = ReadBytes(outside);
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    } cases[] = {
+        {"a link to a file elsewhere", [&](const std::string& p) { fs::create_symlink(outside, p); }},
+        {"a second name of a file elsewhere", [&](const std::string& p) { fs::create_hard_link(outside, p); }},
+    };
+    uint32_t number = 20;
+    for (const Case& c : cases)
+    {
+        const std::string path = FileOf(++number);
+        c.make(path);
+        EXPECT_EQ(HandOffChannel::Broadcast(HandOffChannel::MSG_EXPORT, 0, number), 1);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << c.what;
+        EXPECT_EQ(ReadBytes(outside), bytes) << c.what;
+        fs::remove(path);
+    }
+    // The message sent by anyone but the listener: nothing is read or removed.
+    WriteExport(FileOf(30), {{"Router", "Net", nullptr}});
+    main->SendMessage(CMainFrame::kAnalyserOutput, 0, 30);
+    EXPECT_TRUE(fs::exists(FileOf(30)));
+    EXPECT_EQ(Module("Net"), nullptr);
+}
+
+TEST_F(HandOff, AnUnreadableFileIsNamedInTheOutputAndRemovedTheModelUnchanged)
+{
+    app->OnNewProject();
+    const std::set<std::string> before = ModuleNames();
+    WriteBytes(FileOf(5), "this is no browse file, not even its header");
+    ::chmod(FileOf(5).c_str(), 0600);
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 5);
+    EXPECT_FALSE(fs::exists(FileOf(5)));
+    EXPECT_EQ(ModuleNames(), before);
+    const std::vector<std::string> lines = OutputErrors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(FileOf(5)), std::string::npos) << lines[0];
+}
+
+TEST_F(HandOff, UndoAndRedoAfterAnImportThatFilledADrawnClassTouchNothingFreed)
+{
+    app->OnNewProject();
+    const QLMKERNELID net = Kernel().AddTopModule(0);
+    ASSERT_TRUE(Kernel().GetEntity(net)->Rename("Net"));
+    CGraficDoc* diagram = app->OpenClassDiagramOf(net);
+    ASSERT_NE(diagram, nullptr);
+    // A void class Foo drawn with the class tool's command.
+    ASSERT_TRUE(GetDiagramShell()->ExecuteCommand(new CmdNewSimpleClass(diagram, 100, -100, 1)));
+    ASSERT_EQ(diagram->GetObjectArray().size(), 1u);
+    const QLMKERNELID foo = diagram->GetObjectArray()[0]->GetEntityId();
+    ASSERT_TRUE(Kernel().GetEntity(foo)->Rename("Foo"));
+    ASSERT_GT(app->GetCommandManager().GetUndoCount(), 0);
+
+    WriteExport(FileOf(6), {{"Foo", "Net", "Packet"}});
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 6);
+    EXPECT_FALSE(fs::exists(FileOf(6)));
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), 0);
+    EXPECT_EQ(app->GetCommandManager().GetRedoCount(), 0);
+
+    // Ctrl+Z and Ctrl+Y find nothing to do; the filled class stays.
+    MainFrame()->ShowWindow(SW_SHOW);
+    POSITION pos = diagram->GetFirstViewPosition();
+    QWidget* target = diagram->GetNextView(pos)->GetWidget();
+    for (int round = 0; round < 3; ++round)
+    {
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+    }
+    ASSERT_NE(Kernel().GetEntity(foo), nullptr);
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(Kernel().GetEntity(foo)->GetName(), CString("Foo"));
+}
+
+TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
+{
+    app->OnNewProject();
+    hook.messageBoxes.clear();
+    const std::set<std::string> before = ModuleNames();
+    // File > "Open Vexalor Project" as the menu bar offers it.
+    const auto choose = [&]
+    {
+        MainFrame()->ShowWindow(SW_SHOW);
+        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* file = bar->actions().at(0)->menu();
+        emit file->aboutToShow();
+        for (QAction* action : file->actions())
+            if (action->text() == "Open Vexalor Project")
+            {
+                ASSERT_TRUE(action->isEnabled());
+                action->trigger();
+                AfxPumpMessages();
+                return;
+            }
+        ADD_FAILURE() << "no Open Vexalor Project";
+    };
+
+    choose(); // cancelled: nothing
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ModuleNames(), before);
+
+    const fs::path garbage = dir / "garbage.vxl";
+    WriteBytes(garbage, "no browse file");
+    chosenPaths = {garbage.string()};
+    choose();
+    EXPECT_EQ(Messages(), std::vector<std::string>{garbage.string() + " is not a Vexalor project file."});
+    EXPECT_EQ(ModuleNames(), before);
+
+    const fs::path project = dir / "shop.vxl";
+    WriteExport(project.string(), {{"Router", "Net", nullptr}});
+    chosenPaths = {project.string()};
+    choose();
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+    EXPECT_TRUE(fs::exists(project)) << "the user's file stays";
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+} // namespace

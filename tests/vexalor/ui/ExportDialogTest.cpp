@@ -1,0 +1,174 @@
+// The export dialog through the mouse and the keyboard: double clicks add and
+// remove classes, ">" follows the tree's selection, and the module box takes
+// its text when it loses the focus.
+#include "AppFixture.h"
+
+#include "browsefile/vxliterator.h"
+#include "vexalor/ui/CExportDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using ExportDialog = VexalorAppTest;
+
+VxlNode* Class(VxlNode* parent, const char* name, bool body)
+{
+    VxlNode* c = parent->AppendChild(new VxlPrivClass);
+    c->SetString(c->m_name, name);
+    c->SetFullName((std::string("class ") + name).c_str());
+    c->SetString(c->m_secondName, "class");
+    if (body) {
+        VxlNode* m = c->AppendChild(new VxlAttribute);
+        m->SetString(m->m_name, "m");
+        m->SetFullName("int m");
+    } else {
+        c->m_flags &= ~uint32_t(VXL_F_CHILDREN); // declared only
+    }
+    return c;
+}
+
+QPoint ItemPoint(CTreeCtrl& tree, HTREEITEM item)
+{
+    CRect r;
+    tree.EnsureVisible(item);
+    EXPECT_TRUE(tree.GetItemRect(item, &r, TRUE));
+    return QPoint(r.left + 3, r.CenterPoint().y);
+}
+
+QWidget* Viewport(CWnd& control) { return static_cast<QTreeWidget*>(control.GetWidget())->viewport(); }
+
+// A double click as the mouse makes it: a click, then the second press.
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+QPoint RowPoint(CListCtrl& list, int row)
+{
+    auto* tree = static_cast<QTreeWidget*>(list.GetWidget());
+    return tree->visualItemRect(tree->topLevelItem(row)).center();
+}
+
+bool Bold(CExportDlg* dlg, VxlNode* node)
+{
+    return (dlg->m_wndTree.GetItemState(dlg->FindItem(node), TVIS_BOLD) & TVIS_BOLD) != 0;
+}
+
+class ExportDialogUser : public ExportDialog
+{
+protected:
+    void SetUp() override
+    {
+        ExportDialog::SetUp();
+        module = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
+        module->Rename("/src/shop.cpp");
+        order = Class(module, "Order", true);
+        item = Class(module, "Item", true);
+        declared = Class(module, "Forward", false);
+        // Declarations shown, so that a class without a body is offered.
+        frame->SendMessage(WM_COMMAND, ID_HIDE_DECLARATIONS);
+        frame->SetProject(m_app->GetRoot(), FALSE);
+    }
+    // Opens the dialog on the module, runs the steps inside it, cancels.
+    void WithDialog(const std::function<void(CExportDlg*)>& steps)
+    {
+        bool ran = false;
+        hook.onDialog = [&](CDialog* d) {
+            auto* dlg = dynamic_cast<CExportDlg*>(d);
+            if (!dlg) return IDCANCEL;
+            dlg->ShowWindow(SW_SHOW);
+            dlg->GetWidget()->activateWindow();
+            QApplication::setActiveWindow(dlg->GetWidget());
+            QApplication::processEvents();
+            steps(dlg);
+            ran = true;
+            return IDCANCEL;
+        };
+        Tree().SelectItem(FindItem("/src/shop.cpp"));
+        frame->SendMessage(WM_COMMAND, ID_PROJECT_EXPORT);
+        EXPECT_TRUE(ran);
+    }
+
+    VxlNode* module = nullptr;
+    VxlNode* order = nullptr;
+    VxlNode* item = nullptr;
+    VxlNode* declared = nullptr;
+};
+
+TEST_F(ExportDialogUser, DoubleClicksAddAndRemoveAndAddFollowsTheTreeSelection)
+{
+    WithDialog([&](CExportDlg* dlg) {
+        CWnd* add = dlg->GetDlgItem(IDC_EXPORT_ADD);
+        struct Step
+        {
+            VxlNode* clicked;
+            bool addEnabled;
+        } steps[] = {{order, true}, {declared, false}, {module, false}, {item, true}};
+        for (const Step& s : steps) {
+            QTest::mouseClick(Viewport(dlg->m_wndTree), Qt::LeftButton, {}, ItemPoint(dlg->m_wndTree, dlg->FindItem(s.clicked)));
+            EXPECT_EQ(add->IsWindowEnabled() != FALSE, s.addEnabled) << s.clicked->GetName();
+        }
+
+        DoubleClick(Viewport(dlg->m_wndTree), ItemPoint(dlg->m_wndTree, dlg->FindItem(order)));
+        ASSERT_EQ(dlg->m_wndList.GetItemCount(), 1);
+        EXPECT_EQ(dlg->m_wndList.GetItemText(0, 0), CString("Order"));
+        EXPECT_TRUE(Bold(dlg, order));
+        EXPECT_TRUE(dlg->GetDlgItem(IDOK)->IsWindowEnabled());
+        // A class is assigned once: a second double click adds nothing.
+        DoubleClick(Viewport(dlg->m_wndTree), ItemPoint(dlg->m_wndTree, dlg->FindItem(order)));
+        EXPECT_EQ(dlg->m_wndList.GetItemCount(), 1);
+
+        DoubleClick(Viewport(dlg->m_wndList), RowPoint(dlg->m_wndList, 0));
+        EXPECT_EQ(dlg->m_wndList.GetItemCount(), 0);
+        EXPECT_FALSE(Bold(dlg, order));
+        EXPECT_FALSE(dlg->GetDlgItem(IDOK)->IsWindowEnabled());
+        EXPECT_FALSE(dlg->GetDlgItem(IDC_EXPORT_REMOVE)->IsWindowEnabled());
+    });
+}
+
+TEST_F(ExportDialogUser, TheModuleBoxTakesItsTextWhenItLosesTheFocus)
+{
+    WithDialog([&](CExportDlg* dlg) {
+        QLineEdit* edit = static_cast<QComboBox*>(dlg->m_wndModules.GetWidget())->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        // Types into the box, then clicks into the tree.
+        auto type = [&](const char* text) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::mouseClick(Viewport(dlg->m_wndTree), Qt::LeftButton, {},
+                              ItemPoint(dlg->m_wndTree, dlg->FindItem(order)));
+            dlg->m_wndTree.SetFocus();
+        };
+        DoubleClick(Viewport(dlg->m_wndTree), ItemPoint(dlg->m_wndTree, dlg->FindItem(order)));
+        dlg->OnNewModule();
+        ASSERT_EQ(dlg->GetCurrentModule(), 1);
+
+        struct Case
+        {
+            const char* typed;
+            std::vector<CString> names;
+            int current;
+            int listed;
+        } cases[] = {
+            {"Net", {"Module1", "Net"}, 1, 0},        // renamed, keeps its (no) classes
+            {"2nd", {"Module1", "Net"}, 1, 0},        // no identifier: ignored
+            {"module1", {"Module1", "Net"}, 0, 1},    // equal but for case: that module shows
+            {"Shop_2", {"Shop_2", "Net"}, 0, 1},      // renamed with its class
+        };
+        for (const Case& c : cases) {
+            type(c.typed);
+            EXPECT_EQ(dlg->GetModuleNames(), c.names) << c.typed;
+            EXPECT_EQ(dlg->GetCurrentModule(), c.current) << c.typed;
+            EXPECT_EQ(dlg->m_wndList.GetItemCount(), c.listed) << c.typed;
+        }
+    });
+}
+
+} // namespace

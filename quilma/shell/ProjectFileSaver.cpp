@@ -327,8 +327,9 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         moves.push_back(diagram.fileName);
     moves.push_back(projectFileName);
     std::vector<CString> removals;
-    for (const auto& [key, previous] : m_previous)
+    for (const auto& entry : m_previous)
     {
+        const CString& previous = entry.second;
         const bool stillUsed = std::any_of(diagrams.begin(), diagrams.end(),
                                            [&previous](const Diagram& d) { return d.fileName == previous; });
         if (!stillUsed && previous != projectFileName &&

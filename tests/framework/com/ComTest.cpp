@@ -774,7 +774,8 @@ TEST_F(ComTest, TheDispatchDriverCallsConvertsAndRaisesFailures)
         COleDispatchDriver copy(counter);
         COleDispatchDriver assigned;
         assigned = copy;
-        assigned = assigned;
+        COleDispatchDriver& same = assigned;
+        assigned = same;
         counter.ReleaseDispatch();
         LONG value = 0;
         assigned.GetProperty(1, VT_I4, &value);

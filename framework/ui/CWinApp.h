@@ -76,6 +76,11 @@ public:
     LPCTSTR m_pszAppName = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
 
+protected:
+    // Exit (ID_APP_EXIT): closing the main window, which offers every
+    // modified document for saving first and may be refused.
+    DECLARE_MESSAGE_MAP()
+
 private:
     CAppProfile m_profile;
 };

@@ -238,4 +238,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddSaveAs(m);
     AddClients(m);
     AddCommandList(m);
+    QlmAddToolDialogResources(m);
 }

@@ -8,6 +8,8 @@
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/shell/ShellCodeGenWindows.h"
 #include "quilma/shell/ShellCommandPorts.h"
 #include "quilma/shell/ShellDiagramShell.h"
 #include "quilma/shell/ShellDialogsApplication.h"
@@ -23,7 +25,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_commandPorts(std::make_unique<ShellCommandPorts>(app)),
       m_viewHost(std::make_unique<ShellGraficViewHost>(app)),
       m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
-      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app))
+      m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
+      m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -45,6 +48,7 @@ void QuilmaPorts::Install()
     SetGraficViewHost(m_viewHost.get());
     SetDialogsApplication(m_dialogsApplication.get());
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
+    SetCodeGenWindows(m_codeGenWindows.get());
 }
 
 void QuilmaPorts::Remove()
@@ -63,4 +67,6 @@ void QuilmaPorts::Remove()
         SetDialogsApplication(nullptr);
     if (CPropertiesObject::GetApplication() == m_propertiesApplication.get())
         CPropertiesObject::SetApplication(nullptr);
+    if (GetCodeGenWindows() == m_codeGenWindows.get())
+        SetCodeGenWindows(nullptr);
 }

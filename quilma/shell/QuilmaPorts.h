@@ -7,6 +7,7 @@
 
 class CQuilmaApp;
 class KernelCommands;
+class ShellCodeGenWindows;
 class ShellCommandPorts;
 class ShellDiagramShell;
 class ShellDialogsApplication;
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<ShellGraficViewHost> m_viewHost;
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
+    std::unique_ptr<ShellCodeGenWindows> m_codeGenWindows;
 };

@@ -3,7 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
-#include "quilma/dialogs/CFolderPickDialog.h"
+#include "quilma/dialogs/CChooseDirectoryDialog.h"
 
 IMPLEMENT_DYNAMIC(CDirectoryPropertyPage, CPropertyPage)
 

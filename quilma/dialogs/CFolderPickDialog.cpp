@@ -1,16 +1,9 @@
 #include "quilma/dialogs/CFolderPickDialog.h"
 
-#include "framework/ui/CWinApp.h"
-#include "framework/ui/ModalHook.h"
-#include "quilma/dialogs/CDLGNewProject.h"
-
 #include <filesystem>
 #include <system_error>
 
 IMPLEMENT_DYNAMIC(CFolderPickDialog, CDialog)
-IMPLEMENT_DYNAMIC(CChooseDirectoryDialog, CFolderPickDialog)
-IMPLEMENT_DYNAMIC(CVexalorFoldersDlg, CFolderPickDialog)
-IMPLEMENT_DYNAMIC(CNewDirDialog, CFolderPickDialog)
 
 CFolderPickDialog::CFolderPickDialog(UINT nIDTemplate, UINT treeId, UINT editId, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd), m_treeId(treeId), m_editId(editId)
@@ -54,61 +47,4 @@ CString CFolderPickDialog::GetExistingFolder() const
     if (folder.IsEmpty() || !std::filesystem::is_directory(folder.GetString(), ec))
         return CString();
     return folder;
-}
-
-// ---- Choose Directory ----------------------------------------------------------------------------
-
-CChooseDirectoryDialog::CChooseDirectoryDialog(CWnd* pParentWnd) : CFolderPickDialog(IDD, kTree, kEdit, pParentWnd) {}
-
-void CChooseDirectoryDialog::OnOK()
-{
-    m_path = GetExistingFolder();
-    CDialog::OnOK();
-}
-
-// ---- Change Directory ----------------------------------------------------------------------------
-
-CVexalorFoldersDlg::CVexalorFoldersDlg(CWnd* pParentWnd) : CFolderPickDialog(IDD, kTree, kEdit, pParentWnd) {}
-
-BOOL CVexalorFoldersDlg::OnInitDialog()
-{
-    CFolderPickDialog::OnInitDialog();
-    SetDlgItemText(kOldPath, m_strMovedPath);
-    return TRUE;
-}
-
-void CVexalorFoldersDlg::OnOK()
-{
-    m_strNewPath = GetExistingFolder();
-    CDialog::OnOK();
-}
-
-// ---- New User Directory ----------------------------------------------------------------------------
-
-CNewDirDialog::CNewDirDialog(CWnd* pParentWnd) : CFolderPickDialog(IDD, kTree, kEdit, pParentWnd) {}
-
-BOOL CNewDirDialog::OnInitDialog()
-{
-    CFolderPickDialog::OnInitDialog();
-    SetDlgItemText(kUser, CDLGNewProject::GetUserName());
-    std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    CWinApp* app = AfxGetApp();
-    SetDlgItemText(kEdit, app != nullptr ? app->GetProfileString("Users", CDLGNewProject::GetFolderKey(),
-                                                                 current.c_str())
-                                         : CString(current.c_str()));
-    return TRUE;
-}
-
-void CNewDirDialog::OnOK()
-{
-    const CString folder = GetExistingFolder();
-    if (folder.IsEmpty())
-    {
-        AfxMessageBox("Invalid path name!");
-        return;
-    }
-    if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString("Users", CDLGNewProject::GetFolderKey(), folder);
-    CDialog::OnOK();
 }

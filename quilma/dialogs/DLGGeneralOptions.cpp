@@ -5,6 +5,11 @@
 
 IMPLEMENT_DYNAMIC(DLGGeneralOptions, CPropertyPage)
 
+BEGIN_MESSAGE_MAP(DLGGeneralOptions, CPropertyPage)
+    ON_CONTROL_RANGE(BN_CLICKED, DLGGeneralOptions::kFullDrag, DLGGeneralOptions::kEnableUndo, OnButtonChanged)
+    ON_CONTROL(CBN_SELCHANGE, DLGGeneralOptions::kStyle, OnControlChanged)
+END_MESSAGE_MAP()
+
 DLGGeneralOptions::DLGGeneralOptions(std::function<void()> arrangeAll)
     : CPropertyPage(IDD), m_arrangeAll(std::move(arrangeAll))
 {
@@ -45,6 +50,18 @@ BOOL DLGGeneralOptions::OnInitDialog()
 
 void DLGGeneralOptions::OnOK()
 {
+    Store();
+    CPropertyPage::OnOK();
+}
+
+BOOL DLGGeneralOptions::OnApply()
+{
+    Store();
+    return CPropertyPage::OnApply();
+}
+
+void DLGGeneralOptions::Store()
+{
     if (GetSafeHwnd() != nullptr && UpdateData(TRUE))
     {
         GraphicsOptions::SetShowBack(m_showBack != 0);
@@ -60,5 +77,4 @@ void DLGGeneralOptions::OnOK()
                 m_arrangeAll();
         }
     }
-    CPropertyPage::OnOK();
 }

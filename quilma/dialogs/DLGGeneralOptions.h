@@ -27,10 +27,19 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     // Stores the settings; a change of style, access bitmaps or resizing
-    // arranges every open diagram again.
+    // arranges every open diagram again. Apply does the same once a control
+    // changed.
     void OnOK() override;
+    BOOL OnApply() override;
+
+protected:
+    void OnControlChanged() { SetModified(TRUE); }
+    void OnButtonChanged(UINT) { SetModified(TRUE); }
+    DECLARE_MESSAGE_MAP()
 
 private:
+    void Store();
+
     std::function<void()> m_arrangeAll;
     CComboBox m_styleCombo;
     int m_fullDrag = 0;

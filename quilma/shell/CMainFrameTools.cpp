@@ -29,6 +29,8 @@ void CMainFrame::OnVerifyModel()
         for (int i = 0; i < int(results.GetSize()); ++i)
         {
             const SCheckResult& line = results[i];
+            warnings += line.kind == SCheckResult::kindWarning ? 1 : 0;
+            errors += line.kind == SCheckResult::kindError ? 1 : 0;
             if (output == nullptr)
                 continue;
             const LONG id = LONG(line.entity);
@@ -36,14 +38,8 @@ void CMainFrame::OnVerifyModel()
             {
             case SCheckResult::kindText: output->AddText(line.text, line.code, id); break;
             case SCheckResult::kindInformation: output->AddInformation(line.text, line.code, id); break;
-            case SCheckResult::kindWarning:
-                ++warnings;
-                output->AddWarnning(line.text, line.code, id);
-                break;
-            case SCheckResult::kindError:
-                ++errors;
-                output->AddError(line.text, line.code, id);
-                break;
+            case SCheckResult::kindWarning: output->AddWarnning(line.text, line.code, id); break;
+            case SCheckResult::kindError: output->AddError(line.text, line.code, id); break;
             default: break;
             }
         }

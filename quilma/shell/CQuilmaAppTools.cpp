@@ -6,7 +6,7 @@
 #include "framework/core/CException.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
-#include "quilma/dialogs/CFolderPickDialog.h"
+#include "quilma/dialogs/CNewDirDialog.h"
 #include "quilma/dialogs/COpenLibraryDialog.h"
 #include "quilma/dialogs/DLGGeneralOptions.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"

@@ -10,7 +10,9 @@
 #include "framework/ui/Resources.h"
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
 #include "quilma/dialogs/CDLGNewProject.h"
-#include "quilma/dialogs/CFolderPickDialog.h"
+#include "quilma/dialogs/CChooseDirectoryDialog.h"
+#include "quilma/dialogs/CNewDirDialog.h"
+#include "quilma/dialogs/CVexalorFoldersDlg.h"
 #include "quilma/dialogs/DLGGeneralOptions.h"
 #include "quilma/graphics/GraphicsOptions.h"
 
@@ -220,12 +222,14 @@ TEST_F(OptionsPages, GeneralOptionsStoreWhatChangedAndArrangeOnlyForTheLayout)
         bool showBack, redimension;
         int diagramsStyle;
         int arranged;
+        bool applyThenCancel = false; // the user clicks the box, then Apply, then Cancel
     };
     const Row rows[] = {
         {"not opened", false, DLGGeneralOptions::kShowBack, -1, false, true, 1, 0},
         {"show back", true, DLGGeneralOptions::kShowBack, -1, true, true, 1, 0},
         {"style", true, 0, 0, false, true, 0, 1},
         {"redimension", true, DLGGeneralOptions::kRedimension, -1, false, false, 1, 1},
+        {"apply", true, DLGGeneralOptions::kShowBack, -1, true, true, 1, 0, true},
     };
     for (const Row& row : rows)
     {
@@ -240,6 +244,14 @@ TEST_F(OptionsPages, GeneralOptionsStoreWhatChangedAndArrangeOnlyForTheLayout)
                          return IDOK;
                      sheet->SetActivePage(1);
                      EXPECT_FALSE(general.IsDlgButtonChecked(DLGGeneralOptions::kFullDrag));
+                     if (row.applyThenCancel)
+                     {
+                         QWidget* box = general.GetDlgItem(int(row.check))->GetWidget();
+                         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                         AfxPumpMessages();
+                         sheet->PressButton(CPropertySheet::PSBTN_APPLYNOW);
+                         return IDCANCEL;
+                     }
                      if (row.check != 0)
                          general.CheckDlgButton(int(row.check), general.IsDlgButtonChecked(int(row.check)) ? 0 : 1);
                      if (row.style >= 0)

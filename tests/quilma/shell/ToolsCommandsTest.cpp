@@ -6,7 +6,8 @@
 #include "AppTestSupport.h"
 
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
-#include "quilma/dialogs/CFolderPickDialog.h"
+#include "quilma/dialogs/CChooseDirectoryDialog.h"
+#include "quilma/dialogs/CNewDirDialog.h"
 #include "quilma/dialogs/COpenLibraryDialog.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"

@@ -5,6 +5,7 @@
 // processor time of three rounds that run the two sides in turn.
 // Bounds: at most 2x the floor; 10,000 at most 12x 1,000.
 #include "framework/com/ComClient.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "quilma/dialogs/COstrel.h"

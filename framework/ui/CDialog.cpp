@@ -197,8 +197,41 @@ void CButton::PreSubclassWindow()
     auto* b = static_cast<QAbstractButton*>(w);
     b->setText(w->windowTitle());
     if ((m_dwStyle & 0xF) == BS_CHECKBOX || (m_dwStyle & 0xF) == BS_RADIOBUTTON) b->setAutoExclusive(false);
+    if ((m_dwStyle & 0xF) == BS_AUTORADIOBUTTON) {
+        // Qt makes every radio button of one parent exclusive; here the group
+        // runs from a WS_GROUP button to the next one, so two groups of one
+        // dialog keep a choice each. Connected first: the parent hears of
+        // the click with the group already set.
+        b->setAutoExclusive(false);
+        b->setCheckable(true);
+        QObject::connect(b, &QAbstractButton::clicked, [this] { SetCheck(BST_CHECKED); });
+    }
     if (auto* push = qobject_cast<QPushButton*>(w)) push->setDefault((m_dwStyle & 0xF) == BS_DEFPUSHBUTTON);
     QObject::connect(b, &QAbstractButton::clicked, [b] { NotifyParent(b, BN_CLICKED); });
+}
+
+namespace {
+
+bool IsAutoRadio(CWnd* w)
+{
+    return dynamic_cast<CButton*>(w) && (w->GetStyle() & 0xF) == BS_AUTORADIOBUTTON;
+}
+
+} // namespace
+
+void CButton::UncheckGroupOthers()
+{
+    CWnd* first = this;
+    while (!(first->GetStyle() & WS_GROUP)) {
+        CWnd* previous = first->GetWindow(GW_HWNDPREV);
+        if (!IsAutoRadio(previous)) break;
+        first = previous;
+    }
+    for (CWnd* w = first; IsAutoRadio(w); w = w->GetWindow(GW_HWNDNEXT)) {
+        if (w != first && (w->GetStyle() & WS_GROUP)) break;
+        if (w != this)
+            if (auto* other = qobject_cast<QAbstractButton*>(w->GetWidget())) other->setChecked(false);
+    }
 }
 
 int CButton::GetCheck() const { return int(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
@@ -214,6 +247,7 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (message == BM_SETCHECK) {
             b->setCheckable(true);
             b->setChecked(wParam == BST_CHECKED);
+            if (wParam == BST_CHECKED && (m_dwStyle & 0xF) == BS_AUTORADIOBUTTON) UncheckGroupOthers();
             return 0;
         }
         if (TextMessage(b, message, lParam, [b](const QString& t) { b->setText(t); }, [b] { return b->text(); }))

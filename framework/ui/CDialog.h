@@ -54,6 +54,8 @@ public:
     void SetCheck(int nCheck);
 
 protected:
+    // An automatic radio button checked: the others of its WS_GROUP group clear.
+    void UncheckGroupOthers();
     CWndNative* CreateNative(QWidget* pParent) override;
     void PreSubclassWindow() override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

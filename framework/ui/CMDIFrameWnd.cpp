@@ -6,6 +6,7 @@
 #include "framework/ui/Resources.h"
 #include "framework/ui/WndBridge.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -16,6 +17,14 @@
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_CASCADE, OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, OnWindowTile)
+    ON_COMMAND(ID_WINDOW_ARRANGE, OnWindowArrange)
+    ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+    ON_COMMAND(ID_PREV_PANE, OnPrevPane)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -150,7 +159,84 @@ void CMDIFrameWnd::MDICascade()
 
 void CMDIFrameWnd::MDITile(int)
 {
-    if (m_pMDIClient) static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area()->tileSubWindows();
+    // Qt's tile would size from the empty size hints too; rows of equal
+    // height, as many columns as rows or one more, the last row sharing its width.
+    if (!m_pMDIClient) return;
+    QMdiArea* area = static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area();
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+    if (windows.empty()) return;
+    const int count = int(windows.size());
+    int columns = 1;
+    while (columns * columns < count) ++columns;
+    const int rows = (count + columns - 1) / columns;
+    const QSize client = area->viewport()->size();
+    const int height = std::max(client.height() / rows, 1);
+    for (int row = 0, index = 0; row < rows; ++row) {
+        const int inRow = std::min(columns, count - index);
+        const int width = std::max(client.width() / inRow, 1);
+        for (int column = 0; column < inRow; ++column, ++index) {
+            QMdiSubWindow* window = windows[std::size_t(index)];
+            if (window->isMaximized()) window->showNormal();
+            window->setGeometry(column * width, row * height, width, height);
+        }
+    }
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    if (!m_pMDIClient) return;
+    QMdiArea* area = static_cast<CMDIClientWnd*>(m_pMDIClient.get())->Area();
+    const QSize client = area->viewport()->size();
+    int x = 0;
+    int bottom = client.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isVisible() || !window->isMinimized()) continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > client.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        window->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
+void CMDIFrameWnd::GetPanes(std::vector<CWnd*>& panes)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->GetActiveView()) panes.push_back(child->GetActiveView());
+}
+
+void CMDIFrameWnd::MoveFocusToPane(BOOL bNext)
+{
+    std::vector<CWnd*> panes;
+    GetPanes(panes);
+    std::erase_if(panes, [](CWnd* pane) { return !pane || !pane->GetWidget() || !pane->GetWidget()->isVisible(); });
+    if (panes.empty()) return;
+    const int count = int(panes.size());
+    QWidget* focus = QApplication::focusWidget();
+    int current = -1;
+    for (int i = 0; i < count && current < 0; ++i) {
+        QWidget* w = panes[std::size_t(i)]->GetWidget();
+        if (focus && (focus == w || w->isAncestorOf(focus))) current = i;
+    }
+    int target;
+    if (current < 0) target = bNext ? 0 : count - 1;
+    else target = (current + (bNext ? 1 : count - 1)) % count;
+    QWidget* pane = panes[std::size_t(target)]->GetWidget();
+    // A pane that takes no focus itself (a bar) gives it to its first child that does.
+    QWidget* receiver = pane->focusPolicy() != Qt::NoFocus ? pane : nullptr;
+    if (!receiver)
+        for (QWidget* child : pane->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                receiver = child;
+                break;
+            }
+    (receiver ? receiver : pane)->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)

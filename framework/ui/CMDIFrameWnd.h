@@ -7,12 +7,20 @@
 #include "framework/ui/CFrameWnd.h"
 
 #include <memory>
+#include <vector>
 
 class CMDIChildWnd;
 class QMdiSubWindow;
 
 constexpr UINT MDITILE_VERTICAL = 0x0000;
 constexpr UINT MDITILE_HORIZONTAL = 0x0001;
+
+// The frame's own commands: MDI arrangement and moving between panes.
+constexpr UINT ID_WINDOW_ARRANGE = 0xE131;
+constexpr UINT ID_WINDOW_CASCADE = 0xE132;
+constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;
+constexpr UINT ID_NEXT_PANE = 0xE150;
+constexpr UINT ID_PREV_PANE = 0xE151;
 
 class CMDIFrameWnd : public CFrameWnd
 {
@@ -25,7 +33,11 @@ public:
     void MDIActivate(CWnd* pWndActivate);
     void MDINext();
     void MDICascade();
+    // Visible, not minimised children as non-overlapping tiles, rows of
+    // equal height; hidden children stay hidden.
     void MDITile(int nType = MDITILE_VERTICAL);
+    // Visible minimised children in rows along the bottom of the client.
+    void MDIIconArrange();
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
     // The active child frame, or this frame when there is none.
@@ -42,6 +54,20 @@ public:
 
     // Called when the active child changes (menus follow it).
     virtual void OnUpdateFrameMenu(CMDIChildWnd* pActive);
+
+    // The panes the focus moves through (next pane, previous pane), in
+    // order; by default the active child's view alone.
+    virtual void GetPanes(std::vector<CWnd*>& panes);
+    // Moves the focus to the next (or previous) pane after the one holding it.
+    void MoveFocusToPane(BOOL bNext);
+
+protected:
+    void OnWindowCascade() { MDICascade(); }
+    void OnWindowTile() { MDITile(); }
+    void OnWindowArrange() { MDIIconArrange(); }
+    void OnNextPane() { MoveFocusToPane(TRUE); }
+    void OnPrevPane() { MoveFocusToPane(FALSE); }
+    DECLARE_MESSAGE_MAP()
 
 protected:
     std::unique_ptr<CWnd> m_pMDIClient;

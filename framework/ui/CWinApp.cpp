@@ -32,6 +32,7 @@ CWinApp*& TheApp()
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_UPDATE_COMMAND_UI(kFirstRecentFile, OnUpdateRecentFileMenu)
     ON_COMMAND_EX_RANGE(kFirstRecentFile, kLastRecentFile, OnOpenRecentFile)
     ON_COMMAND(kHelpFinder, OnHelpFinder)

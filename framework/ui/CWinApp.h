@@ -93,6 +93,9 @@ public:
 private:
     CAppProfile m_profile;
 
+    // Exit (ID_APP_EXIT): closing the main window, which offers every
+    // modified document for saving first and may be refused. The recent
+    // files and help.
     DECLARE_MESSAGE_MAP()
 };
 

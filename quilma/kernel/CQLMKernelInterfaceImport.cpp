@@ -109,6 +109,7 @@ void CQLMKernelInterfaceImport::Run(QLMProjectLib* lib)
         return;
     for (int i = 0; i < GetFileCount(); ++i)
     {
+        m_current = i;
         if (QLMProject* project = ImportFile(i))
             open->AddProjectLibrary(lib, m_kernel, project, m_fileNames[i]);
     }

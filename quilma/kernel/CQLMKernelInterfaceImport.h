@@ -32,10 +32,13 @@ public:
     QLMProject* ImportFile(int index);
     // Takes each listed file in as a project library (the given one: a reload).
     virtual void Run(QLMProjectLib* lib);
+    // The file Run was importing last (the one whose error ended it), or null.
+    const CString* GetFileInProgress() const { return GetFileName(m_current); }
 
 private:
     CStringArray m_fileNames;
     QLMKernelInterface* m_kernel = nullptr;
+    int m_current = -1;
 };
 
 // Whether the name ends in the extension, ignoring case.

@@ -87,11 +87,13 @@ BOOL QLMProjectLib::Rename(const CString& name)
 
 void QLMProjectLib::AddEntityToTree(QLMProjectEntity* entity)
 {
-    ASSERT(entity != nullptr && m_treeItem != nullptr);
-    if (entity == nullptr || m_treeItem == nullptr || m_kernel == nullptr)
+    ASSERT(entity != nullptr);
+    IProjectList* tree = m_kernel != nullptr ? m_kernel->GetTreeLink().GetTree() : nullptr;
+    // Without a browser tree there is no library item to add to.
+    if (entity == nullptr || tree == nullptr)
         return;
-    IProjectList* tree = m_kernel->GetTreeLink().GetTree();
-    if (tree == nullptr)
+    ASSERT(m_treeItem != nullptr);
+    if (m_treeItem == nullptr)
         return;
     QLMTreeItem item = tree->InsertItem(m_treeItem, entity->GetName(), entity->GetImage(),
                                         entity->GetSelectedImage(), FALSE);

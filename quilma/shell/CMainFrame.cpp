@@ -42,6 +42,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateViewOutputBar)
     ON_COMMAND(ID_VIEW_FULL_SCREEN, OnViewFullScreen)
     ON_MESSAGE(CMainFrame::kAnalyserOutput, OnAnalyserOutput)
+    ON_COMMAND(ID_TOOLS_CODE_GENERATION, OnAutomaticCodeGeneration)
+    ON_COMMAND(ID_TOOLS_VERIFY_MODEL, OnVerifyModel)
+    ON_COMMAND(ID_TOOLS_REPLACE_UNDEFINED, OnReplaceUndefinedTypes)
 END_MESSAGE_MAP()
 
 namespace

@@ -114,6 +114,16 @@ public:
     // The "Toolbar" popup at a screen point, its items updated first.
     void ShowToolbarPopup(CPoint screenPoint);
 
+    // Tools: the model check into the output window, then its closing box;
+    // code generation after the check, a saved project and the options
+    // dialog; undefined types replaced by the types their future-type names
+    // now find.
+    void OnVerifyModel();
+    void OnAutomaticCodeGeneration();
+    void OnReplaceUndefinedTypes();
+    // Next and previous pane: the active view, the project bar, the output bar.
+    void GetPanes(std::vector<CWnd*>& panes) override;
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnDestroy() override;

@@ -126,6 +126,16 @@ public:
     void OnEditUndoList();
     void OnEditRedoList();
     void OnUpdateAddInCommand(CCmdUI* pCmdUI);
+    // "Import Project...": the chosen projects become project libraries; a
+    // damaged file is reported by name and the ones before it stay.
+    void OnImportProject();
+    void OnAppAbout();
+    // "&Options...": Directories, then General options; the pages store their own results.
+    void OnToolsOptions();
+    // "Change User Directory...": the "New User Directory" dialog.
+    void OnChangeUserDirectory();
+    // "Open &Library...": a project below the "Library files" folders opens as a library.
+    void OnOpenLibrary();
     // The folder list of the kind (a string id of a value name): the profile
     // value; an unwritten one reads as the data folder's default.
     CString GetDirectories(UINT nIDValueName);
@@ -133,6 +143,10 @@ public:
     // The first symbol of the element over the open diagrams: a principal
     // class box or any other symbol; else the last reference box; null.
     CObiectGrafic* FindSymbol(QLMKERNELID id) const;
+    // Every open diagram fills and places itself again from the model.
+    void LayoutAllDiagrams();
+    // Every open diagram arranges itself; its visible views show the result.
+    void ArrangeAllDiagrams();
     // The folder of the shipped data (libraries); tests set their own.
     const CString& GetDataFolder() const { return m_dataFolder; }
     void SetDataFolder(const CString& folder) { m_dataFolder = folder; }

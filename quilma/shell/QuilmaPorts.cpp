@@ -9,6 +9,8 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/import/ImportPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/shell/ShellCodeGenWindows.h"
 #include "quilma/shell/ShellCommandPorts.h"
 #include "quilma/shell/ShellDesignPatterns.h"
 #include "quilma/shell/ShellDiagramShell.h"
@@ -28,7 +30,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_dialogsApplication(std::make_unique<ShellDialogsApplication>(app)),
       m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
       m_designPatterns(std::make_unique<ShellDesignPatterns>(app)),
-      m_importWindows(std::make_unique<ShellImportWindows>(app))
+      m_importWindows(std::make_unique<ShellImportWindows>(app)),
+      m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app))
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -52,6 +55,7 @@ void QuilmaPorts::Install()
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
     SetDesignPatternsApplication(m_designPatterns.get());
     SetImportWindows(m_importWindows.get());
+    SetCodeGenWindows(m_codeGenWindows.get());
 }
 
 void QuilmaPorts::Remove()
@@ -74,4 +78,6 @@ void QuilmaPorts::Remove()
         SetDesignPatternsApplication(nullptr);
     if (GetImportWindows() == m_importWindows.get())
         SetImportWindows(nullptr);
+    if (GetCodeGenWindows() == m_codeGenWindows.get())
+        SetCodeGenWindows(nullptr);
 }

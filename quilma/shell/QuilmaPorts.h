@@ -7,6 +7,7 @@
 
 class CQuilmaApp;
 class KernelCommands;
+class ShellCodeGenWindows;
 class ShellCommandPorts;
 class ShellDesignPatterns;
 class ShellDiagramShell;
@@ -41,4 +42,5 @@ private:
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
     std::unique_ptr<ShellDesignPatterns> m_designPatterns;
     std::unique_ptr<ShellImportWindows> m_importWindows;
+    std::unique_ptr<ShellCodeGenWindows> m_codeGenWindows;
 };

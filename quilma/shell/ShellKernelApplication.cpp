@@ -13,8 +13,10 @@
 #include "quilma/kernel/CopyGraphicalInfo.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellImportWindows.h"
+#include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/ShellStrings.h"
 
 #include <strings.h>
@@ -158,6 +160,31 @@ void ShellKernelApplication::ClearPropertiesWindow()
 void ShellKernelApplication::ShowStopMessage(const CString& text)
 {
     AfxMessageBox(text, MB_ICONSTOP | MB_OK);
+}
+
+void ShellKernelApplication::ClearOutput()
+{
+    QlmClearOutput(m_app.m_pMainWnd);
+}
+
+void ShellKernelApplication::ShowOutputBar()
+{
+    QlmShowOutput(m_app.m_pMainWnd);
+}
+
+void ShellKernelApplication::AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id)
+{
+    COstrel* output = QlmOutputCtrl(m_app.m_pMainWnd);
+    if (output == nullptr)
+        return;
+    switch (kind)
+    {
+    case 1: output->AddText(text, code, LONG(id)); break;
+    case 2: output->AddInformation(text, code, LONG(id)); break;
+    case 3: output->AddWarnning(text, code, LONG(id)); break;
+    case 4: output->AddError(text, code, LONG(id)); break;
+    default: break;
+    }
 }
 
 CDocument* ShellKernelApplication::OpenDocumentFile(const CString& path)

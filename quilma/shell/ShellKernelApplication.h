@@ -38,6 +38,10 @@ public:
     BOOL ShowDiagramWindow(QLMKERNELID id) override;
     void ClearPropertiesWindow() override;
     void ShowStopMessage(const CString& text) override;
+    // The output window of the main frame (nothing before it exists).
+    void ClearOutput() override;
+    void ShowOutputBar() override;
+    void AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id) override;
     // The document, the marker 0xAA for a project, or null.
     CDocument* OpenDocumentFile(const CString& path) override;
 

@@ -241,4 +241,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddClients(m);
     AddCommandList(m);
     QlmAddQuestionResources(m);
+    QlmAddToolDialogResources(m);
 }

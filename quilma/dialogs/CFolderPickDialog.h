@@ -1,0 +1,29 @@
+#pragma once
+// The base of the dialogs that pick one folder from a folder tree: choosing a
+// folder in the tree writes its path into the dialog's folder edit.
+
+#include "framework/ui/CDialog.h"
+#include "quilma/dialogs/CFolderTree.h"
+
+class CFolderPickDialog : public CDialog
+{
+    DECLARE_DYNAMIC(CFolderPickDialog)
+public:
+    CFolderPickDialog(UINT nIDTemplate, UINT treeId, UINT editId, CWnd* pParentWnd);
+
+    CFolderTree& GetTree() { return m_tree; }
+    UINT GetEditId() const { return m_editId; }
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    // The edit's text when it names an existing folder (a trailing "/" cut,
+    // the root "/" kept whole); empty otherwise.
+    CString GetExistingFolder() const;
+
+private:
+    CFolderTree m_tree;
+    UINT m_treeId;
+    UINT m_editId;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// "New User Directory": the folder "Save As" offers first to this user
+// (profile section "Users", key "DirectoryOf" and the user name).
+
+#include "quilma/dialogs/CFolderPickDialog.h"
+
+class CNewDirDialog : public CFolderPickDialog
+{
+    DECLARE_DYNAMIC(CNewDirDialog)
+public:
+    static constexpr UINT IDD = 232;
+    static constexpr UINT kTree = 1137;
+    static constexpr UINT kEdit = 1143;
+    static constexpr UINT kUser = 1141;
+
+    explicit CNewDirDialog(CWnd* pParentWnd = nullptr);
+    BOOL OnInitDialog() override;
+    // A folder that does not exist: "Invalid path name!" and the dialog stays.
+    void OnOK() override;
+};

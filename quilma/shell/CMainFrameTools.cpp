@@ -1,0 +1,110 @@
+// The main frame's model-wide Tools commands and its panes.
+
+#include "quilma/shell/CMainFrame.h"
+
+#include "framework/ui/Cursors.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/dialogs/COstrel.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/SCheckResult.h"
+#include "quilma/shell/CProjectBar.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+void CMainFrame::OnVerifyModel()
+{
+    int errors = 0;
+    {
+        CWaitCursor wait;
+        COstrel* output = GetOutputCtrl();
+        if (output != nullptr)
+            output->Clear();
+        SCheckResultArray results;
+        if (QLMKernelInterface* kernel = GetKernelInterface())
+            kernel->CheckModel(results);
+        ShowOutputBar(TRUE);
+        int warnings = 0;
+        for (int i = 0; i < int(results.GetSize()); ++i)
+        {
+            const SCheckResult& line = results[i];
+            warnings += line.kind == SCheckResult::kindWarning ? 1 : 0;
+            errors += line.kind == SCheckResult::kindError ? 1 : 0;
+            if (output == nullptr)
+                continue;
+            const LONG id = LONG(line.entity);
+            switch (line.kind)
+            {
+            case SCheckResult::kindText: output->AddText(line.text, line.code, id); break;
+            case SCheckResult::kindInformation: output->AddInformation(line.text, line.code, id); break;
+            case SCheckResult::kindWarning: output->AddWarnning(line.text, line.code, id); break;
+            case SCheckResult::kindError: output->AddError(line.text, line.code, id); break;
+            default: break;
+            }
+        }
+        CString summary;
+        summary.Format("   %d Errors   %d Warnnings", errors, warnings);
+        if (output != nullptr)
+            output->AddText(summary, 0, 0);
+        ShowOutputBar(TRUE);
+        RecalcLayout();
+    }
+    if (errors > 0)
+        AfxMessageBox("Model checking ended with errors", MB_ICONERROR);
+    else
+        AfxMessageBox("Model checking ended", MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnAutomaticCodeGeneration()
+{
+    CQuilmaApp* app = QlmGetApp();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (app == nullptr || kernel == nullptr)
+        return;
+    OnVerifyModel();
+    if (!app->OnSaveProject())
+    {
+        AfxMessageBox("You must save project before code generation.");
+        return;
+    }
+    // Opened on assertion, test build and no MFC every time.
+    DLGCodeGeneration dialog(1, 0, FALSE, this);
+    if (dialog.DoModal() != IDOK)
+    {
+        if (COstrel* output = GetOutputCtrl())
+            output->AddText("Code generation aborted at user request", 0, 0);
+        return;
+    }
+    kernel->SetMfcProject(dialog.IsMfcProject() ? 1 : 0);
+    const WORD invariant = dialog.GetInvariantForm();
+    kernel->SetInvariantMode(invariant == 1 ? 1 : invariant == 2 ? 2 : 0);
+    kernel->SetBuildKind(dialog.GetVersion() != 0 ? 1 : 0);
+    // The files tree of the project bar is emptied here and refilled at the
+    // end once the project bar has one.
+    CString log;
+    if (kernel->GenerateCode(log) != 0)
+        AfxMessageBox("Code generation ended. See log for details.", MB_ICONINFORMATION);
+    else
+        AfxMessageBox("Code generation ended with errors. See log for details.", MB_ICONERROR);
+    app->OnSaveProject();
+}
+
+void CMainFrame::OnReplaceUndefinedTypes()
+{
+    CWaitCursor wait;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr && kernel->GetProject() != nullptr)
+        kernel->GetProject()->RebindUndefinedTypes();
+    if (CQuilmaApp* app = QlmGetApp())
+        app->ArrangeAllDiagrams();
+}
+
+void CMainFrame::GetPanes(std::vector<CWnd*>& panes)
+{
+    CMDIFrameWnd::GetPanes(panes);
+    if (GetProjectBar()->IsWindowVisible())
+        panes.push_back(GetProjectBar());
+    if (GetOutputBar()->IsWindowVisible())
+        panes.push_back(GetOutputBar());
+}

@@ -1,0 +1,83 @@
+// The application's File, Tools, Options and Help commands: project import,
+// the Options sheet, the user directory, the About box.
+
+#include "quilma/shell/CQuilmaApp.h"
+
+#include "framework/core/CException.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/dialogs/CDirectoryPropertyPage.h"
+#include "quilma/dialogs/CNewDirDialog.h"
+#include "quilma/dialogs/COpenLibraryDialog.h"
+#include "quilma/dialogs/DLGGeneralOptions.h"
+#include "quilma/kernel/CQLMKernelInterfaceImport.h"
+#include "quilma/shell/CAboutQuilmaDlg.h"
+#include "quilma/shell/ShellStrings.h"
+
+#include <exception>
+
+void CQuilmaApp::OnImportProject()
+{
+    if (m_kernel->GetProject() == nullptr)
+        return;
+    CQLMKernelInterfaceImport importer(m_kernel.get(), nullptr);
+    bool failed = false;
+    CString failure;
+    try
+    {
+        importer.Run(nullptr);
+    }
+    catch (CException& e)
+    {
+        failed = true;
+        failure = e.GetErrorMessage();
+    }
+    catch (std::exception&)
+    {
+        failed = true;
+    }
+    if (failed)
+    {
+        // The files before the damaged one stay imported; what the damaged
+        // one had built went with its reader. The message names the file.
+        const CString* file = importer.GetFileInProgress();
+        const CString name = file != nullptr ? *file : CString();
+        if (failure.IsEmpty() || (!name.IsEmpty() && failure.Find(name) < 0))
+            failure = CArchiveException(CArchiveException::generic, name).GetErrorMessage();
+        AfxMessageBox(failure, MB_ICONERROR);
+    }
+    ArrangeAllDiagrams();
+}
+
+void CQuilmaApp::OnAppAbout()
+{
+    CAboutQuilmaDlg dialog(m_pMainWnd);
+    dialog.DoModal();
+}
+
+void CQuilmaApp::OnToolsOptions()
+{
+    CPropertySheet sheet("Options", m_pMainWnd);
+    CDirectoryPropertyPage directories;
+    for (UINT category : {IDS_LIBRARY_FILES, IDS_UML_PREDEFINED_TYPES, IDS_MESSAGE_HANDLERS_DATABASE,
+                          IDS_DESIGN_PATTERNS})
+        directories.AddCategory(category, GetDirectories(category));
+    DLGGeneralOptions general([this] { ArrangeAllDiagrams(); });
+    sheet.AddPage(&directories);
+    // The Add-Ins page goes here, between the two.
+    sheet.AddPage(&general);
+    sheet.DoModal();
+}
+
+void CQuilmaApp::OnChangeUserDirectory()
+{
+    CNewDirDialog dialog(m_pMainWnd);
+    dialog.DoModal();
+}
+
+void CQuilmaApp::OnOpenLibrary()
+{
+    if (m_kernel->GetProject() == nullptr)
+        return;
+    COpenLibraryDialog dialog(GetDirectories(IDS_LIBRARY_FILES), *m_kernel, m_libraryManager, m_pMainWnd);
+    dialog.DoModal();
+}

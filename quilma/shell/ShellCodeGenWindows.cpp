@@ -1,0 +1,67 @@
+#include "quilma/shell/ShellCodeGenWindows.h"
+
+#include "framework/ui/CDocTemplate.h"
+#include "framework/ui/CDocument.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+#include <set>
+
+namespace
+{
+
+// Positions of the source-text templates in the application's list.
+constexpr int kCppTemplate = 4;
+constexpr int kHeaderTemplate = 6;
+
+class CodeDocument : public ICodeDocument
+{
+public:
+    explicit CodeDocument(CDocument* document) : m_document(document) {}
+    CString GetPathName() override { return m_document->GetPathName(); }
+    CString GetTitle() override { return m_document->GetTitle(); }
+    BOOL DoSave(const CString& path) override { return m_document->DoSave(path, TRUE); }
+    void OnCloseDocument() override { m_document->OnCloseDocument(); }
+    BOOL Reopen(const CString& path) override
+    {
+        if (!m_document->OnOpenDocument(path))
+            return FALSE;
+        m_document->UpdateAllViews(nullptr);
+        return TRUE;
+    }
+
+private:
+    CDocument* m_document;
+};
+
+} // namespace
+
+ShellCodeGenWindows::ShellCodeGenWindows(CQuilmaApp& app) : m_app(app) {}
+
+ShellCodeGenWindows::~ShellCodeGenWindows() = default;
+
+void ShellCodeGenWindows::GetOpenDocuments(const CString& extension, CodeDocumentArray& documents)
+{
+    // Entries of documents no longer open go first.
+    const std::vector<CDocument*> open = m_app.GetOpenDocuments();
+    const std::set<CDocument*> stillOpen(open.begin(), open.end());
+    std::erase_if(m_entries, [&stillOpen](const auto& entry) { return !stillOpen.contains(entry.first); });
+
+    const int position = extension == ".cpp" ? kCppTemplate : extension == ".h" ? kHeaderTemplate : -1;
+    CDocTemplate* docTemplate = position >= 0 ? m_app.GetDocTemplateAt(position) : nullptr;
+    if (docTemplate == nullptr)
+        return;
+    for (POSITION pos = docTemplate->GetFirstDocPosition(); pos != nullptr;)
+    {
+        CDocument* document = docTemplate->GetNextDoc(pos);
+        auto& entry = m_entries[document];
+        if (!entry)
+            entry = std::make_unique<CodeDocument>(document);
+        documents.Add(entry.get());
+    }
+}
+
+void ShellCodeGenWindows::MessageBox(const CString& text)
+{
+    AfxMessageBox(text, MB_OK);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the code generator reaches of the windows: the open documents of the
+// ".cpp" and ".h" source-text templates, and the message box of a file it
+// could not write.
+
+#include "quilma/codegen/CodeGenPorts.h"
+
+#include <map>
+#include <memory>
+
+class CDocument;
+class CQuilmaApp;
+
+class ShellCodeGenWindows : public ICodeGenWindows
+{
+public:
+    explicit ShellCodeGenWindows(CQuilmaApp& app);
+    ~ShellCodeGenWindows() override;
+
+    // The documents stay the application's; the entries handed out live
+    // until a later call finds their document closed.
+    void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) override;
+    void MessageBox(const CString& text) override;
+
+private:
+    CQuilmaApp& m_app;
+    std::map<CDocument*, std::unique_ptr<ICodeDocument>> m_entries;
+};

@@ -5,3 +5,9 @@
 // ports.
 
 void QLMRegisterCodegenClasses();
+
+#include "framework/core/CString.h"
+
+// The folder the component import reads its conversion tables from (the
+// program's data folder).
+void QLMSetComponentDataFolder(const CString& folder);

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/SideProjectRead.h"
@@ -96,8 +97,12 @@ QLMProject* CQLMKernelInterfaceImport::ImportFile(int index)
         ar.Close();
         return project;
     }
-    // Components (".ocx", ".dll") are read by the component import, which
-    // does not exist yet: such a file imports nothing.
+    if (HasExtension(*name, ".ocx") || HasExtension(*name, ".dll"))
+    {
+        // The code generator reads components; without it nothing is imported.
+        IComponentImport* components = GetComponentImport();
+        return components != nullptr ? components->ImportComponent(*name) : nullptr;
+    }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@ namespace
 IEntityCodeGeneration* g_codeGeneration = nullptr;
 IConstraintAnalysis* g_constraintAnalysis = nullptr;
 IClassWizardEngine* g_classWizardEngine = nullptr;
+IComponentImport* g_componentImport = nullptr;
 } // namespace
 
 void InstallCodeGeneration(IEntityCodeGeneration* port)
@@ -37,4 +38,14 @@ void InstallClassWizardEngine(IClassWizardEngine* port)
 IClassWizardEngine* GetClassWizardEngine()
 {
     return g_classWizardEngine;
+}
+
+void InstallComponentImport(IComponentImport* port)
+{
+    g_componentImport = port;
+}
+
+IComponentImport* GetComponentImport()
+{
+    return g_componentImport;
 }

@@ -395,9 +395,24 @@ public:
     virtual BOOL IsProjectAttached() = 0;
 };
 
+// The component import (quilma/codegen): a COM component (".ocx", ".dll")
+// made into a project from its type library.
+class IComponentImport
+{
+public:
+    virtual ~IComponentImport() = default;
+    // Registers a component class for the file in the facade's current
+    // project and answers the project built from the component's type
+    // library; null, with nothing left registered, when the library does not
+    // load (a message box names the file).
+    virtual QLMProject* ImportComponent(const CString& path) = 0;
+};
+
 void InstallCodeGeneration(IEntityCodeGeneration* port);
 IEntityCodeGeneration* GetCodeGeneration();
 void InstallConstraintAnalysis(IConstraintAnalysis* port);
 IConstraintAnalysis* GetConstraintAnalysis();
 void InstallClassWizardEngine(IClassWizardEngine* port);
 IClassWizardEngine* GetClassWizardEngine();
+void InstallComponentImport(IComponentImport* port);
+IComponentImport* GetComponentImport();

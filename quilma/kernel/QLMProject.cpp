@@ -62,6 +62,9 @@ QLMProject::~QLMProject()
         m_projectLibs.RemoveAt(0);
         collector->Free(lib);
     }
+    for (int i = 0; i < int(m_adopted.GetSize()); ++i)
+        collector->Free(m_adopted[i]);
+    m_adopted.RemoveAll();
     // The stereotype manager and the class-wizard engine belong to the open
     // project; a library or an import handed its stereotypes on above.
     if (m_sideProject)
@@ -734,4 +737,14 @@ QLMProjectEntity* QLMProject::FindAppFrameworkClass()
             found = e;
     }
     return found;
+}
+
+void QLMProject::ReleaseAdopted(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_adopted.GetSize()); ++i)
+        if (m_adopted[i] == entity)
+        {
+            m_adopted.RemoveAt(i);
+            return;
+        }
 }

@@ -66,6 +66,10 @@ public:
     virtual void SetValue2(int value) { m_value2 = value; }
     virtual int GetValue2() { return m_value2; }
     virtual QLMDummyTypeArray& GetDummyTypeArray() { return m_dummyTypes; }
+    // An entity registered here without an owner (a component class) that the
+    // project frees when it goes, after its libraries.
+    void AdoptEntity(QLMProjectEntity* entity) { m_adopted.Add(entity); }
+    void ReleaseAdopted(QLMProjectEntity* entity);
 
     // Drops the stereotypes defined in the entity's scope, then the module
     // tree's references to it.
@@ -245,6 +249,7 @@ private:
     int m_value1 = 1;
     int m_value2 = 0;
     QLMDummyTypeArray m_dummyTypes;
+    CArray<QLMProjectEntity*, QLMProjectEntity*> m_adopted;
     int m_serialCounter = 1;
     int m_highCounter = 2000000000;
     QLMEntityArray m_pendingEntities;

@@ -97,6 +97,7 @@ CQuilmaApp::CQuilmaApp() : CWinApp("Quilma"), m_kernel(std::make_unique<QLMKerne
     m_projectManager.SetIdPool(&m_idPool);
     m_libraryManager.SetIdPool(&m_idPool);
     m_dataFolder = FindDataFolder();
+    QLMSetComponentDataFolder(m_dataFolder);
     SetKernelInterface(m_kernel.get());
     m_ports = std::make_unique<QuilmaPorts>(*this);
     InstallPorts();

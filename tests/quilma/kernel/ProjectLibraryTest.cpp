@@ -86,7 +86,7 @@ TEST_F(ImportTest, FileNamesByExtensionAndIndex)
     ASSERT_NE(caps, nullptr);
     EXPECT_EQ(caps->GetName(), CString("Caps"));
     GarbageCollector::GetInstance()->Free(caps);
-    EXPECT_EQ(import.ImportFile(1), nullptr); // components import nothing yet
+    EXPECT_EQ(import.ImportFile(1), nullptr); // no component import is installed here
     EXPECT_EQ(import.ImportFile(2), nullptr);
     EXPECT_TRUE(HasExtension("a.Prj", ".prj"));
     EXPECT_FALSE(HasExtension("prj", ".prj"));

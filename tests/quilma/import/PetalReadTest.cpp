@@ -1,0 +1,208 @@
+// The Petal reader: tokens, nodes and reads that must end, from texts written
+// by hand after the grammar.
+
+#include "framework/core/CException.h"
+#include "framework/core/CFile.h"
+#include "quilma/import/ImportExportPtl.h"
+#include "quilma/import/ImportExportStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using IE = ImportExport;
+
+std::string Dump(const IE::PtlData* node);
+
+std::string DumpItems(const char* open, const std::vector<const IE::PtlData*>& items)
+{
+    std::string out = open;
+    for (const IE::PtlData* item : items)
+        out += " " + Dump(item);
+    return out + ")";
+}
+
+// One line per tree, in a form close to the file's.
+std::string Dump(const IE::PtlData* node)
+{
+    if (node == nullptr)
+        return "null";
+    if (auto* n = dynamic_cast<const IE::PtlInt*>(node))
+        return "int:" + std::to_string(n->GetValue());
+    if (auto* n = dynamic_cast<const IE::PtlReal*>(node))
+        return "real:" + std::to_string(n->GetValue());
+    if (auto* n = dynamic_cast<const IE::PtlString*>(node))
+        return "str:[" + n->GetText().str() + "]";
+    if (auto* n = dynamic_cast<const IE::PtlReference*>(node))
+        return "ref:" + n->GetText().str();
+    if (auto* n = dynamic_cast<const IE::PtlBool*>(node))
+        return "bool:" + std::to_string(n->GetValue());
+    if (auto* n = dynamic_cast<const IE::PtlValue*>(node))
+        return "(value " + n->GetType().str() + " " + Dump(n->GetData()) + ")";
+    if (auto* n = dynamic_cast<const IE::PtlList*>(node))
+    {
+        std::vector<const IE::PtlData*> items;
+        for (int i = 0; i < n->GetCount(); ++i)
+            items.push_back(n->GetAt(i));
+        return DumpItems(("(list <" + n->GetType().str() + ">").c_str(), items);
+    }
+    if (auto* n = dynamic_cast<const IE::PtlSequence*>(node))
+    {
+        std::vector<const IE::PtlData*> items;
+        for (int i = 0; i < n->GetCount(); ++i)
+            items.push_back(n->GetAt(i));
+        return DumpItems("(seq", items);
+    }
+    if (auto* n = dynamic_cast<const IE::PtlObject*>(node))
+    {
+        std::string out = "(object " + n->GetKind().str();
+        for (int i = 0; i < n->GetValueCount(); ++i)
+            out += " " + Dump(n->GetValue(i));
+        for (int i = 0; i < n->GetAttributeCount(); ++i)
+            out += " " + n->GetAttributeAt(i)->GetName().str() + "=" + Dump(n->GetAttributeAt(i)->GetValue());
+        return out + ")";
+    }
+    return "?";
+}
+
+struct Read
+{
+    std::string dump;
+    std::vector<int> progress;
+    std::vector<std::string> failures;
+};
+
+Read ReadText(const std::string& text)
+{
+    std::vector<BYTE> bytes(text.begin(), text.end());
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    Read result;
+    IE::PtlFile tree;
+    {
+        IE::Stream stream(
+            file, [&](int percent) { result.progress.push_back(percent); },
+            [&](const CString& message) { result.failures.push_back(message.str()); });
+        tree.Read(stream);
+    }
+    for (int i = 0; i < tree.GetCount(); ++i)
+        result.dump += (i > 0 ? "\n" : "") + Dump(tree.GetAt(i));
+    return result;
+}
+
+TEST(PetalRead, NodesOfEachForm)
+{
+    struct Row
+    {
+        const char* text;
+        const char* dump;
+    };
+    const Row rows[] = {
+        {"(object Class_Category \"Logical View\"\n    quid \"35A2\")",
+         "(object Class_Category str:[Logical View] quid=str:[35A2])"},
+        {"(object Class\n    name \"A\")", "(object Class name=str:[A])"},
+        {"(object Class \"A\" @12\n  stereotype\n    \"x\")", "(object Class str:[A] ref:@12 stereotype=str:[x])"},
+        {"(object X\n a (list Attribute_Set))", "(object X a=(list <Attribute_Set>))"},
+        {"(object X\n a (list\n))", "(object X a=(list <>))"},
+        {"(object X\n a (list Attribute_Set\n (object Attribute \"n\")))",
+         "(object X a=(list <Attribute_Set> (object Attribute str:[n])))"},
+        {"(object X\n c (value cardinality \"0..n\"))", "(object X c=(value cardinality str:[0..n]))"},
+        {"(object X\n s (1234, 567) t (1234 567))", "(object X s=(seq int:1234 int:567) t=(seq int:1234 int:567))"},
+        {"(object X\n d\n|first\n| second\n e 1)", "(object X d=str:[first\r\n second\r\n] e=int:1)"},
+        {"(object X\n q \"a\\\" b \"c\")", "(object X q=str:[a\\] b=str:[c])"},
+        {"(object X\n t TRUE f FALSE w true)", "(object X t=bool:1 f=bool:0 w=int:0)"},
+        {"(object X\n r 3.14 n -1 p Public)", "(object X r=real:3.140000 n=int:-1 p=int:0)"},
+        {"(object X\n e \"\")", "(object X e=str:[])"},
+        {"(object X\n big 99999999999 small -99999999999)", "(object X big=int:2147483647 small=int:-2147483648)"},
+        {"(object Petal\n version 42)\n(object Design \"Logical View\"\n x 1)\n  \n",
+         "(object Petal version=int:42)\n(object Design str:[Logical View] x=int:1)"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ReadText(r.text).dump, r.dump) << r.text;
+}
+
+TEST(PetalRead, KindsAnswerTheirBases)
+{
+    IE::PtlString text(nullptr);
+    IE::PtlInt number(nullptr);
+    for (const char* name : {"PtlString", "PtlData", "Ptl"})
+        EXPECT_TRUE(text.IsA(name)) << name;
+    EXPECT_FALSE(text.IsA("PtlObject"));
+    EXPECT_FALSE(text.IsA("ptlstring"));
+    EXPECT_TRUE(number.IsA("PtlNumeric"));
+    EXPECT_FALSE(number.IsA("PtlReal"));
+}
+
+// Reads that must end: open forms, stray characters, no input, deep nesting.
+TEST(PetalRead, DamagedInputEndsTheRead)
+{
+    struct Row
+    {
+        std::string text;
+        const char* dump;
+    };
+    const Row rows[] = {
+        {"", ""},
+        {"   \n ", ""},
+        {"(object X\n a 1", "(object X a=int:1)"},
+        {"(object X\n a (list L (object Y", "(object X a=(list <L> (object Y)))"},
+        {"(object X\n a \"open string", "(object X a=null)"},
+        {"(object X\n a 1 # b 2)", "(object X a=int:1)"},
+        {"(object X\n a (value", "(object X a=(value  null))"},
+        {"(object X\n s (1, 2", "(object X s=(seq int:1 int:2))"},
+        {"(object X\n d\n| unfinished", "(object X d=str:[ unfinished\r\n])"},
+        {"#", ""},
+        {std::string(100000, '('), "(object ( )"},
+        {"(object X\n a " + std::string(5000, '(') + "1", ""},
+    };
+    for (const Row& r : rows)
+    {
+        const Read read = ReadText(r.text);
+        if (r.text.size() < 200)
+        {
+            EXPECT_EQ(read.dump, r.dump) << r.text;
+        }
+        EXPECT_EQ(read.progress.back(), 100);
+    }
+}
+
+TEST(PetalRead, ProgressIsReportedOncePerPercent)
+{
+    std::string text = "(object X";
+    for (int i = 0; i < 500; ++i)
+        text += "\n a" + std::to_string(i) + " " + std::to_string(i);
+    text += ")";
+    const Read read = ReadText(text);
+    ASSERT_GE(read.progress.size(), 3u);
+    EXPECT_EQ(read.progress.front(), 0);
+    EXPECT_EQ(read.progress.back(), 100);
+    // Each change once while reading; the end reports 100 again.
+    for (std::size_t i = 1; i + 1 < read.progress.size(); ++i)
+        EXPECT_NE(read.progress[i], read.progress[i - 1]);
+    EXPECT_LE(read.progress.size(), 102u);
+}
+
+// A file whose reading fails says "Error" and ends the read.
+class FailingFile : public CMemFile
+{
+public:
+    UINT Read(void*, UINT) override { AfxThrowFileException(CFileException::genericException); }
+    ULONGLONG GetLength() const override { return 10; }
+};
+
+TEST(PetalRead, AFailedReadSaysErrorAndEnds)
+{
+    FailingFile file;
+    std::vector<std::string> failures;
+    IE::PtlFile tree;
+    {
+        IE::Stream stream(file, {}, [&](const CString& message) { failures.push_back(message.str()); });
+        tree.Read(stream);
+    }
+    EXPECT_EQ(tree.GetCount(), 0);
+    EXPECT_EQ(failures, std::vector<std::string>{"Error"});
+}
+
+} // namespace

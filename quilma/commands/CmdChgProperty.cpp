@@ -2,6 +2,7 @@
 
 #include "quilma/commands/ChangeSupport.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMProperty.h"
 #include "quilma/kernel/QLMType.h"
@@ -96,6 +97,21 @@ QLMProjectEntity* CmdChgProperty::GetClientClass()
     return owner;
 }
 
+namespace
+{
+// The member counts the uses of an instantiation's arguments with its type.
+template <class Visit> void ForEachArgument(QLMType* type, Visit visit)
+{
+    auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(type);
+    if (instantiation == nullptr)
+        return;
+    QLMTypeArray& arguments = instantiation->GetActualArguments();
+    for (int i = 0; i < int(arguments.GetSize()); ++i)
+        if (arguments[i] != nullptr)
+            visit(arguments[i]);
+}
+} // namespace
+
 BOOL CmdChgProperty::ChangeType(QLMType* type)
 {
     QLMProjectEntity* owner = m_property->GetOwner();
@@ -109,7 +125,10 @@ BOOL CmdChgProperty::ChangeType(QLMType* type)
     QLMProjectEntity* client = GetClientClass();
     LockWindow();
     if (client != nullptr && m_property->GetType() != nullptr)
+    {
         m_property->GetType()->ReleaseUse(client);
+        ForEachArgument(m_property->GetType(), [client](QLMType* argument) { argument->ReleaseUse(client); });
+    }
     RedrawDiagramsOf(owner);
     UnlockWindow();
     m_property->SetType(type);
@@ -119,7 +138,10 @@ BOOL CmdChgProperty::ChangeType(QLMType* type)
         RedrawDiagramsOf(owner);
     }
     if (client != nullptr)
+    {
         type->RegisterUse(client);
+        ForEachArgument(type, [client](QLMType* argument) { argument->RegisterUse(client); });
+    }
     return TRUE;
 }
 

@@ -51,41 +51,6 @@ void PlaceInModule(QLMProjectEntity* cls, int index)
         classes.Add(asClass);
     module->TypeListsChanged();
 }
-// Each member or parameter of another class typed by the class, once per
-// such type: the uses the class's new module must count for their classes.
-void CollectTypeUsers(QLMModule* module, QLMProjectEntity* cls, std::vector<QLMClass*>& users)
-{
-    if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
-    {
-        for (int i = 0; i < int(composed->GetSubModules().GetSize()); ++i)
-            CollectTypeUsers(composed->GetSubModules()[i], cls, users);
-        return;
-    }
-    auto* basic = dynamic_cast<QLMBasicModule*>(module);
-    if (basic == nullptr)
-        return;
-    for (int c = 0; c < int(basic->GetClasses().GetSize()); ++c)
-    {
-        QLMClass* user = basic->GetClasses()[c];
-        if (user == cls)
-            continue;
-        std::vector<QLMMember*> members;
-        for (int i = 0; i < int(user->GetAttributes().GetSize()); ++i)
-            members.push_back(user->GetAttributes()[i]);
-        for (int i = 0; i < int(user->GetMethods().GetSize()); ++i)
-            members.push_back(user->GetMethods()[i]);
-        for (int i = 0; i < int(user->GetConstructors().GetSize()); ++i)
-            members.push_back(user->GetConstructors()[i]);
-        for (QLMMember* member : members)
-        {
-            if (member->GetType() == cls)
-                users.push_back(user);
-            for (int p = 0; p < int(member->GetParameters().GetSize()); ++p)
-                if (member->GetParameters()[p]->GetType() == cls)
-                    users.push_back(user);
-        }
-    }
-}
 } // namespace
 
 CmdSetPrincipal::CmdSetPrincipal(COMTClass* symbol, IGraficDoc* document)
@@ -128,19 +93,9 @@ int CmdSetPrincipal::Execute()
         m_usesBefore = ModuleUseState::Capture();
     else
         m_usesAfter.PutBackMissing();
-    // The classes whose members are typed by the moved class give back the
-    // use of its old module and count one of its new module instead.
-    std::vector<QLMClass*> users;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    auto* type = dynamic_cast<QLMType*>(cls);
-    if (!m_moved && type != nullptr && kernel != nullptr && kernel->GetProject() != nullptr)
-        CollectTypeUsers(kernel->GetProject()->GetRootModule(), cls, users);
-    for (QLMClass* user : users)
-        type->ReleaseUse(user);
-    if (kernel != nullptr)
+    // The model moves the uses of the members typed by the class with it.
+    if (QLMKernelInterface* kernel = GetKernelInterface())
         kernel->MoveClass(classId, m_document->GetElementId());
-    for (QLMClass* user : users)
-        type->RegisterUse(user);
     if (!m_moved)
         m_usesAfter = ModuleUseState::Capture();
     else

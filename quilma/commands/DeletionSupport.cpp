@@ -129,7 +129,7 @@ BOOL ShowClients(QLMKERNELID id)
 {
     // Without the windows no dialog can be confirmed: as a cancel.
     IDiagramShell* shell = GetDiagramShell();
-    return shell != nullptr ? shell->ShowClients(id) : FALSE;
+    return shell != nullptr ? shell->ShowClients(id, nullptr) : FALSE;
 }
 
 BOOL ShowDocumentFrame(CDocument* document, BOOL show)

@@ -1,6 +1,7 @@
 #include "quilma/diagrams/CDiagramDocuments.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
@@ -159,4 +160,30 @@ void CDiagramDocuments::InvalidateViews(CGraficDoc* document)
 {
     if (document != nullptr)
         document->UpdateAllViews(0);
+}
+
+BOOL CDiagramDocuments::DeleteRelationLine(QLMKERNELID relation, QLMKERNELID keptEnd)
+{
+    CArray<CGraficDoc*, CGraficDoc*> open;
+    GetOpenDocuments(open);
+    for (int i = 0; i < int(open.GetSize()); ++i)
+        if (open[i] != nullptr && open[i]->DeleteRelationLineOf(relation, keptEnd))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CDiagramDocuments::GetOpenClassDiagramEntities(QLMKERNELID module, CArray<QLMKERNELID, QLMKERNELID>& ids)
+{
+    CArray<CGraficDoc*, CGraficDoc*> open;
+    GetOpenDocuments(open);
+    for (int i = 0; i < int(open.GetSize()); ++i)
+    {
+        CGraficDoc* diagram = open[i];
+        if (dynamic_cast<CClassDiagDoc*>(diagram) == nullptr || diagram->GetElementId() != module)
+            continue;
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            ids.Add(object->GetEntityId());
+        return TRUE;
+    }
+    return FALSE;
 }

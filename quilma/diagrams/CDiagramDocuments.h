@@ -35,4 +35,9 @@ public:
     // view without the clients dialog; the rest of the selection is kept.
     void DeleteShapes(CGraficDoc* document, QLMKERNELID id) override;
     void InvalidateViews(CGraficDoc* document) override;
+    // Over the open documents (GetOpenDocuments): the first that draws the
+    // relation deletes its line through its undoable delete command.
+    BOOL DeleteRelationLine(QLMKERNELID relation, QLMKERNELID keptEnd) override;
+    // The first open class diagram of the basic module lists its symbols' entities.
+    BOOL GetOpenClassDiagramEntities(QLMKERNELID module, CArray<QLMKERNELID, QLMKERNELID>& ids) override;
 };

@@ -10,6 +10,9 @@
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/graphics/CSimbol.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +79,18 @@ BOOL CGraficDoc::OnNewDocument()
 
 BOOL CGraficDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    // The diagrams of the libraries module and of its library collectors
+    // belong to the open project and are saved with it.
+    if (m_readOnly)
+    {
+        QLMKernelInterface* kernel = GetKernelInterface();
+        QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+        QLMComposedModule* libraries = project != nullptr ? project->GetLibrariesModule() : nullptr;
+        if (project != nullptr && m_elementId != 0 &&
+            (project->IsLibraryCollectorId(m_elementId) ||
+             (libraries != nullptr && libraries->GetId() == m_elementId)))
+            m_readOnly = FALSE;
+    }
     if (m_readOnly)
     {
         SetModifiedFlag(FALSE);

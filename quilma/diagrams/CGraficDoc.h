@@ -137,6 +137,17 @@ public:
     // with the first view and no clients dialog; inside a deletion being
     // recorded it joins that deletion's macro, so one undo restores both.
     void DeleteSymbolsOf(QLMKERNELID id) override;
+    // The relation's line alone, through the same command; the end symbol
+    // of the kept entity stays unselected. FALSE when the diagram has no
+    // line of the relation.
+    BOOL DeleteRelationLineOf(QLMKERNELID relation, QLMKERNELID keptEnd);
+    // The mouse on the selection: with exactly one selected object the
+    // double click, the context menu and the right double click go to it;
+    // otherwise a double click shows the properties window and the others
+    // do nothing.
+    virtual void OnDoubleClick(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    virtual void ShowSymbolMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y);
+    virtual void OnRightDoubleClick(IGraficView* view, CDC* dc, UINT flags, int x, int y);
     // A new snapshot of every object's geometry (the caller's).
     CDocSnapshot* TakeSnapshot();
     // Each copy's geometry back onto its own object, when still here.

@@ -383,6 +383,22 @@ void CGraficDoc::DeleteSymbolsOf(QLMKERNELID id)
     DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 1, *manager));
 }
 
+BOOL CGraficDoc::DeleteRelationLineOf(QLMKERNELID relation, QLMKERNELID keptEnd)
+{
+    auto* line = dynamic_cast<CRelatieGrafica*>(relation != 0 ? FindSymbolOf(relation) : nullptr);
+    CommandManager* manager = CommandManager::GetCurrent();
+    if (line == nullptr || manager == nullptr)
+        return FALSE;
+    DeselectAll(nullptr, nullptr);
+    SetSelection({line});
+    for (CNod* end : {line->GetSource(), line->GetTarget()})
+        if (end != nullptr && end->GetEntityId() == keptEnd)
+            end->Deselect();
+    auto* view = m_views.empty() ? nullptr : dynamic_cast<IGraficView*>(m_views.front());
+    DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 1, *manager));
+    return TRUE;
+}
+
 BOOL CGraficDoc::DeleteSelectedSymbols()
 {
     BOOL result = TRUE;

@@ -280,3 +280,27 @@ void CGraficDoc::UpdateProperties()
     if (properties != nullptr && m_settings != nullptr && properties->GetShownObject() != m_settings)
         properties->Refresh(m_settings);
 }
+
+void CGraficDoc::OnDoubleClick(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    if (m_selection.size() == 1)
+    {
+        m_selection.front()->OnDoubleClick(view, dc, flags, x, y);
+        return;
+    }
+    // Page 3 of the project bar is the properties window.
+    if (IDiagramShell* shell = GetDiagramShell())
+        shell->SelectPage(3);
+}
+
+void CGraficDoc::ShowSymbolMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    if (m_selection.size() == 1)
+        m_selection.front()->OnContextMenu(view, dc, flags, x, y);
+}
+
+void CGraficDoc::OnRightDoubleClick(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    if (m_selection.size() == 1)
+        m_selection.front()->OnRightDoubleClick(view, dc, flags, x, y);
+}

@@ -3,6 +3,10 @@
 #include "framework/core/Assert.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/dialogs/DialogsPorts.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMType.h"
 
@@ -76,6 +80,7 @@ BOOL DLGClients::OnInitDialog()
         return TRUE;
     }
     ASSERT(m_clients.GetSize() == kinds.GetSize());
+    KeepClientsOfReferenceDiagram(kinds);
     if (m_clients.GetSize() == 0)
     {
         if (ICommandOutput* output = GetCommandPorts().output)
@@ -99,6 +104,39 @@ BOOL DLGClients::OnInitDialog()
     }
     m_list.SetFocus();
     return FALSE;
+}
+
+void DLGClients::KeepClientsOfReferenceDiagram(CDWordArray& kinds)
+{
+    // A reference box answers for its own diagram's module only.
+    auto* box = dynamic_cast<COMTClass*>(m_symbol);
+    if (box == nullptr || box->IsOwn())
+        return;
+    IGraficDoc* document = box->GetDocument();
+    ASSERT(document != nullptr && document->GetClassGraphicalInfo() != nullptr);
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* module =
+        document != nullptr && kernel != nullptr ? kernel->GetEntity(document->GetElementId()) : nullptr;
+    ASSERT(module != nullptr && module->IsA("QLMBasicModule"));
+    if (module == nullptr)
+        return;
+    QLMEntityArray kept;
+    CDWordArray keptKinds;
+    for (int i = 0; i < int(m_clients.GetSize()); ++i)
+    {
+        // The module a client lives in: the first module among its owners.
+        QLMProjectEntity* owner = m_clients[i] != nullptr ? m_clients[i]->GetOwner() : nullptr;
+        while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
+            owner = owner->GetOwner();
+        if (owner != module)
+            continue;
+        kept.Add(m_clients[i]);
+        keptKinds.Add(i < int(kinds.GetSize()) ? kinds[i] : 0);
+    }
+    m_clients.RemoveAll();
+    m_clients.Append(kept);
+    kinds.RemoveAll();
+    kinds.Append(keptKinds);
 }
 
 void DLGClients::OnDefinition()

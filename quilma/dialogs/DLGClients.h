@@ -36,6 +36,9 @@ public:
     CListCtrl& GetList() { return m_list; }
 
 private:
+    // Opened from a reference box: only the clients of its diagram's module stay.
+    void KeepClientsOfReferenceDiagram(CDWordArray& kinds);
+
     QLMProjectEntity* m_entity;
     CObiectGrafic* m_symbol;
     QLMEntityArray m_clients;

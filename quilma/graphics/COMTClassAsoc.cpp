@@ -3,6 +3,12 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/RelationLineStyle.h"
+#include "quilma/graphics/SymbolWalk.h"
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/CGraphicalInfo.h"
 
 IMPLEMENT_SERIAL(COMTClassAsoc, CRelatieGraficaSimpla, VERSIONABLE_SCHEMA | 37)
@@ -48,4 +54,38 @@ void COMTClassAsoc::Draw(CDC* dc, BOOL)
     DrawStereotype(dc);
     if (old != nullptr)
         dc->SelectObject(old);
+}
+
+void COMTClassAsoc::Show(BOOL visible, BOOL withLines)
+{
+    CObiectGrafic::Show(visible, withLines);
+    auto* link = dynamic_cast<QLMAssociationClass*>(GetEntity());
+    if (link == nullptr)
+    {
+        AfxAssertFailedLine("Omtob", __LINE__, "the link's entity exists");
+        return;
+    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (application == nullptr)
+        return;
+    SymbolWalk walk;
+    if (!walk.Allowed())
+        return;
+    auto symbolOf = [application](QLMProjectEntity* entity)
+    { return entity != nullptr ? application->FindSymbol(entity->GetId()) : nullptr; };
+    // The visibility tests end the calls back from the class box and the line.
+    if (visible)
+    {
+        if (CObiectGrafic* box = symbolOf(link->GetTarget()); box != nullptr && box->IsVisible() != visible)
+            box->Show(visible, withLines);
+    }
+    QLMAssociation* association = link->GetSource();
+    if (CObiectGrafic* line = symbolOf(association); line != nullptr && line->IsVisible() != visible)
+        line->Show(visible, withLines);
+    if (!visible || association == nullptr)
+        return;
+    for (QLMDiagramEntity* end : {association->GetSource(), association->GetTarget()})
+        if (CObiectGrafic* box = symbolOf(end))
+            box->SetVisible(TRUE);
 }

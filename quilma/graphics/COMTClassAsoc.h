@@ -15,6 +15,9 @@ public:
     // The end points widened by 5.
     CRect GetRect() override;
     CRect GetBoundingRect() override { return GetRect(); }
+    // The link, then the association's line with it; showing also shows the
+    // class box and makes the association's two end classes visible.
+    void Show(BOOL visible, BOOL withLines) override;
     COLORREF GetLabelColor() override;
     void GetLabelFont(LOGFONT& font) override;
     UINT GetCursorId() override { return 900; }

@@ -5,6 +5,10 @@
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/RelationLineStyle.h"
+#include "quilma/graphics/SymbolWalk.h"
+#include "framework/core/Assert.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/CGraphicalInfo.h"
 
 #include <iterator>
@@ -70,4 +74,26 @@ BOOL COMTDerivation::PrepareToDelete()
         target->PrepareToDelete();
     }
     return result;
+}
+
+void COMTDerivation::Show(BOOL visible, BOOL withLines)
+{
+    CObiectGrafic::Show(visible, withLines);
+    QLMProjectEntity* entity = GetEntity();
+    if (entity == nullptr)
+    {
+        AfxAssertFailedLine("Omtob", __LINE__, "the derivation's entity exists");
+        return;
+    }
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    auto* relation = dynamic_cast<QLMRelation*>(entity);
+    QLMDiagramEntity* instantiation = relation != nullptr ? relation->GetSource() : nullptr;
+    if (application == nullptr || instantiation == nullptr)
+        return;
+    SymbolWalk walk;
+    if (!walk.Allowed())
+        return;
+    if (CObiectGrafic* box = application->FindSymbol(instantiation->GetId()))
+        box->Show(visible, withLines);
 }

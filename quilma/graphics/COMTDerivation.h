@@ -15,6 +15,8 @@ public:
     // The dotted polyline and the filled triangle; no stereotype caption.
     void DrawOutline(CDC* dc) override;
     void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    // The line, then the instantiated class's box, shown or hidden with it.
+    void Show(BOOL visible, BOOL withLines) override;
     // The line, then the instantiated box at its end when it is not selected.
     BOOL PrepareToDelete() override;
     COLORREF GetLabelColor() override;

@@ -295,10 +295,12 @@ public:
     // The application's properties controller shows the object (Refresh).
     virtual void ShowInProperties(CObjectWithProperties* object) { (void)object; }
     // The clients dialog (DLGClients) for the entity: TRUE when the user
-    // leaves it with OK, FALSE on Cancel.
-    virtual BOOL ShowClients(QLMKERNELID id)
+    // leaves it with OK, FALSE on Cancel. Opened from a symbol (or null): a
+    // reference box lists the clients of its diagram's module only.
+    virtual BOOL ShowClients(QLMKERNELID id, CObiectGrafic* symbol)
     {
         (void)id;
+        (void)symbol;
         return FALSE;
     }
 };

@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -41,7 +42,15 @@ BOOL QLMAttribute::Rename(const CString& name)
     if (owner->IsKindOf(RUNTIME_CLASS(QLMClass)))
     {
         auto* cls = static_cast<QLMClass*>(owner);
-        // Associations and their roles refuse their server role's name with their classes.
+        // The server role of an association of the class is a member of it too.
+        QLMRelationArray& relations = cls->GetRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+        {
+            auto* association = dynamic_cast<QLMAssociation*>(relations[i]);
+            if (association != nullptr && association->GetServerRole() != nullptr &&
+                association->GetServerRole()->GetName() == name)
+                return FALSE;
+        }
         if (cls->FindAttributeByName(name) != nullptr)
             return FALSE;
     }

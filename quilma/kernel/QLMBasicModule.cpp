@@ -621,3 +621,15 @@ void QLMBasicModule::RefreshInstantiations()
     for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
         m_instantiatedClasses[i]->InvalidateAncestorLabels();
 }
+
+void QLMBasicModule::RefreshInstantiationsBelow(QLMModule* module)
+{
+    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
+        basic->RefreshInstantiations();
+    else if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+    {
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+            RefreshInstantiationsBelow(subModules[i]);
+    }
+}

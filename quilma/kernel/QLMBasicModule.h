@@ -117,6 +117,8 @@ public:
     QLMInstantiatedClass* InstantiateTemplateRegistered(QLMTemplateClass* templateClass);
     // Every instantiation's labels are computed afresh.
     virtual void RefreshInstantiations();
+    // Every instantiation of the module tree below computes its labels afresh.
+    static void RefreshInstantiationsBelow(QLMModule* module);
     virtual QLMStandardType* CreateSubdomainType();
     virtual QLMStandardType* CreateEnumeratedType();
     // "Type", "EType", "SType" and the lowest number no type of the project

@@ -124,16 +124,16 @@ void QLMClass::ReleaseTypeUses()
         m_methods[i]->ReleaseTypeUses();
 }
 
-void QLMClass::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner, QLMProjectEntity* newOwner)
+void QLMClass::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity*, QLMProjectEntity* newOwner)
 {
-    if (newOwner == GetOwner())
-        return;
+    // Members of a class of the new module too: they give back the use they
+    // counted of the old one.
     for (int i = 0; i < int(m_attributes.GetSize()); ++i)
-        m_attributes[i]->EntityMoved(entity, oldOwner, newOwner);
+        m_attributes[i]->FollowMovedType(entity, newOwner);
     for (int i = 0; i < int(m_methods.GetSize()); ++i)
-        m_methods[i]->EntityMoved(entity, oldOwner, newOwner);
+        m_methods[i]->FollowMovedType(entity, newOwner);
     for (int i = 0; i < int(m_constructors.GetSize()); ++i)
-        m_constructors[i]->EntityMoved(entity, oldOwner, newOwner);
+        m_constructors[i]->FollowMovedType(entity, newOwner);
 }
 
 bool QLMClass::Accept(Visitor* visitor)
@@ -180,22 +180,6 @@ bool IsAssociationClass(QLMInheritableType* type)
 {
     return type->GetClassName() == "QLMSimpleClass" &&
            static_cast<QLMSimpleClass*>(type)->GetOwnedAssociation() != nullptr;
-}
-} // namespace
-
-namespace
-{
-// Every instantiation of the module tree computes its labels afresh.
-void RefreshAllInstantiations(QLMModule* module)
-{
-    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
-        basic->RefreshInstantiations();
-    else if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
-    {
-        QLMModuleArray& subModules = composed->GetSubModules();
-        for (int i = 0; i < int(subModules.GetSize()); ++i)
-            RefreshAllInstantiations(subModules[i]);
-    }
 }
 } // namespace
 
@@ -439,7 +423,7 @@ QLMRelationResult<QLMInheritance> QLMClass::CreateInheritance(QLMInheritableType
     NotifyDescendants();
     InvalidateAncestorLabels();
     if (QLMProject* project = GetProject())
-        RefreshAllInstantiations(project->GetRootModule());
+        QLMBasicModule::RefreshInstantiationsBelow(project->GetRootModule());
     result.relation = inheritance;
     return result;
 }

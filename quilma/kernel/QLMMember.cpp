@@ -6,8 +6,11 @@
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/kernel/Stereotype.h"
@@ -130,7 +133,15 @@ void QLMMember::WalkTypeUses(QLMProjectEntity* user, bool attach)
     use(GetType());
     for (int i = 0; i < int(m_parameters.GetSize()); ++i)
         use(m_parameters[i]->GetType());
-    // Instantiated classes announce their actual arguments with their class.
+    // An instantiation's arguments are used through the member too. Every
+    // walk counts them, the load's included, so that a deletion never gives
+    // back a use that was not counted.
+    if (auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(GetType()))
+    {
+        QLMTypeArray& arguments = instantiation->GetActualArguments();
+        for (int i = 0; i < int(arguments.GetSize()); ++i)
+            use(arguments[i]);
+    }
 }
 
 void QLMMember::AttachTypeUses(QLMProjectEntity* user)
@@ -174,18 +185,40 @@ void QLMMember::ReleaseTypeUses()
     release(GetType());
     for (int i = 0; i < int(m_parameters.GetSize()); ++i)
         release(m_parameters[i]->GetType());
+    if (auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(GetType()))
+    {
+        QLMTypeArray& arguments = instantiation->GetActualArguments();
+        for (int i = 0; i < int(arguments.GetSize()); ++i)
+            release(arguments[i]);
+    }
 }
 
-void QLMMember::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity*, QLMProjectEntity* newOwner)
+void QLMMember::EntityMoved(QLMProjectEntity*, QLMProjectEntity*, QLMProjectEntity*)
 {
-    // The module uses follow moved types with the module-use bookkeeping.
+}
+
+void QLMMember::FollowMovedType(QLMProjectEntity* entity, QLMProjectEntity* newOwner)
+{
     QLMProjectEntity* owningClass = GetOwner();
-    if (owningClass == nullptr || owningClass->GetOwner() == newOwner || entity == nullptr)
+    // The moved class's own members follow it by the move itself.
+    if (owningClass == nullptr || entity == nullptr || newOwner == nullptr || owningClass == entity)
         return;
+    QLMProjectEntity* module = owningClass->GetOwner();
     auto moved = [&](QLMType* type)
     {
-        if (type != nullptr && type == entity && type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
-            type->ReleaseUse(entity);
+        if (type == nullptr || type != entity || !type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+            return;
+        type->ReleaseUse(owningClass);
+        if (module == newOwner)
+            return;
+        QLMModuleUse* use = GetOrCreateModuleUse(module, newOwner);
+        QLMKernelInterface* kernel = GetKernelInterface();
+        if (use == nullptr || kernel == nullptr)
+            return;
+        if (use->GetId() == 0 && kernel->GetProject() != nullptr)
+            kernel->GetProject()->RegisterEntity(use);
+        if (IKernelApplication* application = kernel->GetApplication())
+            application->ShowModuleUseOnDiagram(use);
     };
     moved(GetType());
     for (int i = 0; i < int(m_parameters.GetSize()); ++i)

@@ -26,8 +26,15 @@ public:
     void CopyTo(QLMProjectEntity* other) override;
     void EntityRemoved(QLMProjectEntity* entity) override;
     void ReleaseTypeUses() override;
+    // The project's broadcast reaches a member as well as its class, which
+    // passes the move on (FollowMovedType): heard here it does nothing, so
+    // each use is counted once.
     void EntityMoved(QLMProjectEntity* entity, QLMProjectEntity* oldOwner,
                      QLMProjectEntity* newOwner) override;
+    // Before a type of the member (its own or a parameter's) leaves its
+    // module: the owning class's module gives back its use of the old module
+    // and counts one of the new.
+    void FollowMovedType(QLMProjectEntity* entity, QLMProjectEntity* newOwner);
     void Serialize(CArchive& ar) override;
     void ReplaceType(QLMType* oldType, QLMType* newType) override;
     void TypeDeleted(QLMType* type) override;

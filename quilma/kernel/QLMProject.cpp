@@ -441,6 +441,11 @@ void QLMProject::Serialize(CArchive& ar)
         return;
     }
 
+    // Every registered entity has a serial, the project too: without one it
+    // could not carry a library's number, and would open under the open
+    // project's own.
+    if ((GetId() & 0x00FFFFFFu) == 0)
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
     QLMKernelInterface* kernel = GetKernelInterface();
     m_sideProject = g_sideReads > 0;
     OwnedElementScope owned;

@@ -6,6 +6,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMProperty.h"
 
@@ -35,9 +36,18 @@ void QLMType::SetName(const CString& name)
     if (old == name)
         return;
     ModuleTypeIndex::Renamed(this);
+    // The cached ancestor labels hold the old name: this type's, its
+    // descendants' and, through their arguments, the instantiations'. A
+    // rename, its undo and its redo all come through here.
+    if (IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+        static_cast<QLMInheritableType*>(this)->InvalidateAncestorLabels();
     QLMProject* project = GetProject();
     if (project != nullptr && project->FindRegistered(this) != 0)
+    {
         project->TypeRenamed(this, old);
+        if (!IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+            QLMBasicModule::RefreshInstantiationsBelow(project->GetRootModule());
+    }
 }
 
 BOOL QLMType::Rename(const CString& name)

@@ -96,13 +96,15 @@ void QLMTypeRelation::EntityRemoved(QLMProjectEntity* entity)
 
 void QLMTypeRelation::EntityMoved(QLMProjectEntity* entity, QLMProjectEntity*, QLMProjectEntity* newOwner)
 {
-    if (newOwner == GetOwner())
-        return;
     QLMDiagramEntity* source = GetSource();
     QLMDiagramEntity* target = GetTarget();
     if (source == nullptr || !source->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) || entity != target)
         return;
+    // A target that comes into the relation's own module gives back the use
+    // it needed as well; it needs none there.
     static_cast<QLMType*>(target)->ReleaseUse(source);
+    if (newOwner == GetOwner())
+        return;
     QLMModuleUse* use = GetOrCreateModuleUse(source->GetOwner(), newOwner);
     QLMKernelInterface* kernel = GetKernelInterface();
     if (use == nullptr || kernel == nullptr)

@@ -532,7 +532,8 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (hdr && hdr->code == TBN_DROPDOWN) {
         const auto* info = reinterpret_cast<const NMTOOLBAR*>(lParam);
         if (info->iItem == int(ID_QLM_EDIT_UNDO) || info->iItem == int(ID_QLM_EDIT_REDO)) {
-            // The undo and redo lists open here once they exist.
+            // The arrows open the lists as their menu items do.
+            SendMessage(WM_COMMAND, info->iItem == int(ID_QLM_EDIT_UNDO) ? ID_EDIT_UNDO_LIST : ID_EDIT_REDO_LIST, 0);
             if (pResult) *pResult = 0;
             return TRUE;
         }

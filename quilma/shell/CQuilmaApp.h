@@ -9,6 +9,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/Collections.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/CommonDialogs.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/ProjectIdPool.h"
@@ -178,11 +179,22 @@ public:
     ProjectManager& GetProjectManager() { return m_projectManager; }
     CPropertiesObject& GetPropertiesObject() { return m_properties; }
     BOOL m_refreshPending = FALSE;
+    // Shows no dialog: the printer the application holds (its name, empty
+    // for the default printer, and its orientation and paper) goes into the
+    // print dialog, which the diagram views then preset with the diagram's.
+    int DoPrintDialog(CPrintDialog* pPD);
+    void SetPrinter(const CString& device, const DEVMODE& mode)
+    {
+        m_printerDevice = device;
+        m_printerMode = mode;
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CString m_printerDevice;
+    DEVMODE m_printerMode;
     CGraficDoc* NewDiagram(int position);
     void InstallPorts();
     void RemovePorts();

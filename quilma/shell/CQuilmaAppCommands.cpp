@@ -98,3 +98,12 @@ CObiectGrafic* CQuilmaApp::FindSymbol(QLMKERNELID id) const
         }
     return found;
 }
+
+int CQuilmaApp::DoPrintDialog(CPrintDialog* pPD)
+{
+    if (pPD == nullptr)
+        return IDCANCEL;
+    pPD->SetDeviceName(m_printerDevice);
+    *pPD->GetDevMode() = m_printerMode;
+    return IDOK;
+}

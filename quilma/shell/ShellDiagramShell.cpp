@@ -215,13 +215,13 @@ BOOL ShellDiagramShell::EmptyAndCloseDiagram(IGraficView* view)
     return TRUE;
 }
 
-BOOL ShellDiagramShell::ShowClients(QLMKERNELID id)
+BOOL ShellDiagramShell::ShowClients(QLMKERNELID id, CObiectGrafic* symbol)
 {
     QLMKernelInterface& kernel = m_app.GetKernel();
     QLMProjectEntity* entity = kernel.GetProject() != nullptr ? kernel.GetEntity(id) : nullptr;
     if (entity == nullptr)
         return TRUE;
-    DLGClients dialog(entity, nullptr, m_app.m_pMainWnd);
+    DLGClients dialog(entity, symbol, m_app.m_pMainWnd);
     return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 

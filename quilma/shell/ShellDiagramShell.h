@@ -41,7 +41,7 @@ public:
     BOOL EmptyAndCloseDiagram(IGraficView* view) override;
     BOOL IsRecording() override;
     // The clients dialog for the entity (an unknown entity has none to ask about).
-    BOOL ShowClients(QLMKERNELID id) override;
+    BOOL ShowClients(QLMKERNELID id, CObiectGrafic* symbol) override;
     BOOL CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc* document) override;
 
 private:

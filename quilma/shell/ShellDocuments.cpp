@@ -69,19 +69,6 @@ void ShellDocuments::InvalidateViews(CGraficDoc* document)
         document->CDocument::UpdateAllViews(nullptr);
 }
 
-BOOL ShellDocuments::GetOpenClassDiagramEntities(QLMKERNELID module, CArray<QLMKERNELID, QLMKERNELID>& ids)
-{
-    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
-    {
-        if (dynamic_cast<CClassDiagDoc*>(diagram) == nullptr || diagram->GetElementId() != module)
-            continue;
-        for (CObiectGrafic* object : diagram->GetObjectArray())
-            ids.Add(object->GetEntityId());
-        return TRUE;
-    }
-    return FALSE;
-}
-
 void ShellDocuments::AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id)
 {
     if (document == nullptr || kind == instantiatedClassSymbol)

@@ -23,7 +23,6 @@ public:
     void AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id) override;
     CGraficDoc* FindModuleDiagram(QLMKERNELID module) override;
     void InvalidateViews(CGraficDoc* document) override;
-    BOOL GetOpenClassDiagramEntities(QLMKERNELID module, CArray<QLMKERNELID, QLMKERNELID>& ids) override;
 
 private:
     CQuilmaApp& m_app;

@@ -1,5 +1,6 @@
 #include "quilma/shell/ShellGraficViewHost.h"
 
+#include "framework/ui/CDocument.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/dialogs/CZoomBox.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -38,4 +39,17 @@ BOOL ShellGraficViewHost::OpenModuleDiagram(const char* path)
 {
     IDiagramShell* shell = GetDiagramShell();
     return shell != nullptr && path != nullptr && shell->OpenModuleDiagram(path) != nullptr ? TRUE : FALSE;
+}
+
+void ShellGraficViewHost::PreparePrintDialog(CPrintInfo* info)
+{
+    if (info != nullptr && info->m_pPD != nullptr)
+        m_app.DoPrintDialog(info->m_pPD);
+}
+
+BOOL ShellGraficViewHost::TakeRefreshPending()
+{
+    const BOOL pending = m_app.m_refreshPending;
+    m_app.m_refreshPending = FALSE;
+    return pending;
 }

@@ -19,6 +19,9 @@ public:
     void AttachOverview(CGraficView* view) override;
     void UpdateOverview(CGraficView* view) override;
     BOOL OpenModuleDiagram(const char* path) override;
+    // The application's printer selection (CQuilmaApp::DoPrintDialog).
+    void PreparePrintDialog(CPrintInfo* info) override;
+    BOOL TakeRefreshPending() override;
 
 private:
     // The main frame once it has its window (null before and after).

@@ -79,6 +79,23 @@ void ShellKernelApplication::ShowModuleUseOnDiagram(QLMModuleUse* use)
         CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
 }
 
+void ShellKernelApplication::ReplaceSymbolAtCentre(QLMKERNELID id)
+{
+    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    {
+        CObiectGrafic* symbol = diagram != nullptr ? diagram->FindSymbolOf(id) : nullptr;
+        if (symbol == nullptr)
+            continue;
+        CRect bounds = symbol->GetRect();
+        bounds.NormalizeRect();
+        const CPoint centre = bounds.CenterPoint();
+        symbol->Place(centre.x, centre.y);
+        diagram->SetModifiedFlag(TRUE);
+        diagram->UpdateAllViews(0);
+        return;
+    }
+}
+
 CString ShellKernelApplication::GetDirectories(const CString& valueName)
 {
     for (UINT id : {IDS_LIBRARY_FILES, IDS_UML_PREDEFINED_TYPES, IDS_MESSAGE_HANDLERS_DATABASE, IDS_DESIGN_PATTERNS})

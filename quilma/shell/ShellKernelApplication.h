@@ -25,6 +25,9 @@ public:
     void ShowMessage(const CString& text) override;
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
     void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass) override;
+    // The first symbol of the entity over the open diagrams is laid out again
+    // around its present centre, taking the entity's new label and size.
+    void ReplaceSymbolAtCentre(QLMKERNELID id) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
     // An hourglass while the outermost operation runs; when it ends, the

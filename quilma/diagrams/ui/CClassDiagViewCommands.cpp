@@ -77,7 +77,7 @@ void CClassDiagView::OnClassClients()
     CObiectGrafic* symbol = ObjectAtLastPoint();
     IDiagramShell* shell = GetDiagramShell();
     if (symbol != nullptr && symbol->GetEntityId() != 0 && shell != nullptr)
-        shell->ShowClients(symbol->GetEntityId());
+        shell->ShowClients(symbol->GetEntityId(), symbol);
 }
 
 void CClassDiagView::OnNewMethod()

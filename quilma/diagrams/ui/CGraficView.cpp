@@ -604,11 +604,10 @@ void CGraficView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CPoint logical = point;
     dc.DPtoLP(&logical);
     CObiectGrafic* object = doc->ObjectAt(logical.x, logical.y);
+    // Empty space and notes go through the document, which hands the click
+    // to the one selected object or shows the properties window.
     if (object == nullptr || dynamic_cast<CComentariu*>(object) != nullptr)
-    {
-        if (object != nullptr)
-            object->OnDoubleClick(this, &dc, nFlags, logical.x, logical.y);
-    }
+        doc->OnDoubleClick(this, &dc, nFlags, logical.x, logical.y);
     else if (object->HasProperties())
     {
         object->ShowProperties();
@@ -636,7 +635,12 @@ void CGraficView::OnRButtonDown(UINT nFlags, CPoint point)
     {
         doc->SetCurrentEntity(object->GetEntityAt(logical.x, logical.y));
         doc->SelectObject(this, &dc, object, (nFlags & MK_SHIFT) == 0);
-        object->OnContextMenu(this, &dc, nFlags, logical.x, logical.y);
+        // The one selected object shows its menu through the document; a
+        // Shift click that kept others selected asks the symbol itself.
+        if (doc->GetSelectionList().size() == 1 && doc->GetSelectionList().front() == object)
+            doc->ShowSymbolMenu(this, &dc, nFlags, logical.x, logical.y);
+        else
+            object->OnContextMenu(this, &dc, nFlags, logical.x, logical.y);
     }
     m_last = logical;
 }
@@ -652,8 +656,8 @@ void CGraficView::OnRButtonDblClk(UINT nFlags, CPoint point)
     OnPrepareDC(&dc);
     CPoint logical = point;
     dc.DPtoLP(&logical);
-    if (CObiectGrafic* object = doc->ObjectAt(logical.x, logical.y))
-        object->OnRightDoubleClick(this, &dc, nFlags, logical.x, logical.y);
+    if (doc->ObjectAt(logical.x, logical.y) != nullptr)
+        doc->OnRightDoubleClick(this, &dc, nFlags, logical.x, logical.y);
 }
 
 // ---- cursor and keys ------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +230,14 @@ BOOL CGraficView::OnEraseBkgnd(CDC*)
 void CGraficView::OnDraw(CDC* pDC)
 {
     m_drawing = 1;
+    // The first paint after a file was opened lets every entity refresh itself.
+    IGraficViewHost* host = GetGraficViewHost();
+    if (host != nullptr && host->TakeRefreshPending())
+    {
+        QLMKernelInterface* kernel = GetKernelInterface();
+        if (kernel != nullptr && kernel->GetProject() != nullptr)
+            kernel->GetProject()->BroadcastRefresh();
+    }
     CRect clip;
     pDC->GetClipBox(&clip);
     clip = Normalised(clip);

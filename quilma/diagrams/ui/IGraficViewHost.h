@@ -19,6 +19,9 @@ public:
     virtual void UpdateOverview(CGraficView* view) = 0;
     // The application's copy of the printer settings goes into the dialog.
     virtual void PreparePrintDialog(CPrintInfo* info) { (void)info; }
+    // Whether a project or diagram file was opened since the last paint
+    // asked; asking clears it.
+    virtual BOOL TakeRefreshPending() { return FALSE; }
     // Opens a module diagram file recorded for an element; FALSE when it
     // cannot be opened.
     virtual BOOL OpenModuleDiagram(const char* path)

@@ -223,6 +223,23 @@ void AddCommandList(CResourceModule& m)
     m.AddDialog(d);
 }
 
+void AddTextDialog(CResourceModule& m)
+{
+    DialogResource d;
+    d.nID = 251;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+    d.cx = 300;
+    d.cy = 180;
+    d.caption = "Text";
+    d.items = {
+        {"EDIT", "", 1365, 7, 7, 230, 166,
+         WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE, 0},
+        {"BUTTON", "OK", 1, 243, 7, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 243, 24, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    };
+    m.AddDialog(d);
+}
+
 } // namespace
 
 void QlmAddFrameResources(CResourceModule& m)
@@ -242,4 +259,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddCommandList(m);
     QlmAddQuestionResources(m);
     QlmAddToolDialogResources(m);
+    AddTextDialog(m);
 }

@@ -62,7 +62,7 @@ TEST(CommandPortsTest, ScriptedAnswersRunOutIntoTheDefaults)
     EXPECT_EQ(dialogs.boxes, (std::vector<RecordingDialogs::Box>{{"a", MB_OK}, {"b", MB_OK | MB_ICONSTOP}}));
     FakeDiagramShell shell;
     shell.clientsAnswers = {FALSE};
-    EXPECT_FALSE(shell.ShowClients(3));
-    EXPECT_TRUE(shell.ShowClients(4));
+    EXPECT_FALSE(shell.ShowClients(3, nullptr));
+    EXPECT_TRUE(shell.ShowClients(4, nullptr));
     EXPECT_EQ(shell.clientsAsked, (std::vector<QLMKERNELID>{3, 4}));
 }

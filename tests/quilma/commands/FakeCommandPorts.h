@@ -225,9 +225,10 @@ public:
         QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
         return entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMClass)) ? static_cast<QLMClass*>(entity) : nullptr;
     }
-    BOOL ShowClients(QLMKERNELID id) override
+    BOOL ShowClients(QLMKERNELID id, CObiectGrafic* symbol) override
     {
         clientsAsked.push_back(id);
+        clientsSymbols.push_back(symbol);
         if (clientsAnswers.empty())
             return TRUE;
         const BOOL answer = clientsAnswers.front();
@@ -238,6 +239,7 @@ public:
     CommandManager* manager = nullptr;
     std::map<QLMKERNELID, IGraficView*> views;
     std::deque<BOOL> clientsAnswers;
+    std::vector<CObiectGrafic*> clientsSymbols; // the symbol each was asked from
     std::vector<QLMKERNELID> clientsAsked;
     std::vector<CmdCommand*> handed;
     std::vector<CRelatieGrafica*> deletedLines;

@@ -15,6 +15,10 @@
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CSimbol.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
+#include "quilma/kernel/QLMProject.h"
 
 #include <filesystem>
 
@@ -289,6 +293,50 @@ TEST_F(DiagramTest, DiagramSizeCountsWholePages)
     EXPECT_EQ(doc.GetDiagramSize(), CSize(2 * 826, 2 * 1169));
     NodeAt(doc, 0, -10, 2000000000, 0);
     EXPECT_EQ(doc.GetDiagramSize().cx, 826 * ((2000000000 + 825) / 826));
+}
+
+TEST_F(DiagramTest, TheLibrariesDiagramsAreSavedThoughReadOnly)
+{
+    QLMKernelInterface kernel;
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("P");
+    kernel.NewProject(arguments);
+    QLMProject* project = kernel.GetProject();
+    QLMComposedModule* libraries = project->GetOrCreateLibrariesModule();
+    ASSERT_NE(libraries, nullptr);
+    auto* collector = new QLMLibraryCollector("Geometry", "", libraries);
+    libraries->GetSubModules().Add(collector);
+    project->RegisterEntity(collector);
+    const QLMKERNELID other = kernel.AddTopModule(0);
+    struct Case
+    {
+        const char* what;
+        QLMKERNELID element;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the libraries module", libraries->GetId(), true},
+        {"a library collector", collector->GetId(), true},
+        {"another module", other, false},
+        {"no element", 0, false},
+    };
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "quilma_library_diagram.der";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        CClassDiagDoc doc;
+        doc.CreateGraphicalInfo();
+        doc.SetElementId(c.element);
+        doc.SetModifiedFlag(TRUE);
+        doc.SetReadOnly(TRUE);
+        EXPECT_EQ(doc.OnSaveDocument(path.c_str()) != FALSE, c.saved);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.IsReadOnly() != FALSE, !c.saved);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(DiagramTest, SavingAReadOnlyDiagramWritesNothing)

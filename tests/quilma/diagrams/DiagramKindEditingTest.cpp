@@ -44,7 +44,7 @@ public:
         return TRUE;
     }
     // The clients dialog confirmed.
-    BOOL ShowClients(QLMKERNELID) override { return TRUE; }
+    BOOL ShowClients(QLMKERNELID, CObiectGrafic*) override { return TRUE; }
     std::vector<std::pair<CObiectGrafic*, IGraficDoc*>> translated;
 };
 

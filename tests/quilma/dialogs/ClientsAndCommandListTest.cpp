@@ -7,7 +7,9 @@
 #include "quilma/commands/CmdCommand.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/dialogs/DLGClients.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +144,52 @@ TEST_F(ClientsAndCommandList, TheClientsDialogListsTheUsersAndShowsOneOnDefiniti
     EXPECT_EQ(kinds.front(), "Class");
     EXPECT_EQ(application.shown, std::vector<QLMKERNELID>{customer}) << "the dialog stays open";
     EXPECT_TRUE(output.lines.empty());
+}
+
+TEST_F(ClientsAndCommandList, AReferenceBoxListsTheClientsOfItsDiagramsModuleOnly)
+{
+    const QLMKERNELID order = kernel->AddClass(module, 0, "Order");
+    const QLMKERNELID customer = kernel->AddClass(module, 0, "Customer");
+    const QLMKERNELID elsewhere = kernel->AddTopModule(0);
+    const QLMKERNELID stranger = kernel->AddClass(elsewhere, 0, "Stranger");
+    ASSERT_NE(kernel->AddAssociation(customer, order).first, 0u);
+    ASSERT_NE(kernel->AddAssociation(stranger, order).first, 0u);
+    CClassDiagDoc diagram;
+    diagram.CreateGraphicalInfo();
+    diagram.SetElementId(elsewhere);
+    auto* own = new COMTClass;
+    own->SetEntityId(order);
+    diagram.AddObject(own);
+    auto* reference = new COMTClass;
+    reference->SetEntityId(order);
+    reference->SetOwn(FALSE);
+    diagram.AddObject(reference);
+    struct Case
+    {
+        const char* what;
+        CObiectGrafic* symbol;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"no symbol", nullptr, {"Customer", "Stranger"}},
+        {"the principal box", own, {"Customer", "Stranger"}},
+        {"a reference box in the other module's diagram", reference, {"Stranger"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+        {
+            names = Rows(static_cast<DLGClients*>(dialog)->GetList(), 0);
+            return IDOK;
+        };
+        DLGClients dialog(kernel->GetEntity(order), c.symbol);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+    }
+    diagram.DeleteContents();
 }
 
 TEST_F(ClientsAndCommandList, AnEntityWithoutClientsIsConfirmedAtOnceAndSaysSo)

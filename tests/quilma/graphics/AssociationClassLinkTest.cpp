@@ -98,6 +98,49 @@ TEST_F(AssociationClassLinkTest, TheLinkFollowsTheAssociationBothWaysAndTheClass
     EXPECT_TRUE(link->IsVisible());
 }
 
+TEST_F(AssociationClassLinkTest, TheLinkShowsItsLineClassAndEndsAndHidesOnlyItsLine)
+{
+    auto box = [&](QLMKERNELID id)
+    {
+        auto* symbol = new COMTClass;
+        symbol->SetEntityId(id);
+        doc.AddObject(symbol);
+        application.symbols[id] = symbol;
+        return symbol;
+    };
+    COMTClass* car = box(association->GetSource()->GetId());
+    COMTClass* wheel = box(association->GetTarget()->GetId());
+    COMTClass* mount = box(linkClassId);
+    application.symbols[association->GetId()] = line;
+    struct Case
+    {
+        const char* what;
+        BOOL others; // the line, the class box and the ends before
+        BOOL shown;
+        BOOL lineAfter, mountAfter, endsAfter;
+    };
+    const Case cases[] = {
+        {"showing with everything hidden", FALSE, TRUE, TRUE, TRUE, TRUE},
+        {"hiding with everything shown", TRUE, FALSE, FALSE, TRUE, TRUE},
+        {"showing with everything shown", TRUE, TRUE, TRUE, TRUE, TRUE},
+        {"hiding with everything hidden", FALSE, FALSE, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (CObiectGrafic* symbol : {static_cast<CObiectGrafic*>(line), static_cast<CObiectGrafic*>(car),
+                                      static_cast<CObiectGrafic*>(wheel), static_cast<CObiectGrafic*>(mount)})
+            symbol->SetVisible(c.others);
+        link->SetVisible(!c.shown);
+        link->Show(c.shown, TRUE);
+        EXPECT_EQ(link->IsVisible(), c.shown);
+        EXPECT_EQ(line->IsVisible(), c.lineAfter);
+        EXPECT_EQ(mount->IsVisible(), c.mountAfter);
+        EXPECT_EQ(car->IsVisible(), c.endsAfter);
+        EXPECT_EQ(wheel->IsVisible(), c.endsAfter);
+    }
+}
+
 TEST_F(AssociationClassLinkTest, AnEndThirdShowsItsRoleInThePropertiesWindow)
 {
     const QLMKERNELID id = association->GetId();

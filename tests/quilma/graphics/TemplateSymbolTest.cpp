@@ -339,6 +339,43 @@ TEST_F(TemplateSymbolTest, HidingATemplateHidesItsInstantiationsAndShowingOneSho
     EXPECT_TRUE(templateBox->IsVisible());
 }
 
+TEST_F(TemplateSymbolTest, ADerivationLineShowsAndHidesTheInstantiatedBoxWithIt)
+{
+    QLMTemplateClass* generic = Template("Queue", {"T"});
+    COMTTemplateClass* templateBox = AddTemplateBox(generic, 100, -100);
+    const QLMIdTuple made = kernel->InstantiateTemplate(shopId, generic->GetId());
+    COMTInstantiatedClass* box = AddInstanceBox(doc, made.first, 300, -100);
+    auto* line = new COMTDerivation;
+    line->SetEntityId(made.second);
+    doc.AddObject(line);
+    application.symbols[made.second] = line;
+    struct Case
+    {
+        const char* what;
+        BOOL boxBefore;
+        BOOL shown;
+        BOOL boxAfter;
+    };
+    const Case cases[] = {
+        {"hiding with the box shown", TRUE, FALSE, FALSE},
+        {"hiding with the box hidden", FALSE, FALSE, FALSE},
+        {"showing with the box hidden", FALSE, TRUE, TRUE},
+        {"showing with the box shown", TRUE, TRUE, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        box->SetVisible(c.boxBefore);
+        line->SetVisible(!c.shown);
+        line->Select();
+        line->Show(c.shown, TRUE);
+        EXPECT_EQ(line->IsVisible(), c.shown);
+        EXPECT_FALSE(line->IsSelected());
+        EXPECT_EQ(box->IsVisible(), c.boxAfter);
+        EXPECT_TRUE(templateBox->IsVisible()) << "the template keeps its box";
+    }
+}
+
 TEST_F(TemplateSymbolTest, BaseTypesAndCompositeStatesThroughTheFacade)
 {
     const QLMKERNELID base = kernel->AddClass(shopId, 0, "Base");

@@ -300,3 +300,29 @@ TEST_F(LinkTest, LibrariesThatUseEachOtherOpenOnceAndCloseTogether)
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(manager.GetCount(), 2);
 }
+
+TEST_F(LibraryTest, ADamagedLibraryFileIsRefusedInsteadOfOpeningUnderTheProjectsNumber)
+{
+    WriteLibrary(Path("good/Good.prj"), "Good", {"Point"});
+    // A damaged file kept among the library fuzz target's seeds.
+    const fs::path damaged =
+        fs::path(QLM_SOURCE_DIR) / "tests/quilma/kernel/fuzz/library_corpus/library-opens-as-number-0.prj";
+    ASSERT_TRUE(fs::exists(damaged));
+    fs::create_directories(Path("damaged"));
+    fs::copy_file(damaged, Path("damaged/Fuzzed.prj"));
+
+    Library* library = manager.OpenLibrary(Path("damaged/Fuzzed.prj").c_str(), 0);
+    if (library != nullptr)
+    {
+        EXPECT_EQ(library->GetLibraryNumber(), 1) << "a library opened at all has its pool number";
+    }
+    EXPECT_EQ(library, nullptr);
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_FALSE(pool.IsInUse(1));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"Could not open library"});
+
+    // The next library opens under the number the damaged one did not keep.
+    Library* good = manager.OpenLibrary(Path("good/Good.prj").c_str(), 0);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->GetLibraryNumber(), 1);
+}

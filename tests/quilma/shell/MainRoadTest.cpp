@@ -22,6 +22,7 @@
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTConstraint.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/OwnDiagram.h"
@@ -34,6 +35,11 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CProjectBar.h"
+
+#include "framework/ui/CommonDialogs.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+
+#include <cstdio>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -471,6 +477,143 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
     auto* reopened = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetGraficDoc()->GetObjectArray().size(), 3u);
+}
+
+
+TEST_F(MainRoad, TheUndoAndRedoArrowsOpenTheirListsAndStepThroughThePickedCommands)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    for (CPoint client : {CPoint(100, 120), CPoint(300, 120), CPoint(500, 120)})
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(view, client);
+    }
+    ASSERT_EQ(Boxes(document).size(), 3u);
+
+    // Each list gets a click on the row given, then OK.
+    struct Opened
+    {
+        std::string caption;
+        int rows = 0;
+    };
+    std::vector<Opened> opened;
+    int row = 0;
+    auto previous = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* list = dynamic_cast<DLGCommandList*>(dialog);
+        if (list == nullptr)
+            return previous(dialog);
+        CString caption;
+        dialog->GetWindowText(caption);
+        opened.push_back({caption.GetString(), list->GetList().GetItemCount()});
+        auto* tree = qobject_cast<QTreeWidget*>(list->GetList().GetWidget());
+        if (tree == nullptr || tree->topLevelItem(row) == nullptr)
+            return IDCANCEL;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(row)).center());
+        return IDOK;
+    };
+    CEditToolBar* standard = frame->GetStandardToolBar();
+    auto arrow = [&](UINT id)
+    {
+        CRect r;
+        standard->GetItemRect(standard->CommandToIndex(id), &r);
+        QTest::mouseClick(standard->GetWidget(), Qt::LeftButton, {}, QPoint(r.right - 3, r.CenterPoint().y));
+        AfxPumpMessages();
+    };
+
+    row = 1; // the two most recent classes
+    arrow(ID_QLM_EDIT_UNDO);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].caption, "Undo list");
+    EXPECT_GE(opened[0].rows, 3);
+    EXPECT_EQ(Boxes(document).size(), 1u);
+
+    row = 0;
+    arrow(ID_QLM_EDIT_REDO);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].caption, "Redo list");
+    EXPECT_EQ(opened[1].rows, 2);
+    EXPECT_EQ(Boxes(document).size(), 2u);
+}
+
+
+TEST_F(MainRoad, ALandscapeA4DiagramPrintsLandscapeOnA4WhateverThePrinterHeld)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(view, CPoint(100, 120));
+    document->GetGraphicalInfo()->m_orientation = DMORIENT_LANDSCAPE;
+    document->GetGraphicalInfo()->m_paperSize = DMPAPER_A4;
+    // The application holds a portrait Letter printer.
+    DEVMODE held;
+    held.dmOrientation = DMORIENT_PORTRAIT;
+    held.dmPaperSize = DMPAPER_LETTER;
+    app->SetPrinter("", held);
+
+    const fs::path pdf = dir / "landscape.pdf";
+    std::vector<std::pair<short, short>> offered;
+    auto previous = hook.onCommon;
+    hook.onCommon = [&](CCommonDialog* dialog) -> INT_PTR
+    {
+        auto* print = dynamic_cast<CPrintDialog*>(dialog);
+        if (print == nullptr)
+            return previous(dialog);
+        offered.emplace_back(print->GetDevMode()->dmOrientation, print->GetDevMode()->dmPaperSize);
+        print->SetOutputFile(pdf.string().c_str());
+        return IDOK;
+    };
+    view->SendMessage(WM_COMMAND, ID_QLM_FILE_PRINT, 0);
+    AfxPumpMessages();
+    hook.onCommon = previous;
+    EXPECT_EQ(offered, (std::vector<std::pair<short, short>>{{DMORIENT_LANDSCAPE, DMPAPER_A4}}));
+    // Each page's box: A4 turned on its side, 842 by 595 points.
+    const std::string bytes = ReadBytes(pdf);
+    const std::size_t at = bytes.find("/MediaBox [0 0 ");
+    ASSERT_NE(at, std::string::npos);
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(bytes.c_str() + at, "/MediaBox [0 0 %lf %lf", &width, &height), 2);
+    EXPECT_NEAR(width, 842, 1);
+    EXPECT_NEAR(height, 595, 1);
+}
+
+
+TEST_F(MainRoad, AnAppendedFormalArgumentLaysTheInstantiationsBoxOutAgainAroundItsCentre)
+{
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    const QLMKERNELID bag = Kernel().AddClass(module, 1, "Bag");
+    ASSERT_NE(bag, 0u);
+    const QLMKERNELID made = Kernel().InstantiateTemplate(module, bag).first;
+    ASSERT_NE(made, 0u);
+    auto* box = new COMTInstantiatedClass;
+    box->SetEntityId(made);
+    document->AddObject(box);
+    box->Place(300, -200);
+    auto bounds = [&]
+    {
+        CRect rect = box->GetRect();
+        rect.NormalizeRect();
+        return rect;
+    };
+    const CRect before = bounds();
+    document->SetModifiedFlag(FALSE);
+
+    ASSERT_NE(Kernel().AddFormalArgument(bag), nullptr);
+    const CRect after = bounds();
+    EXPECT_GT(after.Width(), before.Width()) << "the label names the new argument";
+    EXPECT_LE(std::abs(after.CenterPoint().x - before.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(after.CenterPoint().y - before.CenterPoint().y), 1);
+    EXPECT_TRUE(document->IsModified());
 }
 
 } // namespace

@@ -7,6 +7,14 @@
 #include "quilma/commands/DeleteCommandFactory.h"
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/KernelCommands.h"
+#include "quilma/diagrams/CDiagramDocuments.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+#include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTUse.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMAssociation.h"
@@ -350,6 +358,7 @@ TEST_F(DeletionViewTest, TheClientsPopupItemAsksAboutTheSymbolUnderTheRightClick
     AfxPumpMessages();
     modal.onMenu = nullptr;
     EXPECT_EQ(deleting.clientsAsked, std::vector<QLMKERNELID>{b->GetEntityId()});
+    EXPECT_EQ(deleting.clientsSymbols, std::vector<CObiectGrafic*>{b}) << "the box it was asked from";
     EXPECT_NE(a->GetEntityId(), b->GetEntityId());
     EXPECT_EQ(diagram->IndexOf(b), 1) << "asking deletes nothing";
 }
@@ -398,6 +407,132 @@ std::string CheckDocument(CGraficDoc& document)
         }
     }
     return "";
+}
+
+// The documents port as the program answers it over the documents given,
+// one of them the module diagram of the composed module `key`.
+class OpenDocuments : public CDiagramDocuments
+{
+public:
+    void GetOpenDocuments(CArray<CGraficDoc*, CGraficDoc*>& documents) override
+    {
+        for (CGraficDoc* document : open)
+            documents.Add(document);
+    }
+    CGraficDoc* OpenDocumentFile(const CString&) override { return nullptr; }
+    void CloseDocument(CGraficDoc*) override {}
+    CGraficDoc* NewModuleDiagram() override { return nullptr; }
+    CGraficDoc* NewClassDiagram() override { return nullptr; }
+    void DeleteFile(const CString&) override {}
+    CGraficDoc* FindModuleDiagram(QLMKERNELID module) override { return module == key ? modules : nullptr; }
+    QLMKERNELID key = 0;
+    CGraficDoc* modules = nullptr;
+    std::vector<CGraficDoc*> open;
+};
+
+TEST_F(DeletionViewTest, AGeneralisationAcrossModulesTakesItsUseLineFromTheOpenModuleDiagramAlong)
+{
+    QLMModule* root = shop->GetOwner() != nullptr ? dynamic_cast<QLMModule*>(shop->GetOwner()) : nullptr;
+    ASSERT_NE(root, nullptr);
+    const QLMKERNELID bankId = kernel->AddTopModule(0);
+    const QLMKERNELID accountId = kernel->AddClass(bankId, 0, "Account");
+    CModuleDiagDoc modules;
+    modules.CreateGraphicalInfo();
+    modules.SetElementId(root->GetId());
+    modules.m_bAutoDelete = FALSE;
+    OpenDocuments documents;
+    documents.key = root->GetId();
+    documents.modules = &modules;
+    IKernelDocuments* previous = kernel->GetDocuments();
+    kernel->SetDocuments(&documents);
+    deleting.open = {diagram, &modules};
+    for (QLMKERNELID id : {shopId, bankId})
+    {
+        auto* box = new COMTModule(FALSE);
+        box->SetEntityId(id);
+        modules.AddObject(box);
+        box->Place(id == shopId ? 100 : 400, -300);
+    }
+
+    Open(diagram);
+    deleting.views[root->GetId()] = OpenAs(RUNTIME_CLASS(CModuleDiagView), &modules);
+    auto* base = new COMTClass;
+    base->SetOwn(FALSE);
+    diagram->AddObject(base);
+    base->SetEntityId(accountId);
+    base->Place(450, -150);
+    const QLMIdTuple made = kernel->AddInheritance(orderId, accountId);
+    ASSERT_NE(made.first, 0u);
+    ASSERT_NE(made.second, 0u);
+    CClassDiagView::ShowModuleUseOnDiagram(made.second);
+    diagram->UpdateFromModel();
+    auto* generalisation = dynamic_cast<COMTGeneralization*>(diagram->FindSymbolOf(made.first));
+    ASSERT_NE(generalisation, nullptr);
+    CObiectGrafic* useLine = modules.FindSymbolOf(made.second);
+    ASSERT_NE(dynamic_cast<COMTUse*>(useLine), nullptr);
+    const std::vector<CObiectGrafic*> modulesBefore = modules.GetObjectArray();
+    diagram->DeselectAll(nullptr, nullptr);
+    Repaint();
+
+    diagram->SetSelection({generalisation});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(kernel->GetEntity(made.first), nullptr);
+    EXPECT_EQ(kernel->GetEntity(made.second), nullptr) << "the use leaves with its last user";
+    EXPECT_EQ(modules.IndexOf(useLine), -1) << "and its line with it";
+    EXPECT_EQ(CheckDocument(modules), "");
+    Repaint();
+
+    // One undo gives the generalisation and the use line back.
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_NE(kernel->GetEntity(made.first), nullptr);
+    EXPECT_EQ(modules.GetObjectArray(), modulesBefore);
+    EXPECT_EQ(CheckDocument(modules), "");
+
+    manager->Clear();
+    for (CFrameWnd* frame : frames)
+        frame->DestroyWindow();
+    frames.clear();
+    deleting.views.clear();
+    kernel->SetDocuments(previous);
+}
+
+TEST_F(DeletionViewTest, TheDocumentsTakeARelationsLineOutOfTheDiagramThatDrawsIt)
+{
+    OpenDocuments documents;
+    documents.open = {diagram};
+    IKernelDocuments* previous = kernel->GetDocuments();
+    kernel->SetDocuments(&documents);
+    Open(diagram);
+    COMTClass* a = AddClass(150, -150);
+    COMTClass* b = AddClass(450, -150);
+    COMTAssociation* line = Associate(a, b);
+    ASSERT_NE(line, nullptr);
+    const QLMKERNELID association = line->GetEntityId();
+    const std::vector<CObiectGrafic*> before = Objects();
+
+    // The open class diagram of Shop lists its symbols' entities in order.
+    CArray<QLMKERNELID, QLMKERNELID> shown;
+    ASSERT_TRUE(kernel->GetDocuments()->GetOpenClassDiagramEntities(shopId, shown));
+    std::vector<QLMKERNELID> ids(shown.begin(), shown.end());
+    std::vector<QLMKERNELID> expected;
+    for (CObiectGrafic* object : before)
+        expected.push_back(object->GetEntityId());
+    EXPECT_EQ(ids, expected);
+    CArray<QLMKERNELID, QLMKERNELID> none;
+    EXPECT_FALSE(kernel->GetDocuments()->GetOpenClassDiagramEntities(kernel->AddTopModule(0), none));
+
+    EXPECT_FALSE(kernel->GetDocuments()->DeleteRelationLine(0x00FFFFF0u, a->GetEntityId())) << "drawn nowhere";
+    ASSERT_TRUE(kernel->GetDocuments()->DeleteRelationLine(association, a->GetEntityId()));
+    EXPECT_EQ(diagram->IndexOf(line), -1);
+    EXPECT_EQ(kernel->GetEntity(association), nullptr);
+    EXPECT_GE(diagram->IndexOf(a), 0) << "the kept end stays";
+    EXPECT_GE(diagram->IndexOf(b), 0);
+    EXPECT_TRUE(deleting.clientsAsked.empty()) << "no question";
+    Repaint();
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(Objects(), before);
+    EXPECT_NE(kernel->GetEntity(association), nullptr);
+    kernel->SetDocuments(previous);
 }
 
 // A seeded walk through the view: the class and association tools, clicks,

@@ -244,6 +244,35 @@ TEST_F(PaintingTest, ATwoByTwoPageDiagramPrintsFourPagesRowByRowWithTheirFooters
     QFile::remove(path);
 }
 
+TEST_F(PaintingTest, TheFirstPaintAfterAFileWasOpenedRefreshesTheModelOnce)
+{
+    Open(diagram);
+    // A count no user stands for: the refresh counts the uses afresh.
+    const QLMKERNELID nobody = 0x00FFFFF0u;
+    auto stray = [&]
+    {
+        DWORD count = 0;
+        return shop->GetReferenceCounts().Lookup(nobody, count) != FALSE;
+    };
+    struct Step
+    {
+        const char* what;
+        BOOL opened;
+        bool strayAfter;
+    };
+    for (const Step& step : {Step{"a paint after opening", TRUE, false}, Step{"the next paint", FALSE, true}})
+    {
+        SCOPED_TRACE(step.what);
+        shop->GetReferenceCounts().SetAt(nobody, 3);
+        host.refreshPending = step.opened;
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        EXPECT_EQ(stray(), step.strayAfter);
+        EXPECT_FALSE(host.refreshPending);
+    }
+    shop->GetReferenceCounts().RemoveKey(nobody);
+}
+
 TEST_F(PaintingTest, CopyPutsTheSelectionAsSvgAndPngInSelectionOrder)
 {
     Open(diagram);

@@ -42,6 +42,13 @@ public:
         opened.push_back(path);
         return TRUE;
     }
+    BOOL TakeRefreshPending() override
+    {
+        const BOOL pending = refreshPending;
+        refreshPending = FALSE;
+        return pending;
+    }
+    BOOL refreshPending = FALSE;
     std::vector<CGraficView*> toolViews;
     std::vector<int> zoomEntries;
     CGraficView* attached = nullptr;

@@ -1,0 +1,222 @@
+// N classes (1,000, then 10,000) drawn by commands in one module's class
+// diagram, each after the first associated with the one before; then Select
+// All and one Delete of everything, its undo and its redo. Each side is the
+// least processor time of its rounds, the sizes built in turn. Bounds: the
+// deletion, its undo and its redo each take at most 3x the creation of the
+// same diagram in the same run; at 10,000 classes each takes at most 12x its
+// time at 1,000 (nothing done per deleted object may scan the diagram or
+// the model).
+#include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/DiagramRegistration.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/StereotypeManager.h"
+
+#include "bench/BenchTiming.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// The application as the commands see it: the one diagram, nothing to redraw.
+class BenchApplication : public ICommandApplication
+{
+public:
+    int GetDocTemplateCount() override { return 2; }
+    std::vector<CDocument*> GetDocuments(int templateIndex) override
+    {
+        return templateIndex == 1 ? documents : std::vector<CDocument*>();
+    }
+    IGraficView* GetFirstView(CDocument*) override { return nullptr; }
+    void InvalidateOverview() override {}
+    CObiectGrafic* FindSymbol(QLMKERNELID) override { return nullptr; }
+    void UpdateEntityDocuments(QLMKERNELID) override {}
+    void SelectEntityInActiveDiagram(QLMProjectEntity*) override {}
+    std::vector<CDocument*> documents;
+};
+
+// The symbols' shell as the program's: a line's deletion step goes to the manager.
+class BenchShell : public IDiagramShell
+{
+public:
+    IGraficDoc* GetArchiveDocument(CArchive&) override { return nullptr; }
+    void SelectPage(int) override {}
+    BOOL IsLiveDrag() override { return FALSE; }
+    BOOL ChooseFont(LOGFONT&, COLORREF&) override { return FALSE; }
+    void CmdDelRelatieGrafica(CRelatieGrafica* line) override
+    {
+        DeletionCommands::DeleteRelationLine(*manager, line);
+    }
+    BOOL ExecuteCommand(CmdCommand* command) override { return manager->Execute(command) != 0; }
+    std::vector<IGraficDoc*> GetOpenDocuments() override { return open; }
+    BOOL ShowClients(QLMKERNELID, CObiectGrafic*) override { return TRUE; }
+    CommandManager* manager = nullptr;
+    std::vector<IGraficDoc*> open;
+};
+
+struct Figures
+{
+    double create = 1e30; // seconds, best round
+    double remove = 1e30;
+    double undo = 1e30;
+    double redo = 1e30;
+};
+
+void Fail(const char* what)
+{
+    std::printf("diagram_deletion: %s\n", what);
+    std::exit(2);
+}
+
+// One round at count classes: a fresh model and diagram made by commands,
+// then the deletion, its undo and its redo; figures keeps the least times.
+void Round(int count, Figures& figures)
+{
+    auto kernel = std::make_unique<QLMKernelInterface>();
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel->NewProject(arguments);
+    QLMProject* project = kernel->GetProject();
+    const QLMKERNELID basicId = kernel->AddTopModule(0);
+    auto* basic = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(basicId));
+    basic->SetName("BasicTypes");
+    for (const char* name : {"Undefined", "Void"})
+    {
+        auto* type = new QLMSimpleClass(name, "", basic);
+        basic->AddClass(type);
+        project->RegisterEntity(type);
+    }
+    const QLMKERNELID moduleId = kernel->AddTopModule(0);
+    auto diagram = std::make_unique<CClassDiagDoc>();
+    diagram->CreateGraphicalInfo();
+    diagram->SetElementId(moduleId);
+
+    BenchApplication application;
+    application.documents = {diagram.get()};
+    SetCommandPorts(CommandPorts{nullptr, nullptr, nullptr, nullptr, &application, nullptr});
+    CommandManager::ResetInstanceCount();
+    auto manager = std::make_unique<CommandManager>(100);
+    BenchShell shell;
+    shell.manager = manager.get();
+    shell.open = {diagram.get()};
+    SetDiagramShell(&shell);
+    DeleteCommandFactory factory;
+    DeletionCommands::FillFactory(factory, *manager);
+    KernelCommands commands(*manager, factory);
+    kernel->SetCommands(&commands);
+
+    figures.create = std::min(figures.create, bench::ProcessTime(
+                                                  [&]
+                                                  {
+                                                      CNod* previous = nullptr;
+                                                      for (int i = 0; i < count; ++i)
+                                                      {
+                                                          auto* made = new CmdNewSimpleClass(
+                                                              diagram.get(), 100 + (i % 100) * 200,
+                                                              -100 - (i / 100) * 150, 1);
+                                                          auto* box = static_cast<CNod*>(made->GetGraphicObject());
+                                                          if (!manager->Execute(made))
+                                                              Fail("a class was refused");
+                                                          if (previous != nullptr &&
+                                                              !manager->Execute(new CmdNewAssociation(
+                                                                  diagram.get(), previous, box, nullptr, nullptr, 1)))
+                                                              Fail("an association was refused");
+                                                          previous = box;
+                                                      }
+                                                  }));
+    const std::size_t drawn = diagram->GetObjectArray().size();
+    if (drawn < std::size_t(2 * count - 1))
+        Fail("the diagram lacks symbols");
+
+    figures.remove = std::min(figures.remove, bench::ProcessTime(
+                                                  [&]
+                                                  {
+                                                      diagram->SelectAll(nullptr, nullptr);
+                                                      DeletionCommands::RunDeletion(
+                                                          *manager, DeletionCommands::MakeDeleteSelection(
+                                                                        diagram.get(), nullptr, 1, *manager));
+                                                  }));
+    if (!diagram->GetObjectArray().empty())
+        Fail("the deletion left symbols");
+    figures.undo = std::min(figures.undo, bench::ProcessTime([&] { manager->Undo(); }));
+    if (diagram->GetObjectArray().size() != drawn)
+        Fail("the undo did not give every symbol back");
+    figures.redo = std::min(figures.redo, bench::ProcessTime([&] { manager->Redo(); }));
+    if (!diagram->GetObjectArray().empty())
+        Fail("the redo left symbols");
+
+    kernel->SetCommands(nullptr);
+    manager.reset();
+    SetDiagramShell(nullptr);
+    SetCommandPorts(CommandPorts{});
+    CommandManager::ResetInstanceCount();
+    diagram.reset();
+    kernel.reset();
+    GarbageCollector::Destroy();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    bench::KeepFreedMemory();
+    QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
+    QLMRegisterDiagramClasses();
+    GraphicsOptions::Reset();
+    Figures small, large;
+    for (int round = 0; round < 3; ++round)
+    {
+        Round(1000, small);
+        Round(10000, large);
+    }
+    StereotypeManager::ReleaseInstance();
+    bool met = true;
+    auto report = [&](const char* what, double side, double bound, double limit)
+    {
+        const double ratio = side / bound;
+        std::printf("diagram_deletion: %s %.2f (bound %.0f)\n", what, ratio, limit);
+        met = met && ratio <= limit;
+    };
+    for (const auto& [name, figures] : {std::pair{"1000", small}, std::pair{"10000", large}})
+    {
+        std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms\n", name,
+                    figures.create * 1e3, figures.remove * 1e3, figures.undo * 1e3, figures.redo * 1e3);
+    }
+    for (const auto& [name, figures] : {std::pair{"at 1000", small}, std::pair{"at 10000", large}})
+    {
+        std::printf("diagram_deletion: %s\n", name);
+        report("  delete / create", figures.remove, figures.create, 3);
+        report("  undo / create", figures.undo, figures.create, 3);
+        report("  redo / create", figures.redo, figures.create, 3);
+    }
+    report("delete 10000 / 1000", large.remove, small.remove, 12);
+    report("undo 10000 / 1000", large.undo, small.undo, 12);
+    report("redo 10000 / 1000", large.redo, small.redo, 12);
+    return met ? 0 : 1;
+}

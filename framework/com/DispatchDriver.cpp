@@ -96,7 +96,8 @@ void AfxInvokeHelperV(IDispatch* pDispatch, DISPID dwDispID, WORD wFlags, VARTYP
     case VT_R8: *static_cast<double*>(pvRet) = converted.dblVal; break;
     case VT_R4: *static_cast<float*>(pvRet) = converted.fltVal; break;
     case VT_UI1: *static_cast<BYTE*>(pvRet) = converted.bVal; break;
-    case VT_BSTR: *static_cast<CString*>(pvRet) = converted.bstrVal.c_str(); break;
+    // A string's bytes come back whole, a NUL among them included.
+    case VT_BSTR: *static_cast<CString*>(pvRet) = CString(converted.bstrVal); break;
     case VT_DISPATCH:
         *static_cast<IDispatch**>(pvRet) = converted.pdispVal;
         if (converted.pdispVal) converted.pdispVal->AddRef();

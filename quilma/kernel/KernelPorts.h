@@ -8,6 +8,8 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <memory>
+
 class CDocument;
 class CObiectGrafic;
 class QLMClass;
@@ -103,6 +105,19 @@ public:
 };
 
 // The application object, its main frame and the open diagram documents.
+// The constraint dialog as the property pages use it.
+class IConstraintDialog
+{
+public:
+    virtual ~IConstraintDialog() = default;
+    virtual void SetExpression(const CString& text) = 0;
+    // The text as typed, and without its "//" comments.
+    virtual CString GetExpression() = 0;
+    virtual CString GetExpressionWithoutComments() = 0;
+    // Shows it modally: TRUE when it ended with OK.
+    virtual BOOL RunModal() = 0;
+};
+
 class IKernelApplication
 {
 public:
@@ -183,6 +198,16 @@ public:
     // object becomes the class), the document reads its file again, and the
     // view is hidden and shown again.
     virtual void ShowClassHeader(CDocument* /*document*/, QLMClass* /*cls*/) {}
+
+    // ---- the constraint dialog of the property pages
+    // The dialog on an entity's constraint of the kind (0 class invariant, 1
+    // method pre-condition, 2 post-condition); read-only for library entities.
+    // Null: no dialog, nothing is edited.
+    virtual std::unique_ptr<IConstraintDialog> MakeConstraintDialog(BOOL /*readOnly*/, QLMProjectEntity* /*entity*/,
+                                                                    int /*kind*/)
+    {
+        return nullptr;
+    }
 };
 
 // A diagram document, opaque to the kernel (the diagrams implement it).

@@ -145,6 +145,10 @@ public:
     // The OCL invariant: CheckInvariant only parses (1 for an empty text);
     // TranslateInvariant checks it against the class, requires a Boolean
     // and stores the text with its check code (emptied on failure).
+    // The invariant as the property page edits it: 1 with the record set and
+    // the analysis warnings in warning; else 0, the record's texts cleared and
+    // the error's heading and first line in error. An empty text clears it.
+    int AnalyseInvariant(const CString& text, CString& error, CString& warning, int kind, int flags);
     virtual int CheckInvariant(const CString& text, CString& message);
     virtual int TranslateInvariant(const CString& text, CString& message, CString& declarations, int kind,
                                    QLMType** type);

@@ -79,6 +79,9 @@ public:
     // The OCL pre- and post-condition: an empty text empties the record;
     // another is stored with its check code when it translates to a Boolean
     // expression, else refused with the error text (FALSE, record emptied).
+    // The conditions as the property pages edit them, like QLMClass::AnalyseInvariant.
+    int AnalysePrecondition(const CString& text, CString& error, CString& warning, int kind, int flags);
+    int AnalysePostcondition(const CString& text, CString& error, CString& warning, int kind, int flags);
     virtual BOOL SetPreconditionText(const CString& text, CString& error, CString& code, int kind,
                                      QLMType** type);
     virtual BOOL SetPostconditionText(const CString& text, CString& error, CString& code, int kind,

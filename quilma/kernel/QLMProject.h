@@ -117,6 +117,8 @@ public:
     // An entity read from an archive, under the identifier it was stored with.
     void RegisterOldEntity(QLMProjectEntity* entity);
     QLMProjectEntity* GetEntity(QLMKERNELID id);
+    // Every registered entity, in no fixed order.
+    template <class Visit> void ForEachEntity(Visit visit) const { m_idMap.ForEach(visit); }
     QLMKERNELID GetIdOf(QLMProjectEntity* entity);
     // The entity's identifier when the registry maps it to this very entity, else 0.
     QLMKERNELID FindRegistered(QLMProjectEntity* entity);

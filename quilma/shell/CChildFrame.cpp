@@ -8,6 +8,8 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/shell/CStdioFileDoc.h"
+#include "quilma/shell/CStdioFileView.h"
 #include "quilma/shell/MainFrameCalls.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
@@ -37,8 +39,8 @@ CString CChildFrame::MakeCaption(CDocument* document)
         caption += "states diagram";
     else if (dynamic_cast<CObjectDiagDoc*>(document) != nullptr)
         caption += "object diagram";
-    else if (document != nullptr && dynamic_cast<CGraficDoc*>(document) == nullptr)
-        caption = "Code for " + document->GetTitle(); // a source text
+    else if (dynamic_cast<CStdioFileDoc*>(document) != nullptr)
+        caption = "Code for " + document->GetTitle();
     return caption;
 }
 
@@ -54,7 +56,10 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CChildFrame::OnClose()
 {
-    // A source text's document writes its text back first (with the text windows).
+    // A source text's document writes its text back first.
+    if (auto* text = dynamic_cast<CStdioFileView*>(GetActiveView()); text != nullptr)
+        if (auto* document = dynamic_cast<CStdioFileDoc*>(text->GetDocument()); document != nullptr)
+            document->OnSaveDocument(nullptr);
     if (CMDIFrameWnd* main = GetMDIFrame())
     {
         main->MDINext();

@@ -22,6 +22,8 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
 #include "quilma/shell/CQuilmaDocManager.h"
+#include "quilma/shell/CStdioFileDoc.h"
+#include "quilma/shell/CStdioFileView.h"
 
 #include <cstring>
 #include <strings.h>
@@ -62,17 +64,16 @@ void CQuilmaApp::RegisterDocTemplates()
         CRuntimeClass* document;
         CRuntimeClass* view;
     };
-    // The source texts have their windows later: their templates stay empty.
     const Row rows[] = {
         {IDR_MODULE_DIAGRAM, RUNTIME_CLASS(CModuleDiagDoc), RUNTIME_CLASS(CModuleDiagView)},
         {IDR_CLASS_DIAGRAM, RUNTIME_CLASS(CClassDiagDoc), RUNTIME_CLASS(CClassDiagView)},
         {IDR_STATE_DIAGRAM, RUNTIME_CLASS(CStateDiagDoc), RUNTIME_CLASS(CGraficView)},
         {IDR_OBJECT_DIAGRAM, RUNTIME_CLASS(CObjectDiagDoc), RUNTIME_CLASS(CGraficView)},
-        {IDR_TEXT_CPP, nullptr, nullptr},
-        {IDR_TEXT_C, nullptr, nullptr},
-        {IDR_TEXT_H, nullptr, nullptr},
-        {IDR_TEXT_INL, nullptr, nullptr},
-        {IDR_TEXT_TMP, nullptr, nullptr},
+        {IDR_TEXT_CPP, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
+        {IDR_TEXT_C, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
+        {IDR_TEXT_H, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
+        {IDR_TEXT_INL, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
+        {IDR_TEXT_TMP, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
         {IDR_USECASE_DIAGRAM, RUNTIME_CLASS(CUseCaseDiagDoc), RUNTIME_CLASS(CGraficView)},
     };
     for (const Row& row : rows)
@@ -87,6 +88,22 @@ CDocTemplate* CQuilmaApp::GetDocTemplateAt(int position) const
 
 CDocTemplate* CQuilmaApp::GetBestDocTemplate(LPCTSTR lpszPath)
 {
+    // Every template would take these as foreign files, a diagram's first:
+    // C++ sources open as ".cpp" texts, headers as ".h" texts.
+    if (lpszPath != nullptr)
+    {
+        const char* dot = std::strrchr(lpszPath, '.');
+        const bool slashAfter = dot != nullptr && std::strchr(dot, '/') != nullptr;
+        if (dot != nullptr && !slashAfter)
+        {
+            for (const char* source : {".cc", ".cxx"})
+                if (strcasecmp(dot, source) == 0)
+                    return GetDocTemplateAt(4);
+            for (const char* header : {".hh", ".hpp", ".hxx"})
+                if (strcasecmp(dot, header) == 0)
+                    return GetDocTemplateAt(6);
+        }
+    }
     CDocTemplate* best = nullptr;
     CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
     for (POSITION pos = GetFirstDocTemplatePosition(); pos != nullptr;)

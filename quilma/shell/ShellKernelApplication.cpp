@@ -1,6 +1,7 @@
 #include "quilma/shell/ShellKernelApplication.h"
 
 #include "framework/core/PathUtil.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
@@ -11,12 +12,14 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CopyGraphicalInfo.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/CStdioFileView.h"
 #include "quilma/shell/ShellStrings.h"
 
 #include <strings.h>
@@ -212,4 +215,32 @@ CDocument* ShellKernelApplication::OpenDocumentFile(const CString& path)
     if (project)
         return reinterpret_cast<CDocument*>(std::uintptr_t(0xAA));
     return CQuilmaApp::IsHandledWithoutDocument(document) ? nullptr : document;
+}
+
+void ShellKernelApplication::SaveAndCloseDocuments(const CString& path)
+{
+    CDocTemplate* docTemplate = m_app.GetBestDocTemplate(path);
+    if (docTemplate == nullptr)
+        return;
+    std::vector<CDocument*> open;
+    for (POSITION pos = docTemplate->GetFirstDocPosition(); pos != nullptr;)
+        if (CDocument* document = docTemplate->GetNextDoc(pos); document->GetPathName() == path)
+            open.push_back(document);
+    for (CDocument* document : open)
+    {
+        document->OnSaveDocument(path);
+        document->OnCloseDocument();
+    }
+}
+
+void ShellKernelApplication::ShowClassHeader(CDocument* document, QLMClass* cls)
+{
+    POSITION pos = document != nullptr ? document->GetFirstViewPosition() : nullptr;
+    auto* view = dynamic_cast<CStdioFileView*>(pos != nullptr ? document->GetNextView(pos) : nullptr);
+    if (view == nullptr)
+        return;
+    view->SetOwnerObject(cls);
+    document->OnOpenDocument(document->GetPathName());
+    view->ShowWindow(SW_HIDE);
+    view->ShowWindow(SW_SHOW);
 }

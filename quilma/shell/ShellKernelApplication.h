@@ -47,6 +47,8 @@ public:
     void AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id) override;
     // The document, the marker 0xAA for a project, or null.
     CDocument* OpenDocumentFile(const CString& path) override;
+    void SaveAndCloseDocuments(const CString& path) override;
+    void ShowClassHeader(CDocument* document, QLMClass* cls) override;
 
 private:
     CQuilmaApp& m_app;

@@ -1,45 +1,56 @@
 #include "vexalor/ui/CCobrix.h"
 
-namespace {
-CCobrix::Factory& TheFactory()
+#include "framework/com/ComTypes.h"
+#include "framework/com/DispatchDriver.h"
+
+namespace
 {
-    static CCobrix::Factory factory;
-    return factory;
-}
+const CLSID CLSID_CobrixControl = MakeGUID("{C9460283-3EED-11D0-A647-00A0C91EF7B9}");
 } // namespace
 
-void CCobrix::RegisterFactory(Factory factory) { TheFactory() = std::move(factory); }
+IMPLEMENT_DYNCREATE(CCobrix, CWnd)
 
-BOOL CCobrix::Create(LPCTSTR, DWORD, const RECT& rect, CWnd* pParentWnd, UINT nID)
+BOOL CCobrix::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!TheFactory()) return FALSE;
-    m_pControl = TheFactory()();
-    if (!m_pControl) return FALSE;
-    m_pWindow = m_pControl->CreateWindowIn(pParentWnd, rect, nID);
-    return TRUE;
+    return CreateControl(CLSID_CobrixControl, lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
-CobrixValue CCobrix::Call(long dispid, std::vector<CobrixValue> args)
+BOOL CCobrix::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, CFile*,
+                     BOOL, LPCTSTR)
 {
-    if (!m_pControl) return {};
-    return m_pControl->Invoke(dispid, false, args);
+    return Create(lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
-void CCobrix::Put(long dispid, CobrixValue value)
+void CCobrix::Call(DISPID id)
 {
-    if (m_pControl) m_pControl->Invoke(dispid, true, {std::move(value)});
+    if (HasControl()) InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+}
+
+void CCobrix::PutBool(DISPID id, BOOL b)
+{
+    if (HasControl()) SetProperty(id, VT_BOOL, b);
+}
+
+void CCobrix::SetFileName(LPCTSTR lpszPath)
+{
+    if (HasControl()) SetProperty(9, VT_BSTR, lpszPath ? lpszPath : "");
+}
+
+void CCobrix::GoToLine(long nLine)
+{
+    if (HasControl()) InvokeHelper(22, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, int(nLine));
 }
 
 CString CCobrix::GetLine(long nLine)
 {
-    CobrixValue v = Call(23, {nLine});
-    if (const std::string* s = std::get_if<std::string>(&v)) return CString(s->c_str());
-    return CString();
+    CString text;
+    if (HasControl()) InvokeHelper(23, DISPATCH_METHOD, VT_BSTR, &text, VTS_I4, int(nLine));
+    return text;
 }
 
 BOOL CCobrix::HasLine(long nLine)
 {
-    CobrixValue v = Call(24, {nLine});
-    if (const BOOL* b = std::get_if<BOOL>(&v)) return *b;
-    return FALSE;
+    BOOL result = FALSE;
+    if (HasControl()) InvokeHelper(24, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, int(nLine));
+    return result;
 }

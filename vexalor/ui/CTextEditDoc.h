@@ -2,7 +2,10 @@
 // A C++ source file in a text window. The text lives in the view's editor
 // control; the document only hands the archive to its first view.
 
+#include "framework/core/CString.h"
 #include "framework/ui/CDocument.h"
+
+class CTextEditView;
 
 class CTextEditDoc : public CDocument
 {
@@ -10,4 +13,12 @@ class CTextEditDoc : public CDocument
 public:
     CTextEditDoc() = default;
     void Serialize(CArchive& ar) override;
+    // A save that cannot obtain the text refuses, naming the file, and leaves the file as it was.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Text that differs from what the file held when last read or written asks the save question.
+    BOOL SaveModified() override;
+
+private:
+    CTextEditView* GetTextView();
+    CString m_savedText; // the text as last read or written
 };

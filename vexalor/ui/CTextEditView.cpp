@@ -25,25 +25,33 @@ int CTextEditView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CTextEditView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
-    if (CWnd* w = m_editor.GetControlWindow()) {
-        w->MoveWindow(0, 0, cx, cy);
-        w->Invalidate();
+    if (m_editor.HasControl()) {
+        m_editor.MoveWindow(0, 0, cx, cy);
+        m_editor.Invalidate();
     }
 }
 
 void CTextEditView::GoToLine(int nLine)
 {
     m_editor.GoToLine(nLine);
-    if (CWnd* w = m_editor.GetControlWindow()) w->SetFocus();
+    if (m_editor.HasControl()) m_editor.SetFocus();
 }
 
 void CTextEditView::SerializeText(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        CString text;
-        for (long i = 0; m_editor.HasLine(i); ++i) text += m_editor.GetLine(i);
+        const CString text = GetText();
         if (!text.IsEmpty()) ar.Write(text.GetString(), UINT(text.GetLength()));
     } else if (CFile* file = ar.GetFile()) {
         m_editor.SetFileName(file->GetFilePath());
     }
+}
+
+BOOL CTextEditView::CanGetText() { return m_editor.HasControl() && m_editor.HasLine(0); }
+
+CString CTextEditView::GetText()
+{
+    CString text;
+    for (long i = 0; m_editor.HasLine(i); ++i) text += m_editor.GetLine(i);
+    return text;
 }

@@ -16,6 +16,10 @@ public:
     void GoToLine(int nLine);
     // Storing: the control's lines into the archive; loading: the control reads the archive's file.
     void SerializeText(CArchive& ar);
+    // Whether the control can hand over its text: a control exists and has a line 0
+    // (a load that failed leaves none). The text, when it can.
+    BOOL CanGetText();
+    CString GetText();
     CCobrix& GetEditor() { return m_editor; }
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

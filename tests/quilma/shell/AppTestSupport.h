@@ -46,7 +46,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         CComRegistry::SetPathForTests((dir / "components.ini").string());
-        for (const char* library : {OSTREL_MODULE, KALDRIN_MODULE, PRAXTEL_MODULE, ZELQUAD_MODULE})
+        for (const char* library : {OSTREL_MODULE, KALDRIN_MODULE, COBRIX_MODULE, PRAXTEL_MODULE, ZELQUAD_MODULE})
             ASSERT_EQ(ComRegisterServer(library), S_OK) << library;
         AfxSetAssertHandler([this](const AssertReport& report)
                             { reports.push_back(report.file + ":" + std::to_string(report.line)); });

@@ -6,15 +6,20 @@
 #include "UiFixture.h"
 
 #include "browsefile/vxlpriv.h"
+#include "framework/com/ComClient.h"
+#include "framework/com/ComRegistry.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CrossThreadSend.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/ui/CDocument.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CVexalorApp.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,6 +68,7 @@ protected:
             m_app->ExitInstance();
             m_app.reset();
         }
+        CComRegistry::SetPathForTests("");
         ::unsetenv("MORVENT_STORE_DIR");
         if (!m_savedHome.empty()) ::setenv("HOME", m_savedHome.c_str(), 1);
         if (!m_savedRuntime.empty())
@@ -113,6 +119,23 @@ protected:
         return out;
     }
     CString Title() const { return frame->GetTitle(); }
+    // Registers the source editor component for this test only.
+    void UseEditorComponent()
+    {
+        CComRegistry::SetPathForTests((m_dir / "components.ini").string());
+        ASSERT_EQ(ComRegisterServer(COBRIX_MODULE), S_OK);
+    }
+    // The active window's view and its editor's text widget (null without one).
+    CView* ActiveView() const
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    }
+    QsciScintilla* ActiveEditor() const
+    {
+        CView* view = ActiveView();
+        return view ? view->GetWidget()->findChild<QsciScintilla*>() : nullptr;
+    }
     CBrowserTree& Tree() { return frame->GetBrowser().GetTree(); }
     // The first item whose text equals the text, anywhere in the browser.
     HTREEITEM FindItem(const char* text, HTREEITEM from = nullptr)

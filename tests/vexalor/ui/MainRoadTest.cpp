@@ -8,7 +8,6 @@
 #include "framework/ui/CDockBar.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
-#include "vexalor/ui/CCobrix.h"
 #include "vexalor/ui/CDlgAnalyze.h"
 #include "vexalor/ui/CExportDlg.h"
 #include "vexalor/ui/CFileDlg.h"
@@ -38,27 +37,6 @@ const char* kFixture = "struct Point\n"            // 1
                        "    int Area() const { return m_area; }\n"
                        "    int m_area;\n"
                        "};\n";
-
-// The editor component's stand-in for tests: records every dispatch call.
-struct Recorder : ICobrixControl
-{
-    static std::vector<std::string>& Calls()
-    {
-        static std::vector<std::string> calls;
-        return calls;
-    }
-    CobrixValue Invoke(long dispid, bool bPut, const std::vector<CobrixValue>& args) override
-    {
-        std::string call = (bPut ? "put " : "call ") + std::to_string(dispid);
-        for (const CobrixValue& a : args) {
-            if (const long* l = std::get_if<long>(&a)) call += " " + std::to_string(*l);
-            if (const std::string* s = std::get_if<std::string>(&a)) call += " " + *s;
-        }
-        Calls().push_back(call);
-        return {};
-    }
-    CWnd* CreateWindowIn(CWnd*, const RECT&, UINT) override { return nullptr; }
-};
 
 } // namespace
 
@@ -197,16 +175,17 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
     EXPECT_TRUE(FindItem("operator==") || FindItem("operator ==") || FindItem("operator=="));
 
     // A double click on the class opens its file at the line before the declaration's.
-    Recorder::Calls().clear();
-    CCobrix::RegisterFactory([] { return std::make_unique<Recorder>(); });
+    UseEditorComponent();
     VxlNode* node = Tree().GetNodeOfItem(shape);
     ASSERT_EQ(node->GetLine(), 13u);
     Tree().OpenSource(shape);
-    CCobrix::RegisterFactory(nullptr);
-    const std::vector<std::string>& calls = Recorder::Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "put 9 " + source), calls.end());
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "call 22 12");
+    QsciScintilla* editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    int line = -1, index = -1;
+    editor->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 12);
+    EXPECT_EQ(editor->text(line).toStdString(), "class Shape\n");
+    EXPECT_EQ(editor->text().toStdString(), kFixture);
 }
 
 TEST_F(MainRoad, ExportSendsTheChosenClassesToTheListeningQuilma)

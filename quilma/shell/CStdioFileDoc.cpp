@@ -1,0 +1,59 @@
+#include "quilma/shell/CStdioFileDoc.h"
+
+#include "framework/core/CArchive.h"
+#include "framework/ui/CCmdUI.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CStdioFileView.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/shell/CQuilmaApp.h"
+
+IMPLEMENT_DYNCREATE(CStdioFileDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CStdioFileDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE_PROJECT, OnSaveText)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PROJECT, OnUpdateSaveText)
+END_MESSAGE_MAP()
+
+CStdioFileView* CStdioFileDoc::GetTextView()
+{
+    POSITION pos = GetFirstViewPosition();
+    return dynamic_cast<CStdioFileView*>(GetNextView(pos));
+}
+
+void CStdioFileDoc::Serialize(CArchive& ar)
+{
+    if (CStdioFileView* view = GetTextView())
+        view->SerializeText(ar);
+}
+
+BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString path = lpszPathName != nullptr && *lpszPathName != '\0' ? CString(lpszPathName) : GetPathName();
+    CStdioFileView* view = GetTextView();
+    if (view == nullptr || !view->CanSave())
+        return FALSE;
+    // Writing without the text would replace the file by an empty one.
+    if (!view->CanGetText())
+    {
+        CString text;
+        text.Format("%s was not saved: its text window holds no text to write.", path.GetString());
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (!CDocument::OnSaveDocument(path))
+        return FALSE;
+    // The diagrams that show the method's class have changed with it.
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    QLMProjectEntity* owner = view->GetMethod() != nullptr ? view->GetMethod()->GetOwner() : nullptr;
+    if (view->GetKind() == 1 && app != nullptr && owner != nullptr)
+        if (CObiectGrafic* symbol = app->FindSymbol(owner->GetId()); symbol != nullptr && symbol->GetDocument())
+            symbol->GetDocument()->SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+void CStdioFileDoc::OnSaveText() { OnSaveDocument(nullptr); }
+
+void CStdioFileDoc::OnUpdateSaveText(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

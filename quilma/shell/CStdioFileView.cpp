@@ -1,0 +1,163 @@
+#include "quilma/shell/CStdioFileView.h"
+
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "framework/ui/CCmdUI.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/ModalHook.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMMethodBodyEdit.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+IMPLEMENT_DYNCREATE(CStdioFileView, CView)
+
+BEGIN_MESSAGE_MAP(CStdioFileView, CView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_QLM_EDIT_UNDO, OnEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_UNDO, OnUpdateEditUndo)
+    ON_COMMAND(ID_QLM_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_QLM_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_COPY, OnUpdateAlways)
+    ON_COMMAND(ID_QLM_EDIT_CUT, OnEditCut)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_CUT, OnUpdateWritable)
+    ON_COMMAND(ID_QLM_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_PASTE, OnUpdateWritable)
+    ON_COMMAND(ID_QLM_EDIT_FIND, OnEditFind)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_FIND, OnUpdateAlways)
+    ON_COMMAND(57640, OnEditRepeat)
+    ON_UPDATE_COMMAND_UI(57640, OnUpdateAlways)
+    ON_COMMAND(ID_QLM_EDIT_REPLACE, OnEditReplace)
+    ON_UPDATE_COMMAND_UI(ID_QLM_EDIT_REPLACE, OnUpdateAlways)
+    ON_COMMAND(ID_QLM_FILE_PRINT, OnFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_QLM_FILE_PRINT, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_QLM_FILE_PRINT_PREVIEW, OnUpdateNever)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateNever)
+END_MESSAGE_MAP()
+
+int CStdioFileView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // Without the component the window still opens, empty.
+    if (m_editor.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0))
+        m_editor.SetProperty5(TRUE);
+    m_nKind = 0;
+    m_pMethod = nullptr;
+    return 0;
+}
+
+void CStdioFileView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    if (m_editor.HasControl())
+    {
+        m_editor.MoveWindow(0, 0, cx, cy);
+        m_editor.Invalidate();
+    }
+}
+
+void CStdioFileView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate && pActivateView == this && m_editor.HasControl())
+        m_editor.SetFocus();
+}
+
+void CStdioFileView::OnContextMenu(CWnd*, CPoint pos)
+{
+    if (pos.x == -1 && pos.y == -1)
+    {
+        pos = CPoint(2, 2);
+        ClientToScreen(&pos);
+    }
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_EDIT_POPUP))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (popup != nullptr)
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON, pos.x, pos.y, AfxGetMainWnd());
+}
+
+void CStdioFileView::OnEditReplace()
+{
+    if (m_editor.GetReadOnly())
+    {
+        AfxMessageBox("Sorry,this text is Read-Only");
+        return;
+    }
+    m_editor.Replace();
+}
+
+void CStdioFileView::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_editor.CanUndo()); }
+
+void CStdioFileView::OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_editor.CanRedo()); }
+
+void CStdioFileView::OnUpdateWritable(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_editor.GetReadOnly()); }
+
+void CStdioFileView::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CStdioFileView::OnUpdateNever(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CStdioFileView::SetMethodSource(QLMMethod* method, short kind)
+{
+    m_editor.SetReadOnly(FALSE);
+    m_pMethod = method;
+    m_nKind = kind;
+    m_pOwner = nullptr;
+}
+
+void CStdioFileView::SetOwnerObject(QLMProjectEntity* entity)
+{
+    SetMethodSource(nullptr, 0);
+    m_pOwner = entity;
+}
+
+BOOL CStdioFileView::CanGetText() { return m_editor.HasControl() && m_editor.HasLine(0); }
+
+BOOL CStdioFileView::CanSave()
+{
+    CDocument* document = GetDocument();
+    if (document == nullptr || document->GetTitle().Find("Reverse Engineered") >= 0)
+        return FALSE;
+    if (m_pMethod != nullptr)
+        return m_pMethod->GetBodyTextState() != 2 && !m_pMethod->IsLibraryEntity();
+    return m_pOwner != nullptr && !m_pOwner->IsLibraryEntity();
+}
+
+void CStdioFileView::SerializeText(CArchive& ar)
+{
+    if (!ar.IsStoring())
+    {
+        CFile* file = ar.GetFile();
+        if (file == nullptr)
+            return;
+        const long length = long(file->GetLength());
+        m_editor.SetFileName(file->GetFilePath());
+        if (m_nKind == 1 && m_pMethod != nullptr)
+        {
+            m_editor.SetRange(m_pMethod->GetBodyStart(), m_pMethod->GetBodyEnd());
+            m_editor.SetReadOnly(m_pMethod->GetBodyTextState() == 2);
+            if (m_pMethod->GetBodyTextState() == 4)
+                m_editor.SetReadOnly(TRUE);
+            return;
+        }
+        auto* owner = dynamic_cast<QLMClass*>(m_pOwner);
+        if (owner != nullptr)
+            m_editor.SetRange(owner->GetHeaderOffset(), owner->GetHeaderOffset() + 1);
+        else
+            m_editor.SetRange(length, length);
+        m_editor.SetReadOnly(TRUE);
+        return;
+    }
+    CString text;
+    for (long i = 0; m_editor.HasLine(i); ++i)
+        text += m_editor.GetLine(i);
+    if (m_nKind == 1 && m_pMethod != nullptr && m_pMethod->GetClassName() == "QLMMethod")
+        QLMStoreEditedBody(m_pMethod, text, int(m_editor.GetRangeEnd()));
+    ar.Write(text.GetString(), UINT(text.GetLength()));
+}

@@ -1,0 +1,211 @@
+// The constraint rows of the property pages: the dialog on the current text,
+// the analysis of the text without comments, errors and warnings on one
+// output line each, and the record's state after OK or Cancel.
+#include "KernelTestSupport.h"
+
+#include "quilma/kernel/QLMConstraintPageActions.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+
+namespace
+{
+
+struct DialogScript
+{
+    bool ok = true;
+    std::string typed;        // the text as typed
+    std::string uncommented;  // the same without comments
+    // What the handler did with the dialog.
+    std::vector<std::string> shownTexts;
+    std::vector<std::pair<BOOL, int>> made; // read-only flag, kind
+};
+
+class ScriptedDialog : public IConstraintDialog
+{
+public:
+    explicit ScriptedDialog(DialogScript& script) : m_script(script) {}
+    void SetExpression(const CString& text) override { m_script.shownTexts.emplace_back(text.GetString()); }
+    CString GetExpression() override { return CString(m_script.typed.c_str()); }
+    CString GetExpressionWithoutComments() override { return CString(m_script.uncommented.c_str()); }
+    BOOL RunModal() override { return m_script.ok; }
+
+private:
+    DialogScript& m_script;
+};
+
+class DialogApplication : public RecordingApplication
+{
+public:
+    std::unique_ptr<IConstraintDialog> MakeConstraintDialog(BOOL readOnly, QLMProjectEntity*, int kind) override
+    {
+        script.made.emplace_back(readOnly, kind);
+        return std::make_unique<ScriptedDialog>(script);
+    }
+    void ShowOutputBar() override { ++outputShown; }
+    void AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id) override
+    {
+        output.push_back(std::to_string(kind) + " " + text.GetString() + " " + std::to_string(code) + " " +
+                         std::to_string(id));
+    }
+    DialogScript script;
+    int outputShown = 0;
+    std::vector<std::string> output;
+};
+
+// Answers by the text: "bad..." fails to parse, "two" fails the check on two
+// lines, "warn" passes with a warning, anything else passes.
+class ScriptedAnalysis : public IConstraintAnalysis
+{
+public:
+    BOOL Parse(const CString&, CString&) override { return TRUE; }
+    int TranslateInvariant(QLMClass* cls, const CString& text, CString& message, CString& declarations,
+                           QLMType**) override
+    {
+        analysed.emplace_back(text.GetString());
+        const std::string t = text.GetString();
+        if (t.rfind("bad", 0) == 0)
+            message = "Class invariant: \r\nOCL 12: unexpected end\r\nat column 7";
+        else if (t == "two")
+            message = "OCL 52: no such operation\r\nin self.a.size\r\n";
+        else
+        {
+            if (t == "warn")
+                declarations = "\r\nint nAux;\r\n";
+            cls->GetInvariant()->SetExpression(text);
+            cls->GetInvariant()->SetTranslation("check");
+            return 1;
+        }
+        cls->GetInvariant()->SetExpression(CString());
+        cls->GetInvariant()->SetTranslation(CString());
+        return 0;
+    }
+    BOOL TranslateCondition(QLMMethod* method, BOOL post, const CString& text, CString& error, CString& code,
+                            QLMType**) override
+    {
+        analysed.emplace_back(text.GetString());
+        QLMSemanticInfo* record = post ? method->GetPostcondition() : method->GetPrecondition();
+        if (text.GetString()[0] == 'b')
+        {
+            error = CString(post ? "Postcondition" : "Precondition") + ": \r\nOCL 3: bad\r\nmore";
+            return FALSE;
+        }
+        code = "check";
+        record->SetExpression(text);
+        record->SetTranslation(code);
+        return TRUE;
+    }
+    BOOL CheckValue(const CString&, QLMType*, QLMClass*, QLMProjectEntity*, CString&) override { return TRUE; }
+    int CheckAlternativePath(QLMAssociation*, const CString&, CString&) override { return 1; }
+    std::vector<std::string> analysed;
+};
+
+} // namespace
+
+class ConstraintPageActions : public KernelTest
+{
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        kernel->SetApplication(&app);
+        InstallConstraintAnalysis(&analysis);
+    }
+    void TearDown() override
+    {
+        InstallConstraintAnalysis(nullptr);
+        KernelTest::TearDown();
+    }
+    int Edit(QLMSimpleClass& cls, const std::string& typed, bool ok = true)
+    {
+        app.script.ok = ok;
+        app.script.typed = typed;
+        const std::size_t comment = typed.find("//");
+        app.script.uncommented = typed.substr(0, comment);
+        return EditClassInvariant(&cls, "", 0, nullptr);
+    }
+    DialogApplication app;
+    ScriptedAnalysis analysis;
+};
+
+TEST_F(ConstraintPageActions, ARejectedTextIsKeptForTheNextOpeningAndReportedOnOneLine)
+{
+    QLMSimpleClass cls("C");
+    EXPECT_EQ(Edit(cls, "bad -- x"), 0);
+    EXPECT_EQ(app.output, std::vector<std::string>{"4 Class invariant:  OCL 12: unexpected end 1 1"});
+    EXPECT_EQ(app.outputShown, 1);
+    QLMSemanticInfo* record = cls.GetInvariant();
+    EXPECT_EQ(record->IsValid(), 0);
+    EXPECT_STREQ(record->GetExpression().GetString(), "");
+    EXPECT_STREQ(record->GetTranslation().GetString(), "<eroneus expression>");
+
+    // Reopening shows the rejected text; rejecting it again keeps it once.
+    EXPECT_EQ(Edit(cls, "bad -- x"), 0);
+    EXPECT_EQ(app.script.shownTexts, (std::vector<std::string>{"", "bad -- x"}));
+    EXPECT_EQ(record->GetHistory().GetSize(), 1);
+
+    // Accepted with a comment: the record keeps the comment, the analysis never sees it.
+    EXPECT_EQ(Edit(cls, "self.a > 0 // positive"), 1);
+    EXPECT_EQ(analysis.analysed.back(), "self.a > 0 ");
+    EXPECT_EQ(record->IsValid(), 1);
+    EXPECT_STREQ(record->GetExpression().GetString(), "self.a > 0 // positive");
+    EXPECT_STREQ(record->GetTranslation().GetString(), "check");
+    Edit(cls, "x", false);
+    EXPECT_EQ(app.script.shownTexts.back(), "self.a > 0 // positive");
+}
+
+TEST_F(ConstraintPageActions, OutcomesOfTheAnalysisTable)
+{
+    struct Row
+    {
+        const char* typed;
+        int result;
+        std::vector<std::string> output;
+        int valid;
+    };
+    const Row rows[] = {
+        {"two", 0, {"4 OCL 52: no such operation in self.a.size 1 1"}, 0},
+        {"warn", 1, {"3 int nAux; 2 2"}, 1},
+        {"self.a > 0", 1, {}, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        QLMSimpleClass cls("C");
+        app.output.clear();
+        EXPECT_EQ(Edit(cls, row.typed), row.result);
+        EXPECT_EQ(app.output, row.output);
+        EXPECT_EQ(cls.GetInvariant()->IsValid(), row.valid);
+    }
+}
+
+TEST_F(ConstraintPageActions, CancelChangesNothing)
+{
+    QLMSimpleClass cls("C");
+    Edit(cls, "bad");
+    QLMSemanticInfo* record = cls.GetInvariant();
+    const std::size_t analysed = analysis.analysed.size();
+    EXPECT_EQ(Edit(cls, "self.a > 0", false), 0);
+    EXPECT_EQ(analysis.analysed.size(), analysed);
+    EXPECT_EQ(record->IsValid(), 0);
+    EXPECT_STREQ(record->GetTranslation().GetString(), "<eroneus expression>");
+    EXPECT_STREQ(record->GetLastLine().GetString(), "bad");
+}
+
+TEST_F(ConstraintPageActions, MethodConditionsAndLibraryEntities)
+{
+    QLMSimpleClass cls("C");
+    QLMMethod method("m", "", &cls);
+    app.script.typed = app.script.uncommented = "bad";
+    EXPECT_EQ(EditMethodPrecondition(&method, "", 0, nullptr), 0);
+    EXPECT_EQ(app.output.back(), "4 Precondition:  OCL 3: bad 1 1");
+    app.script.typed = app.script.uncommented = "true";
+    EXPECT_EQ(EditMethodPostcondition(&method, "", 0, nullptr), 1);
+    EXPECT_STREQ(method.GetPostcondition()->GetExpression().GetString(), "true");
+    EXPECT_EQ(method.GetPrecondition()->IsValid(), 0);
+
+    method.SetLibraryFlag(TRUE);
+    EditMethodPostcondition(&method, "", 0, nullptr);
+    EXPECT_EQ(app.script.made,
+              (std::vector<std::pair<BOOL, int>>{{FALSE, 1}, {FALSE, 2}, {TRUE, 2}}));
+}

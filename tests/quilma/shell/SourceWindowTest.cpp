@@ -1,0 +1,237 @@
+// Source-text windows as the user meets them: a class's header shown
+// read-only, a method body edited and saved with Ctrl+S, windows closed, and
+// a save that cannot obtain the text.
+#include "AppTestSupport.h"
+
+#include "framework/ui/CCmdUI.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CChildFrame.h"
+#include "quilma/shell/CStdioFileDoc.h"
+#include "quilma/shell/CStdioFileView.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace
+{
+
+// "Sensor.cpp": two method bodies; "read"'s is bytes 27-37 ("{ return; }" less its last byte).
+const std::string kSource = "#include \"Sensor.h\"\n\nvoid r()\n{ return; }\nvoid w()\n{ }\n";
+
+} // namespace
+
+class SourceWindow : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+    CStdioFileDoc* Open(const fs::path& path)
+    {
+        auto* document = dynamic_cast<CStdioFileDoc*>(app->OpenDocumentFile(path.string().c_str()));
+        AfxPumpMessages();
+        return document;
+    }
+    static CStdioFileView* View(CDocument* document)
+    {
+        POSITION pos = document->GetFirstViewPosition();
+        return dynamic_cast<CStdioFileView*>(document->GetNextView(pos));
+    }
+    static QsciScintilla* Editor(CDocument* document)
+    {
+        CStdioFileView* view = View(document);
+        return view != nullptr ? view->GetWidget()->findChild<QsciScintilla*>() : nullptr;
+    }
+    void CtrlS()
+    {
+        QTest::keyClick(MainFrame()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+        AfxPumpMessages();
+    }
+    BOOL Enabled(UINT id)
+    {
+        CCmdUIState state;
+        state.m_nID = id;
+        state.DoUpdate(MainFrame(), TRUE);
+        return state.m_bEnabled;
+    }
+    // A method whose body is the range of "Sensor.cpp", shown in its window.
+    CStdioFileDoc* OpenBody(QLMMethod& method, const fs::path& path, int start, int end)
+    {
+        method.SetBodyFile(path.string().c_str());
+        method.SetBodyStart(start);
+        method.SetBodyEnd(end);
+        CStdioFileDoc* document = Open(path);
+        if (document == nullptr)
+            return nullptr;
+        View(document)->SetMethodSource(&method, 1);
+        document->OnOpenDocument(path.string().c_str());
+        return document;
+    }
+};
+
+TEST_F(SourceWindow, AClassHeaderIsReadOnlyButCopiesAndCtrlSLeavesItAsItWas)
+{
+    const fs::path header = dir / "Sensor.h";
+    const std::string bytes = "class Sensor\r\n{\r\n};\r\n";
+    WriteBytes(header, bytes);
+    CStdioFileDoc* document = Open(header);
+    ASSERT_NE(document, nullptr);
+    QLMSimpleClass sensor("Sensor");
+    Kernel().GetApplication()->ShowClassHeader(document, &sensor);
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(View(document)->GetOwner(), &sensor);
+    EXPECT_TRUE(editor->isReadOnly());
+
+    EXPECT_FALSE(Enabled(ID_QLM_EDIT_CUT));
+    EXPECT_FALSE(Enabled(ID_QLM_EDIT_PASTE));
+    EXPECT_TRUE(Enabled(ID_QLM_EDIT_COPY));
+    EXPECT_FALSE(Enabled(ID_QLM_FILE_PRINT_PREVIEW));
+    EXPECT_FALSE(Enabled(ID_EDIT_DELETE));
+    MainFrame()->SendMessage(WM_COMMAND, ID_QLM_EDIT_REPLACE);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Sorry,this text is Read-Only"});
+
+    editor->setSelection(0, 0, 0, 5);
+    QTest::keyClick(MainFrame()->GetWidget(), Qt::Key_C, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "class");
+    QTest::keyClicks(editor, "typed");
+    CtrlS();
+    EXPECT_EQ(ReadBytes(header), bytes);
+
+    CString caption;
+    View(document)->GetParentFrame()->GetWindowText(caption);
+    EXPECT_STREQ(caption.GetString(), "Code for Sensor.h");
+}
+
+TEST_F(SourceWindow, AnEditedBodySavedWithCtrlSGoesToTheFileAndTheMethod)
+{
+    const fs::path source = dir / "Sensor.cpp";
+    WriteBytes(source, kSource);
+    QLMMethod method("r");
+    const int start = int(kSource.find("{ return; }"));
+    CStdioFileDoc* document = OpenBody(method, source, start, start + 11);
+    ASSERT_NE(document, nullptr);
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_TRUE(Enabled(ID_QLM_EDIT_PASTE));
+
+    // Typed before the body: refused; inside it: kept.
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    QTest::keyClicks(editor, "x");
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 2));
+    QTest::keyClicks(editor, "int n = 0; ");
+    CtrlS();
+    std::string expected = kSource;
+    expected.insert(std::size_t(start + 2), "int n = 0; ");
+    EXPECT_EQ(ReadBytes(source), expected);
+    EXPECT_EQ(method.GetBodyEnd(), start + 22);
+    EXPECT_STREQ(method.GetBody()->GetExpression().GetString(), "{ int n = 0; return; }");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SourceWindow, TextsThatMayNotBeSavedAreNot)
+{
+    const fs::path source = dir / "Sensor.cpp";
+    struct Case
+    {
+        const char* name;
+        short state;        // the method's code origin
+        const char* title;  // the document's title, when set
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"imported by the analyser", 2, nullptr, true},
+        {"reverse engineered", 0, "Reverse Engineered Sensor.cpp", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(source, kSource);
+        QLMMethod method("r");
+        method.SetBodyTextState(c.state);
+        const int start = int(kSource.find("{ return; }"));
+        CStdioFileDoc* document = OpenBody(method, source, start, start + 11);
+        ASSERT_NE(document, nullptr);
+        if (c.title != nullptr)
+            document->SetTitle(c.title);
+        QsciScintilla* editor = Editor(document);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->isReadOnly(), c.readOnly);
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 2));
+        QTest::keyClicks(editor, "zz");
+        CtrlS();
+        EXPECT_EQ(ReadBytes(source), kSource);
+        document->OnCloseDocument();
+    }
+}
+
+TEST_F(SourceWindow, ClosingAnEditedBodyWindowWritesItBackAndHidesIt)
+{
+    const fs::path source = dir / "Sensor.cpp";
+    WriteBytes(source, kSource);
+    QLMMethod method("r");
+    const int start = int(kSource.find("{ return; }"));
+    CStdioFileDoc* document = OpenBody(method, source, start, start + 11);
+    ASSERT_NE(document, nullptr);
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 1));
+    QTest::keyClicks(editor, "/*c*/");
+    CFrameWnd* frame = View(document)->GetParentFrame();
+    frame->SendMessage(WM_CLOSE);
+    AfxPumpMessages();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    std::string expected = kSource;
+    expected.insert(std::size_t(start + 1), "/*c*/");
+    EXPECT_EQ(ReadBytes(source), expected);
+}
+
+TEST_F(SourceWindow, WithoutTheComponentCtrlSSaysSoAndLeavesTheFileAsItWas)
+{
+    CComRegistry::SetPathForTests((dir / "empty-components.ini").string());
+    const fs::path source = dir / "Sensor.cpp";
+    WriteBytes(source, kSource);
+    QLMMethod method("r");
+    CStdioFileDoc* document = OpenBody(method, source, 0, 5);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Editor(document), nullptr);
+    CtrlS();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(source.string()), std::string::npos) << Messages()[0];
+    EXPECT_EQ(ReadBytes(source), kSource);
+}
+
+TEST_F(SourceWindow, CppFilesOfOtherExtensionsOpenAsTextWindows)
+{
+    const struct
+    {
+        const char* name;
+        UINT templateResource;
+    } rows[] = {
+        {"a.cc", IDR_TEXT_CPP}, {"a.cxx", IDR_TEXT_CPP}, {"a.hh", IDR_TEXT_H}, {"a.hpp", IDR_TEXT_H},
+        {"a.hxx", IDR_TEXT_H},  {"a.cpp", IDR_TEXT_CPP}, {"a.h", IDR_TEXT_H},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        WriteBytes(dir / row.name, "int a;\n");
+        CDocTemplate* chosen = app->GetBestDocTemplate((dir / row.name).string().c_str());
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->GetResourceID(), row.templateResource);
+        CStdioFileDoc* document = Open(dir / row.name);
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(Editor(document), nullptr);
+        EXPECT_EQ(Editor(document)->text().toStdString(), "int a;\n");
+        document->OnCloseDocument();
+    }
+}

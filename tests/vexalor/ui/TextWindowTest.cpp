@@ -1,0 +1,149 @@
+// The analyser's text windows as a user meets them: a file opened, typed
+// into and saved with Ctrl+S, closed with and without edits; a save that
+// cannot obtain the text leaves the file as it was.
+#include "AppFixture.h"
+
+#include "vexalor/ui/CTextEditDoc.h"
+#include "vexalor/ui/CTextEditView.h"
+
+#include <QTest>
+
+namespace {
+
+struct LineEndCase
+{
+    const char* name;
+    std::string bytes;    // the file
+    std::string expected; // after "X" typed at the start of line index 1 and Ctrl+S
+};
+
+const LineEndCase kLineEnds[] = {
+    {"crlf", "one\r\ntwo\r\nthree\r\n", "one\r\nXtwo\r\nthree\r\n"},
+    {"lf", "one\ntwo\nthree\n", "one\nXtwo\nthree\n"},
+    {"no final end", "one\ntwo\nthree", "one\nXtwo\nthree"},
+    {"latin-1 byte", "caf\xe9\n\xe9t\xe9\n", "caf\xe9\nX\xe9t\xe9\n"},
+    {"nul", std::string("a\0b\nc\0d\n", 8), std::string("a\0b\nXc\0d\n", 9)},
+    {"mixed ends", "one\r\ntwo\nthree\r\n", "one\r\nXtwo\nthree\r\n"},
+};
+
+} // namespace
+
+class TextWindow : public VexalorAppTest
+{
+protected:
+    CTextEditDoc* Open(const std::string& path)
+    {
+        auto* doc = dynamic_cast<CTextEditDoc*>(m_app->OpenDocumentFile(path.c_str()));
+        AfxPumpMessages();
+        return doc;
+    }
+    void CtrlS() { QTest::keyClick(frame->GetWidget(), Qt::Key_S, Qt::ControlModifier); }
+    // Types into the editor at (line, index) as the keyboard does.
+    void TypeAt(int line, int index, const char* text)
+    {
+        QsciScintilla* editor = ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setCursorPosition(line, index);
+        QTest::keyClicks(editor, text);
+    }
+};
+
+TEST_F(TextWindow, WithoutTheComponentCtrlSRefusesAndLeavesTheFileAsItWas)
+{
+    const std::string path = Write("kept.cpp", "int kept;\n");
+    ASSERT_NE(Open(path), nullptr);
+    ASSERT_EQ(ActiveEditor(), nullptr);
+    CtrlS();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(path), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Read(path), "int kept;\n");
+}
+
+TEST_F(TextWindow, AfterAFailedLoadCtrlSRefusesAndLeavesTheFileAsItWas)
+{
+    UseEditorComponent();
+    const std::string path = Write("kept.cpp", "int kept;\n");
+    ASSERT_NE(Open(path), nullptr);
+    auto* view = dynamic_cast<CTextEditView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    // The control is asked to load a file it cannot read: it then holds no line.
+    view->GetEditor().SetFileName((m_dir / "gone.cpp").c_str());
+    EXPECT_FALSE(view->GetEditor().HasLine(0));
+    CtrlS();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(path), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Read(path), "int kept;\n");
+}
+
+TEST_F(TextWindow, AOneLineEditSavedChangesOnlyThatLine)
+{
+    UseEditorComponent();
+    for (const LineEndCase& c : kLineEnds) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("edit.cpp", c.bytes);
+        CTextEditDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        TypeAt(1, 0, "X");
+        CtrlS();
+        EXPECT_EQ(Read(path), c.expected);
+        EXPECT_TRUE(Messages().empty());
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(TextWindow, EnterInsertsTheFilesOwnLineEnd)
+{
+    UseEditorComponent();
+    for (const char* eol : {"\r\n", "\n"}) {
+        const std::string path = Write("enter.cpp", std::string("ab") + eol);
+        CTextEditDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        QsciScintilla* editor = ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setCursorPosition(0, 1);
+        QTest::keyClick(editor, Qt::Key_Return);
+        CtrlS();
+        EXPECT_EQ(Read(path), std::string("a") + eol + "b" + eol);
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(TextWindow, TypedTextSavedWithCtrlSIsThereWhenTheFileIsReopened)
+{
+    UseEditorComponent();
+    const std::string path = Write("round.cpp", "int a;\n");
+    CTextEditDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    TypeAt(0, 0, "static ");
+    CtrlS();
+    doc->OnCloseDocument();
+    ASSERT_NE(Open(path), nullptr);
+    ASSERT_NE(ActiveEditor(), nullptr);
+    EXPECT_EQ(ActiveEditor()->text().toStdString(), "static int a;\n");
+}
+
+TEST_F(TextWindow, ClosingAfterEditsAsksToSaveAndNoKeepsTheFile)
+{
+    UseEditorComponent();
+    const std::string path = Write("ask.cpp", "int a;\n");
+    CTextEditDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    // Unchanged: no question.
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(Messages().empty());
+
+    TypeAt(0, 0, "x");
+    answers = {IDCANCEL, IDNO};
+    EXPECT_FALSE(doc->SaveModified()); // Cancel keeps the window open
+    EXPECT_TRUE(doc->SaveModified());  // No closes without writing
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to ask.cpp?", "Save changes to ask.cpp?"}));
+    EXPECT_EQ(Read(path), "int a;\n");
+
+    answers = {IDYES};
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_EQ(Read(path), "xint a;\n");
+    // Once written the text is no longer new.
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_EQ(Messages().size(), 3u);
+}

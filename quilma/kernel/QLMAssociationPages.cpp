@@ -58,6 +58,8 @@ int Bind(CObjectWithProperties* object, const char*, INT_PTR number, _QLMPropert
 _QLMPropertiesPage* QLMAssociation::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     QLMSimpleClass* linked = GetAssociationClass();
     if (linked != nullptr)
@@ -81,6 +83,8 @@ _QLMPropertiesPage* QLMAssociation::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMTypeRelation::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     AddViewSettings(this, properties);
     return page;
 }
@@ -93,6 +97,8 @@ _QLMPropertiesPage* QLMInheritance::FillProperties(_QLMProperties* properties)
         return GetBindings().Lookup(argument, bound) ? bound : nullptr;
     };
     _QLMPropertiesPage* page = QLMTypeRelation::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     auto* parent = dynamic_cast<QLMTemplateClass*>(GetTarget());
     auto* child = dynamic_cast<QLMTemplateClass*>(GetSource());
     if (parent == nullptr || child == nullptr)

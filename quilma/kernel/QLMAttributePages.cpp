@@ -74,6 +74,8 @@ int NewParameter(CObjectWithProperties* object, const char*, INT_PTR, _QLMProper
 _QLMPropertiesPage* QLMAttribute::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMMember::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     const bool derived = IsDerived() != 0;
     page->AddProperty("Default value", ExpressionOf(GetInitialValue()), 0, ChangeDefaultValue, Kind::Edit,

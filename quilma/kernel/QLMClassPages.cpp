@@ -126,6 +126,8 @@ void QLMClass::SetInheritedVisibility(int shown)
 _QLMPropertiesPage* QLMInheritableType::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     page->AddProperty("Abstract", "", GetAbstract(), ChangeAbstract, Kind::BoolComboBox, LibState(this));
     return page;
 }
@@ -133,6 +135,8 @@ _QLMPropertiesPage* QLMInheritableType::FillProperties(_QLMProperties* propertie
 _QLMPropertiesPage* QLMClass::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMInheritableType::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     const bool library = IsLibraryEntity();
 

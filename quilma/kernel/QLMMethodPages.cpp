@@ -59,6 +59,8 @@ void AddFlagRow(_QLMPropertiesPage* page, const char* label, int value, Property
 _QLMPropertiesPage* QLMMethod::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMMember::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     const bool constructor = GetName().IsEmpty();
     const bool destructor = GetName() == "~";

@@ -46,6 +46,8 @@ void AddListRow(_QLMPropertiesPage* page, QLMProjectEntity* owner, const char* l
 _QLMPropertiesPage* QLMModule::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     _QLMPropertyStruct* visibility =
         page->AddProperty("Visibility", "", GetVisibility(), ChangeVisibility, Kind::ComboBox, LibState(this));
     visibility->AddComboItem("Interface", 1);
@@ -85,6 +87,8 @@ _QLMPropertiesPage* QLMModule::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMBasicModule::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMModule::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     AddListRow(page, this, "Defined std.types", GetStandardTypes(), [](QLMStandardType* t) { return t->GetName(); });
     AddListRow(page, this, "Defined classes", GetClasses(), [](QLMClass* c) { return c->GetName(); });
     AddListRow(page, this, "Defined inst.classes", GetInstantiatedClasses(),
@@ -95,6 +99,8 @@ _QLMPropertiesPage* QLMBasicModule::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMComposedModule::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMModule::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     AddListRow(page, this, "Contained modules", GetSubModules(), [](QLMModule* m) { return m->GetName(); });
     return page;
 }
@@ -102,6 +108,8 @@ _QLMPropertiesPage* QLMComposedModule::FillProperties(_QLMProperties* properties
 _QLMPropertiesPage* QLMModuleUse::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     QLMDiagramEntity* client = GetSource();
     QLMDiagramEntity* server = GetTarget();

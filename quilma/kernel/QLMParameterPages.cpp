@@ -18,6 +18,8 @@ int ChangeDefaultValue(CObjectWithProperties* object, const char* text, INT_PTR,
 _QLMPropertiesPage* QLMParameter::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProperty::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     QLMSemanticInfo* value = GetDefaultValue();
     page->AddProperty("Default value", value != nullptr ? value->GetExpression() : CString(), 0, ChangeDefaultValue,
                       PropertyEditorKind::Edit, LibState(this));

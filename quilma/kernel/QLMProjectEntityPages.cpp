@@ -93,7 +93,7 @@ _QLMPropertiesPage* QLMProjectEntity::FillProperties(_QLMProperties* properties)
         name = (name == "~" ? CString("~") : CString()) + (owner != nullptr ? owner->GetName() : CString());
         nameState = State::Grayed;
     }
-    else if (GetClassName() == "QLMAssociation" && static_cast<QLMAssociation*>(this)->GetAssociationClass() != nullptr)
+    else if (IsA("QLMAssociation") && static_cast<QLMAssociation*>(this)->GetAssociationClass() != nullptr)
         nameState = State::Grayed;
     page->AddProperty("Name", name, 0, ChangeName, Kind::Edit, nameState);
     page->AddProperty("Description", GetDescription(), 0, ChangeDescription, Kind::Edit, lib);
@@ -122,6 +122,8 @@ _QLMPropertiesPage* QLMProjectEntity::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMProject::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int libBlack = LibState(this, State::Black);
     // The attached Visual C++ project's ClassWizard place; none is attached here.
     page->AddProperty("CLW path", "", 0, nullptr, Kind::Edit, libBlack);
@@ -132,6 +134,8 @@ _QLMPropertiesPage* QLMProject::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMProperty::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     if (IsStructor(this))
         return page;
     const int lib = LibState(this);
@@ -150,6 +154,8 @@ _QLMPropertiesPage* QLMProperty::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMMember::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProperty::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     _QLMPropertyStruct* access = page->AddProperty("Access", "", GetAccess(), ChangeNumber<11>, Kind::ComboBox, lib);
     access->AddComboItem("Public", 0);

@@ -132,6 +132,8 @@ void AddChoices(_QLMPropertyStruct* row, std::initializer_list<std::pair<const c
 _QLMPropertiesPage* QLMRole::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     auto* association = dynamic_cast<QLMAssociation*>(GetOwner());
     QLMDiagramEntity* towards = association != nullptr ? association->GetTarget() : nullptr;

@@ -161,6 +161,8 @@ int ChangeActualArgument(CObjectWithProperties* object, const char* text, INT_PT
 _QLMPropertiesPage* QLMTemplateClass::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMClass::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     _QLMPropertiesPage* formals = properties->AddPage("Formal arguments");
     formals->AddProperty("New formal", MakeDefaultFormalName(), 0, NewFormal, Kind::Link, lib);
@@ -174,6 +176,8 @@ _QLMPropertiesPage* QLMTemplateClass::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMDummyType::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     QLMTemplateClass* generic = GetOwnerTemplate();
     page->AddProperty("Owner", generic != nullptr ? generic->GetName() : CString(), NumberOf(generic), LinkCallback,
@@ -195,6 +199,8 @@ _QLMPropertiesPage* QLMDummyType::FillProperties(_QLMProperties* properties)
 _QLMPropertiesPage* QLMInstantiatedClass::FillProperties(_QLMProperties* properties)
 {
     _QLMPropertiesPage* page = QLMProjectEntity::FillProperties(properties);
+    if (page == nullptr)
+        return nullptr;
     const int lib = LibState(this);
     QLMTemplateClass* generic = GetTemplateClass();
     page->AddProperty("Template class", generic != nullptr ? generic->GetName() : CString(), NumberOf(generic),

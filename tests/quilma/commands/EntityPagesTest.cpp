@@ -3,9 +3,13 @@
 
 #include "PageTestSupport.h"
 
+#include "framework/core/Assert.h"
+
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMTemplateClass.h"
@@ -297,4 +301,101 @@ TEST_F(PageTest, ViewSettingsOnlyWhileDrawn)
     EXPECT_EQ(PageNames().back(), "View settings");
     Show(Total());
     EXPECT_EQ(PageNames().back(), "Parameters") << "members have no settings of their own";
+}
+
+TEST_F(PageTest, ThePageTextOfAParameterByteForByte)
+{
+    Show(Get<QLMProjectEntity>(amountId));
+    EXPECT_EQ(std::string(properties().GetText().GetString()),
+              "Parameter properties#{#Name\\Edit\\Enable#Description\\Edit\\Enable#Owner\\Link\\Enable#"
+              "Stereotype\\ComboBox\\Enable#Type\\ComboBox\\Enable#Constant\\BoolComboBox\\Enable#"
+              "Pointer\\BoolComboBox\\Enable#Reference\\BoolComboBox\\Enable#Default value\\Edit\\Enable#}#");
+    EXPECT_EQ(std::string(Row(0, "Stereotype")->GetChoicesText().GetString()), "<none>");
+    EXPECT_EQ(std::string(Row(0, "Owner")->GetText().GetString()), "pay");
+}
+
+TEST_F(PageTest, FutureTypeOnlyWhileUndefined)
+{
+    Total()->SetType(Project()->GetUndefinedType());
+    Total()->SetFutureType("Money");
+    Show(Total());
+    const Texts rows = Rows(0);
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_EQ(rows[4], "Type|ComboBox|Enable");
+    EXPECT_EQ(rows[5], "Future type|Edit|Enable");
+    EXPECT_EQ(rows[6], "Constant|BoolComboBox|Enable");
+    EXPECT_EQ(std::string(Row(0, "Future type")->GetText().GetString()), "Money");
+    Edit(0, "Type", "Integer");
+    Show(Total());
+    EXPECT_EQ(Row(0, "Future type"), nullptr);
+}
+
+TEST_F(PageTest, AnAssociationWithItsClassNeitherRenamesNorTranslates)
+{
+    const QLMKERNELID linkClass = kernel->AddClass(shopId, 0, "Line");
+    ASSERT_NE(kernel->CreateAssociationClass(Association(), Get<QLMSimpleClass>(linkClass), Get<QLMBasicModule>(shopId)),
+              0u);
+    Show(Association());
+    EXPECT_EQ(Row(0, "Name")->GetState(), PropertyState::Grayed);
+    ASSERT_NE(Row(0, "Associated class"), nullptr);
+    EXPECT_EQ(std::string(Row(0, "Associated class")->GetText().GetString()), "Line");
+    EXPECT_EQ(Row(0, "Translate as attribute"), nullptr);
+    Show(Get<QLMSimpleClass>(linkClass));
+    ASSERT_NE(Row(0, "Owned association"), nullptr) << Dump(0);
+}
+
+TEST_F(PageTest, GenericPagesOfInheritancesAndInstantiations)
+{
+    const QLMKERNELID parentId = kernel->AddClass(shopId, 1, "Seq");
+    const QLMKERNELID childId = kernel->AddClass(shopId, 1, "List");
+    auto* parent = Get<QLMTemplateClass>(parentId);
+    auto* child = Get<QLMTemplateClass>(childId);
+    ASSERT_NE(parent->CreateNamedFormalArgument("K", 0, "", ""), nullptr);
+    ASSERT_NE(child->CreateNamedFormalArgument("V", 0, "", ""), nullptr);
+    const QLMKERNELID inheritanceId = kernel->AddInheritance(childId, parentId).first;
+    ASSERT_NE(inheritanceId, 0u);
+    Show(Get<QLMProjectEntity>(inheritanceId));
+    const Texts rows = Rows(0);
+    const int formals = int(parent->GetFormalArguments().GetSize());
+    ASSERT_EQ(int(rows.size()), 4 + formals) << Dump(0);
+    // One row per parent argument, all offering the child's arguments.
+    const CString childChoices = properties().GetProperty(0, 4)->GetChoicesText();
+    for (int i = 0; i < formals; ++i)
+    {
+        EXPECT_EQ(rows[std::size_t(4 + i)],
+                  std::string(parent->GetFormalArguments()[i]->GetName().GetString()) + "|ComboBox|Enable");
+        EXPECT_EQ(properties().GetProperty(0, 4 + i)->GetChoicesText(), childChoices);
+    }
+    std::string expected;
+    for (int i = 0; i < int(child->GetFormalArguments().GetSize()); ++i)
+        expected += (i > 0 ? "\\" : "") + std::string(child->GetFormalArguments()[i]->GetName().GetString());
+    EXPECT_EQ(std::string(childChoices.GetString()), expected);
+    // Binding "K" to "V" is stored, without a command.
+    const int undoCount = manager->GetUndoCount();
+    Edit(0, "K", "V");
+    auto* inheritance = Get<QLMInheritance>(inheritanceId);
+    QLMDummyType* bound = nullptr;
+    ASSERT_TRUE(inheritance->GetBindings().Lookup(parent->FindFormalArgumentByName("K"), bound));
+    EXPECT_EQ(bound, child->FindFormalArgumentByName("V"));
+    EXPECT_EQ(manager->GetUndoCount(), undoCount);
+
+    const QLMKERNELID instanceId = kernel->InstantiateTemplate(shopId, parentId).first;
+    ASSERT_NE(instanceId, 0u);
+    Show(Get<QLMProjectEntity>(instanceId));
+    EXPECT_EQ(PageNames(), Texts({"Derived class properties"}));
+    const Texts instance = Rows(0);
+    ASSERT_EQ(int(instance.size()), 5 + formals) << Dump(0);
+    EXPECT_EQ(instance[4], "Template class|Link|Enable");
+    EXPECT_EQ(instance[5], std::string(parent->GetFormalArguments()[0]->GetName().GetString()) + "|ComboBox|Enable");
+    EXPECT_EQ(Row(0, "K") != nullptr ? Row(0, "K")->GetChoicesText().Find("Seq") : -2, -1)
+        << "the template itself is no candidate";
+}
+
+TEST_F(PageTest, WithoutASetNoEntityFillsAnything)
+{
+    CAssertCapture capture;
+    for (QLMProjectEntity* entity : std::initializer_list<QLMProjectEntity*>{
+             Order(), Total(), Pay(), Association(), Association()->GetServerRole(), Get<QLMModule>(shopId)})
+        EXPECT_EQ(entity->FillProperties(nullptr), nullptr) << entity->GetName().GetString();
+    EXPECT_EQ(capture.Count(), 6u);
 }

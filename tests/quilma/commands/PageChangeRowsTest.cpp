@@ -8,6 +8,8 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <functional>
 
@@ -337,4 +339,85 @@ TEST_F(PageChangeTest, AQualifierRenamedThenRemovedStaysAliveForTheUndo)
     EXPECT_EQ(std::string(qualifier->GetName().GetString()), "p1");
     ASSERT_TRUE(manager->Redo());
     EXPECT_EQ(std::string(qualifier->GetName().GetString()), "key");
+}
+
+// The text dialog answers OK with `answer`, or Cancel when it is empty.
+class ScriptedTextDialog : public IKernelDialogs
+{
+public:
+    int EditLiterals(QLMEnumeratedType*) override { return 0; }
+    int EditRange(QLMSubdomainType*) override { return 0; }
+    int EditText(BOOL readOnly, const CString& title, CString& text) override
+    {
+        asked.push_back(std::string(title.GetString()) + (readOnly ? " read-only" : "") + " [" + text.GetString() +
+                        "]");
+        if (answer.empty())
+            return 0;
+        text = answer.c_str();
+        return 1;
+    }
+    std::string answer;
+    std::vector<std::string> asked;
+};
+
+TEST_F(PageChangeTest, TheAttributeBodyIsEditedInTheTextDialogWithoutAnUndoEntry)
+{
+    ScriptedTextDialog dialog;
+    kernel->SetDialogs(&dialog);
+    Total()->SetDerived(TRUE);
+    Total()->GetBody()->SetExpression("price");
+    const int undoCount = manager->GetUndoCount();
+    Show(Total());
+    dialog.answer = "price*2";
+    EXPECT_EQ(Edit(0, "Body", "price"), "price");
+    EXPECT_EQ(std::string(Total()->GetBody()->GetExpression().GetString()), "price*2");
+    dialog.answer.clear();
+    Show(Total());
+    EXPECT_EQ(Edit(0, "Body", "price*2"), "price*2") << "Cancel keeps the text";
+    EXPECT_EQ(std::string(Total()->GetBody()->GetExpression().GetString()), "price*2");
+    EXPECT_EQ(dialog.asked, (std::vector<std::string>{"total body [price]", "total body [price*2]"}));
+    EXPECT_EQ(manager->GetUndoCount(), undoCount);
+    kernel->SetDialogs(nullptr);
+}
+
+TEST_F(PageChangeTest, AStereotypeReachesTheCommandAsItself)
+{
+    StereotypeManager* stereotypes = StereotypeManager::GetInstance();
+    auto* stereotype = new Stereotype();
+    stereotype->SetKind(stereotypes->GetKindOf(Order()));
+    stereotype->SetName("entity");
+    CObList list;
+    list.AddTail(stereotype);
+    ASSERT_TRUE(stereotypes->AddStereotypes(&list));
+    Show(Order());
+    EXPECT_EQ(std::string(Row(0, "Stereotype")->GetChoicesText().GetString()), "<none>\\entity");
+    const CString name = "entity";
+    Edit(0, "Stereotype", name.GetString());
+    ASSERT_NE(Order()->GetStereotype(), nullptr);
+    EXPECT_EQ(Order()->GetStereotype(), stereotype);
+    EXPECT_EQ(UndoText(), "changing stereotype");
+    Show(Order());
+    Edit(0, "Stereotype", "<none>");
+    EXPECT_EQ(Order()->GetStereotype(), nullptr);
+}
+
+TEST_F(PageChangeTest, TranslationRowsHandTheirCommandsToTheManager)
+{
+    // A basic type is refused with the command's own message.
+    Show(Total());
+    const int undoCount = manager->GetUndoCount();
+    Edit(0, "Translate to association", "");
+    EXPECT_EQ(manager->GetUndoCount(), undoCount);
+    ASSERT_FALSE(ports.output.lines.empty());
+    EXPECT_EQ(ports.output.lines.back().text, "Can not translate to association to a basic type!");
+
+    // A class-typed attribute becomes an association (no diagram is open:
+    // it is made without a line); undo brings the attribute back.
+    const QLMKERNELID itemRef = kernel->AddAttributeTyped("item", "Item", orderId);
+    Show(Get<QLMProjectEntity>(itemRef));
+    Edit(0, "Translate to association", "");
+    EXPECT_EQ(UndoText(), "attribute as association");
+    EXPECT_EQ(Order()->FindAttributeByName("item"), nullptr);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_NE(Order()->FindAttributeByName("item"), nullptr);
 }

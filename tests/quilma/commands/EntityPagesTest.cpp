@@ -387,8 +387,10 @@ TEST_F(PageTest, GenericPagesOfInheritancesAndInstantiations)
     ASSERT_EQ(int(instance.size()), 5 + formals) << Dump(0);
     EXPECT_EQ(instance[4], "Template class|Link|Enable");
     EXPECT_EQ(instance[5], std::string(parent->GetFormalArguments()[0]->GetName().GetString()) + "|ComboBox|Enable");
-    EXPECT_EQ(Row(0, "K") != nullptr ? Row(0, "K")->GetChoicesText().Find("Seq") : -2, -1)
-        << "the template itself is no candidate";
+    ASSERT_NE(Row(0, "K"), nullptr);
+    const std::string choices = std::string("\\") + Row(0, "K")->GetChoicesText().GetString() + "\\";
+    EXPECT_EQ(choices.find("\\Seq\\"), std::string::npos) << "the template itself is no candidate: " << choices;
+    EXPECT_NE(choices.find("\\Item\\"), std::string::npos) << choices;
 }
 
 TEST_F(PageTest, WithoutASetNoEntityFillsAnything)

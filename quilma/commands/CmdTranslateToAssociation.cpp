@@ -36,7 +36,7 @@ CmdTranslateToAssociation::CmdTranslateToAssociation(QLMAttribute* attribute, IG
     auto* typeSymbol = dynamic_cast<CNod*>(FindSymbol(type->GetId()));
     m_description = attribute->GetDescription();
     manager.BeginMacro();
-    const bool classShown = classSymbol != nullptr && document->IndexOf(classSymbol) >= 0;
+    const bool classShown = classSymbol != nullptr && document != nullptr && document->IndexOf(classSymbol) >= 0;
     if (classShown && (typeSymbol == nullptr || document->IndexOf(typeSymbol) < 0))
     {
         // A reference box of the type beside the class's box.

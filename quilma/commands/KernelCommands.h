@@ -32,6 +32,14 @@ public:
     // lowered directly.
     void QuitUsing(QLMModule* client, QLMKERNELID server) override;
 
+    int ChangeValue(QLMProjectEntity* entity, int code, INT_PTR value) override;
+    int ChangeText(QLMProjectEntity* entity, int code, const CString& text) override;
+    QLMKERNELID GetLastChangeError() override { return m_lastChangeError; }
+    int NewAttribute(QLMClass* cls) override;
+    int NewMethod(QLMClass* cls) override;
+    int TranslateToAssociation(QLMAttribute* attribute) override;
+    int TranslateToAttribute(QLMAssociation* association) override;
+
 private:
     // Execute's result; a refused command is freed.
     int Run(CmdCommand* command);
@@ -40,6 +48,10 @@ private:
         return make && entity != nullptr ? Run(make(entity)) : 0;
     }
 
+    // Runs a change command, keeping its error code when it is refused.
+    int RunChange(CmdCommand* command);
+
     CommandManager& m_manager;
     DeleteCommandFactory m_factory;
+    QLMKERNELID m_lastChangeError = 0;
 };

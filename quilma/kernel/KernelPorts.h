@@ -12,6 +12,9 @@
 
 class CDocument;
 class CObiectGrafic;
+class _QLMProperties;
+class _QLMPropertiesPage;
+class QLMAssociation;
 class QLMClass;
 class QLMProperty;
 class QLMAssociationClass;
@@ -176,6 +179,13 @@ public:
     virtual BOOL ShowDiagramWindow(QLMKERNELID /*id*/) { return FALSE; }
     // The properties window shows no object, at once (a library's object may go).
     virtual void ClearPropertiesWindow() {}
+    // Adds to the set the "View settings" page of the symbol that FindSymbol
+    // found for the entity; null when the symbol's kind has none.
+    virtual _QLMPropertiesPage* AddViewSettingsPage(CObiectGrafic* /*symbol*/, QLMProjectEntity* /*entity*/,
+                                                    _QLMProperties* /*properties*/)
+    {
+        return nullptr;
+    }
 
     // ---- the output window and message boxes of the checks and clean-ups
     virtual void ClearOutput() {}
@@ -326,6 +336,25 @@ public:
     // The base changes them at once.
     virtual int SetFutureType(QLMProperty* property, const CString& name);
     virtual int SetPropertyType(QLMProperty* property, QLMType* type);
+
+    // ---- the edits of the property pages, each answering Execute's result
+    // The change command of the class the code belongs to (CmdChgProjectEntity
+    // 0-2, CmdChgInheritableType 3, CmdChgClass 4, CmdChgProperty 6-10,
+    // CmdChgMember 11-14, CmdChgAttribute 15-16, CmdChgMethod 17-18,
+    // CmdChgParameter 19, CmdChgRole 20-27, CmdChgAssociation 28-29,
+    // CmdChgModule 30), built in its value or its text form.
+    virtual int ChangeValue(QLMProjectEntity* /*entity*/, int /*code*/, INT_PTR /*value*/) { return 0; }
+    virtual int ChangeText(QLMProjectEntity* /*entity*/, int /*code*/, const CString& /*text*/) { return 0; }
+    // The error code of the last change Execute refused; 0 after one it ran.
+    virtual QLMKERNELID GetLastChangeError() { return 0; }
+    // CmdNewAttribute and CmdNewMethod with the class and show flag 1.
+    virtual int NewAttribute(QLMClass* /*cls*/) { return 0; }
+    virtual int NewMethod(QLMClass* /*cls*/) { return 0; }
+    // CmdTranslateToAssociation with the first open class diagram that shows
+    // the attribute's class (none when no diagram does); CmdTranslateToAttribute
+    // with the association's line and the first class diagram that shows it.
+    virtual int TranslateToAssociation(QLMAttribute* /*attribute*/) { return 0; }
+    virtual int TranslateToAttribute(QLMAssociation* /*association*/) { return 0; }
 };
 
 // The definition sheets of enumerated and subdomain types, shown modally:
@@ -336,6 +365,9 @@ public:
     virtual ~IKernelDialogs() = default;
     virtual int EditLiterals(QLMEnumeratedType* type) = 0;
     virtual int EditRange(QLMSubdomainType* type) = 0;
+    // The modal text dialog (DLGTextDialog) with the title and the text,
+    // read-only when asked: 1 with the edited text when it ends with OK.
+    virtual int EditText(BOOL /*readOnly*/, const CString& /*title*/, CString& /*text*/) { return 0; }
 };
 
 // ---- the subsystems above the kernel that the model elements call

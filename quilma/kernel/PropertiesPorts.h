@@ -34,6 +34,8 @@ public:
     virtual SHORT GetCurrentItem(SHORT* page) = 0;
     // Method 37.
     virtual void SelectItem(SHORT page, SHORT item) = 0;
+    // The number of items of the current page.
+    virtual int GetItemCount() const { return 0; }
     // Methods 29 and 30: an item's text.
     virtual CString GetItemValue(SHORT page, SHORT item) = 0;
     virtual void SetItemValue(SHORT page, SHORT item, const CString& text) = 0;

@@ -12,6 +12,7 @@ public:
 
     CString GetPropertiesTitle() override { return "Attribute properties"; }
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // A C++ identifier that names no type of the project, no server role of
     // an association of the class and no attribute of the class (itself too).

@@ -20,6 +20,7 @@ public:
     ~QLMBasicModule() override;
 
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // Its part of the model check ("Verify model").
     int Check(SCheckResultArray& results) override;

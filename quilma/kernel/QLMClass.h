@@ -41,6 +41,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // Its part of the model check ("Verify model").
     int Check(SCheckResultArray& results) override;
@@ -130,6 +131,10 @@ public:
 
     // How many times any class rebuilt its inherited members (tests).
     static unsigned long long GetRebuildCount();
+    // Whether the member pages of ordinary classes list inherited members:
+    // one switch for every class, off at start.
+    static int GetInheritedVisibility();
+    static void SetInheritedVisibility(int shown);
 
     const CString& GetHeaderFileName() const { return m_headerFileName; }
     void SetHeaderFileName(const CString& name) { m_headerFileName = name; }

@@ -15,6 +15,7 @@ public:
 
     CString GetPropertiesTitle() override { return "Formal argument properties"; }
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     void Serialize(CArchive& ar) override;
     BOOL ConformsTo(QLMType* type) override { return type == this; }

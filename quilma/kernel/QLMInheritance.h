@@ -11,6 +11,7 @@ public:
                             QLMProjectEntity* owner = nullptr);
 
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     void Serialize(CArchive& ar) override;
     CString GetPropertiesTitle() override { return "Inheritance properties"; }

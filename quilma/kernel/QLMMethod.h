@@ -17,6 +17,7 @@ public:
 
     CString GetPropertiesTitle() override { return "Method properties"; }
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // A C++ identifier, operator or conversion operator name; no type of the
     // project but the owning class; no method of the class with that name and

@@ -14,6 +14,7 @@ public:
                           QLMProjectEntity* owner = nullptr);
 
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     CString GetPropertiesTitle() override { return "Use properties"; }
     BOOL ShowInTree() override { return FALSE; }

@@ -13,6 +13,7 @@ public:
 
     CString GetPropertiesTitle() override { return "Parameter properties"; }
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // A C++ identifier that names no type of the project and no other
     // parameter of the member.

@@ -77,6 +77,9 @@ public:
     // Kind test by class-name text: GetClassName is exactly the class, IsA the
     // class or any of its bases (exact, case-sensitive).
     virtual CString GetClassName();
+    // The entity's pages: the general page (name, description, owner,
+    // stereotype), then those of its kind; answers the general page.
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     virtual BOOL IsA(const CString& className);
 
     virtual void SetId(QLMKERNELID id) { m_id = id; }

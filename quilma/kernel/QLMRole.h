@@ -18,6 +18,7 @@ public:
     ~QLMRole() override;
 
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     void Serialize(CArchive& ar) override;
     // "Server role properties" for its association's server role, else

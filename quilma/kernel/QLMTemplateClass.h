@@ -16,6 +16,7 @@ public:
 
     CString GetPropertiesTitle() override { return "Template class properties"; }
     CString GetClassName() override;
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     BOOL IsA(const CString& className) override;
     // Its part of the model check ("Verify model").
     int Check(SCheckResultArray& results) override;

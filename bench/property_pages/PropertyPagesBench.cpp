@@ -1,0 +1,158 @@
+// Showing an attribute's pages (its fill, the page text, the values written
+// into a grid and the "Type" choices text) in a model of n interface classes
+// in 100 modules, against listing its type choices and their names alone in
+// the same run: at most 4 times that. 10,000 classes may take at most 12 times
+// the time of 1,000. Each side is the least processor time of its rounds,
+// the two sides in turn.
+
+#include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/ModuleVisibility.h"
+#include "quilma/kernel/PropertiesPorts.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMProperties.h"
+#include "quilma/kernel/StereotypeManager.h"
+
+#include "bench/BenchTiming.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kBuilds = 3;
+constexpr int kRounds = 15;
+
+// Keeps what the set writes, as the grid control would.
+class KeepingGrid : public IPropertyGrid
+{
+public:
+    BOOL IsWindow() override { return TRUE; }
+    void HideWithoutRedraw() override {}
+    void ShowWithoutRedraw() override {}
+    void RepaintFromImage() override {}
+    void SetText(const CString& value) override { text = value; }
+    SHORT GetCurrentPage() override { return 0; }
+    SHORT GetCurrentItem(SHORT*) override { return 0; }
+    void SelectItem(SHORT, SHORT) override {}
+    CString GetItemValue(SHORT, SHORT) override { return CString(); }
+    void SetItemValue(SHORT, SHORT, const CString& value) override { values.push_back(value); }
+    VARIANT GetItemVariant(SHORT, SHORT, LONG) override { return VARIANT{}; }
+    void SetItemVariant(SHORT, SHORT, const VARIANT&, SHORT) override {}
+
+    CString text;
+    std::vector<CString> values;
+};
+
+struct Figures
+{
+    double pages = 1e9;
+    double choices = 1e9;
+    int length = 0;
+};
+
+Figures Measure(int classes)
+{
+    QLMKernelInterface kernel;
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel.NewProject(arguments);
+    const int modules = 100;
+    std::vector<QLMKERNELID> moduleIds;
+    for (int m = 0; m < modules; ++m)
+        moduleIds.push_back(kernel.AddTopModule(0));
+    QLMKERNELID first = 0;
+    for (int c = 0; c < classes; ++c)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "C%d", c);
+        const QLMKERNELID id = kernel.AddClass(moduleIds[std::size_t(c % modules)], 0, name);
+        if (first == 0)
+            first = id;
+    }
+    const QLMKERNELID attributeId = kernel.AddAttributeTyped("a", "C1", first);
+    auto* attribute = static_cast<QLMAttribute*>(kernel.GetEntity(attributeId));
+    auto* cls = static_cast<QLMClass*>(kernel.GetEntity(first));
+    auto* module = static_cast<QLMBasicModule*>(cls->GetOwner());
+
+    Figures figures;
+    _QLMProperties set;
+    KeepingGrid grid;
+    std::size_t sink = 0;
+    const bench::Best best = bench::Interleaved(
+        kRounds,
+        [&]
+        {
+            return bench::ProcessTime(
+                [&]
+                {
+                    set.Clear();
+                    grid.values.clear();
+                    attribute->FillProperties(&set);
+                    set.ShowInGrid(&grid);
+                    _QLMPropertyStruct* type = set.GetProperty(0, 4);
+                    const CString choices = type != nullptr ? type->GetChoicesText() : CString();
+                    sink += std::size_t(set.GetText().GetLength() + choices.GetLength());
+                });
+        },
+        [&]
+        {
+            return bench::ProcessTime(
+                [&]
+                {
+                    std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClassInTemplate(module, cls));
+                    std::vector<CString> names;
+                    names.reserve(std::size_t(types->GetSize()));
+                    for (int i = 0; i < int(types->GetSize()); ++i)
+                        names.push_back((*types)[i]->GetLabel());
+                    figures.length = int(names.size());
+                    sink += names.size();
+                });
+        });
+    figures.pages = best.first;
+    figures.choices = best.second;
+    if (sink == 0)
+        std::printf("property_pages: nothing measured\n");
+    set.Clear();
+    StereotypeManager::ReleaseInstance();
+    return figures;
+}
+
+} // namespace
+
+int main()
+{
+    bench::KeepFreedMemory();
+    QLMRegisterKernelClasses();
+    QLMRegisterCodegenClasses();
+    Figures small, large;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        const Figures s = Measure(1000);
+        const Figures l = Measure(10000);
+        small.pages = std::min(small.pages, s.pages);
+        small.choices = std::min(small.choices, s.choices);
+        large.pages = std::min(large.pages, l.pages);
+        large.choices = std::min(large.choices, l.choices);
+        small.length = s.length;
+        large.length = l.length;
+    }
+    const double againstChoices = large.pages / large.choices;
+    const double growth = large.pages / small.pages;
+    std::printf("property_pages: attribute pages 1,000 classes %.3f ms, 10,000 classes %.3f ms (%d types); "
+                "type choices alone %.3f ms; pages/choices %.2f (bound 4), 10,000/1,000 %.1f (bound 12)\n",
+                small.pages * 1000, large.pages * 1000, large.length, large.choices * 1000, againstChoices, growth);
+    if (large.length < 10000)
+    {
+        std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);
+        return 1;
+    }
+    return againstChoices <= 4.0 && growth <= 12.0 ? 0 : 1;
+}

@@ -1,4 +1,5 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
+#include "quilma/resources/ui/QuilmaTabResources.h"
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CTreeCtrl.h"
@@ -238,4 +239,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddSaveAs(m);
     AddClients(m);
     AddCommandList(m);
+    QlmAddTabResources(m);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CQuilmaApp;
+class DLGTypeSheets;
 class KernelCommands;
 class ShellCommandPorts;
 class ShellDiagramShell;
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<ShellGraficViewHost> m_viewHost;
     std::unique_ptr<ShellDialogsApplication> m_dialogsApplication;
     std::unique_ptr<ShellPropertiesApplication> m_propertiesApplication;
+    std::unique_ptr<DLGTypeSheets> m_typeSheets;
 };

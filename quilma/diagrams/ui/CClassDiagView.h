@@ -68,6 +68,11 @@ public:
     void OnGoToParent();
     void OnHide(UINT nID);
     void OnUpdateDeferred(CCmdUI* pCmdUI);
+    // "&Enumerated...", "&Subdomain...": a new type in the diagram's module,
+    // kept only when its definition sheet ends with OK.
+    void OnNewEnumeratedType();
+    void OnNewSubdomainType();
+    void NewStandardType(bool enumerated);
 
 protected:
     // The last symbol in drawing order, of the kinds the test accepts, under the point.

@@ -1,5 +1,6 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaTabResources.h"
+#include "quilma/resources/ui/QuilmaTypeSheetResources.h"
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CTreeCtrl.h"
@@ -240,4 +241,5 @@ void QlmAddFrameResources(CResourceModule& m)
     AddClients(m);
     AddCommandList(m);
     QlmAddTabResources(m);
+    QlmAddTypeSheetResources(m);
 }

@@ -94,6 +94,14 @@ struct NMHDR
     UINT code = 0;
 };
 
+// TCN_KEYDOWN: the key and its flags.
+struct NMTCKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
+
 struct NMLISTVIEW
 {
     NMHDR hdr;
@@ -217,6 +225,10 @@ constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 // Notification codes.
 constexpr UINT NM_CLICK = UINT(-2);
+// Tab-control notifications.
+constexpr UINT TCN_KEYDOWN = UINT(-550);
+constexpr UINT TCN_SELCHANGE = UINT(-551);
+constexpr UINT TCN_SELCHANGING = UINT(-552);
 constexpr UINT NM_DBLCLK = UINT(-3);
 constexpr UINT NM_RETURN = UINT(-4);
 constexpr UINT NM_RCLICK = UINT(-5);

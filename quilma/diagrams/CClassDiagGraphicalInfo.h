@@ -16,6 +16,16 @@ public:
     explicit CClassDiagGraphicalInfo(CGraficDoc* document) : CDocGraphicalInfo(document) {}
 
     void ResetToDefaults() override;
+    // Adds the pages "Class diagram" and "Visibility settings".
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
+
+    // Each symbol of the kind takes the record's changed attribute and is
+    // laid out again; then every line, last first.
+    virtual void ApplyClassSettings();
+    // Each line of the kind takes the record's visibility and changed attribute.
+    virtual void ApplyAssociationSettings();
+    virtual void ApplyInheritanceSettings();
+    virtual void ApplyDerivationSettings();
 
     CClassGraphicalInfo m_classInfo;
     CAssociationGraphicalInfo m_associationInfo;

@@ -41,11 +41,6 @@ void CDocGraphicalInfo::ResetToDefaults()
     m_showTooltips = 1;
 }
 
-CString CDocGraphicalInfo::GetPropertiesTitle()
-{
-    return "Diagram";
-}
-
 int CDocGraphicalInfo::GetPageWidth() const
 {
     return int((LONGLONG(m_pageWidth) - m_margins.left - m_margins.right) / 10);

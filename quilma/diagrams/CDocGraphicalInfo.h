@@ -19,7 +19,20 @@ public:
 
     // Every default of the settings; subclasses call the base version first.
     virtual void ResetToDefaults();
-    CString GetPropertiesTitle() override;
+    // The first page ("General properties"): name, background, comments,
+    // page and tooltips; each kind adds its own page after it.
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
+
+    // Carrying a changed setting into the diagram; each repaints only the
+    // document's first view.
+    // Repaints, erasing the background.
+    virtual void RedrawView();
+    // Lays every comment note out again at its centre.
+    virtual void RelayoutComments();
+    // Lays every node out again at its centre, then every line, last first.
+    virtual void RelayoutSymbols();
+    // Lays every line out again.
+    virtual void RelayoutLines();
 
     // The settings record of the diagram file, without object tag: version
     // 3 is written. Reading keeps the access-specifier flag of the file in

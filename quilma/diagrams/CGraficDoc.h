@@ -114,6 +114,11 @@ public:
     virtual QLMKERNELID GetEntityAt(int index);
     // The frame of the first view shows its title again; FALSE without a view.
     BOOL UpdateFrameTitle() override;
+    // The diagram's name: the document's title.
+    CString GetDiagramName() const { return GetTitle(); }
+    void SetDiagramName(const CString& name) { SetTitle(name); }
+    // Invalidates the first view only (nothing without a view).
+    void InvalidateFirstView(BOOL erase);
 
     // ---- editing the selection (symbols only take part in the alignments)
     // Modes 1 top, 2 right, 3 bottom, 4 left edges on screen.

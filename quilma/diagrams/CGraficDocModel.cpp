@@ -55,6 +55,14 @@ BOOL CGraficDoc::UpdateFrameTitle()
     return view != nullptr ? view->UpdateFrameTitle() : FALSE;
 }
 
+void CGraficDoc::InvalidateFirstView(BOOL erase)
+{
+    if (m_views.empty())
+        return;
+    if (auto* view = dynamic_cast<IGraficView*>(m_views.front()))
+        view->InvalidateView(erase);
+}
+
 BOOL CGraficDoc::DoFileSave()
 {
     if (!CDocument::DoFileSave())

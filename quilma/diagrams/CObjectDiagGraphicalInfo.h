@@ -13,6 +13,10 @@ public:
     explicit CObjectDiagGraphicalInfo(CGraficDoc* document) : CDocGraphicalInfo(document) {}
 
     void ResetToDefaults() override;
+    // Adds the page "Object diagram" of the object or the interaction set,
+    // as the document is one or the other.
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
+    BOOL IsInteraction() const;
 
     LOGFONT m_objectFont{};
     COLORREF m_objectTextColor = 0;

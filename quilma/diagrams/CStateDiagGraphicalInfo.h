@@ -12,6 +12,10 @@ public:
     explicit CStateDiagGraphicalInfo(CGraficDoc* document) : CDocGraphicalInfo(document) {}
 
     void ResetToDefaults() override;
+    // Adds the page "State diagram".
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
+    // Every state laid out again at its centre; then every line, last first.
+    virtual void ApplyStateSettings();
 
     LOGFONT m_stateFont{};
     COLORREF m_stateTextColor = 0;

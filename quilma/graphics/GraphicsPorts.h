@@ -65,6 +65,8 @@ public:
     virtual void SetZoom(float zoom) { (void)zoom; }
     // Asks the view's frame to show its title again; FALSE without a frame.
     virtual BOOL UpdateFrameTitle() { return FALSE; }
+    // Invalidates the whole view, erasing the background or not.
+    virtual void InvalidateView(BOOL erase) { (void)erase; }
     // The document the view shows (null: none).
     virtual IGraficDoc* GetDocument() { return nullptr; }
     // Activates the view's frame and shows it, restored when minimised.

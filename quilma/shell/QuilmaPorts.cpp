@@ -5,6 +5,7 @@
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/KernelCommands.h"
 #include "quilma/diagrams/ui/IGraficViewHost.h"
+#include "quilma/dialogs/DLGTypeSheets.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/import/ImportPorts.h"
@@ -31,7 +32,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_propertiesApplication(std::make_unique<ShellPropertiesApplication>(app)),
       m_designPatterns(std::make_unique<ShellDesignPatterns>(app)),
       m_importWindows(std::make_unique<ShellImportWindows>(app)),
-      m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app))
+      m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app)),
+      m_typeSheets(std::make_unique<DLGTypeSheets>())
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -47,6 +49,7 @@ void QuilmaPorts::Install()
     kernel.SetDocuments(m_documents.get());
     kernel.SetLibraryManager(&m_app.GetLibraryManager());
     kernel.SetCommands(m_kernelCommands.get());
+    kernel.SetDialogs(m_typeSheets.get());
     SetDiagramShell(m_diagramShell.get());
     ShellCommandPorts* ports = m_commandPorts.get();
     SetCommandPorts(CommandPorts{ports, ports, ports, ports, ports, ports});
@@ -65,6 +68,8 @@ void QuilmaPorts::Remove()
     kernel.SetDocuments(nullptr);
     kernel.SetLibraryManager(nullptr);
     kernel.SetCommands(nullptr);
+    if (kernel.GetDialogs() == m_typeSheets.get())
+        kernel.SetDialogs(nullptr);
     if (GetDiagramShell() == m_diagramShell.get())
         SetDiagramShell(nullptr);
     SetCommandPorts(CommandPorts{});

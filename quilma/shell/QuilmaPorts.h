@@ -6,6 +6,7 @@
 #include <memory>
 
 class CQuilmaApp;
+class DLGTypeSheets;
 class KernelCommands;
 class ShellCodeGenWindows;
 class ShellCommandPorts;
@@ -43,4 +44,5 @@ private:
     std::unique_ptr<ShellDesignPatterns> m_designPatterns;
     std::unique_ptr<ShellImportWindows> m_importWindows;
     std::unique_ptr<ShellCodeGenWindows> m_codeGenWindows;
+    std::unique_ptr<DLGTypeSheets> m_typeSheets;
 };

@@ -14,6 +14,8 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CQuilmaApp.h"
 
 namespace
@@ -33,9 +35,11 @@ IGraficDoc* ShellDiagramShell::GetArchiveDocument(CArchive& ar)
     return CGraficDoc::FromArchive(ar);
 }
 
-void ShellDiagramShell::SelectPage(int)
+void ShellDiagramShell::SelectPage(int page)
 {
-    // The project bar's pages come with the project bar.
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+        if (CProjectBar* bar = frame->GetProjectBar())
+            bar->SelectPage(page);
 }
 
 BOOL ShellDiagramShell::IsLiveDrag()

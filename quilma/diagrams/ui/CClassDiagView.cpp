@@ -7,6 +7,7 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/commands/CmdAdaugaObiect.h"
+#include "quilma/commands/CmdDelType.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewAssociationClass.h"
 #include "quilma/commands/CmdNewAssociationConstraint.h"
@@ -94,8 +95,8 @@ BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_ADD_DESIGN_PATTERN, OnUpdateToolCommand)
     ON_COMMAND_RANGE(ID_DESIGN_PATTERN_FIRST, ID_DESIGN_PATTERN_LAST, OnDesignPattern)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DESIGN_PATTERN_FIRST, ID_DESIGN_PATTERN_LAST, OnUpdateDesignPattern)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_ENUMERATED, OnUpdateDeferred)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SUBDOMAIN, OnUpdateDeferred)
+    ON_COMMAND(ID_TOOL_ENUMERATED, OnNewEnumeratedType)
+    ON_COMMAND(ID_TOOL_SUBDOMAIN, OnNewSubdomainType)
     ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
     ON_UPDATE_COMMAND_UI(ID_SELECT_IN_BROWSER, OnUpdateDeferred)
 END_MESSAGE_MAP()
@@ -474,4 +475,32 @@ void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 void CClassDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+void CClassDiagView::OnNewEnumeratedType()
+{
+    NewStandardType(true);
+}
+
+void CClassDiagView::OnNewSubdomainType()
+{
+    NewStandardType(false);
+}
+
+void CClassDiagView::NewStandardType(bool enumerated)
+{
+    auto* doc = dynamic_cast<CClassDiagDoc*>(GetDocument());
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (doc == nullptr || kernel == nullptr || kernel->GetProject() == nullptr)
+        return;
+    const QLMKERNELID module = doc->GetElementId();
+    const QLMKERNELID id = enumerated ? kernel->AddEnumeratedType(module) : kernel->AddSubdomainType(module);
+    if (id == 0 || kernel->EditTypeDefinition(id))
+        return;
+    // Cancelled: the type goes again, and nothing is left to undo.
+    if (auto* type = dynamic_cast<QLMType*>(kernel->GetEntity(id)))
+    {
+        CmdDelType removal(type);
+        removal.Execute();
+    }
 }

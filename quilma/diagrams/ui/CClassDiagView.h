@@ -84,6 +84,11 @@ public:
     // Takes the pattern of the item's place among the names as current.
     void OnUpdateDesignPattern(CCmdUI* pCmdUI);
     const CString& GetPatternName() const { return m_patternName; }
+    // "&Enumerated...", "&Subdomain...": a new type in the diagram's module,
+    // kept only when its definition sheet ends with OK.
+    void OnNewEnumeratedType();
+    void OnNewSubdomainType();
+    void NewStandardType(bool enumerated);
 
 protected:
     // The last symbol in drawing order, of the kinds the test accepts, under the point.

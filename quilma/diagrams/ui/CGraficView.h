@@ -115,6 +115,7 @@ public:
     IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) override;
     IGraficDoc* GetDocument() override;
     BOOL UpdateFrameTitle() override;
+    void InvalidateView(BOOL erase) override { Invalidate(erase); }
     void ActivateFrame() override;
     void ActivateFrameAsIs() override;
 

@@ -1,4 +1,6 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
+#include "quilma/resources/ui/QuilmaTabResources.h"
+#include "quilma/resources/ui/QuilmaTypeSheetResources.h"
 
 #include "quilma/resources/ui/QuilmaQuestionResources.h"
 
@@ -260,4 +262,6 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddQuestionResources(m);
     QlmAddToolDialogResources(m);
     AddTextDialog(m);
+    QlmAddTabResources(m);
+    QlmAddTypeSheetResources(m);
 }

@@ -28,6 +28,7 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CProjectBar.h"
+#include "quilma/properties/ui/QLMPropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,46 @@ TEST_F(MainFrameTest, HostsThePraxtelGridAsThePropertiesWindow)
     frame->GetProjectBar()->GetWindowRect(&bar);
     EXPECT_GT(bar.Width(), 0);
     EXPECT_GT(bar.Height(), 0);
+}
+
+TEST_F(MainFrameTest, TheProjectBarsSheetHoldsThePropertiesPage)
+{
+    CProjectBar* bar = frame->GetProjectBar();
+    QLMPropertySheet& sheet = bar->GetSheet();
+    ASSERT_NE(sheet.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(sheet.GetDlgCtrlID(), 113);
+    // Tabs at the bottom.
+    EXPECT_EQ(sheet.GetTabStyle(), 2);
+    EXPECT_EQ(sheet.GetTabHeight(), 24);
+    ASSERT_EQ(sheet.GetItemCount(), 1);
+    EXPECT_STREQ(sheet.GetItem(0)->GetString(), " Properties ");
+    EXPECT_EQ(sheet.GetItem(0)->m_icon, XTabIcon(278));
+    EXPECT_EQ(sheet.GetPage(0), &bar->GetPropertiesWindow());
+    EXPECT_EQ(bar->GetPropertiesWindow().GetDlgCtrlID(), 500);
+    EXPECT_EQ(bar->GetPropertiesWindow().GetExStyle() & 0x201, 0x201u);
+    EXPECT_TRUE(bar->GetPropertiesWindow().IsWindowVisible());
+
+    // The sheet sits at (8, 8), 16 narrower and 24 lower than the bar.
+    CRect client;
+    bar->GetClientRect(&client);
+    CRect placed;
+    sheet.GetWindowRect(&placed);
+    bar->ScreenToClient(&placed);
+    EXPECT_EQ(placed, CRect(8, 8, client.Width() - 8, client.Height() - 16));
+    // The properties window fills the display rectangle.
+    CRect display;
+    sheet.GetDisplayRect(&display);
+    CRect page;
+    bar->GetPropertiesWindow().GetWindowRect(&page);
+    sheet.ScreenToClient(&page);
+    EXPECT_EQ(page, display);
+
+    // Page 3 is the properties page; pages not held yet change nothing.
+    for (int number : {0, 1, 2, 4, -1})
+        bar->SelectPage(number);
+    EXPECT_EQ(sheet.GetCurSel(), 0);
+    bar->SelectPage(3);
+    EXPECT_EQ(sheet.GetCurSel(), 0);
 }
 
 TEST_F(MainFrameTest, AMaximisedChildLeavesOnlyTheTitle)

@@ -1,0 +1,10 @@
+#include "quilma/dialogs/DLGSubdomainSheet.h"
+
+IMPLEMENT_DYNAMIC(DLGSubdomainSheet, CPropertySheet)
+
+DLGSubdomainSheet::DLGSubdomainSheet(QLMSubdomainType* type, CWnd* parent)
+    : CPropertySheet("SubdomainType", parent), m_general(type), m_bounds(type), m_type(type)
+{
+    AddPage(&m_general);
+    AddPage(&m_bounds);
+}

@@ -1,0 +1,3 @@
+#include "quilma/dialogs/KXListCtrl.h"
+
+IMPLEMENT_DYNAMIC(KXListCtrl, CListCtrl)

@@ -1,0 +1,3 @@
+#include "quilma/properties/ui/QLMPropertySheet.h"
+
+IMPLEMENT_DYNAMIC(QLMPropertySheet, CXPropertySheet)

@@ -1,0 +1,140 @@
+// The properties window and the type sheets reached as a user reaches
+// them: a click on empty space of a class diagram shows the diagram's
+// settings under the "Properties" tab, a settings row changed through the
+// grid changes the diagram without an undo entry, and "&Enumerated..." /
+// "&Subdomain..." are offered and leave nothing behind when cancelled.
+
+#include "AppTestSupport.h"
+#include "framework/ui/CCmdUI.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMProperties.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace
+{
+
+class PropertiesRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        module = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        ASSERT_NE(document, nullptr);
+        AfxPumpMessages();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+    }
+    // A left click at a client point of the view's drawing surface.
+    void ClickAt(CPoint client)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
+        const QPointF local(client.x, client.y);
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
+        {
+            QMouseEvent event(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        }
+        AfxPumpMessages();
+    }
+    // The properties window's deferred refresh, run now.
+    void Refresh()
+    {
+        frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    int StandardTypes()
+    {
+        return int(static_cast<QLMBasicModule*>(Kernel().GetEntity(module))->GetStandardTypes().GetSize());
+    }
+
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertiesRoad, EmptySpaceShowsTheDiagramSettingsAndABackgroundChangeIsNotUndoable)
+{
+    ClickAt(CPoint(300, 250));
+    Refresh();
+    CProjectBar* bar = frame->GetProjectBar();
+    EXPECT_EQ(bar->GetSheet().GetCurSel(), 0);
+    CQLMPraxtel& window = bar->GetPropertiesWindow();
+    ASSERT_EQ(window.GetObject(), document->GetGraphicalInfo());
+    CPraxtel& grid = window.GetPraxtel();
+    EXPECT_EQ(grid.GetItemCount(0), 7) << "the general page";
+    EXPECT_EQ(grid.GetItemValue(0, 0), CString(document->GetDiagramName()));
+
+    // "Background" is item 1 of the first page: the grid reports a new colour.
+    const int undo = app->GetCommandManager().GetUndoCount();
+    document->SetModifiedFlag(FALSE);
+    grid.SetItemVariant(0, 1, VARIANT(LONG(RGB(10, 20, 30)), VT_UI4), 0);
+    std::vector<VARIANT> args = {VARIANT(SHORT(0), VT_I2), VARIANT(SHORT(1), VT_I2)};
+    window.OnControlEvent(0, 6, args);
+    EXPECT_EQ(document->GetGraphicalInfo()->m_background, RGB(10, 20, 30));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo);
+}
+
+TEST_F(PropertiesRoad, NewTypesAreOfferedAndACancelledOneLeavesNothing)
+{
+    for (UINT command : {UINT(ID_TOOL_ENUMERATED), UINT(ID_TOOL_SUBDOMAIN)})
+    {
+        CCmdUIState state;
+        state.m_nID = command;
+        state.DoUpdate(view, TRUE);
+        EXPECT_TRUE(state.m_bEnabled) << command;
+
+        const int undo = app->GetCommandManager().GetUndoCount();
+        const int types = StandardTypes();
+        std::string caption;
+        hook.onSheet = [&](CPropertySheet* sheet) -> INT_PTR
+        {
+            CString text;
+            sheet->GetWindowText(text);
+            caption = text.GetString();
+            return IDCANCEL;
+        };
+        frame->SendMessage(WM_COMMAND, command, 0);
+        AfxPumpMessages();
+        EXPECT_EQ(caption, command == ID_TOOL_ENUMERATED ? "Enumarated type" : "SubdomainType");
+        EXPECT_EQ(StandardTypes(), types) << command;
+        EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo) << command;
+
+        // Confirmed, the type stays.
+        hook.onSheet = [](CPropertySheet* sheet) -> INT_PTR
+        {
+            sheet->SetActivePage(1);
+            return IDOK;
+        };
+        frame->SendMessage(WM_COMMAND, command, 0);
+        AfxPumpMessages();
+        EXPECT_EQ(StandardTypes(), types + 1) << command;
+        hook.onSheet = nullptr;
+    }
+}

@@ -2,7 +2,9 @@
 // Text measuring of the class symbols: a screen context without window in
 // the anisotropic mode at one to one, the previous mode restored at the end;
 // each font is made from a copy of a drawing-attributes record whose face is
-// terminated.
+// terminated. A width is the largest the text takes at any of the diagram
+// view's zoom levels: the font engine rounds each glyph at the zoomed size,
+// so a box sized at one to one alone cuts its text when zoomed.
 
 #include "framework/core/CString.h"
 #include "framework/gdi/CDC.h"
@@ -17,6 +19,7 @@ public:
 
     // FALSE when the font cannot be made (the one before stays selected).
     BOOL SelectFont(LOGFONT font);
+    // Width in diagram units, enough for every zoom level; height at one to one.
     CSize Extent(const CString& text);
     // The text's extent height plus the font's external leading.
     int LineHeight(const CString& text);
@@ -30,6 +33,15 @@ private:
     CFont* m_oldFont = nullptr;
     bool m_selected = false;
 };
+
+// The diagram view's zoom percentages (the zoom box passes these).
+inline constexpr float kDiagramZoomPercentages[] = {300.0f, 225.0f, 150.0f, 112.5f, 75.5f, 37.5f, 15.0f};
+// Window extent of the view's mapping at a zoom percentage; its viewport
+// extent is the device's pixels for one inch.
+inline int DiagramWindowExtent(float percentage)
+{
+    return int(100 / (percentage / 100));
+}
 
 // A font record whose face is a terminated copy (faces come from files).
 LOGFONT TerminatedFont(LOGFONT font);

@@ -5,6 +5,7 @@
 #include "GraphicsFakes.h"
 
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/ClassMeasure.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
@@ -15,6 +16,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/kernel/Stereotype.h"
+#include "tests/framework/gdi/GdiTestSupport.h"
 
 namespace
 {
@@ -98,7 +100,7 @@ TEST_F(ClassSymbolTest, ABoxFitsItsNameAndMembers)
     EXPECT_EQ(small->GetMembersExtent(TRUE), CSize(10, 6));
 
     COMTClass* account = AddBox(MakeAccount(), 200, -150);
-    EXPECT_EQ(Text(account->GetRect()), "130, -191, 270, -109");
+    EXPECT_EQ(Text(account->GetRect()), "126, -191, 274, -109");
     EXPECT_EQ(account->GetNameOffset(), 16);
     EXPECT_EQ(account->GetAttributesOffset(), 54);
     EXPECT_EQ(account->GetAttributeLineHeight(), 13);
@@ -183,18 +185,18 @@ TEST_F(ClassSymbolTest, ResizingKeepsTheNameCompartmentAndAWidthOf15)
 TEST_F(ClassSymbolTest, PartsAndMembersUnderAPoint)
 {
     const QLMKERNELID id = MakeAccount();
-    COMTClass* box = AddBox(id, 200, -150); // (130, -191, 270, -109), offsets 16 and 54
+    COMTClass* box = AddBox(id, 200, -150); // (126, -191, 274, -109), offsets 16 and 54
     struct Row
     {
         int x, y, part;
     };
-    for (const Row& row : {Row{134, -150, 0}, Row{200, -115, 1}, Row{200, -126, 2}, Row{200, -164, 3},
-                           Row{200, -185, 3}, Row{265, -150, 2}, Row{266, -150, 0}, Row{200, -196, 0}})
+    for (const Row& row : {Row{130, -150, 0}, Row{200, -115, 1}, Row{200, -126, 2}, Row{200, -164, 3},
+                           Row{200, -185, 3}, Row{269, -150, 2}, Row{270, -150, 0}, Row{200, -196, 0}})
         EXPECT_EQ(box->HitTestPart(row.x, row.y), row.part) << row.x << ", " << row.y;
 
     EXPECT_EQ(box->GetEntityAt(200, -115), id);       // name
     EXPECT_EQ(box->GetEntityAt(200, -127), balanceId); // first attribute line
-    EXPECT_EQ(box->GetEntityAt(134, -150), id);        // the 5-unit margin
+    EXPECT_EQ(box->GetEntityAt(130, -150), id);        // the 5-unit margin
     EXPECT_EQ(box->GetEntityAt(140, -165), depositId); // the method's name
     // The parameter's text: "add(sum:float) : float".
     EXPECT_EQ(box->GetEntityAt(190, -165), amountId);
@@ -400,6 +402,140 @@ TEST_F(ClassSymbolTest, TheRecordRoundTripsAndOlderSchemasReadWithoutLaterFields
     Bytes newer;
     newer.newClass(38, "COMTClass").u16(16).u16(54).u16(1);
     EXPECT_EQ(Load<COMTClass>(newer.data), nullptr);
+}
+
+// Text pixels of one pure colour drawn on white: the colour's full channels
+// stay full, the others fade together.
+enum class Ink
+{
+    None,
+    Name,      // red
+    Attribute, // green
+    Method,    // magenta
+};
+
+Ink InkOf(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    if (r == 255 && g == b && g < 255)
+        return Ink::Name;
+    if (g == 255 && r == b && r < 255)
+        return Ink::Attribute;
+    if (r == 255 && b == 255 && g < 255)
+        return Ink::Method;
+    return Ink::None;
+}
+
+// Columns [first, last] holding ink of the kind; first > last when none.
+std::pair<int, int> InkColumns(const QImage& image, Ink ink)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (InkOf(image.pixel(x, y)) == ink)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The diagram view's mapping at a zoom percentage on a 96-dpi image.
+void ViewMapping(CDC& dc, float percentage)
+{
+    dc.SetMapMode(MM_LOENGLISH);
+    CSize inch(100, 100);
+    dc.LPtoDP(&inch);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    const int window = DiagramWindowExtent(percentage);
+    dc.SetWindowExt(window, -window);
+    dc.SetViewportExt(std::abs(inch.cx), std::abs(inch.cy));
+}
+
+// The width in pixels of a text drawn without clipping in the view's mapping.
+int FreeInkWidth(const LOGFONT& font, const CString& text, float percentage)
+{
+    ImageDC image(1600, 200);
+    image.dc.FillSolidRect(0, 0, 1600, 200, RGB(255, 255, 255));
+    ViewMapping(image.dc, percentage);
+    CFont made;
+    made.CreateFontIndirect(&font);
+    CFont* old = image.dc.SelectObject(&made);
+    image.dc.SetBkMode(TRANSPARENT);
+    image.dc.SetTextColor(RGB(255, 0, 0));
+    CRect rect(10, -10, 20, -20);
+    image.dc.DrawText(text, &rect, DT_NOCLIP | DT_NOPREFIX | DT_SINGLELINE);
+    image.dc.SelectObject(old);
+    const auto [first, last] = InkColumns(image.Image(), Ink::Name);
+    return last - first + 1;
+}
+
+TEST_F(ClassSymbolTest, TheLongestLinesShowWholeInsideTheBoxAtEveryZoom)
+{
+    struct Row
+    {
+        const char* name;
+        const char* attribute;
+        const char* method;
+    };
+    const Row rows[] = {
+        {"InterestBearingAccount", "balance", "close"},
+        {"Wmwmwmwmwmwmwmwmwm", "rate", "add"},
+        {"Tree", "lllllllllllllllllllllllllllllll", "iiii"},
+        {"Leaf", "ffff", "WWWWWWWWWWWWWWWWWW"},
+        {"Pair", "alphabetical_order_of_keys", "ComputeTheSumOfAllTheRates"},
+    };
+    const float zooms[] = {37.5f, 150.0f, 300.0f}; // 25%, 100%, 200%
+    GraphicsOptions::SetGraphicAccessSpecificators(FALSE);
+    int y = -100;
+    for (const Row& row : rows)
+    {
+        const QLMKERNELID id = kernel->AddClass(moduleId, 0, row.name);
+        Class(id)->GetConstructors().RemoveAll();
+        Class(id)->SetDestructor(nullptr);
+        kernel->AddAttributeTyped(row.attribute, "float", id);
+        kernel->AddMethodTyped(row.method, "float", id);
+        COMTClass* box = AddBox(id, 200, y -= 10);
+        CClassGraphicalInfo* info = box->GetClassInfo();
+        info->SetFillColor(RGB(255, 255, 255));
+        info->SetBorderColor(RGB(0, 0, 0));
+        info->SetTextColor(RGB(255, 0, 0));
+        info->SetAttributesColor(RGB(0, 255, 0));
+        info->SetMethodsColor(RGB(255, 0, 255));
+        LOGFONT nameFont{}, attributeFont{}, methodFont{};
+        info->GetTextFont(&nameFont);
+        info->GetAttributesFont(&attributeFont);
+        info->GetMethodsFont(&methodFont);
+        const struct
+        {
+            Ink ink;
+            const LOGFONT& font;
+            CString text;
+        } lines[] = {
+            {Ink::Name, nameFont, row.name},
+            {Ink::Attribute, attributeFont, CString(row.attribute) + " : float"},
+            {Ink::Method, methodFont, CString(row.method) + "() : float"},
+        };
+        for (float zoom : zooms)
+        {
+            ImageDC image(1200, 900);
+            image.dc.FillSolidRect(0, 0, 1200, 900, RGB(255, 255, 255));
+            ViewMapping(image.dc, zoom);
+            box->Draw(&image.dc, TRUE);
+            CRect frame = box->GetRect();
+            image.dc.LPtoDP(&frame);
+            frame.NormalizeRect();
+            for (const auto& line : lines)
+            {
+                const auto [first, last] = InkColumns(image.Image(), line.ink);
+                const std::string where = std::string(line.text) + " at " + std::to_string(zoom);
+                ASSERT_LE(first, last) << where;
+                EXPECT_GT(first, frame.left) << where;
+                EXPECT_LT(last, frame.right - 1) << where;
+                EXPECT_EQ(last - first + 1, FreeInkWidth(line.font, line.text, zoom)) << where;
+            }
+        }
+    }
 }
 
 } // namespace

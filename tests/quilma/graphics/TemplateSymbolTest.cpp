@@ -217,7 +217,8 @@ TEST_F(TemplateSymbolTest, TheParameterIndexUnderAnOffset)
     CStringArray labels;
     labels.Add("K");
     labels.Add("Value");
-    const int first = int(measure.Extent("K,").cx);
+    // The offsets are the drawing context's own, at one to one.
+    const int first = int(measure.GetDC()->GetTextExtent("K,").cx);
     EXPECT_EQ(COMTTemplateClass::ParameterIndexAt(measure.GetDC(), labels, 0), 0);
     EXPECT_EQ(COMTTemplateClass::ParameterIndexAt(measure.GetDC(), labels, first), 0);
     EXPECT_EQ(COMTTemplateClass::ParameterIndexAt(measure.GetDC(), labels, first + 1), 1);

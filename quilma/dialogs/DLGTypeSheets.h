@@ -1,6 +1,6 @@
 #pragma once
-// The kernel's definition sheets of enumerated and subdomain types, run
-// modally over the main window.
+// The kernel's dialogs, run modally over the main window: the definition
+// sheets of enumerated and subdomain types, and the text dialog.
 
 #include "quilma/kernel/KernelPorts.h"
 
@@ -9,4 +9,5 @@ class DLGTypeSheets : public IKernelDialogs
 public:
     int EditLiterals(QLMEnumeratedType* type) override;
     int EditRange(QLMSubdomainType* type) override;
+    int EditText(BOOL readOnly, const CString& title, CString& text) override;
 };

@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConstraintPageActions.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
@@ -35,12 +36,6 @@ int ChangeInterface(CObjectWithProperties* object, const char*, INT_PTR number, 
 {
     ChangeValue(object, 4, number);
     return 1;
-}
-
-// Rows whose editor comes with the constraint and source windows.
-int NotYetEditable(CObjectWithProperties*, const char*, INT_PTR, _QLMProperties*)
-{
-    return 0;
 }
 
 int ChangeInheritedVisibility(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProperties*)
@@ -150,7 +145,7 @@ _QLMPropertiesPage* QLMClass::FillProperties(_QLMProperties* properties)
         page->AddProperty("Visibility", "", GetInterface(), ChangeInterface, Kind::ComboBox, lib);
     visibility->AddComboItem("Interface", 1);
     visibility->AddComboItem("Implementation", 0);
-    page->AddProperty("Invariants", ConditionText(GetInvariant()), 0, NotYetEditable, Kind::Button, State::Enable);
+    page->AddProperty("Invariants", ConditionText(GetInvariant()), 0, EditClassInvariant, Kind::Button, State::Enable);
     page->AddProperty("Inherited visibilty", "", s_inheritedVisibility, ChangeInheritedVisibility,
                       Kind::BoolComboBox, State::Enable);
     AddBlankRow(page);

@@ -3,6 +3,7 @@
 
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/PropertyPages.h"
+#include "quilma/kernel/QLMConstraintPageActions.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -69,9 +70,9 @@ _QLMPropertiesPage* QLMMethod::FillProperties(_QLMProperties* properties)
     if (!constructor && !destructor)
         AddFlagRow(page, "Pure", IsPure(), ChangeFlag<17>, lib);
     page->AddProperty("Body", "", 0, NotYetEditable, Kind::Button, State::Enable);
-    page->AddProperty("Precondition", ConditionText(GetPrecondition()), 0, NotYetEditable, Kind::Button,
+    page->AddProperty("Precondition", ConditionText(GetPrecondition()), 0, EditMethodPrecondition, Kind::Button,
                       State::Enable);
-    page->AddProperty("Postcondition", ConditionText(GetPostcondition()), 0, NotYetEditable, Kind::Button,
+    page->AddProperty("Postcondition", ConditionText(GetPostcondition()), 0, EditMethodPostcondition, Kind::Button,
                       State::Enable);
 
     _QLMPropertiesPage* parameters = properties->AddPage("Parameters");

@@ -21,6 +21,8 @@
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/CStdioFileView.h"
 #include "quilma/shell/ShellStrings.h"
+#include "quilma/graphics/SymbolViewSettings.h"
+#include "quilma/kernel/QLMProjectEntity.h"
 
 #include <strings.h>
 
@@ -243,4 +245,10 @@ void ShellKernelApplication::ShowClassHeader(CDocument* document, QLMClass* cls)
     document->OnOpenDocument(document->GetPathName());
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
+}
+
+_QLMPropertiesPage* ShellKernelApplication::AddViewSettingsPage(CObiectGrafic*, QLMProjectEntity* entity,
+                                                                _QLMProperties* properties)
+{
+    return entity != nullptr ? FillSymbolViewSettings(entity->GetId(), properties) : nullptr;
 }

@@ -49,6 +49,8 @@ public:
     CDocument* OpenDocumentFile(const CString& path) override;
     void SaveAndCloseDocuments(const CString& path) override;
     void ShowClassHeader(CDocument* document, QLMClass* cls) override;
+    _QLMPropertiesPage* AddViewSettingsPage(CObiectGrafic* symbol, QLMProjectEntity* entity,
+                                            _QLMProperties* properties) override;
 
 private:
     CQuilmaApp& m_app;

@@ -112,3 +112,10 @@ void CPraxtel::SetItemVariant(SHORT page, SHORT item, const VARIANT& value, SHOR
     InvokeHelper(45, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I2 VTS_I2 VTS_VARIANT VTS_I2, int(page), int(item),
                  &value, int(which));
 }
+
+int CPraxtel::GetItemCount() const
+{
+    // The control's calls do not change the wrapper.
+    auto* grid = const_cast<CPraxtel*>(this);
+    return grid->GetItemCount(grid->GetCurrentPage());
+}

@@ -32,6 +32,7 @@ public:
     SHORT GetCurrentPage() override;
     SHORT GetCurrentItem(SHORT* page) override;
     void SelectItem(SHORT page, SHORT item) override;
+    int GetItemCount() const override;
     CString GetItemValue(SHORT page, SHORT item) override;
     void SetItemValue(SHORT page, SHORT item, const CString& text) override;
     VARIANT GetItemVariant(SHORT page, SHORT item, LONG which) override;

@@ -445,10 +445,13 @@ TEST_F(ToolsCommands, OptionsShowsDirectoriesThenGeneralAndOkWritesTheFolderList
         AfxPumpMessages();
         return IDOK;
     };
+    // An unwritten list shows its default folder, and the new one joins it.
+    const std::string before = app->GetDirectories(IDS_DESIGN_PATTERNS).GetString();
     Choose("&Tools", "&Options...");
     EXPECT_EQ(captions, (std::vector<std::string>{"Directories", "&General options"}));
     EXPECT_STREQ(category.GetString(), "Design Patterns");
-    EXPECT_EQ(std::string(app->GetDirectories(IDS_DESIGN_PATTERNS).GetString()), added.string() + ";");
+    const std::string joined = before.empty() || before.back() == ';' ? before : before + ";";
+    EXPECT_EQ(std::string(app->GetDirectories(IDS_DESIGN_PATTERNS).GetString()), joined + added.string() + ";");
 }
 
 TEST_F(ToolsCommands, ChangeUserDirectoryWritesTheChosenFolder)

@@ -118,3 +118,19 @@ UINT AfxGetFileTitle(LPCTSTR path, LPTSTR title, UINT nMax)
 {
     return CopyOut(AfxGetFileTitle(path), title, nMax);
 }
+
+std::vector<CString> AfxSplitFolderList(const CString& list)
+{
+    std::vector<CString> folders;
+    int start = 0;
+    while (start <= list.GetLength())
+    {
+        int end = list.Find(';', start);
+        if (end < 0)
+            end = list.GetLength();
+        if (end > start)
+            folders.push_back(list.Mid(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}

@@ -9,6 +9,8 @@
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
 
+#include <vector>
+
 // "\" becomes "/"; trailing separators go, except for the root.
 CString AfxNormalizePath(LPCTSTR path);
 BOOL AfxIsAbsolutePath(LPCTSTR path);
@@ -31,3 +33,6 @@ CString AfxGetFileExt(LPCTSTR path);
 // Answer 0 on success, otherwise the buffer size needed (nothing is copied).
 UINT AfxGetFileName(LPCTSTR path, LPTSTR title, UINT nMax);
 UINT AfxGetFileTitle(LPCTSTR path, LPTSTR title, UINT nMax);
+
+// The folders of a ";"-separated list, in order, empty entries left out.
+std::vector<CString> AfxSplitFolderList(const CString& list);

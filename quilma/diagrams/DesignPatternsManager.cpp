@@ -161,16 +161,10 @@ BOOL DesignPatternsManager::LoadDesignPatterns()
     const CString list = application->GetDirectories(IDS_DESIGN_PATTERNS_FOLDERS);
     CString fileName;
     fileName.LoadString(IDS_DESIGN_PATTERNS_FILE);
-    int start = 0;
-    while (manager != nullptr && start <= list.GetLength())
+    for (const CString& folder : AfxSplitFolderList(list))
     {
-        int end = list.Find(';', start);
-        if (end < 0)
-            end = list.GetLength();
-        const CString folder = list.Mid(start, end - start);
-        start = end + 1;
-        if (folder.IsEmpty())
-            continue;
+        if (manager == nullptr)
+            break;
         const CString path = AfxPathJoin(folder, fileName);
         if (!IsRegularFile(path))
             continue;

@@ -1,6 +1,7 @@
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
 
 #include "framework/core/Assert.h"
+#include "framework/core/PathUtil.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
@@ -104,16 +105,8 @@ void CDirectoryPropertyPage::FillList()
 {
     m_list.DeleteAllItems();
     const CString text = GetCategory(SelectedCategory());
-    int start = 0;
-    while (start <= text.GetLength())
-    {
-        int end = text.Find(';', start);
-        if (end < 0)
-            end = text.GetLength();
-        if (end > start)
-            m_list.InsertItem(m_list.GetItemCount(), text.Mid(start, end - start));
-        start = end + 1;
-    }
+    for (const CString& folder : AfxSplitFolderList(text))
+        m_list.InsertItem(m_list.GetItemCount(), folder);
 }
 
 void CDirectoryPropertyPage::StoreList()

@@ -2,6 +2,7 @@
 
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "framework/core/PathUtil.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 
@@ -53,16 +54,8 @@ BOOL CProjectBrowserDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_list.SetImageList(&m_images, LVSIL_NORMAL);
     CWaitCursor wait;
-    int start = 0;
-    while (start <= m_folders.GetLength())
-    {
-        int end = m_folders.Find(';', start);
-        if (end < 0)
-            end = m_folders.GetLength();
-        if (end > start)
-            SearchFolder(m_folders.Mid(start, end - start));
-        start = end + 1;
-    }
+    for (const CString& folder : AfxSplitFolderList(m_folders))
+        SearchFolder(folder);
     return TRUE;
 }
 

@@ -260,16 +260,8 @@ CString LibraryManager::FindLibraryFile(const CString& fileName)
     if (application == nullptr || !CDiskFile::IsPlainFileName(fileName))
         return CString();
     const CString list = application->GetDirectories("Library files");
-    int start = 0;
-    while (start <= list.GetLength())
+    for (const CString& folder : AfxSplitFolderList(list))
     {
-        int end = list.Find(';', start);
-        if (end < 0)
-            end = list.GetLength();
-        const CString folder = list.Mid(start, end - start);
-        start = end + 1;
-        if (folder.IsEmpty())
-            continue;
         CFileFind entries;
         BOOL more = entries.FindFile(AfxPathJoin(folder, "*.*"));
         while (more)

@@ -469,16 +469,10 @@ BOOL CQuilmaApp::LoadPredefinedTypes()
     const CString list = GetDirectories(IDS_UML_PREDEFINED_TYPES);
     const CString fileName = LoadText(IDS_PREDEFINED_TYPES_FILE);
     QLMProject* project = m_kernel->GetProject();
-    int start = 0;
-    while (project != nullptr && start <= list.GetLength())
+    for (const CString& folder : AfxSplitFolderList(list))
     {
-        int end = list.Find(';', start);
-        if (end < 0)
-            end = list.GetLength();
-        const CString folder = list.Mid(start, end - start);
-        start = end + 1;
-        if (folder.IsEmpty())
-            continue;
+        if (project == nullptr)
+            break;
         const CString path = AfxPathJoin(folder, fileName);
         if (IsRegularFile(path) && project->LoadPredefinedTypesLibrary(path))
             return TRUE;

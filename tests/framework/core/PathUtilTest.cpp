@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(PathUtil, NormaliseWhereAPathEnters)
 {
     struct Case
@@ -84,4 +87,28 @@ TEST(PathUtil, BufferFormsAskForTheSizeTheyNeed)
     EXPECT_STREQ(buffer, "Demo") << "nothing copied when it does not fit";
     EXPECT_EQ(AfxGetFileName("/p/Demo.pr", buffer, sizeof buffer), 0u);
     EXPECT_STREQ(buffer, "Demo.pr");
+}
+
+TEST(PathUtil, AFolderListKeepsItsFoldersInOrderWithoutEmptyEntries)
+{
+    struct Case
+    {
+        const char* list;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {";;", {}},
+        {"/a", {"/a"}},
+        {"/a;", {"/a"}},
+        {";/a;;/b c;", {"/a", "/b c"}},
+        {"/", {"/"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> folders;
+        for (const CString& folder : AfxSplitFolderList(c.list))
+            folders.push_back(folder.GetString());
+        EXPECT_EQ(folders, c.folders) << c.list;
+    }
 }

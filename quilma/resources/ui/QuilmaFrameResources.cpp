@@ -3,6 +3,7 @@
 #include "quilma/resources/ui/QuilmaTypeSheetResources.h"
 
 #include "quilma/resources/ui/QuilmaQuestionResources.h"
+#include "quilma/resources/ui/QuilmaToolBars.h"
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CTreeCtrl.h"
@@ -16,144 +17,6 @@
 
 namespace
 {
-
-constexpr int kImageWidth = 16;
-constexpr int kImageHeight = 15;
-
-// A strip of 16 by 15 button images on a character grid (palette indices of
-// the standard palette: '7' light grey is the transparent background).
-class ButtonStrip
-{
-public:
-    explicit ButtonStrip(int count)
-        : m_rows(std::size_t(kImageHeight), std::string(std::size_t(kImageWidth * count), '7'))
-    {
-    }
-    void Put(int image, int x, int y, char c)
-    {
-        if (x < 0 || x >= kImageWidth || y < 0 || y >= kImageHeight) return;
-        m_rows[std::size_t(y)][std::size_t(image * kImageWidth + x)] = c;
-    }
-    void Fill(int image, int x0, int y0, int x1, int y1, char c)
-    {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) Put(image, x, y, c);
-    }
-    void Frame(int image, int x0, int y0, int x1, int y1, char c)
-    {
-        for (int x = x0; x <= x1; ++x) {
-            Put(image, x, y0, c);
-            Put(image, x, y1, c);
-        }
-        for (int y = y0; y <= y1; ++y) {
-            Put(image, x0, y, c);
-            Put(image, x1, y, c);
-        }
-    }
-    void Line(int image, int x0, int y0, int x1, int y1, char c)
-    {
-        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int i = 0; i <= steps; ++i)
-            Put(image, x0 + (steps ? (x1 - x0) * i / steps : 0), y0 + (steps ? (y1 - y0) * i / steps : 0), c);
-    }
-    BitmapResource Resource(unsigned id)
-    {
-        static std::vector<std::vector<std::string>> keep; // the rows outlive the table
-        keep.push_back(m_rows);
-        BitmapResource b;
-        b.nID = id;
-        b.width = int(m_rows.front().size());
-        b.height = kImageHeight;
-        b.palette = StandardPalette();
-        for (const std::string& r : keep.back()) b.rows.push_back(r.c_str());
-        return b;
-    }
-
-private:
-    std::vector<std::string> m_rows;
-};
-
-// One image per command: a few shapes tell the commands apart.
-void DrawButton(ButtonStrip& s, int i, unsigned id)
-{
-    switch (id) {
-    case 30982: // select: an arrow
-        s.Line(i, 4, 2, 4, 12, '0');
-        s.Line(i, 4, 2, 11, 9, '0');
-        s.Line(i, 4, 12, 7, 9, '0');
-        s.Line(i, 7, 9, 11, 9, '0');
-        return;
-    case 57600: // new: a page
-        s.Fill(i, 3, 1, 11, 13, 'F');
-        s.Frame(i, 3, 1, 11, 13, '0');
-        return;
-    case 57601: // open: a folder
-        s.Fill(i, 1, 5, 13, 12, 'B');
-        s.Frame(i, 1, 5, 13, 12, '0');
-        s.Frame(i, 1, 3, 6, 5, '0');
-        return;
-    case 32831: // save: a disk
-        s.Fill(i, 2, 2, 13, 13, '4');
-        s.Fill(i, 4, 2, 11, 6, 'F');
-        s.Frame(i, 2, 2, 13, 13, '0');
-        return;
-    case 57607: // print
-        s.Fill(i, 1, 6, 14, 11, '8');
-        s.Fill(i, 4, 2, 11, 6, 'F');
-        s.Frame(i, 1, 6, 14, 11, '0');
-        return;
-    case 57609: // print preview and the zoom button: a magnifier
-    case 1346:
-        s.Frame(i, 2, 2, 8, 8, '0');
-        s.Line(i, 8, 8, 13, 13, '0');
-        s.Line(i, 9, 8, 13, 12, '0');
-        return;
-    case 57643: // undo
-        s.Line(i, 3, 7, 12, 7, '0');
-        s.Line(i, 3, 7, 6, 4, '0');
-        s.Line(i, 3, 7, 6, 10, '0');
-        return;
-    case 57644: // redo
-        s.Line(i, 3, 7, 12, 7, '0');
-        s.Line(i, 12, 7, 9, 4, '0');
-        s.Line(i, 12, 7, 9, 10, '0');
-        return;
-    case 57664: // about and context help
-    case 57669:
-        s.Line(i, 5, 3, 10, 3, '4');
-        s.Line(i, 10, 3, 10, 7, '4');
-        s.Line(i, 10, 7, 7, 8, '4');
-        s.Line(i, 7, 8, 7, 10, '4');
-        s.Put(i, 7, 12, '4');
-        return;
-    case 31013: // comment: a page with a folded corner
-        s.Fill(i, 2, 3, 13, 12, 'E');
-        s.Frame(i, 2, 3, 13, 12, '0');
-        s.Line(i, 10, 3, 13, 6, '0');
-        return;
-    default:
-        break;
-    }
-    // Every other command: a box with a colour of its own and a bar across it.
-    static const char colours[] = "12345689ABCDE";
-    const char colour = colours[id % (sizeof(colours) - 1)];
-    s.Fill(i, 2, 3, 13, 12, colour);
-    s.Frame(i, 2, 3, 13, 12, '0');
-    s.Line(i, 2, 3 + int(id % 8) + 1, 13, 3 + int(id % 8) + 1, '0');
-}
-
-void AddToolBar(CResourceModule& m, unsigned id, std::vector<unsigned> items)
-{
-    int images = 0;
-    for (unsigned item : items)
-        if (item) ++images;
-    ButtonStrip strip(images);
-    int image = 0;
-    for (unsigned item : items)
-        if (item) DrawButton(strip, image++, item);
-    m.AddBitmap(strip.Resource(id));
-    m.AddToolBar({id, kImageWidth, kImageHeight, std::move(items)});
-}
 
 void AddOutputPage(CResourceModule& m)
 {
@@ -246,14 +109,7 @@ void AddTextDialog(CResourceModule& m)
 
 void QlmAddFrameResources(CResourceModule& m)
 {
-    // The standard toolbar's images in the order its buttons take them.
-    AddToolBar(m, 2, {57600, 57601, 32831, 57607, 57609, 57634, 57643, 57644, 1346, 57664, 57669, 31116});
-    AddToolBar(m, 117, {30982, 31013, 0,     30984, 30990, 30994, 30998, 31004, 31002, 31098, 0, 31017,
-                        31020, 31022, 32840, 31024, 31082, 0,     31087, 31088, 31036, 31106, 31105, 0,
-                        31021, 31054, 31025, 0,     32921, 32922, 30998, 32943, 32923, 32924});
-    AddToolBar(m, 181, {31009, 31011, 0, 31075, 31076, 31078, 31077, 0, 32849, 32850, 0, 32851, 32852});
-    AddToolBar(m, 305, {57635, 57634, 57637, 0, 57636});
-    AddToolBar(m, 364, {32983});
+    QlmAddToolBars(m);
     m.AddStrings({{0xE701, "CAP"}, {0xE702, "NUM"}, {0xE703, "SCRL"}});
     AddOutputPage(m);
     AddSaveAs(m);

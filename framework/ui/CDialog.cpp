@@ -7,6 +7,7 @@
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CProgressCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
+#include "framework/ui/IconResources.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WndBridge.h"
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,9 +153,33 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
     return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
+namespace {
+
+QImage IconImage(const BitmapResource& icon)
+{
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const COLORREF c = icon.Pixel(x, y);
+            image.setPixel(x, y, c == 0xFFFFFFFF ? qRgba(0, 0, 0, 0) : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    return image;
+}
+
+} // namespace
+
 void CStatic::PreSubclassWindow()
 {
     auto* label = static_cast<QLabel*>(GetWidget());
+    if ((m_dwStyle & SS_TYPEMASK) == SS_ICON) {
+        // The text names the icon; the control takes the icon's size.
+        const QByteArray name = label->windowTitle().toUtf8();
+        if (const BitmapResource* icon = AfxFindIconResource(AfxIconIdOfText(name.constData()))) {
+            label->setPixmap(QPixmap::fromImage(IconImage(*icon)));
+            label->resize(icon->width, icon->height);
+        }
+        return;
+    }
     UINT align = m_dwStyle & 0x3;
     label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
+#include "framework/ui/IconResources.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/UiTypes.h"
 #include "vexalor/resources/VexalorResources.h"
@@ -178,6 +179,7 @@ void VxlAddDialogs(CResourceModule& m)
     about.cy = 76;
     about.caption = "About Vexalor";
     about.items = {
+        {"STATIC", "#256", 0xFFFF, 11, 10, 20, 20, child | SS_ICON, 0},
         {"STATIC", "Vexalor Version 1.0", 0xFFFF, 40, 10, 180, 8, child, 0},
         {"STATIC", "C++ source analyser for Quilma", 0xFFFF, 40, 22, 180, 8, child, 0},
         {"STATIC", "Morvent", 0xFFFF, 40, 34, 180, 8, child, 0},

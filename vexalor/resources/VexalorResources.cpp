@@ -225,6 +225,7 @@ void VxlAddResources(CResourceModule& m)
 
     VxlAddMenus(m);
     VxlAddCursors();
+    VxlAddIcons();
     VxlAddDialogs(m);
     m.AddBitmap(MainToolBar());
     m.AddToolBar({IDR_MAINFRAME, 16, 15,

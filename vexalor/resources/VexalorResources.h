@@ -14,3 +14,5 @@ void VxlAddDialogs(CResourceModule& module);
 // (IDC_SPLIT_WE) and two horizontal lines with arrows up and down
 // (IDC_SPLIT_NS) (part of VxlAddResources).
 void VxlAddCursors();
+// The program's icon (256), drawn by us (part of VxlAddResources).
+void VxlAddIcons();

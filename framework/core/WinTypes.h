@@ -165,10 +165,7 @@ public:
     void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(const RECT* r) { *static_cast<RECT*>(this) = *r; }
-    BOOL EqualRect(const RECT* r) const
-    {
-        return left == r->left && top == r->top && right == r->right && bottom == r->bottom;
-    }
+    BOOL EqualRect(const RECT* r) const { return *this == *r; }
     void NormalizeRect();
     void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
     void InflateRect(const SIZE& s) { InflateRect(s.cx, s.cy); }

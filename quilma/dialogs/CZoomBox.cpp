@@ -4,6 +4,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CWinApp.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/DiagramZoomLevels.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
 IMPLEMENT_DYNAMIC(CZoomBox, CComboBox)
@@ -12,21 +13,16 @@ BEGIN_MESSAGE_MAP(CZoomBox, CComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
 
-namespace
-{
-const char* const kTexts[CZoomBox::kEntries] = {"200%", "150%", "100%", "75%", "50%", "25%", "10%"};
-// "50%" gives 75.5, not 75.
-const float kZooms[CZoomBox::kEntries] = {300.0f, 225.0f, 150.0f, 112.5f, 75.5f, 37.5f, 15.0f};
-} // namespace
+static_assert(CZoomBox::kEntries == kDiagramZoomLevelCount);
 
 const char* CZoomBox::GetEntryText(int position)
 {
-    return position >= 0 && position < kEntries ? kTexts[position] : "";
+    return position >= 0 && position < kEntries ? kDiagramZoomLevels[position].text : "";
 }
 
 float CZoomBox::GetZoomValue(int position)
 {
-    return position >= 0 && position < kEntries ? kZooms[position] : 0.0f;
+    return position >= 0 && position < kEntries ? kDiagramZoomLevels[position].percentage : 0.0f;
 }
 
 BOOL ZoomActiveDiagramView(float percent)
@@ -47,7 +43,7 @@ BOOL ZoomActiveDiagramView(float percent)
 void CZoomBox::OnSelChange()
 {
     const int position = GetCurSel();
-    if (position >= 0 && position < kEntries) ZoomActiveDiagramView(kZooms[position]);
+    if (position >= 0 && position < kEntries) ZoomActiveDiagramView(kDiagramZoomLevels[position].percentage);
 }
 
 BOOL CZoomBox::PreTranslateMessage(MSG* pMsg)

@@ -41,8 +41,9 @@ CSize ClassMeasure::Extent(const CString& text)
     const int dpi = m_dc.GetDeviceCaps(LOGPIXELSY);
     const int inch = dpi > 0 ? dpi : 96;
     int width = int(base.cx);
-    for (float percentage : kDiagramZoomPercentages)
+    for (const DiagramZoomLevel& level : kDiagramZoomLevels)
     {
+        const float percentage = level.percentage;
         // At 10% the text is a smear of one or two pixels: not worth the width.
         if (percentage < 25.0f)
             continue;

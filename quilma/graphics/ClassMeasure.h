@@ -8,6 +8,7 @@
 
 #include "framework/core/CString.h"
 #include "framework/gdi/CDC.h"
+#include "quilma/graphics/DiagramZoomLevels.h"
 
 class ClassMeasure
 {
@@ -33,15 +34,6 @@ private:
     CFont* m_oldFont = nullptr;
     bool m_selected = false;
 };
-
-// The diagram view's zoom percentages (the zoom box passes these).
-inline constexpr float kDiagramZoomPercentages[] = {300.0f, 225.0f, 150.0f, 112.5f, 75.5f, 37.5f, 15.0f};
-// Window extent of the view's mapping at a zoom percentage; its viewport
-// extent is the device's pixels for one inch.
-inline int DiagramWindowExtent(float percentage)
-{
-    return int(100 / (percentage / 100));
-}
 
 // A font record whose face is a terminated copy (faces come from files).
 LOGFONT TerminatedFont(LOGFONT font);

@@ -13,6 +13,7 @@
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/DiagramZoomLevels.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -21,14 +22,6 @@
 
 namespace
 {
-// The zoom box's entries: their texts and the percentages they pass.
-struct ZoomEntry
-{
-    const char* text;
-    float percentage;
-};
-constexpr ZoomEntry kZoomEntries[] = {{"200%", 300.0f}, {"150%", 225.0f}, {"100%", 150.0f}, {"75%", 112.5f},
-                                      {"50%", 75.5f},   {"25%", 37.5f},   {"10%", 15.0f}};
 constexpr int kUnit = 100;
 
 CRect Normalised(CRect rect)
@@ -96,15 +89,15 @@ CSize CGraficView::GetPageGrid()
 int CGraficView::ZoomBoxEntry(float zoom)
 {
     const int key = int(zoom * 100) * 2;
-    for (int i = 0; i < int(std::size(kZoomEntries)); ++i)
-        if (int(kZoomEntries[i].percentage / 100 * 100) * 2 == key)
+    for (int i = 0; i < kDiagramZoomLevelCount; ++i)
+        if (int(kDiagramZoomLevels[i].percentage / 100 * 100) * 2 == key)
             return i;
     return 0;
 }
 
 const char* CGraficView::ZoomBoxText(int entry)
 {
-    return entry >= 0 && entry < int(std::size(kZoomEntries)) ? kZoomEntries[entry].text : "";
+    return entry >= 0 && entry < kDiagramZoomLevelCount ? kDiagramZoomLevels[entry].text : "";
 }
 
 void CGraficView::ScrollTo(int x, int y)

@@ -1,14 +1,9 @@
 // Quilma: the UML modelling workbench.
-#include "framework/ui/CWinApp.h"
-#include "framework/ui/Resources.h"
-#include "quilma/resources/ui/QuilmaFrameResources.h"
-#include "quilma/resources/ui/QuilmaMenus.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/QuilmaMain.h"
 
 int main(int argc, char** argv)
 {
-    QlmAddMenus(*AfxGetAppResources());
-    QlmAddFrameResources(*AfxGetAppResources());
     CQuilmaApp app;
-    return AfxWinMain(argc, argv);
+    return QuilmaMain(argc, argv, app);
 }

@@ -5,6 +5,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 using Seam = std::function<bool(const std::string&)>;
@@ -45,4 +48,14 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpPara
     const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
     bool opened = TheSeam() ? TheSeam()(text) : QDesktopServices::openUrl(url);
     return Answer(opened ? 42 : SE_ERR_NOASSOC);
+}
+
+BOOL AfxOpenFolder(LPCTSTR lpszFolder)
+{
+    if (!lpszFolder || lpszFolder[0] != '/') return FALSE;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(lpszFolder, ec)) return FALSE;
+    const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(lpszFolder));
+    const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+    return (TheSeam() ? TheSeam()(text) : QDesktopServices::openUrl(url)) ? TRUE : FALSE;
 }

@@ -24,3 +24,8 @@ HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR l
 // address that would be opened and answers whether opening succeeded. It is
 // one for the process, so component libraries use the same.
 void AfxSetShellExecuteSeamForTests(std::function<bool(const std::string& url)> seam);
+
+// The desktop's own action on a folder: opens an existing absolute folder in
+// the file manager (through the desktop's URL handler, never a shell). Goes
+// through the same test seam, as a "file://" address. TRUE when handed over.
+BOOL AfxOpenFolder(LPCTSTR lpszFolder);

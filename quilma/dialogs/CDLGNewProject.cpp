@@ -3,6 +3,7 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <pwd.h>
@@ -15,6 +16,9 @@ IMPLEMENT_DYNAMIC(CDLGNewProject, CDialog)
 
 BEGIN_MESSAGE_MAP(CDLGNewProject, CDialog)
     ON_NOTIFY(TVN_SELCHANGED, 1114, OnFolderSelected)
+    ON_NOTIFY(TVN_ITEMEXPANDING, 1114, OnFolderExpanding)
+    ON_NOTIFY(NM_RCLICK, 1114, OnTreeRightClick)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace
@@ -23,6 +27,8 @@ constexpr int kNameEdit = 1108;
 constexpr int kUserEdit = 1111;
 constexpr int kFolderEdit = 1112;
 constexpr int kTree = 1114;
+constexpr int kNameLabel = 1451;
+constexpr int kFolderLabel = 1093;
 const char* const kSection = "Users";
 
 bool IsFolder(const std::string& path)
@@ -81,7 +87,8 @@ BOOL CDLGNewProject::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(kUserEdit, GetUserName());
-    m_tree.Fill();
+    m_tree.FillRoot();
+    m_tree.UseSystemIcons();
     std::error_code ec;
     const std::string current = fs::current_path(ec).string();
     SetDlgItemText(kNameEdit, "NewProject");
@@ -89,7 +96,57 @@ BOOL CDLGNewProject::OnInitDialog()
     m_strParentFolder = app ? app->GetProfileString(kSection, GetFolderKey(), current.c_str())
                             : CString(current.c_str());
     SetDlgItemText(kFolderEdit, m_strParentFolder);
+    CRect client;
+    GetClientRect(&client);
+    m_firstSize = m_lastSize = client.Size();
     return TRUE;
+}
+
+void CDLGNewProject::OnFolderExpanding(NMHDR* pNotifyStruct, LRESULT* pResult)
+{
+    m_tree.OnItemExpanding(pNotifyStruct);
+    *pResult = 0;
+}
+
+void CDLGNewProject::OnTreeRightClick(NMHDR*, LRESULT* pResult)
+{
+    m_tree.ShowShellMenu();
+    *pResult = 0;
+}
+
+void CDLGNewProject::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (m_firstSize.cx == 0 || m_tree.GetSafeHwnd() == nullptr) return;
+    CRect window;
+    GetWindowRect(&window);
+    const CSize least = GetMinimumSize();
+    if (window.Width() < least.cx || window.Height() < least.cy) {
+        // Never smaller than that: the window grows back, and its new size comes here again.
+        SetWindowPos(nullptr, 0, 0, std::max<int>(window.Width(), least.cx), std::max<int>(window.Height(), least.cy),
+                     SWP_NOMOVE | SWP_NOZORDER);
+        return;
+    }
+    const int dx = cx - m_lastSize.cx;
+    const int dy = cy - m_lastSize.cy;
+    auto change = [this](int id, int moveX, int moveY, int growX, int growY) {
+        CWnd* control = GetDlgItem(id);
+        if (control == nullptr) return;
+        CRect r;
+        control->GetWindowRect(&r);
+        ScreenToClient(&r);
+        control->MoveWindow(r.left + moveX, r.top + moveY, r.Width() + growX, r.Height() + growY);
+    };
+    change(kTree, 0, 0, dx, dy);
+    change(kNameEdit, 0, dy, dx, 0);
+    change(kFolderEdit, 0, dy, dx, 0);
+    change(kUserEdit, 0, 0, dx, 0);
+    change(kNameLabel, 0, dy, 0, 0);
+    change(kFolderLabel, 0, dy, 0, 0);
+    change(IDOK, dx, 0, 0, 0);
+    change(IDCANCEL, dx, 0, 0, 0);
+    m_lastSize = CSize(cx, cy);
+    Invalidate();
 }
 
 void CDLGNewProject::OnFolderSelected(NMHDR* pNotifyStruct, LRESULT* pResult)

@@ -4,7 +4,7 @@
 // "Users", key "DirectoryOf" followed by the user name.
 
 #include "framework/ui/CDialog.h"
-#include "quilma/dialogs/CFolderTree.h"
+#include "quilma/dialogs/CShellTree.h"
 
 class CDLGNewProject : public CDialog
 {
@@ -25,16 +25,24 @@ public:
     // The profile key of the remembered folder.
     static CString GetFolderKey();
 
-    CFolderTree& GetTree() { return m_tree; }
+    CShellTree& GetTree() { return m_tree; }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
+    // The smallest window: the first client size plus 8 by 27 pixels.
+    CSize GetMinimumSize() const { return CSize(m_firstSize.cx + 8, m_firstSize.cy + 27); }
+
 protected:
     void OnFolderSelected(NMHDR* pNotifyStruct, LRESULT* pResult);
+    void OnFolderExpanding(NMHDR* pNotifyStruct, LRESULT* pResult);
+    void OnTreeRightClick(NMHDR* pNotifyStruct, LRESULT* pResult);
+    void OnSize(UINT nType, int cx, int cy) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    CFolderTree m_tree;
+    CShellTree m_tree;
+    CSize m_lastSize{0, 0};
+    CSize m_firstSize{0, 0};
 };

@@ -19,13 +19,28 @@ void CFolderPickDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CFolderPickDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_tree.Fill();
+    m_tree.UseSystemIcons();
+    m_tree.FillRoot();
     return TRUE;
 }
 
 BOOL CFolderPickDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    const auto* header = reinterpret_cast<NMHDR*>(lParam);
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == m_treeId && header->code == TVN_ITEMEXPANDING)
+    {
+        m_tree.OnItemExpanding(header);
+        if (pResult != nullptr)
+            *pResult = 0; // always allowed
+        return TRUE;
+    }
+    if (header != nullptr && header->idFrom == m_treeId && header->code == NM_RCLICK)
+    {
+        m_tree.ShowShellMenu();
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
+    }
     if (header != nullptr && header->idFrom == m_treeId && header->code == TVN_SELCHANGED)
     {
         const auto* info = reinterpret_cast<const NMTREEVIEW*>(header);

@@ -1,9 +1,10 @@
 #pragma once
 // The base of the dialogs that pick one folder from a folder tree: choosing a
-// folder in the tree writes its path into the dialog's folder edit.
+// folder in the tree writes its path into the dialog's folder edit; the
+// tree's expanding and right-click notifications go to the tree.
 
 #include "framework/ui/CDialog.h"
-#include "quilma/dialogs/CFolderTree.h"
+#include "quilma/dialogs/CShellTree.h"
 
 class CFolderPickDialog : public CDialog
 {
@@ -11,7 +12,7 @@ class CFolderPickDialog : public CDialog
 public:
     CFolderPickDialog(UINT nIDTemplate, UINT treeId, UINT editId, CWnd* pParentWnd);
 
-    CFolderTree& GetTree() { return m_tree; }
+    CShellTree& GetTree() { return m_tree; }
     UINT GetEditId() const { return m_editId; }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -23,7 +24,7 @@ public:
     CString GetExistingFolder() const;
 
 private:
-    CFolderTree m_tree;
+    CShellTree m_tree;
     UINT m_treeId;
     UINT m_editId;
 };

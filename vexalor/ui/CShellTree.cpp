@@ -1,8 +1,8 @@
 #include "vexalor/ui/CShellTree.h"
 
+#include "framework/ui/ShellFolders.h"
 #include "vexalor/resources/resource.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,37 +14,7 @@ constexpr int kFolderImage = 0;
 constexpr int kOpenImage = 1;
 constexpr int kHomeImage = 2;
 
-// The visible subfolders of a folder, sorted by name; unreadable ones give none.
-std::vector<fs::path> Subfolders(const std::string& path)
-{
-    std::vector<fs::path> out;
-    std::error_code ec;
-    fs::directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code dirEc;
-        if (it->is_directory(dirEc)) out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().string() < b.filename().string();
-    });
-    return out;
-}
-
 } // namespace
-
-bool CShellTree::HasSubfolders(const std::string& path)
-{
-    std::error_code ec;
-    fs::directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        std::error_code dirEc;
-        if (!name.empty() && name[0] != '.' && it->is_directory(dirEc)) return true;
-    }
-    return false;
-}
 
 HTREEITEM CShellTree::InsertFolder(const std::string& path, const std::string& label, HTREEITEM hParent, bool home)
 {
@@ -54,7 +24,7 @@ HTREEITEM CShellTree::InsertFolder(const std::string& path, const std::string& l
                                 home ? kHomeImage : kOpenImage, 0, 0,
                                 reinterpret_cast<LPARAM>(m_paths.back().get()), hParent, TVI_LAST);
     // A folder with subfolders shows its button before it is read: a stand-in child.
-    if (item && HasSubfolders(path)) InsertItem("", item);
+    if (item && AfxHasSubfolders(path)) InsertItem("", item);
     return item;
 }
 
@@ -88,8 +58,8 @@ void CShellTree::FillChildren(HTREEITEM hItem)
     // The stand-in child goes; the real ones come in name order.
     while (HTREEITEM child = GetChildItem(hItem)) DeleteItem(child);
     CString path = GetItemPath(hItem);
-    for (const fs::path& sub : Subfolders(path.GetString()))
-        InsertFolder(sub.string(), sub.filename().string(), hItem, false);
+    for (const std::string& sub : AfxListSubfolders(path.GetString()))
+        InsertFolder(sub, fs::path(sub).filename().string(), hItem, false);
 }
 
 void CShellTree::OnFolderExpanding(NMHDR* pNMHDR, LRESULT* pResult)

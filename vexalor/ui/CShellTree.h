@@ -36,7 +36,6 @@ public:
 private:
     HTREEITEM InsertFolder(const std::string& path, const std::string& label, HTREEITEM hParent, bool home);
     void FillChildren(HTREEITEM hItem);
-    static bool HasSubfolders(const std::string& path);
 
     std::vector<std::unique_ptr<std::string>> m_paths; // the items' data
     std::set<HTREEITEM> m_filled;

@@ -33,21 +33,22 @@ void AddSaveAs(CResourceModule& m)
 {
     DialogResource d;
     d.nID = 149;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
     d.cx = 250;
-    d.cy = 220;
+    d.cy = 200;
     d.caption = "Save As";
+    // OK and Cancel sit at the top right: a wider window moves them right only.
     d.items = {
         {"STATIC", "User Name:", 0xFFFF, 7, 7, 60, 8, WS_VISIBLE, 0},
-        {"EDIT", "", 1111, 70, 5, 173, 12, WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 0},
-        {"SysTreeView32", "", 1114, 7, 22, 236, 120,
+        {"EDIT", "", 1111, 70, 5, 119, 12, WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 0},
+        {"BUTTON", "OK", 1, 193, 5, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 193, 22, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+        {"SysTreeView32", "", 1114, 7, 40, 236, 112,
          WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0},
-        {"STATIC", "Project Name:", 1451, 7, 150, 60, 8, WS_VISIBLE, 0},
-        {"EDIT", "", 1108, 70, 148, 173, 12, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-        {"STATIC", "Project Directory:", 1093, 7, 168, 60, 8, WS_VISIBLE, 0},
-        {"EDIT", "", 1112, 70, 166, 173, 12, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-        {"BUTTON", "OK", 1, 139, 198, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-        {"BUTTON", "Cancel", 2, 193, 198, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+        {"STATIC", "Project Name:", 1451, 7, 160, 60, 8, WS_VISIBLE, 0},
+        {"EDIT", "", 1108, 70, 158, 173, 12, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+        {"STATIC", "Project Directory:", 1093, 7, 178, 60, 8, WS_VISIBLE, 0},
+        {"EDIT", "", 1112, 70, 176, 173, 12, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0},
     };
     m.AddDialog(d);
 }

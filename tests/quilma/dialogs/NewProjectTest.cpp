@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <unistd.h>
 
@@ -145,6 +146,69 @@ TEST_F(NewProject, TheFolderTreePutsTheChosenFolderIntoTheEdit)
     dlg.DoModal();
     EXPECT_EQ(children, std::vector<std::string>{"taken"}) << "hidden folders are left out";
     EXPECT_EQ(edit, CString((dir / "parent").string().c_str()));
+}
+
+} // namespace
+
+namespace
+{
+
+CRect ControlRect(CDialog* dialog, int id)
+{
+    CRect r;
+    dialog->GetDlgItem(id)->GetWindowRect(&r);
+    dialog->ScreenToClient(&r);
+    return r;
+}
+
+TEST_F(NewProject, ResizingMovesTheControlsAndKeepsTheFirstSize)
+{
+    CScriptedModalHook hook;
+    std::map<int, CRect> before;
+    std::map<int, CRect> after;
+    CRect shrunk;
+    CSize least;
+    const int ids[] = {1114, 1108, 1112, 1111, 1451, 1093, IDOK, IDCANCEL};
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        for (int id : ids) before[id] = ControlRect(dialog, id);
+        CRect window;
+        dialog->GetWindowRect(&window);
+        dialog->SetWindowPos(nullptr, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        AfxPumpMessages();
+        for (int id : ids) after[id] = ControlRect(dialog, id);
+        least = static_cast<CDLGNewProject*>(dialog)->GetMinimumSize();
+        dialog->SetWindowPos(nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER);
+        AfxPumpMessages();
+        dialog->GetWindowRect(&shrunk);
+        return IDCANCEL;
+    };
+    CDLGNewProject dlg;
+    dlg.DoModal();
+    // Each row: the control and how its rectangle changed (x, y, width, height).
+    const struct
+    {
+        int id;
+        int moveX, moveY, growX, growY;
+    } rows[] = {
+        {1114, 0, 0, 40, 30},   // the tree takes the room
+        {1108, 0, 30, 40, 0},   // name edit
+        {1112, 0, 30, 40, 0},   // folder edit
+        {1111, 0, 0, 40, 0},    // user name
+        {1451, 0, 30, 0, 0},    // labels
+        {1093, 0, 30, 0, 0},
+        {IDOK, 40, 0, 0, 0},    // buttons, top right
+        {IDCANCEL, 40, 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const CRect& b = before[row.id];
+        const CRect& a = after[row.id];
+        EXPECT_EQ(a.left - b.left, row.moveX) << row.id;
+        EXPECT_EQ(a.top - b.top, row.moveY) << row.id;
+        EXPECT_EQ(a.Width() - b.Width(), row.growX) << row.id;
+        EXPECT_EQ(a.Height() - b.Height(), row.growY) << row.id;
+    }
+    EXPECT_GE(shrunk.Width(), least.cx) << "never smaller than the first size";
+    EXPECT_GE(shrunk.Height(), least.cy);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Every command a user can reach in a project with a module diagram and a
-// class diagram holding classes, an association and a comment: each menu of
+// Every command a user can reach in a project with a module diagram, a class
+// diagram holding classes, an association and a comment, and a text window
+// (the model tree has no items yet, so it opens no popup): each menu of
 // the menu bar and each popup the windows open is updated as before it shows,
 // and no item may be disabled unless the table below says who builds it or
 // why it is disabled.
@@ -16,6 +17,8 @@
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CStdioFileDoc.h"
+#include "quilma/shell/CStdioFileView.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -49,27 +52,20 @@ std::vector<UINT> Range(UINT first, UINT last)
 const std::vector<Allowed>& AllowedDisabled()
 {
     static const std::vector<Allowed> rows = {
-        {"Deleting in diagrams", {32961, 32962, 32883, 32952}},
-        {"Property pages", {32908, 32909}},
+        {"Deleting in diagrams", {32962}},
         {"Stereotype sheets", {32998, 32999, 33000, 32960, 32989, 32990}},
-        {"Project bar", {32957, 32958, 32993, 32995, 32971, 32972}},
-        {"Analyser hand-off", {32956}},
-        {"Analyser hand-off: help", {57667, 57670, 57669, 57671}},
+        {"Project bar", {32993, 32995, 32971, 32972}},
         {"COM type-library import and Petal import", {32918}},
         {"Visual C++ project synchronisation", Range(32965, 32969)},
-        {"State machines", {31083, 32841}},
         {"Objects, scenarios", {32906}},
         {"Use cases and actors", {32925}},
-        {"Design patterns", [] {
-             std::vector<UINT> ids = Range(33001, 33040);
-             ids.push_back(32991);
-             return ids;
-         }()},
         // Disabled by design: no printer setup; the empty recent-file
-        // placeholder; undo and redo with empty lists; no parent of a top
-        // diagram; commands that need a selection while nothing is selected.
-        {"by design", {57606, 57616, 57643, 57644, 31058, 31086, 31074, 31009, 31011, 31075, 31076, 31077, 31078, 32849, 32850,
-                       32851, 32852, 57634}},
+        // placeholder; redo with an empty list; no parent of a top diagram;
+        // commands that need a selection while nothing is selected (cut and
+        // copy in a text window too); paste with an empty clipboard; no print
+        // preview in text windows.
+        {"by design", {57606, 57616, 57644, 31058, 31074, 31009, 31011, 31075, 31076, 31077, 31078, 32849, 32850,
+                       32851, 32852, 57634, 57635, 57637, 57609}},
     };
     return rows;
 }
@@ -249,6 +245,26 @@ TEST_F(CommandWalk, NoReachableCommandIsDisabledWithoutAReason)
     for (CObiectGrafic* object : moduleDiagram->GetObjectArray())
         if (dynamic_cast<COMTModule*>(object) != nullptr)
             walk(moduleView, object->GetCenter(), "module symbol");
+    // A text window: its menu bar, and its edit popup as the menu key opens it.
+    const fs::path header = dir / "shop.h";
+    WriteBytes(header, "class Shop {};\n");
+    auto* text = dynamic_cast<CStdioFileDoc*>(app->OpenDocumentFile(header.string().c_str()));
+    ASSERT_NE(text, nullptr);
+    AfxPumpMessages();
+    POSITION textPos = text->GetFirstViewPosition();
+    auto* textView = dynamic_cast<CStdioFileView*>(text->GetNextView(textPos));
+    ASSERT_NE(textView, nullptr);
+    dynamic_cast<CMDIChildWnd*>(textView->GetParentFrame())->MDIActivate();
+    AfxPumpMessages();
+    WalkMenuBar("text window");
+    hook.onMenu = [&](const CMenuTrackRequest& request) -> UINT
+    {
+        shown.insert("text popup");
+        CollectDisabled(request.pMenu, "text popup", disabled);
+        return 0;
+    };
+    textView->SendMessage(WM_CONTEXTMENU, WPARAM(textView->GetSafeHwnd()), MAKELPARAM(0xFFFF, 0xFFFF));
+    hook.onMenu = nullptr;
     // The main frame's toolbar popup.
     hook.onMenu = [&](const CMenuTrackRequest& request) -> UINT
     {
@@ -259,7 +275,7 @@ TEST_F(CommandWalk, NoReachableCommandIsDisabledWithoutAReason)
     frame->ShowToolbarPopup(CPoint(10, 10));
     hook.onMenu = nullptr;
     for (const char* expected : {"class diagram background", "class symbol", "module diagram background",
-                                 "module symbol", "toolbar popup"})
+                                 "module symbol", "text popup", "toolbar popup"})
         EXPECT_TRUE(shown.contains(expected)) << expected;
 
     std::ostringstream unexplained;

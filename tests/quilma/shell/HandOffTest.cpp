@@ -14,17 +14,23 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/dialogs/COstrel.h"
+#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/shell/ShellImportWindows.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -158,13 +164,51 @@ protected:
     CMainFrame* main = nullptr;
 };
 
+// The shell's import windows, noting each progress step and whether the bar
+// was there once the frame had it.
+class ProgressNotingWindows : public ShellImportWindows
+{
+public:
+    ProgressNotingWindows(CQuilmaApp& app, CMainFrame& frame) : ShellImportWindows(app), m_frame(frame) {}
+    void SetProgress(int percent) override
+    {
+        ShellImportWindows::SetProgress(percent);
+        steps.push_back(percent);
+        shown.push_back(m_frame.GetProgressCtrl() != nullptr);
+    }
+    std::vector<int> steps;
+    std::vector<bool> shown;
+
+private:
+    CMainFrame& m_frame;
+};
+
 TEST_F(HandOff, AFrameImportsItsFileIntoTheOpenProjectAndRemovesIt)
 {
     app->OnNewProject();
     ASSERT_NE(Kernel().GetProject(), nullptr);
     const std::set<std::string> before = ModuleNames();
     WriteExport(FileOf(7), {{"Router", "Net", "Packet"}, {"Loose", nullptr, nullptr}});
+    // Another window is in front when the frame arrives.
+    MainFrame()->ShowWindow(SW_SHOW);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.raise();
+    other.activateWindow();
+    AfxPumpMessages();
+    IImportWindows* installed = GetImportWindows();
+    ProgressNotingWindows noting(*app, *main);
+    SetImportWindows(&noting);
     Deliver(HandOffChannel::MSG_EXPORT, 0, 7);
+    SetImportWindows(installed);
+    EXPECT_EQ(QApplication::activeWindow(), MainFrame()->GetWidget()->window()) << "the main window is raised";
+    ASSERT_FALSE(noting.steps.empty());
+    EXPECT_EQ(noting.steps.back(), 100);
+    EXPECT_TRUE(std::is_sorted(noting.steps.begin(), noting.steps.end()));
+    for (std::size_t i = 0; i + 1 < noting.shown.size(); ++i)
+        EXPECT_TRUE(noting.shown[i]) << "the bar shows step " << noting.steps[i];
+    EXPECT_FALSE(noting.shown.back()) << "and goes at 100";
     EXPECT_FALSE(fs::exists(FileOf(7)));
     EXPECT_EQ(app->GetAnalyserFileName(), CString(FileOf(7).c_str()));
 
@@ -273,6 +317,60 @@ TEST_F(HandOff, AnUnreadableFileIsNamedInTheOutputAndRemovedTheModelUnchanged)
     const std::vector<std::string> lines = OutputErrors();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(FileOf(5)), std::string::npos) << lines[0];
+}
+
+TEST_F(HandOff, YesToAllAnswersEveryLaterAssociationQuestionOfTheImport)
+{
+    // Three classes of one module, each holding the next one: three questions
+    // unless "Yes To All" ends them. A kept attribute stays in its class; a
+    // translated one becomes an association.
+    const struct
+    {
+        const char* what;
+        std::vector<UINT> buttons; // pressed in turn
+        std::size_t questions;
+        int attributesKept;
+    } rows[] = {
+        {"Yes To All at once", {CYesNoYesToAll::kYesToAll}, 1, 0},
+        {"Yes each time", {CYesNoYesToAll::kYes, CYesNoYesToAll::kYes, CYesNoYesToAll::kYes}, 3, 0},
+        {"No each time", {CYesNoYesToAll::kNo, CYesNoYesToAll::kNo, CYesNoYesToAll::kNo}, 3, 3},
+        {"No, then Yes To All", {CYesNoYesToAll::kNo, CYesNoYesToAll::kYesToAll}, 2, 1},
+    };
+    const auto usual = hook.onDialog;
+    uint32_t number = 40;
+    for (const auto& row : rows)
+    {
+        answers = {IDNO};
+        app->OnNewProject();
+        std::vector<std::string> questions;
+        std::size_t pressed = 0;
+        hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+                return IDCANCEL;
+            CString text;
+            dialog->GetDlgItemText(CYesNoYesToAll::kMessage, text);
+            questions.emplace_back(text.GetString());
+            const UINT button = pressed < row.buttons.size() ? row.buttons[pressed++] : CYesNoYesToAll::kNo;
+            auto* widget = qobject_cast<QAbstractButton*>(dialog->GetDlgItem(int(button))->GetWidget());
+            if (widget != nullptr)
+                QTest::mouseClick(widget, Qt::LeftButton);
+            return IDCANCEL; // reached only when the click did not end it
+        };
+        WriteExport(FileOf(++number), {{"Router", "Net", "Switch"}, {"Switch", "Net", "Hub"}, {"Hub", "Net", "Router"}});
+        Deliver(HandOffChannel::MSG_EXPORT, 0, number);
+        hook.onDialog = usual;
+        EXPECT_FALSE(fs::exists(FileOf(number))) << row.what;
+        EXPECT_EQ(questions.size(), row.questions) << row.what;
+        for (const std::string& question : questions)
+            EXPECT_NE(question.find("to be translated as association/aggregation?"), std::string::npos) << question;
+        QLMBasicModule* net = Module("Net");
+        ASSERT_NE(net, nullptr) << row.what;
+        int kept = 0;
+        for (int i = 0; i < net->GetClasses().GetSize(); ++i)
+            kept += int(net->GetClasses()[i]->GetAttributes().GetSize());
+        EXPECT_EQ(kept, row.attributesKept) << row.what;
+    }
 }
 
 TEST_F(HandOff, UndoAndRedoAfterAnImportThatFilledADrawnClassTouchNothingFreed)

@@ -441,7 +441,12 @@ CEdit* CListCtrl::EditLabel(int nItem)
     return GetEditControl();
 }
 
-CEdit* CListCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEditControl() : nullptr; }
+CEdit* CListCtrl::GetEditControl() const
+{
+    // The delegate of the control, whichever object made it.
+    auto* labels = Tree() ? dynamic_cast<QlmLabelDelegate*>(Tree()->itemDelegate()) : nullptr;
+    return labels ? labels->GetEditControl() : nullptr;
+}
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

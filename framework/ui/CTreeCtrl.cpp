@@ -624,7 +624,12 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
     return GetEditControl();
 }
 
-CEdit* CTreeCtrl::GetEditControl() const { return m_pLabels ? m_pLabels->GetEditControl() : nullptr; }
+CEdit* CTreeCtrl::GetEditControl() const
+{
+    // The delegate of the control, whichever object made it.
+    auto* labels = Tree() ? dynamic_cast<QlmLabelDelegate*>(Tree()->itemDelegate()) : nullptr;
+    return labels ? labels->GetEditControl() : nullptr;
+}
 
 LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

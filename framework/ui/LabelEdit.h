@@ -4,6 +4,7 @@
 // and whether its text is taken; the editor is a CEdit the owner can reach.
 
 #include "framework/ui/CDialog.h"
+#include "framework/ui/WndBridge.h"
 
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -35,7 +36,11 @@ public:
         m_committed = false;
         m_index = index;
         m_edit = std::make_unique<CEdit>();
-        if (!m_edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), m_owner, 1)) return nullptr;
+        // The control's object now: a dialog's member may have taken the
+        // control over from the object that made it.
+        CWnd* owner = QlmHandlerOf(qobject_cast<QWidget*>(parent()));
+        if (!m_edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), owner ? owner : m_owner, 1))
+            return nullptr;
         return m_edit->GetWidget();
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

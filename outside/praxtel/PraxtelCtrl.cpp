@@ -3,13 +3,16 @@
 #include "framework/com/OleFont.h"
 #include "framework/ui/CommonDialogs.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <cstring>
+#include <functional>
 
 const GUID LIBID_PRAXTELLib = MakeGUID("{7B914A58-6271-11D2-86B8-0040055C08D9}");
 const IID IID_DPraxtel = MakeGUID("{7B914A59-6271-11D2-86B8-0040055C08D9}");
@@ -37,6 +40,24 @@ public:
         if (beforePopup)
             beforePopup();
         QComboBox::showPopup();
+    }
+};
+
+// A Button or Link row's button; the Delete key asks a Link row's removal.
+class RowButton : public QPushButton
+{
+public:
+    std::function<void()> remove;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Delete && remove)
+        {
+            remove();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -295,10 +316,27 @@ QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
         return nullptr; // a separator row
     if (kind == "Button" || kind == "Link")
     {
-        auto* button = new QPushButton;
+        // A click opens or follows the row (its change callback); removing a
+        // listed element is a gesture of its own on a Link row: the Delete
+        // key or the context item "Remove".
+        auto* button = new RowButton;
         QObject::connect(button, &QPushButton::clicked, [this, page, item] {
-            FireEvent(eventidItemAction, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+            m_currentPage = page;
+            m_currentItem = item;
+            FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
         });
+        if (kind == "Link")
+        {
+            button->remove = [this, page, item] {
+                m_currentPage = page;
+                m_currentItem = item;
+                FireEvent(eventidItemAction, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+            };
+            auto* removal = new QAction("Remove", button);
+            QObject::connect(removal, &QAction::triggered, [button] { button->remove(); });
+            button->addAction(removal);
+            button->setContextMenuPolicy(Qt::ActionsContextMenu);
+        }
         return button;
     }
     if (kind == "Font")

@@ -25,9 +25,10 @@ extern const IID IID_DPraxtel;
 extern const IID IID_DPraxtelEvents;
 extern const CLSID CLSID_Praxtel;
 
-// Event ids: an item's value changed (page, item, flag); an edit committed
-// (page, item); the choices of an item asked for (page, item, text out); a
-// row's action (page, item).
+// Event ids: an item's value changed (page, item, flag); an edit committed or
+// a Button/Link row clicked (page, item); the choices of an item asked for
+// (page, item, text out); a Link row's removal asked, by the Delete key or
+// its context item "Remove" (page, item).
 constexpr DISPID eventidItemChanged = 5;
 constexpr DISPID eventidItemCommitted = 6;
 constexpr DISPID eventidItemChoices = 7;

@@ -99,13 +99,16 @@ void KXEnumItemList::OnBeginLabelEdit(NMHDR*, LRESULT* pResult)
 void KXEnumItemList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
+    // The page sets the item's text itself when it takes the label.
+    *pResult = FALSE;
+    // Escape cancels: the label keeps its text, whatever the edit box holds.
+    if (info->item.pszText == nullptr)
+        return;
     CString text;
     if (CEdit* edit = GetEditControl())
         edit->GetWindowText(text);
-    else if (info->item.pszText != nullptr)
+    else
         text = info->item.pszText;
     if (m_page != nullptr)
         m_page->ChangeLabel(info->item.iItem, text);
-    // The page sets the item's text itself when it takes the label.
-    *pResult = FALSE;
 }

@@ -68,7 +68,7 @@ QLMTypeArray* ModuleVisibility::GetTemplateArgumentTypes(QLMBasicModule* module,
     }
     types->SetSize(kept);
     // The arguments are the project's; the probe lets go of them.
-    probe->GetFormalArguments().RemoveAll();
+    probe->ReleaseFormalArguments();
     Sort(*types);
     return types;
 }

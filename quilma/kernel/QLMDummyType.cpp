@@ -2,10 +2,8 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
-#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
-#include <memory>
 
 IMPLEMENT_SERIAL(QLMDummyType, QLMType, VERSIONABLE_SCHEMA | 37)
 
@@ -27,28 +25,9 @@ BOOL QLMDummyType::IsA(const CString& className)
 
 QLMTemplateClass* QLMDummyType::GetOwnerTemplate()
 {
-    QLMKernelInterface* kernel = GetKernelInterface();
-    if (kernel != nullptr && kernel->GetProject() != nullptr)
-    {
-        std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
-        for (int i = 0; i < int(ids->GetSize()); ++i)
-        {
-            QLMProjectEntity* entity = kernel->GetEntity((*ids)[i]);
-            if (entity == nullptr || !entity->IsA("QLMTemplateClass"))
-                continue;
-            auto* holder = dynamic_cast<QLMTemplateClass*>(entity);
-            if (holder == nullptr)
-                continue;
-            QLMDummyTypeArray& formals = holder->GetFormalArguments();
-            for (int j = 0; j < int(formals.GetSize()); ++j)
-            {
-                if (formals[j] == this)
-                    return holder;
-            }
-        }
-    }
-    AfxAssertFailedLine(__FILE__, __LINE__, "a template holds the formal argument");
-    return nullptr;
+    if (m_ownerTemplate == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "a template holds the formal argument");
+    return m_ownerTemplate;
 }
 
 BOOL QLMDummyType::Rename(const CString& name)

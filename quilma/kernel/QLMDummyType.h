@@ -33,10 +33,12 @@ public:
     virtual void SetDefaultValue(const CString& value) { m_defaultValue = value; }
     virtual CString GetDefaultValue() { return m_defaultValue; }
 
-    // The first template class (in identifier order: the project's, then each
-    // library's) whose formal-argument list holds this argument; null, after
-    // the report, when none does.
+    // The template class whose formal-argument list took this argument first
+    // (kept by the templates as they take and let go of it, never searched);
+    // null, after the report, when none holds it.
     QLMTemplateClass* GetOwnerTemplate();
+    QLMTemplateClass* PeekOwnerTemplate() const { return m_ownerTemplate; }
+    void SetOwnerTemplate(QLMTemplateClass* holder) { m_ownerTemplate = holder; }
     // Refused when another argument of the owner template has the name; no
     // identifier test. Without a template the name is taken.
     BOOL Rename(const CString& name) override;
@@ -46,6 +48,7 @@ public:
     void IncrementUseCount() { ++m_useCount; }
 
 private:
+    QLMTemplateClass* m_ownerTemplate = nullptr;
     int m_useCount = 1;
     int m_isPredefinedType = 0;
     CString m_typeName;

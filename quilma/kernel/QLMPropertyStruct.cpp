@@ -68,7 +68,6 @@ _QLMPropertyStruct::_QLMPropertyStruct(const CString& name, const CString& text,
     case PropertyEditorKind::BoolComboBox: m_value.m_text = number != 0 ? "True" : "False"; break;
     case PropertyEditorKind::ComboBox:
         m_ownList = std::make_unique<ChoiceList>();
-        m_ownMap = std::make_unique<ChoiceMap>();
         break;
     case PropertyEditorKind::Font: m_font = std::make_unique<_QLMPropertyFontStruct>(); break;
     default: break;
@@ -84,7 +83,6 @@ void _QLMPropertyStruct::AddComboItem(const char* text, INT_PTR number)
         return;
     if (number == m_value.m_number)
         m_value.m_text = text;
-    (*m_ownMap)[text] = number;
     m_ownList->push_back(std::make_unique<_QLMPropertyValueStruct>(text, number));
 }
 
@@ -94,7 +92,6 @@ void _QLMPropertyStruct::ShareChoices(const _QLMPropertyStruct* other)
     if (other == nullptr || other->Choices() == nullptr)
         return;
     m_borrowedList = other->Choices();
-    m_borrowedMap = other->Map();
     for (const auto& choice : *m_borrowedList)
     {
         if (choice->m_number == m_value.m_number)
@@ -208,11 +205,11 @@ INT_PTR _QLMPropertyStruct::ParseValue(const CString& text) const
     {
     case PropertyEditorKind::BoolComboBox: return text.CompareNoCase("True") == 0 ? 1 : 0;
     case PropertyEditorKind::ComboBox:
-        if (const ChoiceMap* map = Map())
+        if (const ChoiceList* choices = Choices())
         {
-            auto found = map->find(std::string(text.GetString(), std::size_t(text.GetLength())));
-            if (found != map->end())
-                return found->second;
+            for (auto choice = choices->rbegin(); choice != choices->rend(); ++choice)
+                if ((*choice)->m_text == text)
+                    return (*choice)->m_number;
         }
         return m_value.m_number;
     default: return m_value.m_number;

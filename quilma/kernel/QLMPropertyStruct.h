@@ -6,7 +6,6 @@
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,15 +122,15 @@ public:
     LOGFONT GetLogFont() const;
     _QLMPropertyFontStruct* GetFontValue() const { return m_font.get(); }
 
-    // The number a text typed or chosen in the grid stands for.
+    // The number a text typed or chosen in the grid stands for (a ComboBox
+    // row: its last choice of that text; once per edit, so the choices are
+    // looked through rather than indexed at every fill).
     INT_PTR ParseValue(const CString& text) const;
 
 private:
     using ChoiceList = std::vector<std::unique_ptr<_QLMPropertyValueStruct>>;
-    using ChoiceMap = std::map<std::string, INT_PTR>;
 
     const ChoiceList* Choices() const { return m_borrowedList != nullptr ? m_borrowedList : m_ownList.get(); }
-    const ChoiceMap* Map() const { return m_borrowedMap != nullptr ? m_borrowedMap : m_ownMap.get(); }
 
     CString m_name;
     int m_state;
@@ -139,8 +138,6 @@ private:
     PropertyChangeCallback m_change;
     PropertyActionCallback m_action;
     _QLMPropertyValueStruct m_value;
-    std::unique_ptr<ChoiceMap> m_ownMap;
-    const ChoiceMap* m_borrowedMap = nullptr;
     const ChoiceList* m_borrowedList = nullptr;
     std::unique_ptr<ChoiceList> m_ownList;
     COLORREF m_color = 0;

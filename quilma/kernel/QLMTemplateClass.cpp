@@ -54,7 +54,7 @@ void QLMTemplateClass::Serialize(CArchive& ar)
         auto* argument = static_cast<QLMDummyType*>(ar.ReadObject(RUNTIME_CLASS(QLMDummyType)));
         if (argument == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-        m_formalArguments.Add(argument);
+        AddFormalArgument(argument);
     }
 }
 
@@ -109,9 +109,33 @@ QLMTypeArray* QLMTemplateClass::GetInvolvedTypes()
     return types;
 }
 
+namespace
+{
+void LetGo(QLMDummyType* argument, QLMTemplateClass* holder)
+{
+    if (argument != nullptr && argument->PeekOwnerTemplate() == holder)
+        argument->SetOwnerTemplate(nullptr);
+}
+} // namespace
+
+int QLMTemplateClass::AddFormalArgument(QLMDummyType* argument)
+{
+    if (argument != nullptr && argument->PeekOwnerTemplate() == nullptr)
+        argument->SetOwnerTemplate(this);
+    return int(m_formalArguments.Add(argument));
+}
+
 void QLMTemplateClass::RemoveFormalArgument(QLMDummyType* argument)
 {
     OwnedList::RemoveEvery(m_formalArguments, argument);
+    LetGo(argument, this);
+}
+
+void QLMTemplateClass::ReleaseFormalArguments()
+{
+    for (int i = 0; i < int(m_formalArguments.GetSize()); ++i)
+        LetGo(m_formalArguments[i], this);
+    m_formalArguments.RemoveAll();
 }
 
 QLMDummyType* QLMTemplateClass::FindFormalArgumentByName(const CString& name)
@@ -191,6 +215,7 @@ void QLMTemplateClass::RemoveFormalArgumentAt(int index)
         return;
     }
     m_formalArguments[index]->DecrementUseCount();
+    LetGo(m_formalArguments[index], this);
     m_formalArguments.RemoveAt(index);
     m_pendingIndex = index;
 }
@@ -254,5 +279,6 @@ void QLMTemplateClass::CopyFrom(QLMTemplateClass& other)
 void QLMTemplateClass::ClearContents()
 {
     QLMClass::ClearContents();
+    // The arguments may be gone already (a project closing): not touched.
     m_formalArguments.RemoveAll();
 }

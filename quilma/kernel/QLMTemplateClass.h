@@ -32,11 +32,14 @@ public:
     QLMDummyTypeArray* GetUnboundFormalArguments() override;
     QLMTypeArray* GetInvolvedTypes() override;
 
-    virtual int AddFormalArgument(QLMDummyType* argument) { return int(m_formalArguments.Add(argument)); }
+    // The first template to take an argument becomes its owner template.
+    virtual int AddFormalArgument(QLMDummyType* argument);
     virtual void RemoveFormalArgument(QLMDummyType* argument);
     virtual QLMDummyType* FindFormalArgumentByName(const CString& name);
     virtual QLMDummyTypeArray* FindFormalArgumentsByName(const CString& name);
     virtual QLMDummyTypeArray& GetFormalArguments() { return m_formalArguments; }
+    // Empties the list; the arguments this template owned lose their owner.
+    void ReleaseFormalArguments();
     virtual void SetPendingArgumentIndex(int index) { m_pendingIndex = index; }
     virtual int GetPendingArgumentIndex() { return m_pendingIndex; }
     // Brings the instantiations and the bindings of the relations in line.

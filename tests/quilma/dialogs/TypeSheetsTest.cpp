@@ -139,6 +139,75 @@ TEST_F(TypeSheets, TheOkButtonFollowsTheLabelsAddedThroughThePopup)
     EXPECT_EQ(Labels(type->GetLabels()), std::vector<std::string>{"NewItem"});
 }
 
+TEST_F(TypeSheets, LabelsAreEditedInPlaceTypedAndEndedWithEnterOrEscape)
+{
+    QLMEnumeratedType* type = NewEnumerated(module);
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return 30988; };
+    enum class Start
+    {
+        addItem, // the popup's "&Add item" on a right click
+        f2       // F2 on the focused label
+    };
+    struct Step
+    {
+        Start start;
+        int item;
+        const char* typed;
+        Qt::Key end;
+        std::vector<std::string> labels;
+        std::size_t messages;
+    };
+    const Step steps[] = {
+        {Start::addItem, 0, "Red", Qt::Key_Return, {"Red"}, 0},
+        {Start::f2, 0, "Green", Qt::Key_Escape, {"Red"}, 0},
+        {Start::f2, 0, "Blue", Qt::Key_Return, {"Blue"}, 0},
+        {Start::addItem, 1, "Blue", Qt::Key_Return, {"Blue"}, 1},
+        {Start::addItem, 1, "Later", Qt::Key_Escape, {"Blue", "NewItem"}, 1},
+        {Start::f2, 1, "1x", Qt::Key_Return, {"Blue"}, 2},
+    };
+    hook.onSheet = [&](CPropertySheet* sheet) -> INT_PTR
+    {
+        sheet->ShowWindow(SW_SHOW);
+        sheet->SetActivePage(1);
+        DLGEnumeratedTypePage& page = static_cast<DLGEnumeratedTypeSheet*>(sheet)->GetLabelsPage();
+        KXEnumItemList& list = page.GetList();
+        auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.typed);
+            if (step.start == Start::addItem)
+                QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+            else
+            {
+                list.SetItemState(step.item, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+                QTest::keyClick(tree, Qt::Key_F2);
+            }
+            AfxPumpMessages();
+            CEdit* edit = list.GetEditControl();
+            auto* line = edit != nullptr ? qobject_cast<QLineEdit*>(edit->GetWidget()) : nullptr;
+            if (line == nullptr)
+            {
+                ADD_FAILURE() << "no edit box over the label";
+                return IDCANCEL;
+            }
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->text().toStdString(), list.GetItemText(step.item, 0).GetString());
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(line, step.typed);
+            QTest::keyClick(line, step.end);
+            AfxPumpMessages();
+            EXPECT_EQ(Labels(page.GetWorkingLabels()), step.labels);
+            EXPECT_EQ(list.GetItemCount(), int(step.labels.size()));
+            for (int i = 0; i < list.GetItemCount() && i < int(step.labels.size()); ++i)
+                EXPECT_EQ(list.GetItemText(i, 0), CString(step.labels[std::size_t(i)].c_str()));
+            EXPECT_EQ(messages.size(), step.messages);
+        }
+        return IDOK;
+    };
+    EXPECT_TRUE(kernel->EditTypeDefinition(kernel->GetProject()->GetIdOf(type)));
+    EXPECT_EQ(Labels(type->GetLabels()), std::vector<std::string>{"Blue"});
+}
+
 TEST_F(TypeSheets, ALabelClashesWithTheLabelsOfVisibleTypesOnly)
 {
     const QLMKERNELID visible = kernel->AddTopModule(0);
@@ -252,6 +321,10 @@ TEST_F(TypeSheets, ALibraryTypeIsShownReadOnlyWithItsMenuDisabled)
         list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
         auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
         QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        // F2 opens no edit box over a library label.
+        QTest::keyClick(tree, Qt::Key_F2);
+        AfxPumpMessages();
+        EXPECT_EQ(list.GetEditControl(), nullptr);
         return IDCANCEL;
     };
     EXPECT_FALSE(kernel->EditTypeDefinition(kernel->GetProject()->GetIdOf(type)));

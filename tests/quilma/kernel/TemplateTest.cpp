@@ -3,15 +3,18 @@
 
 #include "ModelTestSupport.h"
 
+#include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMNonTypeActualParameter.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -561,6 +564,49 @@ TEST_F(TemplateTest, FormalArgumentsKnowTheirTemplateAndRenameAmongTheirSiblings
         EXPECT_TRUE(loose->Rename("M"));
         EXPECT_EQ(loose->GetName(), CString("M"));
     }
+}
+
+TEST_F(TemplateTest, AFormalArgumentKeepsItsTemplateThroughLoadsAndRemovals)
+{
+    QLMTemplateClass* stack = Stack();
+    QLMTemplateClass* pair = Template("Pair");
+    QLMDummyType* a = pair->CreateNamedFormalArgument("A", 0, "", "");
+    const QLMKERNELID stackId = stack->GetId();
+    const QLMKERNELID pairId = pair->GetId();
+
+    // A template listing every argument for a moment (as the type choices do)
+    // takes none of them from its owner.
+    auto* module = Get<QLMBasicModule>(shop);
+    std::unique_ptr<QLMTypeArray>(ModuleVisibility::GetTemplateArgumentTypes(module, stack)).reset();
+    EXPECT_EQ(a->GetOwnerTemplate(), pair);
+
+    // Loaded, each argument answers the template that lists it.
+    ASSERT_TRUE(Load(Store()));
+    module = Get<QLMBasicModule>(shop);
+    stack = Get<QLMTemplateClass>(stackId);
+    pair = Get<QLMTemplateClass>(pairId);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(pair, nullptr);
+    for (QLMTemplateClass* holder : {stack, pair})
+        for (int i = 0; i < int(holder->GetFormalArguments().GetSize()); ++i)
+            EXPECT_EQ(holder->GetFormalArguments()[i]->GetOwnerTemplate(), holder) << i;
+
+    QLMDummyType* t = stack->GetFormalArguments()[0];
+
+    // Taken out of its template, the argument has none; another template
+    // that takes it becomes its owner.
+    stack->RemoveFormalArgumentAt(0);
+    std::unique_ptr<QLMTypeArray>(ModuleVisibility::GetTemplateArgumentTypes(module, pair)).reset();
+    {
+        CAssertCapture capture;
+        EXPECT_EQ(t->GetOwnerTemplate(), nullptr);
+        EXPECT_EQ(capture.Count(), 1u);
+    }
+    pair->AddFormalArgument(t);
+    EXPECT_EQ(t->GetOwnerTemplate(), pair);
+    pair->RemoveFormalArgument(t);
+    CAssertCapture capture;
+    EXPECT_EQ(t->GetOwnerTemplate(), nullptr);
 }
 
 } // namespace

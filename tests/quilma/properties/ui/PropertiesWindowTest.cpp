@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -84,6 +86,30 @@ public:
     }
     std::string name = "Shown";
     int fills = 0;
+};
+
+int g_removals = 0;
+INT_PTR g_removed = 0;
+
+CPropertiesObject* RecordRemoval(CObjectWithProperties*, const char*, INT_PTR number, _QLMProperties*)
+{
+    ++g_removals;
+    g_removed = number;
+    return nullptr;
+}
+
+// A Link row that opens an element and removes it, and a Button row.
+class Listing : public CObjectWithProperties
+{
+public:
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override
+    {
+        _QLMPropertiesPage* page = CObjectWithProperties::FillProperties(properties);
+        page->AddProperty("member", "int", 42, Record, PropertyEditorKind::Link, PropertyState::Enable,
+                          RecordRemoval);
+        page->AddProperty("Body", "", 7, Record, PropertyEditorKind::Button, PropertyState::Enable, RecordRemoval);
+        return page;
+    }
 };
 
 // Records, at the moment the grid's window is shown, what its editors hold.
@@ -245,6 +271,41 @@ TEST_F(PropertiesWindowTest, ATypedEditReachesTheCallback)
     EXPECT_EQ(g_seen.calls, 2);
     EXPECT_EQ(g_seen.text, "Hide");
     EXPECT_EQ(g_seen.number, 1);
+}
+
+TEST_F(PropertiesWindowTest, AClickOpensALinkRowAndOnlyItsOwnGesturesRemoveIt)
+{
+    g_removals = 0;
+    Listing object;
+    Show(&object);
+    QPushButton* link = Editor<QPushButton>(0);
+    QPushButton* button = Editor<QPushButton>(1);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(link->text(), QString("int"));
+
+    // A click is the row's change: the element is opened, nothing removed.
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(g_seen.calls, 2);
+    EXPECT_EQ(g_seen.number, 7);
+    EXPECT_EQ(g_removals, 0);
+
+    // The Delete key and the context item "Remove" ask the Link row's removal.
+    QTest::keyClick(link, Qt::Key_Delete);
+    EXPECT_EQ(g_removals, 1);
+    EXPECT_EQ(g_removed, 42);
+    ASSERT_EQ(link->actions().size(), 1);
+    EXPECT_EQ(link->actions()[0]->text(), QString("Remove"));
+    link->actions()[0]->trigger();
+    EXPECT_EQ(g_removals, 2);
+    SHORT page = -1;
+    EXPECT_EQ(window.GetPraxtel().GetCurrentItem(&page), 0) << "the removed row is the current one";
+    // A Button row offers neither.
+    QTest::keyClick(button, Qt::Key_Delete);
+    EXPECT_TRUE(button->actions().isEmpty());
+    EXPECT_EQ(g_removals, 2);
+    EXPECT_EQ(g_seen.calls, 2);
 }
 
 TEST_F(PropertiesWindowTest, AChoicesRequestFillsTheCombo)

@@ -1,0 +1,448 @@
+// The property grid as a user works it: two classes and an association drawn
+// with the tools, a class picked in the diagram, then every edit typed,
+// clicked or picked in the grid's own editors (the name row, "<New
+// attribute>", "<New method>", "<New parameter>", the "Type" lists, a role's
+// name and "Predefined multiplicity"), each checked in the model, in what the
+// diagram draws and on the undo list, and each taken back and done again
+// through Edit > Undo and Edit > Redo.
+
+#include "AppTestSupport.h"
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMType.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace
+{
+
+class PropertyGridRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        module = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        ASSERT_NE(document, nullptr);
+        AfxPumpMessages();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        for (CPoint centre : centres)
+        {
+            ClickTool(ID_TOOL_CLASS);
+            ClickAt(centre);
+        }
+        ClickTool(ID_TOOL_ASSOCIATION);
+        DragAt(centres[0], centres[1]);
+        for (CObiectGrafic* object : document->GetObjectArray())
+        {
+            if (auto* box = dynamic_cast<COMTClass*>(object))
+                classes.push_back(dynamic_cast<QLMClass*>(Kernel().GetEntity(box->GetEntityId())));
+            else
+            {
+                line = dynamic_cast<CRelatieGrafica*>(object);
+                association = dynamic_cast<QLMAssociation*>(Kernel().GetEntity(object->GetEntityId()));
+            }
+        }
+        ASSERT_EQ(classes.size(), 2u);
+        ASSERT_NE(classes[0], nullptr);
+        ASSERT_NE(association, nullptr) << "the association tool drew a line";
+        ASSERT_NE(line, nullptr);
+    }
+
+    QWidget* Surface()
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    void Mouse(QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPointF local(at.x, at.y);
+        QMouseEvent event(type, local, Surface()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Surface(), &event);
+    }
+    void ClickAt(CPoint at)
+    {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    void DragAt(CPoint from, CPoint to)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    // The properties window's deferred refresh, run now.
+    void Refresh()
+    {
+        frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    CQLMPraxtel& Window() { return frame->GetProjectBar()->GetPropertiesWindow(); }
+    // The grid's row tree now shown (trees of replaced layouts are hidden).
+    QTreeWidget* Tree()
+    {
+        for (QTreeWidget* tree : Window().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+            if (!tree->isHidden())
+                return tree;
+        return nullptr;
+    }
+    // The editor of the row with the label on the page with the title.
+    template <class T> T* Row(const char* page, const char* label)
+    {
+        QTreeWidget* tree = Tree();
+        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
+        {
+            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
+            if (pageItem->text(0) != page)
+                continue;
+            for (int i = 0; i < pageItem->childCount(); ++i)
+                if (pageItem->child(i)->text(0) == label)
+                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
+        }
+        ADD_FAILURE() << "no row " << label << " on " << page;
+        return nullptr;
+    }
+    std::vector<std::string> Labels(const char* page)
+    {
+        std::vector<std::string> labels;
+        QTreeWidget* tree = Tree();
+        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
+            if (tree->topLevelItem(p)->text(0) == page)
+                for (int i = 0; i < tree->topLevelItem(p)->childCount(); ++i)
+                    labels.push_back(tree->topLevelItem(p)->child(i)->text(0).toStdString());
+        return labels;
+    }
+    // Click into the edit, select its text, type, Enter.
+    void Type(QLineEdit* edit, const char* text)
+    {
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        AfxPumpMessages();
+    }
+    // Open the list with a click, go to the choice with the arrow keys, Enter.
+    void Pick(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice << " among the choices";
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible()) << "the list opened";
+        // Down or up to the choice, then Enter.
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex().row(), index);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+        EXPECT_FALSE(list->isVisible()) << "the list closed";
+    }
+    void Click(QPushButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+    }
+    // Chooses the item of the main window's menu bar as the user does.
+    void Choose(const char* popup, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().section('\t', 0, 0) == item)
+                {
+                    ASSERT_TRUE(action->isEnabled()) << item;
+                    action->trigger();
+                    AfxPumpMessages();
+                    return;
+                }
+        }
+        FAIL() << popup << " " << item << " not in the menu";
+    }
+    // Edit > Undo (or Ctrl+Z in the view), the check of the state before;
+    // Edit > Redo (or Ctrl+Y), the check of the state after.
+    enum class By
+    {
+        menu,
+        keys
+    };
+    void UndoAndRedo(const std::function<void()>& before, const std::function<void()>& after, By by = By::menu)
+    {
+        if (by == By::menu)
+            Choose("&Edit", "&Undo");
+        else
+            QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+        AfxPumpMessages();
+        {
+            SCOPED_TRACE("undone");
+            before();
+        }
+        if (by == By::menu)
+            Choose("&Edit", "&Redo");
+        else
+            QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+        AfxPumpMessages();
+        {
+            SCOPED_TRACE("redone");
+            after();
+        }
+    }
+    // The texts the diagram's symbols draw, in one line.
+    std::string Drawn()
+    {
+        RecordingDevice device(CSize(1600, 1200));
+        CDC dc;
+        dc.SetDevice(&device);
+        view->OnPrepareDC(&dc);
+        for (CObiectGrafic* object : document->GetObjectArray())
+            object->Draw(&dc, TRUE);
+        std::string texts;
+        for (const GdiRecord& record : device.Find("text"))
+            texts += record.text + "|";
+        return texts;
+    }
+    bool Draws(const std::string& text) { return Drawn().find(text) != std::string::npos; }
+    static CString Multiplicity(QLMRole* role)
+    {
+        QLMSemanticInfo* info = role->GetMultiplicityInfo();
+        return info != nullptr ? info->GetExpression() : CString();
+    }
+    CString UndoText() { return app->GetCommandManager().GetUndoText(); }
+    int Undos() { return app->GetCommandManager().GetUndoCount(); }
+
+    const CPoint centres[2] = {CPoint(120, 140), CPoint(460, 140)};
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = nullptr;
+    std::vector<QLMClass*> classes;
+    QLMAssociation* association = nullptr;
+    CRelatieGrafica* line = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertyGridRoad, AClassIsRenamedAndGetsTypedMembersThroughTheGrid)
+{
+    QLMClass* cls = classes[0];
+    ClickAt(centres[0]);
+    Refresh();
+    CProjectBar* bar = frame->GetProjectBar();
+    EXPECT_EQ(bar->GetSheet().GetCurSel(), 0) << "the Properties tab";
+    ASSERT_EQ(Window().GetObject(), cls);
+    EXPECT_EQ(Labels("Class properties"),
+              (std::vector<std::string>{"Name", "Description", "Owner", "Stereotype", "Abstract", "Visibility",
+                                        "Invariants", "Inherited visibilty", "", "Declaration file (H)",
+                                        "Definition file (CPP)"}));
+    const CString oldName = cls->GetName();
+
+    // The name typed into its row.
+    Type(Row<QLineEdit>("Class properties", "Name"), "Customer");
+    EXPECT_EQ(cls->GetName(), CString("Customer"));
+    EXPECT_TRUE(Draws("Customer"));
+    const int renamed = Undos();
+    UndoAndRedo(
+        [&]
+        {
+            EXPECT_EQ(cls->GetName(), oldName);
+            EXPECT_FALSE(Draws("Customer"));
+        },
+        [&]
+        {
+            EXPECT_EQ(cls->GetName(), CString("Customer"));
+            EXPECT_TRUE(Draws("Customer"));
+            EXPECT_EQ(Undos(), renamed);
+        });
+
+    // "<New attribute>" clicked: an attribute a1, shown in the grid at once.
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), cls);
+    Click(Row<QPushButton>("Attributes", "<New attribute>"));
+    ASSERT_EQ(cls->GetAttributes().GetSize(), 1);
+    QLMAttribute* attribute = cls->GetAttributes()[0];
+    EXPECT_EQ(attribute->GetName(), CString("a1"));
+    EXPECT_EQ(Undos(), renamed + 1);
+    EXPECT_TRUE(Draws("a1"));
+    UndoAndRedo(
+        [&]
+        {
+            EXPECT_EQ(cls->GetAttributes().GetSize(), 0);
+            EXPECT_FALSE(Draws("a1"));
+        },
+        [&]
+        {
+            ASSERT_EQ(cls->GetAttributes().GetSize(), 1);
+            EXPECT_TRUE(Draws("a1"));
+        });
+
+    // Its "Type" picked from the list the row asks for when it opens.
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), attribute);
+    QLMType* undefined = attribute->GetType();
+    Pick(Row<QComboBox>("Attribute properties", "Type"), "Integer");
+    ASSERT_NE(attribute->GetType(), nullptr);
+    EXPECT_EQ(attribute->GetType()->GetName(), CString("Integer"));
+    EXPECT_NE(UndoText().Find("changing"), -1) << UndoText().GetString();
+    EXPECT_TRUE(Draws("Integer"));
+    UndoAndRedo([&] { EXPECT_EQ(attribute->GetType(), undefined); },
+                [&] { EXPECT_EQ(attribute->GetType()->GetName(), CString("Integer")); });
+
+    // Back to the class by the attribute's "Owner" link; "<New method>" clicked.
+    Refresh();
+    Click(Row<QPushButton>("Attribute properties", "Owner"));
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), cls);
+    Click(Row<QPushButton>("Methods", "<New method>"));
+    ASSERT_EQ(cls->GetMethods().GetSize(), 1);
+    QLMMethod* method = cls->GetMethods()[0];
+    EXPECT_EQ(method->GetName(), CString("m1"));
+    EXPECT_TRUE(Draws("m1"));
+    UndoAndRedo(
+        [&]
+        {
+            EXPECT_EQ(cls->GetMethods().GetSize(), 0);
+            EXPECT_FALSE(Draws("m1"));
+        },
+        [&] { EXPECT_EQ(cls->GetMethods().GetSize(), 1); });
+
+    // The method typed, then a parameter added (no undo entry) and typed.
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), method);
+    Pick(Row<QComboBox>("Method properties", "Type"), "Integer");
+    EXPECT_EQ(method->GetType()->GetName(), CString("Integer"));
+    UndoAndRedo([&] { EXPECT_EQ(method->GetType(), undefined); },
+                [&] { EXPECT_EQ(method->GetType()->GetName(), CString("Integer")); });
+
+    Refresh();
+    const int beforeParameter = Undos();
+    Click(Row<QPushButton>("Parameters", "<New parameter>"));
+    ASSERT_EQ(method->GetParameters().GetSize(), 1);
+    QLMParameter* parameter = method->GetParameters()[0];
+    EXPECT_EQ(parameter->GetName(), CString("p1"));
+    EXPECT_EQ(Undos(), beforeParameter) << "a new parameter is not undoable";
+    EXPECT_TRUE(Draws("m1(p1"));
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), parameter);
+    Pick(Row<QComboBox>("Parameter properties", "Type"), "Real");
+    EXPECT_EQ(parameter->GetType()->GetName(), CString("Real"));
+    EXPECT_EQ(Undos(), beforeParameter + 1);
+    UndoAndRedo([&] { EXPECT_EQ(parameter->GetType(), undefined); },
+                [&] { EXPECT_EQ(parameter->GetType()->GetName(), CString("Real")); });
+}
+
+TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheGrid)
+{
+    CPoint middle = line->GetMidPoint();
+    view->LogicalToClient(middle);
+    ClickAt(middle);
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), association);
+    QLMRole* role = association->GetServerRole();
+    Click(Row<QPushButton>("Association properties", "Server role"));
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), role);
+    const char* page = "Server role properties";
+
+    const CString oldName = role->GetName();
+    Type(Row<QLineEdit>(page, "Name"), "buyers");
+    EXPECT_EQ(role->GetName(), CString("buyers"));
+    EXPECT_TRUE(Draws("buyers"));
+    UndoAndRedo(
+        [&]
+        {
+            EXPECT_EQ(role->GetName(), oldName);
+            EXPECT_FALSE(Draws("buyers"));
+        },
+        [&]
+        {
+            EXPECT_EQ(role->GetName(), CString("buyers"));
+            EXPECT_TRUE(Draws("buyers"));
+        },
+        By::keys);
+
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), role);
+    const CString oldMultiplicity = Multiplicity(role);
+    Pick(Row<QComboBox>(page, "Predefined multiplicity"), "0..n");
+    EXPECT_EQ(Multiplicity(role), CString("0..n"));
+    EXPECT_TRUE(Draws("0..n"));
+    UndoAndRedo(
+        [&]
+        {
+            EXPECT_EQ(Multiplicity(role), oldMultiplicity);
+            EXPECT_FALSE(Draws("0..n"));
+        },
+        [&]
+        {
+            EXPECT_EQ(Multiplicity(role), CString("0..n"));
+            EXPECT_TRUE(Draws("0..n"));
+        },
+        By::keys);
+    // The grid shows the role again with the choice.
+    Refresh();
+    EXPECT_EQ(Row<QComboBox>(page, "Predefined multiplicity")->currentText(), QString("0..n"));
+
+    // Empty space: the diagram's settings; a new "Background" is drawn at
+    // once, marks the diagram modified and adds no undo entry.
+    ClickAt(CPoint(300, 420));
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), document->GetGraphicalInfo());
+    const int undos = Undos();
+    document->SetModifiedFlag(FALSE);
+    Pick(Row<QComboBox>("General properties", "Background"), "#ff0000");
+    EXPECT_EQ(document->GetGraphicalInfo()->m_background, RGB(255, 0, 0));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(Undos(), undos);
+}

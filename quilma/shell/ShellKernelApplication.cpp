@@ -20,6 +20,7 @@
 #include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/CStdioFileView.h"
+#include "quilma/shell/ShellConstraintDialog.h"
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/graphics/SymbolViewSettings.h"
 #include "quilma/kernel/QLMProjectEntity.h"
@@ -245,6 +246,12 @@ void ShellKernelApplication::ShowClassHeader(CDocument* document, QLMClass* cls)
     document->OnOpenDocument(document->GetPathName());
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
+}
+
+std::unique_ptr<IConstraintDialog> ShellKernelApplication::MakeConstraintDialog(BOOL readOnly,
+                                                                               QLMProjectEntity* entity, int kind)
+{
+    return std::make_unique<ShellConstraintDialog>(readOnly, entity, kind, m_app.m_pMainWnd);
 }
 
 _QLMPropertiesPage* ShellKernelApplication::AddViewSettingsPage(CObiectGrafic*, QLMProjectEntity* entity,

@@ -49,6 +49,9 @@ public:
     CDocument* OpenDocumentFile(const CString& path) override;
     void SaveAndCloseDocuments(const CString& path) override;
     void ShowClassHeader(CDocument* document, QLMClass* cls) override;
+    // The constraint editor over the main frame.
+    std::unique_ptr<IConstraintDialog> MakeConstraintDialog(BOOL readOnly, QLMProjectEntity* entity,
+                                                            int kind) override;
     _QLMPropertiesPage* AddViewSettingsPage(CObiectGrafic* symbol, QLMProjectEntity* entity,
                                             _QLMProperties* properties) override;
 

@@ -5,11 +5,13 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <cstring>
+#include <functional>
 
 const GUID LIBID_PRAXTELLib = MakeGUID("{7B914A58-6271-11D2-86B8-0040055C08D9}");
 const IID IID_DPraxtel = MakeGUID("{7B914A59-6271-11D2-86B8-0040055C08D9}");
@@ -25,6 +27,25 @@ END_MESSAGE_MAP()
 
 namespace
 {
+
+// A Button or Link row's button: a click edits the row (the item event), the
+// Delete key asks for the row's second action.
+class RowButton : public QPushButton
+{
+public:
+    std::function<void()> onDelete;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Delete && onDelete)
+        {
+            onDelete();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 // A combo box that asks for its choices each time it opens.
 class ChoicesComboBox : public QComboBox
@@ -295,10 +316,13 @@ QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
         return nullptr; // a separator row
     if (kind == "Button" || kind == "Link")
     {
-        auto* button = new QPushButton;
+        auto* button = new RowButton;
         QObject::connect(button, &QPushButton::clicked, [this, page, item] {
-            FireEvent(eventidItemAction, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+            FireEvent(eventidItemCommitted, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
         });
+        button->onDelete = [this, page, item] {
+            FireEvent(eventidItemAction, {VARIANT(SHORT(page)), VARIANT(SHORT(item))});
+        };
         return button;
     }
     if (kind == "Font")

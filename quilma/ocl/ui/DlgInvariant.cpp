@@ -1,8 +1,8 @@
 #include "quilma/ocl/ui/DlgInvariant.h"
 
 #include "framework/core/Assert.h"
-#include "framework/gdi/CBitmap.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/Resources.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
@@ -105,9 +105,8 @@ BOOL DlgInvariant::OnInitDialog()
     GetClientRect(&client);
     m_initialSize = CSize(client.Width(), client.Height());
 
-    // Only checked here: the button itself shows its caption.
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(kDeleteBitmap))
+    // Only looked up: the button shows its caption.
+    if (AfxGetAppResources()->FindBitmap(kDeleteBitmap) == nullptr)
         AfxAssertFailedLine(__FILE__, __LINE__, "bitmap 290");
 
     m_translationEditor.SetReadOnly(1);

@@ -61,6 +61,7 @@ protected:
     {
         AfxSetModalHook(previousHook);
         AfxSetAssertHandler({});
+        EXPECT_TRUE(reports.empty()) << reports.front();
         CComRegistry::SetPathForTests("");
         fs::remove_all(dir);
         OclModelTest::TearDown();

@@ -1,7 +1,8 @@
-// A class invariant edited as a user edits it: a class drawn with the class
-// tool and clicked, the "Invariants" row's button on its properties page, the
-// constraint editor typed into and confirmed; a rejected text lands in the
-// output window and comes back on the next opening.
+// The property rows that open editors, used as a user uses them: a class
+// drawn with the class tool and clicked, the "Invariants" row's button on its
+// properties page, the constraint editor typed into and confirmed (a rejected
+// text lands in the output window and comes back on the next opening); a
+// method's "Body" row opening a temporary file or the moved source file.
 
 #include "AppTestSupport.h"
 
@@ -12,13 +13,17 @@
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMMethodBodyActions.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/ocl/ui/DlgInvariant.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
+#include "quilma/dialogs/CVexalorFoldersDlg.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -77,6 +82,26 @@ protected:
                 if (auto* button = qobject_cast<QPushButton*>(tree->itemWidget(item, 1)))
                     return button;
         return nullptr;
+    }
+    // The entity's pages in the properties window.
+    void Show(QLMProjectEntity* entity)
+    {
+        CPropertiesObject::GetPropertiesWnd()->RefreshLater(entity);
+        Refresh();
+    }
+    void ClickRow(const char* label)
+    {
+        QPushButton* button = RowButton(label);
+        ASSERT_NE(button, nullptr) << label;
+        QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+    }
+    std::vector<std::string> DocumentTitles()
+    {
+        std::vector<std::string> titles;
+        for (CDocument* document : app->GetOpenDocuments())
+            titles.emplace_back(document->GetTitle().GetString());
+        return titles;
     }
     // The class drawn with the class tool, clicked, its page shown.
     QLMClass* DrawAndSelectClass()
@@ -152,4 +177,106 @@ TEST_F(ConstraintRoad, AnInvariantTypedInTheEditorIsRejectedThenCorrected)
     EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
     // A constraint edit builds no command.
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo);
+}
+
+TEST_F(ConstraintRoad, ABodyWithoutCodeOpensFromATemporaryFileThatGoesWithTheProject)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("draw", "int", cls->GetId())));
+    ASSERT_NE(method, nullptr);
+    Kernel().SetProjectDir(dir.string().c_str());
+    Show(method);
+
+    answers = {IDNO};
+    ClickRow("Body");
+    ASSERT_EQ(hook.messageBoxes.size(), 1u);
+    EXPECT_NE(hook.messageBoxes[0].text.find("You didn't generate code for this method yet."), std::string::npos);
+    const fs::path temporary = dir / ("draw_" + std::to_string(method->GetId()) + ".tmp");
+    ASSERT_TRUE(fs::is_regular_file(temporary));
+    const std::string text = ReadBytes(temporary);
+    // The recorded range is the body inside the file.
+    ASSERT_LE(method->GetBodyEnd(), int(text.size()));
+    EXPECT_LE(method->GetBodyStart(), method->GetBodyEnd());
+    EXPECT_NE(text.substr(std::size_t(method->GetBodyStart()), std::size_t(method->GetBodyEnd() - method->GetBodyStart()))
+                  .find("//Add your code here"),
+              std::string::npos);
+    EXPECT_EQ(method->GetBodyTextState(), 0);
+    const std::string title = std::string(cls->GetName().GetString()) + "::draw( ) body";
+    const std::vector<std::string> titles = DocumentTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+
+    answers = {IDNO};
+    app->CloseProject();
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(ConstraintRoad, AMovedSourceFolderIsChosenOnceForEveryMethodUnderIt)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    auto* draw = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("draw", "int", cls->GetId())));
+    auto* size = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("size", "int", cls->GetId())));
+    ASSERT_TRUE(draw != nullptr && size != nullptr);
+    const fs::path old = dir / "old", moved = dir / "moved", empty = dir / "empty";
+    for (const fs::path& folder : {moved, empty})
+        fs::create_directories(folder);
+    WriteBytes(moved / "Shape.cpp", "int Shape::draw()\n{\n\treturn 1;\n}\n");
+    for (QLMMethod* method : {draw, size})
+    {
+        method->SetBodyTextState(1);
+        method->SetBodyFile((old / "Shape.cpp").string().c_str());
+    }
+    draw->SetBodyStart(19);
+    draw->SetBodyEnd(29);
+    Show(draw);
+
+    // Not found, Yes, a folder without the file: the paths stay.
+    std::vector<fs::path> choices = {empty, moved};
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<CVexalorFoldersDlg*>(dialog) == nullptr || choices.empty())
+            return IDCANCEL;
+        dialog->SetDlgItemText(CVexalorFoldersDlg::kEdit, choices.front().string().c_str());
+        choices.erase(choices.begin());
+        return IDOK;
+    };
+    answers = {IDYES};
+    ClickRow("Body");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "The file 'Shape.cpp' still can not be found.");
+    EXPECT_EQ(draw->GetBodyFile(), CString((old / "Shape.cpp").string().c_str()));
+
+    // Again with the folder that holds it: both methods move, the body opens.
+    answers = {IDYES};
+    ClickRow("Body");
+    EXPECT_EQ(draw->GetBodyFile(), CString((moved / "Shape.cpp").string().c_str()));
+    EXPECT_EQ(size->GetBodyFile(), CString((moved / "Shape.cpp").string().c_str()));
+    const std::vector<std::string> titles = DocumentTitles();
+    const std::string suffix = " - " + std::string(cls->GetName().GetString()) + "::draw( ) body";
+    EXPECT_NE(std::find_if(titles.begin(), titles.end(),
+                           [&](const std::string& t)
+                           { return t.size() > suffix.size() && t.substr(t.size() - suffix.size()) == suffix; }),
+              titles.end())
+        << suffix;
+    hook.onDialog = nullptr;
+}
+
+TEST(MethodBodyFile, TheTemporaryFileStaysInItsFolderWhateverTheName)
+{
+    struct Row
+    {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {{"draw", "draw_"}, {"operator/", "operator__"}, {"operator/=", "operator_=_"}};
+    for (const Row& row : rows)
+    {
+        QLMMethod method;
+        method.SetName(row.name);
+        const CString path = MethodBodyTemporaryPath(&method, "/models/shop");
+        EXPECT_EQ(path.Left(13), CString("/models/shop/")) << row.name;
+        EXPECT_EQ(path.Mid(13).Find('/'), -1) << row.name;
+        EXPECT_EQ(path.Mid(13, CString(row.file).GetLength()), CString(row.file)) << row.name;
+    }
 }

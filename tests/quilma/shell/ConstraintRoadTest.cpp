@@ -25,6 +25,8 @@
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/dialogs/CVexalorFoldersDlg.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
@@ -280,3 +282,61 @@ TEST(MethodBodyFile, TheTemporaryFileStaysInItsFolderWhateverTheName)
         EXPECT_EQ(path.Mid(13, CString(row.file).GetLength()), CString(row.file)) << row.name;
     }
 }
+
+namespace
+{
+
+// What closing the project does with a body edited in its text window.
+struct CloseRow
+{
+    int answer;
+    bool bodyKept;
+};
+
+class BodyWindowClose : public ConstraintRoad, public ::testing::WithParamInterface<CloseRow>
+{
+};
+
+} // namespace
+
+TEST_P(BodyWindowClose, YesWritesTheBodyBackBeforeSavingAndNoDiscardsIt)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    const QLMKERNELID id = Kernel().AddMethodTyped("draw", "int", cls->GetId());
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Road" / "Road.prj"));
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(id));
+    ASSERT_NE(method, nullptr);
+    Show(method);
+    answers = {IDNO};
+    ClickRow("Body");
+    CDocument* body = nullptr;
+    for (CDocument* document : app->GetOpenDocuments())
+        if (document->GetTitle().Find("::draw( ) body") >= 0)
+            body = document;
+    ASSERT_NE(body, nullptr);
+    POSITION pos = body->GetFirstViewPosition();
+    CView* view = body->GetNextView(pos);
+    QsciScintilla* editor = view != nullptr ? view->GetWidget()->findChild<QsciScintilla*>() : nullptr;
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(method->GetBodyStart()));
+    QTest::keyClicks(editor, "int n = 0; ");
+    AfxPumpMessages();
+
+    // Only the text changed, and still the close asks.
+    const std::size_t asked = hook.messageBoxes.size();
+    answers = {GetParam().answer};
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_EQ(hook.messageBoxes.size(), asked + 1);
+
+    ASSERT_TRUE(app->OpenProjectFile((dir / "Road" / "Road.prj").string().c_str()));
+    method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(id));
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->GetBody()->GetExpression().Find("int n = 0;") >= 0, GetParam().bodyKept)
+        << method->GetBody()->GetExpression().GetString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BodyWindowClose,
+                         ::testing::Values(CloseRow{IDYES, true}, CloseRow{IDNO, false}));

@@ -35,7 +35,7 @@ void CStdioFileDoc::Serialize(CArchive& ar)
 BOOL CStdioFileDoc::HasUnsavedText()
 {
     CStdioFileView* view = GetTextView();
-    return view != nullptr && view->CanSave() && view->CanGetText() && view->GetText() != m_savedText;
+    return view != nullptr && view->CanGetText() && view->GetText() != m_savedText && view->CanSave();
 }
 
 BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)

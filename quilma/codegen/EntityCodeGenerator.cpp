@@ -1,6 +1,7 @@
 #include "quilma/codegen/EntityCodeGenerator.h"
 
 #include "quilma/codegen/ClassCode.h"
+#include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/ModuleCode.h"
 #include "quilma/codegen/ProjectCode.h"
@@ -69,4 +70,9 @@ CString EntityCodeGenerator::RoleImplementation(QLMRole* role)
 void EntityCodeGenerator::AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls)
 {
     RoleCode::AppendRoleCode(association, text, cls);
+}
+
+int EntityCodeGenerator::GeneratedFileOffset()
+{
+    return GetGeneratedFileOffset();
 }

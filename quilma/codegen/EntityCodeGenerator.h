@@ -21,4 +21,5 @@ public:
     CString RoleDeclaration(QLMRole* role) override;
     CString RoleImplementation(QLMRole* role) override;
     void AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls) override;
+    int GeneratedFileOffset() override;
 };

@@ -208,6 +208,24 @@ public:
     // object becomes the class), the document reads its file again, and the
     // view is hidden and shown again.
     virtual void ShowClassHeader(CDocument* /*document*/, QLMClass* /*cls*/) {}
+    // The document's title becomes the title (appended to its own when
+    // asked), its first view edits the method's body, the document reads its
+    // file again, and the view is hidden and shown again.
+    virtual void ShowMethodBody(CDocument* /*document*/, QLMMethod* /*method*/, const CString& /*title*/,
+                                BOOL /*appendToOwnTitle*/)
+    {
+    }
+    // A question box with Yes and No: TRUE for Yes.
+    virtual BOOL AskYesNo(const CString& /*text*/) { return FALSE; }
+    // The main frame's "Automatic code generation" command.
+    virtual void RunAutomaticCodeGeneration() {}
+    // A file the application deletes when the project closes.
+    virtual void AddTemporaryFile(const CString& /*path*/) {}
+    // The program's private folder for files of its own; empty when it has none.
+    virtual CString GetTemporaryFolder() { return CString(); }
+    // The folders dialog preset with the folder: FALSE when cancelled, else
+    // TRUE with the chosen folder in it.
+    virtual BOOL ChooseFolder(CString& /*folder*/) { return FALSE; }
 
     // ---- the constraint dialog of the property pages
     // The dialog on an entity's constraint of the kind (0 class invariant, 1
@@ -407,6 +425,9 @@ public:
     virtual CString RoleImplementation(QLMRole* role) = 0;
     // Appends the code of the association's roles that the class holds.
     virtual void AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls) = 0;
+    // Where the generator's running output stands (the base of the body
+    // positions a method definition records).
+    virtual int GeneratedFileOffset() { return 0; }
 };
 
 // The OCL analysis (quilma/ocl) of the constraint texts of the elements.

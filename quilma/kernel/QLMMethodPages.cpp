@@ -6,6 +6,7 @@
 #include "quilma/kernel/QLMConstraintPageActions.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMMethodBodyActions.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
@@ -20,12 +21,6 @@ template <int Code> int ChangeFlag(CObjectWithProperties* object, const char*, I
 {
     ChangeValue(object, Code, number);
     return 1;
-}
-
-// Rows whose editor comes with the source and constraint windows.
-int NotYetEditable(CObjectWithProperties*, const char*, INT_PTR, _QLMProperties*)
-{
-    return 0;
 }
 
 CString ConditionText(QLMSemanticInfo* record)
@@ -69,7 +64,7 @@ _QLMPropertiesPage* QLMMethod::FillProperties(_QLMProperties* properties)
         AddFlagRow(page, "Virtual", IsVirtual(), ChangeFlag<18>, lib);
     if (!constructor && !destructor)
         AddFlagRow(page, "Pure", IsPure(), ChangeFlag<17>, lib);
-    page->AddProperty("Body", "", 0, NotYetEditable, Kind::Button, State::Enable);
+    page->AddProperty("Body", "", 0, EditMethodBody, Kind::Button, State::Enable);
     page->AddProperty("Precondition", ConditionText(GetPrecondition()), 0, EditMethodPrecondition, Kind::Button,
                       State::Enable);
     page->AddProperty("Postcondition", ConditionText(GetPostcondition()), 0, EditMethodPostcondition, Kind::Button,

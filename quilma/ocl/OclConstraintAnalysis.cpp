@@ -25,15 +25,18 @@ BOOL OclConstraintAnalysis::Parse(const CString& text, CString& error)
     return OclAnalysis::Parse(text, error);
 }
 
-int OclConstraintAnalysis::TranslateInvariant(QLMClass* cls, const CString& text, CString& message,
-                                              CString& declarations, QLMType** type)
+namespace
+{
+
+int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& declarations, QLMType** type,
+                 OclMarkList* marks)
 {
     QLMSemanticInfo* invariant = cls->GetInvariant();
     if (type != nullptr)
         *type = nullptr;
     OclAnalysisResult result;
     OclAnalysis::Run(text, TranslationContext::ClassInvariant, cls, cls, nullptr,
-                     "//Class invariant analysis results\r\n", nullptr, result);
+                     "//Class invariant analysis results\r\n", marks, result);
     int accepted = 0;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         message = "Class invariant: \r\n" + result.strParseError;
@@ -61,8 +64,8 @@ int OclConstraintAnalysis::TranslateInvariant(QLMClass* cls, const CString& text
     return 1;
 }
 
-BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text,
-                                               CString& error, CString& code, QLMType** type)
+BOOL RunCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error, CString& code,
+                  QLMType** type, OclMarkList* marks)
 {
     // The condition's kind, title and flag names.
     QLMSemanticInfo* record = postcondition ? method->GetPostcondition() : method->GetPrecondition();
@@ -73,7 +76,7 @@ BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondi
         *type = nullptr;
     OclAnalysisResult result;
     OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
-                     CString("//") + title + " analysis results\r\n", nullptr, result);
+                     CString("//") + title + " analysis results\r\n", marks, result);
     BOOL accepted = FALSE;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         error = CString(title) + ": \r\n" + result.strParseError;
@@ -97,6 +100,64 @@ BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondi
     code = OclAnalysis::BuildCheck(result, flag);
     record->SetExpression(text);
     record->SetTranslation(code);
+    return TRUE;
+}
+
+} // namespace
+
+int OclConstraintAnalysis::TranslateInvariant(QLMClass* cls, const CString& text, CString& message,
+                                              CString& declarations, QLMType** type)
+{
+    return RunInvariant(cls, text, message, declarations, type, nullptr);
+}
+
+BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text,
+                                               CString& error, CString& code, QLMType** type)
+{
+    return RunCondition(method, postcondition, text, error, code, type, nullptr);
+}
+
+BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element, const CString& text,
+                                            CString& result, CString& warnings, OclMarkList& marks, QLMType*& type)
+{
+    type = nullptr;
+    if (kind == 0)
+    {
+        auto* cls = dynamic_cast<QLMClass*>(element);
+        if (cls == nullptr)
+            return FALSE;
+        if (text.IsEmpty())
+        {
+            cls->GetInvariant()->SetExpression(CString());
+            cls->GetInvariant()->SetTranslation(CString());
+            return TRUE;
+        }
+        RunInvariant(cls, text, result, warnings, &type, &marks);
+        return TRUE;
+    }
+    auto* method = dynamic_cast<QLMMethod*>(element);
+    if ((kind != 1 && kind != 2) || method == nullptr)
+        return FALSE;
+    const BOOL postcondition = kind == 2;
+    QLMSemanticInfo* record = postcondition ? method->GetPostcondition() : method->GetPrecondition();
+    // A post-condition's values saved at the call are those of this analysis only.
+    if (postcondition)
+        method->GetSnapshotDeclarations().RemoveAll();
+    if (text.IsEmpty())
+    {
+        record->SetExpression(CString());
+        record->SetTranslation(CString());
+        return TRUE;
+    }
+    CString code;
+    if (!RunCondition(method, postcondition, text, result, code, &type, &marks))
+    {
+        if (postcondition)
+            method->GetSnapshotDeclarations().RemoveAll();
+        return TRUE;
+    }
+    for (INT_PTR i = 0; postcondition && i < method->GetSnapshotDeclarations().GetSize(); ++i)
+        warnings += method->GetSnapshotDeclarations()[i];
     return TRUE;
 }
 

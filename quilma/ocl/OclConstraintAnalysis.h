@@ -4,6 +4,7 @@
 // and what is accepted is stored with its translation.
 
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/ocl/OclMark.h"
 
 class OclConstraintAnalysis : public IConstraintAnalysis
 {
@@ -16,6 +17,15 @@ public:
     BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
                     CString& error) override;
     int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) override;
+
+    // The check of the constraint editor, by constraint kind (0 class
+    // invariant, 1 method precondition, 2 postcondition): an empty result
+    // when the text is accepted (the element's record then holds the
+    // translation, an empty text clears it), else the analysis's report; the
+    // warnings, the marks of what was found wrong, and the expression's type
+    // (null when none was found). FALSE for a kind or element it does not know.
+    static BOOL CheckConstraint(int kind, QLMProjectEntity* element, const CString& text, CString& result,
+                                CString& warnings, OclMarkList& marks, QLMType*& type);
 };
 
 // The one call a program or test makes at start-up so that the model

@@ -1,6 +1,7 @@
 // The project lifecycle: new, open, save and close.
 
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/CStdioFileDoc.h"
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
@@ -382,12 +383,17 @@ BOOL CQuilmaApp::CloseProject()
 {
     g_projectClosing = TRUE;
     bool changed = false;
+    // Text windows whose edits have not been written back are changes too.
+    std::vector<CStdioFileDoc*> texts;
     for (CDocument* document : GetOpenDocuments())
     {
         auto* diagram = dynamic_cast<CGraficDoc*>(document);
         if (document->IsModified() && (diagram == nullptr || !diagram->IsReadOnly()))
             changed = true;
+        if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->HasUnsavedText())
+            texts.push_back(text);
     }
+    changed = changed || !texts.empty();
     if (changed)
     {
         CString name = m_kernel->GetProjectName();
@@ -402,7 +408,14 @@ BOOL CQuilmaApp::CloseProject()
             g_projectClosing = FALSE;
             return FALSE;
         case IDYES:
-            // A save that fails or is cancelled keeps the project open.
+            // The texts first, so that the project saves the bodies they hold;
+            // a save that fails or is cancelled keeps the project open.
+            for (CStdioFileDoc* text : texts)
+                if (!text->OnSaveDocument(nullptr))
+                {
+                    g_projectClosing = FALSE;
+                    return FALSE;
+                }
             if (!OnSaveProject())
             {
                 g_projectClosing = FALSE;

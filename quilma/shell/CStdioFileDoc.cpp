@@ -25,8 +25,17 @@ CStdioFileView* CStdioFileDoc::GetTextView()
 
 void CStdioFileDoc::Serialize(CArchive& ar)
 {
-    if (CStdioFileView* view = GetTextView())
-        view->SerializeText(ar);
+    CStdioFileView* view = GetTextView();
+    if (view == nullptr)
+        return;
+    view->SerializeText(ar);
+    m_savedText = view->CanGetText() ? view->GetText() : CString();
+}
+
+BOOL CStdioFileDoc::HasUnsavedText()
+{
+    CStdioFileView* view = GetTextView();
+    return view != nullptr && view->CanGetText() && view->GetText() != m_savedText && view->CanSave();
 }
 
 BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)

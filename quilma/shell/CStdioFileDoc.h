@@ -19,7 +19,13 @@ public:
     void OnSaveText();
     void OnUpdateSaveText(CCmdUI* pCmdUI);
     CStdioFileView* GetTextView();
+    // Whether the window holds a text it may save that differs from what the
+    // file held when last read or written.
+    BOOL HasUnsavedText();
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_savedText;
 };

@@ -119,6 +119,14 @@ void CStdioFileView::SetOwnerObject(QLMProjectEntity* entity)
 
 BOOL CStdioFileView::CanGetText() { return m_editor.HasControl() && m_editor.HasLine(0); }
 
+CString CStdioFileView::GetText()
+{
+    CString text;
+    for (long i = 0; m_editor.HasLine(i); ++i)
+        text += m_editor.GetLine(i);
+    return text;
+}
+
 BOOL CStdioFileView::CanSave()
 {
     CDocument* document = GetDocument();
@@ -154,9 +162,7 @@ void CStdioFileView::SerializeText(CArchive& ar)
         m_editor.SetReadOnly(TRUE);
         return;
     }
-    CString text;
-    for (long i = 0; m_editor.HasLine(i); ++i)
-        text += m_editor.GetLine(i);
+    const CString text = GetText();
     if (m_nKind == 1 && m_pMethod != nullptr && m_pMethod->GetClassName() == "QLMMethod")
         QLMStoreEditedBody(m_pMethod, text, int(m_editor.GetRangeEnd()));
     ar.Write(text.GetString(), UINT(text.GetLength()));

@@ -32,6 +32,8 @@ public:
     BOOL CanSave();
     // Whether the control can hand over its text: it exists and has a line 0.
     BOOL CanGetText();
+    // The control's lines, each with its own line end.
+    CString GetText();
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;

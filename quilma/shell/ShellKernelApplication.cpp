@@ -1,6 +1,7 @@
 #include "quilma/shell/ShellKernelApplication.h"
 
 #include "framework/core/PathUtil.h"
+#include "framework/system/HandOffChannel.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
@@ -8,6 +9,8 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/dialogs/CVexalorFoldersDlg.h"
+#include "quilma/resources/QuilmaCommands.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -20,6 +23,7 @@
 #include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/CStdioFileView.h"
+#include "quilma/shell/ShellConstraintDialog.h"
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/graphics/SymbolViewSettings.h"
 #include "quilma/kernel/QLMProjectEntity.h"
@@ -245,6 +249,57 @@ void ShellKernelApplication::ShowClassHeader(CDocument* document, QLMClass* cls)
     document->OnOpenDocument(document->GetPathName());
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
+}
+
+void ShellKernelApplication::ShowMethodBody(CDocument* document, QLMMethod* method, const CString& title,
+                                            BOOL appendToOwnTitle)
+{
+    POSITION pos = document != nullptr ? document->GetFirstViewPosition() : nullptr;
+    auto* view = dynamic_cast<CStdioFileView*>(pos != nullptr ? document->GetNextView(pos) : nullptr);
+    if (view == nullptr)
+        return;
+    document->SetTitle(appendToOwnTitle ? document->GetTitle() + title : title);
+    view->SetMethodSource(method, 1);
+    document->OnOpenDocument(document->GetPathName());
+    view->ShowWindow(SW_HIDE);
+    view->ShowWindow(SW_SHOW);
+}
+
+BOOL ShellKernelApplication::AskYesNo(const CString& text)
+{
+    return AfxMessageBox(text, MB_YESNO) == IDYES;
+}
+
+void ShellKernelApplication::RunAutomaticCodeGeneration()
+{
+    if (CWnd* frame = m_app.m_pMainWnd)
+        frame->SendMessage(WM_COMMAND, ID_TOOLS_CODE_GENERATION, 0);
+}
+
+void ShellKernelApplication::AddTemporaryFile(const CString& path)
+{
+    m_app.AddTemporaryFile(path);
+}
+
+CString ShellKernelApplication::GetTemporaryFolder()
+{
+    return CString(HandOffChannel::Folder());
+}
+
+BOOL ShellKernelApplication::ChooseFolder(CString& folder)
+{
+    CVexalorFoldersDlg dialog(m_app.m_pMainWnd);
+    dialog.m_strMovedPath = folder;
+    if (dialog.DoModal() != IDOK || dialog.m_strNewPath.IsEmpty())
+        return FALSE;
+    folder = dialog.m_strNewPath;
+    return TRUE;
+}
+
+std::unique_ptr<IConstraintDialog> ShellKernelApplication::MakeConstraintDialog(BOOL readOnly,
+                                                                               QLMProjectEntity* entity, int kind)
+{
+    return std::make_unique<ShellConstraintDialog>(readOnly, entity, kind, m_app.m_pMainWnd);
 }
 
 _QLMPropertiesPage* ShellKernelApplication::AddViewSettingsPage(CObiectGrafic*, QLMProjectEntity* entity,

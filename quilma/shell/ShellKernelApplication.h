@@ -49,6 +49,18 @@ public:
     CDocument* OpenDocumentFile(const CString& path) override;
     void SaveAndCloseDocuments(const CString& path) override;
     void ShowClassHeader(CDocument* document, QLMClass* cls) override;
+    void ShowMethodBody(CDocument* document, QLMMethod* method, const CString& title, BOOL appendToOwnTitle) override;
+    BOOL AskYesNo(const CString& text) override;
+    // Sent to the main frame as its menu item sends it.
+    void RunAutomaticCodeGeneration() override;
+    void AddTemporaryFile(const CString& path) override;
+    // The private folder the programs share (empty when it is refused).
+    CString GetTemporaryFolder() override;
+    // The "Change Directory" dialog on the folder.
+    BOOL ChooseFolder(CString& folder) override;
+    // The constraint editor over the main frame.
+    std::unique_ptr<IConstraintDialog> MakeConstraintDialog(BOOL readOnly, QLMProjectEntity* entity,
+                                                            int kind) override;
     _QLMPropertiesPage* AddViewSettingsPage(CObiectGrafic* symbol, QLMProjectEntity* entity,
                                             _QLMProperties* properties) override;
 

@@ -118,6 +118,7 @@ void QlmAddFrameResources(CResourceModule& m)
     AddCommandList(m);
     QlmAddQuestionResources(m);
     QlmAddToolDialogResources(m);
+    QlmAddInvariantDialogResources(m);
     AddTextDialog(m);
     QlmAddTabResources(m);
     QlmAddTypeSheetResources(m);

@@ -13,3 +13,6 @@ void QlmAddFrameResources(CResourceModule& module);
 // toolbars' images 301, 290-292, the folder dialogs 293, 317 and 232, Open Library 305); added by
 // QlmAddFrameResources.
 void QlmAddToolDialogResources(CResourceModule& module);
+
+// The constraint editor's template (342); added by QlmAddFrameResources.
+void QlmAddInvariantDialogResources(CResourceModule& module);

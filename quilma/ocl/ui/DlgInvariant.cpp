@@ -1,0 +1,353 @@
+#include "quilma/ocl/ui/DlgInvariant.h"
+
+#include "framework/core/Assert.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/Resources.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMType.h"
+#include "quilma/ocl/OclConstraintAnalysis.h"
+
+#include <cctype>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(DlgInvariant, CDialog)
+
+BEGIN_MESSAGE_MAP(DlgInvariant, CDialog)
+    ON_BN_CLICKED(DlgInvariant::kCheck, OnCheck)
+    ON_BN_CLICKED(DlgInvariant::kDelete, OnDeleteButton)
+    ON_CONTROL(CBN_SELCHANGE, DlgInvariant::kHistory, OnSelchangeHistory)
+    ON_COMMAND(DlgInvariant::kDeleteCurrent, OnDeleteCurrent)
+    ON_COMMAND(DlgInvariant::kDeleteAll, OnDeleteAll)
+END_MESSAGE_MAP()
+
+BEGIN_EVENTSINK_MAP(DlgInvariant, CDialog)
+    ON_EVENT(DlgInvariant, 1446, 100, OnContextInfo, VTS_NONE)
+    ON_EVENT(DlgInvariant, 1446, 101, OnModifiedExpression, VTS_NONE)
+END_EVENTSINK_MAP()
+
+namespace
+{
+
+// Shared by every dialog: the size the next one opens with, and which way an
+// odd height's extra pixel goes.
+CSize g_lastSize(0, 0);
+int g_roundingToggle = 0;
+
+constexpr const char* kPressCheck = "Press <Check> to verify the expression.";
+
+} // namespace
+
+DlgInvariant::DlgInvariant(BOOL readOnly, QLMProjectEntity* element, int mode, CWnd* pParentWnd)
+    : CDialog(IDD, pParentWnd), m_readOnly(readOnly), m_element(element), m_mode(mode)
+{
+}
+
+CSize DlgInvariant::GetLastSize()
+{
+    return g_lastSize;
+}
+
+void DlgInvariant::ResetSharedState()
+{
+    g_lastSize = CSize(0, 0);
+    g_roundingToggle = 0;
+}
+
+CString DlgInvariant::StripComments(const CString& text)
+{
+    const std::string in = text.GetString();
+    std::string out;
+    out.reserve(in.size());
+    int slashes = 0;
+    bool comment = false;
+    for (char c : in)
+    {
+        if (comment)
+        {
+            if (c == '\r')
+            {
+                // The two slashes come back as blanks, so the line keeps its length.
+                out += "  ";
+                out += c;
+                comment = false;
+            }
+            else
+                out += ' ';
+            continue;
+        }
+        slashes = c == '/' ? slashes + 1 : 0;
+        if (slashes == 2)
+        {
+            out.pop_back();
+            comment = true;
+            slashes = 0;
+            continue;
+        }
+        out += c;
+    }
+    return CString(out);
+}
+
+void DlgInvariant::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kHistory, m_history);
+    DDX_Control(pDX, kExpressionEditor, m_expressionEditor);
+    DDX_Control(pDX, kTranslationEditor, m_translationEditor);
+}
+
+BOOL DlgInvariant::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    m_initialSize = CSize(client.Width(), client.Height());
+
+    // Only looked up: the button shows its caption.
+    if (AfxGetAppResources()->FindBitmap(kDeleteBitmap) == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "bitmap 290");
+
+    m_translationEditor.SetReadOnly(1);
+    m_expressionEditor.SetReadOnly(m_readOnly ? 1 : 0);
+    m_expressionEditor.SetText(m_expression);
+
+    const char* suffix = "BUG";
+    auto* cls = dynamic_cast<QLMClass*>(m_element);
+    auto* method = dynamic_cast<QLMMethod*>(m_element);
+    switch (m_mode)
+    {
+    case classInvariant:
+        suffix = " class invariant";
+        m_record = cls != nullptr ? cls->GetInvariant() : nullptr;
+        break;
+    case precondition:
+        suffix = " precondition";
+        m_record = method != nullptr ? method->GetPrecondition() : nullptr;
+        break;
+    case postcondition:
+        suffix = " postcondition";
+        m_record = method != nullptr ? method->GetPostcondition() : nullptr;
+        if (method != nullptr)
+            method->GetSnapshotDeclarations().RemoveAll();
+        break;
+    // States and transitions carry no constraint records in this model yet.
+    case stateInvariant: suffix = " state invariant"; break;
+    case transitionPrecondition: suffix = " transition precondition"; break;
+    case transitionPostcondition: suffix = " transition postcondition"; break;
+    default: break;
+    }
+    if (m_record == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "constraint record of the mode");
+
+    const CString name = m_element != nullptr ? m_element->GetName() : CString();
+    SetWindowText(name + suffix);
+    m_expressionEditor.SetFocus();
+
+    FillHistory();
+    if (m_record != nullptr && m_record->GetHistory().GetSize() > 0)
+        m_history.SetCurSel(0);
+
+    CheckDlgButton(kDisableCheck, BST_CHECKED);
+    m_initialised = TRUE;
+
+    const CSize previous = g_lastSize;
+    g_lastSize = MinimumSize();
+    const CSize minimum = MinimumSize();
+    SetWindowPos(nullptr, 0, 0, std::max(previous.cx, minimum.cx), std::max(previous.cy, minimum.cy),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    return FALSE;
+}
+
+CSize DlgInvariant::MinimumSize() const
+{
+    return CSize(m_initialSize.cx + 8, m_initialSize.cy + 27);
+}
+
+void DlgInvariant::FillHistory()
+{
+    m_history.ResetContent();
+    if (m_record == nullptr)
+        return;
+    const CStringArray& history = m_record->GetHistory();
+    for (INT_PTR i = history.GetSize() - 1; i >= 0; --i)
+        m_history.AddString(history[i]);
+}
+
+void DlgInvariant::Analyse(CString& result, CString& warnings, OclMarkList& marks, QLMType*& type)
+{
+    if (!OclConstraintAnalysis::CheckConstraint(m_mode, m_element, m_expression, result, warnings, marks, type))
+        result = "The constraint of this element cannot be analysed.";
+}
+
+void DlgInvariant::OnCheck()
+{
+    m_expressionEditor.clearMarks();
+    const CString typed = m_expressionEditor.GetText();
+    m_expression = StripComments(typed);
+    CString result, warnings;
+    OclMarkList marks;
+    QLMType* type = nullptr;
+    Analyse(result, warnings, marks, type);
+
+    CString report = result;
+    if (result.IsEmpty() && m_record != nullptr)
+    {
+        report = m_record->GetTranslation();
+        if (!warnings.IsEmpty())
+            report += "\r\n\r\n//Warnings\r\n" + warnings;
+    }
+    for (const CPoint& place : MarkPlaces(m_expression, marks))
+        m_expressionEditor.addMark(place.y, place.x);
+    SetDlgItemText(kType, type != nullptr ? "<" + type->GetCppLabel() + ">" : CString("<Unable to achieve>"));
+    m_expression = typed;
+    m_translationEditor.SetText(report);
+}
+
+std::vector<CPoint> DlgInvariant::MarkPlaces(const CString& expression, const OclMarkList& marks)
+{
+    const std::string text = expression.GetString();
+    // A line ends at "\r"; the editor's "\r\n" ends it with the "\n", so the
+    // next row's column 0 is the character after the pair.
+    std::vector<int> lineStarts{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r')
+            lineStarts.push_back(int(i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1));
+    std::vector<CPoint> places;
+    for (const OclMark& mark : marks)
+    {
+        const int row = mark.nLine - 1;
+        // A node without a source position has line -1: nothing to show.
+        if (row < 0 || row >= int(lineStarts.size()) || mark.nOffset < 0 || mark.nOffset > int(text.size()))
+        {
+            AfxAssertFailedLine(__FILE__, __LINE__, "mark inside the expression's lines");
+            continue;
+        }
+        int column = mark.nOffset - lineStarts[std::size_t(row)];
+        // The scanner reads one character past a name.
+        const auto before = mark.nOffset > 0 ? static_cast<unsigned char>(text[std::size_t(mark.nOffset - 1)]) : 0;
+        if (column >= 1 && (std::isalpha(before) || before == '_'))
+            --column;
+        places.emplace_back(column, row);
+    }
+    return places;
+}
+
+void DlgInvariant::OnModifiedExpression()
+{
+    m_expressionEditor.clearMarks();
+    if (IsDlgButtonChecked(kDisableCheck))
+        m_translationEditor.SetText(kPressCheck);
+    else
+        OnCheck();
+}
+
+void DlgInvariant::OnContextInfo() {}
+
+void DlgInvariant::OnSelchangeHistory()
+{
+    const int selected = m_history.GetCurSel();
+    if (selected < 0)
+        return;
+    CString text;
+    m_history.GetLBText(selected, text);
+    m_expressionEditor.SetText(text);
+    OnCheck();
+}
+
+void DlgInvariant::OnDeleteButton()
+{
+    CWnd* button = GetDlgItem(kDelete);
+    if (button == nullptr)
+        return;
+    CRect place;
+    button->GetWindowRect(&place);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kDeleteCurrent, "&Current expression");
+    menu.AppendMenu(MF_STRING, kDeleteAll, "&All expressions");
+    const UINT chosen = UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left, place.bottom + 1, this));
+    if (chosen == kDeleteCurrent)
+        OnDeleteCurrent();
+    else if (chosen == kDeleteAll)
+        OnDeleteAll();
+}
+
+void DlgInvariant::OnDeleteCurrent()
+{
+    const int selected = m_history.GetCurSel();
+    if (selected < 0 || m_record == nullptr)
+        return;
+    CString text;
+    m_history.GetLBText(selected, text);
+    m_record->RemoveFromHistory(text);
+    FillHistory();
+}
+
+void DlgInvariant::OnDeleteAll()
+{
+    m_expressionEditor.SetText("<none>");
+    if (m_record != nullptr)
+        m_record->GetHistory().RemoveAll();
+    m_history.ResetContent();
+}
+
+void DlgInvariant::OnOK()
+{
+    m_expression = m_expressionEditor.GetText();
+    if (m_record != nullptr && m_history.FindStringExact(-1, m_expression) < 0)
+        m_record->AddToHistory(m_expression);
+    if (m_mode == postcondition)
+        if (auto* method = dynamic_cast<QLMMethod*>(m_element))
+            method->GetSnapshotDeclarations().RemoveAll();
+    EndDialog(IDOK);
+}
+
+void DlgInvariant::MoveEdges(CWnd* child, int left, int top, int right, int bottom)
+{
+    if (child == nullptr || child->GetSafeHwnd() == nullptr)
+        return;
+    CRect place;
+    child->GetWindowRect(&place);
+    ScreenToClient(&place);
+    child->MoveWindow(place.left + left, place.top + top, place.Width() + right - left,
+                      place.Height() + bottom - top, FALSE);
+}
+
+void DlgInvariant::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_initialised)
+    {
+        m_initialSize = CSize(cx, cy);
+        return;
+    }
+    const CSize minimum = MinimumSize();
+    if (cx < minimum.cx || cy < minimum.cy)
+    {
+        SetWindowPos(nullptr, 0, 0, std::max(cx, minimum.cx), std::max(cy, minimum.cy), SWP_NOMOVE | SWP_NOZORDER);
+        return;
+    }
+    if (g_lastSize == CSize(0, 0))
+        g_lastSize = CSize(cx, cy);
+    const int dx = cx - g_lastSize.cx;
+    const int dy = cy - g_lastSize.cy;
+    int half = dy / 2;
+    if (dy > 0 && dy % 2 == 1)
+    {
+        half += g_roundingToggle;
+        g_roundingToggle = 1 - g_roundingToggle;
+    }
+    if (dx != 0 || dy != 0)
+    {
+        MoveEdges(&m_translationEditor, 0, half, dx, dy);
+        MoveEdges(&m_expressionEditor, 0, 0, dx, half);
+        MoveEdges(GetDlgItem(kDisableCheck), dx, half, dx, half);
+        MoveEdges(GetDlgItem(kTranslationLabel), 0, half, 0, half);
+        for (UINT id : {UINT(IDOK), UINT(IDCANCEL), kCheck})
+            MoveEdges(GetDlgItem(id), 0, dy, 0, dy);
+        g_lastSize = CSize(cx, cy);
+    }
+    Invalidate();
+}

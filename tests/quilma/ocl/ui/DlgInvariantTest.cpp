@@ -1,0 +1,342 @@
+// The constraint editor, driven as a user drives it: typing into the OCL
+// editor, Check, the automatic-check box, the history box, the "&Delete"
+// menu and OK, on the shop's Order class and its methods.
+
+#include "../OclModelSupport.h"
+
+#include "framework/com/ComClient.h"
+#include "framework/com/ComRegistry.h"
+#include "framework/core/Assert.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/Resources.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/ocl/ui/DlgInvariant.h"
+#include "quilma/resources/ui/QuilmaFrameResources.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_quilma_ocl_ui";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    static bool resources = [] {
+        QlmAddFrameResources(*AfxGetAppResources());
+        return true;
+    }();
+    (void)app;
+    (void)resources;
+}
+
+class ConstraintEditor : public OclModelTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        OclModelTest::SetUp();
+        dir = fs::temp_directory_path() / ("constraint-editor-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CComRegistry::SetPathForTests((dir / "components.ini").string());
+        ASSERT_EQ(ComRegisterServer(KALDRIN_MODULE), S_OK);
+        AfxSetAssertHandler([this](const AssertReport& report) { reports.push_back(report.expression); });
+        previousHook = AfxSetModalHook(&hook);
+        DlgInvariant::ResetSharedState();
+    }
+    void TearDown() override
+    {
+        AfxSetModalHook(previousHook);
+        AfxSetAssertHandler({});
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        CComRegistry::SetPathForTests("");
+        fs::remove_all(dir);
+        OclModelTest::TearDown();
+    }
+
+    // Runs the dialog modally; the script acts on it while it is shown and
+    // answers the button that ends it.
+    INT_PTR Run(DlgInvariant& dialog, std::function<INT_PTR(DlgInvariant&)> script)
+    {
+        hook.onDialog = [&](CDialog*) -> INT_PTR { return script(dialog); };
+        const INT_PTR answer = dialog.DoModal();
+        hook.onDialog = nullptr;
+        return answer;
+    }
+    static QWidget* Widget(CWnd* window) { return CWnd::WidgetOf(window->GetSafeHwnd()); }
+    static void Click(DlgInvariant& dialog, UINT id)
+    {
+        QTest::mouseClick(Widget(dialog.GetDlgItem(id)), Qt::LeftButton);
+        AfxPumpMessages();
+    }
+    static void Type(DlgInvariant& dialog, const char* keys)
+    {
+        QTest::keyClicks(Widget(&dialog.GetExpressionEditor()), keys);
+        AfxPumpMessages();
+    }
+    static CString Text(DlgInvariant& dialog, UINT id)
+    {
+        CString text;
+        dialog.GetDlgItemText(id, text);
+        return text;
+    }
+    static std::vector<std::string> HistoryBox(DlgInvariant& dialog)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < dialog.GetHistoryBox().GetCount(); ++i)
+        {
+            CString text;
+            dialog.GetHistoryBox().GetLBText(i, text);
+            items.emplace_back(text.GetString());
+        }
+        return items;
+    }
+
+    fs::path dir;
+    CScriptedModalHook hook;
+    CModalHook* previousHook = nullptr;
+    std::vector<std::string> reports;
+};
+
+} // namespace
+
+TEST(StripComments, BlanksLineCommentsAndKeepsEveryIndex)
+{
+    struct Row
+    {
+        const char* text;
+        const char* stripped;
+    };
+    const Row rows[] = {
+        {"a / b / c", "a / b / c"},
+        {"a // note\r\nb > 0", "a        \r\nb > 0"},
+        {"x = 'a//b'\r\ny", "x = 'a    \r\ny"},
+        {"a /// three\r\nb", "a          \r\nb"},
+        {"a // no line end", "a             "},
+        {"", ""},
+    };
+    for (const Row& row : rows)
+    {
+        const CString stripped = DlgInvariant::StripComments(row.text);
+        EXPECT_EQ(stripped, CString(row.stripped)) << row.text;
+        if (CString(row.text).Find('\r') >= 0)
+        {
+            EXPECT_EQ(stripped.GetLength(), CString(row.text).GetLength()) << row.text;
+        }
+    }
+}
+
+TEST_F(ConstraintEditor, CheckShowsTheTranslationOrTheErrorAndTheType)
+{
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    CString caption, afterError, typeAfterError, afterSuccess, typeAfterSuccess;
+    Run(dialog, [&](DlgInvariant& d) {
+        d.GetWindowText(caption);
+        Type(d, "self.balance >");
+        Click(d, DlgInvariant::kCheck);
+        afterError = d.GetTranslationEditor().GetText();
+        typeAfterError = Text(d, DlgInvariant::kType);
+        Type(d, " 0");
+        Click(d, DlgInvariant::kCheck);
+        afterSuccess = d.GetTranslationEditor().GetText();
+        typeAfterSuccess = Text(d, DlgInvariant::kType);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(caption, CString("Order class invariant"));
+    EXPECT_NE(afterError.Find("syntax error"), -1) << afterError.GetString();
+    EXPECT_EQ(typeAfterError, CString("<Unable to achieve>"));
+    EXPECT_EQ(order->GetInvariant()->GetExpression(), CString("self.balance > 0"));
+    EXPECT_NE(afterSuccess.Find("bClassInvariant = this->balance > 0;"), -1) << afterSuccess.GetString();
+    EXPECT_EQ(typeAfterSuccess, "<" + types.boolean->GetCppLabel() + ">");
+}
+
+TEST_F(ConstraintEditor, EveryEditChecksOnlyWhileAutomaticCheckingIsOn)
+{
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    CString whileOff, whileOn;
+    UINT boxAtStart = 0;
+    Run(dialog, [&](DlgInvariant& d) {
+        boxAtStart = d.IsDlgButtonChecked(DlgInvariant::kDisableCheck);
+        Type(d, "self.balance > 1");
+        whileOff = d.GetTranslationEditor().GetText();
+        Click(d, DlgInvariant::kDisableCheck);
+        Type(d, "0");
+        whileOn = d.GetTranslationEditor().GetText();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(boxAtStart, UINT(BST_CHECKED));
+    EXPECT_EQ(whileOff, CString("Press <Check> to verify the expression."));
+    EXPECT_NE(whileOn.Find("this->balance > 10"), -1) << whileOn.GetString();
+}
+
+TEST_F(ConstraintEditor, OkKeepsTheTextWithCommentsAndAddsItToTheHistoryOnce)
+{
+    QLMSemanticInfo* record = pay->GetPrecondition();
+    record->SetText("amount > 1");
+    record->SetText("amount > 2");
+    for (const char* typed : {"", "amount > 3 // three"})
+    {
+        DlgInvariant dialog(FALSE, pay, DlgInvariant::precondition);
+        dialog.m_expression = "amount > 2";
+        std::vector<std::string> box;
+        int selected = -1;
+        EXPECT_EQ(Run(dialog,
+                      [&](DlgInvariant& d) {
+                          box = HistoryBox(d);
+                          selected = d.GetHistoryBox().GetCurSel();
+                          Type(d, typed);
+                          return IDOK;
+                      }),
+                  IDOK);
+        EXPECT_EQ(box[0], "amount > 2") << "the last expression first";
+        EXPECT_EQ(selected, 0);
+        // The text the creator set comes selected: typing replaces it.
+        EXPECT_EQ(dialog.m_expression, CString(*typed != 0 ? typed : "amount > 2"));
+    }
+    // The unchanged text was listed already; the new one was not.
+    ASSERT_EQ(record->GetHistory().GetSize(), 3);
+    EXPECT_EQ(record->GetLastLine(), CString("amount > 3 // three"));
+}
+
+TEST_F(ConstraintEditor, TheDeleteMenuRemovesTheCurrentOrEveryExpression)
+{
+    QLMSemanticInfo* record = order->GetInvariant();
+    for (const char* text : {"a", "b", "c"})
+        record->SetText(text);
+    struct Row
+    {
+        UINT command;
+        std::vector<std::string> history;
+        const char* editor;
+    };
+    const Row rows[] = {
+        {DlgInvariant::kDeleteCurrent, {"a", "b"}, "c"},
+        {DlgInvariant::kDeleteAll, {}, "<none>"},
+    };
+    for (const Row& row : rows)
+    {
+        DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+        hook.onMenu = [&](const CMenuTrackRequest&) { return row.command; };
+        CString editor;
+        std::vector<std::string> box;
+        Run(dialog, [&](DlgInvariant& d) {
+            d.GetExpressionEditor().SetText("c");
+            Click(d, DlgInvariant::kDelete);
+            editor = d.GetExpressionEditor().GetText();
+            box = HistoryBox(d);
+            return IDCANCEL;
+        });
+        std::vector<std::string> history;
+        for (INT_PTR i = 0; i < record->GetHistory().GetSize(); ++i)
+            history.emplace_back(record->GetHistory()[i].GetString());
+        EXPECT_EQ(history, row.history) << row.command;
+        EXPECT_EQ(box.size(), row.history.size()) << row.command;
+        EXPECT_EQ(editor, CString(row.editor)) << row.command;
+    }
+}
+
+TEST_F(ConstraintEditor, ChoosingAHistoryItemPutsItInTheEditorAndChecksIt)
+{
+    order->GetInvariant()->SetText("self.balance > 5");
+    order->GetInvariant()->SetText("self.nosuch");
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    CString editor, report;
+    Run(dialog, [&](DlgInvariant& d) {
+        d.GetHistoryBox().SetCurSel(1);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(DlgInvariant::kHistory, CBN_SELCHANGE),
+                      LPARAM(d.GetHistoryBox().GetSafeHwnd()));
+        AfxPumpMessages();
+        editor = d.GetExpressionEditor().GetText();
+        report = d.GetTranslationEditor().GetText();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(editor, CString("self.balance > 5"));
+    EXPECT_NE(report.Find("this->balance > 5"), -1) << report.GetString();
+}
+
+TEST_F(ConstraintEditor, MarksLandOnTheirRowAndNameAndOnesOutsideAreReported)
+{
+    const CString text = "self.balance > 0 and\r\nself.nosuch";
+    Analyse(text);
+    ASSERT_FALSE(marks.empty());
+    std::vector<CPoint> places = DlgInvariant::MarkPlaces(text, marks);
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places[0].y, 1);
+    EXPECT_EQ(places[0].x, 5) << "the column of \"nosuch\" in \"self.nosuch\"";
+    EXPECT_TRUE(reports.empty());
+
+    // Hand-made marks on "ab\r\n(cd": just past a name moves back onto it.
+    struct Row
+    {
+        int line, offset;
+        long column, row;
+    };
+    const Row rows[] = {{1, 0, 0, 0}, {1, 2, 1, 0}, {2, 4, 0, 1}, {2, 6, 1, 1}, {2, 5, 1, 1}};
+    for (const Row& row : rows)
+    {
+        const std::vector<CPoint> at = DlgInvariant::MarkPlaces("ab\r\n(cd", {OclMark{1, row.line, row.offset, 1, ""}});
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(long(at[0].x), row.column) << row.line << ":" << row.offset;
+        EXPECT_EQ(long(at[0].y), row.row) << row.line << ":" << row.offset;
+    }
+
+    // A mark without a source position, and one past the last line.
+    OclMarkList outside = {OclMark{1, -1, -1, 0, "no place"}, OclMark{1, 3, 40, 1, "past the end"}, marks[0]};
+    places = DlgInvariant::MarkPlaces(text, outside);
+    EXPECT_EQ(places.size(), 1u);
+    EXPECT_EQ(reports.size(), 2u);
+    reports.clear();
+}
+
+TEST_F(ConstraintEditor, ANewDialogTakesTheSizeThePreviousOneWasGiven)
+{
+    CSize first;
+    {
+        DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+        Run(dialog, [&](DlgInvariant& d) {
+            CRect window;
+            d.GetWindowRect(&window);
+            d.SetWindowPos(nullptr, 0, 0, window.Width() + 40, window.Height() + 31, SWP_NOMOVE | SWP_NOZORDER);
+            AfxPumpMessages();
+            d.GetWindowRect(&window);
+            first = CSize(window.Width(), window.Height());
+            return IDCANCEL;
+        });
+    }
+    EXPECT_EQ(DlgInvariant::GetLastSize(), first);
+    DlgInvariant again(FALSE, order, DlgInvariant::classInvariant);
+    CSize second;
+    Run(again, [&](DlgInvariant& d) {
+        CRect window;
+        d.GetWindowRect(&window);
+        second = CSize(window.Width(), window.Height());
+        return IDCANCEL;
+    });
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(ConstraintEditor, ALibraryConstraintIsShownReadOnly)
+{
+    LONG expressionReadOnly = -1, translationReadOnly = -1;
+    DlgInvariant dialog(TRUE, order, DlgInvariant::classInvariant);
+    Run(dialog, [&](DlgInvariant& d) {
+        expressionReadOnly = d.GetExpressionEditor().GetReadOnly();
+        translationReadOnly = d.GetTranslationEditor().GetReadOnly();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(expressionReadOnly, 1);
+    EXPECT_EQ(translationReadOnly, 1);
+}

@@ -1,0 +1,342 @@
+// The property rows that open editors, used as a user uses them: a class
+// drawn with the class tool and clicked, the "Invariants" row's button on its
+// properties page, the constraint editor typed into and confirmed (a rejected
+// text lands in the output window and comes back on the next opening); a
+// method's "Body" row opening a temporary file or the moved source file.
+
+#include "AppTestSupport.h"
+
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/COstrel.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMMethodBodyActions.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/ocl/ui/DlgInvariant.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+#include "quilma/dialogs/CVexalorFoldersDlg.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace
+{
+
+class ConstraintRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        DlgInvariant::ResetSharedState();
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        module = Kernel().AddTopModule(0);
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        ASSERT_NE(document, nullptr);
+        AfxPumpMessages();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+    }
+    void ClickAt(CPoint client)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
+        const QPointF local(client.x, client.y);
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
+        {
+            QMouseEvent event(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        }
+        AfxPumpMessages();
+    }
+    // The properties window's deferred refresh, run now.
+    void Refresh()
+    {
+        frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    // The button of the named row in the properties grid.
+    QPushButton* RowButton(const char* label)
+    {
+        CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
+        for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
+            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
+                if (auto* button = qobject_cast<QPushButton*>(tree->itemWidget(item, 1)))
+                    return button;
+        return nullptr;
+    }
+    // The entity's pages in the properties window.
+    void Show(QLMProjectEntity* entity)
+    {
+        CPropertiesObject::GetPropertiesWnd()->RefreshLater(entity);
+        Refresh();
+    }
+    void ClickRow(const char* label)
+    {
+        QPushButton* button = RowButton(label);
+        ASSERT_NE(button, nullptr) << label;
+        QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+    }
+    std::vector<std::string> DocumentTitles()
+    {
+        std::vector<std::string> titles;
+        for (CDocument* document : app->GetOpenDocuments())
+            titles.emplace_back(document->GetTitle().GetString());
+        return titles;
+    }
+    // The class drawn with the class tool, clicked, its page shown.
+    QLMClass* DrawAndSelectClass()
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(CPoint(200, 150));
+        QLMClass* cls = nullptr;
+        for (CObiectGrafic* object : document->GetObjectArray())
+            if (auto* box = dynamic_cast<COMTClass*>(object))
+                cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(box->GetEntityId()));
+        ClickAt(CPoint(200, 150));
+        Refresh();
+        return cls;
+    }
+    // A click on the row's button with the editor scripted: what it showed,
+    // then the keys typed over its text, then OK.
+    CString EditThroughRow(const char* label, const char* keys)
+    {
+        CString shown;
+        hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+        {
+            auto* editor = dynamic_cast<DlgInvariant*>(dialog);
+            if (editor == nullptr)
+                return IDCANCEL;
+            shown = editor->GetExpressionEditor().GetText();
+            QWidget* text = CWnd::WidgetOf(editor->GetExpressionEditor().GetSafeHwnd());
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, keys);
+            AfxPumpMessages();
+            QTest::mouseClick(CWnd::WidgetOf(editor->GetDlgItem(IDOK)->GetSafeHwnd()), Qt::LeftButton);
+            AfxPumpMessages();
+            return 0;
+        };
+        QPushButton* button = RowButton(label);
+        EXPECT_NE(button, nullptr) << label;
+        if (button != nullptr)
+            QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+        Refresh();
+        return shown;
+    }
+
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConstraintRoad, AnInvariantTypedInTheEditorIsRejectedThenCorrected)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    ASSERT_EQ(frame->GetProjectBar()->GetPropertiesWindow().GetObject(), cls);
+    const int undo = app->GetCommandManager().GetUndoCount();
+    COstrel* output = frame->GetOutputCtrl();
+    ASSERT_NE(output, nullptr);
+    const LONG errors = output->GetNumberOfErrors();
+
+    EXPECT_EQ(EditThroughRow("Invariants", "1 >"), CString());
+    QLMSemanticInfo* invariant = cls->GetInvariant();
+    EXPECT_EQ(invariant->IsValid(), 0);
+    EXPECT_EQ(invariant->GetTranslation(), CString("<eroneus expression>"));
+    EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+    EXPECT_TRUE(frame->GetOutputBar()->IsWindowVisible());
+
+    // The rejected text comes back; corrected, it is kept with its comment.
+    EXPECT_EQ(EditThroughRow("Invariants", "1 > 0 // always"), CString("1 >"));
+    EXPECT_EQ(invariant->IsValid(), 1);
+    EXPECT_EQ(invariant->GetExpression(), CString("1 > 0 // always"));
+    EXPECT_NE(invariant->GetTranslation().Find("bClassInvariant"), -1);
+    EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+    // A constraint edit builds no command.
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo);
+}
+
+TEST_F(ConstraintRoad, ABodyWithoutCodeOpensFromATemporaryFileThatGoesWithTheProject)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("draw", "int", cls->GetId())));
+    ASSERT_NE(method, nullptr);
+    Kernel().SetProjectDir(dir.string().c_str());
+    Show(method);
+
+    answers = {IDNO};
+    ClickRow("Body");
+    ASSERT_EQ(hook.messageBoxes.size(), 1u);
+    EXPECT_NE(hook.messageBoxes[0].text.find("You didn't generate code for this method yet."), std::string::npos);
+    const fs::path temporary = dir / ("draw_" + std::to_string(method->GetId()) + ".tmp");
+    ASSERT_TRUE(fs::is_regular_file(temporary));
+    const std::string text = ReadBytes(temporary);
+    // The recorded range is the body inside the file.
+    ASSERT_LE(method->GetBodyEnd(), int(text.size()));
+    EXPECT_LE(method->GetBodyStart(), method->GetBodyEnd());
+    EXPECT_NE(text.substr(std::size_t(method->GetBodyStart()), std::size_t(method->GetBodyEnd() - method->GetBodyStart()))
+                  .find("//Add your code here"),
+              std::string::npos);
+    EXPECT_EQ(method->GetBodyTextState(), 0);
+    const std::string title = std::string(cls->GetName().GetString()) + "::draw( ) body";
+    const std::vector<std::string> titles = DocumentTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+
+    answers = {IDNO};
+    app->CloseProject();
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(ConstraintRoad, AMovedSourceFolderIsChosenOnceForEveryMethodUnderIt)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    auto* draw = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("draw", "int", cls->GetId())));
+    auto* size = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("size", "int", cls->GetId())));
+    ASSERT_TRUE(draw != nullptr && size != nullptr);
+    const fs::path old = dir / "old", moved = dir / "moved", empty = dir / "empty";
+    for (const fs::path& folder : {moved, empty})
+        fs::create_directories(folder);
+    WriteBytes(moved / "Shape.cpp", "int Shape::draw()\n{\n\treturn 1;\n}\n");
+    for (QLMMethod* method : {draw, size})
+    {
+        method->SetBodyTextState(1);
+        method->SetBodyFile((old / "Shape.cpp").string().c_str());
+    }
+    draw->SetBodyStart(19);
+    draw->SetBodyEnd(29);
+    Show(draw);
+
+    // Not found, Yes, a folder without the file: the paths stay.
+    std::vector<fs::path> choices = {empty, moved};
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<CVexalorFoldersDlg*>(dialog) == nullptr || choices.empty())
+            return IDCANCEL;
+        dialog->SetDlgItemText(CVexalorFoldersDlg::kEdit, choices.front().string().c_str());
+        choices.erase(choices.begin());
+        return IDOK;
+    };
+    answers = {IDYES};
+    ClickRow("Body");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "The file 'Shape.cpp' still can not be found.");
+    EXPECT_EQ(draw->GetBodyFile(), CString((old / "Shape.cpp").string().c_str()));
+
+    // Again with the folder that holds it: both methods move, the body opens.
+    answers = {IDYES};
+    ClickRow("Body");
+    EXPECT_EQ(draw->GetBodyFile(), CString((moved / "Shape.cpp").string().c_str()));
+    EXPECT_EQ(size->GetBodyFile(), CString((moved / "Shape.cpp").string().c_str()));
+    const std::vector<std::string> titles = DocumentTitles();
+    const std::string suffix = " - " + std::string(cls->GetName().GetString()) + "::draw( ) body";
+    EXPECT_NE(std::find_if(titles.begin(), titles.end(),
+                           [&](const std::string& t)
+                           { return t.size() > suffix.size() && t.substr(t.size() - suffix.size()) == suffix; }),
+              titles.end())
+        << suffix;
+    hook.onDialog = nullptr;
+}
+
+TEST(MethodBodyFile, TheTemporaryFileStaysInItsFolderWhateverTheName)
+{
+    struct Row
+    {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {{"draw", "draw_"}, {"operator/", "operator__"}, {"operator/=", "operator_=_"}};
+    for (const Row& row : rows)
+    {
+        QLMMethod method;
+        method.SetName(row.name);
+        const CString path = MethodBodyTemporaryPath(&method, "/models/shop");
+        EXPECT_EQ(path.Left(13), CString("/models/shop/")) << row.name;
+        EXPECT_EQ(path.Mid(13).Find('/'), -1) << row.name;
+        EXPECT_EQ(path.Mid(13, CString(row.file).GetLength()), CString(row.file)) << row.name;
+    }
+}
+
+namespace
+{
+
+// What closing the project does with a body edited in its text window.
+struct CloseRow
+{
+    int answer;
+    bool bodyKept;
+};
+
+class BodyWindowClose : public ConstraintRoad, public ::testing::WithParamInterface<CloseRow>
+{
+};
+
+} // namespace
+
+TEST_P(BodyWindowClose, YesWritesTheBodyBackBeforeSavingAndNoDiscardsIt)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    const QLMKERNELID id = Kernel().AddMethodTyped("draw", "int", cls->GetId());
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Road" / "Road.prj"));
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(id));
+    ASSERT_NE(method, nullptr);
+    Show(method);
+    answers = {IDNO};
+    ClickRow("Body");
+    CDocument* body = nullptr;
+    for (CDocument* document : app->GetOpenDocuments())
+        if (document->GetTitle().Find("::draw( ) body") >= 0)
+            body = document;
+    ASSERT_NE(body, nullptr);
+    POSITION pos = body->GetFirstViewPosition();
+    CView* view = body->GetNextView(pos);
+    QsciScintilla* editor = view != nullptr ? view->GetWidget()->findChild<QsciScintilla*>() : nullptr;
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(method->GetBodyStart()));
+    QTest::keyClicks(editor, "int n = 0; ");
+    AfxPumpMessages();
+
+    // Only the text changed, and still the close asks.
+    const std::size_t asked = hook.messageBoxes.size();
+    answers = {GetParam().answer};
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_EQ(hook.messageBoxes.size(), asked + 1);
+
+    ASSERT_TRUE(app->OpenProjectFile((dir / "Road" / "Road.prj").string().c_str()));
+    method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(id));
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->GetBody()->GetExpression().Find("int n = 0;") >= 0, GetParam().bodyKept)
+        << method->GetBody()->GetExpression().GetString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BodyWindowClose,
+                         ::testing::Values(CloseRow{IDYES, true}, CloseRow{IDNO, false}));

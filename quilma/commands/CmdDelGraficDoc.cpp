@@ -89,6 +89,8 @@ CmdDelGraficDoc::~CmdDelGraficDoc()
 {
     if (m_macro != nullptr)
         GarbageCollector::GetInstance()->Free(m_macro);
+    if (m_useLines != nullptr)
+        GarbageCollector::GetInstance()->Free(m_useLines);
 }
 
 BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
@@ -167,12 +169,24 @@ int CmdDelGraficDoc::Execute()
     if (!m_usesCounted)
     {
         // Each relation that goes gives back the use its client's module
-        // holds on its server's (once, however many of its ends go).
+        // holds on its server's (once, however many of its ends go). The
+        // deletions of the lines of uses that go are recorded, not handed
+        // over: redo must run them again, and undo must undo them before
+        // the uses come back (each holds the uses it saw as its own state).
         m_usesBefore = ModuleUseState::Capture();
-        ObjectDeleter deleter;
-        for (QLMKERNELID id : m_releasing)
-            deleter.RemoveTypeRelations(id);
+        CommandManager* manager = CommandManager::GetCurrent();
+        if (manager != nullptr)
+            manager->BeginMacro();
+        {
+            ObjectDeleter deleter;
+            for (QLMKERNELID id : m_releasing)
+                deleter.RemoveTypeRelations(id);
+        }
+        if (manager != nullptr)
+            m_useLines = manager->EndMacro();
     }
+    if (m_useLines != nullptr)
+        m_useLines->Execute();
     if (m_macro != nullptr)
         m_macro->Execute();
     if (m_usesCounted)
@@ -196,6 +210,8 @@ int CmdDelGraficDoc::Unexecute()
     m_removed.clear();
     if (m_macro != nullptr)
         m_macro->Unexecute();
+    if (m_useLines != nullptr)
+        m_useLines->Unexecute();
     m_usesBefore.Restore();
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(TRUE);

@@ -4,7 +4,9 @@
 // their deletion) and records every model deletion the selection brings
 // into one macro; Execute takes the chosen symbols out of the document and
 // replays the macro; Unexecute undoes the macro and gives the document back
-// its drawing order, selection and modified flag as they were.
+// its drawing order, selection and modified flag as they were. Use lines of
+// other diagrams that go with released module uses are deleted by nested
+// deletions this command owns, run again by redo.
 
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/ModuleUseState.h"
@@ -56,6 +58,10 @@ private:
     // The entities whose type relations give back their module uses when
     // the deletion first runs (before the recorded deletions).
     std::vector<QLMKERNELID> m_releasing;
+    // The deletions of use lines in module diagrams that the release brings
+    // (recorded while it runs, then run): redo runs them again, undo undoes
+    // them before the uses are given back.
+    CmdMacro* m_useLines = nullptr;
     // The module uses before that release (a use whose last reference goes
     // leaves at once) and after the first run: undo and redo give back these
     // exact states.

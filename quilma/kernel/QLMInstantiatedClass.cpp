@@ -5,12 +5,15 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamedMembers.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMember.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMNonTypeActualParameter.h"
@@ -406,6 +409,67 @@ void QLMInstantiatedClass::ReplaceActualArgument(QLMType* oldType, QLMType* newT
     }
 }
 
+namespace
+{
+// The class of each member (attribute, method, constructor) of the project
+// modules below `module` typed by `type`, once per such member.
+void CollectUsersOf(QLMModule* module, QLMType* type, std::vector<QLMClass*>& users)
+{
+    if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+    {
+        QLMModuleArray& subModules = composed->GetSubModules();
+        for (int i = 0; i < int(subModules.GetSize()); ++i)
+            CollectUsersOf(subModules[i], type, users);
+        return;
+    }
+    auto* basic = dynamic_cast<QLMBasicModule*>(module);
+    if (basic == nullptr)
+        return;
+    CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
+    for (int i = 0; i < int(classes.GetSize()); ++i)
+    {
+        QLMClass* cls = classes[i];
+        if (cls == nullptr)
+            continue;
+        for (int a = 0; a < int(cls->GetAttributes().GetSize()); ++a)
+            if (cls->GetAttributes()[a]->GetType() == type)
+                users.push_back(cls);
+        for (QLMMethodArray* methods : {&cls->GetMethods(), &cls->GetConstructors()})
+            for (int m = 0; m < int(methods->GetSize()); ++m)
+                if ((*methods)[m]->GetType() == type)
+                    users.push_back(cls);
+    }
+}
+} // namespace
+
+BOOL QLMInstantiatedClass::SetActualArgument(int index, QLMType* type)
+{
+    if (index < 0 || index >= int(m_actualArguments.GetSize()))
+        return FALSE;
+    QLMType* old = m_actualArguments[index];
+    if (old == type)
+        return TRUE;
+    m_actualArguments[index] = type;
+    RecountArgumentUses(old, type);
+    return TRUE;
+}
+
+void QLMInstantiatedClass::RecountArgumentUses(QLMType* old, QLMType* type)
+{
+    // One walk of the project's classes for the user's one change.
+    std::vector<QLMClass*> users;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    if (project != nullptr && project->GetRootModule() != nullptr)
+        CollectUsersOf(project->GetRootModule(), this, users);
+    if (old != nullptr)
+        for (QLMClass* user : users)
+            old->ReleaseUse(user);
+    if (type != nullptr)
+        for (QLMClass* user : users)
+            type->RegisterUse(user);
+}
+
 BOOL QLMInstantiatedClass::MatchesLabel(const CString& label, const CString& pattern)
 {
     int l = 0;
@@ -491,6 +555,8 @@ void QLMInstantiatedClass::UpdateActualArguments(int index)
             auto* constant = new QLMNonTypeActualParameter();
             constant->SetValue(CString(), "NULL");
             m_actualArguments[index] = constant;
+            // A type argument that gives way: its users stop counting it.
+            RecountArgumentUses(old, nullptr);
         }
         if (QLMKernelInterface* kernel = GetKernelInterface())
             kernel->GetTreeLink().Update(GetId());
@@ -518,6 +584,8 @@ void QLMInstantiatedClass::UpdateActualArguments(int index)
     m_actualArguments.RemoveAt(index);
     if (removed != nullptr && removed->IsKindOf(RUNTIME_CLASS(QLMNonTypeActualParameter)))
         collector->Free(removed);
+    else
+        RecountArgumentUses(removed, nullptr);
     replace();
 }
 

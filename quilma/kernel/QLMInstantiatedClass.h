@@ -65,12 +65,19 @@ public:
     // Arguments equal to the old type become the new one (also inside
     // instantiations among the arguments).
     virtual void ReplaceActualArgument(QLMType* oldType, QLMType* newType);
+    // Puts the type at the index of the arguments. The members typed by this
+    // class count their uses of its arguments' modules: they give back the
+    // old argument's and count the new one's. FALSE for an index outside.
+    virtual BOOL SetActualArgument(int index, QLMType* type);
     // "*" in the pattern stands for one argument item of the label.
     virtual BOOL MatchesLabel(const CString& label, const CString& pattern);
     // A generic derivation towards a type whose qualified label matches this
     // class's (not registered), with the module use; nulls otherwise.
     virtual std::pair<QLMGenericDerivation*, QLMModuleUse*> DeriveFrom(QLMType* type);
 
+    // The members typed by this class give back their use of the old
+    // argument's module and count the new one's (either may be null).
+    void RecountArgumentUses(QLMType* old, QLMType* type);
     // One actual argument per formal argument of the template; index is the
     // template's pending argument index or -1.
     void UpdateActualArguments(int index);

@@ -150,7 +150,7 @@ int ChangeActualArgument(CObjectWithProperties* object, const char* text, INT_PT
         value->SetValue(CString(), text);
     }
     else
-        actuals[index] = static_cast<QLMType*>(EntityOf(number));
+        instantiation->SetActualArgument(index, static_cast<QLMType*>(EntityOf(number)));
     UpdateEntityDocuments(instantiation->GetId());
     UpdateTreeItem(instantiation);
     return 1;

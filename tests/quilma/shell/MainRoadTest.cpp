@@ -8,6 +8,7 @@
 
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
+#include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
@@ -39,11 +40,19 @@
 #include "framework/ui/CommonDialogs.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGrafica.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
@@ -110,6 +119,28 @@ protected:
         send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         AfxPumpMessages();
+    }
+    // Chooses the item of the main window's menu bar as the user does: the
+    // popup opens (its items updated), the enabled item is triggered.
+    void Choose(const char* popup, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().section('\t', 0, 0) == item)
+                {
+                    ASSERT_TRUE(action->isEnabled()) << item;
+                    action->trigger();
+                    AfxPumpMessages();
+                    return;
+                }
+        }
+        FAIL() << popup << " " << item << " not in the menu";
     }
     std::vector<COMTClass*> Boxes(CGraficDoc* document)
     {
@@ -614,6 +645,205 @@ TEST_F(MainRoad, AnAppendedFormalArgumentLaysTheInstantiationsBoxOutAgainAroundI
     EXPECT_LE(std::abs(after.CenterPoint().x - before.CenterPoint().x), 1);
     EXPECT_LE(std::abs(after.CenterPoint().y - before.CenterPoint().y), 1);
     EXPECT_TRUE(document->IsModified());
+}
+
+// Every line's nodes and label, every node's lines live in the document, and
+// every symbol's entity is known to the model.
+std::string CheckDiagram(CGraficDoc& document, QLMKernelInterface& kernel)
+{
+    const std::vector<CObiectGrafic*>& objects = document.GetObjectArray();
+    const std::set<CObiectGrafic*> present(objects.begin(), objects.end());
+    for (CObiectGrafic* object : objects)
+    {
+        if (object->GetEntityId() != 0 && kernel.GetEntity(object->GetEntityId()) == nullptr)
+            return "a symbol of a deleted entity";
+        if (auto* line = dynamic_cast<CRelatieGrafica*>(object))
+        {
+            if (present.count(line->GetSource()) == 0 || present.count(line->GetTarget()) == 0)
+                return "a line with an end outside the diagram";
+            if (line->GetLabel() != nullptr && present.count(line->GetLabel()) == 0)
+                return "a line whose label is gone";
+        }
+        else if (auto* label = dynamic_cast<CRelText*>(object))
+        {
+            if (present.count(label->GetLine()) == 0)
+                return "a label whose line is gone";
+        }
+        else if (auto* node = dynamic_cast<CNod*>(object))
+        {
+            for (CRelatieGrafica* line : node->GetLines())
+                if (present.count(line) == 0)
+                    return "a node holding a line that is gone";
+        }
+    }
+    return "";
+}
+
+// A seeded walk through the main window: the class and association tools,
+// clicks and the Delete key, Select All and Edit/Delete, Ctrl+Z and Ctrl+Y,
+// the Undo and Redo lists with a row picked, Save Project; each step is
+// checked. At the end save, close and reopen: the reopened project saves the
+// bytes it was read from.
+// QLM_APP_WALK_STEPS sets a longer walk, QLM_APP_WALK_SEED a given seed.
+TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
+{
+    const char* stepsText = std::getenv("QLM_APP_WALK_STEPS");
+    const char* seedText = std::getenv("QLM_APP_WALK_SEED");
+    const int steps = stepsText != nullptr ? std::atoi(stepsText) : 40;
+    const unsigned seed = seedText != nullptr ? unsigned(std::strtoul(seedText, nullptr, 10)) : 20261215u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    auto* document = dynamic_cast<CGraficDoc*>(OpenClassDiagramOfModule());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    CClassDiagView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    chosenPaths = {(dir / "Walk").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Walk";
+    ASSERT_TRUE(fs::exists(folder / "Walk.prj"));
+
+    // The clients question is confirmed; a list dialog gets a click on a
+    // random row of those it shows, then OK.
+    int listsShown = 0;
+    auto previous = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<DLGClients*>(dialog) != nullptr)
+            return IDOK;
+        auto* list = dynamic_cast<DLGCommandList*>(dialog);
+        if (list == nullptr)
+            return previous(dialog);
+        ++listsShown;
+        auto* tree = qobject_cast<QTreeWidget*>(list->GetList().GetWidget());
+        const int rows = tree != nullptr ? tree->topLevelItemCount() : 0;
+        if (rows == 0)
+            return IDCANCEL;
+        QTreeWidgetItem* item = tree->topLevelItem(int(random() % unsigned(rows)));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        return IDOK;
+    };
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(view->GetWidget(), Qt::Key(code), modifiers);
+        AfxPumpMessages();
+    };
+    auto clientOf = [&](CNod* node)
+    {
+        CPoint point = node->GetCenter();
+        view->LogicalToClient(point);
+        return point;
+    };
+    CommandManager* manager = CommandManager::GetCurrent();
+    ASSERT_NE(manager, nullptr);
+    int saved = 0;
+    for (int step = 0; step < steps; ++step)
+    {
+        const int kind = int(random() % 9);
+        SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
+        const std::vector<COMTClass*> boxes = Boxes(document);
+        switch (kind)
+        {
+        case 0: // a class in a free slot
+            if (boxes.size() < 6)
+            {
+                // A click on an empty corner brings the view (and its tools) forward.
+                ClickAt(view, CPoint(8, 8));
+                ClickTool(ID_TOOL_CLASS);
+                const int slot = int(random() % 6);
+                ClickAt(view, CPoint(90 + (slot % 3) * 220, 110 + (slot / 3) * 230));
+            }
+            break;
+        case 1: // an association between two boxes
+            if (boxes.size() >= 2)
+            {
+                COMTClass* from = boxes[random() % boxes.size()];
+                COMTClass* to = boxes[random() % boxes.size()];
+                if (from != to)
+                {
+                    ClickAt(view, CPoint(8, 8));
+                    ClickTool(ID_TOOL_ASSOCIATION);
+                    DragAt(view, clientOf(from), clientOf(to));
+                }
+            }
+            break;
+        case 2: // a box clicked, then the Delete key
+            if (!boxes.empty())
+            {
+                ClickAt(view, clientOf(boxes[random() % boxes.size()]));
+                if (!document->GetSelectionList().empty())
+                    key(Qt::Key_Delete);
+            }
+            break;
+        case 3: // everything, by Edit > Select all and Edit > Delete
+            if (!document->GetObjectArray().empty())
+            {
+                Choose("&Edit", "Select &all");
+                Choose("&Edit", "&Delete");
+            }
+            break;
+        case 4: // Ctrl+Z or Edit > Undo
+            if (manager->GetUndoCount() > 0)
+            {
+                if (random() % 2 == 0)
+                    key(Qt::Key_Z, Qt::ControlModifier);
+                else
+                    Choose("&Edit", "&Undo");
+            }
+            break;
+        case 5: // Ctrl+Y or Edit > Redo
+            if (manager->GetRedoCount() > 0)
+            {
+                if (random() % 2 == 0)
+                    key(Qt::Key_Y, Qt::ControlModifier);
+                else
+                    Choose("&Edit", "&Redo");
+            }
+            break;
+        case 6:
+            if (manager->GetUndoCount() > 0)
+                Choose("&Edit", "Undo list...");
+            break;
+        case 7:
+            if (manager->GetRedoCount() > 0)
+                Choose("&Edit", "Redo list...");
+            break;
+        default: // Save Project through the menu: the files are written
+            document->SetModifiedFlag(TRUE);
+            Choose("&File", "&Save Project");
+            EXPECT_FALSE(document->IsModified());
+            ++saved;
+            break;
+        }
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        ASSERT_EQ(CheckDiagram(*document, Kernel()), "");
+    }
+    // Save, close, reopen: the reopened project saves the bytes it was read from.
+    document->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    const std::string projectSaved = ReadBytes(folder / "Walk.prj");
+    const std::string diagramSaved = ReadBytes(folder / "A.der");
+    const std::size_t symbols = document->GetObjectArray().size();
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Walk.prj").string().c_str()));
+    AfxPumpMessages();
+    view = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
+    ASSERT_NE(view, nullptr);
+    document = view->GetGraficDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetObjectArray().size(), symbols);
+    EXPECT_EQ(CheckDiagram(*document, Kernel()), "");
+    document->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_TRUE(ReadBytes(folder / "Walk.prj") == projectSaved) << "the project as it was saved";
+    EXPECT_TRUE(ReadBytes(folder / "A.der") == diagramSaved) << "the diagram as it was saved";
+    if (stepsText == nullptr)
+    {
+        EXPECT_GT(listsShown, 0) << "the short walk reaches the list dialogs";
+        EXPECT_GT(saved, 0) << "and a save";
+    }
 }
 
 } // namespace

@@ -473,20 +473,47 @@ TEST_F(DeletionViewTest, AGeneralisationAcrossModulesTakesItsUseLineFromTheOpenM
     const std::vector<CObiectGrafic*> modulesBefore = modules.GetObjectArray();
     diagram->DeselectAll(nullptr, nullptr);
     Repaint();
+    const std::vector<BYTE> projectBefore = ProjectBytes();
+    auto* composed = dynamic_cast<QLMComposedModule*>(root);
+    ASSERT_NE(composed, nullptr);
+    auto uses = [&]
+    {
+        std::vector<QLMKERNELID> ids;
+        for (int i = 0; i < int(composed->GetModuleUses().GetSize()); ++i)
+            ids.push_back(composed->GetModuleUses()[i]->GetId());
+        return ids;
+    };
+    const std::vector<QLMKERNELID> usesBefore = uses();
 
+    // Delete, undo, redo, undo: each deletion takes the generalisation, its
+    // use and the use's line; each undo gives back all three as they were.
     diagram->SetSelection({generalisation});
     Key(Qt::Key_Delete);
-    EXPECT_EQ(kernel->GetEntity(made.first), nullptr);
-    EXPECT_EQ(kernel->GetEntity(made.second), nullptr) << "the use leaves with its last user";
-    EXPECT_EQ(modules.IndexOf(useLine), -1) << "and its line with it";
-    EXPECT_EQ(CheckDocument(modules), "");
-    Repaint();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "deleted" : "redone");
+        EXPECT_EQ(kernel->GetEntity(made.first), nullptr);
+        EXPECT_EQ(kernel->GetEntity(made.second), nullptr) << "the use leaves with its last user";
+        EXPECT_EQ(modules.IndexOf(useLine), -1) << "and its line with it";
+        EXPECT_EQ(CheckDocument(modules), "");
+        EXPECT_TRUE(uses().empty());
+        Repaint();
 
-    // One undo gives the generalisation and the use line back.
-    ASSERT_TRUE(manager->Undo());
-    EXPECT_NE(kernel->GetEntity(made.first), nullptr);
-    EXPECT_EQ(modules.GetObjectArray(), modulesBefore);
-    EXPECT_EQ(CheckDocument(modules), "");
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_NE(kernel->GetEntity(made.first), nullptr);
+        EXPECT_NE(kernel->GetEntity(made.second), nullptr) << "the use is known again";
+        EXPECT_EQ(useLine->GetEntityId(), made.second);
+        EXPECT_EQ(uses(), usesBefore);
+        EXPECT_EQ(modules.GetObjectArray(), modulesBefore);
+        EXPECT_EQ(diagram->FindSymbolOf(made.first), generalisation);
+        EXPECT_EQ(CheckDocument(modules), "");
+        EXPECT_EQ(ProjectBytes(), projectBefore);
+        Repaint();
+        if (round == 0)
+        {
+            ASSERT_TRUE(manager->Redo());
+        }
+    }
 
     manager->Clear();
     for (CFrameWnd* frame : frames)

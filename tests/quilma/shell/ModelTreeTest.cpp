@@ -343,3 +343,25 @@ TEST_F(ModelTree, AUserFindsTheClassDrawnInTheTreeShowsItAndDeletesItThere)
     EXPECT_NE(ItemOf(other), nullptr);
     EXPECT_EQ(document->GetObjectArray().size(), 1u);
 }
+
+TEST_F(ModelTree, SelectInBrowserFromTheClassPopupShowsTheTreeWithTheClassSelected)
+{
+    CClassDiagDoc* document = OpenDiagram();
+    ASSERT_NE(document, nullptr);
+    ClickTool(ID_TOOL_CLASS);
+    ClickView(CPoint(150, 150));
+    ASSERT_EQ(document->GetObjectArray().size(), 1u);
+    const QLMKERNELID cls = document->GetObjectArray().front()->GetEntityId();
+    CProjectBar* bar = frame->GetProjectBar();
+    bar->SelectPage(CProjectBar::kPropertiesPage);
+
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_SELECT_IN_BROWSER; };
+    auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+    QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(150, 150));
+    AfxPumpMessages();
+    hook.onMenu = nullptr;
+    EXPECT_EQ(bar->GetSheet().GetCurSel(), CProjectBar::kModelTreePage);
+    ASSERT_NE(ItemOf(cls), nullptr);
+    EXPECT_EQ(Tree().GetSelectedItem(), ItemOf(cls));
+}

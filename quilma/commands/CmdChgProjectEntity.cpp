@@ -21,8 +21,11 @@ void UpdateTreeItem(QLMProjectEntity* entity)
     if (kernel == nullptr)
         return;
     ProjectTreeLink& tree = kernel->GetTreeLink();
-    tree.RemoveItem(entity->GetId());
-    if (entity->ShowInTree())
+    // An item shown already takes the new name in place, keeping what lies
+    // below it.
+    if (tree.FindItem(entity->GetId()) != nullptr)
+        tree.Update(entity->GetId(), FALSE);
+    else if (entity->ShowInTree())
         tree.Append(entity->GetId());
 }
 } // namespace

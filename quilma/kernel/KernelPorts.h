@@ -44,8 +44,9 @@ public:
     virtual ~IProjectList() = default;
     // Inserts the entity's item under its parent's item (0 is ignored).
     virtual void Append(QLMKERNELID id) = 0;
-    // Re-reads name, image and parent of the entity's item.
-    virtual void Update(QLMKERNELID id) = 0;
+    // Re-reads name and image of the entity's item; with move also its place
+    // under its owner's item.
+    virtual void Update(QLMKERNELID id, BOOL move) = 0;
     // Deletes the entity's item.
     virtual void Delete(QLMKERNELID id) = 0;
     // Empties the tree.

@@ -51,10 +51,10 @@ void ProjectTreeLink::Append(QLMKERNELID id)
         m_tree->Append(id);
 }
 
-void ProjectTreeLink::Update(QLMKERNELID id, BOOL /*flag*/)
+void ProjectTreeLink::Update(QLMKERNELID id, BOOL flag)
 {
     if (m_tree != nullptr)
-        m_tree->Update(id);
+        m_tree->Update(id, flag);
 }
 
 void ProjectTreeLink::RemoveItem(QLMKERNELID id)

@@ -80,14 +80,16 @@ void CMainFrame::OnAutomaticCodeGeneration()
     const WORD invariant = dialog.GetInvariantForm();
     kernel->SetInvariantMode(invariant == 1 ? 1 : invariant == 2 ? 2 : 0);
     kernel->SetBuildKind(dialog.GetVersion() != 0 ? 1 : 0);
-    // The files tree of the project bar is emptied here and refilled at the
-    // end once the project bar has one.
+    // The files tree lists what the generation writes, then all code files.
+    GetProjectBar()->GetFilesTree().RemoveAllFiles();
     CString log;
     if (kernel->GenerateCode(log) != 0)
         AfxMessageBox("Code generation ended. See log for details.", MB_ICONINFORMATION);
     else
         AfxMessageBox("Code generation ended with errors. See log for details.", MB_ICONERROR);
     app->OnSaveProject();
+    if (kernel->GetProject() != nullptr)
+        GetProjectBar()->GetFilesTree().AddModuleFiles();
 }
 
 void CMainFrame::OnReplaceUndefinedTypes()

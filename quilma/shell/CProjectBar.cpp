@@ -2,6 +2,12 @@
 
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
 
 IMPLEMENT_DYNAMIC(CProjectBar, CControlBar)
 
@@ -16,20 +22,40 @@ BOOL CProjectBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     constexpr DWORD kSheetStyle = 0x56000002;
     constexpr DWORD kPropertiesStyle = 0x40010000;
     constexpr DWORD kPageExStyle = 0x201;
+    constexpr DWORD kModelTreeStyle = 0x4001002F;
+    constexpr DWORD kFilesStyle = 0x40010027;
+    constexpr UINT kFilesIcon = 277;
+    constexpr DWORD kOverviewStyle = 0x4001010F;
+    constexpr UINT kOverviewIcon = 279;
     constexpr UINT kPropertiesIcon = 278;
+    constexpr UINT kModelTreeIcon = 275;
     if (!m_sheet.Create(kSheetStyle, CRect(0, 0, 0, 0), this, kSheetId))
+        return FALSE;
+    if (!m_modelTree.Create(kModelTreeStyle, CRect(0, 0, 0, 0), &m_sheet, kModelTreeId))
+        return FALSE;
+    if (!m_overview.Create("", kOverviewStyle, CRect(0, 0, 0, 0), &m_sheet, kOverviewId))
+        return FALSE;
+    if (!m_files.Create(kFilesStyle, CRect(0, 0, 0, 0), &m_sheet, kFilesId))
         return FALSE;
     if (!m_properties.Create(nullptr, nullptr, kPropertiesStyle, CRect(0, 0, 0, 0), &m_sheet, kPropertiesId))
         return FALSE;
     m_properties.ModifyStyleEx(0, kPageExStyle);
+    m_modelTree.ModifyStyleEx(0, kPageExStyle);
+    m_overview.ModifyStyleEx(0, kPageExStyle);
+    m_files.ModifyStyleEx(0, kPageExStyle);
+    m_files.InsertRoots();
+    m_sheet.AddPage(&m_modelTree, XTabIcon(kModelTreeIcon), 0);
+    m_sheet.AddPage(&m_overview, XTabIcon(kOverviewIcon), 0);
+    m_sheet.AddPage(&m_files, XTabIcon(kFilesIcon), 0);
     m_sheet.AddPage(&m_properties, XTabIcon(kPropertiesIcon), 0);
+    // The model tree is the page shown first.
+    m_sheet.SetCurSel(0);
     return TRUE;
 }
 
 void CProjectBar::SelectPage(int page)
 {
-    // Pages 0 to 2 come with the model tree, the overview and the file tree.
-    CWnd* const pages[] = {nullptr, nullptr, nullptr, &m_properties};
+    CWnd* const pages[] = {&m_modelTree, &m_overview, &m_files, &m_properties};
     if (page < 0 || page > kPropertiesPage || pages[page] == nullptr)
         return;
     for (int tab = 0; tab < m_sheet.GetItemCount(); ++tab)
@@ -62,4 +88,45 @@ void CProjectBar::OnSize(UINT nType, int cx, int cy)
     if (m_sheet.GetSafeHwnd())
         m_sheet.MoveWindow(kMinimumWidth / 2, kMinimumHeight / 2, std::max(0, cx - kMinimumWidth),
                            std::max(0, cy - kMinimumHeight * 3 / 2));
+}
+
+BOOL CProjectBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != kModelTreeId || header->code != TVN_KEYDOWN)
+        return CControlBar::OnNotify(wParam, lParam, pResult);
+    const WORD key = reinterpret_cast<NMTVKEYDOWN*>(lParam)->wVKey;
+    if (key == VK_ESCAPE)
+        return TRUE;
+    if (key == VK_DELETE)
+        return DeleteSelectedElement();
+    return CControlBar::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CProjectBar::DeleteSelectedElement()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    const QLMKERNELID id = m_modelTree.GetSelectedId();
+    if (kernel == nullptr || id == 0 || kernel->GetProject() == nullptr || GetLibraryNumber(id) != 0)
+        return FALSE;
+    // An entity the tree itself deleted (a confirmed type) is gone already.
+    QLMProjectEntity* entity = kernel->GetEntity(id);
+    if (entity == nullptr || entity->IsLibraryEntity())
+        return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (frame == nullptr)
+        return TRUE;
+    // The diagram's own Delete on the symbol that shows the entity, as the
+    // mouse would select it; an entity no open diagram shows stays.
+    auto* view = dynamic_cast<CGraficView*>(frame->FindSymbolView(id));
+    CObiectGrafic* symbol = frame->GetFoundSymbol();
+    if (view == nullptr || symbol == nullptr)
+        return TRUE;
+    CPoint point = symbol->GetCenter();
+    view->LogicalToClient(point);
+    view->SendMessage(WM_COMMAND, ID_TOOL_SELECT, 0);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    view->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
+    return TRUE;
 }

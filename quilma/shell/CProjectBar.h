@@ -1,10 +1,14 @@
 #pragma once
 // The docked bar at the main frame's left edge. Its sheet (tabs at the
-// bottom) holds the pages; page 3 is the properties window (with the
-// Praxtel grid), which the application's properties controller shows
-// objects in.
+// bottom) holds the pages: 0 the model tree, 1 the overview, 2 the files
+// tree, 3 the properties window (with the Praxtel grid), which the
+// application's properties controller shows objects in. Delete in the model
+// tree removes the element through the diagram that shows it.
 
 #include "framework/ui/CControlBar.h"
+#include "quilma/shell/COverview.h"
+#include "quilma/shell/CProjectFiles.h"
+#include "quilma/shell/CProjectList.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/properties/ui/QLMPropertySheet.h"
 
@@ -15,6 +19,12 @@ public:
     static constexpr int kDefaultWidth = 250;
     static constexpr UINT kSheetId = 113;
     static constexpr UINT kPropertiesId = 500;
+    static constexpr UINT kModelTreeId = 111;
+    static constexpr UINT kFilesId = 1341;
+    static constexpr int kModelTreePage = 0;
+    static constexpr int kFilesPage = 2;
+    static constexpr UINT kOverviewId = 134;
+    static constexpr int kOverviewPage = 1;
     static constexpr int kPropertiesPage = 3;
     // The sheet's margins: at (8, 8), 16 narrower and 24 lower than the bar.
     static constexpr int kMinimumWidth = 16;
@@ -23,6 +33,9 @@ public:
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
 
     CQLMPraxtel& GetPropertiesWindow() { return m_properties; }
+    CProjectList& GetModelTree() { return m_modelTree; }
+    CProjectFiles& GetFilesTree() { return m_files; }
+    COverview& GetOverview() { return m_overview; }
     QLMPropertySheet& GetSheet() { return m_sheet; }
     // Makes page 0 to 3 current through the sheet; a page the bar does not
     // hold yet is left alone.
@@ -31,10 +44,18 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // The model tree's keys: Escape does nothing, Delete the delete step.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Removes the model tree's selected element as the diagram that shows
+    // it would; FALSE when the element is not the bar's to delete.
+    BOOL DeleteSelectedElement();
 
 private:
     CSize DockedSize(BOOL bHorz) const;
 
+    CProjectFiles m_files;
+    CProjectList m_modelTree;
+    COverview m_overview;
     CQLMPraxtel m_properties;
     QLMPropertySheet m_sheet;
     int m_width = kDefaultWidth;

@@ -23,6 +23,8 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/StereotypeManager.h"
 #include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/ProjectFileSaver.h"
 #include "quilma/shell/ProjectLocationDialog.h"
 #include "quilma/shell/ShellStrings.h"
@@ -439,6 +441,9 @@ BOOL CQuilmaApp::CloseProject()
     FreeDiskFiles();
     m_diskFilesFolder.Empty();
     m_kernel->CloseProject();
+    // The files tree lists no file of a closed project.
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame != nullptr && frame->GetProjectBar() != nullptr)
+        frame->GetProjectBar()->GetFilesTree().RemoveAllFiles();
     m_kernel->SetProjectDir(CString());
     m_kernel->SetProjectName(CString());
     UpdateMainTitle(FALSE);

@@ -1,4 +1,5 @@
 #include "quilma/shell/ShellCommandPorts.h"
+#include "quilma/shell/COverview.h"
 
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
@@ -119,7 +120,9 @@ IGraficView* ShellCommandPorts::GetFirstView(CDocument* document)
 
 void ShellCommandPorts::InvalidateOverview()
 {
-    // The overview pane comes with the project bar.
+    COverview* overview = COverview::GetInstance();
+    if (overview != nullptr && overview->GetSafeHwnd() != nullptr)
+        overview->Invalidate();
 }
 
 CObiectGrafic* ShellCommandPorts::FindSymbol(QLMKERNELID id)

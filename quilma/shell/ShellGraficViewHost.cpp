@@ -5,6 +5,7 @@
 #include "quilma/dialogs/CZoomBox.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/COverview.h"
 #include "quilma/shell/CQuilmaApp.h"
 
 CMainFrame* ShellGraficViewHost::MainFrame() const
@@ -27,12 +28,17 @@ void ShellGraficViewHost::SelectZoomEntry(int entry)
         box->SetCurSel(entry);
 }
 
-void ShellGraficViewHost::AttachOverview(CGraficView*)
+void ShellGraficViewHost::AttachOverview(CGraficView* view)
 {
+    if (COverview* overview = COverview::GetInstance())
+        overview->SetView(view);
 }
 
-void ShellGraficViewHost::UpdateOverview(CGraficView*)
+void ShellGraficViewHost::UpdateOverview(CGraficView* view)
 {
+    COverview* overview = COverview::GetInstance();
+    if (overview != nullptr && overview->GetView() == view && overview->GetSafeHwnd() != nullptr)
+        overview->UpdateVisibleRect();
 }
 
 BOOL ShellGraficViewHost::OpenModuleDiagram(const char* path)

@@ -15,7 +15,8 @@ public:
 
     void SetupToolsForView(CGraficView* view) override;
     void SelectZoomEntry(int entry) override;
-    // The project bar has no overview pane yet: nothing to attach or repaint.
+    // The project bar's overview shows the view attached last and frames
+    // what it shows after each scroll, size or zoom.
     void AttachOverview(CGraficView* view) override;
     void UpdateOverview(CGraficView* view) override;
     BOOL OpenModuleDiagram(const char* path) override;

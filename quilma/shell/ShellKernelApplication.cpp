@@ -18,6 +18,7 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellImportWindows.h"
@@ -66,9 +67,29 @@ BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity*)
     return TRUE;
 }
 
-void ShellKernelApplication::ReportHeaderFile(const CString&, QLMProjectEntity*)
+namespace
 {
-    // The files tree comes with the project bar.
+
+// The project bar's files tree, or null before the main frame exists.
+CProjectFiles* FilesTree(CQuilmaApp& app)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CProjectBar* bar = frame != nullptr ? frame->GetProjectBar() : nullptr;
+    return bar != nullptr && bar->GetFilesTree().GetSafeHwnd() != nullptr ? &bar->GetFilesTree() : nullptr;
+}
+
+} // namespace
+
+void ShellKernelApplication::ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner)
+{
+    if (CProjectFiles* files = FilesTree(m_app))
+        files->AddHeaderFile(fileName, owner);
+}
+
+void ShellKernelApplication::ReportSourceFile(const CString& fileName, QLMProjectEntity* owner)
+{
+    if (CProjectFiles* files = FilesTree(m_app))
+        files->AddSourceFile(fileName, owner);
 }
 
 void ShellKernelApplication::ShowMessage(const CString& text)

@@ -21,7 +21,9 @@ public:
     void UpdateEntityDocuments(QLMKERNELID id) override;
     void SetProgress(int percent) override;
     BOOL PassesBrowserFilter(QLMProjectEntity* entity) override;
+    // The files tree of the project bar lists the reported files.
     void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) override;
+    void ReportSourceFile(const CString& fileName, QLMProjectEntity* owner) override;
     void ShowMessage(const CString& text) override;
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
     void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass) override;

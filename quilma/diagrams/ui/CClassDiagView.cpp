@@ -98,7 +98,7 @@ BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
     ON_COMMAND(ID_TOOL_ENUMERATED, OnNewEnumeratedType)
     ON_COMMAND(ID_TOOL_SUBDOMAIN, OnNewSubdomainType)
     ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
-    ON_UPDATE_COMMAND_UI(ID_SELECT_IN_BROWSER, OnUpdateDeferred)
+    ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
 END_MESSAGE_MAP()
 
 CClassDiagView::CClassDiagView() = default;

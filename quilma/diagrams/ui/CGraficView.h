@@ -168,6 +168,9 @@ public:
     void GoToParentDiagram();
     // Hides the symbol under the last point with its lines and repaints at once.
     void HideObjectAtLastPoint();
+    // "Select in browser": the project bar's model tree shows and selects the
+    // element of the symbol under the last point.
+    void OnSelectInBrowser();
 
 protected:
     // Hands a creation command to the command manager; a refused one is freed.

@@ -1,5 +1,6 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 #include "quilma/resources/ui/QuilmaTabResources.h"
+#include "quilma/resources/ui/QuilmaTreeResources.h"
 #include "quilma/resources/ui/QuilmaTypeSheetResources.h"
 
 #include "quilma/resources/ui/QuilmaQuestionResources.h"
@@ -121,5 +122,6 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddInvariantDialogResources(m);
     AddTextDialog(m);
     QlmAddTabResources(m);
+    QlmAddTreeResources(m);
     QlmAddTypeSheetResources(m);
 }

@@ -27,7 +27,7 @@ class RecordingTree : public IProjectList
 {
 public:
     void Append(QLMKERNELID id) override { calls.push_back("Append " + std::to_string(id)); }
-    void Update(QLMKERNELID id) override { calls.push_back("Update " + std::to_string(id)); }
+    void Update(QLMKERNELID id, BOOL) override { calls.push_back("Update " + std::to_string(id)); }
     void Delete(QLMKERNELID id) override { calls.push_back("Delete " + std::to_string(id)); }
     void DeleteAllItems() override { calls.push_back("DeleteAllItems"); }
     QLMTreeItem GetRootItem() override { return &root; }

@@ -270,7 +270,7 @@ TEST_F(MainFrameTest, HostsThePraxtelGridAsThePropertiesWindow)
     EXPECT_GT(bar.Height(), 0);
 }
 
-TEST_F(MainFrameTest, TheProjectBarsSheetHoldsThePropertiesPage)
+TEST_F(MainFrameTest, TheProjectBarsSheetHoldsItsPagesInOrder)
 {
     CProjectBar* bar = frame->GetProjectBar();
     QLMPropertySheet& sheet = bar->GetSheet();
@@ -279,10 +279,29 @@ TEST_F(MainFrameTest, TheProjectBarsSheetHoldsThePropertiesPage)
     // Tabs at the bottom.
     EXPECT_EQ(sheet.GetTabStyle(), 2);
     EXPECT_EQ(sheet.GetTabHeight(), 24);
-    ASSERT_EQ(sheet.GetItemCount(), 1);
-    EXPECT_STREQ(sheet.GetItem(0)->GetString(), " Properties ");
-    EXPECT_EQ(sheet.GetItem(0)->m_icon, XTabIcon(278));
-    EXPECT_EQ(sheet.GetPage(0), &bar->GetPropertiesWindow());
+    // The model tree, the overview, the files tree, the properties window.
+    struct Page
+    {
+        CWnd* window;
+        const char* caption;
+        UINT icon;
+        UINT id;
+    };
+    const std::vector<Page> pages = {{&bar->GetModelTree(), " Model ", 275, 111},
+                                     {&bar->GetOverview(), " Overview ", 279, 134},
+                                     {&bar->GetFilesTree(), " Files ", 277, 1341},
+                                     {&bar->GetPropertiesWindow(), " Properties ", 278, 500}};
+    ASSERT_EQ(sheet.GetItemCount(), int(pages.size()));
+    for (int i = 0; i < int(pages.size()); ++i)
+    {
+        EXPECT_STREQ(sheet.GetItem(i)->GetString(), pages[i].caption) << i;
+        EXPECT_EQ(sheet.GetItem(i)->m_icon, XTabIcon(pages[i].icon)) << i;
+        EXPECT_EQ(sheet.GetPage(i), pages[i].window) << i;
+        EXPECT_EQ(pages[i].window->GetDlgCtrlID(), int(pages[i].id)) << i;
+        EXPECT_EQ(pages[i].window->GetExStyle() & 0x201, 0x201u) << i;
+    }
+    EXPECT_EQ(sheet.GetCurSel(), 0) << "the model tree shows first";
+    sheet.SetCurSel(3);
     EXPECT_EQ(bar->GetPropertiesWindow().GetDlgCtrlID(), 500);
     EXPECT_EQ(bar->GetPropertiesWindow().GetExStyle() & 0x201, 0x201u);
     EXPECT_TRUE(bar->GetPropertiesWindow().IsWindowVisible());
@@ -302,12 +321,15 @@ TEST_F(MainFrameTest, TheProjectBarsSheetHoldsThePropertiesPage)
     sheet.ScreenToClient(&page);
     EXPECT_EQ(page, display);
 
-    // Page 3 is the properties page; pages not held yet change nothing.
-    for (int number : {0, 1, 2, 4, -1})
+    // Each page by its number; numbers outside change nothing.
+    for (int number : {0, 1, 2, 3})
+    {
         bar->SelectPage(number);
-    EXPECT_EQ(sheet.GetCurSel(), 0);
-    bar->SelectPage(3);
-    EXPECT_EQ(sheet.GetCurSel(), 0);
+        EXPECT_EQ(sheet.GetCurSel(), number);
+    }
+    for (int number : {4, -1})
+        bar->SelectPage(number);
+    EXPECT_EQ(sheet.GetCurSel(), 3);
 }
 
 TEST_F(MainFrameTest, AMaximisedChildLeavesOnlyTheTitle)

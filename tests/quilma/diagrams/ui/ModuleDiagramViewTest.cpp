@@ -324,9 +324,11 @@ TEST_F(ModuleViewTest, TheEmptyDiagramsMenuGraysGoToParentOnATopLevelDiagram)
     modal.onMenu = nullptr;
     EXPECT_NE(std::find(items.begin(), items.end(), ID_GO_TO_CLASS_DIAGRAM), items.end());
     EXPECT_EQ(std::find(items.begin(), items.end(), ID_MODULE_GO_TO_PARENT), items.end());
-    // The deferred items stay disabled.
-    for (UINT id : {ID_GO_TO_USECASE_DIAGRAM, ID_STEREOTYPES, ID_MODULE_SELECT_IN_BROWSER, ID_SELECT_IN_BROWSER})
+    // The deferred items stay disabled; "Select in browser" is offered.
+    for (UINT id : {ID_GO_TO_USECASE_DIAGRAM, ID_STEREOTYPES})
         EXPECT_FALSE(Enabled(id)) << id;
+    for (UINT id : {ID_MODULE_SELECT_IN_BROWSER, ID_SELECT_IN_BROWSER})
+        EXPECT_TRUE(Enabled(id)) << id;
 }
 
 TEST_F(ModuleViewTest, HidingAComposedModuleHidesItsLinesAndRepaintsAtOnce)

@@ -130,6 +130,9 @@ public:
     // "Import Project...": the chosen projects become project libraries; a
     // damaged file is reported by name and the ones before it stay.
     void OnImportProject();
+    // "Import From Petal File": closes the project (asking to save), asks for
+    // a "*.ptl" file, starts a new project and converts the file into it.
+    void OnImportPetal();
     void OnAppAbout();
     // "&Options...": Directories, then General options; the pages store their own results.
     void OnToolsOptions();

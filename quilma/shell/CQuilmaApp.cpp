@@ -104,6 +104,12 @@ CQuilmaApp::CQuilmaApp() : CWinApp("Quilma"), m_kernel(std::make_unique<QLMKerne
     InstallPorts();
 }
 
+void CQuilmaApp::SetDataFolder(const CString& folder)
+{
+    m_dataFolder = folder;
+    QLMSetComponentDataFolder(m_dataFolder);
+}
+
 CQuilmaApp::~CQuilmaApp()
 {
     // The documents go before the model they show, the ports after them.

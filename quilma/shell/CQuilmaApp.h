@@ -151,9 +151,10 @@ public:
     void LayoutAllDiagrams();
     // Every open diagram arranges itself; its visible views show the result.
     void ArrangeAllDiagrams();
-    // The folder of the shipped data (libraries); tests set their own.
+    // The folder of the shipped data (libraries, the component import's
+    // type tables); tests set their own.
     const CString& GetDataFolder() const { return m_dataFolder; }
-    void SetDataFolder(const CString& folder) { m_dataFolder = folder; }
+    void SetDataFolder(const CString& folder);
 
     // ---- the analyser's classes
     // The file of the last hand-off, which 32844 imports.

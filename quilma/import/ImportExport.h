@@ -1,6 +1,21 @@
 #pragma once
 // The Petal import: the reader of Petal files (the lexer Stream and the parse
-// nodes Ptl*, nested here) and, later, the converter of their tree into the model.
+// nodes Ptl*, nested here) and the converter of their tree into the open
+// project. The converter works in two passes: the first makes the modules,
+// diagrams and classes of the category tree and collects every class-like
+// object; the second fills them in once every class exists, so references
+// resolve whatever their order in the file.
+
+#include "framework/core/CString.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class IImportWindows;
+class QLMKernelInterface;
+class QLMProjectEntity;
 
 class ImportExport
 {
@@ -24,4 +39,70 @@ public:
 
     // Forms nested deeper than this end the read, as the end of input does.
     static constexpr int kMaxDepth = 256;
+
+    // A class-like object of the first pass and the basic module it goes to.
+    struct ClassIntermediarInformation
+    {
+        PtlObject* object = nullptr;
+        QLMKERNELID module = 0;
+    };
+
+    // The windows may be null: no messages, progress or diagrams then.
+    ImportExport(QLMKernelInterface* kernel, IImportWindows* windows);
+    virtual ~ImportExport();
+    ImportExport(const ImportExport&) = delete;
+    ImportExport& operator=(const ImportExport&) = delete;
+
+    // Reads the file and converts its model into the open project.
+    void Import(const CString& path);
+    // The root category of the first "Design" object, or null.
+    static PtlData* FindModel(PtlFile* file);
+    // Pass 1 on the root category, then pass 2 on what it collected.
+    void Convert(PtlData* model, QLMKERNELID rootModule);
+    void ConvertCategory(PtlData* category, QLMKERNELID parent);
+    void ConvertClass(PtlData* node, QLMKERNELID owner);
+    // The entity a "::"-separated name leads to from the project down, a
+    // missing level tried once more through "QlmAutogenModule"; 0 for none.
+    QLMKERNELID ResolveQualifiedName(const CString& name);
+
+    static CString SanitizeName(const CString& text);
+    static bool IsStandardType(const CString& name);
+    static CString MapStandardType(const CString& name);
+    static bool IsMultiple(const CString& multiplicity);
+    // A text the multiplicity grammar does not accept counts as single.
+    static bool IsSingleMultiplicity(const CString& multiplicity);
+
+    const std::vector<ClassIntermediarInformation>& GetClasses() const { return m_classes; }
+
+private:
+    // The children of one entity, by name: the first child of each name that
+    // holds no ":", and in order those whose names hold ":" or are empty.
+    struct ChildIndex
+    {
+        int count = -1;
+        std::unordered_map<std::string, std::pair<int, QLMKERNELID>> first;
+        std::vector<std::pair<int, QLMKERNELID>> unusual;
+    };
+    ChildIndex& IndexOf(QLMProjectEntity* entity);
+    // The first child (in the entity's order) whose candidate matches the
+    // name after the prefix; 0 for none.
+    QLMKERNELID MatchChild(QLMProjectEntity* entity, const CString& prefix, const CString& name);
+
+    void ConvertClassObject(PtlObject* object, bool parameterized);
+    void ConvertFormalArguments(PtlObject* object, QLMKERNELID cls);
+    void ConvertInstantiation(PtlObject* object, QLMKERNELID module);
+    void ConvertGeneralisation(PtlObject* object, QLMKERNELID owner);
+    void ConvertAttribute(PtlObject* object, QLMKERNELID owner);
+    void ConvertOperation(PtlObject* object, QLMKERNELID owner);
+    void ConvertAssociation(PtlObject* object);
+    void DeleteSurplusConstructor(QLMKERNELID cls);
+
+    QLMKernelInterface* m_kernel;
+    IImportWindows* m_windows;
+    std::vector<ClassIntermediarInformation> m_classes;
+    std::unordered_map<QLMKERNELID, ChildIndex> m_children;
 };
+
+// The command's entry: converts the Petal file into the facade's open
+// project when the format code is 1, with the installed import windows.
+void ImportPetalFile(QLMKernelInterface* kernel, const CString& path, int format);

@@ -1,7 +1,7 @@
 #pragma once
-// What the browse import calls of the windows: the status-bar progress, the
-// message boxes and the association question, class-diagram documents, their
-// views and symbols, and the layout of the diagrams. Documents, views and
+// What the imports call of the windows: the status-bar progress, the message
+// boxes and the association question, class- and module-diagram documents,
+// their views and symbols, and the layout of the diagrams. Documents, views and
 // symbols are opaque handles here. The application installs the
 // implementation before it imports; tests install a recording fake.
 
@@ -62,6 +62,14 @@ public:
     // Lays out again every open class diagram whose module is touched, and
     // every open diagram of another kind.
     virtual void Relayout(const std::set<QLMKERNELID>& touchedModules) = 0;
+
+    // ---- what the Petal import adds; the defaults make nothing
+    // A new, empty module-diagram document, or null.
+    virtual ImportDocument NewModuleDiagram() { return nullptr; }
+    // The document registers the diagram entity of the module it shows.
+    virtual void RegisterDiagramEntity(ImportDocument /*document*/) {}
+    // Every open diagram document fills and places itself again from the model.
+    virtual void LayoutAllDiagrams() {}
 };
 
 class IProjectFiles;

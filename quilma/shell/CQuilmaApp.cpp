@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CQuilmaApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_LIST, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_LIST, OnUpdateEditRedo)
     ON_COMMAND(ID_FILE_IMPORT_PROJECT, OnImportProject)
+    ON_COMMAND(ID_FILE_IMPORT_PETAL, OnImportPetal)
     ON_COMMAND(ID_QLM_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_TOOLS_OPTIONS, OnToolsOptions)
     ON_COMMAND(ID_OPTIONS_USER_DIRECTORY, OnChangeUserDirectory)
@@ -101,6 +102,12 @@ CQuilmaApp::CQuilmaApp() : CWinApp("Quilma"), m_kernel(std::make_unique<QLMKerne
     SetKernelInterface(m_kernel.get());
     m_ports = std::make_unique<QuilmaPorts>(*this);
     InstallPorts();
+}
+
+void CQuilmaApp::SetDataFolder(const CString& folder)
+{
+    m_dataFolder = folder;
+    QLMSetComponentDataFolder(m_dataFolder);
 }
 
 CQuilmaApp::~CQuilmaApp()

@@ -130,6 +130,9 @@ public:
     // "Import Project...": the chosen projects become project libraries; a
     // damaged file is reported by name and the ones before it stay.
     void OnImportProject();
+    // "Import From Petal File": closes the project (asking to save), asks for
+    // a "*.ptl" file, starts a new project and converts the file into it.
+    void OnImportPetal();
     void OnAppAbout();
     // "&Options...": Directories, then General options; the pages store their own results.
     void OnToolsOptions();
@@ -148,9 +151,10 @@ public:
     void LayoutAllDiagrams();
     // Every open diagram arranges itself; its visible views show the result.
     void ArrangeAllDiagrams();
-    // The folder of the shipped data (libraries); tests set their own.
+    // The folder of the shipped data (libraries, the component import's
+    // type tables); tests set their own.
     const CString& GetDataFolder() const { return m_dataFolder; }
-    void SetDataFolder(const CString& folder) { m_dataFolder = folder; }
+    void SetDataFolder(const CString& folder);
 
     // ---- the analyser's classes
     // The file of the last hand-off, which 32844 imports.

@@ -21,6 +21,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/StereotypeManager.h"
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/CMainFrame.h"
@@ -205,6 +206,18 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     }
     m_diskFilesFolder = folder;
     DesignPatternsManager::LoadDesignPatterns();
+
+    // A project library keeps only its file's name in the project file: each
+    // takes its file in again, so that its classes are there once more.
+    if (QLMProject* opened = m_kernel->GetProject())
+    {
+        std::vector<QLMProjectLib*> libraries;
+        for (int i = 0; i < int(opened->GetProjectLibs().GetSize()); ++i)
+            libraries.push_back(opened->GetProjectLibs()[i]);
+        for (QLMProjectLib* library : libraries)
+            if (library != nullptr && library->Attach(m_kernel.get()))
+                library->Reload();
+    }
 
     // Each listed diagram opens once; a file that cannot be opened is skipped.
     std::vector<CString> paths;

@@ -1,14 +1,16 @@
-// The application's File, Tools, Options and Help commands: project import,
+// The application's File, Tools, Options and Help commands: project and Petal import,
 // the Options sheet, the user directory, the About box.
 
 #include "quilma/shell/CQuilmaApp.h"
 
 #include "framework/core/CException.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
 #include "quilma/dialogs/CNewDirDialog.h"
 #include "quilma/dialogs/COpenLibraryDialog.h"
 #include "quilma/dialogs/DLGGeneralOptions.h"
+#include "quilma/import/ImportExport.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/shell/CAboutQuilmaDlg.h"
 #include "quilma/shell/ShellStrings.h"
@@ -46,6 +48,21 @@ void CQuilmaApp::OnImportProject()
         AfxMessageBox(failure, MB_ICONERROR);
     }
     ArrangeAllDiagrams();
+}
+
+void CQuilmaApp::OnImportPetal()
+{
+    if (!CloseProject())
+        return;
+    CFileDialog dialog(TRUE, nullptr, "*.ptl", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_kernel->GetProject() == nullptr)
+        OnNewProject();
+    if (m_kernel->GetProject() == nullptr)
+        return;
+    CWaitCursor wait;
+    ImportPetalFile(m_kernel.get(), dialog.GetPathName(), 1);
 }
 
 void CQuilmaApp::OnAppAbout()

@@ -206,6 +206,22 @@ void ShellImportWindows::Relayout(const std::set<QLMKERNELID>& touchedModules)
     }
 }
 
+ImportDocument ShellImportWindows::NewModuleDiagram()
+{
+    return static_cast<CDocument*>(m_app.NewModuleDiagram());
+}
+
+void ShellImportWindows::RegisterDiagramEntity(ImportDocument document)
+{
+    if (CGraficDoc* diagram = DocumentOf(document))
+        diagram->GetDiagramEntity();
+}
+
+void ShellImportWindows::LayoutAllDiagrams()
+{
+    m_app.LayoutAllDiagrams();
+}
+
 CGraficDoc* ShellImportWindows::MakeModuleClassDiagram(QLMKERNELID module)
 {
     CGraficDoc* diagram = m_app.NewClassDiagram();

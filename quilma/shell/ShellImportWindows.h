@@ -42,6 +42,9 @@ public:
     void ArrangeDiagram(ImportDocument document) override;
     void ArrangeAllDiagrams() override;
     void Relayout(const std::set<QLMKERNELID>& touchedModules) override;
+    ImportDocument NewModuleDiagram() override;
+    void RegisterDiagramEntity(ImportDocument document) override;
+    void LayoutAllDiagrams() override;
 
     // A class diagram for the module, made as the import makes one: the
     // module its element, the root module its parent, listed among the

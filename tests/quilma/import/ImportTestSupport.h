@@ -28,6 +28,7 @@ public:
     {
         QLMKERNELID element = 0;
         std::vector<QLMKERNELID> symbols; // one symbol per entry, by entity
+        bool modules = false;             // a module diagram
     };
 
     void SetProgress(int percent) override { progress.push_back(percent); }
@@ -110,6 +111,20 @@ public:
             text += " " + Name(id);
         Log(text);
     }
+
+    ImportDocument NewModuleDiagram() override
+    {
+        if (!makeDiagrams)
+            return nullptr;
+        documents.push_back(std::make_unique<Document>());
+        documents.back()->modules = true;
+        return documents.back().get();
+    }
+    void RegisterDiagramEntity(ImportDocument document) override
+    {
+        Log(std::string(Doc(document)->modules ? "module" : "class") + " diagram of " + Name(Doc(document)->element));
+    }
+    void LayoutAllDiagrams() override { Log("layout all"); }
 
     static Document* Doc(void* handle) { return static_cast<Document*>(handle); }
     static std::string Name(QLMKERNELID id) { return GetKernelInterface()->GetName(id).GetString(); }

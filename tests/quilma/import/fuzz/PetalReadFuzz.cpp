@@ -1,7 +1,13 @@
-// Feeds arbitrary bytes to the Petal reader and walks the tree it read.
+// Feeds arbitrary bytes to the Petal reader, walks the tree it read and
+// converts its model into a new project.
 #include "framework/core/CFile.h"
+#include "quilma/import/ImportExport.h"
 #include "quilma/import/ImportExportPtl.h"
 #include "quilma/import/ImportExportStream.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/StereotypeManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,5 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::size_t nodes = 0;
     for (int i = 0; i < tree.GetCount(); ++i)
         nodes += Walk(tree.GetAt(i), 0);
+
+    static const bool registered = []
+    {
+        QLMRegisterKernelClasses();
+        return true;
+    }();
+    (void)registered;
+    if (IE::PtlData* model = IE::FindModel(&tree))
+    {
+        {
+            QLMKernelInterface kernel;
+            CStringArray arguments;
+            arguments.Add("new");
+            arguments.Add("Fuzz");
+            kernel.NewProject(arguments);
+            IE converter(&kernel, nullptr);
+            converter.Convert(model, kernel.GetRootModule());
+        }
+        StereotypeManager::ReleaseInstance();
+        GarbageCollector::Destroy();
+    }
     return nodes == 0 ? 0 : 0;
 }

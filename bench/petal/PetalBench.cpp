@@ -1,0 +1,218 @@
+// Petal files of 1,000 and 10,000 classes (in categories of 100, each class
+// with two attributes, two operations with a parameter, a superclass and an
+// association) are imported into a new project, and the larger file is read
+// into its parse tree and, beside it, only cut into tokens.
+// Bounds: importing 10,000 classes takes at most 12x importing 1,000; parsing
+// a file takes at most 10x tokenizing it.
+//
+// Every figure is processor time and the least of five rounds, the two sides
+// of each ratio run in turn.
+#include "framework/core/CFile.h"
+#include "quilma/import/ImportExport.h"
+#include "quilma/import/ImportExportPtl.h"
+#include "quilma/import/ImportExportStream.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelRegistration.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/StereotypeManager.h"
+
+#include "bench/BenchTiming.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int kRounds = 5;
+constexpr int kPerCategory = 100;
+// Larger than the last-level cache of the machines this runs on.
+constexpr std::size_t kCacheFlushBytes = std::size_t(256) << 20;
+
+// Reads and writes a buffer larger than the caches, so that each import
+// starts from memory whatever ran before: otherwise the small model runs
+// from warm caches and the large one cannot, and the ratio measures the cache.
+void EmptyCaches()
+{
+    static std::vector<unsigned char> buffer(kCacheFlushBytes, 1);
+    static volatile unsigned sink = 0;
+    unsigned sum = 0;
+    for (std::size_t at = 0; at < buffer.size(); at += 64)
+    {
+        sum += buffer[at];
+        buffer[at] = static_cast<unsigned char>(sum);
+    }
+    sink = sink + sum;
+}
+
+std::string ClassName(int i)
+{
+    return "C" + std::to_string(i);
+}
+
+std::string Qualified(int i)
+{
+    return "\"Logical View::P" + std::to_string(i / kPerCategory) + "::" + ClassName(i) + "\"";
+}
+
+// A Petal file of the given number of classes.
+std::string MakeFile(int classes)
+{
+    std::string text = "(object Petal\n    version 42)\n\n(object Design \"Logical View\"\n"
+                       "    root_category (object Class_Category \"Logical View\"\n"
+                       "        logical_models (list unit_reference_list\n";
+    for (int first = 0; first < classes; first += kPerCategory)
+    {
+        text += "            (object Class_Category \"P" + std::to_string(first / kPerCategory) + "\"\n"
+                "                logical_models (list unit_reference_list\n";
+        for (int i = first; i < first + kPerCategory && i < classes; ++i)
+        {
+            const int next = (i + 1) % classes;
+            text += "                    (object Class \"" + ClassName(i) + "\"\n";
+            // The first class of each category is the superclass of the others.
+            if (i != first)
+                text += "                        superclasses (list inheritance_relationship_list\n"
+                        "                            (object Inheritance_Relationship\n"
+                        "                                supplier " + Qualified(first) + "))\n";
+            text += "                        class_attributes (list class_attribute_list\n"
+                    "                            (object ClassAttribute \"count\"\n"
+                    "                                type \"int\"\n"
+                    "                                initv \"0\"\n"
+                    "                                exportControl \"Public\")\n"
+                    "                            (object ClassAttribute \"name\"\n"
+                    "                                type \"String\"))\n"
+                    "                        operations (list Operations\n"
+                    "                            (object Operation \"run\"\n"
+                    "                                parameters (list Parameters\n"
+                    "                                    (object Parameter \"times\"\n"
+                    "                                        type \"long\"))\n"
+                    "                                result \"double\")\n"
+                    "                            (object Operation \"stop\"\n"
+                    "                                opExportControl \"Protected\")))\n"
+                    "                    (object Association \"$UNNAMED$" + std::to_string(i) + "\"\n"
+                    "                        roles (list role_list\n"
+                    "                            (object Role \"from\"\n"
+                    "                                supplier " + Qualified(i) + ")\n"
+                    "                            (object Role \"to\"\n"
+                    "                                supplier " + Qualified(next) + "\n"
+                    "                                client_cardinality (value cardinality \"0..n\")\n"
+                    "                                is_navigable TRUE)))\n";
+        }
+        text += "                ))\n";
+    }
+    return text + "        )))\n";
+}
+
+// A new project with the predefined types the file's types map to.
+void NewProject(QLMKernelInterface& kernel)
+{
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("Bench");
+    kernel.NewProject(arguments);
+    auto* basic = static_cast<QLMBasicModule*>(kernel.GetEntity(kernel.AddTopModule(0)));
+    basic->SetName("BasicTypes");
+    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
+    basic->AddClass(undefined);
+    kernel.GetProject()->RegisterEntity(undefined);
+    for (const char* name : {"Integer", "Real", "Char", "Boolean", "String", "Void"})
+    {
+        auto* type = new QLMStandardType(name, "", basic);
+        basic->AddStandardType(type);
+        kernel.GetProject()->RegisterEntity(type);
+    }
+}
+
+// The processor time of one import of the file into a new project; the
+// classes made are counted.
+double TimeImport(const std::string& path, int& classes)
+{
+    double seconds = 0;
+    {
+        QLMKernelInterface kernel;
+        NewProject(kernel);
+        ImportExport converter(&kernel, nullptr);
+        EmptyCaches();
+        seconds = bench::ProcessTime([&] { converter.Import(path.c_str()); });
+        QLMIdArray& ids = kernel.GetProject()->GetIdList();
+        classes = 0;
+        for (int i = 0; i < int(ids.GetSize()); ++i)
+            if (kernel.GetEntity(ids[i]) != nullptr && kernel.GetEntity(ids[i])->IsA("QLMSimpleClass"))
+                ++classes;
+    }
+    StereotypeManager::ReleaseInstance();
+    GarbageCollector::Destroy();
+    return seconds;
+}
+
+double TimeParse(std::vector<BYTE>& bytes, int& objects)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    ImportExport::PtlFile tree;
+    ImportExport::Stream stream(file);
+    const double seconds = bench::ProcessTime([&] { tree.Read(stream); });
+    objects = tree.GetCount();
+    return seconds;
+}
+
+double TimeTokens(std::vector<BYTE>& bytes, long& tokens)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    ImportExport::Stream stream(file);
+    return bench::ProcessTime(
+        [&]
+        {
+            tokens = 0;
+            for (stream.Get(); !stream.Stopped(); stream.Get())
+                ++tokens;
+        });
+}
+} // namespace
+
+int main()
+{
+    bench::KeepFreedMemory();
+    QLMRegisterKernelClasses();
+    const fs::path folder = fs::temp_directory_path() / ("bench-petal-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string small = (folder / "small.ptl").string();
+    const std::string large = (folder / "large.ptl").string();
+    const std::string largeText = MakeFile(10000);
+    std::ofstream(small, std::ios::binary) << MakeFile(1000);
+    std::ofstream(large, std::ios::binary) << largeText;
+
+    int smallClasses = 0;
+    int largeClasses = 0;
+    const bench::Best import = bench::Interleaved(
+        kRounds, [&] { return TimeImport(large, largeClasses); }, [&] { return TimeImport(small, smallClasses); });
+
+    std::vector<BYTE> bytes(largeText.begin(), largeText.end());
+    int objects = 0;
+    long tokens = 0;
+    const bench::Best parse =
+        bench::Interleaved(kRounds, [&] { return TimeParse(bytes, objects); }, [&] { return TimeTokens(bytes, tokens); });
+    fs::remove_all(folder);
+
+    // Besides the file's classes, the project's "Undefined".
+    bool ok = smallClasses == 1001 && largeClasses == 10001 && objects == 2 && tokens > 0;
+    std::printf("petal: import of 1,000 classes %.3f s, of 10,000 %.3f s: %.2fx (bound 12x)\n", import.second,
+                import.first, import.Ratio());
+    std::printf("petal: parse %.3f s, tokens only %.3f s of %ld tokens: %.2fx (bound 10x)\n", parse.first,
+                parse.second, tokens, parse.Ratio());
+    if (!ok)
+        std::printf("petal: the imports made %d and %d classes, the parse %d objects\n", smallClasses, largeClasses,
+                    objects);
+    ok = ok && import.Ratio() <= 12.0 && parse.Ratio() <= 10.0;
+    std::printf("%s\n", ok ? "petal: within bounds" : "petal: BOUND MISSED");
+    return ok ? 0 : 1;
+}

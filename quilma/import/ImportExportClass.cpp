@@ -1,0 +1,307 @@
+// The second pass of the Petal import: each collected object filled in once
+// every class of the file exists — members, generalisations, instantiations
+// and associations.
+
+#include "quilma/import/ImportExport.h"
+
+#include "quilma/import/ImportExportAccess.h"
+#include "quilma/import/ImportModel.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/ModuleVisibility.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+#include <memory>
+
+using namespace PtlAccess;
+
+namespace
+{
+int ExportCode(const CString& text)
+{
+    if (text == "Public")
+        return 0;
+    if (text == "Protected")
+        return 1;
+    return 2;
+}
+
+// A value of a "Boolean" typed as written in the file is "1" or "0".
+CString ValueText(const CString& writtenType, const CString& text)
+{
+    if (writtenType != "Boolean")
+        return text;
+    return text == "TRUE" || text == "1" ? "1" : "0";
+}
+
+// The entity of an identifier that a creation answered, or null.
+template <class T>
+T* Created(QLMKernelInterface* kernel, QLMKERNELID id)
+{
+    if (id == 0 || id == QLMKernelInterface::kNoEntity)
+        return nullptr;
+    return dynamic_cast<T*>(kernel->GetEntity(id));
+}
+
+// The text of an object attribute's "PDL" string.
+bool PdlText(ImportExport::PtlObject* object, const char* name, CString& text)
+{
+    return StringAttribute(AsObject(object != nullptr ? object->GetAttribute(name) : nullptr), "PDL", text);
+}
+} // namespace
+
+void ImportExport::ConvertClass(PtlData* node, QLMKERNELID owner)
+{
+    PtlObject* object = AsObject(node);
+    if (object == nullptr)
+        return;
+    const CString kind = object->GetKind();
+    if (kind == "Class" || kind == "Parameterized_Class")
+        ConvertClassObject(object, kind == "Parameterized_Class");
+    else if (kind == "Instantiated_Class")
+        ConvertInstantiation(object, owner);
+    else if (kind == "Inheritance_Relationship" || kind == "Realize_Relationship")
+        ConvertGeneralisation(object, owner);
+    else if (kind == "ClassAttribute")
+        ConvertAttribute(object, owner);
+    else if (kind == "Operation")
+        ConvertOperation(object, owner);
+    else if (kind == "Association")
+        ConvertAssociation(object);
+}
+
+void ImportExport::ConvertClassObject(PtlObject* object, bool parameterized)
+{
+    const QLMKERNELID id = object->GetEntityId();
+    auto* cls = Created<QLMClass>(m_kernel, id);
+    if (cls == nullptr)
+        return;
+    CString text;
+    int flag = 0;
+    if (StringAttribute(object, "documentation", text))
+        cls->SetDescription(text);
+    // The misspelt key is what the writing tool is said to use; the right one is read too.
+    for (const char* key : {"stereaotype", "stereotype"})
+        if (StringAttribute(object, key, text))
+            cls->SetInterface(text == "Interface" ? 1 : 0);
+    if (BoolAttribute(object, "abstract", flag))
+        cls->SetAbstract(flag);
+    if (parameterized)
+        ConvertFormalArguments(object, id);
+    for (const char* list : {"superclasses", "realized_interfaces", "class_attributes"})
+    {
+        if (PtlList* items = ListAttribute(object, list))
+            for (int i = 0; i < items->GetCount(); ++i)
+                ConvertClass(items->GetAt(i), id);
+    }
+    if (PtlList* operations = ListAttribute(object, "operations"))
+    {
+        for (int i = 0; i < operations->GetCount(); ++i)
+        {
+            ConvertClass(operations->GetAt(i), id);
+            DeleteSurplusConstructor(id);
+        }
+    }
+}
+
+void ImportExport::DeleteSurplusConstructor(QLMKERNELID id)
+{
+    auto* cls = Created<QLMClass>(m_kernel, id);
+    IKernelCommands* commands = m_kernel->GetCommands();
+    if (cls == nullptr || commands == nullptr || cls->GetConstructors().GetSize() < 2)
+        return;
+    // Through the command manager, so that the deletion can be undone.
+    commands->DeleteMethod(cls->GetConstructors()[0]);
+}
+
+void ImportExport::ConvertFormalArguments(PtlObject* object, QLMKERNELID id)
+{
+    auto* generic = Created<QLMTemplateClass>(m_kernel, id);
+    PtlList* parameters = ListAttribute(object, "parameters");
+    if (generic == nullptr || parameters == nullptr)
+        return;
+    for (int i = 0; i < parameters->GetCount(); ++i)
+    {
+        PtlObject* parameter = AsObject(parameters->GetAt(i), "Parameter");
+        CString name;
+        if (!HeadString(parameter, name))
+            continue;
+        const CString type = StringOr(parameter, "type", CString());
+        const CString formal = IsStandardType(type) ? MapStandardType(type) : name;
+        // A name the template has already is refused without a message.
+        QLMType* argument = ImportModel::AddFormalArgument(generic, formal);
+        QLMProject* project = m_kernel->GetProject();
+        if (argument != nullptr && project != nullptr && project->FindRegistered(argument) == 0)
+            project->RegisterEntity(argument);
+    }
+}
+
+void ImportExport::ConvertInstantiation(PtlObject* object, QLMKERNELID module)
+{
+    CString supplier;
+    if (!StringAttribute(AsObject(object->GetAttribute("instantiation_relationship")), "supplier", supplier))
+        return;
+    const QLMKERNELID templateId = ResolveQualifiedName(SanitizeName(supplier));
+    if (module == 0 || templateId == 0)
+        return;
+    auto* made = Created<QLMInstantiatedClass>(m_kernel, m_kernel->InstantiateTemplate(module, templateId).first);
+    QLMProject* project = m_kernel->GetProject();
+    if (made == nullptr || project == nullptr)
+        return;
+    QLMTypeArray& actuals = made->GetActualArguments();
+    for (int i = 0; i < int(actuals.GetSize()); ++i)
+        actuals[i] = project->GetUndefinedType();
+    PtlList* parameters = ListAttribute(object, "parameters");
+    QLMTemplateClass* generic = made->GetTemplateClass();
+    auto* basic = dynamic_cast<QLMBasicModule*>(made->GetOwner());
+    if (parameters == nullptr || generic == nullptr || basic == nullptr)
+        return;
+    const std::unique_ptr<QLMTypeArray> candidates(ModuleVisibility::GetTemplateArgumentTypes(basic, generic));
+    QLMDummyTypeArray& formals = generic->GetFormalArguments();
+    for (int f = 0; candidates != nullptr && f < int(formals.GetSize()); ++f)
+    {
+        for (int i = 0; i < parameters->GetCount(); ++i)
+        {
+            PtlObject* parameter = AsObject(parameters->GetAt(i), "Parameter");
+            CString name;
+            CString type;
+            if (!HeadString(parameter, name) || name != formals[f]->GetName() ||
+                !StringAttribute(parameter, "type", type))
+                continue;
+            const CString wanted = MapStandardType(type);
+            for (int c = 0; c < int(candidates->GetSize()); ++c)
+            {
+                QLMType* candidate = (*candidates)[c];
+                if (candidate != nullptr && candidate->GetName() == wanted)
+                    actuals.SetAtGrow(f, candidate);
+            }
+        }
+    }
+}
+
+void ImportExport::ConvertGeneralisation(PtlObject* object, QLMKERNELID owner)
+{
+    CString supplier;
+    if (!StringAttribute(object, "supplier", supplier))
+        return;
+    const QLMKERNELID base = ResolveQualifiedName(SanitizeName(supplier));
+    if (owner != 0 && base != 0)
+        m_kernel->AddInheritance(owner, base);
+}
+
+void ImportExport::ConvertAttribute(PtlObject* object, QLMKERNELID owner)
+{
+    CString name;
+    HeadString(object, name);
+    if (name.IsEmpty())
+        return;
+    const CString type = StringOr(object, "type", "Undefined");
+    auto* attribute =
+        Created<QLMAttribute>(m_kernel, m_kernel->AddAttributeTyped(name, MapStandardType(type), owner));
+    if (attribute == nullptr)
+        return;
+    CString text;
+    int flag = 0;
+    if (StringAttribute(object, "exportControl", text))
+        attribute->SetAccess(ExportCode(text));
+    if (BoolAttribute(object, "static", flag))
+        attribute->SetStatic(flag);
+    if (StringAttribute(object, "documentation", text))
+        attribute->SetDescription(text);
+    if (StringAttribute(object, "initv", text))
+        attribute->GetInitialValue()->SetExpression(ValueText(type, text));
+    if (BoolAttribute(object, "derived", flag))
+        attribute->SetDerived(flag);
+    if (StringAttribute(object, "Containment", text) && text == "By Reference")
+        attribute->SetTypeModifiers(attribute->IsPointer(), TRUE, attribute->IsConst());
+}
+
+void ImportExport::ConvertOperation(PtlObject* object, QLMKERNELID owner)
+{
+    CString name;
+    HeadString(object, name);
+    if (name.IsEmpty())
+        return;
+    const CString result = StringOr(object, "result", "Undefined");
+    auto* method = Created<QLMMethod>(m_kernel, m_kernel->AddMethodTyped(name, MapStandardType(result), owner));
+    if (method == nullptr)
+        return;
+    CString text;
+    int flag = 0;
+    if (StringAttribute(object, "opExportControl", text))
+        method->SetAccess(ExportCode(text));
+    if (BoolAttribute(object, "static", flag))
+        method->SetStatic(flag);
+    if (StringAttribute(object, "documentation", text))
+        method->SetDescription(text);
+    if (PdlText(object, "pre_condition", text))
+        method->GetPrecondition()->SetTranslation(text);
+    if (PdlText(object, "post_condition", text))
+        method->GetPostcondition()->SetTranslation(text);
+    if (PdlText(object, "semantics", text))
+        method->GetBody()->SetExpression(text);
+    PtlList* parameters = ListAttribute(object, "parameters");
+    for (int i = 0; parameters != nullptr && i < parameters->GetCount(); ++i)
+    {
+        PtlObject* parameter = AsObject(parameters->GetAt(i));
+        if (parameter == nullptr)
+            continue;
+        CString parameterName;
+        HeadString(parameter, parameterName);
+        const CString type = StringOr(parameter, "type", "Undefined");
+        const CString initial = StringOr(parameter, "initv", CString());
+        auto* made = Created<QLMParameter>(
+            m_kernel, m_kernel->AddParameterTyped(parameterName, MapStandardType(type), method->GetId()));
+        if (made != nullptr)
+            made->GetDefaultValue()->SetExpression(ValueText(type, initial));
+    }
+}
+
+void ImportExport::ConvertAssociation(PtlObject* object)
+{
+    PtlList* roles = ListAttribute(object, "roles");
+    if (roles == nullptr || roles->GetCount() < 2)
+        return;
+    PtlObject* endA = AsObject(roles->GetAt(0));
+    PtlObject* endB = AsObject(roles->GetAt(1));
+    CString supplierA;
+    CString supplierB;
+    if (!StringAttribute(endA, "supplier", supplierA) || !StringAttribute(endB, "supplier", supplierB))
+        return;
+    const QLMKERNELID classA = ResolveQualifiedName(SanitizeName(supplierA));
+    const QLMKERNELID classB = ResolveQualifiedName(SanitizeName(supplierB));
+    if (classA == 0 || classB == 0)
+        return;
+    const QLMKERNELID association = m_kernel->AddAssociation(classA, classB).first;
+    if (association == 0)
+        return;
+    const auto fill = [this](PtlObject* end, RoleInfo info)
+    {
+        CString text;
+        if (HeadString(end, text))
+            info.name = text;
+        PtlData* cardinality = end->GetAttribute("client_cardinality");
+        if (cardinality != nullptr && cardinality->IsA("PtlValue") &&
+            AsString(static_cast<PtlValue*>(cardinality)->GetData(), text))
+            info.multiplicity = text;
+        else
+            info.multiplicity = "1";
+        if (IsMultiple(info.multiplicity))
+            info.ordering = 3;
+        int flag = 0;
+        info.navigable = BoolAttribute(end, "is_navigable", flag) ? flag : 0;
+        info.aggregation = BoolAttribute(end, "is_aggregate", flag) ? flag : 0;
+        return info;
+    };
+    m_kernel->SetServerRole(association, fill(endB, m_kernel->GetServerRole(association)));
+    m_kernel->SetClientRole(association, fill(endA, m_kernel->GetClientRole(association)));
+}

@@ -53,14 +53,18 @@ print_stages() {
 }
 trap print_stages EXIT
 
-# The test tree: clang with sanitizers, which also builds the fuzz targets
-# over the same objects, so one compilation serves the tests and the fuzzers.
-# It has a folder of its own, apart from a g++ tree a developer keeps in
-# build/test.
-TEST_TREE=build/clang
+build_fuzzers() {
+    local dir=build/fuzz
+    configure "$dir" -DQLM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+    # Only the fuzz targets and what they link.
+    local targets=()
+    mapfile -t targets < <(cut -d'|' -f1 "$dir/fuzzers.txt" | grep -v '^$')
+    cmake --build "$dir" -j "$(job_count)" --target "${targets[@]}"
+}
 
 run_fuzzers() {
-    local dir=$TEST_TREE seconds=${QLM_FUZZ_SECONDS:-20} slots
+    local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20} slots
     slots=$(job_count)
     local line name corpus failed=0
     local -a names=()
@@ -96,11 +100,11 @@ test)
     lean=()
     [ "${CI:-}" = true ] && lean=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
     stage "configure and build the test tree" \
-        eval 'configure "$TEST_TREE" -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON \
-                  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${lean[@]}" &&
-              cmake --build "$TEST_TREE" -j "$(job_count)"'
+        eval 'configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON "${lean[@]}" &&
+              cmake --build build/test -j "$(job_count)"'
+    stage "build the fuzz targets" build_fuzzers
     stage "run the fuzzers" run_fuzzers
-    stage "run the tests" eval '(cd "$TEST_TREE" && ctest --output-on-failure -j "$(job_count)")'
+    stage "run the tests" eval '(cd build/test && ctest --output-on-failure -j "$(job_count)")'
     ;;
 build)
     install_packages

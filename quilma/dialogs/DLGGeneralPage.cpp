@@ -76,7 +76,7 @@ void DLGEnumeratedTypeGeneralPage::OnSize(UINT nType, int cx, int cy)
     Invalidate();
 }
 
-DLGSubdomainGeneralPage::DLGSubdomainGeneralPage(QLMSubdomainType* type) : DLGGeneralPage(type), m_type(type) {}
+DLGSubdomainGeneralPage::DLGSubdomainGeneralPage(QLMSubdomainType* type) : DLGGeneralPage(type) {}
 
 BOOL DLGSubdomainGeneralPage::OnInitDialog()
 {

@@ -52,7 +52,4 @@ public:
 
     // OK stays disabled until the bounds page has been shown.
     BOOL OnInitDialog() override;
-
-private:
-    QLMSubdomainType* m_type;
 };

@@ -3,7 +3,7 @@
 IMPLEMENT_DYNAMIC(DLGSubdomainSheet, CPropertySheet)
 
 DLGSubdomainSheet::DLGSubdomainSheet(QLMSubdomainType* type, CWnd* parent)
-    : CPropertySheet("SubdomainType", parent), m_general(type), m_bounds(type), m_type(type)
+    : CPropertySheet("SubdomainType", parent), m_general(type), m_bounds(type)
 {
     AddPage(&m_general);
     AddPage(&m_bounds);

@@ -17,5 +17,4 @@ public:
 private:
     DLGSubdomainGeneralPage m_general;
     DLGSubdomainPage m_bounds;
-    QLMSubdomainType* m_type;
 };

@@ -100,7 +100,6 @@ private:
     int m_tabStyle = 0;
     HACCEL m_accelerators = nullptr;
     int m_curSel = -1;
-    int m_spare = 0;
     CFont m_font;
     CFont* m_oldFont = nullptr;
 };

@@ -106,6 +106,8 @@ public:
     virtual BOOL LinkLibraries() = 0;
     // Lets the visitor visit the manager (and, as it decides, the libraries).
     virtual bool Accept(Visitor* visitor) = 0;
+    // The project tree was emptied: the items kept for the libraries are gone.
+    virtual void ForgetTreeItems() {}
 };
 
 // The application object, its main frame and the open diagram documents.

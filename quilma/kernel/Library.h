@@ -19,6 +19,8 @@ public:
     void InsertIntoTree(QLMTreeItem parent);
     void RemoveTreeItem();
     QLMTreeItem GetTreeItem() const { return m_treeItem; }
+    // The tree dropped every item: the library's own went with it.
+    void ForgetTreeItem() { m_treeItem = nullptr; }
 
     // The delegate in the container's project of the library class (made,
     // with a symbol on the collector's diagram when asked, when missing); 0

@@ -225,6 +225,14 @@ bool LibraryManager::CloseLibrary(WORD number)
     return Remove(number);
 }
 
+void LibraryManager::ForgetTreeItems()
+{
+    m_librariesItem = nullptr;
+    for (int i = 0; i < GetCount(); ++i)
+        if (Library* library = GetAt(i))
+            library->ForgetTreeItem();
+}
+
 void LibraryManager::CloseAll()
 {
     if (m_librariesItem != nullptr)

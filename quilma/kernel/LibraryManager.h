@@ -38,6 +38,7 @@ public:
     // The open project's libraries, with their documents.
     BOOL LinkLibraries() override;
     bool Accept(Visitor* visitor) override;
+    void ForgetTreeItems() override;
 
     // Libraries that use libraries are opened at most this deep.
     static constexpr int kMaxDepth = 16;

@@ -81,6 +81,14 @@ void ProjectTreeLink::Clear()
 
 // ---- QLMKernelInterface ------------------------------------------------------
 
+void QLMKernelInterface::ClearTree()
+{
+    m_treeLink.Clear();
+    // Libraries stay open across projects, but their items left with the tree.
+    if (m_libraryManager != nullptr)
+        m_libraryManager->ForgetTreeItems();
+}
+
 QLMKernelInterface::QLMKernelInterface()
 {
     if (g_kernel == nullptr)
@@ -186,7 +194,7 @@ void QLMKernelInterface::CloseProject()
 {
     if (m_project == nullptr)
         return;
-    m_treeLink.Clear();
+    ClearTree();
     QLMProject* project = m_project;
     GarbageCollector::GetInstance()->Free(project);
     m_project = nullptr;
@@ -239,7 +247,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         QLMProject::ResetReadNesting();
         m_project = nullptr;
         collector->FreeSince(mark);
-        m_treeLink.Clear();
+        ClearTree();
         throw;
     }
     m_project = project;
@@ -250,7 +258,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     if (m_libraryManager != nullptr && !m_libraryManager->LinkLibraries())
     {
         m_project = nullptr;
-        m_treeLink.Clear();
+        ClearTree();
         collector->Free(project);
         return FALSE;
     }

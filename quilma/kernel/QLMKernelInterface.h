@@ -337,6 +337,8 @@ private:
     IKernelCommands* m_commands = nullptr;
     IKernelDialogs* m_dialogs = nullptr;
 
+    // Empties the project tree; the library manager forgets its items.
+    void ClearTree();
     // The entity of the identifier when it passes the kind test, else null
     // (after the registry's report when asked).
     QLMProjectEntity* Resolve(QLMKERNELID id, const char* kind, bool report = true);

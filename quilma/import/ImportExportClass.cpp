@@ -284,7 +284,7 @@ void ImportExport::ConvertAssociation(PtlObject* object)
     const QLMKERNELID association = m_kernel->AddAssociation(classA, classB).first;
     if (association == 0)
         return;
-    const auto fill = [this](PtlObject* end, RoleInfo info)
+    const auto fill = [](PtlObject* end, RoleInfo info)
     {
         CString text;
         if (HeadString(end, text))

@@ -23,6 +23,14 @@ public:
     virtual BOOL Reopen(const CString& path) = 0;
 };
 
+// The icon of a message box.
+enum class CodeGenIcon
+{
+    None,
+    Stop,
+    Exclamation
+};
+
 using CodeDocumentArray = CArray<ICodeDocument*, ICodeDocument*>;
 
 class ICodeGenWindows
@@ -34,8 +42,16 @@ public:
     virtual void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) = 0;
     // A message box with an OK button.
     virtual void MessageBox(const CString& text) = 0;
+    // A message box with an OK button and the icon.
+    virtual void ShowMessage(const CString& text, CodeGenIcon icon)
+    {
+        (void)icon;
+        MessageBox(text);
+    }
 };
 
 // The installed windows (null: none).
 ICodeGenWindows* GetCodeGenWindows();
 void SetCodeGenWindows(ICodeGenWindows* windows);
+// Shows the message through the installed windows (nowhere without them).
+void CodeGenMessage(const CString& text, CodeGenIcon icon = CodeGenIcon::None);

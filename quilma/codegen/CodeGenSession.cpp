@@ -25,6 +25,12 @@ void SetCodeGenWindows(ICodeGenWindows* windows)
     g_windows = windows;
 }
 
+void CodeGenMessage(const CString& text, CodeGenIcon icon)
+{
+    if (g_windows != nullptr)
+        g_windows->ShowMessage(text, icon);
+}
+
 void RefreshOpenDocument(const CString& diskPath)
 {
     if (g_windows == nullptr)

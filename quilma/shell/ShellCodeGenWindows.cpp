@@ -65,3 +65,11 @@ void ShellCodeGenWindows::MessageBox(const CString& text)
 {
     AfxMessageBox(text, MB_OK);
 }
+
+void ShellCodeGenWindows::ShowMessage(const CString& text, CodeGenIcon icon)
+{
+    const UINT iconFlag = icon == CodeGenIcon::Stop          ? MB_ICONSTOP
+                          : icon == CodeGenIcon::Exclamation ? MB_ICONEXCLAMATION
+                                                             : 0;
+    AfxMessageBox(text, MB_OK | iconFlag);
+}

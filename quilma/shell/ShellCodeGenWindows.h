@@ -21,6 +21,7 @@ public:
     // until a later call finds their document closed.
     void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) override;
     void MessageBox(const CString& text) override;
+    void ShowMessage(const CString& text, CodeGenIcon icon) override;
 
 private:
     CQuilmaApp& m_app;

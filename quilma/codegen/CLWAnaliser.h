@@ -1,0 +1,110 @@
+#pragma once
+// The reader and rewriter of the attached project's ClassWizard file (".clw")
+// and of the ClassWizard zones of its sources. Reading the ".clw" file gives
+// two tables: class name -> "base|header|implementation" and class name ->
+// dialog identifier. The zone readers and writers work on a source's bytes;
+// the per-class file operations open, edit and write each file once.
+
+#include "quilma/codegen/CAnaliser.h"
+#include "quilma/codegen/CLWZone.h"
+
+#include <utility>
+#include <vector>
+
+// One line of a message map: a window message (message set) or a control
+// notification (code and control set).
+struct CLWMessageMapEntry
+{
+    CString message;
+    CString code;
+    CString controlId;
+    bool IsControlEntry() const { return message.IsEmpty(); }
+};
+
+// One dialog data member: its C++ type and name.
+struct CLWDataMember
+{
+    CString type;
+    CString name;
+};
+
+// What the zone writers know of a framework class: its name, base class and
+// the header and implementation file names as the ".clw" file gives them.
+struct CLWClassFiles
+{
+    CString name;
+    CString baseClass;
+    CString headerFile;
+    CString implementationFile;
+};
+
+class CLWAnaliser : public CAnaliser
+{
+public:
+    // Reads the sections of folder + fileName at once.
+    CLWAnaliser(const CString& folder, const CString& fileName, DWORD owner);
+    // No file: for the per-class operations.
+    CLWAnaliser();
+    ~CLWAnaliser() override;
+
+    // 0 when the sections were read without a format error, 1 otherwise.
+    int Analyse() override;
+
+    CMapStringToString* GetMap1() { return &m_classes; }
+    CMapStringToString* GetMap2() { return &m_dialogs; }
+    int GetSectionCount() const { return int(m_sections.size()); }
+    const CLWZone* GetSection(int index) const;
+    DWORD GetOwner() const { return m_owner; }
+    // Appends the sections of a ".clw" file's bytes.
+    void ReadSectionsFrom(const CString& bytes);
+
+    // The zone readers, on a source's bytes.
+    static std::vector<CLWMessageMapEntry> ReadMessageMapEntries(const CString& source, const CString& className);
+    static std::vector<CLWDataMember> ReadDataMemberEntries(const CString& header, const CString& className);
+    // (member, control identifier) in file order.
+    static std::vector<std::pair<CString, CString>> ReadDataMapEntries(const CString& implementation,
+                                                                      const CString& className);
+
+    // The zone writers, on a source's bytes: 0 done, 1 a needed zone is
+    // missing, 3 the zone's markers are inconsistent (the bytes unchanged).
+    static int WriteDataMembersZone(CString& header, const CString& className, const CString& text);
+    static int WriteDataMapZone(CString& implementation, const CString& className, const CString& text);
+    static int WriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes);
+    // 0 done, 4 inconsistent.
+    static int WriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text);
+
+    // The same on the class's files in the project folder, each file
+    // written once; a file that cannot be opened or written answers 1 (2 for
+    // the implementation zone) and keeps its bytes.
+    static int WriteDataZones(const CString& folder, const CLWClassFiles& cls, const CString& memberDeclarations,
+                              const CString& dataExchangeLines);
+    static int WriteHeaderZone(const CString& folder, const CLWClassFiles& cls, const CString& text,
+                               BOOL attributes);
+    static int WriteImplementationZone(const CString& folder, const CLWClassFiles& cls, const CString& text);
+
+    // Where the body of className::methodName lies in a C++ source: (begin,
+    // end) as byte offsets, (0, 0) when no definition matches.
+    std::pair<int, int> LocateMethodBody(const CString& file, const CString& className, const CString& methodName);
+
+    // The texts of message handlers.
+    static CString MakeHandlerName(const CString& notificationCode, const CString& controlId);
+    // The handler name in the engine's window-message table, "" without it.
+    static CString GetMessageHandlerName(const CString& message);
+    static CString MakeCallDefault(const CString& prototype);
+    // tableText: a prototype, "|" and a body template.
+    static CString MakeMessageHandlerBody(const CString& tableText, const CLWClassFiles& cls);
+    static CString MakeControlHandlerBody(const CString& handlerName, const CLWClassFiles& cls,
+                                          const CString& bodyText, BOOL notify);
+
+    // The zone markers.
+    static CString StartMarker(const char* zone, const CString& className);
+    static CString EndMarker(const char* zone);
+
+private:
+    void ReadSections();
+
+    DWORD m_owner = 0;
+    std::vector<CLWZone*> m_sections;
+    CMapStringToString m_classes{10};
+    CMapStringToString m_dialogs{10};
+};

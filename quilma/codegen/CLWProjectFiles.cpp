@@ -1,0 +1,141 @@
+#include "quilma/codegen/CLWProjectFiles.h"
+
+#include "framework/core/PathUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Far beyond any source a project keeps; a larger file is not one of them.
+constexpr std::uintmax_t MaxFileSize = 64u << 20;
+
+std::function<BOOL(int)> g_writeHook;
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+} // namespace
+
+namespace CLWProjectFiles
+{
+BOOL Resolve(const CString& folder, const CString& name, CString& path)
+{
+    namespace fs = std::filesystem;
+    CString relative = name;
+    relative.Replace('\\', '/');
+    if (relative.IsEmpty() || relative.str().find('\0') != std::string::npos || AfxIsAbsolutePath(relative))
+        return FALSE;
+    for (const auto& part : fs::path(relative.str()))
+        if (part == "..")
+            return FALSE;
+    const CString joined = AfxPathJoin(folder, relative);
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(fs::path(folder.str()), error);
+    if (error)
+        return FALSE;
+    const fs::path target = fs::weakly_canonical(fs::path(joined.str()), error);
+    if (error)
+        return FALSE;
+    const fs::path inside = target.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".")
+        return FALSE;
+    path = joined;
+    return TRUE;
+}
+
+BOOL Read(const CString& path, CString& bytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || std::uintmax_t(status.st_size) > MaxFileSize)
+    {
+        ::close(fd);
+        return FALSE;
+    }
+    std::string content;
+    char buffer[65536];
+    bool ok = true;
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, std::size_t(n));
+        if (content.size() > MaxFileSize)
+        {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return FALSE;
+    bytes = CString(content);
+    return TRUE;
+}
+
+BOOL Write(const CString& path, const CString& bytes)
+{
+    struct stat status{};
+    mode_t mode = 0644;
+    if (::stat(path, &status) == 0)
+    {
+        if (!S_ISREG(status.st_mode))
+            return FALSE;
+        mode = status.st_mode & 07777;
+    }
+    const CString folder = AfxGetFolder(path);
+    std::string temporary = AfxPathJoin(folder, "." + AfxGetFileName(path) + ".XXXXXX").str();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return FALSE;
+    const std::string& data = bytes.str();
+    const std::size_t half = data.size() / 2;
+    bool ok = WriteAll(fd, data.data(), half);
+    if (ok && g_writeHook && !g_writeHook(fd))
+        ok = false;
+    if (ok)
+        ok = WriteAll(fd, data.data() + half, data.size() - half);
+    if (ok)
+        ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temporary.c_str(), path) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok ? TRUE : FALSE;
+}
+
+void SetWriteHook(std::function<BOOL(int descriptor)> hook)
+{
+    g_writeHook = std::move(hook);
+}
+} // namespace CLWProjectFiles

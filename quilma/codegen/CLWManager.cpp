@@ -2,6 +2,12 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "framework/core/PathUtil.h"
+#include "quilma/codegen/CLWConfigEngine.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+
+#include <filesystem>
 
 IMPLEMENT_SERIAL(CLWManager, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -55,6 +61,78 @@ void CLWManager::AddControlKindMessage(const CString& kind, const CString& title
         m_controlKindMessages.SetAt(kind, titles);
     }
     titles->Add(title);
+}
+
+BOOL CLWManager::IsControlKind(const CString& owner)
+{
+    for (const char* kind : {"PUSHBUTTON", "RADIO", "CHECK", "EDITTEXT", "COMBOBOX", "LISTBOX", "SysListView32"})
+        if (owner == kind)
+            return TRUE;
+    return FALSE;
+}
+
+CString CLWManager::FindInFolders(const CString& folders, const CString& fileName)
+{
+    for (const CString& folder : AfxSplitFolderList(folders))
+    {
+        const CString path = AfxPathJoin(folder, fileName);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path.str(), error))
+            return path;
+    }
+    return CString();
+}
+
+int CLWManager::Initialize()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    const CString folders =
+        application != nullptr ? application->GetDirectories("VC++ message handlers database") : CString();
+    const CString path = FindInFolders(folders, "CLWConfigDBase.mdb");
+    if (path.IsEmpty())
+    {
+        CodeGenMessage("Cannot open message handles database.\nPlease insert the database directory in "
+                       "Tools->Options->Directories->VC++ message handlers database.\nThen retry.");
+        return 0;
+    }
+    return InitializeFrom(path);
+}
+
+int CLWManager::InitializeFrom(const CString& databasePath)
+{
+    std::vector<CMessageRecord> records;
+    {
+        CLWConfigEngine database(databasePath);
+        if (!database.IsOpen() || !database.GetRecords(records))
+            return 0;
+    }
+    SetMessageRecords(records);
+    return 1;
+}
+
+void CLWManager::SetMessageRecords(const std::vector<CMessageRecord>& records)
+{
+    m_windowMessages.RemoveAll();
+    m_controlMessages.RemoveAll();
+    DeleteKindArrays();
+    for (const CMessageRecord& record : records)
+    {
+        if (IsControlKind(record.owner))
+        {
+            m_controlMessages.SetAt(record.title, record.description);
+            AddControlKindMessage(record.owner, record.title);
+        }
+        else if (record.owner == "window")
+            m_windowMessages.SetAt(record.title, record.description + "|" + record.extra);
+    }
+    m_typeMap.RemoveAll();
+    for (const char* type : {"int", "UINT", "long", "DWORD", "short", "BYTE"})
+        m_typeMap.SetAt(type, "Integer");
+    for (const char* type : {"float", "double"})
+        m_typeMap.SetAt(type, "Real");
+    for (const char* type : {"bool", "BOOL"})
+        m_typeMap.SetAt(type, "Boolean");
 }
 
 void CLWManager::DeleteKindArrays()

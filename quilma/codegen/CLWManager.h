@@ -7,6 +7,10 @@
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
 
+#include <vector>
+
+struct CMessageRecord;
+
 class CArchive;
 
 class CLWManager : public CObject
@@ -45,6 +49,21 @@ public:
     CStringArray* GetMessagesOfControlKind(const CString& kind);
     // Appends a title to the kind's array, creating the array on first use.
     void AddControlKindMessage(const CString& kind, const CString& title);
+
+    // The message and type tables from "CLWConfigDBase.mdb" in the folders of
+    // "VC++ message handlers database": 1, or 0 after saying why (the tables
+    // then stay as they were).
+    int Initialize();
+    // The same from the database at the path.
+    int InitializeFrom(const CString& databasePath);
+    // The tables from the records in order; the message tables are emptied
+    // first, so a second run does not repeat a kind's titles.
+    void SetMessageRecords(const std::vector<CMessageRecord>& records);
+    // One of the seven control kinds that have notifications (exact text).
+    static BOOL IsControlKind(const CString& owner);
+    // The path of fileName in the first of the ";"-separated folders that
+    // holds it, or "".
+    static CString FindInFolders(const CString& folders, const CString& fileName);
 
 protected:
     CLWManager();

@@ -72,6 +72,8 @@ CString CQuilmaApp::GetDirectories(UINT nIDValueName)
         fallback = AfxPathJoin(m_dataFolder, "Libraries/UMLPredefinedTypes");
     else if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_DESIGN_PATTERNS)
         fallback = AfxPathJoin(m_dataFolder, "Libraries/DesignPatterns");
+    else if (!m_dataFolder.IsEmpty() && nIDValueName == IDS_MESSAGE_HANDLERS_DATABASE)
+        fallback = AfxPathJoin(m_dataFolder, "MessageHandlers");
     return GetProfileString(section, value, fallback);
 }
 

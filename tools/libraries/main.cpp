@@ -2,11 +2,13 @@
 // classes, and beside it the class diagrams of its two modules,
 // "BasicTypes.der" and "CollectionTypes.der", which the project lists; with
 // a second path, the design-pattern library "DesignPatterns.prj" using those
-// types, with one class diagram per pattern ("Observer.der" ...):
-// qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj>].
+// types, with one class diagram per pattern ("Observer.der" ...); with a
+// third, the framework library "MFC.prj" of the Visual C++ synchronisation:
+// qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj>]].
 
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/codegen/FrameworkLibraryBuilder.h"
 #include "quilma/diagrams/DiagramRegistration.h"
 #include "quilma/diagrams/LibraryDiagramWriter.h"
 #include "quilma/kernel/DesignPatternsBuilder.h"
@@ -75,13 +77,30 @@ int WriteDesignPatterns(QLMKernelInterface& kernel, const CString& predefined, c
     kernel.SetLibraryManager(nullptr);
     return result;
 }
+// The framework library: one module of class names with their bases.
+int WriteFrameworkLibrary(QLMKernelInterface& kernel, const CString& path)
+{
+    int result = 0;
+    if (FrameworkLibraryBuilder(kernel).Build() == 0)
+    {
+        std::fprintf(stderr, "qlm_libraries: cannot build the framework library\n");
+        result = 1;
+    }
+    else if (!PredefinedTypesBuilder(kernel).Write(path))
+    {
+        std::fprintf(stderr, "qlm_libraries: cannot write %s\n", path.GetString());
+        result = 1;
+    }
+    kernel.CloseProject();
+    return result;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
+    if (argc < 2 || argc > 4)
     {
-        std::fprintf(stderr, "usage: qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj>]\n");
+        std::fprintf(stderr, "usage: qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj>]]\n");
         return 2;
     }
     QLMRegisterKernelClasses();
@@ -106,5 +125,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qlm_libraries: cannot write %s\n", argv[1]);
         return 1;
     }
-    return argc == 3 ? WriteDesignPatterns(kernel, argv[1], argv[2]) : 0;
+    if (argc >= 3 && WriteDesignPatterns(kernel, argv[1], argv[2]) != 0)
+        return 1;
+    return argc == 4 ? WriteFrameworkLibrary(kernel, argv[3]) : 0;
 }

@@ -1,0 +1,81 @@
+// The framework library "MFC.prj" the library tool ships: built twice it
+// writes the same bytes, the build's file is those bytes, and it opens as a
+// library whose classes derive from their bases.
+
+#include "tests/quilma/kernel/LibraryTestSupport.h"
+
+#include "quilma/codegen/FrameworkLibraryBuilder.h"
+#include "quilma/kernel/PredefinedTypesBuilder.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMComposedModule.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace
+{
+const std::string kShipped = QLM_BINARY_DIR "/data/Libraries/MFC.prj";
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FrameworkLibraryTest : public LibraryTest
+{
+protected:
+    std::vector<char> BuildAndWrite(const std::string& name)
+    {
+        EXPECT_NE(FrameworkLibraryBuilder(*kernel).Build(), 0u);
+        EXPECT_TRUE(PredefinedTypesBuilder(*kernel).Write(Path(name).c_str()));
+        kernel->CloseProject();
+        return ReadAll(Path(name));
+    }
+};
+
+TEST_F(FrameworkLibraryTest, TwoBuildsWriteTheShippedBytes)
+{
+    const std::vector<char> first = BuildAndWrite("first.prj");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(BuildAndWrite("second.prj"), first);
+    if (fs::exists(kShipped))
+    {
+        EXPECT_EQ(ReadAll(kShipped), first);
+    }
+}
+
+TEST_F(FrameworkLibraryTest, TheLibraryHoldsTheClassesWithTheirBases)
+{
+    BuildAndWrite("MFC.prj");
+    NewProject("P");
+    Library* library = manager.OpenLibrary(Path("MFC.prj").c_str(), 0);
+    ASSERT_NE(library, nullptr) << (shell.messages.empty() ? "" : shell.messages.front());
+    std::map<std::string, std::string> bases;
+    QLMComposedModule* root = library->GetProjectEntity()->GetRootModule();
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < root->GetSubModules().GetSize(); ++i)
+    {
+        auto* module = dynamic_cast<QLMBasicModule*>(root->GetSubModules()[i]);
+        if (module == nullptr || module->GetName() != CString("MFC"))
+            continue;
+        for (int j = 0; j < module->GetClasses().GetSize(); ++j)
+        {
+            auto* cls = dynamic_cast<QLMClass*>(module->GetClasses()[j]);
+            ASSERT_NE(cls, nullptr);
+            QLMInheritableTypeArray* line = cls->GetSelfAndAncestors();
+            bases[cls->GetName().str()] = line->GetSize() > 1 ? line->GetAt(1)->GetName().str() : "";
+            delete line;
+        }
+    }
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, base] : FrameworkLibraryBuilder::Classes())
+        expected[name] = base;
+    EXPECT_EQ(bases, expected);
+    EXPECT_EQ(expected.size(), 24u);
+    EXPECT_EQ(expected.at("CFormView"), "CScrollView");
+    EXPECT_EQ(expected.at("CPropertyPage"), "CDialog");
+}
+} // namespace

@@ -67,11 +67,11 @@ public:
 
     // The zone writers, on a source's bytes: 0 done, 1 a needed zone is
     // missing, 3 the zone's markers are inconsistent (the bytes unchanged).
-    static int WriteDataMembersZone(CString& header, const CString& className, const CString& text);
-    static int WriteDataMapZone(CString& implementation, const CString& className, const CString& text);
-    static int WriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes);
+    static int RewriteDataMembersZone(CString& header, const CString& className, const CString& text);
+    static int RewriteDataMapZone(CString& implementation, const CString& className, const CString& text);
+    static int RewriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes);
     // 0 done, 4 inconsistent.
-    static int WriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text);
+    static int RewriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text);
 
     // The same on the class's files in the project folder, each file
     // written once; a file that cannot be opened or written answers 1 (2 for

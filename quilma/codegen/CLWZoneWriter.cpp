@@ -76,7 +76,7 @@ Zone FindZone(const CString& file, const CString& beginMarker, const CString& en
     return zone;
 }
 
-int WriteDataZone(CString& file, const char* zoneName, const CString& className, const CString& text,
+int RewriteDataZone(CString& file, const char* zoneName, const CString& className, const CString& text,
                   bool keepFirstLine)
 {
     const Zone zone =
@@ -130,17 +130,17 @@ int EditFile(const CString& folder, const CString& name, int cannotOpen, const c
 }
 } // namespace
 
-int CLWAnaliser::WriteDataMembersZone(CString& header, const CString& className, const CString& text)
+int CLWAnaliser::RewriteDataMembersZone(CString& header, const CString& className, const CString& text)
 {
-    return WriteDataZone(header, "AFX_DATA", className, text, true);
+    return RewriteDataZone(header, "AFX_DATA", className, text, true);
 }
 
-int CLWAnaliser::WriteDataMapZone(CString& implementation, const CString& className, const CString& text)
+int CLWAnaliser::RewriteDataMapZone(CString& implementation, const CString& className, const CString& text)
 {
-    return WriteDataZone(implementation, "AFX_DATA_MAP", className, text, false);
+    return RewriteDataZone(implementation, "AFX_DATA_MAP", className, text, false);
 }
 
-int CLWAnaliser::WriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes)
+int CLWAnaliser::RewriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes)
 {
     const CString begin = "//{QUILMA BEGIN " + className + ZoneSuffix(attributes);
     const CString end = "//}QUILMA END " + className + ZoneSuffix(attributes);
@@ -156,7 +156,7 @@ int CLWAnaliser::WriteHeaderZone(CString& header, const CString& className, cons
     return 0;
 }
 
-int CLWAnaliser::WriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text)
+int CLWAnaliser::RewriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text)
 {
     const CString begin = "//{QUILMA BEGIN " + cls.name + " METHODS DEFINITIONS";
     const CString end = "//}QUILMA END " + cls.name + " METHODS DEFINITIONS";
@@ -176,11 +176,11 @@ int CLWAnaliser::WriteDataZones(const CString& folder, const CLWClassFiles& cls,
                                 const CString& dataExchangeLines)
 {
     const int members = EditFile(folder, cls.headerFile, 1, "Could not open header file", [&](CString& bytes) {
-        return WriteDataMembersZone(bytes, cls.name, memberDeclarations);
+        return RewriteDataMembersZone(bytes, cls.name, memberDeclarations);
     });
     const int map =
         EditFile(folder, cls.implementationFile, 1, "Could not open implementation file", [&](CString& bytes) {
-            return WriteDataMapZone(bytes, cls.name, dataExchangeLines);
+            return RewriteDataMapZone(bytes, cls.name, dataExchangeLines);
         });
     return members + map;
 }
@@ -189,11 +189,11 @@ int CLWAnaliser::WriteHeaderZone(const CString& folder, const CLWClassFiles& cls
                                  BOOL attributes)
 {
     return EditFile(folder, cls.headerFile, 1, nullptr,
-                    [&](CString& bytes) { return WriteHeaderZone(bytes, cls.name, text, attributes); });
+                    [&](CString& bytes) { return RewriteHeaderZone(bytes, cls.name, text, attributes); });
 }
 
 int CLWAnaliser::WriteImplementationZone(const CString& folder, const CLWClassFiles& cls, const CString& text)
 {
     return EditFile(folder, cls.implementationFile, 2, nullptr,
-                    [&](CString& bytes) { return WriteImplementationZone(bytes, cls, text); });
+                    [&](CString& bytes) { return RewriteImplementationZone(bytes, cls, text); });
 }

@@ -82,48 +82,48 @@ TEST(CLWZoneWriterTest, ZonesOfTheTable)
     const std::string emptyDataZone = "\t//{{AFX_DATA(CX)\n\t//}}AFX_DATA\nint tail;\n";
     const WriteCase cases[] = {
         {"a new header zone goes after the message declarations", header,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "\n\tint m_count;", TRUE); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "\n\tint m_count;", TRUE); }, 0,
          withZone},
         {"the same zone again changes nothing", withZone,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "\n\tint m_count;", TRUE); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "\n\tint m_count;", TRUE); }, 0,
          withZone},
         {"another text replaces only the zone", withZone,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "\n\tint m_a;\n\tint m_b;", TRUE); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "\n\tint m_a;\n\tint m_b;", TRUE); }, 0,
          Replace(withZone, "\tint m_count;\n", "\tint m_a;\n\tint m_b;\n")},
         {"no text removes the zone", withZone,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "", TRUE); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "", TRUE); }, 0,
          Replace(withZone, attributesZone, "\t")},
         {"no text and no zone writes nothing", header,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "", FALSE); }, 0, header},
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "", FALSE); }, 0, header},
         {"the methods zone is another zone", withZone,
-         [](CString& f) { return CLWAnaliser::WriteHeaderZone(f, "CMyDlg", "\n\tvoid Run();", FALSE); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, "CMyDlg", "\n\tvoid Run();", FALSE); }, 0,
          Replace(withZone, "\t//}}AFX_MSG\n",
                  "\t//}}AFX_MSG\n\n\t//{QUILMA BEGIN CMyDlg METHODS\n\t//HANDS OFF! QUILMA teritory. It's for your "
                  "own good. :)\n\tvoid Run();\n\t//}QUILMA END CMyDlg METHODS\n\n\n")},
         {"definitions go after the message map", implementation,
          [](CString& f) {
-             return CLWAnaliser::WriteImplementationZone(f, myDlg, "int CMyDlg::Count()\n{\n\treturn m_count;\n}\n");
+             return CLWAnaliser::RewriteImplementationZone(f, myDlg, "int CMyDlg::Count()\n{\n\treturn m_count;\n}\n");
          },
          0, withDefinitions},
         {"the same definitions again change nothing", withDefinitions,
          [](CString& f) {
-             return CLWAnaliser::WriteImplementationZone(f, myDlg, "int CMyDlg::Count()\n{\n\treturn m_count;\n}\n");
+             return CLWAnaliser::RewriteImplementationZone(f, myDlg, "int CMyDlg::Count()\n{\n\treturn m_count;\n}\n");
          },
          0, withDefinitions},
         {"data members replace the zone's lines after the enum", header,
-         [](CString& f) { return CLWAnaliser::WriteDataMembersZone(f, "CMyDlg", "\tCString\tm_name;\n"); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteDataMembersZone(f, "CMyDlg", "\tCString\tm_name;\n"); }, 0,
          Replace(header, "\tCListCtrl\tm_list;\n", "\tCString\tm_name;\n")},
         {"no members empty the zone but the enum", header,
-         [](CString& f) { return CLWAnaliser::WriteDataMembersZone(f, "CMyDlg", ""); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteDataMembersZone(f, "CMyDlg", ""); }, 0,
          Replace(header, "\tCListCtrl\tm_list;\n", "")},
         {"an empty data zone gets its members inside", emptyDataZone,
-         [](CString& f) { return CLWAnaliser::WriteDataMembersZone(f, "CX", "\tint m_a;\n"); }, 0,
+         [](CString& f) { return CLWAnaliser::RewriteDataMembersZone(f, "CX", "\tint m_a;\n"); }, 0,
          "\t//{{AFX_DATA(CX)\n\tint m_a;\n\t//}}AFX_DATA\nint tail;\n"},
         {"an empty data zone stays empty without members", emptyDataZone,
-         [](CString& f) { return CLWAnaliser::WriteDataMembersZone(f, "CX", ""); }, 0, emptyDataZone},
+         [](CString& f) { return CLWAnaliser::RewriteDataMembersZone(f, "CX", ""); }, 0, emptyDataZone},
         {"the data map is replaced whole", implementation,
          [](CString& f) {
-             return CLWAnaliser::WriteDataMapZone(f, "CMyDlg", "\tDDX_Text(pDX, IDC_EDIT1, m_name);\n");
+             return CLWAnaliser::RewriteDataMapZone(f, "CMyDlg", "\tDDX_Text(pDX, IDC_EDIT1, m_name);\n");
          },
          0, Replace(implementation, "\tDDX_Control(pDX, IDC_LIST1, m_list);\n", "\tDDX_Text(pDX, IDC_EDIT1, m_name);\n")},
     };
@@ -157,7 +157,7 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         for (const auto& [name, text] : headers)
         {
             CString file(WithEnds(text, lineEnd));
-            EXPECT_EQ(CLWAnaliser::WriteHeaderZone(file, "CMyDlg", "\n\tint m_count;", TRUE), 3) << name;
+            EXPECT_EQ(CLWAnaliser::RewriteHeaderZone(file, "CMyDlg", "\n\tint m_count;", TRUE), 3) << name;
             EXPECT_EQ(file.str(), WithEnds(text, lineEnd)) << name;
         }
     const std::pair<const char*, std::string> dataZones[] = {
@@ -170,12 +170,12 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
     for (const auto& [name, text] : dataZones)
     {
         CString file(text);
-        EXPECT_EQ(CLWAnaliser::WriteDataMembersZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
+        EXPECT_EQ(CLWAnaliser::RewriteDataMembersZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
         EXPECT_EQ(file.str(), text) << name;
-        EXPECT_EQ(CLWAnaliser::WriteDataMapZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
+        EXPECT_EQ(CLWAnaliser::RewriteDataMapZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
     }
     CString noMap(implementation);
-    EXPECT_EQ(CLWAnaliser::WriteImplementationZone(noMap, {"CMyDlg", "CWnd", "", ""}, "int x;\n"), 4);
+    EXPECT_EQ(CLWAnaliser::RewriteImplementationZone(noMap, {"CMyDlg", "CWnd", "", ""}, "int x;\n"), 4);
     EXPECT_EQ(noMap.str(), implementation);
 }
 
@@ -184,7 +184,7 @@ TEST(CLWZoneWriterTest, NulBytesAndLongLinesOutsideTheZoneStay)
     const std::string odd = std::string("// \0 kept\n", 10) + "// " + std::string(200000, 'x') + "\n";
     const std::string before = odd + header + odd;
     CString file(before);
-    ASSERT_EQ(CLWAnaliser::WriteHeaderZone(file, "CMyDlg", "\n\tint m_count;", TRUE), 0);
+    ASSERT_EQ(CLWAnaliser::RewriteHeaderZone(file, "CMyDlg", "\n\tint m_count;", TRUE), 0);
     const std::string expected =
         odd + Replace(header, "\t//}}AFX_MSG\n", "\t//}}AFX_MSG\n\n" + attributesZone + "\n\n") + odd;
     EXPECT_TRUE(file.str() == expected);

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The data members zone: only the lines between the kept lines and the end marker change.
     {
         CString file = input;
-        const int result = CLWAnaliser::WriteDataMembersZone(file, cls.name, "\tint m_a;\n");
+        const int result = CLWAnaliser::RewriteDataMembersZone(file, cls.name, "\tint m_a;\n");
         int lowest = 0, highest = 0;
         if (result == 0)
         {
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // This program's header zone: the zone itself, or the line after ClassWizard's declarations.
     {
         CString file = input;
-        const int result = CLWAnaliser::WriteHeaderZone(file, cls.name, "\n\tint m_count;", TRUE);
+        const int result = CLWAnaliser::RewriteHeaderZone(file, cls.name, "\n\tint m_count;", TRUE);
         int lowest = 0, highest = 0;
         if (result == 0)
         {
@@ -104,14 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         Check(input, file, result, lowest, highest);
-        Twice(input, [&](CString& f) { return CLWAnaliser::WriteHeaderZone(f, cls.name, "\n\tint m_count;", TRUE); });
+        Twice(input, [&](CString& f) { return CLWAnaliser::RewriteHeaderZone(f, cls.name, "\n\tint m_count;", TRUE); });
     }
     {
         CString file = input;
-        const int result = CLWAnaliser::WriteDataMapZone(file, cls.name, "\tDDX_Text(pDX, IDC_A, m_a);\n");
+        const int result = CLWAnaliser::RewriteDataMapZone(file, cls.name, "\tDDX_Text(pDX, IDC_A, m_a);\n");
         if (result != 0 && !(file == input))
             std::abort();
-        Twice(input, [&](CString& f) { return CLWAnaliser::WriteImplementationZone(f, cls, "int x;\n"); });
+        Twice(input, [&](CString& f) { return CLWAnaliser::RewriteImplementationZone(f, cls, "int x;\n"); });
     }
     return 0;
 }

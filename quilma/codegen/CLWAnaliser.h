@@ -38,6 +38,37 @@ struct CLWClassFiles
     CString implementationFile;
 };
 
+// What the handler writers know of a class's message handlers: each named by
+// its message or notification code, with its body text; the controls of the
+// class's dialog by resource text, in the dialog's order.
+struct CLWHandlerSpec
+{
+    CString name;
+    CString body;
+};
+
+struct CLWControlSpec
+{
+    CString resourceText;
+    std::vector<CLWHandlerSpec> handlers;
+};
+
+struct CLWClassHandlers
+{
+    std::vector<CLWHandlerSpec> messageHandlers;
+    bool hasDialog = false;
+    std::vector<CLWControlSpec> controls;
+};
+
+// A handler whose code was written: its control's index (-1 for a window
+// message handler) and its index among that owner's handlers.
+struct CLWHandlerRef
+{
+    int control;
+    int handler;
+    bool operator==(const CLWHandlerRef&) const = default;
+};
+
 class CLWAnaliser : public CAnaliser
 {
 public:
@@ -81,6 +112,23 @@ public:
     static int WriteHeaderZone(const CString& folder, const CLWClassFiles& cls, const CString& text,
                                BOOL attributes);
     static int WriteImplementationZone(const CString& folder, const CLWClassFiles& cls, const CString& text);
+
+    // The handlers present in the implementation file's message map: key
+    // message name (value "") or control resource text + "|" + code (value
+    // the resource text), kept when the engine's tables know them and, for
+    // controls, when the class's dialog has the control. 1 when the file
+    // cannot be opened.
+    static int CollectCodeHandlers(const CString& folder, const CLWClassFiles& cls, const CLWClassHandlers& handlers,
+                                   CMapStringToString& present);
+    // Writes the declarations, message-map entries and definitions of the
+    // handlers the implementation file lacks; written lists those whose code
+    // is now present. The sum of the two insert results.
+    static int AddNewHandlers(const CString& folder, const CLWClassFiles& cls, const CLWClassHandlers& handlers,
+                              std::vector<CLWHandlerRef>& written);
+    // Removes the declarations and message-map entries of handlers the class
+    // no longer has; the definitions stay, and a message box lists them.
+    static int RemoveDeletedHandlers(const CString& folder, const CLWClassFiles& cls,
+                                     const CLWClassHandlers& handlers);
 
     // Where the body of className::methodName lies in a C++ source: (begin,
     // end) as byte offsets, (0, 0) when no definition matches.

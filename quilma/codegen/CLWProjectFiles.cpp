@@ -1,6 +1,7 @@
 #include "quilma/codegen/CLWProjectFiles.h"
 
 #include "framework/core/PathUtil.h"
+#include "quilma/codegen/CodeGenPorts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -132,6 +133,24 @@ BOOL Write(const CString& path, const CString& bytes)
     if (!ok)
         ::unlink(temporary.c_str());
     return ok ? TRUE : FALSE;
+}
+
+int Edit(const CString& folder, const CString& name, int cannotOpen, const char* message,
+             const std::function<int(CString&)>& edit)
+{
+    CString path;
+    CString bytes;
+    if (!Resolve(folder, name, path) || !Read(path, bytes))
+    {
+        if (message != nullptr)
+            CodeGenMessage(message, CodeGenIcon::Stop);
+        return cannotOpen;
+    }
+    CString edited = bytes;
+    const int result = edit(edited);
+    if (!(edited == bytes) && !Write(path, edited))
+        return cannotOpen;
+    return result;
 }
 
 void SetWriteHook(std::function<BOOL(int descriptor)> hook)

@@ -26,6 +26,13 @@ BOOL Read(const CString& path, CString& bytes);
 // mode and renames them over it. FALSE keeps the old file.
 BOOL Write(const CString& path, const CString& bytes);
 
+// Reads the project file name (confined as Resolve says), lets edit change
+// its bytes and writes them once when it changed them. A file
+// that cannot be opened shows message (when not null) and answers
+// cannotOpen, as does a write that fails; otherwise edit's answer.
+int Edit(const CString& folder, const CString& name, int cannotOpen, const char* message,
+         const std::function<int(CString& bytes)>& edit);
+
 // Test seam: called with the temporary file's descriptor after half of the
 // bytes were written; answering FALSE fails the write there.
 void SetWriteHook(std::function<BOOL(int descriptor)> hook);

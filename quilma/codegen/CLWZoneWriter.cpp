@@ -5,77 +5,13 @@
 
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWProjectFiles.h"
+#include "quilma/codegen/CLWZoneSearch.h"
 #include "quilma/codegen/CodeGenPorts.h"
+
+using namespace CLWZoneSearch;
 
 namespace
 {
-// A line found by its trimmed text.
-struct FoundLine
-{
-    int start = -1; // the line's first byte
-    int text = -1;  // the first byte of the trimmed text
-    int next = -1;  // where the following line starts
-    bool Found() const { return start >= 0; }
-};
-
-FoundLine FindMarker(const CString& file, const CString& marker, int from)
-{
-    int position = from;
-    while (position >= 0 && position < file.GetLength())
-    {
-        int next = 0;
-        CString line = CAnaliser::ReadLine(file, position, next);
-        const int indent = line.GetLength() - CString(line).TrimLeft().GetLength();
-        if (line.Trim() == marker)
-            return {position, position + indent, next};
-        position = next;
-    }
-    return {};
-}
-
-// A zone: its begin marker line and the first end marker line after it.
-struct Zone
-{
-    FoundLine begin;
-    FoundLine end;
-    enum
-    {
-        Missing,
-        Whole,
-        Broken
-    } state = Missing;
-};
-
-// ownEnd: the end marker names the zone's class, so one before the begin
-// marker is a stray of this zone (ClassWizard's end markers name no class and
-// may belong to another class of the file).
-Zone FindZone(const CString& file, const CString& beginMarker, const CString& endMarker, bool ownEnd)
-{
-    Zone zone;
-    zone.begin = FindMarker(file, beginMarker, 0);
-    const FoundLine firstEnd = FindMarker(file, endMarker, 0);
-    if (!zone.begin.Found())
-    {
-        zone.state = firstEnd.Found() && ownEnd ? Zone::Broken : Zone::Missing;
-        return zone;
-    }
-    zone.end = FindMarker(file, endMarker, zone.begin.next);
-    if (!zone.end.Found() || (ownEnd && firstEnd.start < zone.begin.start))
-    {
-        zone.state = Zone::Broken;
-        return zone;
-    }
-    // A second begin marker inside the zone makes its extent unclear.
-    const FoundLine secondBegin = FindMarker(file, beginMarker, zone.begin.next);
-    if (secondBegin.Found() && secondBegin.start < zone.end.start)
-    {
-        zone.state = Zone::Broken;
-        return zone;
-    }
-    zone.state = Zone::Whole;
-    return zone;
-}
-
 int RewriteDataZone(CString& file, const char* zoneName, const CString& className, const CString& text,
                   bool keepFirstLine)
 {
@@ -111,23 +47,6 @@ void ReplaceZone(CString& file, const Zone& zone, int anchor, const CString& pre
         CAnaliser::Splice(file, anchor, anchor, prefix + body + "\n\n");
 }
 
-int EditFile(const CString& folder, const CString& name, int cannotOpen, const char* message,
-             const std::function<int(CString&)>& edit)
-{
-    CString path;
-    CString bytes;
-    if (!CLWProjectFiles::Resolve(folder, name, path) || !CLWProjectFiles::Read(path, bytes))
-    {
-        if (message != nullptr)
-            CodeGenMessage(message, CodeGenIcon::Stop);
-        return cannotOpen;
-    }
-    CString edited = bytes;
-    const int result = edit(edited);
-    if (result == 0 && !(edited == bytes) && !CLWProjectFiles::Write(path, edited))
-        return cannotOpen;
-    return result;
-}
 } // namespace
 
 int CLWAnaliser::RewriteDataMembersZone(CString& header, const CString& className, const CString& text)
@@ -175,11 +94,11 @@ int CLWAnaliser::RewriteImplementationZone(CString& implementation, const CLWCla
 int CLWAnaliser::WriteDataZones(const CString& folder, const CLWClassFiles& cls, const CString& memberDeclarations,
                                 const CString& dataExchangeLines)
 {
-    const int members = EditFile(folder, cls.headerFile, 1, "Could not open header file", [&](CString& bytes) {
+    const int members = CLWProjectFiles::Edit(folder, cls.headerFile, 1, "Could not open header file", [&](CString& bytes) {
         return RewriteDataMembersZone(bytes, cls.name, memberDeclarations);
     });
     const int map =
-        EditFile(folder, cls.implementationFile, 1, "Could not open implementation file", [&](CString& bytes) {
+        CLWProjectFiles::Edit(folder, cls.implementationFile, 1, "Could not open implementation file", [&](CString& bytes) {
             return RewriteDataMapZone(bytes, cls.name, dataExchangeLines);
         });
     return members + map;
@@ -188,12 +107,12 @@ int CLWAnaliser::WriteDataZones(const CString& folder, const CLWClassFiles& cls,
 int CLWAnaliser::WriteHeaderZone(const CString& folder, const CLWClassFiles& cls, const CString& text,
                                  BOOL attributes)
 {
-    return EditFile(folder, cls.headerFile, 1, nullptr,
+    return CLWProjectFiles::Edit(folder, cls.headerFile, 1, nullptr,
                     [&](CString& bytes) { return RewriteHeaderZone(bytes, cls.name, text, attributes); });
 }
 
 int CLWAnaliser::WriteImplementationZone(const CString& folder, const CLWClassFiles& cls, const CString& text)
 {
-    return EditFile(folder, cls.implementationFile, 2, nullptr,
+    return CLWProjectFiles::Edit(folder, cls.implementationFile, 2, nullptr,
                     [&](CString& bytes) { return RewriteImplementationZone(bytes, cls, text); });
 }

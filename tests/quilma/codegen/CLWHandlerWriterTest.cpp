@@ -1,0 +1,133 @@
+// Writing new message handlers into the hand-written project's sources and
+// taking out the entries of deleted ones, on both line-end copies.
+
+#include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWManager.h"
+#include "tests/quilma/codegen/ClwTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const CLWClassFiles myDlg{"CMyDlg", "CDialog", "MyDlg.h", "MyDlg.cpp"};
+
+class CLWHandlerWriterTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp", root / "MyApp");
+        folder = CString((root / "MyApp").c_str());
+        lineEnd = std::string(GetParam()) == "crlf" ? "\r\n" : "\n";
+        CLWManager::DestroyInstance();
+        CLWManager* engine = CLWManager::GetInstance();
+        engine->GetWindowMessageMap()->SetAt("WM_PAINT", "void OnPaint()|\t@;");
+        engine->GetWindowMessageMap()->SetAt("WM_SIZE", "void OnSize(UINT nType, int cx, int cy)|\t@;\n#1");
+        engine->GetControlMessageMap()->SetAt("BN_CLICKED", "afx_msg");
+        engine->GetControlMessageMap()->SetAt("NM_CLICK", "NMHDR");
+        engine->GetControlMessageMap()->SetAt("EN_CHANGE", "afx_msg");
+        // The model as read from the sources.
+        model.messageHandlers = {{"WM_PAINT", ""}};
+        model.hasDialog = true;
+        model.controls = {{"IDOK", {}},
+                          {"IDCANCEL", {}},
+                          {"IDC_BUTTON1", {{"BN_CLICKED", ""}}},
+                          {"IDC_LIST1", {{"NM_CLICK", ""}}},
+                          {"IDC_EDIT_NAME", {}}};
+    }
+    void TearDown() override { CLWManager::DestroyInstance(); }
+    std::string Read(const std::string& name) const { return root.Read("MyApp/" + name); }
+    std::string Ends(const std::string& text) const { return WithEnds(text, lineEnd); }
+
+    ProjectFolder root;
+    CString folder;
+    std::string lineEnd;
+    CLWClassHandlers model;
+    RecordingMessages messages;
+};
+
+TEST_P(CLWHandlerWriterTest, NewHandlersAreDeclaredMappedAndDefinedOnce)
+{
+    model.messageHandlers.push_back({"WM_SIZE", ""});
+    model.messageHandlers.push_back({"WM_UNKNOWN", ""});
+    model.controls[0].handlers.push_back({"BN_CLICKED", ""});
+    model.controls[4].handlers.push_back({"EN_CHANGE", "\tUpdateData();"});
+    const std::string header = Read("MyDlg.h");
+    const std::string implementation = Read("MyDlg.cpp");
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 0);
+    EXPECT_EQ(written, (std::vector<CLWHandlerRef>{{-1, 1}, {0, 0}, {4, 0}}));
+    const std::string declarations = Ends("\tafx_msg void OnSize(UINT nType, int cx, int cy);\n\tafx_msg void OnOk();\n"
+                                          "\tafx_msg void OnChangeEditName();\n");
+    std::string expectedHeader = header;
+    expectedHeader.insert(header.find("\t//}}AFX_MSG" + lineEnd), declarations);
+    EXPECT_EQ(Read("MyDlg.h"), expectedHeader);
+    std::string expectedImplementation = implementation;
+    const std::string lastEntry = "\tON_NOTIFY(NM_CLICK, IDC_LIST1, OnClickList1)" + lineEnd;
+    expectedImplementation.insert(implementation.find(lastEntry) + lastEntry.size(),
+        Ends("\tON_WM_SIZE()\n\tON_BN_CLICKED(IDOK, OnOk)\n\tON_EN_CHANGE(IDC_EDIT_NAME, OnChangeEditName)\n"));
+    expectedImplementation +=
+        Ends("\nvoid CMyDlg::OnSize(UINT nType, int cx, int cy)\n{\n\tCDialog::OnSize( nType, cx, cy);\n\n\t// TODO: "
+             "Add your message handler code here\n\n\n}\n\nvoid CMyDlg::OnOk()\n{\n\n\t// TODO: Add your control "
+             "notification handler code here\n}\nvoid CMyDlg::OnChangeEditName()\n{\n\n\tUpdateData();\n}\n");
+    EXPECT_EQ(Read("MyDlg.cpp"), expectedImplementation);
+    // A second update finds them all present.
+    written.clear();
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 0);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(Read("MyDlg.h"), expectedHeader);
+    EXPECT_EQ(Read("MyDlg.cpp"), expectedImplementation);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_P(CLWHandlerWriterTest, DeletedHandlersLoseTheirEntriesButKeepTheirDefinitions)
+{
+    model.messageHandlers.clear();
+    model.controls[2].handlers.clear();
+    const std::string header = Read("MyDlg.h");
+    const std::string implementation = Read("MyDlg.cpp");
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 0);
+    std::string expectedHeader = header;
+    for (const std::string line : {"\tafx_msg void OnPaint();", "\tafx_msg void OnButton1();"})
+        expectedHeader.erase(expectedHeader.find(line + lineEnd), line.size() + lineEnd.size());
+    EXPECT_EQ(Read("MyDlg.h"), expectedHeader);
+    std::string expectedImplementation = implementation;
+    for (const std::string line : {"\tON_WM_PAINT()", "\tON_BN_CLICKED(IDC_BUTTON1, OnButton1)"})
+        expectedImplementation.erase(expectedImplementation.find(line + lineEnd), line.size() + lineEnd.size());
+    EXPECT_EQ(Read("MyDlg.cpp"), expectedImplementation);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"The folowing message handlers were deleted while updating CMyDlg: \n\tOnPaint\n"
+                                       "\tOnButton1\n\nYou are required to manualy remove the implementation."});
+    // Nothing left to remove: no change, no message.
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 0);
+    EXPECT_EQ(Read("MyDlg.cpp"), expectedImplementation);
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_P(CLWHandlerWriterTest, ARemovalNeverLeavesItsZone)
+{
+    // The declaration is gone from the zone; a user's line after it names the handler.
+    std::string header = Read("MyDlg.h");
+    header.erase(header.find("\tafx_msg void OnPaint();" + lineEnd), 24 + lineEnd.size());
+    header.insert(header.find("\tDECLARE_MESSAGE_MAP()"), "\tvoid OnPaintHelper();" + lineEnd);
+    root.Write("MyApp/MyDlg.h", header);
+    model.messageHandlers.clear();
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 1);
+    EXPECT_EQ(Read("MyDlg.h"), header);
+    EXPECT_EQ(Read("MyDlg.cpp").find("ON_WM_PAINT()"), std::string::npos);
+}
+
+TEST_P(CLWHandlerWriterTest, SourcesThatCannotBeOpenedAreReported)
+{
+    const CLWClassFiles missing{"CMyDlg", "CDialog", "Missing.h", "Missing.cpp"};
+    model.messageHandlers.push_back({"WM_SIZE", ""});
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, missing, model, written), 2);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Could not open implementation file for msg updates",
+                                                           "Could not open header file",
+                                                           "Could not open implementation file"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, CLWHandlerWriterTest, ::testing::Values("crlf", "lf"));
+} // namespace

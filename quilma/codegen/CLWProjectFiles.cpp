@@ -58,7 +58,8 @@ BOOL Resolve(const CString& folder, const CString& name, CString& path)
     const fs::path inside = target.lexically_relative(base);
     if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".")
         return FALSE;
-    path = joined;
+    // The file itself: a link inside the folder is read and replaced through its target.
+    path = CString(target.string());
     return TRUE;
 }
 

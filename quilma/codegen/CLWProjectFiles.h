@@ -12,8 +12,8 @@
 
 namespace CLWProjectFiles
 {
-// folder joined with name, where name is a file name read from a project
-// file ("\" becomes "/"). An absolute name, one holding "..", or one that
+// The file folder joined with name stands for (links resolved), where name
+// is a file name read from a project file ("\" becomes "/"). An absolute name, one holding "..", or one that
 // resolves outside the folder (links followed) gives FALSE: such a file
 // counts as one that cannot be opened.
 BOOL Resolve(const CString& folder, const CString& name, CString& path);

@@ -257,6 +257,16 @@ TEST_F(ZoneFileTest, FilesThatCannotBeOpenedOrWrittenAnswerTheirCodes)
     EXPECT_EQ(folder.Read("MyDlg.h"), before);
 }
 
+TEST_F(ZoneFileTest, ALinkInsideTheFolderIsWrittenThroughToItsFile)
+{
+    std::filesystem::create_directories(folder / "src");
+    std::filesystem::rename(folder / "MyDlg.h", folder / "src/MyDlg.h");
+    std::filesystem::create_symlink("src/MyDlg.h", folder / "MyDlg.h");
+    EXPECT_EQ(CLWAnaliser::WriteHeaderZone(folder.Path().c_str(), myDlg, "\n\tint m_count;", TRUE), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "MyDlg.h"));
+    EXPECT_NE(folder.Read("src/MyDlg.h").find("//{QUILMA BEGIN CMyDlg ATTRIBUTES"), std::string::npos);
+}
+
 TEST_F(ZoneFileTest, AWriterKilledMidWriteLeavesTheOldBytes)
 {
     const std::string before = folder.Read("MyDlg.h");

@@ -37,9 +37,9 @@ bool IsOwnSymbol(CObiectGrafic* object)
     return true;
 }
 
-bool Contains(const std::vector<void*>& list, void* element)
+bool Contains(const std::unordered_set<const void*>& set, const void* element)
 {
-    return std::find(list.begin(), list.end(), element) != list.end();
+    return set.count(element) != 0;
 }
 } // namespace
 
@@ -72,7 +72,7 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
         m_marks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
     // The list goes; the objects keep their selected state.
     document->SetSelection({});
-    std::vector<void*> deleted;
+    std::unordered_set<const void*> deleted;
     for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
     {
         if (!m_marks[i])
@@ -119,7 +119,7 @@ BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
     return FALSE;
 }
 
-void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>& deleted)
+void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted)
 {
     QLMProjectEntity* entity = EntityOf(object);
     if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
@@ -143,11 +143,11 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::vector<void*>&
         }
         for (QLMRelation* relation : relations)
         {
-            deleted.push_back(relation);
+            deleted.insert(relation);
             relation->Delete();
         }
     }
-    deleted.push_back(entity);
+    deleted.insert(entity);
     diagramEntity->Delete();
 }
 
@@ -159,9 +159,11 @@ int CmdDelGraficDoc::Execute()
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(FALSE);
     m_removed.clear();
+    const std::vector<CObiectGrafic*>& objects = m_document->GetObjectArray();
+    const std::unordered_set<const void*> present(objects.begin(), objects.end());
     for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
     {
-        if (!m_marks[i] || m_document->IndexOf(m_savedObjects[i]) < 0)
+        if (!m_marks[i] || present.count(m_savedObjects[i]) == 0)
             continue;
         m_removed.push_back(m_savedObjects[i]);
         m_document->RemoveObject(m_savedObjects[i]);

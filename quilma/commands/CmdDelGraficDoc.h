@@ -12,6 +12,7 @@
 #include "quilma/commands/ModuleUseState.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <unordered_set>
 #include <vector>
 
 class IGraficDoc;
@@ -42,7 +43,7 @@ private:
     BOOL PrepareObject(CObiectGrafic* object, int noClients);
     // Records the deletion of the type relations of the entity, then of the
     // entity itself when the object is its own symbol; each entity once.
-    void RecordDeletions(CObiectGrafic* object, std::vector<void*>& deleted);
+    void RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted);
 
     std::vector<CObiectGrafic*> m_savedObjects;
     std::vector<CObiectGrafic*> m_removed;

@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -15,6 +16,8 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+
+#include <algorithm>
 
 using namespace DeletionSupport;
 
@@ -120,25 +123,42 @@ void CmdDelType::NoteReferences()
     QLMProject* project = type->GetProject();
     if (project == nullptr)
         return;
-    QLMIdArray& ids = project->GetIdList();
-    for (int i = 0; i < int(ids.GetSize()); ++i)
+    // The type's own list of its users, in the order of their identifiers so
+    // that the uses of "Undefined" come in the same order on every run; the
+    // ones the notice leaves as they are drop out after it.
+    for (QLMProperty* property : QLMProperty::TypedWith(type))
+        m_retyped.push_back({property, property->GetFutureType()});
+    std::sort(m_retyped.begin(), m_retyped.end(),
+              [](const RetypedProperty& a, const RetypedProperty& b)
+              { return a.property->GetId() < b.property->GetId(); });
+    // Instantiations are few: those of the modules, which the notice reaches.
+    std::vector<QLMModule*> modules;
+    if (QLMModule* root = project->GetRootModule())
+        modules.push_back(root);
+    while (!modules.empty())
     {
-        QLMProjectEntity* entity = project->GetEntity(ids[i]);
-        if (entity == nullptr)
-            continue;
-        if (entity->IsKindOf(RUNTIME_CLASS(QLMProperty)))
+        QLMModule* module = modules.back();
+        modules.pop_back();
+        if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
         {
-            auto* property = static_cast<QLMProperty*>(entity);
-            if (property->GetType() == type)
-                m_retyped.push_back({property, property->GetFutureType()});
+            QLMModuleArray& subModules = composed->GetSubModules();
+            for (int i = int(subModules.GetSize()) - 1; i >= 0; --i)
+            {
+                if (subModules[i] != nullptr)
+                    modules.push_back(subModules[i]);
+            }
         }
-        else if (entity->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        auto* basic = dynamic_cast<QLMBasicModule*>(module);
+        if (basic == nullptr)
+            continue;
+        CArray<QLMInstantiatedClass*, QLMInstantiatedClass*>& instantiations = basic->GetInstantiatedClasses();
+        for (int i = 0; i < int(instantiations.GetSize()); ++i)
         {
-            QLMTypeArray& actual = static_cast<QLMInstantiatedClass*>(entity)->GetActualArguments();
+            QLMTypeArray& actual = instantiations[i]->GetActualArguments();
             for (int k = 0; k < int(actual.GetSize()); ++k)
             {
                 if (actual[k] == type)
-                    m_undefinedArguments.emplace_back(static_cast<QLMInstantiatedClass*>(entity), k);
+                    m_undefinedArguments.emplace_back(instantiations[i], k);
             }
         }
     }

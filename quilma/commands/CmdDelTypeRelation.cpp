@@ -11,6 +11,8 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 
+#include <algorithm>
+
 using namespace DeletionSupport;
 
 namespace
@@ -81,9 +83,14 @@ int CmdDelTypeRelation::Execute()
     if (target != nullptr)
         m_targetIndex = TakeOut(target->GetRelations(), asRelation);
     m_modulePlaces.clear();
-    for (QLMBasicModule* module : {ModuleOf(relation), ModuleOf(source), ModuleOf(target)})
+    QLMBasicModule* const modules[] = {ModuleOf(relation), ModuleOf(source), ModuleOf(target)};
+    for (int m = 0; m < 3; ++m)
     {
-        const int index = module != nullptr ? TakeOut(module->GetTypeRelations(), relation) : -1;
+        QLMBasicModule* module = modules[m];
+        // A module named twice was searched once: the relation is listed there once.
+        if (module == nullptr || std::find(modules, modules + m, module) != modules + m)
+            continue;
+        const int index = TakeOut(module->GetTypeRelations(), relation);
         if (index >= 0)
             m_modulePlaces.emplace_back(module, index);
     }

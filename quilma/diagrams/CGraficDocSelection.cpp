@@ -14,6 +14,7 @@
 #include "quilma/kernel/PropertiesPorts.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace
 {
@@ -177,9 +178,12 @@ void CGraficDoc::SelectAll(IGraficView* view, CDC* dc)
 void CGraficDoc::SetSelection(const std::vector<CObiectGrafic*>& objects)
 {
     m_selection.clear();
+    // The diagram's objects looked up once for the whole list (undo gives
+    // back selections of every object).
+    const std::unordered_set<const CObiectGrafic*> present(m_objects.begin(), m_objects.end());
     for (CObiectGrafic* object : objects)
     {
-        if (object == nullptr || IndexOf(object) < 0)
+        if (object == nullptr || present.count(object) == 0)
             continue;
         object->Select();
         m_selection.push_back(object);

@@ -19,11 +19,13 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMProperty.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_SERIAL(QLMBasicModule, QLMModule, VERSIONABLE_SCHEMA | 37)
@@ -137,8 +139,26 @@ void QLMBasicModule::ForgetReferences(QLMProjectEntity* entity)
     QLMModule::ForgetReferences(entity);
     if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMType)))
         return;
-    for (int i = 0; i < m_classes.GetSize(); ++i)
-        m_classes[i]->ForgetType(static_cast<QLMType*>(entity));
+    auto* type = static_cast<QLMType*>(entity);
+    // Only the classes that hold a property of the type have something to
+    // forget: the type's users name them (a copy, since forgetting rebinds).
+    const std::vector<QLMProperty*> users = QLMProperty::TypedWith(type);
+    QLMProject* project = GetProject();
+    std::unordered_set<QLMClass*> seen;
+    for (QLMProperty* user : users)
+    {
+        QLMProjectEntity* owner = user->GetOwner();
+        for (int depth = 0; owner != nullptr && depth < 1000 && !owner->IsKindOf(RUNTIME_CLASS(QLMClass)); ++depth)
+            owner = owner->GetOwner();
+        if (owner == nullptr || owner->GetOwner() != this || !owner->IsKindOf(RUNTIME_CLASS(QLMClass)))
+            continue;
+        // A class this module still lists is registered; a deleted one kept for undo is not.
+        if (project == nullptr || owner->GetId() == 0 || project->GetEntity(owner->GetId()) != owner)
+            continue;
+        auto* cls = static_cast<QLMClass*>(owner);
+        if (seen.insert(cls).second)
+            cls->ForgetType(type);
+    }
     for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
         m_instantiatedClasses[i]->UndefineActualArgument(static_cast<QLMType*>(entity));
 }

@@ -572,13 +572,19 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
     if (m_idMap.Lookup(id, entity))
         UnindexType(entity);
     m_idMap.Remove(id);
-    // An identifier is listed once; newer ones sit at the end, where undo
-    // removes them, so the search stops at the first hit from the end.
-    for (int i = int(m_idList.GetSize()) - 1; i >= 0; --i)
+    // An identifier is listed once. Undo removes the newest, at the end; a
+    // deletion in the order of creation removes the oldest left, near the
+    // front: the search walks in from both ends at once.
+    for (int front = 0, back = int(m_idList.GetSize()) - 1; front <= back; ++front, --back)
     {
-        if (m_idList[i] == id)
+        if (m_idList[back] == id)
         {
-            m_idList.RemoveAt(i);
+            m_idList.RemoveAt(back);
+            break;
+        }
+        if (m_idList[front] == id)
+        {
+            m_idList.RemoveAt(front);
             break;
         }
     }

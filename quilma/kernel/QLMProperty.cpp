@@ -13,6 +13,8 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMType.h"
 
+#include <unordered_map>
+
 namespace
 {
 
@@ -128,6 +130,56 @@ QLMProperty::QLMProperty(const CString& name, const CString& description, QLMPro
 {
 }
 
+QLMProperty::~QLMProperty()
+{
+    BindType(nullptr);
+}
+
+namespace
+{
+// The properties typed with each type. An entry goes with its last user, so a
+// type freed while nothing names it leaves nothing behind. Never destroyed:
+// properties that outlive the program's static objects still leave it.
+std::unordered_map<const QLMType*, std::vector<QLMProperty*>>& UsersByType()
+{
+    static auto* users = new std::unordered_map<const QLMType*, std::vector<QLMProperty*>>;
+    return *users;
+}
+} // namespace
+
+const std::vector<QLMProperty*>& QLMProperty::TypedWith(const QLMType* type)
+{
+    static const std::vector<QLMProperty*> none;
+    auto found = UsersByType().find(type);
+    return found != UsersByType().end() ? found->second : none;
+}
+
+void QLMProperty::BindType(QLMType* type)
+{
+    if (m_type != nullptr)
+    {
+        // The last user takes the leaving one's slot.
+        auto found = UsersByType().find(m_type);
+        if (found != UsersByType().end() && m_listSlot < found->second.size())
+        {
+            std::vector<QLMProperty*>& users = found->second;
+            QLMProperty* last = users.back();
+            users[m_listSlot] = last;
+            last->m_listSlot = m_listSlot;
+            users.pop_back();
+            if (users.empty())
+                UsersByType().erase(found);
+        }
+    }
+    m_type = type;
+    if (type != nullptr)
+    {
+        std::vector<QLMProperty*>& users = UsersByType()[type];
+        m_listSlot = users.size();
+        users.push_back(this);
+    }
+}
+
 CString QLMProperty::GetClassName()
 {
     return "QLMProperty";
@@ -174,7 +226,7 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
     if (m_type->IsA("QLMSimpleClass") || m_type->IsA("QLMDummyType") || m_type->IsA("QLMStandardType"))
     {
         if (m_type == oldType)
-            m_type = newType;
+            BindType(newType);
         return;
     }
     if (!m_type->Involves(oldType))
@@ -182,7 +234,7 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
     if (m_type->IsA("QLMTemplateClass") && m_type->IsKindOf(RUNTIME_CLASS(QLMTemplateClass)))
     {
         if (QLMType* instantiation = InstantiationReplacing(static_cast<QLMTemplateClass*>(m_type), oldType, newType))
-            m_type = instantiation;
+            BindType(instantiation);
         return;
     }
     // An instantiated class: the project's instantiation with the argument
@@ -197,13 +249,13 @@ void QLMProperty::ReplaceType(QLMType* oldType, QLMType* newType)
         if (QLMInstantiatedClass* existing =
                 root != nullptr && instance != nullptr ? ExistingReplacement(root, instance, oldType, newType) : nullptr)
         {
-            m_type = existing;
+            BindType(existing);
             return;
         }
         if (auto* copy = dynamic_cast<QLMInstantiatedClass*>(m_type->Clone()))
         {
             copy->ReplaceActualArgument(oldType, newType);
-            m_type = copy;
+            BindType(copy);
         }
     }
 }
@@ -213,7 +265,7 @@ void QLMProperty::TypeDeleted(QLMType* type)
     if (type == nullptr || m_type != type)
         return;
     m_futureType = type->GetName();
-    m_type = GetUndefinedType();
+    BindType(GetUndefinedType());
 }
 
 void QLMProperty::CopyTo(QLMProjectEntity* other)
@@ -238,7 +290,7 @@ void QLMProperty::Serialize(CArchive& ar)
         ar << m_futureType;
         return;
     }
-    m_type = static_cast<QLMType*>(ar.ReadObject(RUNTIME_CLASS(QLMType)));
+    BindType(static_cast<QLMType*>(ar.ReadObject(RUNTIME_CLASS(QLMType))));
     WORD flag = 0;
     ar >> flag;
     m_isConst = flag != 0;

@@ -4,12 +4,15 @@
 
 #include "quilma/kernel/QLMProjectEntity.h"
 
+#include <vector>
+
 class QLMProperty : public QLMProjectEntity
 {
     DECLARE_SERIAL(QLMProperty)
 public:
     explicit QLMProperty(const CString& name = CString(), const CString& description = CString(),
                          QLMProjectEntity* owner = nullptr);
+    ~QLMProperty() override;
 
     CString GetClassName() override;
     _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
@@ -21,7 +24,7 @@ public:
 
     virtual void SetFutureType(const CString& name) { m_futureType = name; }
     virtual CString GetFutureType() { return m_futureType; }
-    virtual void SetType(QLMType* type) { m_type = type; }
+    virtual void SetType(QLMType* type) { BindType(type); }
     virtual QLMType* GetType() { return m_type; }
     // Simple classes, formal arguments and standard types are replaced where
     // they are the old type (template types are rebound with their classes).
@@ -30,6 +33,11 @@ public:
     virtual void TypeDeleted(QLMType* type);
     virtual void AttachTypeUses(QLMProjectEntity* /*user*/) {}
     virtual void DetachTypeUses(QLMProjectEntity* /*user*/) {}
+
+    // Every property (attribute, parameter, method, role ...) typed with the
+    // type, registered or not, in no fixed order. Kept as the properties'
+    // types change, so that a type's deletion visits its users, not the model.
+    static const std::vector<QLMProperty*>& TypedWith(const QLMType* type);
 
     BOOL IsPointer() const { return m_isPointer; }
     BOOL IsReference() const { return m_isReference; }
@@ -42,7 +50,13 @@ public:
     CString GetTypeText();
 
 private:
+    // Every change of the type goes through here: it moves the property from
+    // the old type's list of users to the new one's.
+    void BindType(QLMType* type);
+
     QLMType* m_type = nullptr;
+    // Where the list of its type's users holds this property.
+    std::size_t m_listSlot = 0;
     CString m_futureType;
     BOOL m_isPointer = FALSE;
     BOOL m_isReference = FALSE;

@@ -536,9 +536,49 @@ void QLMBasicModule::RemoveClass(QLMClass* cls)
     m_typeIndex.Removed(ModuleTypeIndex::Class, cls);
 }
 
+void QLMBasicModule::AddInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    m_instantiatedClasses.Add(cls);
+    InstantiationIndex& index = m_instantiationIndex;
+    if (!index.built)
+        return;
+    ++index.size;
+    if (cls != nullptr)
+        index.byTemplate[cls->GetTemplateClass()].push_back(cls);
+}
+
 void QLMBasicModule::RemoveInstantiatedClass(QLMInstantiatedClass* cls)
 {
+    const int before = m_instantiatedClasses.GetSize();
     OwnedList::RemoveEvery(m_instantiatedClasses, cls);
+    InstantiationIndex& index = m_instantiationIndex;
+    if (!index.built || cls == nullptr || index.generation != QLMInstantiatedClass::BindingGeneration())
+    {
+        index.built = false;
+        return;
+    }
+    auto filed = index.byTemplate.find(cls->GetTemplateClass());
+    if (filed != index.byTemplate.end())
+        filed->second.erase(std::remove(filed->second.begin(), filed->second.end(), cls), filed->second.end());
+    index.size -= before - m_instantiatedClasses.GetSize();
+}
+
+const std::vector<QLMInstantiatedClass*>* QLMBasicModule::InstantiationsOf(QLMTemplateClass* templateClass)
+{
+    InstantiationIndex& index = m_instantiationIndex;
+    if (!index.built || index.size != m_instantiatedClasses.GetSize() ||
+        index.generation != QLMInstantiatedClass::BindingGeneration())
+    {
+        index.byTemplate.clear();
+        for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+            if (m_instantiatedClasses[i] != nullptr)
+                index.byTemplate[m_instantiatedClasses[i]->GetTemplateClass()].push_back(m_instantiatedClasses[i]);
+        index.size = m_instantiatedClasses.GetSize();
+        index.generation = QLMInstantiatedClass::BindingGeneration();
+        index.built = true;
+    }
+    auto found = index.byTemplate.find(templateClass);
+    return found != index.byTemplate.end() ? &found->second : nullptr;
 }
 
 void QLMBasicModule::RemoveTypeRelation(QLMTypeRelation* relation)
@@ -621,11 +661,11 @@ QLMInstantiatedClass* QLMBasicModule::InstantiateTemplateRegistered(QLMTemplateC
 
 QLMInstantiatedClass* QLMBasicModule::FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments)
 {
-    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
+    const std::vector<QLMInstantiatedClass*>* bound = InstantiationsOf(templateClass);
+    if (bound == nullptr)
+        return nullptr;
+    for (QLMInstantiatedClass* candidate : *bound)
     {
-        QLMInstantiatedClass* candidate = m_instantiatedClasses[i];
-        if (candidate->GetTemplateClass() != templateClass)
-            continue;
         QLMTypeArray& actual = candidate->GetActualArguments();
         bool same = actual.GetSize() >= arguments.GetSize();
         for (int j = 0; same && j < int(arguments.GetSize()); ++j)

@@ -8,6 +8,9 @@
 #include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/ModuleTypeIndex.h"
 
+#include <unordered_map>
+#include <vector>
+
 class QLMGenericDerivation;
 class QLMTemplateClass;
 
@@ -70,7 +73,7 @@ public:
     {
         return m_instantiatedClasses;
     }
-    virtual void AddInstantiatedClass(QLMInstantiatedClass* cls) { m_instantiatedClasses.Add(cls); }
+    virtual void AddInstantiatedClass(QLMInstantiatedClass* cls);
     virtual void RemoveInstantiatedClass(QLMInstantiatedClass* cls);
     virtual void AddTypeRelation(QLMTypeRelation* relation) { m_typeRelations.Add(relation); }
     virtual void RemoveTypeRelation(QLMTypeRelation* relation);
@@ -143,6 +146,17 @@ private:
     CArray<QLMStandardType*, QLMStandardType*> m_standardTypes;
     CArray<QLMClass*, QLMClass*> m_classes;
     CArray<QLMInstantiatedClass*, QLMInstantiatedClass*> m_instantiatedClasses;
+    // The instantiations by template, in list order; built when first asked,
+    // afresh when the list's size is not the one filed or a binding changed.
+    struct InstantiationIndex
+    {
+        bool built = false;
+        int size = 0;
+        unsigned long long generation = 0;
+        std::unordered_map<QLMTemplateClass*, std::vector<QLMInstantiatedClass*>> byTemplate;
+    };
+    InstantiationIndex m_instantiationIndex;
+    const std::vector<QLMInstantiatedClass*>* InstantiationsOf(QLMTemplateClass* templateClass);
     CArray<QLMTypeRelation*, QLMTypeRelation*> m_typeRelations;
     CArray<QLMAssociationConstraint*, QLMAssociationConstraint*> m_associationConstraints;
     CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;

@@ -57,7 +57,13 @@ public:
     virtual int AddActualArgument(QLMType* type) { return int(m_actualArguments.Add(type)); }
     virtual void RemoveActualArgument(QLMType* type) { OwnedList::RemoveEvery(m_actualArguments, type); }
     virtual QLMTypeArray& GetActualArguments() { return m_actualArguments; }
-    virtual void SetTemplateClass(QLMTemplateClass* cls) { m_template = cls; }
+    virtual void SetTemplateClass(QLMTemplateClass* cls)
+    {
+        m_template = cls;
+        ++s_bindingGeneration;
+    }
+    // Grows whenever an instantiation is bound to another template.
+    static unsigned long long BindingGeneration() { return s_bindingGeneration; }
     virtual QLMTemplateClass* GetTemplateClass() { return m_template; }
     virtual QLMMemberArray& GetVisibleMemberList() { return m_visibleMembers; }
     // Arguments equal to the type become "Undefined".
@@ -103,6 +109,7 @@ private:
 
     QLMTypeArray m_actualArguments;
     QLMTemplateClass* m_template = nullptr;
+    static inline unsigned long long s_bindingGeneration = 0;
     QLMMemberArray m_visibleMembers;
     QLMMemberArray m_namedMembers;
 };

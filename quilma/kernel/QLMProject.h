@@ -7,6 +7,7 @@
 #include "framework/core/Collections.h"
 #include "quilma/kernel/IdTable.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/NamedListIndex.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <map>
@@ -25,8 +26,10 @@ class QLMLibraryCollector;
 class QLMProjectLib;
 class QLMInstantiatedClass;
 class QLMType;
+class QLMTemplateClass;
 
 using QLMProjectLibArray = CArray<QLMProjectLib*, QLMProjectLib*>;
+using QLMTypeArray = CArray<QLMType*, QLMType*>;
 
 class QLMProject : public QLMProjectEntity
 {
@@ -61,12 +64,26 @@ public:
     virtual QLMComposedModule* GetRootModule() { return m_rootModule; }
     virtual void SetSavedValue(int value) { m_savedValue = value; }
     virtual int GetSavedValue() { return m_savedValue; }
+    // The project libraries and dummy types by name go through indexes of
+    // the two lists (first of the name in list order; a new array the caller
+    // deletes of all of the name).
+    virtual void RemoveProjectLib(QLMProjectLib* lib);
+    virtual QLMProjectLib* FindProjectLibByName(const CString& name);
+    virtual QLMProjectLibArray* FindProjectLibsByName(const CString& name);
     virtual QLMProjectLibArray& GetProjectLibs() { return m_projectLibs; }
     virtual void SetValue1(int value) { m_value1 = value; }
     virtual int GetValue1() { return m_value1; }
     virtual void SetValue2(int value) { m_value2 = value; }
     virtual int GetValue2() { return m_value2; }
     virtual QLMDummyTypeArray& GetDummyTypeArray() { return m_dummyTypes; }
+    virtual QLMDummyType* FindDummyTypeByName(const CString& name);
+    virtual QLMDummyTypeArray* FindDummyTypesByName(const CString& name);
+    // The first instantiation of the template bound to exactly these leading
+    // arguments, in module-tree order (each module answers from its own
+    // index of instantiations by template), or null.
+    virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
+    // Every instantiation of the module tree computes its labels afresh.
+    virtual void RefreshInstantiations();
     // An entity registered here without an owner (a component class) that the
     // project frees when it goes, after its libraries.
     void AdoptEntity(QLMProjectEntity* entity) { m_adopted.Add(entity); }
@@ -107,8 +124,8 @@ public:
     QLMType* FindRegisteredType(const CString& name);
     // Keeps the index of types by name in step with a type's new name.
     void TypeRenamed(QLMType* type, const CString& oldName);
-    virtual void AddDummyType(QLMDummyType* type) { m_dummyTypes.Add(type); }
-    virtual void RemoveDummyType(QLMDummyType* type) { OwnedList::RemoveEvery(m_dummyTypes, type); }
+    virtual void AddDummyType(QLMDummyType* type);
+    virtual void RemoveDummyType(QLMDummyType* type);
 
     // ---- the identifier registry
     QLMKERNELID NewId();
@@ -179,7 +196,7 @@ public:
     // the reloaded one; its classes and types get reserved identifiers.
     void AddProjectLibrary(QLMProjectLib* lib, QLMKernelInterface* kernel, QLMProject* imported,
                            const CString& fileName);
-    void AddProjectLib(QLMProjectLib* lib) { m_projectLibs.Add(lib); }
+    void AddProjectLib(QLMProjectLib* lib);
     // Hands out every registered entity, in identifier-list order, and empties the registry.
     void TakeRegisteredEntities(QLMEntityArray& entities);
     // The browser item of each imported class or type, with its project library.
@@ -252,6 +269,8 @@ private:
     int m_value1 = 1;
     int m_value2 = 0;
     QLMDummyTypeArray m_dummyTypes;
+    NamedListIndex<QLMProjectLib> m_projectLibsByName;
+    NamedListIndex<QLMDummyType> m_dummyTypesByName;
     CArray<QLMProjectEntity*, QLMProjectEntity*> m_adopted;
     int m_serialCounter = 1;
     int m_highCounter = 2000000000;

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/NamedListIndex.h"
 #include "quilma/kernel/PerClassAnswer.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -279,6 +280,7 @@ void QLMProjectEntity::Serialize(CArchive& ar)
     DWORD id = 0;
     LONG flag = 0;
     ar >> m_name;
+    NamedListIndexNames::Changed();
     ar >> m_description;
     m_owner = ReadEntity(ar);
     ar >> id;
@@ -333,6 +335,7 @@ void QLMProjectEntity::AssignFrom(QLMProjectEntity& other)
     m_id = other.m_id;
     m_owner = other.m_owner;
     m_name = other.m_name;
+    NamedListIndexNames::Changed();
     m_description = other.m_description;
     m_libraryFlag = other.m_libraryFlag;
     m_hasProperties = other.m_hasProperties;

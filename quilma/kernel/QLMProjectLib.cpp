@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/NamedListIndex.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
@@ -43,6 +44,12 @@ BOOL QLMProjectLib::Attach(QLMKernelInterface* kernel)
 {
     m_kernel = kernel;
     return IsAttached();
+}
+
+void QLMProjectLib::SetName(const CString& name)
+{
+    QLMProjectEntity::SetName(name);
+    NamedListIndexNames::Changed();
 }
 
 BOOL QLMProjectLib::Rename(const CString& name)

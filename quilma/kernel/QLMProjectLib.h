@@ -20,6 +20,8 @@ public:
     // Sets the name and lists the entity under the browser's "Libraries"
     // item (made when missing); FALSE without a tree.
     BOOL Rename(const CString& name) override;
+    // The project finds its libraries by name through an index told of this.
+    void SetName(const CString& name) override;
     QLMProject* GetProject() override { return m_importedProject; }
     bool FindsProjectByOwners() const override { return false; }
     void Serialize(CArchive& ar) override;

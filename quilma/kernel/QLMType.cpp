@@ -33,6 +33,7 @@ void QLMType::SetName(const CString& name)
 {
     const CString old = GetName();
     QLMDiagramEntity::SetName(name);
+    NamedListIndexNames::Changed();
     if (old == name)
         return;
     ModuleTypeIndex::Renamed(this);

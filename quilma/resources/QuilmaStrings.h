@@ -6,6 +6,7 @@
 enum : UINT
 {
     IDS_MISSING_COMPONENT = 116, // "Quilma could not find the required component %s.\nPlease install it."
+    IDS_LIBRARY_IN_USE = 61235,  // "Active project is using the library"
     IDS_OLE_INIT_FAILED = 61237,
     IDS_FACTORY_REGISTRATION_FAILED = 61238,
 };

@@ -5,9 +5,18 @@
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+#include "quilma/shell/CQuilmaApp.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CProjectBar, CControlBar)
 
@@ -116,6 +125,14 @@ BOOL CProjectBar::DeleteSelectedElement()
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (frame == nullptr)
         return TRUE;
+    if (IsKindOfClassName(entity, "QLMClassDiagram") || IsKindOfClassName(entity, "QLMModuleDiagram"))
+    {
+        DeleteDiagram(entity);
+        return TRUE;
+    }
+    // States, object scenarios and use-case modules take their own steps
+    // here once the model has them (their diagrams close with them).
+
     // The diagram's own Delete on the symbol that shows the entity, as the
     // mouse would select it; an entity no open diagram shows stays.
     auto* view = dynamic_cast<CGraficView*>(frame->FindSymbolView(id));
@@ -129,4 +146,67 @@ BOOL CProjectBar::DeleteSelectedElement()
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
     view->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
     return TRUE;
+}
+
+namespace
+{
+
+// Selects everything the view's diagram shows and deletes it as the
+// diagram's Delete would; TRUE when the deletion was done.
+BOOL DeleteAllIn(CGraficView* view)
+{
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    if (document == nullptr)
+        return FALSE;
+    CClientDC dc(view);
+    view->OnPrepareDC(&dc);
+    document->SelectAll(view, &dc);
+    return document->DeleteSelection(view, &dc);
+}
+
+} // namespace
+
+void CProjectBar::DeleteDiagram(QLMProjectEntity* diagram)
+{
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    QLMProjectEntity* module = diagram->GetOwner();
+    if (app == nullptr || module == nullptr)
+        return;
+    // A diagram that is not open has nothing to delete through.
+    auto* view = dynamic_cast<CGraficView*>(app->FindDiagramView(module->GetId()));
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    if (document == nullptr || !DeleteAllIn(view))
+        return;
+    const QLMKERNELID element = document->GetElementId();
+    std::vector<CGraficDoc*> children;
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+        if (open != document && open->GetParentElementId() == element)
+            children.push_back(open);
+    std::vector<CGraficDoc*> closing;
+    for (CGraficDoc* child : children)
+    {
+        POSITION position = child->GetFirstViewPosition();
+        auto* childView = position != nullptr ? dynamic_cast<CGraficView*>(child->GetNextView(position)) : nullptr;
+        if (childView != nullptr && DeleteAllIn(childView))
+            closing.push_back(child);
+    }
+    // The deletions just made name the documents about to close: the
+    // history goes before they do, so no undo reaches a closed diagram.
+    app->GetCommandManager().Clear();
+    for (CGraficDoc* child : closing)
+    {
+        app->RemoveDiskFile(child->GetElementId());
+        child->OnCloseDocument();
+    }
+    document->OnCloseDocument();
+    if (auto* owner = dynamic_cast<QLMModule*>(module))
+        owner->ReleaseContents();
+    app->RemoveDiskFile(module->GetId());
+    app->GetPropertiesObject().Refresh(nullptr);
+    const QLMKERNELID id = diagram->GetId();
+    if (auto* classDiagram = dynamic_cast<QLMClassDiagram*>(diagram))
+        classDiagram->UnregisterDiagramEntity();
+    else if (auto* moduleDiagram = dynamic_cast<QLMModuleDiagram*>(diagram))
+        moduleDiagram->UnregisterDiagramEntity();
+    m_modelTree.GetAdapter().Delete(id);
 }

@@ -12,6 +12,8 @@
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/properties/ui/QLMPropertySheet.h"
 
+class QLMProjectEntity;
+
 class CProjectBar : public CControlBar
 {
     DECLARE_DYNAMIC(CProjectBar)
@@ -52,6 +54,9 @@ public:
 
 private:
     CSize DockedSize(BOOL bHorz) const;
+    // Empties the open diagram and the open diagrams below it, closes them
+    // and lets the diagram entity go; nothing when its diagram is not open.
+    void DeleteDiagram(QLMProjectEntity* diagram);
 
     CProjectFiles m_files;
     CProjectList m_modelTree;

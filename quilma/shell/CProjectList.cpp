@@ -4,20 +4,30 @@
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
+#include "framework/ui/WindowFromPoint.h"
+#include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DesignPatternsManager.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/QuilmaStrings.h"
+#include "quilma/resources/ui/QuilmaCursors.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CQuilmaApp.h"
@@ -39,6 +49,9 @@ BEGIN_MESSAGE_MAP(CProjectList, CFindList)
     ON_COMMAND(ID_BROWSER_FIND, OnBrowserFind)
     ON_COMMAND(ID_BROWSER_REFRESH, OnRefresh)
     ON_COMMAND(ID_BROWSER_OPEN_DIAGRAM, OnOpenDiagram)
+    ON_COMMAND(ID_LIBRARY_OPEN_GRAPHICS, OnLibraryOpenGraphics)
+    ON_COMMAND(ID_LIBRARY_CLOSE_GRAPHICS, OnLibraryCloseGraphics)
+    ON_COMMAND(ID_LIBRARY_CLOSE, OnLibraryClose)
 END_MESSAGE_MAP()
 
 const UINT CProjectList::kImageBitmaps[34] = {128, 130, 207, 208, 205, 222, 210, 211, 213, 214, 215, 216,
@@ -58,6 +71,48 @@ QLMKernelInterface* Kernel()
 CMainFrame* MainFrame()
 {
     return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+LibraryManager* Libraries()
+{
+    QLMKernelInterface* kernel = Kernel();
+    return kernel != nullptr ? dynamic_cast<LibraryManager*>(kernel->GetLibraryManager()) : nullptr;
+}
+
+constexpr UINT kDropCursor = 30985;
+constexpr UINT kRefusalCursor = 243;
+
+// The class kinds a class diagram places.
+bool IsDraggableClass(QLMProjectEntity* entity)
+{
+    const CString kind = entity->GetClassName();
+    return kind == "QLMSimpleClass" || kind == "QLMTemplateClass" || kind == "QLMInstantiatedClass" ||
+           kind == "QLMAppFrameworkClass";
+}
+
+// Whether the entity's owner module, or a module enclosing it, holds the
+// predefined placeholder type.
+bool InUndefinedModule(QLMProjectEntity* entity)
+{
+    QLMProject* project = Kernel()->GetProject();
+    QLMType* undefined = project != nullptr ? project->GetUndefinedType() : nullptr;
+    QLMProjectEntity* holder = undefined != nullptr ? undefined->GetOwner() : nullptr;
+    if (holder == nullptr)
+        return false;
+    for (QLMProjectEntity* owner = entity->GetOwner(); dynamic_cast<QLMModule*>(owner) != nullptr;
+         owner = owner->GetOwner())
+        if (owner == holder)
+            return true;
+    return false;
+}
+
+// The class-diagram view under the point of the screen, or null.
+CClassDiagView* ClassViewAt(CPoint screen)
+{
+    for (CWnd* window = AfxWindowFromPoint(screen); window != nullptr; window = window->GetParent())
+        if (auto* view = dynamic_cast<CClassDiagView*>(window))
+            return view;
+    return nullptr;
 }
 
 bool IsDiagramEntity(QLMProjectEntity* entity)
@@ -124,6 +179,122 @@ QLMProjectEntity* CProjectList::SelectedEntity() const
 
 // ---- mouse and keys
 
+void CProjectList::ShowCursor(UINT cursorId)
+{
+    AfxSetCursorTarget(this);
+    SetCursor(QlmLoadCursor(cursorId));
+    AfxSetCursorTarget(nullptr);
+}
+
+void CProjectList::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CFindList::OnLButtonDown(nFlags, point);
+    m_mouseDown = point;
+    m_dragged = 0;
+    m_dropAllowed = FALSE;
+    HTREEITEM item = HitTest(point);
+    if (item == nullptr)
+        return;
+    SelectItem(item);
+    // The tree keeps the mouse while the button is held, so the moves and
+    // the release over other windows come here.
+    m_dragged = QLMKERNELID(GetItemData(item));
+    QLMProjectEntity* entity = GetItemEntity(item);
+    m_dropAllowed = entity != nullptr && IsDraggableClass(entity) && !InUndefinedModule(entity);
+}
+
+void CProjectList::OnMouseMove(UINT nFlags, CPoint point)
+{
+    QLMProjectEntity* entity = m_dragged != 0 && (nFlags & MK_LBUTTON) != 0 ? Kernel()->GetEntity(m_dragged) : nullptr;
+    if (entity != nullptr)
+    {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        CClassDiagView* view = ClassViewAt(screen);
+        CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+        auto* diagramModule = document != nullptr ? dynamic_cast<QLMModule*>(Kernel()->GetEntity(document->GetElementId())) : nullptr;
+        // A member is seen through its class's module.
+        QLMProjectEntity* ownerEntity = entity->GetOwner();
+        while (ownerEntity != nullptr && dynamic_cast<QLMModule*>(ownerEntity) == nullptr)
+            ownerEntity = ownerEntity->GetOwner();
+        auto* owner = static_cast<QLMModule*>(ownerEntity);
+        if (diagramModule != nullptr)
+        {
+            if (owner != nullptr && ModuleVisibility::CanSee(diagramModule, owner))
+            {
+                ShowCursor(kDropCursor);
+                m_dropAllowed = TRUE;
+            }
+            else
+            {
+                ShowCursor(kRefusalCursor);
+                // Said once per drag, not on every move.
+                if (m_dropAllowed)
+                {
+                    if (ICommandOutput* output = GetCommandPorts().output)
+                    {
+                        output->ShowOutputBar();
+                        output->AddInformation("Module " + diagramModule->GetName() + " is not visible from " +
+                                                   (entity->GetOwner() != nullptr ? entity->GetOwner()->GetName()
+                                                                                  : CString()),
+                                               1, 1);
+                    }
+                }
+                m_dropAllowed = FALSE;
+            }
+        }
+        else if (point != m_mouseDown)
+            ShowCursor(kRefusalCursor);
+    }
+    CFindList::OnMouseMove(nFlags, point);
+}
+
+void CProjectList::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_dragged != 0)
+    {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        CClassDiagView* view = m_dropAllowed ? ClassViewAt(screen) : nullptr;
+        CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+        if (document != nullptr && PrepareDrop(document->GetElementId()))
+            view->PlaceClassEntity(m_dragged, screen);
+        m_dragged = 0;
+        m_dropAllowed = FALSE;
+    }
+    CFindList::OnLButtonUp(nFlags, point);
+}
+
+BOOL CProjectList::PrepareDrop(QLMKERNELID diagramModule)
+{
+    // A diagram of a loaded library takes the entity as it is.
+    if (GetLibraryNumber(diagramModule) != 0)
+        return TRUE;
+    QLMKernelInterface* kernel = Kernel();
+    QLMProject* project = kernel->GetProject();
+    const BOOL toCollector = project != nullptr && project->IsLibraryCollectorId(diagramModule);
+    const WORD libraryNumber = GetLibraryNumber(m_dragged);
+    LibraryManager* libraries = libraryNumber != 0 ? Libraries() : nullptr;
+    const int position = libraries != nullptr ? libraries->FindById(libraryNumber) : -1;
+    Library* library = position >= 0 ? libraries->GetAt(position) : nullptr;
+    if (library == nullptr)
+        return !toCollector;
+    // A library class goes into the project's collector of its library
+    // first; dropped onto a collector's own diagram it is only imported.
+    QLMLibraryCollector* collector = project->FindLibraryCollector(libraryNumber);
+    const bool ownCollector = toCollector && collector != nullptr && collector->GetId() == diagramModule;
+    if (!toCollector || ownCollector)
+    {
+        Project context(CString{});
+        context.Attach(kernel);
+        const QLMKERNELID imported = library->DelegateClass(m_dragged, &context, TRUE);
+        context.Detach();
+        if (imported != 0)
+            m_dragged = imported;
+    }
+    return !toCollector;
+}
+
 void CProjectList::OnLButtonDblClk(UINT, CPoint)
 {
     // No default processing: a double click never expands or collapses.
@@ -168,6 +339,13 @@ void CProjectList::OnRButtonDown(UINT, CPoint point)
     CMenu* sub = menu.GetSubMenu(popup);
     if (sub == nullptr)
         return;
+    if (popup == kLibraryPopup)
+    {
+        // Only the graphics command that applies is offered.
+        Library* library = SelectedLibrary();
+        const bool open = library != nullptr && library->GetDocuments().GetSize() > 0;
+        sub->RemoveMenu(open ? ID_LIBRARY_OPEN_GRAPHICS : ID_LIBRARY_CLOSE_GRAPHICS, MF_BYCOMMAND);
+    }
     CPoint screen = point;
     ClientToScreen(&screen);
     sub->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
@@ -340,4 +518,79 @@ void CProjectList::OnRefresh()
         libraries->RebuildTree();
     if (path.GetSize() > 0)
         kernel->SelectTreePath(path);
+}
+
+// ---- library commands
+
+Library* CProjectList::SelectedLibrary() const
+{
+    const QLMKERNELID id = GetSelectedId();
+    LibraryManager* libraries = Libraries();
+    if (id == 0 || libraries == nullptr || GetLibraryNumber(id) == 0)
+        return nullptr;
+    const int position = libraries->FindById(GetLibraryNumber(id));
+    return position >= 0 ? libraries->GetAt(position) : nullptr;
+}
+
+void CProjectList::OnLibraryOpenGraphics()
+{
+    Library* library = SelectedLibrary();
+    ASSERT(library != nullptr);
+    if (library == nullptr)
+        return;
+    library->OpenDocuments();
+    library->RenumberDocuments();
+    library->SetDocumentsReadOnly();
+}
+
+void CProjectList::OnLibraryCloseGraphics()
+{
+    Library* library = SelectedLibrary();
+    ASSERT(library != nullptr);
+    if (library == nullptr || library->GetName() == "DesignPatterns")
+        return;
+    if (auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp()))
+    {
+        CPropertiesObject& properties = app->GetPropertiesObject();
+        properties.SetCurrentObject(nullptr);
+        properties.UpdateNow();
+    }
+    library->CloseDocuments();
+}
+
+void CProjectList::OnLibraryClose()
+{
+    ASSERT(GetSelectedItem() != nullptr);
+    Library* library = SelectedLibrary();
+    LibraryManager* libraries = Libraries();
+    ASSERT(library != nullptr);
+    if (library == nullptr || libraries == nullptr)
+        return;
+    QLMProjectEntity* entity = SelectedEntity();
+    ASSERT(entity != nullptr && entity->IsA("QLMProject"));
+    if (entity == nullptr || !entity->IsA("QLMProject"))
+        return;
+    if (entity->GetName() == "DesignPatterns")
+    {
+        if (Library* patterns = FindDesignPatternsModule())
+            libraries->CloseLibrary(patterns->GetLibraryNumber());
+        return;
+    }
+    QLMKernelInterface* kernel = Kernel();
+    QLMProject* open = kernel->GetProject();
+    const WORD number = library->GetLibraryNumber();
+    if (open != nullptr && open->IsLibraryLinked(number))
+    {
+        CString message;
+        message.LoadString(IDS_LIBRARY_IN_USE);
+        AfxMessageBox(message);
+        return;
+    }
+    // The open project lets go of the library's collector and document
+    // through a context lent the kernel's project for the moment.
+    Project context(CString{});
+    context.Attach(kernel);
+    context.RemoveLibrary(library);
+    context.Detach();
+    libraries->CloseLibrary(number);
 }

@@ -10,6 +10,7 @@
 #include "quilma/shell/CFindList.h"
 
 class CCmdUI;
+class Library;
 class QLMProjectEntity;
 
 class CProjectList : public CFindList
@@ -47,7 +48,15 @@ public:
     void OnClients();
     void OnBrowserOptions();
     void OnBrowserFind();
+    // The library commands on a loaded library's project item.
+    void OnLibraryOpenGraphics();
+    void OnLibraryCloseGraphics();
+    void OnLibraryClose();
 
+    // Dragging a class from the tree onto a class diagram places it there.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -65,8 +74,20 @@ private:
     // The entity the popup's commands act on: the selected item's.
     QLMProjectEntity* SelectedEntity() const;
     void OpenCode(BOOL header);
+    // The loaded library whose project item is selected, or null.
+    Library* SelectedLibrary() const;
+
+    // Shows a cursor of the program's over the tree.
+    void ShowCursor(UINT cursorId);
+    // Imports a library class into the project's collector of its library
+    // when the drop asks for it; FALSE when the drop is skipped.
+    BOOL PrepareDrop(QLMKERNELID diagramModule);
 
     ModelTreeAdapter m_adapter;
     CImageList m_images;
     CPoint m_mouseDown;
+    // The entity pressed with the left button (0: no drag), and whether
+    // releasing it over a class diagram drops it.
+    QLMKERNELID m_dragged = 0;
+    BOOL m_dropAllowed = FALSE;
 };

@@ -40,6 +40,26 @@ constexpr Picture kUse = {
     "...........X.XXX", "..........X...XX", "...............X", "........X.......",
     ".......X........", "................", ".....X..........", "....X...........",
 };
+// The refusal: a ring crossed out.
+constexpr Picture kNo = {
+    ".....XXXXX......", "...XXoooooXX....", "..XoooXXXoooX...", ".XooXX...XXooX..",
+    ".XoXX.....XooX..", "XooX.....XoXooX.", "XoX.....XoX.XoX.", "XoX....XoX..XoX.",
+    "XoX...XoX...XoX.", "XoX..XoX...XXoX.", "XooXXoX....XooX.", ".XooXX....XXoX..",
+    ".XooXX...XXooX..", "..XoooXXXoooX...", "...XXoooooXX....", ".....XXXXX......",
+};
+constexpr Picture kNothing = {
+    "................", "................", "................", "................",
+    "................", "................", "................", "................",
+    "................", "................", "................", "................",
+    "................", "................", "................", "................",
+};
+// A class box with its name and member compartments.
+constexpr Picture kClass = {
+    "................", "................", "................", "................",
+    "................", "................", "................", "......XXXXXXXXXX",
+    "......XooooooooX", "......XXXXXXXXXX", "......XooooooooX", "......XooooooooX",
+    "......XXXXXXXXXX", "......XooooooooX", "......XooooooooX", "......XXXXXXXXXX",
+};
 
 struct Drawn
 {
@@ -52,6 +72,7 @@ struct Drawn
 constexpr Drawn kDrawn[] = {
     {1330, &kCross, &kModule, 4, 4},  {1336, &kCross, &kComposed, 4, 4}, {1327, &kCross, &kUse, 4, 4},
     {1331, &kArrow, &kModule, 0, 0},  {1337, &kArrow, &kComposed, 0, 0}, {1329, &kArrow, &kUse, 0, 0},
+    {243, &kNo, &kNothing, 7, 7},     {30985, &kArrow, &kClass, 0, 0},
 };
 
 HCURSOR Make(const Drawn& drawn)

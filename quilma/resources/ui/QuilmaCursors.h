@@ -3,7 +3,9 @@
 // the tools 1330 (simple module), 1336 (composed module) and 1327 (use
 // relation), a cross with the tool's symbol; and the drag cursors 1331
 // (simple module), 1337 (composed module) and 1329 (use line), an arrow with
-// the symbol.
+// the symbol. Dragging from the model tree: 30985 (an arrow with a class
+// box) over a class diagram that takes the class, 243 (a crossed-out ring)
+// where it cannot go.
 
 #include "framework/ui/UiTypes.h"
 

@@ -4,19 +4,26 @@
 
 #include "AppTestSupport.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/Cursors.h"
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/Library.h"
+#include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/resources/ui/QuilmaCursors.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CProjectList.h"
@@ -364,4 +371,255 @@ TEST_F(ModelTree, SelectInBrowserFromTheClassPopupShowsTheTreeWithTheClassSelect
     EXPECT_EQ(bar->GetSheet().GetCurSel(), CProjectBar::kModelTreePage);
     ASSERT_NE(ItemOf(cls), nullptr);
     EXPECT_EQ(Tree().GetSelectedItem(), ItemOf(cls));
+}
+
+namespace
+{
+
+// The loaded libraries' project items, below the "Libraries" item.
+class LibraryItems : public ModelTree
+{
+protected:
+    HTREEITEM LibrariesItem()
+    {
+        for (HTREEITEM item = Tree().GetRootItem(); item != nullptr; item = Tree().GetNextSiblingItem(item))
+            if (Tree().GetItemText(item) == "Libraries")
+                return item;
+        return nullptr;
+    }
+    LibraryManager* Manager() { return dynamic_cast<LibraryManager*>(Kernel().GetLibraryManager()); }
+    Library* LibraryOf(HTREEITEM item)
+    {
+        const int position = Manager()->FindById(GetLibraryNumber(QLMKERNELID(Tree().GetItemData(item))));
+        return position >= 0 ? Manager()->GetAt(position) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryItems, TheLibraryPopupOffersTheGraphicsCommandThatAppliesAndKeepsALinkedLibrary)
+{
+    HTREEITEM libraries = LibrariesItem();
+    ASSERT_NE(libraries, nullptr);
+    Tree().Expand(libraries, TVE_EXPAND);
+    HTREEITEM item = Tree().GetChildItem(libraries);
+    ASSERT_NE(item, nullptr);
+    Library* library = LibraryOf(item);
+    ASSERT_NE(library, nullptr);
+    const WORD number = library->GetLibraryNumber();
+    // The predefined types come with their diagrams open.
+    ASSERT_GT(library->GetDocuments().GetSize(), 0);
+
+    struct Step
+    {
+        UINT command;
+        std::vector<std::string> offered;
+        bool graphicsOpen;
+    };
+    // Each right click offers exactly one of the two graphics commands.
+    for (const Step& step : {Step{ID_LIBRARY_CLOSE_GRAPHICS, {"Close &Graphics", "&Close Library"}, false},
+                             Step{ID_LIBRARY_OPEN_GRAPHICS, {"Open &Graphics", "&Close Library"}, true},
+                             Step{ID_LIBRARY_CLOSE_GRAPHICS, {"Close &Graphics", "&Close Library"}, false},
+                             Step{ID_LIBRARY_OPEN_GRAPHICS, {"Open &Graphics", "&Close Library"}, true}})
+    {
+        Popup(item, 0);
+        EXPECT_EQ(offered, step.offered);
+        Popup(item, step.command);
+        EXPECT_EQ(library->GetDocuments().GetSize() > 0, step.graphicsOpen) << step.command;
+    }
+    // The library's documents carry its number and are read-only.
+    for (int i = 0; i < library->GetDocuments().GetSize(); ++i)
+    {
+        CGraficDoc* document = library->GetDocuments()[i];
+        EXPECT_EQ(GetLibraryNumber(document->GetElementId()), number);
+        EXPECT_TRUE(document->IsReadOnly());
+    }
+
+    // The open project links the predefined types: the library stays.
+    hook.messageBoxes.clear();
+    Popup(item, ID_LIBRARY_CLOSE);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Active project is using the library"}));
+    EXPECT_GE(Manager()->FindById(number), 0);
+    EXPECT_EQ(ItemOf(library->GetProjectEntity()->GetId()), item);
+}
+
+TEST_F(LibraryItems, CloseLibraryOnLibrariesTheProjectDoesNotUseClosesThemAndTheirItems)
+{
+    // A library of the user's: the project saved, then opened beside itself.
+    chosenPaths = {(dir / "Saved").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Saved" / "Saved.prj"));
+    Library* saved = Manager()->OpenLibrary((dir / "Saved" / "Saved.prj").string().c_str(), 0);
+    ASSERT_NE(saved, nullptr);
+    Library* patterns = FindDesignPatternsModule();
+    ASSERT_NE(patterns, nullptr);
+    Tree().Expand(LibrariesItem(), TVE_EXPAND);
+
+    // The patterns close through their own lookup; the user's library is
+    // taken out of the project first.
+    for (Library* closing : {saved, patterns})
+    {
+        const WORD number = closing->GetLibraryNumber();
+        const QLMKERNELID id = closing->GetProjectEntity()->GetId();
+        ASSERT_NE(ItemOf(id), nullptr);
+        hook.messageBoxes.clear();
+        Popup(ItemOf(id), ID_LIBRARY_CLOSE);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_LT(Manager()->FindById(number), 0);
+        EXPECT_EQ(ItemOf(id), nullptr);
+    }
+    EXPECT_EQ(FindDesignPatternsModule(), nullptr);
+    // The predefined types stay listed.
+    EXPECT_NE(LibrariesItem(), nullptr);
+}
+
+TEST_F(ModelTree, DeleteOnTheItemOfAnOpenClassDiagramEmptiesAndClosesItAndOnAClosedOneDoesNothing)
+{
+    CClassDiagDoc* document = OpenDiagram();
+    ASSERT_NE(document, nullptr);
+    ClickTool(ID_TOOL_CLASS);
+    ClickView(CPoint(150, 150));
+    ASSERT_EQ(document->GetObjectArray().size(), 1u);
+    const QLMKERNELID cls = document->GetObjectArray().front()->GetEntityId();
+    auto* basic = dynamic_cast<QLMBasicModule*>(Kernel().GetEntity(module));
+    ASSERT_NE(basic, nullptr);
+    const QLMKERNELID diagram = basic->RegisterDiagramEntity();
+    ASSERT_NE(diagram, 0u);
+    ASSERT_NE(ItemOf(diagram), nullptr);
+
+    // A second module whose diagram was opened and closed again.
+    const QLMKERNELID other = Kernel().AddTopModule(0);
+    Rename(other, "B");
+    const QLMKERNELID kept = Kernel().AddClass(other, 0, "Kept");
+    const QLMKERNELID keptDiagram = dynamic_cast<QLMBasicModule*>(Kernel().GetEntity(other))->RegisterDiagramEntity();
+    ASSERT_NE(ItemOf(keptDiagram), nullptr);
+    Tree().Expand(ItemOf(other), TVE_EXPAND);
+    Click(ItemOf(keptDiagram));
+    QTest::keyClick(Tree().GetWidget(), Qt::Key_Delete);
+    AfxPumpMessages();
+    EXPECT_NE(Kernel().GetEntity(kept), nullptr);
+    EXPECT_NE(ItemOf(keptDiagram), nullptr);
+
+    // The open one: its classes go as the diagram's Delete takes them, the
+    // diagram closes and its entity and item go; the module stays.
+    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
+    Tree().Expand(ItemOf(module), TVE_EXPAND);
+    Click(ItemOf(diagram));
+    ASSERT_EQ(Tree().GetSelectedItem(), ItemOf(diagram));
+    QTest::keyClick(Tree().GetWidget(), Qt::Key_Delete);
+    AfxPumpMessages();
+    EXPECT_EQ(Kernel().GetEntity(cls), nullptr);
+    EXPECT_EQ(Kernel().GetEntity(diagram), nullptr);
+    EXPECT_EQ(ItemOf(diagram), nullptr);
+    EXPECT_EQ(app->FindDiagramView(module), nullptr);
+    EXPECT_NE(Kernel().GetEntity(module), nullptr);
+    // No undo can reach the closed diagram.
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), 0);
+}
+
+namespace
+{
+
+// Dragging items of the tree onto the class diagram of module "A".
+class TreeDrag : public ModelTree
+{
+protected:
+    void SetUp() override
+    {
+        ModelTree::SetUp();
+        document = OpenDiagram();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(view, nullptr);
+    }
+    QWidget* Surface()
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    // Presses the item, moves twice over the diagram and releases there;
+    // the cursor shown over the diagram is kept.
+    void Drag(HTREEITEM item)
+    {
+        const QPoint over = Viewport()->mapFromGlobal(Surface()->mapToGlobal(QPoint(220, 180)));
+        QTest::mousePress(Viewport(), Qt::LeftButton, {}, ItemPoint(item));
+        QTest::mouseMove(Viewport(), over - QPoint(10, 0));
+        QTest::mouseMove(Viewport(), over);
+        cursor = GetCursor();
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, over);
+        AfxPumpMessages();
+    }
+    size_t SymbolsOf(QLMKERNELID id)
+    {
+        size_t count = 0;
+        for (CObiectGrafic* object : document->GetObjectArray())
+            count += object->GetEntityId() == id ? 1 : 0;
+        return count;
+    }
+    std::vector<std::string> OutputLines()
+    {
+        std::vector<std::string> lines;
+        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return lines;
+    }
+
+    CClassDiagDoc* document = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
+} // namespace
+
+TEST_F(TreeDrag, AClassIsPlacedWhereItsModuleIsSeenAndRefusedOnceWhereItIsNot)
+{
+    const QLMKERNELID seenModule = Kernel().AddTopModule(0);
+    Rename(seenModule, "B");
+    const QLMKERNELID hiddenModule = Kernel().AddTopModule(0);
+    Rename(hiddenModule, "C");
+    dynamic_cast<QLMModule*>(Kernel().GetEntity(hiddenModule))->SetVisibility(0);
+    const QLMKERNELID seen = Kernel().AddClass(seenModule, 0, "Seen");
+    const QLMKERNELID attribute = Kernel().AddAttributeTyped("count", "int", seen);
+    const QLMKERNELID hidden = Kernel().AddClass(hiddenModule, 0, "Hidden");
+    const QLMKERNELID own = Kernel().AddClass(module, 0, "Own");
+    for (QLMKERNELID parent : {module, seenModule, hiddenModule, seen})
+        Tree().Expand(ItemOf(parent), TVE_EXPAND);
+
+    struct Row
+    {
+        const char* what;
+        QLMKERNELID id;
+        UINT cursorId;
+        size_t symbols;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"a class of a module the diagram sees", seen, 30985, 1, {}},
+        {"a class of the diagram's own module", own, 30985, 1, {}},
+        // The view places classes only.
+        {"an attribute", attribute, 30985, 0, {}},
+        // Written once for the whole drag, not on each move.
+        {"a class of a hidden module", hidden, 243, 0, {"Module A is not visible from C"}},
+    };
+    for (const Row& row : rows)
+    {
+        const std::vector<std::string> before = OutputLines();
+        const size_t symbolsBefore = SymbolsOf(row.id);
+        Drag(ItemOf(row.id));
+        EXPECT_EQ(cursor, QlmLoadCursor(row.cursorId)) << row.what;
+        EXPECT_EQ(SymbolsOf(row.id), symbolsBefore + row.symbols) << row.what;
+        const std::vector<std::string> after = OutputLines();
+        ASSERT_GE(after.size(), before.size());
+        std::vector<std::string> added(after.begin() + std::ptrdiff_t(before.size()), after.end());
+        EXPECT_EQ(added.size(), row.lines.size()) << row.what;
+        for (size_t i = 0; i < added.size() && i < row.lines.size(); ++i)
+            EXPECT_NE(added[i].find(row.lines[i]), std::string::npos) << row.what << ": " << added[i];
+    }
+    // A drop into the tree itself places nothing anywhere.
+    const size_t symbols = document->GetObjectArray().size();
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, ItemPoint(ItemOf(own)));
+    QTest::mouseMove(Viewport(), ItemPoint(ItemOf(seen)));
+    EXPECT_EQ(GetCursor(), QlmLoadCursor(243));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, ItemPoint(ItemOf(seen)));
+    AfxPumpMessages();
+    EXPECT_EQ(document->GetObjectArray().size(), symbols);
 }

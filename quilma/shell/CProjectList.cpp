@@ -8,9 +8,12 @@
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/CDlgClassHierarchy.h"
+#include "quilma/dialogs/CDlgFindEntity.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/EntityPath.h"
 #include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
@@ -35,6 +38,10 @@ BEGIN_MESSAGE_MAP(CProjectList, CFindList)
     ON_UPDATE_COMMAND_UI(ID_SYMBOL_PROPERTIES, OnUpdateProperties)
     ON_COMMAND(ID_BROWSER_CLIENTS, OnClients)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_CLIENTS, OnUpdateTypeCommand)
+    ON_COMMAND(ID_BROWSER_BASE_CLASSES, OnBaseClasses)
+    ON_UPDATE_COMMAND_UI(ID_BROWSER_BASE_CLASSES, OnUpdateTypeCommand)
+    ON_COMMAND(ID_BROWSER_DERIVED_CLASSES, OnDerivedClasses)
+    ON_UPDATE_COMMAND_UI(ID_BROWSER_DERIVED_CLASSES, OnUpdateTypeCommand)
     ON_COMMAND(ID_BROWSER_OPTIONS, OnBrowserOptions)
     ON_COMMAND(ID_BROWSER_FIND, OnBrowserFind)
     ON_COMMAND(ID_BROWSER_REFRESH, OnRefresh)
@@ -280,6 +287,18 @@ void CProjectList::OnUpdateTypeCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(dynamic_cast<QLMType*>(SelectedEntity()) != nullptr);
 }
 
+void CProjectList::OnBaseClasses()
+{
+    if (QLMProjectEntity* entity = SelectedEntity())
+        CDlgClassHierarchy::Open(entity->GetId(), TRUE, AfxGetMainWnd());
+}
+
+void CProjectList::OnDerivedClasses()
+{
+    if (QLMProjectEntity* entity = SelectedEntity())
+        CDlgClassHierarchy::Open(entity->GetId(), FALSE, AfxGetMainWnd());
+}
+
 void CProjectList::OnBrowserOptions()
 {
     if (CWnd* main = AfxGetMainWnd())
@@ -288,6 +307,13 @@ void CProjectList::OnBrowserOptions()
 
 void CProjectList::OnBrowserFind()
 {
+    // The find dialog opens on the selected entity's path (or the first
+    // visible item's).
+    HTREEITEM item = GetSelectedItem();
+    if (item == nullptr)
+        item = GetFirstVisibleItem();
+    QLMProjectEntity* entity = GetItemEntity(item);
+    CDlgFindEntity::SetFindText(entity != nullptr ? GetEntityPath(entity) : CString());
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(WM_COMMAND, ID_BROWSER_FIND, 0);
 }

@@ -45,6 +45,9 @@ public:
     void OnHeaderFile();
     void OnSourceFile();
     void OnClients();
+    // The modeless class hierarchy of the selected type.
+    void OnBaseClasses();
+    void OnDerivedClasses();
     void OnBrowserOptions();
     void OnBrowserFind();
 

@@ -102,6 +102,18 @@ void CListCtrl::PreSubclassWindow()
     t->setItemDelegate(m_pLabels);
     if (m_dwStyle & LVS_EDITLABELS) t->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
 
+    // A click on a column header becomes LVN_COLUMNCLICK.
+    t->header()->setSectionsClickable(true);
+    QObject::connect(t->header(), &QHeaderView::sectionClicked, [t](int column) {
+        QlmBusyScope busy(t);
+        auto* list = dynamic_cast<CListCtrl*>(QlmHandlerOf(t));
+        if (!list) return;
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iSubItem = column;
+        list->SendNotify(&nm.hdr);
+    });
+
     // Focus and selection changes become LVN_ITEMCHANGED for the parent. The
     // widget's handler is looked up at each change: a dialog's member may have
     // taken the control over since, and the parent may have destroyed the

@@ -15,6 +15,8 @@ class QlmLabelDelegate;
 constexpr DWORD LVS_EDITLABELS = 0x0200;
 constexpr UINT LVN_BEGINLABELEDIT = UINT(-105);
 constexpr UINT LVN_ENDLABELEDIT = UINT(-106);
+// A column header was clicked: NMLISTVIEW with the column in iSubItem.
+constexpr UINT LVN_COLUMNCLICK = UINT(-108);
 
 struct LVITEM
 {

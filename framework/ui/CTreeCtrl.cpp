@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QPixmap>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -221,6 +222,10 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    if (m_dwStyle & TVS_CHECKBOXES) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
     item->setText(0, QString::fromUtf8((nMask & TVIF_TEXT) && lpszItem ? lpszItem : ""));
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? qulonglong(lParam) : 0));
     item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
@@ -539,6 +544,19 @@ BOOL CTreeCtrl::GetItem(TVITEM* pItem) const
     return TRUE;
 }
 
+BOOL CTreeCtrl::GetCheck(HTREEITEM hItem) const
+{
+    if (!hItem || IsSpecial(hItem)) return FALSE;
+    return ItemOf(hItem)->checkState(0) == Qt::Checked;
+}
+
+BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck)
+{
+    if (!hItem || IsSpecial(hItem) || !(m_dwStyle & TVS_CHECKBOXES)) return FALSE;
+    ItemOf(hItem)->setCheckState(0, fCheck ? Qt::Checked : Qt::Unchecked);
+    return TRUE;
+}
+
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     CImageList* old = GetImageList(nImageListType);
@@ -576,8 +594,17 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
             *pFlags = TVHT_NOWHERE;
         } else {
             QRect r = t->visualItemRect(item);
-            int iconRight = r.left() + (m_pImages ? t->iconSize().width() + 4 : 0);
-            *pFlags = pt.x < r.left() ? TVHT_ONITEMBUTTON : pt.x < iconRight ? TVHT_ONITEMICON : TVHT_ONITEMLABEL;
+            int left = r.left();
+            // The check box comes first, within the delegate's margins.
+            int checkRight = left;
+            if (m_dwStyle & TVS_CHECKBOXES)
+                checkRight = left + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                             2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            int iconRight = checkRight + (m_pImages ? t->iconSize().width() + 4 : 0);
+            *pFlags = pt.x < left         ? TVHT_ONITEMBUTTON
+                      : pt.x < checkRight ? TVHT_ONITEMSTATEICON
+                      : pt.x < iconRight  ? TVHT_ONITEMICON
+                                          : TVHT_ONITEMLABEL;
         }
     }
     return HandleOf(item);

@@ -21,6 +21,8 @@ constexpr DWORD TVS_LINESATROOT = 0x0004;
 constexpr DWORD TVS_EDITLABELS = 0x0008;
 constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+// A check box before each item; a click on it toggles it (on the button's release).
+constexpr DWORD TVS_CHECKBOXES = 0x0100;
 
 constexpr UINT TVGN_ROOT = 0x0;
 constexpr UINT TVGN_NEXT = 0x1;
@@ -59,6 +61,7 @@ constexpr UINT TVHT_ONITEMICON = 0x0002;
 constexpr UINT TVHT_ONITEMLABEL = 0x0004;
 constexpr UINT TVHT_ONITEM = 0x0046;
 constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
 
 constexpr UINT TVC_UNKNOWN = 0x0;
 constexpr UINT TVC_BYMOUSE = 0x1;
@@ -160,6 +163,9 @@ public:
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
     BOOL GetItem(TVITEM* pItem) const;
+    // The item's check box (TVS_CHECKBOXES).
+    BOOL GetCheck(HTREEITEM hItem) const;
+    BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
 
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;

@@ -46,6 +46,8 @@ public:
     void OnRepresentAsAttribute();
     // "&Vertical role name": the end chosen last turns its role name.
     void OnVerticalRoleName();
+    // "Show/Hide entities...": the dialog over this document.
+    void OnShowHideEntities();
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }

@@ -18,6 +18,7 @@
 BEGIN_MESSAGE_MAP(CClassDiagDoc, CGraficDoc)
     ON_COMMAND(ID_ASSOC_REPRESENT_AS_ATTRIBUTE, OnRepresentAsAttribute)
     ON_COMMAND(ID_ASSOC_VERTICAL_ROLE_NAME, OnVerticalRoleName)
+    ON_COMMAND(ID_CLASS_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
 END_MESSAGE_MAP()
 
 namespace
@@ -94,4 +95,10 @@ void CClassDiagDoc::OnVerticalRoleName()
     // The flag is kept in the diagram file.
     SetModifiedFlag(TRUE);
     CDocument::UpdateAllViews(nullptr, 1, nullptr);
+}
+
+void CClassDiagDoc::OnShowHideEntities()
+{
+    if (IDiagramShell* shell = GetDiagramShell())
+        shell->ShowHideEntities(this);
 }

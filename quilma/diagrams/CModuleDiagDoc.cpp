@@ -3,11 +3,23 @@
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/CModuleGraphicalInfo.h"
+#include "quilma/resources/QuilmaCommands.h"
 
 IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
+
+BEGIN_MESSAGE_MAP(CModuleDiagDoc, CGraficDoc)
+    ON_COMMAND(ID_MODULE_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
+END_MESSAGE_MAP()
+
+void CModuleDiagDoc::OnShowHideEntities()
+{
+    if (IDiagramShell* shell = GetDiagramShell())
+        shell->ShowHideEntities(this);
+}
 
 namespace
 {

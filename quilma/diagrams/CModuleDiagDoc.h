@@ -21,6 +21,8 @@ public:
     void UpdateFromModel() override;
     // A diagram opened with use lines whose use is gone drops them.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // "Show/Hide entities...": the dialog over this document.
+    void OnShowHideEntities();
 
 protected:
     // Drops use lines whose use no longer exists (the model deleted it while
@@ -33,4 +35,6 @@ protected:
     CDocGraphicalInfo* MakeGraphicalInfo() override;
     void StoreKindPart(CArchive& ar) override;
     CDocGraphicalInfo* LoadKindPart(CArchive& ar) override;
+
+    DECLARE_MESSAGE_MAP()
 };

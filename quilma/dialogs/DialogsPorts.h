@@ -16,6 +16,11 @@ public:
     // Lets the properties window show the object (CPropertiesObject::Refresh
     // of the application's properties controller).
     virtual void RefreshProperties(CObjectWithProperties* object) = 0;
+    // Shows the entity as the find dialog does: its symbol alone selected
+    // and centred in the view that shows it; failing that, the diagram that
+    // is the entity's (or its owner's) comes forward. A member is shown
+    // through its class.
+    virtual void ShowEntity(QLMKERNELID id) { ShowSymbol(id); }
 };
 
 // The application installed, or null.

@@ -190,6 +190,8 @@ public:
 
     // The open diagram documents of every template, in template order.
     virtual std::vector<IGraficDoc*> GetOpenDocuments() { return {}; }
+    // The modal "Show/Hide entities" dialog over the diagram document.
+    virtual void ShowHideEntities(IGraficDoc* /*document*/) {}
     // The main frame's open view of the diagram whose key is the entity (a
     // class's state diagram, a module's class diagram); null when none is open.
     virtual IGraficView* FindDiagramView(QLMKERNELID id)

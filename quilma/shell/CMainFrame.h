@@ -121,6 +121,10 @@ public:
     void OnVerifyModel();
     void OnAutomaticCodeGeneration();
     void OnReplaceUndefinedTypes();
+    // Browser commands: the filter dialog (the tree is rebuilt after OK with
+    // a change) and a new modeless find dialog.
+    void OnBrowserOptions();
+    void OnBrowserFind();
     // Next and previous pane: the active view, the project bar, the output bar.
     void GetPanes(std::vector<CWnd*>& panes) override;
 

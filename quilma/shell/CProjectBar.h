@@ -6,6 +6,7 @@
 // tree removes the element through the diagram that shows it.
 
 #include "framework/ui/CControlBar.h"
+#include "quilma/dialogs/CDlgFilterEntities.h"
 #include "quilma/shell/COverview.h"
 #include "quilma/shell/CProjectFiles.h"
 #include "quilma/shell/CProjectList.h"
@@ -38,6 +39,8 @@ public:
     CProjectList& GetModelTree() { return m_modelTree; }
     CProjectFiles& GetFilesTree() { return m_files; }
     COverview& GetOverview() { return m_overview; }
+    // The browser filter's settings, which the model tree's filter test reads.
+    CDlgFilterEntities& GetBrowserFilter() { return m_filter; }
     QLMPropertySheet& GetSheet() { return m_sheet; }
     // Makes page 0 to 3 current through the sheet; a page the bar does not
     // hold yet is left alone.
@@ -62,6 +65,7 @@ private:
     CProjectList m_modelTree;
     COverview m_overview;
     CQLMPraxtel m_properties;
+    CDlgFilterEntities m_filter;
     QLMPropertySheet m_sheet;
     int m_width = kDefaultWidth;
 };

@@ -13,9 +13,12 @@
 #include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/CDlgClassHierarchy.h"
+#include "quilma/dialogs/CDlgFindEntity.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/EntityPath.h"
 #include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -45,6 +48,10 @@ BEGIN_MESSAGE_MAP(CProjectList, CFindList)
     ON_UPDATE_COMMAND_UI(ID_SYMBOL_PROPERTIES, OnUpdateProperties)
     ON_COMMAND(ID_BROWSER_CLIENTS, OnClients)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_CLIENTS, OnUpdateTypeCommand)
+    ON_COMMAND(ID_BROWSER_BASE_CLASSES, OnBaseClasses)
+    ON_UPDATE_COMMAND_UI(ID_BROWSER_BASE_CLASSES, OnUpdateTypeCommand)
+    ON_COMMAND(ID_BROWSER_DERIVED_CLASSES, OnDerivedClasses)
+    ON_UPDATE_COMMAND_UI(ID_BROWSER_DERIVED_CLASSES, OnUpdateTypeCommand)
     ON_COMMAND(ID_BROWSER_OPTIONS, OnBrowserOptions)
     ON_COMMAND(ID_BROWSER_FIND, OnBrowserFind)
     ON_COMMAND(ID_BROWSER_REFRESH, OnRefresh)
@@ -458,6 +465,18 @@ void CProjectList::OnUpdateTypeCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(dynamic_cast<QLMType*>(SelectedEntity()) != nullptr);
 }
 
+void CProjectList::OnBaseClasses()
+{
+    if (QLMProjectEntity* entity = SelectedEntity())
+        CDlgClassHierarchy::Open(entity->GetId(), TRUE, AfxGetMainWnd());
+}
+
+void CProjectList::OnDerivedClasses()
+{
+    if (QLMProjectEntity* entity = SelectedEntity())
+        CDlgClassHierarchy::Open(entity->GetId(), FALSE, AfxGetMainWnd());
+}
+
 void CProjectList::OnBrowserOptions()
 {
     if (CWnd* main = AfxGetMainWnd())
@@ -466,6 +485,13 @@ void CProjectList::OnBrowserOptions()
 
 void CProjectList::OnBrowserFind()
 {
+    // The find dialog opens on the selected entity's path (or the first
+    // visible item's).
+    HTREEITEM item = GetSelectedItem();
+    if (item == nullptr)
+        item = GetFirstVisibleItem();
+    QLMProjectEntity* entity = GetItemEntity(item);
+    CDlgFindEntity::SetFindText(entity != nullptr ? GetEntityPath(entity) : CString());
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(WM_COMMAND, ID_BROWSER_FIND, 0);
 }

@@ -46,6 +46,9 @@ public:
     void OnHeaderFile();
     void OnSourceFile();
     void OnClients();
+    // The modeless class hierarchy of the selected type.
+    void OnBaseClasses();
+    void OnDerivedClasses();
     void OnBrowserOptions();
     void OnBrowserFind();
     // The library commands on a loaded library's project item.

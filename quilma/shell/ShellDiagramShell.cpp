@@ -2,6 +2,7 @@
 
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/ui/CWinApp.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/commands/CmdSetPrincipal.h"
@@ -9,6 +10,7 @@
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/MemberHandOffs.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/dialogs/CDlgShowHide.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/COMTClass.h"
@@ -241,4 +243,13 @@ BOOL ShellDiagramShell::CmdTranslateToAttribute(CObiectGrafic* line, IGraficDoc*
         return FALSE;
     CommandManager& manager = m_app.GetCommandManager();
     return manager.ExecuteOrFree(new ::CmdTranslateToAttribute(line, diagram, manager)) != 0 ? TRUE : FALSE;
+}
+
+void ShellDiagramShell::ShowHideEntities(IGraficDoc* document)
+{
+    auto* diagram = dynamic_cast<CGraficDoc*>(document);
+    if (diagram == nullptr)
+        return;
+    CDlgShowHide dialog(diagram, AfxGetMainWnd());
+    dialog.DoModal();
 }

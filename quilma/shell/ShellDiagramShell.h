@@ -14,6 +14,7 @@ public:
     explicit ShellDiagramShell(CQuilmaApp& app) : m_app(app) {}
 
     IGraficDoc* GetArchiveDocument(CArchive& ar) override;
+    void ShowHideEntities(IGraficDoc* document) override;
     void SelectPage(int page) override;
     BOOL IsLiveDrag() override;
     BOOL ChooseFont(LOGFONT& font, COLORREF& color) override;

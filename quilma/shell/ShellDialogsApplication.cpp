@@ -3,6 +3,8 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMember.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
@@ -29,4 +31,28 @@ void ShellDialogsApplication::ShowSymbol(QLMKERNELID id)
 void ShellDialogsApplication::RefreshProperties(CObjectWithProperties* object)
 {
     m_app.GetPropertiesObject().Refresh(object);
+}
+
+void ShellDialogsApplication::ShowEntity(QLMKERNELID id)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* entity =
+        id != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
+    if (frame == nullptr || !frame->GetSafeHwnd() || entity == nullptr)
+        return;
+    if (dynamic_cast<QLMMember*>(entity) != nullptr && entity->GetOwner() != nullptr)
+        entity = entity->GetOwner();
+    if (frame->FindSymbolView(entity->GetId()) != nullptr && frame->GetFoundSymbol() != nullptr)
+    {
+        ShowSymbol(entity->GetId());
+        return;
+    }
+    CView* view = frame->FindDiagramView(entity->GetId());
+    if (view == nullptr && entity->GetOwner() != nullptr)
+        view = frame->FindDiagramView(entity->GetOwner()->GetId());
+    if (view == nullptr)
+        return;
+    if (CFrameWnd* child = view->GetParentFrame())
+        child->ActivateFrame(child->IsIconic() ? SW_RESTORE : SW_SHOW);
 }

@@ -15,6 +15,9 @@ public:
     // with the symbol alone selected and in the middle of the window.
     void ShowSymbol(QLMKERNELID id) override;
     void RefreshProperties(CObjectWithProperties* object) override;
+    // A member is shown through its class; an entity without a symbol
+    // brings forward its own diagram, or its owner's.
+    void ShowEntity(QLMKERNELID id) override;
 
 private:
     CQuilmaApp& m_app;

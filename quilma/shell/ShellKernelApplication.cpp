@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CopyGraphicalInfo.h"
+#include "quilma/kernel/FilterEntitiesVisitor.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
@@ -62,9 +63,14 @@ void ShellKernelApplication::SetProgress(int percent)
         frame->SetProgress(percent);
 }
 
-BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity*)
+BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity* entity)
 {
-    return TRUE;
+    auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    CProjectBar* bar = frame != nullptr ? frame->GetProjectBar() : nullptr;
+    if (bar == nullptr)
+        return TRUE;
+    FilterEntitiesVisitor filter(&bar->GetBrowserFilter().GetFlags());
+    return filter.Passes(entity) ? TRUE : FALSE;
 }
 
 namespace

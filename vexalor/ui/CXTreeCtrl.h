@@ -8,8 +8,6 @@
 
 #include <vector>
 
-constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
-
 class CXTreeCtrl : public CTreeCtrl
 {
 public:

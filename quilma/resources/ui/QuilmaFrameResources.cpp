@@ -1,4 +1,5 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
+#include "quilma/resources/ui/QuilmaBrowserDialogs.h"
 #include "quilma/resources/ui/QuilmaTabResources.h"
 #include "quilma/resources/ui/QuilmaTreeResources.h"
 #include "quilma/resources/ui/QuilmaTypeSheetResources.h"
@@ -124,4 +125,5 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddTabResources(m);
     QlmAddTreeResources(m);
     QlmAddTypeSheetResources(m);
+    QlmAddBrowserDialogResources(m);
 }

@@ -1,0 +1,89 @@
+#pragma once
+// The modeless class hierarchy dialog: for one class the tree of its base
+// classes (or of its derived classes), and for the class selected in the
+// tree its own attributes and methods, filtered by access. "Go to ..."
+// shows the selected class's symbol; a double click on a member shows it
+// through its class. Items and rows keep identifiers: a row whose entity
+// was deleted since does nothing. A generalisation cycle read from a file
+// ends the branch where a class would come back on its own path.
+
+#include "framework/ui/CComboBox.h"
+#include "framework/ui/CDialog.h"
+#include "framework/ui/CImageList.h"
+#include "framework/ui/CListCtrl.h"
+#include "framework/ui/CTreeCtrl.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+#include <unordered_map>
+#include <vector>
+
+class QLMMember;
+
+class CDlgClassHierarchy : public CDialog
+{
+    DECLARE_DYNAMIC(CDlgClassHierarchy)
+public:
+    static constexpr UINT IDD = 374;
+    static constexpr UINT kMethods = 1109;
+    static constexpr UINT kTree = 1363;
+    static constexpr UINT kAttributes = 1531;
+    static constexpr UINT kAttributeFilter = 1532;
+    static constexpr UINT kMethodFilter = 1533;
+
+    // Opens the dialog for the class (bases: its base classes, else its
+    // derived classes) owned by the window and shows it; null, after the
+    // output line saying so, when the tree would be empty.
+    static CDlgClassHierarchy* Open(QLMKERNELID cls, BOOL bases, CWnd* owner);
+
+    CDlgClassHierarchy(QLMKERNELID cls, BOOL bases, CWnd* pParentWnd = nullptr);
+
+    CTreeCtrl& GetTree() { return m_tree; }
+    CListCtrl& GetAttributeList() { return m_attributes; }
+    CListCtrl& GetMethodList() { return m_methods; }
+    CComboBox& GetAttributeFilter() { return m_attributeFilter; }
+    CComboBox& GetMethodFilter() { return m_methodFilter; }
+    BOOL IsEmpty() const { return m_empty; }
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // "Go to ...": the selected class's symbol; the dialog stays open.
+    void OnOK() override;
+    void OnCancel() override;
+    void PostNcDestroy() override;
+
+    void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnFilterChanged();
+    void OnAttributesDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMethodsDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnAttributesColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMethodsColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Sorts the list by member name (0) or type name (1), ignoring case.
+    static void SortMembers(CListCtrl& list, int column);
+    // Fills both lists for the selected class.
+    void FillMembers();
+
+private:
+    // The classes related to the class in the dialog's direction, in the
+    // order the identifiers list them.
+    void GatherRelations();
+    void FillTree(HTREEITEM parent, QLMKERNELID cls, std::vector<QLMKERNELID>& path);
+    void AddMember(QLMMember* member);
+    static bool Passes(int filter, int visibility);
+    void ShowMemberOfRow(CListCtrl& list);
+
+    CListCtrl m_methods;
+    CListCtrl m_attributes;
+    CTreeCtrl m_tree;
+    CComboBox m_attributeFilter;
+    CComboBox m_methodFilter;
+    int m_attributeFilterIndex = -1;
+    int m_methodFilterIndex = -1;
+    BOOL m_bases;
+    CImageList m_treeImages;
+    CImageList m_memberImages;
+    QLMKERNELID m_class;
+    BOOL m_empty = FALSE;
+    std::unordered_map<QLMKERNELID, std::vector<QLMKERNELID>> m_related;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,148 @@
+#include "quilma/kernel/FilterEntitiesVisitor.h"
+
+#include "quilma/kernel/LibraryManager.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAssociationClass.h"
+#include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStandardType.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+namespace
+{
+// An owner chain read from a file may loop: past this depth it counts as shown.
+constexpr int kMaxClimb = 100000;
+} // namespace
+
+bool FilterEntitiesVisitor::Passes(QLMProjectEntity* entity)
+{
+    m_depth = 0;
+    return entity == nullptr || entity->Accept(this);
+}
+
+bool FilterEntitiesVisitor::InOpenLibrary(QLMProjectEntity* entity)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    ILibraryManager* libraries = kernel != nullptr ? kernel->GetLibraryManager() : nullptr;
+    return libraries != nullptr && entity != nullptr && libraries->FindLibraryForId(entity->GetId()) != nullptr;
+}
+
+bool FilterEntitiesVisitor::OwnerNamed(QLMProjectEntity* entity, const char* name)
+{
+    QLMProjectEntity* owner = entity->GetOwner();
+    return owner != nullptr && owner->GetName() == name;
+}
+
+bool FilterEntitiesVisitor::Climb(QLMProjectEntity* entity)
+{
+    QLMProjectEntity* owner = entity->GetOwner();
+    if (owner == nullptr || ++m_depth > kMaxClimb)
+        return true;
+    return owner->Accept(this);
+}
+
+bool FilterEntitiesVisitor::VisitProject(QLMProject*)
+{
+    return true;
+}
+
+bool FilterEntitiesVisitor::VisitBasicModule(QLMBasicModule* module)
+{
+    if (module->GetName() == "Garbage" || Hidden(kFilterModules))
+        return false;
+    return Climb(module);
+}
+
+bool FilterEntitiesVisitor::VisitComposedModule(QLMComposedModule* module)
+{
+    return !Hidden(kFilterModules) && Climb(module);
+}
+
+bool FilterEntitiesVisitor::VisitModule(QLMModule* module)
+{
+    return !Hidden(kFilterModules) && Climb(module);
+}
+
+bool FilterEntitiesVisitor::VisitClass(QLMClass* cls)
+{
+    return !Hidden(kFilterClasses) && Climb(cls);
+}
+
+bool FilterEntitiesVisitor::VisitAttribute(QLMAttribute* attribute)
+{
+    return !Hidden(kFilterAttributes) && Climb(attribute);
+}
+
+bool FilterEntitiesVisitor::VisitMethod(QLMMethod* method)
+{
+    return !Hidden(kFilterMethods) && Climb(method);
+}
+
+bool FilterEntitiesVisitor::VisitInstance(QLMInstance* instance)
+{
+    return !Hidden(kFilterInstances) && Climb(instance);
+}
+
+bool FilterEntitiesVisitor::VisitClassDiagram(QLMClassDiagram* diagram)
+{
+    return !Hidden(kFilterClassDiagrams) && Climb(diagram);
+}
+
+bool FilterEntitiesVisitor::VisitModuleDiagram(QLMModuleDiagram* diagram)
+{
+    return !Hidden(kFilterModuleDiagrams) && Climb(diagram);
+}
+
+bool FilterEntitiesVisitor::VisitStandardType(QLMStandardType* type)
+{
+    return !Hidden(kFilterStandardTypes) && Climb(type);
+}
+
+bool FilterEntitiesVisitor::VisitTemplateClass(QLMTemplateClass* cls)
+{
+    return !Hidden(kFilterTemplateClasses) && Climb(cls);
+}
+
+bool FilterEntitiesVisitor::VisitInstantiatedClass(QLMInstantiatedClass* cls)
+{
+    if (InOpenLibrary(cls) || OwnerNamed(cls, "CollectionTypes") || Hidden(kFilterInstantiatedClasses))
+        return false;
+    return Climb(cls);
+}
+
+bool FilterEntitiesVisitor::VisitTypeRelation(QLMTypeRelation* relation)
+{
+    if (InOpenLibrary(relation) || OwnerNamed(relation, "CollectionTypes"))
+        return false;
+    auto* association = dynamic_cast<QLMAssociation*>(relation);
+    if (association != nullptr && association->GetAssociationClass() != nullptr)
+        return false;
+    return !Hidden(kFilterTypeRelations) && Climb(relation);
+}
+
+bool FilterEntitiesVisitor::VisitAssociationClass(QLMAssociationClass* link)
+{
+    return !Hidden(kFilterAssociationClasses) && Climb(link);
+}
+
+bool FilterEntitiesVisitor::VisitAssociationConstraint(QLMAssociationConstraint* constraint)
+{
+    if (InOpenLibrary(constraint) || Hidden(kFilterAssociationConstraints))
+        return false;
+    return Climb(constraint);
+}
+
+bool FilterEntitiesVisitor::VisitRelation(QLMRelation* relation)
+{
+    if (InOpenLibrary(relation) || Hidden(kFilterRelations))
+        return false;
+    return Climb(relation);
+}

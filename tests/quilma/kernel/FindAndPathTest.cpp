@@ -1,0 +1,283 @@
+// Finding entities by name and kind, the paths that name them, and the
+// browser's filter over the kinds.
+
+#include "LibraryTestSupport.h"
+
+#include "quilma/kernel/EntityPath.h"
+#include "quilma/kernel/FilterEntitiesVisitor.h"
+#include "quilma/kernel/FindVisitor.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class RecordingResults : public IFindResults
+{
+public:
+    void AddResult(const CString& path, const CString& kind, QLMKERNELID id) override
+    {
+        rows.push_back(std::string(path.GetString()) + " [" + kind.GetString() + "]");
+        ids.push_back(id);
+    }
+    std::vector<std::string> rows;
+    std::vector<QLMKERNELID> ids;
+};
+
+class FindTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        BuildShop();
+    }
+    void TearDown() override
+    {
+        ResetMatchNameCase();
+        ModelTest::TearDown();
+    }
+    std::vector<std::string> Find(QLMProjectEntity* target, const char* pattern, const char* kind, bool recursive)
+    {
+        RecordingResults results;
+        FindVisitor visitor(pattern, kind, &results, recursive);
+        target->Accept(&visitor);
+        last = results.ids;
+        return results.rows;
+    }
+    std::vector<QLMKERNELID> last;
+};
+
+} // namespace
+
+TEST(MatchNameTest, StarsAtTheEndsCaseAndTheFirstOccurrence)
+{
+    struct Row
+    {
+        const char* name;
+        const char* pattern;
+        int caseSensitive;
+        bool matches;
+    };
+    const Row rows[] = {
+        {"Order", "Order", 1, true},
+        {"Order", "order", 0, true},
+        {"Order", "order", 1, false},
+        {"Order", "", 0, true},
+        {"Order", "***", 1, true},
+        {"Order", "Ord*", 1, true},
+        {"Order", "ord*", 0, true},
+        {"Order", "ord*", 1, false},
+        {"Order", "*der", 1, true},
+        {"Orders", "*der", 1, false}, // one more character after the match
+        {"Order", "*rde*", 1, true},
+        {"Order", "*xyz*", 1, false},
+        {"Order", "O*r", 1, false}, // a star inside is a character
+        {"O*r", "O*r", 0, true},
+        {"abab", "*ab", 1, false}, // only the first occurrence counts
+        {"xab", "**ab", 1, true},
+        {"abx", "ab**", 1, true},
+        {"xabx", "ab*", 1, false},
+    };
+    for (const Row& row : rows)
+    {
+        SetMatchNameCase(row.caseSensitive);
+        EXPECT_EQ(MatchName(row.name, row.pattern), row.matches) << row.name << " ~ " << row.pattern;
+    }
+    ResetMatchNameCase();
+    EXPECT_EQ(GetMatchNameCase(), 0);
+}
+
+TEST_F(FindTest, KindsNamesAndRecursion)
+{
+    struct Row
+    {
+        const char* pattern;
+        const char* kind;
+        bool recursive;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Row> table = {
+        {"Order", "", true, {"P/MainModule/Shop/Order [SimpleClass]"}},
+        {"*o*", "QLMModule", true, {"P/MainModule [ComposedModule]", "P/MainModule/Shop [BasicModule]"}},
+        {"*types", "QLMModule", true, {"P/MainModule/BasicTypes [BasicModule]"}},
+        {"MainModule", "QLMModule", true, {"P/MainModule [ComposedModule]"}},
+        {"EType1", "QLMStandardType", true, {"P/MainModule/Shop/EType1 [EnumeratedType]"}},
+        {"tot*", "QLMAttribute", true, {"P/MainModule/Shop/Order/total [Attribute]"}},
+        {"TOTAL", "", true, {"P/MainModule/Shop/Order/total [Attribute]"}},
+        {"pay", "QLMMethod", true, {"P/MainModule/Shop/Order/pay [Method]"}},
+        {"Order", "QLMAttribute", true, {}},
+        // With recursion off the project lists its root module's level only.
+        {"*", "QLMClass", false, {}},
+        {"MainModule", "", false, {"P/MainModule [ComposedModule]"}},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(Find(Project(), row.pattern, row.kind, row.recursive), row.rows) << row.pattern << " " << row.kind;
+    EXPECT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0], kernel->GetRootModule());
+}
+
+TEST_F(FindTest, FromAModuleWithoutRecursionItsDirectChildrenOnly)
+{
+    QLMProjectEntity* shop = kernel->GetEntity(shopId);
+    const std::vector<std::string> rows = Find(shop, "*", "", false);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "P/MainModule/Shop [BasicModule]"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "P/MainModule/Shop/Order [SimpleClass]"), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "P/MainModule/Shop/Order/total [Attribute]"), rows.end());
+    // Recursive: the members too.
+    const std::vector<std::string> all = Find(shop, "*", "", true);
+    EXPECT_NE(std::find(all.begin(), all.end(), "P/MainModule/Shop/Order/total [Attribute]"), all.end());
+}
+
+TEST_F(FindTest, ARoleRowStandsForItsAssociationAndATemplateIsListedOnce)
+{
+    const QLMKERNELID customer = kernel->AddClass(shopId, 0, "Customer");
+    const QLMKERNELID association = kernel->AddAssociation(customer, orderId).first;
+    ASSERT_NE(association, 0u);
+    auto* link = Get<QLMAssociation>(association);
+    link->GetServerRole()->SetName("orders");
+    EXPECT_EQ(Find(Project(), "orders", "QLMRole", true),
+              std::vector<std::string>{GetEntityPath(link->GetServerRole()).GetString() + std::string(" [Role]")});
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0], association);
+    EXPECT_EQ(GetEntityPath(link->GetServerRole()).Right(6), CString("orders"));
+
+    const QLMKERNELID list = kernel->AddClass(shopId, 1, "List");
+    ASSERT_NE(Get<QLMTemplateClass>(list), nullptr);
+    EXPECT_EQ(Find(Project(), "List", "", true), std::vector<std::string>{"P/MainModule/Shop/List [TemplateClass]"});
+    EXPECT_EQ(Find(Project(), "List", "QLMClass", true), std::vector<std::string>{"P/MainModule/Shop/List [TemplateClass]"});
+    EXPECT_EQ(Find(Project(), "List", "QLMTemplateClass", true),
+              std::vector<std::string>{"P/MainModule/Shop/List [TemplateClass]"});
+}
+
+TEST_F(FindTest, PathsResolveBackToTheirEntities)
+{
+    EXPECT_EQ(GetEntityPath(kernel->GetEntity(totalId)), CString("P/MainModule/Shop/Order/total"));
+    EXPECT_EQ(FirstPathComponent("a/b/c"), CString("a"));
+    EXPECT_EQ(FirstPathComponent("abc"), CString("abc"));
+    CString path = "a/b";
+    RemoveFirstPathComponent(path);
+    EXPECT_EQ(path, CString("b"));
+    RemoveFirstPathComponent(path);
+    EXPECT_EQ(path, CString(""));
+
+    const QLMKERNELID list = kernel->AddClass(shopId, 1, "List");
+    const QLMKERNELID head = kernel->AddAttributeTyped("head", "int", list);
+    struct Row
+    {
+        std::string path;
+        QLMProjectEntity* expected;
+    };
+    const std::vector<Row> rows = {
+        {"P", Project()},
+        {"P/MainModule", Project()->GetRootModule()},
+        {"P/MainModule/Shop/Order", kernel->GetEntity(orderId)},
+        {"P/MainModule/Shop/Order/pay", kernel->GetEntity(payId)},
+        {"Q/MainModule", nullptr},
+        {"Libraries/P/Shop", nullptr},
+        {"P/MainModule/Shop/Order/total/more", nullptr},
+        {"P/MainModule/Shop/Nothing", nullptr},
+        {"P/mainmodule", nullptr},
+        // Below a template class the members resolve as any class's.
+        {"P/MainModule/Shop/List/head", kernel->GetEntity(head)},
+        {"P/MainModule/Shop/List", kernel->GetEntity(list)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ResolveEntityPath(row.path.c_str()), row.expected) << row.path;
+    // Every path a find lists resolves to its row's entity.
+    EXPECT_EQ(ResolveEntityPath(GetEntityPath(kernel->GetEntity(head))), kernel->GetEntity(head));
+}
+
+TEST_F(FindTest, ARolesPathIsBuiltButNeverResolves)
+{
+    const QLMKERNELID customer = kernel->AddClass(shopId, 0, "Customer");
+    const QLMKERNELID association = kernel->AddAssociation(customer, orderId).first;
+    QLMRole* role = Get<QLMAssociation>(association)->GetClientRole();
+    role->SetName("buyer");
+    const CString path = GetEntityPath(role);
+    EXPECT_EQ(FirstPathComponent(path), CString("P"));
+    EXPECT_EQ(ResolveEntityPath(path), nullptr);
+}
+
+TEST_F(FindTest, FilterHidesKindsAndEverythingBelowThem)
+{
+    const QLMKERNELID customer = kernel->AddClass(shopId, 0, "Customer");
+    const QLMKERNELID association = kernel->AddAssociation(customer, orderId).first;
+    const QLMKERNELID garbage = kernel->AddTopModule(0);
+    Get<QLMModule>(garbage)->SetName("Garbage");
+    const QLMKERNELID list = kernel->AddClass(shopId, 1, "List");
+    struct Row
+    {
+        int flag; // -1: none set
+        QLMKERNELID id;
+        bool shown;
+    };
+    const Row rows[] = {
+        {-1, orderId, true},
+        {-1, totalId, true},
+        {-1, garbage, false},
+        {-1, association, true},
+        {kFilterClasses, orderId, false},
+        {kFilterClasses, totalId, false},
+        {kFilterClasses, shopId, true},
+        {kFilterAttributes, totalId, false},
+        {kFilterAttributes, payId, true},
+        {kFilterMethods, payId, false},
+        {kFilterModules, totalId, false},
+        {kFilterModules, Project()->GetId(), true},
+        {kFilterStandardTypes, enumId, false},
+        {kFilterTypeRelations, association, false},
+        {kFilterTemplateClasses, list, false},
+        {kFilterTemplateClasses, orderId, true},
+        // A template class is judged by its own flag only.
+        {kFilterClasses, list, true},
+    };
+    for (const Row& row : rows)
+    {
+        BrowserFilterFlags flags;
+        if (row.flag >= 0)
+            flags.hidden[row.flag] = TRUE;
+        FilterEntitiesVisitor filter(&flags);
+        EXPECT_EQ(filter.Passes(kernel->GetEntity(row.id)), row.shown) << row.flag << " " << row.id;
+    }
+}
+
+TEST_F(LibraryTest, LibraryPathsDropTheRootModuleAndTheLibrariesAreSearchedInOrder)
+{
+    WriteLibrary(Path("Lib.prj"), "Lib", {"Point", "Line"});
+    WriteLibrary(Path("MainModuleLib.prj"), "MainModuleLib", {"Dot"});
+    NewProject("P");
+    Library* library = manager.OpenLibrary(Path("Lib.prj").c_str(), 0);
+    ASSERT_NE(library, nullptr);
+    Library* odd = manager.OpenLibrary(Path("MainModuleLib.prj").c_str(), 0);
+    ASSERT_NE(odd, nullptr);
+    QLMProjectEntity* point = kernel->GetEntity(library->FindClassByName("Point"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(GetEntityPath(point), CString("Libraries/Lib/Shapes/Point"));
+    // A library whose name holds "MainModule" loses that occurrence (and the
+    // character after it) instead.
+    QLMProjectEntity* dot = kernel->GetEntity(odd->FindClassByName("Dot"));
+    EXPECT_EQ(GetEntityPath(dot), CString("Libraries/ib/MainModule/Shapes/Dot"));
+    EXPECT_EQ(ResolveEntityPath(GetEntityPath(point)), nullptr);
+
+    // The libraries are searched root module by root module.
+    RecordingResults results;
+    FindVisitor visitor("*", "QLMClass", &results, true);
+    manager.Accept(&visitor);
+    EXPECT_EQ(results.rows, (std::vector<std::string>{"Libraries/Lib/Shapes/Point [SimpleClass]",
+                                                      "Libraries/Lib/Shapes/Line [SimpleClass]",
+                                                      "Libraries/ib/MainModule/Shapes/Dot [SimpleClass]"}));
+    // Without recursion the first library's root module lists itself and its
+    // level; the second lists itself and hands on nothing.
+    RecordingResults flat;
+    FindVisitor shallow("*", "", &flat, false);
+    manager.Accept(&shallow);
+    EXPECT_EQ(flat.rows, (std::vector<std::string>{"Libraries/Lib/ [ComposedModule]", "Libraries/Lib/Shapes [BasicModule]",
+                                                   "Libraries/ib/MainModule [ComposedModule]"}));
+}

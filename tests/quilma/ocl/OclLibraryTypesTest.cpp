@@ -9,7 +9,9 @@
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/TranslationContext.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -98,6 +100,35 @@ TEST_F(OclLibraryTypesTest, ASumOfVehiclesIsRefusedAndNoMemberFitsThen)
     EXPECT_NE(sum, std::string::npos) << messages;
     EXPECT_NE(none, std::string::npos) << messages;
     EXPECT_LT(sum, none) << messages;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(OclLibraryTypesTest, AnInstantiationAnswersItsTemplatesOperationsAndAssociations)
+{
+    auto* set = dynamic_cast<QLMTemplateClass*>(Project()->GetSetTemplate());
+    ASSERT_NE(set, nullptr);
+    const auto names = [](QLMMethodArray* methods)
+    {
+        std::vector<std::string> texts;
+        for (INT_PTR i = 0; i < methods->GetSize(); ++i)
+            texts.emplace_back((*methods)[i]->GetName().GetString());
+        delete methods;
+        return texts;
+    };
+    QLMInstantiatedClass instance;
+    EXPECT_TRUE(names(instance.GetOperations()).empty()) << "no template yet";
+    instance.SetTemplateClass(set);
+    instance.AddActualArgument(vehicle);
+    const std::vector<std::string> own = names(set->GetOperations());
+    EXPECT_FALSE(own.empty());
+    EXPECT_EQ(names(instance.GetOperations()), own);
+    std::unique_ptr<QLMAssociationArray> associations(instance.GetNavigableAssociations());
+    std::unique_ptr<QLMAssociationArray> templates(set->GetNavigableAssociations());
+    EXPECT_EQ(associations->GetSize(), templates->GetSize());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStdioFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -78,15 +79,8 @@ CString& CodeGenSession::Create(const CString& path, QLMProjectEntity* owner, bo
     auto& slot = m_files[path.str()];
     slot = std::make_unique<OpenFile>();
     slot->holds = 1;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-    if (report && application != nullptr)
-    {
-        if (header)
-            application->ReportHeaderFile(path, owner);
-        else
-            application->ReportSourceFile(path, owner);
-    }
+    if (report && owner != nullptr)
+        QLMStdioFile(owner, header).Report(path);
     return slot->text;
 }
 

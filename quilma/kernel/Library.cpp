@@ -9,17 +9,13 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
+#include "quilma/kernel/QLMStdioFile.h"
 #include "quilma/kernel/ClassDelegates.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
 #include <vector>
-
-CString ToNetworkPath(const CString& path)
-{
-    return path;
-}
 
 bool Library::Accept(Visitor* visitor)
 {

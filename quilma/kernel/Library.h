@@ -36,6 +36,3 @@ public:
 private:
     QLMTreeItem m_treeItem = nullptr;
 };
-
-// The network form of a path: the path itself on this platform.
-CString ToNetworkPath(const CString& path);

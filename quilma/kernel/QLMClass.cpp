@@ -17,6 +17,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMStdioFile.h"
 #include "quilma/kernel/Stereotype.h"
 
 #include <memory>
@@ -726,14 +727,7 @@ void QLMClass::ReportFile(const CString& name, bool header)
     QLMProject* project = GetProject();
     if (project == nullptr || project->GetName() == "UMLPredefinedTypes")
         return;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-    if (application == nullptr)
-        return;
-    if (header)
-        application->ReportHeaderFile(name, this);
-    else
-        application->ReportSourceFile(name, this);
+    QLMStdioFile(this, header).Report(name);
 }
 
 void QLMClass::CheckParameterOwners()

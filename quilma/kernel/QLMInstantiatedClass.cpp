@@ -213,6 +213,24 @@ QLMMember* QLMInstantiatedClass::Bound(QLMMember* member)
     return copy;
 }
 
+QLMMethodArray* QLMInstantiatedClass::GetOperations()
+{
+    return m_template != nullptr ? m_template->GetOperations() : new QLMMethodArray;
+}
+
+QLMAssociationArray* QLMInstantiatedClass::GetNavigableAssociations()
+{
+    return m_template != nullptr ? m_template->GetNavigableAssociations() : new QLMAssociationArray;
+}
+
+QLMInheritableType* QLMInstantiatedClass::MemberSource()
+{
+    if (m_template != nullptr && m_template->IsA("QLMTemplateClassDelegate"))
+        if (QLMInheritableType* library = m_template->GetDelegatedType())
+            return library;
+    return m_template;
+}
+
 void QLMInstantiatedClass::RebuildInheritedMembers()
 {
     // The former copies stay with the reclaimer until the project closes.
@@ -220,7 +238,7 @@ void QLMInstantiatedClass::RebuildInheritedMembers()
     inherited.RemoveAll();
     if (m_template == nullptr)
         return;
-    std::unique_ptr<QLMMemberArray> source(m_template->GetAllMembers());
+    std::unique_ptr<QLMMemberArray> source(MemberSource()->GetAllMembers());
     for (int i = 0; i < int(source->GetSize()); ++i)
     {
         if (QLMMember* copy = Bound((*source)[i]))
@@ -244,7 +262,7 @@ QLMMemberArray* QLMInstantiatedClass::GetAllMembersNamed(const CString& name)
     // The template's inherited copies made for this lookup alone are bound in
     // place: a second copy of each would be the same.
     std::vector<QLMMember*> made;
-    std::unique_ptr<QLMMemberArray> source(NamedMembers::Of(m_template, name, &made));
+    std::unique_ptr<QLMMemberArray> source(NamedMembers::Of(MemberSource(), name, &made));
     std::unordered_set<QLMMember*> fresh(made.begin(), made.end());
     auto bindInPlace = [this](QLMMember* copy)
     {

@@ -2,6 +2,7 @@
 // A template class with actual arguments (List[Person]): its name, labels,
 // members and ancestry come from its template and its arguments.
 
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMInheritableType.h"
 
 class QLMGenericDerivation;
@@ -41,6 +42,10 @@ public:
     BOOL ContainsByValue(QLMType* type) override;
     // The template's, with the template once more at the end.
     QLMInheritableTypeArray* GetSelfAndAncestors() override;
+    // The template's own methods and navigable associations stand for the
+    // instantiation's.
+    QLMMethodArray* GetOperations();
+    QLMAssociationArray* GetNavigableAssociations();
     void RebuildInheritedMembers() override;
     QLMMemberArray* GetAllMembers() override;
     QLMMemberArray* GetVisibleMembers() override;
@@ -84,6 +89,14 @@ public:
     // The members typed by this class give back their use of the old
     // argument's module and count the new one's (either may be null).
     void RecountArgumentUses(QLMType* old, QLMType* type);
+
+private:
+    // Whose members are bound: the template, or for a library template's
+    // delegate the library template behind it (the delegate holds only the
+    // library class's own features, not what it inherits there).
+    QLMInheritableType* MemberSource();
+
+public:
     // One actual argument per formal argument of the template; index is the
     // template's pending argument index or -1.
     void UpdateActualArguments(int index);

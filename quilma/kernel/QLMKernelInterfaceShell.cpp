@@ -3,6 +3,8 @@
 
 #include "quilma/kernel/QLMKernelInterface.h"
 
+#include "framework/core/PathUtil.h"
+
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -26,8 +28,12 @@ CDocument* QLMKernelInterface::OpenTextFile(const CString& path)
 {
     if (m_application == nullptr)
         return nullptr;
-    m_application->SaveAndCloseDocuments(path);
-    return m_application->OpenDocumentFile(path);
+    // Code files are recorded as generation named them, beside the project.
+    const CString folder = GetProjectDir();
+    const CString file =
+        !path.IsEmpty() && !AfxIsAbsolutePath(path) && !folder.IsEmpty() ? AfxPathJoin(folder, path) : path;
+    m_application->SaveAndCloseDocuments(file);
+    return m_application->OpenDocumentFile(file);
 }
 
 BOOL QLMKernelInterface::OpenClassCode(QLMKERNELID cls, BOOL header)

@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStdioFile.h"
 #include "quilma/kernel/QLMType.h"
 
 IMPLEMENT_SERIAL(QLMMethod, QLMMember, VERSIONABLE_SCHEMA | 37)
@@ -152,14 +153,7 @@ void QLMMethod::ReportBodyFile()
 {
     if (m_bodyFile.IsEmpty())
         return;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-    if (application == nullptr)
-        return;
-    if (m_bodyFile[m_bodyFile.GetLength() - 1] == 'h')
-        application->ReportHeaderFile(m_bodyFile, this);
-    else
-        application->ReportSourceFile(m_bodyFile, this);
+    QLMStdioFile(this, m_bodyFile[m_bodyFile.GetLength() - 1] == 'h').Report(m_bodyFile);
 }
 
 void QLMMethod::Serialize(CArchive& ar)

@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStdioFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -98,7 +99,7 @@ int TemporaryFileRoad(QLMMethod* method, IKernelApplication* application, QLMKer
         return 0;
     }
     application->AddTemporaryFile(path);
-    application->ReportSourceFile(path, method);
+    QLMStdioFile(method, FALSE).Report(path);
     CDocument* document = kernel->OpenTextFile(path);
     if (document != nullptr && document != kProjectOpened)
         application->ShowMethodBody(document, method, BodyTitle(method), FALSE);

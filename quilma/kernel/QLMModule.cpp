@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMStdioFile.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
 
@@ -126,10 +127,8 @@ void QLMModule::Serialize(CArchive& ar)
     if (!m_headerPath.IsEmpty())
     {
         QLMProject* project = GetProject();
-        QLMKernelInterface* kernel = GetKernelInterface();
-        IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-        if (application != nullptr && (project == nullptr || project->GetName() != "UMLPredefinedTypes"))
-            application->ReportHeaderFile(m_headerPath, this);
+        if (project == nullptr || project->GetName() != "UMLPredefinedTypes")
+            QLMStdioFile(this, TRUE).Report(m_headerPath);
     }
     if (SchemaAtLeast(GetSchema(), 14))
     {

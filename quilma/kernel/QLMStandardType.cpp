@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMStdioFile.h"
 
 IMPLEMENT_SERIAL(QLMStandardType, QLMType, VERSIONABLE_SCHEMA | 37)
 
@@ -53,8 +54,6 @@ void QLMStandardType::Serialize(CArchive& ar)
         return;
     }
     ar >> m_headerFile;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-    if (!m_headerFile.IsEmpty() && application != nullptr)
-        application->ReportHeaderFile(m_headerFile, this);
+    if (!m_headerFile.IsEmpty())
+        QLMStdioFile(this, TRUE).Report(m_headerFile);
 }

@@ -400,11 +400,11 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             break;
         }
         BOOL failed = FALSE;
+        // A refusal with its own message (OCL 43, 44) still lets a later
+        // candidate fit; when none does, OCL 52 follows it.
         if (!CheckArgumentTypes(pType, candidate, context, failed))
         {
             ReleaseDeclarators(context);
-            if (failed)
-                return FALSE;
             continue;
         }
         const bool oclAnyMember = OclTypes::IsOclAnyMember(candidate);

@@ -271,6 +271,15 @@ QLMType* OclTypes::Predefined(QLMType* pAny, const char* pszName)
     return type;
 }
 
+QLMType* OclTypes::OclAny(QLMType* pAny)
+{
+    QLMType* any = Predefined(pAny, "OclAny");
+    if (any != nullptr && any->IsA("QLMSimpleClassDelegate"))
+        if (QLMInheritableType* library = static_cast<QLMInheritableType*>(any)->GetDelegatedType())
+            return library;
+    return any;
+}
+
 QLMType* OclTypes::Undefined(QLMType* pAny)
 {
     QLMProject* project = ProjectOf(pAny);

@@ -43,7 +43,10 @@ public:
     static QLMType* Real(QLMType* pAny) { return Predefined(pAny, "Real"); }
     static QLMType* String(QLMType* pAny) { return Predefined(pAny, "String"); }
     static QLMType* Char(QLMType* pAny) { return Predefined(pAny, "Char"); }
-    static QLMType* OclAny(QLMType* pAny) { return Predefined(pAny, "OclAny"); }
+    // The project's OclAny class: the library class behind the project's
+    // delegate when the predefined types come from the library, so that its
+    // operations and the parameters typed by it are recognised.
+    static QLMType* OclAny(QLMType* pAny);
     static QLMType* OclType(QLMType* pAny) { return Predefined(pAny, "OclType"); }
     static QLMType* Undefined(QLMType* pAny);
     // The collection template of that name: the predefined-types module's,

@@ -24,6 +24,7 @@
 #include "quilma/shell/CBarState.h"
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/shell/CProjectBar.h"
+#include "quilma/shell/CStdioFileView.h"
 
 #include <vector>
 
@@ -262,7 +263,13 @@ void CMainFrame::SetupToolsForView(CView* pView)
     const WORD kind = KindOfView(pView);
     if (kind != kOtherKind && kind == m_viewKind) return;
     m_viewKind = kind;
-    if (kind == kOtherKind) {
+    if (dynamic_cast<CStdioFileView*>(pView)) {
+        // A text window brings its own bar back on every activation.
+        ShowControlBar(&b.standard, TRUE, FALSE);
+        ShowControlBar(&b.text, TRUE, FALSE);
+        ShowControlBar(&b.tools, FALSE, FALSE);
+        ShowControlBar(&b.format, FALSE, FALSE);
+    } else if (kind == kOtherKind) {
         CFrameWnd* frame = pView ? pView->GetParentFrame() : nullptr;
         if (!frame || !frame->IsIconic()) {
             ShowControlBar(&b.tools, FALSE, FALSE);

@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMMethodBodyEdit.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/COverview.h"
 
 IMPLEMENT_DYNCREATE(CStdioFileView, CView)
 
@@ -63,6 +65,18 @@ void CStdioFileView::OnSize(UINT nType, int cx, int cy)
 
 void CStdioFileView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    if (bActivate && pActivateView == this)
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->SetupToolsForView(this);
+        // The overview shows diagrams only.
+        if (COverview* overview = COverview::GetInstance())
+        {
+            overview->SetView(nullptr);
+            if (overview->GetSafeHwnd() != nullptr)
+                overview->Invalidate();
+        }
+    }
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (bActivate && pActivateView == this && m_editor.HasControl())
         m_editor.SetFocus();

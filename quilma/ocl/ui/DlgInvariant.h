@@ -4,9 +4,9 @@
 // on demand or after every edit with the errors marked in the text, and the
 // translation or the error report below.
 
-#include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/EventSinkMap.h"
+#include "quilma/dialogs/CSpComboBox.h"
 #include "quilma/ocl/OclMark.h"
 #include "quilma/ocl/ui/CORichEdit.h"
 
@@ -65,7 +65,7 @@ public:
 
     CORichEdit& GetExpressionEditor() { return m_expressionEditor; }
     CORichEdit& GetTranslationEditor() { return m_translationEditor; }
-    CComboBox& GetHistoryBox() { return m_history; }
+    CSpComboBox& GetHistoryBox() { return m_history; }
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -92,7 +92,7 @@ private:
     QLMProjectEntity* m_element;
     QLMSemanticInfo* m_record = nullptr;
     int m_mode;
-    CComboBox m_history;
+    CSpComboBox m_history;
     CORichEdit m_expressionEditor;
     CORichEdit m_translationEditor;
     CSize m_initialSize;

@@ -24,10 +24,18 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/dialogs/CVexalorFoldersDlg.h"
+#include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/shell/CStdioFileView.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -80,7 +88,8 @@ protected:
     {
         CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
         for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
-            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
+            for (QTreeWidgetItem* item : tree->isHidden() ? QList<QTreeWidgetItem*>()
+                                                           : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
                 if (auto* button = qobject_cast<QPushButton*>(tree->itemWidget(item, 1)))
                     return button;
         return nullptr;
@@ -340,3 +349,199 @@ TEST_P(BodyWindowClose, YesWritesTheBodyBackBeforeSavingAndNoDiscardsIt)
 
 INSTANTIATE_TEST_SUITE_P(Answers, BodyWindowClose,
                          ::testing::Values(CloseRow{IDYES, true}, CloseRow{IDNO, false}));
+
+namespace
+{
+
+// The whole road of a class invariant: members made on the class's pages,
+// the invariant refused then accepted, code generated from the Tools menu,
+// and the method's body edited in its source window.
+class InvariantToCode : public ConstraintRoad
+{
+protected:
+    // The grid's row tree now shown (trees of replaced layouts are hidden).
+    QTreeWidget* Tree()
+    {
+        CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
+        for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
+            if (!tree->isHidden())
+                return tree;
+        return nullptr;
+    }
+    template <class T> T* Row(const char* page, const char* label)
+    {
+        QTreeWidget* tree = Tree();
+        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
+        {
+            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
+            if (pageItem->text(0) != page)
+                continue;
+            for (int i = 0; i < pageItem->childCount(); ++i)
+                if (pageItem->child(i)->text(0) == label)
+                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
+        }
+        ADD_FAILURE() << "no row " << label << " on " << page;
+        return nullptr;
+    }
+    void Press(QPushButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+        Refresh();
+    }
+    void Type(QLineEdit* edit, const char* text)
+    {
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        AfxPumpMessages();
+        Refresh();
+    }
+    void Pick(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice;
+        QAbstractItemView* list = combo->view();
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+        Refresh();
+    }
+    void Choose(const char* popup, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text() == item)
+                {
+                    ASSERT_TRUE(action->isEnabled()) << item;
+                    action->trigger();
+                    AfxPumpMessages();
+                    return;
+                }
+        }
+        FAIL() << popup << " " << item << " not in the menu";
+    }
+};
+
+} // namespace
+
+TEST_F(InvariantToCode, TheInvariantReachesTheGeneratedMethodAndItsBodyIsEditedThere)
+{
+    const auto standardDialogs = hook.onDialog;
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    COstrel* output = frame->GetOutputCtrl();
+    ASSERT_NE(output, nullptr);
+
+    // Attribute a (Integer) and method m, made and named on the pages.
+    Press(Row<QPushButton>("Attributes", "<New attribute>"));
+    ASSERT_EQ(cls->GetAttributes().GetSize(), 1);
+    Type(Row<QLineEdit>("Attribute properties", "Name"), "a");
+    Pick(Row<QComboBox>("Attribute properties", "Type"), "Integer");
+    EXPECT_EQ(cls->GetAttributes()[0]->GetName(), CString("a"));
+    Press(Row<QPushButton>("Attribute properties", "Owner"));
+    Press(Row<QPushButton>("Methods", "<New method>"));
+    ASSERT_EQ(cls->GetMethods().GetSize(), 1);
+    QLMMethod* method = cls->GetMethods()[0];
+    Type(Row<QLineEdit>("Method properties", "Name"), "m");
+    EXPECT_EQ(method->GetName(), CString("m"));
+    Press(Row<QPushButton>("Method properties", "Owner"));
+
+    // Refused with one error line, then accepted.
+    const LONG errors = output->GetNumberOfErrors();
+    EditThroughRow("Invariants", "self.a >");
+    EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+    EXPECT_EQ(cls->GetInvariant()->IsValid(), 0);
+    EditThroughRow("Invariants", "self.a > 0");
+    EXPECT_EQ(cls->GetInvariant()->IsValid(), 1);
+    EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+    hook.onDialog = standardDialogs;
+
+    // Saved, then generated from the Tools menu.
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Road" / "Road.prj"));
+    auto others = hook.onDialog;
+    hook.onDialog = [others](CDialog* dialog) -> INT_PTR
+    { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
+    Choose("&Tools", "&Automatic code generation");
+    hook.onDialog = others;
+    ASSERT_FALSE(method->GetBodyFile().IsEmpty());
+    fs::path source(method->GetBodyFile().GetString());
+    if (source.is_relative())
+        source = dir / "Road" / source;
+    const std::string generated = ReadBytes(source);
+    EXPECT_NE(generated.find("bClassInvariant"), std::string::npos) << generated;
+    const int start = method->GetBodyStart();
+    ASSERT_GT(start, 0);
+
+    // "Body" opens the generated source at the body; typed, Ctrl+S.
+    Show(method);
+    ClickRow("Body");
+    CMDIChildWnd* child = frame->MDIGetActive();
+    auto* bodyView = child != nullptr ? dynamic_cast<CStdioFileView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(bodyView, nullptr);
+    EXPECT_EQ(bodyView->GetMethod(), method);
+    QsciScintilla* editor = bodyView->GetWidget()->findChild<QsciScintilla*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_EQ(editor->text().toStdString(), generated);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start));
+    QTest::keyClicks(editor, "int k = 1; ");
+    QTest::keyClick(frame->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    AfxPumpMessages();
+    std::string expected = generated;
+    expected.insert(std::size_t(start), "int k = 1; ");
+    EXPECT_EQ(ReadBytes(source), expected);
+    EXPECT_EQ(method->GetBody()->GetExpression().Find("int k = 1; "), 0)
+        << method->GetBody()->GetExpression().GetString();
+}
+
+TEST_F(InvariantToCode, YesToTheBodyQuestionGeneratesTheCodeAndOpensTheBodyThere)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(Kernel().AddMethodTyped("draw", "int", cls->GetId())));
+    ASSERT_NE(method, nullptr);
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    ASSERT_TRUE(fs::exists(dir / "Road" / "Road.prj"));
+    Show(method);
+
+    int optionsShown = 0;
+    auto others = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<DLGCodeGeneration*>(dialog) == nullptr)
+            return others(dialog);
+        ++optionsShown;
+        return IDOK;
+    };
+    answers = {IDYES};
+    ClickRow("Body");
+    hook.onDialog = others;
+    EXPECT_EQ(optionsShown, 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages()[0].find("You didn't generate code for this method yet."), std::string::npos);
+    EXPECT_EQ(method->GetBodyTextState(), 1);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    auto* bodyView = child != nullptr ? dynamic_cast<CStdioFileView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(bodyView, nullptr);
+    EXPECT_EQ(bodyView->GetMethod(), method);
+    EXPECT_TRUE(frame->GetTextToolBar()->IsWindowVisible());
+    // No temporary file: the generated source is shown.
+    EXPECT_FALSE(fs::exists(dir / "Road" / ("draw_" + std::to_string(method->GetId()) + ".tmp")));
+}

@@ -4,14 +4,18 @@
 #include "AppTestSupport.h"
 
 #include "framework/ui/CCmdUI.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
+#include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CStdioFileDoc.h"
 #include "quilma/shell/CStdioFileView.h"
+#include "quilma/dialogs/CEditToolBar.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -234,4 +238,61 @@ TEST_F(SourceWindow, CppFilesOfOtherExtensionsOpenAsTextWindows)
         EXPECT_EQ(Editor(document)->text().toStdString(), "int a;\n");
         document->OnCloseDocument();
     }
+}
+
+TEST_F(SourceWindow, ASourceWindowShowsTheTextToolbarAndADiagramBringsItsToolsBack)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
+    ASSERT_NE(frame, nullptr);
+    const QLMKERNELID module = Kernel().AddTopModule(0);
+    static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true, true};
+    ASSERT_NE(OpenOwnDiagram(module, Kernel().GetRootModule(), kind), nullptr);
+    AfxPumpMessages();
+    CMDIChildWnd* diagram = frame->MDIGetActive();
+    ASSERT_NE(diagram, nullptr);
+    const auto bars = [frame]
+    {
+        return std::vector<bool>{frame->GetStandardToolBar()->IsWindowVisible() != FALSE,
+                                 frame->GetToolsToolBar()->IsWindowVisible() != FALSE,
+                                 frame->GetFormatToolBar()->IsWindowVisible() != FALSE,
+                                 frame->GetTextToolBar()->IsWindowVisible() != FALSE};
+    };
+    // standard, tools, format, text
+    EXPECT_EQ(bars(), (std::vector<bool>{true, true, true, false}));
+
+    const fs::path header = dir / "Sensor.h";
+    WriteBytes(header, "class Sensor\n{\n};\n");
+    CStdioFileDoc* document = Open(header);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(bars(), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(frame->GetViewKind(), CMainFrame::kOtherKind);
+    CFlatToolBar* text = frame->GetTextToolBar();
+    std::vector<UINT> ids;
+    for (int i = 0; i < text->GetCount(); ++i)
+        ids.push_back(text->GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_QLM_EDIT_CUT, ID_QLM_EDIT_COPY, ID_QLM_EDIT_PASTE, 0, ID_QLM_EDIT_FIND}));
+
+    // The bar's Copy button reaches the text window.
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    editor->setSelection(0, 0, 0, 5);
+    QApplication::clipboard()->clear();
+    CRect r;
+    text->GetItemRect(text->CommandToIndex(ID_QLM_EDIT_COPY), &r);
+    QTest::mouseClick(text->GetWidget(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+    AfxPumpMessages();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "class");
+
+    // The diagram made active again: its tools are back, the text bar goes.
+    frame->MDIActivate(diagram);
+    AfxPumpMessages();
+    EXPECT_EQ(frame->GetViewKind(), CMainFrame::kClassKind);
+    EXPECT_EQ(bars(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(frame->GetToolsToolBar()->GetItemID(2), UINT(ID_TOOL_CLASS));
+
+    // Every activation of a text window shows its bar, the standard one too.
+    frame->ShowControlBar(frame->GetStandardToolBar(), FALSE, FALSE);
+    frame->MDIActivate(View(document)->GetParentFrame());
+    AfxPumpMessages();
+    EXPECT_EQ(bars(), (std::vector<bool>{true, false, false, true}));
 }

@@ -14,6 +14,7 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <filesystem>
@@ -265,6 +266,36 @@ TEST_F(ConstraintEditor, ChoosingAHistoryItemPutsItInTheEditorAndChecksIt)
     });
     EXPECT_EQ(editor, CString("self.balance > 5"));
     EXPECT_NE(report.Find("this->balance > 5"), -1) << report.GetString();
+}
+
+TEST_F(ConstraintEditor, AnExpressionOfTwoLinesShowsOnOneLineAndComesBackWhole)
+{
+    const char* twoLines = "self.balance > 1\r\nand self.a";
+    order->GetInvariant()->SetText(twoLines);
+    order->GetInvariant()->SetText("self.balance > 5");
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    QStringList shown;
+    std::vector<std::string> texts;
+    CString editor;
+    Run(dialog, [&](DlgInvariant& d) {
+        auto* box = qobject_cast<QComboBox*>(Widget(&d.GetHistoryBox()));
+        if (box == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        texts = HistoryBox(d);
+        // The second item chosen with the keyboard, as a user does.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        AfxPumpMessages();
+        editor = d.GetExpressionEditor().GetText();
+        return IDOK;
+    });
+    EXPECT_EQ(shown, (QStringList{"self.balance > 5", "self.balance > 1  and self.a"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"self.balance > 5", twoLines}));
+    EXPECT_EQ(editor, CString(twoLines));
+    // Listed already, whole: OK adds nothing.
+    EXPECT_EQ(order->GetInvariant()->GetHistory().GetSize(), 2);
 }
 
 TEST_F(ConstraintEditor, MarksLandOnTheirRowAndNameAndOnesOutsideAreReported)

@@ -121,6 +121,10 @@ public:
     void OnVerifyModel();
     void OnAutomaticCodeGeneration();
     void OnReplaceUndefinedTypes();
+    // Tools/Stereotypes: the manager's sheet, and the exchange file out and in.
+    void OnStereotypeManager();
+    void OnStereotypesExport();
+    void OnStereotypesImport();
     // Next and previous pane: the active view, the project bar, the output bar.
     void GetPanes(std::vector<CWnd*>& panes) override;
 

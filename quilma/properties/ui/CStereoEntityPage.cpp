@@ -47,10 +47,12 @@ void CStereoEntityPage::DoDataExchange(CDataExchange* pDX)
 
 void CStereoEntityPage::ShowPreview(FontRow& row)
 {
-    row.previewFont = std::make_unique<CFont>();
-    row.previewFont->CreateFontIndirect(row.font);
+    // The edit takes the new font before the old one goes.
+    auto font = std::make_unique<CFont>();
+    font->CreateFontIndirect(row.font);
     row.edit->SetTextColor(*row.colour);
-    row.edit->SetFont(row.previewFont.get());
+    row.edit->SetFont(font.get());
+    row.previewFont = std::move(font);
     row.edit->SetWindowText(row.word);
     row.edit->Invalidate();
 }

@@ -59,6 +59,14 @@ protected:
     {
         EnsureDialogsApp();
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 200), nullptr, 0));
+        // The focus stays off the buttons: its dotted frame is not part of the picture probed.
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(200, 150, 300, 170), &host, 9));
+    }
+    // A button made: the focus goes to the edit.
+    void Unfocus()
+    {
+        edit.SetFocus();
+        AfxPumpMessages();
     }
     void TearDown() override
     {
@@ -71,6 +79,7 @@ protected:
         AfxPumpMessages();
     }
     CWnd host;
+    CEdit edit;
     CScriptedModalHook hook;
 };
 
@@ -125,6 +134,7 @@ TEST_F(OwnerDrawnButtons, TheBitmapButtonPlacesItsImageLeftOfTheTextAndPressesIt
     CSXButton button;
     ASSERT_TRUE(button.Create("&New", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 130, 40), &host, 1020));
     ASSERT_TRUE(button.SetBitmap(301, 20, 20, 0xC0C0C0));
+    Unfocus();
     EXPECT_EQ(button.GetImageSize(), CSize(20, 20));
     // The image's box: from the image margin, centred in the 30 pixels' height.
     const CRect imageArea(4, 5, 24, 25);
@@ -140,6 +150,7 @@ TEST_F(OwnerDrawnButtons, TheBitmapButtonPlacesItsImageLeftOfTheTextAndPressesIt
     ASSERT_TRUE(down.has_value());
     EXPECT_EQ(*down, *up + CPoint(1, 1));
     QTest::mouseRelease(button.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 15));
+    Unfocus();
     EXPECT_EQ(FirstDrawn(button, imageArea), up);
 }
 
@@ -148,6 +159,7 @@ TEST_F(OwnerDrawnButtons, ABitmapButtonWithoutTextCentresItsImage)
     CSXButton button;
     ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 70, 40), &host, 1022));
     ASSERT_TRUE(button.SetBitmap(290, 20, 20, 0xC0C0C0));
+    Unfocus();
     // Image 290 is a cross: its drawn part sits in the middle 20 pixels.
     EXPECT_FALSE(FirstDrawn(button, CRect(3, 3, 20, 27)).has_value());
     EXPECT_TRUE(FirstDrawn(button, CRect(20, 5, 40, 25)).has_value());

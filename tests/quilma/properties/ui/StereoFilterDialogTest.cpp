@@ -76,10 +76,10 @@ TEST_F(StereoFilterTest, TheTreeGroupsByKindSortedAndPutsKindlessOnesAtTheTop)
     Candidate(0, "loose");
     Candidate(13, "undefined");
     Candidate(77, "foreign");
-    Run([&](Filter& filter) {
+    Run([&](Filter& filter) -> INT_PTR {
         // The groups in kind order; the kindless ones among them at the top level.
         Names top = Children(filter, TVI_ROOT);
-        ASSERT_EQ(top.size(), 12u);
+        EXPECT_EQ(top.size(), 12u);
         Names groups;
         for (int kind = 1; kind <= 9; ++kind)
             groups.emplace_back(filter.GetTree().GetItemText(filter.GetGroup(kind)).GetString());
@@ -99,7 +99,7 @@ TEST_F(StereoFilterTest, AddingAGroupTwiceListsEachOnceAndAllGivesTheCandidatesI
     Stereotype* entity = Candidate(StereotypeClass, "entity");
     Stereotype* extends = Candidate(StereotypeGeneralization, "extends");
     Stereotype* boundary = Candidate(StereotypeClass, "boundary");
-    const std::vector<Stereotype*> chosen = Run([&](Filter& filter) {
+    const std::vector<Stereotype*> chosen = Run([&](Filter& filter) -> INT_PTR {
         filter.GetTree().SelectItem(filter.GetGroup(2));
         Click(&filter, Filter::kAdd);
         Click(&filter, Filter::kAdd);
@@ -119,7 +119,7 @@ TEST_F(StereoFilterTest, RemovingSelectedRowsAndTheMessagesWithoutASelection)
 {
     for (const char* name : {"a", "b", "c", "d"})
         Candidate(StereotypeClass, name);
-    const std::vector<Stereotype*> chosen = Run([&](Filter& filter) {
+    const std::vector<Stereotype*> chosen = Run([&](Filter& filter) -> INT_PTR {
         filter.GetTree().SelectItem(nullptr);
         Click(&filter, Filter::kAdd);
         Click(&filter, Filter::kRemove);
@@ -142,7 +142,7 @@ TEST_F(StereoFilterTest, RemovingSelectedRowsAndTheMessagesWithoutASelection)
 TEST_F(StereoFilterTest, ExpandTreeTogglesTheGroupsAndItsText)
 {
     Candidate(StereotypeClass, "entity");
-    Run([&](Filter& filter) {
+    Run([&](Filter& filter) -> INT_PTR {
         auto* tree = static_cast<QTreeWidget*>(filter.GetTree().GetWidget());
         for (const char* expected : {"Collapse tree", "Expand tree"})
         {

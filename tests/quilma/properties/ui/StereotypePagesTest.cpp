@@ -98,9 +98,13 @@ TEST_F(StereotypePagesTest, ApplyStoresTheRecordClassOfThePage)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetRuntimeClass(), row.record);
         if (auto* relation = dynamic_cast<CRelationGraphicalInfo*>(record))
+        {
             EXPECT_EQ(COLORREF(relation->GetLineColor()), RGB(255, 0, 0));
+        }
         if (auto* cls = dynamic_cast<CClassGraphicalInfo*>(record))
+        {
             EXPECT_EQ(COLORREF(cls->GetFillColor()), RGB(255, 0, 0));
+        }
         StereotypeManager::GetInstance()->Remove(stereotype);
     }
 }

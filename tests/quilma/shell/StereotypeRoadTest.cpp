@@ -56,6 +56,7 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         frame->ShowWindow(SW_SHOW);
+        files = hook.onCommon;
         OpenShop();
     }
     void OpenShop()
@@ -190,13 +191,14 @@ protected:
         Choose("&Tools", "Stereotypes", "Stereotype manager ...");
         hook.onSheet = nullptr;
     }
+    // The colour dialog answers the colour; file dialogs answer as the fixture's do.
     void ColourAnswer(COLORREF colour)
     {
-        hook.onCommon = [colour](CCommonDialog* dialog) -> INT_PTR
+        hook.onCommon = [this, colour](CCommonDialog* dialog) -> INT_PTR
         {
             auto* chooser = dynamic_cast<CColorDialog*>(dialog);
             if (chooser == nullptr)
-                return IDCANCEL;
+                return files(dialog);
             chooser->SetCurrentColor(colour);
             return IDOK;
         };
@@ -250,6 +252,7 @@ protected:
         return int(lines.GetSize());
     }
 
+    std::function<INT_PTR(CCommonDialog*)> files;
     CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CClassDiagDoc* document = nullptr;
@@ -295,7 +298,8 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
     PickInGrid(StereotypeRow(), "Entity");
     EXPECT_EQ(cls->GetStereotype(), entity);
     view->Invalidate();
-    EXPECT_GT(PixelsOf(red), redBefore + 100) << "the box is filled red";
+    const int redFilled = PixelsOf(red);
+    EXPECT_GT(redFilled, redBefore + 100) << "the box is filled red";
 
     // Blue in the sheet, applied: the box repaints blue.
     InSheet([&](CSheetStereo* sheet, CStereoGeneralPage* page) {
@@ -305,7 +309,8 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
         ApplyFill(sheet, blue);
     });
     view->Invalidate();
-    EXPECT_LE(PixelsOf(red), redBefore);
+    // The label stays in its own colour; the fill is blue now.
+    EXPECT_LT(PixelsOf(red), redFilled / 2);
     EXPECT_GT(PixelsOf(blue), 100);
 
     // A method given "create" is hidden through the class's popup; Ctrl+Z brings it back.
@@ -369,6 +374,8 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
     ASSERT_TRUE(app->CloseProject());
     app->OnNewProject();
     ASSERT_NE(Kernel().GetProject(), nullptr);
+    // The Tools menu of a diagram holds the stereotype commands.
+    OpenShop();
     chosenPaths = {file.string()};
     Choose("&Tools", "Stereotypes", "Import ...");
     std::vector<std::string> listed;
@@ -517,7 +524,7 @@ TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
     // The diagram's popup, on empty space: every class of the module.
     hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
     const int undo = app->GetCommandManager().GetUndoCount();
-    ClickAt(CPoint(500, 400), Qt::RightButton);
+    ClickAt(CPoint(380, 320), Qt::RightButton);
     hook.onMenu = nullptr;
     EXPECT_EQ(methods, (std::vector<Entry>{{"event", 2}}));
     EXPECT_EQ(attributes, (std::vector<Entry>{{"key", 0}}));
@@ -535,7 +542,7 @@ TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
         member->SetStereotype(nullptr);
     const int before = app->GetCommandManager().GetUndoCount();
     hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
-    ClickAt(CPoint(500, 400), Qt::RightButton);
+    ClickAt(CPoint(380, 320), Qt::RightButton);
     hook.onMenu = nullptr;
     EXPECT_TRUE(methods.empty() && attributes.empty());
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), before);

@@ -9,6 +9,7 @@
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/IconResources.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/WindowDC.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QCheckBox>
@@ -199,6 +200,12 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 CWndNative* CButton::CreateNative(QWidget* pParent)
 {
     switch (m_dwStyle & 0xF) {
+    case BS_OWNERDRAW: {
+        // A plain window: everything it shows is DrawItem's.
+        CWndNative* native = CWnd::CreateNative(pParent);
+        native->Widget()->setFocusPolicy(Qt::StrongFocus);
+        return native;
+    }
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX: return new CtrlNative<QCheckBox>(pParent);
     case BS_RADIOBUTTON:
@@ -216,6 +223,7 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 void CButton::PreSubclassWindow()
 {
     QWidget* w = GetWidget();
+    if (IsOwnerDraw()) return;
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(w->windowTitle());
         return;
@@ -260,6 +268,84 @@ void CButton::UncheckGroupOthers()
     }
 }
 
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CButton::OnPaint()
+{
+    if (!IsOwnerDraw()) {
+        CWnd::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = m_nID;
+    dis.itemAction = ODA_DRAWENTIRE;
+    if (m_bPressed) dis.itemState |= ODS_SELECTED;
+    if (!IsWindowEnabled()) dis.itemState |= ODS_DISABLED;
+    if (GetFocus() == this) dis.itemState |= ODS_FOCUS;
+    dis.hwndItem = m_hWnd;
+    dis.pDC = &dc;
+    GetClientRect(&dis.rcItem);
+    DrawItem(&dis);
+}
+
+void CButton::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (!IsOwnerDraw()) return CWnd::OnLButtonDown(nFlags, point);
+    SetFocus();
+    SetCapture();
+    m_bTracking = m_bPressed = true;
+    Invalidate();
+}
+
+void CButton::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!IsOwnerDraw() || !m_bTracking) return CWnd::OnMouseMove(nFlags, point);
+    CRect client;
+    GetClientRect(&client);
+    const bool inside = client.PtInRect(point) != FALSE;
+    if (inside != m_bPressed) {
+        m_bPressed = inside;
+        Invalidate();
+    }
+}
+
+void CButton::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!IsOwnerDraw()) return CWnd::OnLButtonUp(nFlags, point);
+    if (!m_bTracking) return;
+    m_bTracking = false;
+    if (GetCapture() == this) ReleaseCapture();
+    CRect client;
+    GetClientRect(&client);
+    const bool clicked = client.PtInRect(point) != FALSE;
+    m_bPressed = false;
+    Invalidate();
+    if (clicked) NotifyParent(GetWidget(), BN_CLICKED);
+}
+
+void CButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (IsOwnerDraw() && nChar == VK_SPACE && IsWindowEnabled()) {
+        NotifyParent(GetWidget(), BN_CLICKED);
+        return;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CButton::OnSetFocus(CWnd* pOldWnd)
+{
+    CWnd::OnSetFocus(pOldWnd);
+    if (IsOwnerDraw()) Invalidate();
+}
+
+void CButton::OnKillFocus(CWnd* pNewWnd)
+{
+    CWnd::OnKillFocus(pNewWnd);
+    if (IsOwnerDraw()) Invalidate();
+}
+
 int CButton::GetCheck() const { return int(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
 
 void CButton::SetCheck(int nCheck) { SendMessage(BM_SETCHECK, WPARAM(nCheck)); }
@@ -282,6 +368,11 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (TextMessage(group, message, lParam, [group](const QString& t) { group->setTitle(t); },
                         [group] { return group->title(); }))
             return TRUE;
+    } else if (IsOwnerDraw() && message == WM_SETTEXT) {
+        // The new text shows at the next draw.
+        LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        Invalidate();
+        return result;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
@@ -943,7 +1034,20 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
     int first = m_nActive;
     m_nActive = -1;
     if (!m_pages.empty()) SetActivePage(first);
+    OnInitDialog();
     return TRUE;
+}
+
+void CPropertySheet::SetPageTitle(int nPage, LPCTSTR lpszText)
+{
+    if (m_pTabs && m_pTabs->GetWidget() && nPage >= 0 && nPage < GetPageCount())
+        static_cast<QTabBar*>(m_pTabs->GetWidget())->setTabText(nPage, QString::fromUtf8(lpszText ? lpszText : ""));
+}
+
+CString CPropertySheet::GetPageTitle(int nPage) const
+{
+    if (!m_pTabs || !m_pTabs->GetWidget() || nPage < 0 || nPage >= GetPageCount()) return CString();
+    return CString(static_cast<QTabBar*>(m_pTabs->GetWidget())->tabText(nPage).toUtf8().constData());
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD)

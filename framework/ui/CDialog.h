@@ -45,6 +45,36 @@ constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 
+constexpr DWORD BS_OWNERDRAW = 0x0000000B;
+
+// The draw request of an owner-drawn control: what to draw (action), how the
+// item stands (state) and where.
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+class CDC;
+
+struct DRAWITEMSTRUCT
+{
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    CDC* pDC = nullptr; // the context to draw with (clipped to the window)
+    RECT rcItem{0, 0, 0, 0};
+    DWORD_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
 class CButton : public CWnd
 {
     DECLARE_DYNAMIC(CButton)
@@ -52,8 +82,26 @@ public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
+    // BS_OWNERDRAW: the button draws itself here whenever it paints (after a
+    // press, a release, a focus or enabling change); a click still notifies
+    // the parent with BN_CLICKED.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+    void OnPaint() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
+    bool IsOwnerDraw() const { return (m_dwStyle & 0xF) == BS_OWNERDRAW; }
+    // An owner-drawn button held down by the mouse (drawn pressed while the
+    // pointer stays on it).
+    bool m_bTracking = false;
+    bool m_bPressed = false;
+
     // An automatic radio button checked: the others of its WS_GROUP group clear.
     void UncheckGroupOthers();
     CWndNative* CreateNative(QWidget* pParent) override;
@@ -205,6 +253,12 @@ public:
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
     void SetTitle(LPCTSTR lpszText);
+    // The text of a page's tab (the page's caption stays).
+    void SetPageTitle(int nPage, LPCTSTR lpszText);
+    CString GetPageTitle(int nPage) const;
+    // After the window, its buttons (OK 1, Cancel 2, Apply ID_APPLY_NOW) and
+    // the first page are made: the sheet may hide, rename or move buttons.
+    virtual BOOL OnInitDialog() { return TRUE; }
 
     virtual INT_PTR DoModal();
     // Modeless.

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
 
 namespace {
 
@@ -232,4 +233,38 @@ int CListBox::SetTopIndex(int nIndex)
     if (nIndex < 0 || nIndex >= box->count()) return LB_ERR;
     box->scrollToItem(box->item(nIndex), QAbstractItemView::PositionAtTop);
     return 0;
+}
+
+// ---- check-list box ---------------------------------------------------------------------------------
+
+void CCheckListBox::SetCheckStyle(UINT nStyle)
+{
+    m_nCheckStyle = nStyle;
+    QListWidget* box = Box(this);
+    if (!box) return;
+    for (int i = 0; i < box->count(); ++i) SetCheck(i, GetCheck(i));
+}
+
+void CCheckListBox::SetCheck(int nIndex, int nCheck)
+{
+    QListWidget* box = Box(this);
+    QListWidgetItem* item = box && nIndex >= 0 && nIndex < box->count() ? box->item(nIndex) : nullptr;
+    if (!item) return;
+    const bool three = m_nCheckStyle == BS_AUTO3STATE || m_nCheckStyle == BS_3STATE;
+    Qt::ItemFlags flags = item->flags() | Qt::ItemIsUserCheckable;
+    flags.setFlag(Qt::ItemIsUserTristate, three);
+    item->setFlags(flags);
+    item->setCheckState(nCheck == 1 ? Qt::Checked : nCheck == 2 && three ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+int CCheckListBox::GetCheck(int nIndex) const
+{
+    QListWidget* box = Box(this);
+    QListWidgetItem* item = box && nIndex >= 0 && nIndex < box->count() ? box->item(nIndex) : nullptr;
+    if (!item) return -1;
+    switch (item->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
 }

@@ -47,3 +47,23 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool m_bQuiet = false;
 };
+
+constexpr UINT BS_3STATE = 0x0005;
+constexpr UINT BS_AUTO3STATE = 0x0006;
+
+// A list box whose items carry a check box: checked (1), unchecked (0) and,
+// with a three-state style, indeterminate (2). The user steps an item's
+// state by clicking its box.
+class CCheckListBox : public CListBox
+{
+    DECLARE_DYNAMIC(CCheckListBox)
+public:
+    // BS_AUTOCHECKBOX (two states) or BS_AUTO3STATE.
+    void SetCheckStyle(UINT nStyle);
+    UINT GetCheckStyle() const { return m_nCheckStyle; }
+    void SetCheck(int nIndex, int nCheck);
+    int GetCheck(int nIndex) const;
+
+private:
+    UINT m_nCheckStyle = 0x0003;
+};

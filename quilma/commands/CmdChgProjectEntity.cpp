@@ -8,11 +8,23 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
+
+#include <memory>
 
 using namespace ChangeSupport;
 
 namespace
 {
+
+bool Lists(CObList* list, Stereotype* stereotype)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
+        if (list->GetNext(pos) == stereotype)
+            return true;
+    return false;
+}
+
 const char* const kNameClash = "There is a name clash. Please choose another name.";
 
 void UpdateTreeItem(QLMProjectEntity* entity)
@@ -122,11 +134,25 @@ int CmdChgProjectEntity::Unexecute()
     return ClearExecuted();
 }
 
-void CmdChgProjectEntity::SetStereotypeOf(void* stereotype)
+void CmdChgProjectEntity::SetStereotypeOf(void* value)
 {
-    m_projectEntity->SetStereotype(static_cast<Stereotype*>(stereotype));
+    // A stereotype deleted or given another kind since the command was made
+    // no longer fits the entity: the entity gets none rather than one the
+    // manager no longer lists.
+    auto* stereotype = static_cast<Stereotype*>(value);
+    if (stereotype != nullptr && !FitsEntity(stereotype))
+        stereotype = nullptr;
+    m_projectEntity->SetStereotype(stereotype);
     RefreshWindowUnlocked(m_projectEntity);
     RedrawDiagramsOf(m_projectEntity);
+}
+
+bool CmdChgProjectEntity::FitsEntity(Stereotype* stereotype) const
+{
+    if (!StereotypeManager::HasInstance())
+        return false;
+    std::unique_ptr<CObList> fitting(StereotypeManager::GetInstance()->GetStereotypesFor(m_projectEntity, 0));
+    return fitting != nullptr && Lists(fitting.get(), stereotype);
 }
 
 int CmdChgProjectEntity::ExecuteRename()

@@ -13,6 +13,7 @@ class QLMAssociation;
 class QLMClass;
 class QLMProjectEntity;
 class QLMType;
+class Stereotype;
 
 class CmdChgProjectEntity : public CmdChange
 {
@@ -31,7 +32,10 @@ private:
     int UnexecuteRename();
     // The redraws and the browser item after a rename (either way).
     void ShowRename();
-    void SetStereotypeOf(void* stereotype);
+    // Attaches the stereotype only while the manager lists it and it fits
+    // the entity; otherwise the entity gets none.
+    void SetStereotypeOf(void* value);
+    bool FitsEntity(Stereotype* stereotype) const;
 
     QLMProjectEntity* m_projectEntity = nullptr;
     // What the last rename did besides the name.

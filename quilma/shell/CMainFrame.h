@@ -125,6 +125,10 @@ public:
     // a change) and a new modeless find dialog.
     void OnBrowserOptions();
     void OnBrowserFind();
+    // Tools/Stereotypes: the manager's sheet, and the exchange file out and in.
+    void OnStereotypeManager();
+    void OnStereotypesExport();
+    void OnStereotypesImport();
     // Next and previous pane: the active view, the project bar, the output bar.
     void GetPanes(std::vector<CWnd*>& panes) override;
 

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CDocument.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/CDlgShowStereotypedMembers.h"
 #include "quilma/dialogs/CZoomBox.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CMainFrame.h"
@@ -58,4 +59,18 @@ BOOL ShellGraficViewHost::TakeRefreshPending()
     const BOOL pending = m_app.m_refreshPending;
     m_app.m_refreshPending = FALSE;
     return pending;
+}
+
+void ShellGraficViewHost::ShowStereotypeSheet()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->OnStereotypeManager();
+}
+
+BOOL ShellGraficViewHost::ShowStereotypedMembers(const std::vector<QLMMember*>& members)
+{
+    CDlgShowStereotypedMembers dialog(MainFrame());
+    for (QLMMember* member : members)
+        dialog.GetMembers().Add(member);
+    return dialog.DoModal() == IDOK;
 }

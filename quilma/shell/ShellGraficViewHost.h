@@ -23,6 +23,9 @@ public:
     // The application's printer selection (CQuilmaApp::DoPrintDialog).
     void PreparePrintDialog(CPrintInfo* info) override;
     BOOL TakeRefreshPending() override;
+    // The main frame's stereotype manager command.
+    void ShowStereotypeSheet() override;
+    BOOL ShowStereotypedMembers(const std::vector<QLMMember*>& members) override;
 
 private:
     // The main frame once it has its window (null before and after).

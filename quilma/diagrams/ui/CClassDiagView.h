@@ -9,12 +9,14 @@
 // Tool codes: 7 class, 8 instantiated class, 9 template class, 10
 // generalization, 11 association, 13 association class, 14 association
 // constraint, 34 design pattern (the pattern chosen last is inserted at the
-// click). The enumerated and subdomain types, the use-case diagram,
-// stereotypes, the clients dialog, the stereotyped-members dialogs and
-// "Select in browser" come with later work: their items stay disabled.
+// click). The use-case diagram comes with later work: its item stays
+// disabled. The stereotype sheet and the stereotyped-members dialog are the
+// host's (IGraficViewHost).
 
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+#include <vector>
 
 class CClassDiagDoc;
 class CNod;
@@ -28,6 +30,8 @@ enum : UINT
     ID_DESIGN_PATTERN_FIRST = 33001,
     ID_DESIGN_PATTERN_LAST = 33040,
 };
+
+class QLMMember;
 
 class CClassDiagView : public CGraficView
 {
@@ -71,6 +75,12 @@ public:
     // "&Clients": the clients dialog for the entity of the symbol under the
     // last click.
     void OnClassClients();
+    void OnStereotypes();
+    // The members dialog for the class under the last point, or for every
+    // class of the diagram's module.
+    void OnClassStereotypedMembers();
+    void OnDiagramStereotypedMembers();
+    void ShowStereotypedMembers(const std::vector<QLMMember*>& members);
     void OnNewMethod();
     void OnSetPrincipal();
     void OnGoToParent();

@@ -14,6 +14,10 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 
@@ -164,4 +168,63 @@ CObiectGrafic* CClassDiagView::PlaceClassEntity(QLMKERNELID id, CPoint screenPoi
     OnPrepareDC(&dc);
     doc->SelectObject(this, &dc, symbol, TRUE);
     return symbol;
+}
+
+void CClassDiagView::OnStereotypes()
+{
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->ShowStereotypeSheet();
+}
+
+namespace
+{
+// A class's methods, then its attributes.
+void AppendMembers(QLMClass* cls, std::vector<QLMMember*>& members)
+{
+    QLMMethodArray& methods = cls->GetMethods();
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+        members.push_back(methods[i]);
+    QLMAttributeArray& attributes = cls->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+        members.push_back(attributes[i]);
+}
+} // namespace
+
+void CClassDiagView::OnClassStereotypedMembers()
+{
+    auto* box = dynamic_cast<COMTClass*>(ObjectAtLastPoint());
+    QLMKernelInterface* kernel = GetKernelInterface();
+    auto* cls = box != nullptr && kernel != nullptr ? dynamic_cast<QLMClass*>(kernel->GetEntity(box->GetEntityId()))
+                                                   : nullptr;
+    if (cls == nullptr)
+        return;
+    std::vector<QLMMember*> members;
+    AppendMembers(cls, members);
+    ShowStereotypedMembers(members);
+}
+
+void CClassDiagView::OnDiagramStereotypedMembers()
+{
+    CGraficDoc* doc = GetGraficDoc();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    auto* module = doc != nullptr && kernel != nullptr
+                       ? dynamic_cast<QLMBasicModule*>(kernel->GetEntity(doc->GetElementId()))
+                       : nullptr;
+    if (module == nullptr)
+        return;
+    std::vector<QLMMember*> members;
+    CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
+    for (int i = 0; i < int(classes.GetSize()); ++i)
+        AppendMembers(classes[i], members);
+    ShowStereotypedMembers(members);
+}
+
+void CClassDiagView::ShowStereotypedMembers(const std::vector<QLMMember*>& members)
+{
+    IGraficViewHost* host = GetGraficViewHost();
+    if (host == nullptr || !host->ShowStereotypedMembers(members))
+        return;
+    Invalidate();
+    if (CGraficDoc* doc = GetGraficDoc())
+        doc->CDocument::UpdateAllViews(this, 0, nullptr);
 }

@@ -1,6 +1,8 @@
 // The module-diagram view's tools: the gestures that create modules and use
 // relations through the undo commands, and the tools' cursors.
 #include "quilma/diagrams/ui/CModuleDiagView.h"
+
+#include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/diagrams/ui/CreationTools.h"
 
 #include "framework/core/Assert.h"
@@ -39,7 +41,7 @@ BEGIN_MESSAGE_MAP(CModuleDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_MODULE_GO_TO_PARENT, OnUpdateGoToParent)
     ON_COMMAND_RANGE(ID_USE_RELATION_HIDE, ID_MODULE_HIDE, OnHide)
     ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
-    ON_UPDATE_COMMAND_UI(ID_STEREOTYPES, OnUpdateDeferred)
+    ON_COMMAND(ID_STEREOTYPES, OnStereotypes)
     ON_COMMAND(ID_MODULE_SELECT_IN_BROWSER, OnSelectInBrowser)
     ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
 END_MESSAGE_MAP()
@@ -222,6 +224,12 @@ void CModuleDiagView::OnUpdateGoToParent(CCmdUI* pCmdUI)
 {
     CGraficDoc* doc = GetGraficDoc();
     pCmdUI->Enable(doc != nullptr && doc->GetParentElementId() != 0);
+}
+
+void CModuleDiagView::OnStereotypes()
+{
+    if (IGraficViewHost* host = GetGraficViewHost())
+        host->ShowStereotypeSheet();
 }
 
 void CModuleDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)

@@ -45,6 +45,7 @@ public:
     void OnGoToClassDiagram();
     void OnGoToModuleDiagram();
     void OnGoToParent();
+    void OnStereotypes();
     // A top-level diagram has no parent to go to.
     void OnUpdateGoToParent(CCmdUI* pCmdUI);
     void OnHide(UINT nID);

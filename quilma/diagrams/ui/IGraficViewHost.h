@@ -1,7 +1,10 @@
 #pragma once
 #include "framework/core/WinTypes.h"
 
+#include <vector>
+
 class CGraficView;
+class QLMMember;
 struct CPrintInfo;
 
 // What the diagram views ask of the main frame and the overview pane; the
@@ -27,6 +30,15 @@ public:
     virtual BOOL OpenModuleDiagram(const char* path)
     {
         (void)path;
+        return FALSE;
+    }
+    // The stereotype manager's sheet, modal over the main frame.
+    virtual void ShowStereotypeSheet() {}
+    // The stereotyped-members dialog over the members (each class's methods,
+    // then its attributes); TRUE when it ended with OK.
+    virtual BOOL ShowStereotypedMembers(const std::vector<QLMMember*>& members)
+    {
+        (void)members;
         return FALSE;
     }
 };

@@ -121,6 +121,7 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddQuestionResources(m);
     QlmAddToolDialogResources(m);
     QlmAddInvariantDialogResources(m);
+    QlmAddStereotypeResources(m);
     AddTextDialog(m);
     QlmAddTabResources(m);
     QlmAddTreeResources(m);

@@ -16,3 +16,8 @@ void QlmAddToolDialogResources(CResourceModule& module);
 
 // The constraint editor's template (342); added by QlmAddFrameResources.
 void QlmAddInvariantDialogResources(CResourceModule& module);
+
+// The stereotype sheet's pages (345, 351, 348, 355, 106, 107), the filter
+// dialog (378) with its tree images and the stereotyped-members dialog (368);
+// added by QlmAddFrameResources.
+void QlmAddStereotypeResources(CResourceModule& module);

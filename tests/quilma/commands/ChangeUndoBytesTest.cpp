@@ -35,6 +35,8 @@ TEST_F(ChangeTest, EachCodeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter)
     auto* stereotype = new Stereotype(Project());
     StereotypeManager::GetInstance()->Add(stereotype);
     stereotype->SetName("entity");
+    // A stereotype attaches only to entities of its kind.
+    stereotype->SetKind(StereotypeClass);
     const int constructors = Order()->GetConstructors().GetSize();
     struct Row
     {

@@ -53,7 +53,6 @@ const std::vector<Allowed>& AllowedDisabled()
 {
     static const std::vector<Allowed> rows = {
         {"Deleting in diagrams", {32962}},
-        {"Stereotype sheets", {32998, 32999, 33000, 32960, 32989, 32990}},
         {"Project bar", {32993, 32995}},
         {"COM type-library import and Petal import", {32918}},
         {"Visual C++ project synchronisation", Range(32965, 32969)},

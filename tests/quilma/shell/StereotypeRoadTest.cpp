@@ -1,0 +1,567 @@
+// Stereotypes as a user works them: the manager's sheet from the Tools menu
+// defines "Entity" with a red fill, the class's "Stereotype" row takes it and
+// the box turns red, blue in the sheet repaints it; a method's "create" is
+// hidden through the class's popup and comes back with Ctrl+Z; "Entity" is
+// exported, and a new project imports it.
+
+#include "AppTestSupport.h"
+
+#include "framework/ui/CComboBox.h"
+#include "framework/ui/CListBox.h"
+#include "framework/ui/CommonDialogs.h"
+#include "framework/ui/WindowDC.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/CDlgShowStereotypedMembers.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/kernel/StereotypeManager.h"
+#include "quilma/properties/ui/CDlgStereoFilter.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
+#include "quilma/properties/ui/CSheetStereo.h"
+#include "quilma/properties/ui/CStereoGeneralPage.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace
+{
+
+using Page = CStereoGeneralPage;
+
+class StereotypeRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+        files = hook.onCommon;
+        OpenShop();
+    }
+    void OpenShop()
+    {
+        module = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        ASSERT_NE(document, nullptr);
+        AfxPumpMessages();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+    }
+    QWidget* Surface()
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    void Mouse(QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPointF local(at.x, at.y);
+        QMouseEvent event(type, local, Surface()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Surface(), &event);
+    }
+    void ClickAt(CPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, at, button, button);
+        Mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    // The item of a submenu of the main window's menu bar, chosen as the user does.
+    void Choose(const char* popup, const char* submenu, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* sub : top->menu()->actions())
+            {
+                if (sub->text() != submenu || sub->menu() == nullptr)
+                    continue;
+                emit sub->menu()->aboutToShow();
+                for (QAction* action : sub->menu()->actions())
+                    if (action->text().section('\t', 0, 0) == item)
+                    {
+                        ASSERT_TRUE(action->isEnabled()) << item;
+                        action->trigger();
+                        AfxPumpMessages();
+                        return;
+                    }
+            }
+        }
+        FAIL() << popup << " " << submenu << " " << item << " not in the menu";
+    }
+    // The number of pixels of exactly the colour in what the view shows.
+    int PixelsOf(COLORREF colour)
+    {
+        AfxPumpMessages();
+        const QImage* image = AfxGetBackingImage(view);
+        EXPECT_NE(image, nullptr);
+        int count = 0;
+        const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        for (int y = 0; image != nullptr && y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                count += (image->pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF) ? 1 : 0;
+        return count;
+    }
+
+    // ---- the sheet's controls
+    void Tick(CSheetStereo* sheet)
+    {
+        sheet->SendMessage(WM_TIMER, 1);
+        AfxPumpMessages();
+    }
+    void Press(CWnd* on, int id)
+    {
+        CWnd* control = on->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        CRect r;
+        control->GetClientRect(&r);
+        QTest::mouseClick(control->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Width() / 2, r.Height() / 2));
+        AfxPumpMessages();
+    }
+    void Pick(CWnd* on, int id, const char* text)
+    {
+        auto* combo = dynamic_cast<CComboBox*>(on->GetDlgItem(id));
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->FindStringExact(-1, text);
+        ASSERT_GE(index, 0) << text;
+        auto* widget = static_cast<QComboBox*>(combo->GetWidget());
+        widget->setCurrentIndex(index);
+        emit widget->activated(index);
+        AfxPumpMessages();
+    }
+    void Type(CWnd* on, int id, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(on->GetDlgItem(id)->GetWidget());
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        AfxPumpMessages();
+    }
+    void SelectNamed(CStereoGeneralPage* page, const char* name)
+    {
+        CListBox& list = page->GetList();
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            CString text;
+            list.GetText(i, text);
+            if (text == name)
+                list.SetCurSel(i);
+        }
+    }
+    // The sheet from Tools > Stereotypes; the body acts while it is open.
+    void InSheet(const std::function<void(CSheetStereo*, CStereoGeneralPage*)>& body)
+    {
+        hook.onSheet = [&](CPropertySheet* opened) -> INT_PTR
+        {
+            auto* sheet = dynamic_cast<CSheetStereo*>(opened);
+            if (sheet != nullptr)
+            {
+                Tick(sheet);
+                body(sheet, sheet->GetGeneralPage());
+            }
+            return IDCANCEL;
+        };
+        Choose("&Tools", "Stereotypes", "Stereotype manager ...");
+        hook.onSheet = nullptr;
+    }
+    // The colour dialog answers the colour; file dialogs answer as the fixture's do.
+    void ColourAnswer(COLORREF colour)
+    {
+        hook.onCommon = [this, colour](CCommonDialog* dialog) -> INT_PTR
+        {
+            auto* chooser = dynamic_cast<CColorDialog*>(dialog);
+            if (chooser == nullptr)
+                return files(dialog);
+            chooser->SetCurrentColor(colour);
+            return IDOK;
+        };
+    }
+    // The class page's fill, chosen and applied.
+    void ApplyFill(CSheetStereo* sheet, COLORREF colour)
+    {
+        ColourAnswer(colour);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        sheet->SetActivePage(1);
+        AfxPumpMessages();
+        Press(sheet->GetPage(1), 1472);
+        Tick(sheet);
+        Press(sheet, int(ID_APPLY_NOW));
+    }
+    // The grid's editor of a row.
+    QComboBox* StereotypeRow()
+    {
+        CQLMPraxtel& window = frame->GetProjectBar()->GetPropertiesWindow();
+        window.OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+        for (QTreeWidget* tree : window.GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        {
+            if (tree->isHidden())
+                continue;
+            for (int p = 0; p < tree->topLevelItemCount(); ++p)
+                for (int i = 0; i < tree->topLevelItem(p)->childCount(); ++i)
+                    if (tree->topLevelItem(p)->child(i)->text(0) == "Stereotype")
+                        return qobject_cast<QComboBox*>(tree->itemWidget(tree->topLevelItem(p)->child(i), 1));
+        }
+        return nullptr;
+    }
+    void PickInGrid(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice;
+        QAbstractItemView* list = combo->view();
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+    }
+    int MethodLines(COMTClass* box)
+    {
+        BOOL a = TRUE, b = TRUE, c = TRUE;
+        CStringArray lines;
+        box->GetMethodLines(&a, &b, &c, &lines);
+        return int(lines.GetSize());
+    }
+
+    std::function<INT_PTR(CCommonDialog*)> files;
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = nullptr;
+};
+
+TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
+{
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF blue = RGB(0, 0, 255);
+    // A class drawn with the tool.
+    const CPoint centre(200, 150);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(centre);
+    COMTClass* box = nullptr;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);
+    ASSERT_NE(box, nullptr);
+    auto* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(box->GetEntityId()));
+    ASSERT_NE(cls, nullptr);
+    const int redBefore = PixelsOf(red);
+
+    // Tools > Stereotypes > "Stereotype manager ...": New, "Entity", kind "Class", red fill, Apply.
+    InSheet([&](CSheetStereo* sheet, CStereoGeneralPage* page) {
+        Press(page, Page::kNew);
+        Tick(sheet);
+        Type(page, Page::kName, "Entity");
+        Pick(page, Page::kKind, "Class");
+        ApplyFill(sheet, red);
+    });
+    Stereotype* entity = nullptr;
+    for (POSITION pos = StereotypeManager::GetInstance()->GetStereotypes().GetHeadPosition(); pos != nullptr;)
+    {
+        auto* s = static_cast<Stereotype*>(StereotypeManager::GetInstance()->GetStereotypes().GetNext(pos));
+        if (s->GetName() == "Entity")
+            entity = s;
+    }
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetKind(), StereotypeClass);
+
+    // The class picked in the diagram; its "Stereotype" row takes "Entity".
+    ClickAt(centre);
+    PickInGrid(StereotypeRow(), "Entity");
+    EXPECT_EQ(cls->GetStereotype(), entity);
+    view->Invalidate();
+    const int redFilled = PixelsOf(red);
+    EXPECT_GT(redFilled, redBefore + 100) << "the box is filled red";
+
+    // Blue in the sheet, applied: the box repaints blue.
+    InSheet([&](CSheetStereo* sheet, CStereoGeneralPage* page) {
+        Pick(page, Page::kFilter, "Class");
+        SelectNamed(page, "Entity");
+        Tick(sheet);
+        ApplyFill(sheet, blue);
+    });
+    view->Invalidate();
+    // The label stays in its own colour; the fill is blue now.
+    EXPECT_LT(PixelsOf(red), redFilled / 2);
+    EXPECT_GT(PixelsOf(blue), 100);
+
+    // A method given "create" is hidden through the class's popup; Ctrl+Z brings it back.
+    const QLMKERNELID methodId = Kernel().AddMethod("make", 0, box->GetEntityId());
+    Stereotype* create = nullptr;
+    std::unique_ptr<CObList> forMethods(
+        StereotypeManager::GetInstance()->GetStereotypesFor(Kernel().GetEntity(methodId), 0));
+    for (POSITION pos = forMethods->GetHeadPosition(); pos != nullptr;)
+    {
+        auto* s = static_cast<Stereotype*>(forMethods->GetNext(pos));
+        if (s->GetName() == "create")
+            create = s;
+    }
+    ASSERT_NE(create, nullptr);
+    Kernel().GetEntity(methodId)->SetStereotype(create);
+    document->UpdateAllViews(1);
+    AfxPumpMessages();
+    const int shownLines = MethodLines(box);
+    ASSERT_GE(shownLines, 1);
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_CLASS_STEREOTYPED_MEMBERS; };
+    hook.onDialog = [](CDialog* dialog) -> INT_PTR
+    {
+        auto* members = dynamic_cast<CDlgShowStereotypedMembers*>(dialog);
+        if (members == nullptr || members->GetMethodList().GetCount() != 1)
+            return IDCANCEL;
+        members->GetMethodList().SetCheck(0, 0);
+        return IDOK;
+    };
+    const int undo = app->GetCommandManager().GetUndoCount();
+    ClickAt(centre, Qt::RightButton);
+    hook.onMenu = nullptr;
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1);
+    EXPECT_FALSE(static_cast<QLMMethod*>(Kernel().GetEntity(methodId))->IsShownInDiagram());
+    EXPECT_EQ(MethodLines(box), shownLines - 1);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_TRUE(static_cast<QLMMethod*>(Kernel().GetEntity(methodId))->IsShownInDiagram());
+    EXPECT_EQ(MethodLines(box), shownLines);
+
+    // Tools > Stereotypes > "Export...": "Entity" alone is offered, chosen with ">>".
+    const fs::path file = dir / "entity.sei";
+    std::vector<std::string> offered;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* filter = dynamic_cast<CDlgStereoFilter*>(dialog);
+        if (filter == nullptr)
+            return IDCANCEL;
+        for (HTREEITEM item = filter->GetTree().GetChildItem(filter->GetGroup(2)); item != nullptr;
+             item = filter->GetTree().GetNextSiblingItem(item))
+            offered.emplace_back(filter->GetTree().GetItemText(item).GetString());
+        Press(filter, CDlgStereoFilter::kAddAll);
+        return IDOK;
+    };
+    chosenPaths = {file.string()};
+    Choose("&Tools", "Stereotypes", "Export...");
+    EXPECT_EQ(offered, std::vector<std::string>{"Entity"});
+    ASSERT_TRUE(fs::exists(file));
+
+    // A new project imports it through Tools > Stereotypes > "Import ...".
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    app->OnNewProject();
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    // The Tools menu of a diagram holds the stereotype commands.
+    OpenShop();
+    chosenPaths = {file.string()};
+    Choose("&Tools", "Stereotypes", "Import ...");
+    std::vector<std::string> listed;
+    InSheet([&](CSheetStereo*, CStereoGeneralPage* page) {
+        Pick(page, page->kFilter, "Class");
+        for (int i = 0; i < page->GetList().GetCount(); ++i)
+        {
+            CString text;
+            page->GetList().GetText(i, text);
+            listed.emplace_back(text.GetString());
+        }
+    });
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Entity"), listed.end());
+}
+
+TEST_F(StereotypeRoad, ABadFileGivesTheErrorLineAndAClashTheInformationLine)
+{
+    auto lines = [&] {
+        std::vector<std::string> texts;
+        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    };
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    const int count = int(manager->GetStereotypes().GetCount());
+    const fs::path bad = dir / "bad.sei";
+    WriteBytes(bad, std::string("\x01\0\0\0\x05\0\0\0junk", 12));
+    chosenPaths = {bad.string()};
+    Choose("&Tools", "Stereotypes", "Import ...");
+    std::vector<std::string> after = lines();
+    EXPECT_NE(std::find(after.begin(), after.end(), "Could not import stereotypes! Wrong file format."), after.end());
+    EXPECT_EQ(int(manager->GetStereotypes().GetCount()), count);
+
+    // A file holding a class stereotype whose name the project has already.
+    auto* mine = new Stereotype(nullptr);
+    mine->SetKind(StereotypeClass);
+    ASSERT_TRUE(mine->SetName("Entity"));
+    manager->Add(mine);
+    CObList exported(10);
+    exported.AddTail(mine);
+    const fs::path same = dir / "same.sei";
+    manager->Export(same.string().c_str(), &exported);
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* filter = dynamic_cast<CDlgStereoFilter*>(dialog);
+        if (filter == nullptr)
+            return IDCANCEL;
+        Press(filter, CDlgStereoFilter::kAddAll);
+        return IDOK;
+    };
+    chosenPaths = {same.string()};
+    Choose("&Tools", "Stereotypes", "Import ...");
+    after = lines();
+    EXPECT_NE(std::find(after.begin(), after.end(),
+                        "There were some name clashes. Existing stereotypes were prefered in this case."),
+              after.end());
+    EXPECT_EQ(int(manager->GetStereotypes().GetCount()), count + 1);
+    EXPECT_NE(manager->GetStereotypes().Find(mine), nullptr);
+
+    // Cancelled, or nothing chosen: nothing changes.
+    for (INT_PTR answer : {INT_PTR(IDCANCEL), INT_PTR(IDOK)})
+    {
+        hook.onDialog = [answer](CDialog*) -> INT_PTR { return answer; };
+        chosenPaths = {same.string()};
+        Choose("&Tools", "Stereotypes", "Import ...");
+        EXPECT_EQ(int(manager->GetStereotypes().GetCount()), count + 1);
+    }
+}
+
+TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
+{
+    const CPoint centre(200, 150);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(centre);
+    QLMKERNELID classId = 0;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        if (dynamic_cast<COMTClass*>(object) != nullptr)
+            classId = object->GetEntityId();
+    ASSERT_NE(classId, 0u);
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    auto make = [&](int kind, const char* name) {
+        auto* stereotype = new Stereotype(nullptr);
+        stereotype->SetKind(kind);
+        EXPECT_TRUE(stereotype->SetName(name));
+        manager->Add(stereotype);
+        return stereotype;
+    };
+    Stereotype* event = make(StereotypeMethod, "event");
+    Stereotype* key = make(StereotypeAttribute, "key");
+    struct Member
+    {
+        const char* name;
+        bool method;
+        Stereotype* stereotype;
+        bool shown;
+    };
+    // "event" is carried by a method first, then by an attribute.
+    const Member made[] = {
+        {"m1", true, event, true},
+        {"m2", true, event, false},
+        {"a1", false, key, false},
+        {"a2", false, event, true},
+        {"a3", false, nullptr, false},
+    };
+    std::vector<QLMMember*> members;
+    for (const Member& m : made)
+    {
+        const QLMKERNELID id = m.method ? Kernel().AddMethod(m.name, 0, classId)
+                                        : Kernel().AddAttribute(m.name, 0, classId);
+        auto* member = dynamic_cast<QLMMember*>(Kernel().GetEntity(id));
+        ASSERT_NE(member, nullptr);
+        member->SetStereotype(m.stereotype);
+        member->SetShownInDiagram(m.shown);
+        members.push_back(member);
+    }
+    struct Entry
+    {
+        std::string name;
+        int state;
+        bool operator==(const Entry&) const = default;
+    };
+    auto entries = [](CCheckListBox& list) {
+        std::vector<Entry> found;
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            CString text;
+            list.GetText(i, text);
+            found.push_back({text.GetString(), list.GetCheck(i)});
+        }
+        return found;
+    };
+    std::vector<Entry> methods, attributes;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* shown = dynamic_cast<CDlgShowStereotypedMembers*>(dialog);
+        if (shown == nullptr)
+            return IDCANCEL;
+        methods = entries(shown->GetMethodList());
+        attributes = entries(shown->GetAttributeList());
+        // "key" shown; "event" left indeterminate.
+        for (int i = 0; i < shown->GetAttributeList().GetCount(); ++i)
+            shown->GetAttributeList().SetCheck(i, 1);
+        return IDOK;
+    };
+    // The diagram's popup, on empty space: every class of the module.
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
+    const int undo = app->GetCommandManager().GetUndoCount();
+    ClickAt(CPoint(380, 320), Qt::RightButton);
+    hook.onMenu = nullptr;
+    EXPECT_EQ(methods, (std::vector<Entry>{{"event", 2}}));
+    EXPECT_EQ(attributes, (std::vector<Entry>{{"key", 0}}));
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1);
+    EXPECT_EQ(app->GetCommandManager().GetUndoList().GetTail()->GetDescription(), "Stereotyped members visibility");
+    const bool expected[] = {true, false, true, true, false};
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(members[i]->IsShownInDiagram() != FALSE, expected[i]) << made[i].name;
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_FALSE(members[2]->IsShownInDiagram());
+
+    // Without a stereotyped member OK adds no undo step.
+    for (QLMMember* member : members)
+        member->SetStereotype(nullptr);
+    const int before = app->GetCommandManager().GetUndoCount();
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
+    ClickAt(CPoint(380, 320), Qt::RightButton);
+    hook.onMenu = nullptr;
+    EXPECT_TRUE(methods.empty() && attributes.empty());
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), before);
+}
+
+TEST_F(StereotypeRoad, AnEmptyExportChoiceWritesNoFile)
+{
+    auto* mine = new Stereotype(nullptr);
+    mine->SetKind(StereotypeClass);
+    ASSERT_TRUE(mine->SetName("Entity"));
+    StereotypeManager::GetInstance()->Add(mine);
+    const fs::path file = dir / "none.sei";
+    for (INT_PTR answer : {INT_PTR(IDOK), INT_PTR(IDCANCEL)})
+    {
+        hook.onDialog = [answer](CDialog*) -> INT_PTR { return answer; };
+        chosenPaths = {file.string()};
+        Choose("&Tools", "Stereotypes", "Export...");
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+} // namespace

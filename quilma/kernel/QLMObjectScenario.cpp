@@ -4,9 +4,11 @@
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMProject.h"
@@ -165,6 +167,11 @@ void QLMObjectScenario::ForgetReferences(QLMProjectEntity* entity)
 
 BOOL QLMObjectScenario::Delete()
 {
+    // With a command manager the deletion is a step of the undo history.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands != nullptr && commands->DeleteObjectScenario(this) != 0)
+        return TRUE;
     QLMProjectEntity* owner = GetOwner();
     if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
         static_cast<QLMModule*>(owner)->RemoveObjectScenario(this);

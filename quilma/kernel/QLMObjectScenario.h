@@ -50,7 +50,8 @@ public:
     virtual void ForgetClass(QLMInheritableType* cls);
     // Paths that name the entity become "Undefined".
     virtual void ForgetPathText(QLMProjectEntity* entity);
-    // Leaves its module, deletes its instances and links and is freed: 1.
+    // Hands the undoable deletion to the command manager; without one it
+    // leaves its module, deletes its instances and links and is freed: 1.
     virtual BOOL Delete();
     // A new object with the default object name (not registered).
     virtual QLMObject* AddNewObject();

@@ -4,6 +4,7 @@
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 
@@ -18,12 +19,10 @@ QLMClass* ClassOf(QLMMember* member)
     return owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMClass)) ? static_cast<QLMClass*>(owner) : nullptr;
 }
 
-// Messages carry one argument per parameter of their method; no message is
-// made yet, so the lists stay empty and there is no argument to move.
-void CheckNoMessages(QLMMember* member)
+// The messages that call the member: a method's, none for an attribute.
+QLMMessageArray* MessagesOf(QLMMember* member)
 {
-    if (member->IsKindOf(RUNTIME_CLASS(QLMMethod)))
-        ASSERT(static_cast<QLMMethod*>(member)->GetMessages().GetSize() == 0);
+    return member->IsKindOf(RUNTIME_CLASS(QLMMethod)) ? &static_cast<QLMMethod*>(member)->GetMessages() : nullptr;
 }
 } // namespace
 
@@ -57,7 +56,20 @@ int CmdDelParameter::Execute()
     }
     Unregister(parameter);
     m_index = TakeOut(member->GetParameters(), parameter);
-    CheckNoMessages(member);
+    // Each message gives up its argument at the parameter's place; a message
+    // read from a file may hold fewer arguments and gives up none.
+    m_arguments.clear();
+    if (QLMMessageArray* messages = MessagesOf(member); messages != nullptr && m_index >= 0)
+    {
+        for (int i = 0; i < int(messages->GetSize()); ++i)
+        {
+            QLMMessage* message = (*messages)[i];
+            if (message == nullptr || m_index >= int(message->GetArguments().GetSize()))
+                continue;
+            m_arguments.emplace_back(message, message->GetArguments()[m_index]);
+            message->GetArguments().RemoveAt(m_index);
+        }
+    }
     if (GetUpdateViews())
         RedrawDiagramsShowing(member->GetId());
     return SetExecuted();
@@ -73,7 +85,15 @@ int CmdDelParameter::Unexecute()
         RestoreUseCounts(m_useCounts);
     Register(parameter);
     PutBack(member->GetParameters(), m_index, parameter);
-    CheckNoMessages(member);
+    for (const auto& [message, argument] : m_arguments)
+    {
+        QLMSemanticInfoArray& arguments = message->GetArguments();
+        if (m_index < 0 || m_index > int(arguments.GetSize()))
+            arguments.Add(argument);
+        else
+            arguments.InsertAt(m_index, argument);
+    }
+    m_arguments.clear();
     if (GetUpdateViews())
     {
         RedrawDiagramsShowing(member->GetId());

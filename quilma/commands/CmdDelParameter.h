@@ -5,8 +5,13 @@
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/DeletionSupport.h"
 
+#include <utility>
+#include <vector>
+
 class QLMMember;
+class QLMMessage;
 class QLMParameter;
+class QLMSemanticInfo;
 
 class CmdDelParameter : public CmdDelete
 {
@@ -22,5 +27,7 @@ private:
     QLMMember* Owner();
 
     int m_index = -1;
+    // The argument records the method's messages gave up, kept for undo.
+    std::vector<std::pair<QLMMessage*, QLMSemanticInfo*>> m_arguments;
     DeletionSupport::SavedUseCounts m_useCounts;
 };

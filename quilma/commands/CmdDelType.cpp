@@ -205,6 +205,7 @@ int CmdDelType::Execute()
     // The project lets go of the type: its stereotypes go (kept for undo)
     // and every module forgets it.
     m_stereotypes = StereotypeManager::GetInstance()->RemoveStereotypesOf(type);
+    m_scenarios.Note(project, type);
     if (project != nullptr)
         project->ForgetReferences(type);
     // Only the references the notice really changed are given back.
@@ -261,6 +262,7 @@ int CmdDelType::Unexecute()
         if (QLMAssociation* association = cls->GetOwnedAssociation())
             association->SetAssociationClass(cls);
     }
+    m_scenarios.Restore();
     StereotypeManager::GetInstance()->RestoreStereotypes(m_stereotypes);
     m_stereotypes = StereotypeRemoval();
     for (const RetypedProperty& noted : m_retyped)

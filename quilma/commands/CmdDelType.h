@@ -6,6 +6,7 @@
 // its association-class link, its stereotypes and the type of every member
 // that the deletion turned "Undefined".
 
+#include "quilma/commands/ScenarioClassState.h"
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/TypeUseCounting.h"
@@ -63,6 +64,8 @@ private:
     QLMAssociationClass* m_link = nullptr;
     int m_linkIndex = -1;
     StereotypeRemoval m_stereotypes;
+    // The scenarios' objects of the class and the messages sent to them.
+    ScenarioClassState m_scenarios;
     std::vector<RetypedProperty> m_retyped;
     // The uses of "Undefined" that the retyped members' classes now make.
     TypeUseCounting m_undefinedUses;

@@ -12,7 +12,11 @@ class CmdCommand;
 class QLMAssociationClass;
 class QLMAssociationConstraint;
 class QLMAttribute;
+class QLMInstance;
+class QLMInstanceLink;
 class QLMInstantiatedClass;
+class QLMMessage;
+class QLMObjectScenario;
 class QLMMethod;
 class QLMModule;
 class QLMModuleUse;
@@ -32,6 +36,10 @@ struct DeleteCommandFactory
     std::function<CmdCommand*(QLMAssociationClass*)> deleteAssociationClass;
     std::function<CmdCommand*(QLMAssociationConstraint*)> deleteAssociationConstraint;
     std::function<CmdCommand*(QLMModuleUse*)> deleteModuleUse;
+    std::function<CmdCommand*(QLMObjectScenario*)> deleteObjectScenario;
+    std::function<CmdCommand*(QLMInstance*)> deleteInstance;
+    std::function<CmdCommand*(QLMInstanceLink*)> deleteInstanceLink;
+    std::function<CmdCommand*(QLMMessage*)> deleteMessage;
     // CmdQuitUsing: its construction lowers the client's count of the server.
     std::function<CmdCommand*(QLMModule*, QLMKERNELID)> quitUsing;
 };

@@ -1,5 +1,10 @@
 #include "quilma/commands/DeletionCommands.h"
 
+#include "quilma/commands/CmdDelInstance.h"
+#include "quilma/commands/CmdDelInstanceLink.h"
+#include "quilma/commands/CmdDelMessage.h"
+#include "quilma/commands/CmdDelObjectScenario.h"
+
 #include "quilma/commands/CmdCloseDocument.h"
 #include "quilma/commands/CmdDelAssociationClass.h"
 #include "quilma/commands/CmdDelAssociationConstraint.h"
@@ -122,6 +127,11 @@ void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
     factory.deleteAssociationConstraint = MakeDeleteAssociationConstraint;
     factory.deleteModuleUse = MakeDeleteModuleUse;
     factory.quitUsing = MakeQuitUsing;
+    factory.deleteObjectScenario = [](QLMObjectScenario* scenario) -> CmdCommand*
+    { return new CmdDelObjectScenario(scenario); };
+    factory.deleteInstance = [](QLMInstance* instance) -> CmdCommand* { return new CmdDelInstance(instance); };
+    factory.deleteInstanceLink = [](QLMInstanceLink* link) -> CmdCommand* { return new CmdDelInstanceLink(link); };
+    factory.deleteMessage = [](QLMMessage* message) -> CmdCommand* { return new CmdDelMessage(message); };
 }
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)

@@ -80,6 +80,26 @@ int KernelCommands::DeleteModuleUse(QLMModuleUse* use)
     return Build(m_factory.deleteModuleUse, use);
 }
 
+int KernelCommands::DeleteObjectScenario(QLMObjectScenario* scenario)
+{
+    return Build(m_factory.deleteObjectScenario, scenario);
+}
+
+int KernelCommands::DeleteInstance(QLMInstance* instance)
+{
+    return Build(m_factory.deleteInstance, instance);
+}
+
+int KernelCommands::DeleteInstanceLink(QLMInstanceLink* link)
+{
+    return Build(m_factory.deleteInstanceLink, link);
+}
+
+int KernelCommands::DeleteMessage(QLMMessage* message)
+{
+    return Build(m_factory.deleteMessage, message);
+}
+
 void KernelCommands::QuitUsing(QLMModule* client, QLMKERNELID server)
 {
     if (!m_factory.quitUsing)

@@ -27,6 +27,10 @@ public:
     int DeleteAssociationClass(QLMAssociationClass* link) override;
     int DeleteAssociationConstraint(QLMAssociationConstraint* constraint) override;
     int DeleteModuleUse(QLMModuleUse* use) override;
+    int DeleteObjectScenario(QLMObjectScenario* scenario) override;
+    int DeleteInstance(QLMInstance* instance) override;
+    int DeleteInstanceLink(QLMInstanceLink* link) override;
+    int DeleteMessage(QLMMessage* message) override;
     // Recorded into the macro being recorded, or kept by the command that
     // runs; otherwise run once and freed. Without a factory the count is
     // lowered directly.

@@ -18,6 +18,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMProjectLib.h"
@@ -91,8 +92,8 @@ void CheckModuleStep(QLMModule* module, SCheckResultArray& results)
 {
     CheckRelations(module, results);
     module->CheckCycles(results);
-    // Object scenarios and use-case modules join the walk here once the model
-    // has them.
+    CheckEach(module->GetObjectScenarios(), results);
+    // The use-case module joins the walk here once the model has one.
 }
 
 } // namespace

@@ -21,7 +21,11 @@ class QLMAssociationClass;
 class QLMAssociationConstraint;
 class QLMAttribute;
 class QLMEnumeratedType;
+class QLMInstance;
+class QLMInstanceLink;
 class QLMInstantiatedClass;
+class QLMMessage;
+class QLMObjectScenario;
 class QLMMethod;
 class QLMModule;
 class QLMModuleUse;
@@ -340,6 +344,12 @@ public:
     virtual int DeleteAssociationClass(QLMAssociationClass* /*link*/) { return 0; }
     virtual int DeleteAssociationConstraint(QLMAssociationConstraint* /*constraint*/) { return 0; }
     virtual int DeleteModuleUse(QLMModuleUse* /*use*/) { return 0; }
+    // CmdDelObjectScenario, CmdDelInstance, CmdDelInstanceLink, CmdDelMessage:
+    // out of the model and the registry, back on undo.
+    virtual int DeleteObjectScenario(QLMObjectScenario* /*scenario*/) { return 0; }
+    virtual int DeleteInstance(QLMInstance* /*instance*/) { return 0; }
+    virtual int DeleteInstanceLink(QLMInstanceLink* /*link*/) { return 0; }
+    virtual int DeleteMessage(QLMMessage* /*message*/) { return 0; }
     // CmdQuitUsing: its construction lowers the client's count of the server
     // (QLMModule::DecrementReference); while a macro is recorded the command
     // joins it, otherwise it runs once and is freed. The base lowers the

@@ -12,6 +12,10 @@
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
@@ -75,5 +79,12 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMInstantiatedClassDelegate),
         RUNTIME_CLASS(QLMProjectLib),
         RUNTIME_CLASS(CDiskFile),
+    });
+    // Scenarios, their objects, links and messages.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMObjectScenario),
+        RUNTIME_CLASS(QLMObject),
+        RUNTIME_CLASS(QLMInstanceLink),
+        RUNTIME_CLASS(QLMMessage),
     });
 }

@@ -6,10 +6,12 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RelationIndex.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 IMPLEMENT_RUNTIMECLASS(QLMDiagramEntity, QLMProjectEntity, 1, nullptr)
 IMPLEMENT_SERIAL(QLMRelation, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37)
@@ -206,23 +208,37 @@ BOOL QLMInstance::IsA(const CString& className)
 
 BOOL QLMInstance::Delete()
 {
+    QLMProjectEntity* owner = GetOwner();
+    if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMObjectScenario)))
+        static_cast<QLMObjectScenario*>(owner)->RemoveInstance(this);
     QLMProject* project = GetProject();
     if (project != nullptr)
         project->UnregisterEntity(GetId());
-    QLMRelationArray& links = GetRelations();
-    while (links.GetSize() > 0)
+    // One walk over the links as they stand: a relation a file attached to the
+    // instance that does not take itself off is dropped, not deleted again.
+    QLMRelationArray links;
+    links.Copy(GetRelations());
+    std::unordered_set<QLMRelation*> deleted;
+    for (int i = 0; i < int(links.GetSize()); ++i)
     {
-        QLMRelation* link = links[0];
-        if (project != nullptr && link != nullptr)
+        QLMRelation* link = links[i];
+        if (link == nullptr || !deleted.insert(link).second)
+            continue;
+        if (project != nullptr)
             project->UnregisterEntity(link->GetId());
-        if (link != nullptr)
-            link->Delete();
-        // A link that did not take itself off this instance must not stop the loop.
-        if (links.GetSize() > 0 && links[0] == link)
-            links.RemoveAt(0);
+        link->Delete();
     }
+    GetRelations().RemoveAll();
     GarbageCollector::GetInstance()->Free(this);
     return TRUE;
+}
+
+CString QLMInstance::NewLinkName()
+{
+    QLMProjectEntity* owner = GetOwner();
+    if (owner == nullptr || !owner->IsKindOf(RUNTIME_CLASS(QLMObjectScenario)))
+        return "Link1";
+    return static_cast<QLMObjectScenario*>(owner)->MakeDefaultLinkName();
 }
 
 bool QLMInstance::Accept(Visitor* visitor)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLMClass;
+class QLMInheritableType;
 class QLMRelation;
 class RelationIndex;
 
@@ -95,9 +96,14 @@ public:
 
     CString GetClassName() override;
     BOOL IsA(const CString& className) override;
-    // Unregisters the instance and its links, deletes the links and frees the instance.
+    // Leaves its scenario, unregisters itself and its links, deletes the
+    // links and frees the instance.
     BOOL Delete() override;
     bool Accept(Visitor* visitor) override;
+    // The class the instance is an instance of; null when it has none.
+    virtual QLMInheritableType* GetInstanceClass() { return nullptr; }
 
+    // "Link" and the first number no link of the owner scenario carries.
+    CString NewLinkName();
     static QLMInstance* ReadInstance(CArchive& ar);
 };

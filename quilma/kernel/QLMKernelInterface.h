@@ -154,6 +154,16 @@ public:
     QLMIdTuple InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass);
     // A constraint between two associations of one module; 0 otherwise.
     QLMKERNELID AddAssociationConstraint(QLMKERNELID first, QLMKERNELID second);
+    // A scenario of the module, an object of the scenario ("ObjectScenario",
+    // "Object" and the first free number).
+    QLMKERNELID AddObjectScenario(QLMKERNELID module);
+    QLMKERNELID AddObject(QLMKERNELID scenario);
+    // A link "InstanceLink" from the first instance to the second, in the
+    // first one's scenario; a link of an instance to itself is attached once.
+    QLMKERNELID AddInstanceLink(QLMKERNELID first, QLMKERNELID second);
+    // A message "newMessage" on the link, sent to its source and numbered
+    // after the messages of the whole scenario; registered in the link's project.
+    QLMKERNELID AddMessage(QLMKERNELID link);
     // Makes the class the association's association class, both roles
     // navigable without aggregation; the new link's identifier.
     QLMKERNELID CreateAssociationClass(QLMAssociation* association, QLMSimpleClass* cls, QLMBasicModule* module);

@@ -1,6 +1,8 @@
 // The facade's queries and changes of entities named by identifier.
 
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMessage.h"
 
 #include "framework/core/Assert.h"
 #include "framework/core/PathUtil.h"
@@ -111,10 +113,17 @@ BOOL QLMKernelInterface::HasDiagramRepresentation(QLMKERNELID id)
 
 CString QLMKernelInterface::GetDisplayText(QLMKERNELID id)
 {
-    QLMProjectEntity* entity = Resolve(id, "QLMInheritableType", false);
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr)
         return CString();
-    return static_cast<QLMInheritableType*>(entity)->GetLabel();
+    if (entity->IsA("QLMInheritableType") && entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+        return static_cast<QLMInheritableType*>(entity)->GetLabel();
+    if (entity->IsA("QLMInstanceLink") && entity->IsKindOf(RUNTIME_CLASS(QLMInstanceLink)))
+        return static_cast<QLMInstanceLink*>(entity)->GetMessagesText();
+    // Transitions and use-case relations answer here once the model has them.
+    if (entity->IsA("QLMMessage") && entity->IsKindOf(RUNTIME_CLASS(QLMMessage)))
+        return static_cast<QLMMessage*>(entity)->GetLabel();
+    return CString();
 }
 
 int QLMKernelInterface::IsAbstract(QLMKERNELID id)

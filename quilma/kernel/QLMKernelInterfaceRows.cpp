@@ -1,6 +1,6 @@
 // The facade's rows of templates, association ends, association classes and
 // constraints, and the rows of the kinds this model does not hold yet
-// (objects, messages, links, states, framework classes), which answer as for
+// (states, framework classes), which answer as for
 // another kind.
 
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -56,11 +56,6 @@ _QLMPropertiesPage* QLMKernelInterface::GetPropertyPages(QLMKERNELID id, _QLMPro
 {
     QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
     return entity != nullptr ? entity->FillProperties(properties) : nullptr;
-}
-
-CString QLMKernelInterface::GetObjectClassName(QLMKERNELID)
-{
-    return CString();
 }
 
 CString QLMKernelInterface::GetFormalArgumentsText(QLMKERNELID id)
@@ -211,23 +206,6 @@ void QLMKernelInterface::SetConstraintTexts(QLMKERNELID id, const CString& first
 }
 
 // ---- kinds not held by this model: every identifier names another kind -----------
-
-void QLMKernelInterface::GetLinkMessages(QLMKERNELID, QLMIdArray&) {}
-
-QLMKERNELID QLMKernelInterface::GetMessageObject(QLMKERNELID)
-{
-    AfxAssertFailedLine(__FILE__, __LINE__, "a message");
-    return 0;
-}
-
-void QLMKernelInterface::SetMessageObject(QLMKERNELID, QLMKERNELID) {}
-
-void QLMKernelInterface::SetMessageValue(QLMKERNELID, int) {}
-
-QLMKERNELID QLMKernelInterface::FindInstanceLink(QLMKERNELID, QLMKERNELID)
-{
-    return 0;
-}
 
 CStringArray* QLMKernelInterface::GetStateEntryTexts(QLMKERNELID)
 {

@@ -1,4 +1,5 @@
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMMessage.h"
 
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/KernelArchive.h"
@@ -142,6 +143,33 @@ CString QLMMethod::GetCallText()
     return text + ")";
 }
 
+void QLMMethod::RemoveMessage(QLMMessage* message)
+{
+    OwnedList::RemoveEvery(m_messages, message);
+}
+
+void QLMMethod::RemoveFirstMessage(QLMMessage* message)
+{
+    for (int i = 0; i < int(m_messages.GetSize()); ++i)
+    {
+        if (m_messages[i] == message)
+        {
+            m_messages.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+QLMMessage* QLMMethod::FindMessage(const CString& name)
+{
+    return OwnedList::FindByName(m_messages, name);
+}
+
+QLMMessageArray* QLMMethod::FindMessages(const CString& name)
+{
+    return OwnedList::FindAllByName(m_messages, name);
+}
+
 int QLMMethod::Delete()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
@@ -164,7 +192,7 @@ void QLMMethod::Serialize(CArchive& ar)
         m_precondition.SerializeWithSchema(ar, GetSchema());
         BodySlot().SerializeWithSchema(ar, GetSchema());
         m_postcondition.SerializeWithSchema(ar, GetSchema());
-        SerializeUnavailableList(ar, m_messages);
+        WriteObjectList(ar, m_messages);
         ar << LONG(m_reservedValue);
         ar << LONG(m_isVirtual);
         ar << LONG(IsShownInDiagram());
@@ -182,7 +210,8 @@ void QLMMethod::Serialize(CArchive& ar)
     m_precondition.SerializeWithSchema(ar, schema);
     BodySlot().SerializeWithSchema(ar, schema);
     m_postcondition.SerializeWithSchema(ar, schema);
-    SerializeUnavailableList(ar, m_messages);
+    // The messages belong to their links: the list only refers to them.
+    ReadObjectList(ar, m_messages, RUNTIME_CLASS(QLMMessage), false);
     LONG value = 0;
     ar >> value;
     m_reservedValue = value;

@@ -66,7 +66,15 @@ public:
     // Hands the undoable deletion to the command manager and answers its
     // result; 0 and no change without one.
     virtual int Delete();
+    // The messages that call the method; not owned (each message keeps itself listed).
+    virtual int AddMessage(QLMMessage* message) { return m_messages.Add(message); }
+    virtual void RemoveMessage(QLMMessage* message);
+    virtual QLMMessage* FindMessage(const CString& name);
+    // A new array (never null) that the caller deletes.
+    virtual QLMMessageArray* FindMessages(const CString& name);
     virtual QLMMessageArray& GetMessages() { return m_messages; }
+    // Takes the first entry equal to the message out of the list.
+    void RemoveFirstMessage(QLMMessage* message);
     // The declaration in the generated class section.
     virtual CString GenerateDeclaration();
     // The definition in mode 0 (`_internal` body), 1 (checked wrapper) or 2

@@ -2,12 +2,14 @@
 
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStdioFile.h"
 
@@ -28,6 +30,7 @@ QLMModule::~QLMModule()
         m_useCaseModule = nullptr;
         GarbageCollector::GetInstance()->Free(model);
     }
+    FreeAllOf(m_scenarios);
 }
 
 CString QLMModule::GetClassName()
@@ -83,8 +86,15 @@ int QLMModule::ReleaseContents()
         m_useCaseModule = nullptr;
         GarbageCollector::GetInstance()->Free(model);
     }
-    // Object scenarios delete themselves with their class.
+    // Each scenario takes itself off the list as it goes.
+    QLMObjectScenarioArray scenarios;
+    scenarios.Copy(m_scenarios);
     m_scenarios.RemoveAll();
+    for (int i = 0; i < int(scenarios.GetSize()); ++i)
+    {
+        if (scenarios[i] != nullptr)
+            scenarios[i]->Delete();
+    }
     QLMRelationArray& relations = GetRelations();
     const int count = relations.GetSize();
     for (int i = 0; i < count && relations.GetSize() > 0; ++i)
@@ -105,6 +115,43 @@ void QLMModule::RemoveObjectScenario(QLMObjectScenario* scenario)
     OwnedList::RemoveEvery(m_scenarios, scenario);
 }
 
+QLMObjectScenario* QLMModule::FindObjectScenarioByName(const CString& name)
+{
+    return OwnedList::FindByName(m_scenarios, name);
+}
+
+CArray<QLMObjectScenario*, QLMObjectScenario*>* QLMModule::FindObjectScenariosByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_scenarios, name);
+}
+
+CString QLMModule::MakeDefaultScenarioName()
+{
+    NumberedNames names("ObjectScenario");
+    for (int i = 0; i < int(m_scenarios.GetSize()); ++i)
+    {
+        if (m_scenarios[i] != nullptr)
+            names.Use(m_scenarios[i]->GetName());
+    }
+    return names.Next();
+}
+
+QLMObjectScenario* QLMModule::CreateObjectScenario()
+{
+    auto* scenario = new QLMObjectScenario(MakeDefaultScenarioName(), "", this);
+    AddObjectScenario(scenario);
+    return scenario;
+}
+
+void QLMModule::NotifyObjectScenarios(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_scenarios.GetSize()); ++i)
+    {
+        if (m_scenarios[i] != nullptr)
+            m_scenarios[i]->ForgetPathText(entity);
+    }
+}
+
 void QLMModule::Serialize(CArchive& ar)
 {
     QLMDiagramEntity::Serialize(ar);
@@ -115,7 +162,7 @@ void QLMModule::Serialize(CArchive& ar)
         SerializeUnavailableObject(ar, m_useCaseModule);
         m_systemIncludes.Serialize(ar);
         m_userIncludes.Serialize(ar);
-        SerializeUnavailableList(ar, m_scenarios);
+        WriteObjectList(ar, m_scenarios);
         return;
     }
     LONG visibility = 1;
@@ -135,7 +182,7 @@ void QLMModule::Serialize(CArchive& ar)
         m_systemIncludes.Serialize(ar);
         m_userIncludes.Serialize(ar);
     }
-    SerializeUnavailableList(ar, m_scenarios);
+    ReadObjectList(ar, m_scenarios, RUNTIME_CLASS(QLMObjectScenario), true, this);
 }
 
 void QLMModule::NotifyEntityRemoved(QLMProjectEntity* entity)
@@ -143,9 +190,14 @@ void QLMModule::NotifyEntityRemoved(QLMProjectEntity* entity)
     QLMModule::ForgetReferences(entity);
 }
 
-void QLMModule::ForgetReferences(QLMProjectEntity*)
+void QLMModule::ForgetReferences(QLMProjectEntity* entity)
 {
-    // The object scenarios and the use-case model forget the entity with their classes.
+    for (int i = 0; i < int(m_scenarios.GetSize()); ++i)
+    {
+        if (m_scenarios[i] != nullptr)
+            m_scenarios[i]->ForgetReferences(entity);
+    }
+    // The use-case model forgets the entity with its class.
 }
 
 void QLMModule::RebindUndefinedTypes()
@@ -155,7 +207,16 @@ void QLMModule::RebindUndefinedTypes()
 
 void QLMModule::RegisterLoadedContents()
 {
-    // Object scenarios and the use-case model register theirs with their classes.
+    ProjectFinder projects;
+    for (int i = 0; i < int(m_scenarios.GetSize()); ++i)
+    {
+        QLMObjectScenario* scenario = m_scenarios[i];
+        if (scenario == nullptr)
+            continue;
+        RegisterLoaded(scenario, projects);
+        scenario->RegisterContents();
+    }
+    // The use-case model registers its contents with its class.
 }
 
 void QLMModule::RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects)

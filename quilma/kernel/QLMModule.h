@@ -2,10 +2,10 @@
 // The packages of the model: the abstract module, the module of modules and
 // the module of types.
 //
-// Element classes of later steps (scenarios, use-case models, module uses,
-// types, classes, relations) are listed here by pointer; their name lookups
-// and archives join these lists with their classes. Until then a stored list
-// of such elements must be empty.
+// Element classes of later steps (use-case models, module uses, types,
+// classes, relations) are listed here by pointer; their name lookups and
+// archives join these lists with their classes. Until then a stored list of
+// such elements must be empty.
 
 #include "framework/core/Collections.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
@@ -55,7 +55,16 @@ public:
     virtual int GetVisibility() { return m_visibility; }
     virtual void AddObjectScenario(QLMObjectScenario* scenario) { m_scenarios.Add(scenario); }
     virtual void RemoveObjectScenario(QLMObjectScenario* scenario);
+    virtual QLMObjectScenario* FindObjectScenarioByName(const CString& name);
+    // A new array (never null) that the caller deletes.
+    virtual CArray<QLMObjectScenario*, QLMObjectScenario*>* FindObjectScenariosByName(const CString& name);
     virtual CArray<QLMObjectScenario*, QLMObjectScenario*>& GetObjectScenarios() { return m_scenarios; }
+    // The module's own scenarios forget the entity's name in their link paths.
+    virtual void NotifyObjectScenarios(QLMProjectEntity* entity);
+    // A new scenario with the default name, in the list (not registered).
+    virtual QLMObjectScenario* CreateObjectScenario();
+    // "ObjectScenario" and the first number no scenario of the module carries.
+    CString MakeDefaultScenarioName();
     virtual void SetUseCaseModule(QLMUseCaseModule* model) { m_useCaseModule = model; }
     virtual QLMUseCaseModule* GetUseCaseModule() { return m_useCaseModule; }
     virtual BOOL IsEmpty() = 0;

@@ -94,6 +94,8 @@ public:
     void ForgetReferences(QLMProjectEntity* entity);
     // Every module but the one that owns the entity forgets it.
     void NotifyEntityRemoved(QLMProjectEntity* entity);
+    // Passed to the root module, whose own scenarios forget the entity's name.
+    void NotifyObjectScenarios(QLMProjectEntity* entity);
     void RebindUndefinedTypes() override;
     // A new sub-module of the root module (composed when the flag is set).
     QLMModule* CreateSubModule(int composed);

@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStandardType.h"
 
@@ -173,10 +175,48 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
                            });
 }
 
-bool TreeMakerVisitor::VisitModule(QLMModule*)
+bool TreeMakerVisitor::VisitModule(QLMModule* module)
 {
-    // The use-case model and the object scenarios join with their classes.
+    // The use-case model joins with its class, before the scenarios.
+    QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
+    for (int i = 0; i < int(scenarios.GetSize()); ++i)
+    {
+        if (scenarios[i] != nullptr)
+            scenarios[i]->Accept(this);
+    }
     return true;
+}
+
+bool TreeMakerVisitor::VisitObjectScenario(QLMObjectScenario* scenario)
+{
+    if (!Shown(scenario))
+        return false;
+    return InsertContainer(scenario, scenario->GetName(), FALSE,
+                           [&]
+                           {
+                               QLMInstanceArray& instances = scenario->GetInstances();
+                               for (int i = 0; i < int(instances.GetSize()); ++i)
+                               {
+                                   if (instances[i] != nullptr)
+                                       instances[i]->Accept(this);
+                               }
+                               QLMInstanceLinkArray& links = scenario->GetLinks();
+                               for (int i = 0; i < int(links.GetSize()); ++i)
+                               {
+                                   if (links[i] != nullptr)
+                                       links[i]->Accept(this);
+                               }
+                           });
+}
+
+bool TreeMakerVisitor::VisitInstance(QLMInstance* instance)
+{
+    return InsertLeaf(instance);
+}
+
+bool TreeMakerVisitor::VisitInstanceLink(QLMInstanceLink* link)
+{
+    return InsertLeaf(link);
 }
 
 bool TreeMakerVisitor::InsertLeaf(QLMProjectEntity* entity)

@@ -31,6 +31,9 @@ public:
     bool VisitRelation(QLMRelation* relation) override;
     bool VisitAttribute(QLMAttribute* attribute) override;
     bool VisitMethod(QLMMethod* method) override;
+    bool VisitObjectScenario(QLMObjectScenario* scenario) override;
+    bool VisitInstance(QLMInstance* instance) override;
+    bool VisitInstanceLink(QLMInstanceLink* link) override;
 
     // Inserts the entity's item as the last (or first) child of the parent
     // and sets its data to the entity's identifier.

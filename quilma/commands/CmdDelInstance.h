@@ -1,0 +1,30 @@
+#pragma once
+// Takes an object (any instance) out of its scenario and the registry, with
+// its links and their messages (one link deletion each, run inside this
+// command); undo puts everything back at its place under the same
+// identifiers.
+
+#include "quilma/commands/CmdDelInstanceLink.h"
+#include "quilma/commands/CmdDelete.h"
+
+#include <memory>
+#include <vector>
+
+class QLMInstance;
+
+class CmdDelInstance : public CmdDelete
+{
+public:
+    explicit CmdDelInstance(QLMInstance* instance);
+    ~CmdDelInstance() override;
+    int Execute() override;
+    int Unexecute() override;
+    CString GetDescription() override { return "delete object"; }
+
+private:
+    int m_scenarioIndex = -1;
+    // Made on the first run from the links the instance has then; a redo
+    // runs the same ones.
+    std::vector<std::unique_ptr<CmdDelInstanceLink>> m_links;
+    bool m_linksMade = false;
+};

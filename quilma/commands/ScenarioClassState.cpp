@@ -1,0 +1,99 @@
+#include "quilma/commands/ScenarioClassState.h"
+
+#include "quilma/commands/DeletionSupport.h"
+#include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+
+#include <unordered_set>
+
+void ScenarioClassState::Note(QLMProject* project, QLMProjectEntity* entity)
+{
+    m_class = dynamic_cast<QLMInheritableType*>(entity);
+    m_objects.clear();
+    m_messages.clear();
+    if (project == nullptr || m_class == nullptr || project->GetRootModule() == nullptr)
+        return;
+    // The walk ForgetReferences makes too: every module's scenarios.
+    std::vector<QLMModule*> pending{project->GetRootModule()};
+    while (!pending.empty())
+    {
+        QLMModule* module = pending.back();
+        pending.pop_back();
+        if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+        {
+            QLMModuleArray& subModules = composed->GetSubModules();
+            for (int i = 0; i < int(subModules.GetSize()); ++i)
+            {
+                if (subModules[i] != nullptr)
+                    pending.push_back(subModules[i]);
+            }
+        }
+        QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
+        for (int s = 0; s < int(scenarios.GetSize()); ++s)
+        {
+            QLMObjectScenario* scenario = scenarios[s];
+            if (scenario == nullptr)
+                continue;
+            std::unordered_set<QLMInstance*> ofClass;
+            QLMInstanceArray& instances = scenario->GetInstances();
+            for (int i = 0; i < int(instances.GetSize()); ++i)
+            {
+                auto* object = dynamic_cast<QLMObject*>(instances[i]);
+                if (object != nullptr && object->GetClass() == m_class)
+                {
+                    m_objects.push_back(object);
+                    ofClass.insert(object);
+                }
+            }
+            if (ofClass.empty())
+                continue;
+            QLMInstanceLinkArray& links = scenario->GetLinks();
+            for (int l = 0; l < int(links.GetSize()); ++l)
+            {
+                QLMInstanceLink* link = links[l];
+                if (link == nullptr || ofClass.count(static_cast<QLMInstance*>(link->GetTarget())) == 0)
+                    continue;
+                QLMMessageArray& messages = link->GetMessages();
+                for (int k = 0; k < int(messages.GetSize()); ++k)
+                {
+                    QLMMessage* message = messages[k];
+                    if (message == nullptr)
+                        continue;
+                    Message noted{message, message->GetOperation(), -1, {}};
+                    if (noted.operation != nullptr)
+                        noted.operationIndex = DeletionSupport::IndexIn(noted.operation->GetMessages(), message);
+                    QLMSemanticInfoArray& arguments = message->GetArguments();
+                    for (int a = 0; a < int(arguments.GetSize()); ++a)
+                        noted.arguments.push_back(arguments[a]);
+                    arguments.RemoveAll();
+                    m_messages.push_back(std::move(noted));
+                }
+            }
+        }
+    }
+}
+
+void ScenarioClassState::Restore()
+{
+    for (QLMObject* object : m_objects)
+        object->SetClass(m_class);
+    for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it)
+    {
+        QLMMessage* message = it->message;
+        message->AssignOperation(it->operation);
+        if (it->operation != nullptr)
+            DeletionSupport::PutBack(it->operation->GetMessages(), it->operationIndex, message);
+        QLMSemanticInfoArray& arguments = message->GetArguments();
+        arguments.RemoveAll();
+        for (QLMSemanticInfo* argument : it->arguments)
+            arguments.Add(argument);
+    }
+    m_objects.clear();
+    m_messages.clear();
+}

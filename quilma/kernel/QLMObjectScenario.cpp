@@ -1,0 +1,330 @@
+#include "quilma/kernel/QLMObjectScenario.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/kernel/DefaultNames.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMProject.h"
+
+#include <unordered_set>
+
+IMPLEMENT_SERIAL(QLMObjectScenario, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
+
+QLMObjectScenario::QLMObjectScenario(const CString& name, const CString& description, QLMProjectEntity* owner)
+    : QLMProjectEntity(name, description, owner)
+{
+}
+
+QLMObjectScenario::~QLMObjectScenario()
+{
+    // Links first: each frees its messages, which name instances.
+    GarbageCollector* reclaimer = GarbageCollector::GetInstance();
+    for (int i = int(m_links.GetSize()) - 1; i >= 0; --i)
+        reclaimer->Free(m_links[i]);
+    m_links.RemoveAll();
+    for (int i = int(m_instances.GetSize()) - 1; i >= 0; --i)
+        reclaimer->Free(m_instances[i]);
+    m_instances.RemoveAll();
+}
+
+CString QLMObjectScenario::GetClassName()
+{
+    return "QLMObjectScenario";
+}
+
+BOOL QLMObjectScenario::IsA(const CString& className)
+{
+    return className == "QLMObjectScenario" || QLMProjectEntity::IsA(className);
+}
+
+BOOL QLMObjectScenario::Rename(const CString& name)
+{
+    SetName(name);
+    return TRUE;
+}
+
+int QLMObjectScenario::Check(SCheckResultArray& results)
+{
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        if (m_instances[i] != nullptr)
+            m_instances[i]->Check(results);
+    }
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        if (m_links[i] != nullptr)
+            m_links[i]->Check(results);
+    }
+    return 0;
+}
+
+bool QLMObjectScenario::Accept(Visitor* visitor)
+{
+    KernelVisitor* kernelVisitor = AsKernelVisitor(visitor);
+    return kernelVisitor != nullptr && kernelVisitor->VisitObjectScenario(this);
+}
+
+void QLMObjectScenario::RemoveInstance(QLMInstance* instance)
+{
+    OwnedList::RemoveEvery(m_instances, instance);
+}
+
+QLMInstance* QLMObjectScenario::FindInstanceByName(const CString& name)
+{
+    return OwnedList::FindByName(m_instances, name);
+}
+
+QLMInstanceArray* QLMObjectScenario::FindInstancesByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_instances, name);
+}
+
+void QLMObjectScenario::RemoveLink(QLMInstanceLink* link)
+{
+    OwnedList::RemoveEvery(m_links, link);
+}
+
+QLMInstanceLink* QLMObjectScenario::FindLinkByName(const CString& name)
+{
+    return OwnedList::FindByName(m_links, name);
+}
+
+QLMInstanceLinkArray* QLMObjectScenario::FindLinksByName(const CString& name)
+{
+    return OwnedList::FindAllByName(m_links, name);
+}
+
+void QLMObjectScenario::RegisterContents()
+{
+    QLMProject* project = GetProject();
+    if (project == nullptr)
+        return;
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        if (m_instances[i] != nullptr)
+            project->RegisterOldEntity(m_instances[i]);
+    }
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        if (m_links[i] != nullptr)
+            project->RegisterOldEntity(m_links[i]);
+    }
+}
+
+void QLMObjectScenario::ForgetClass(QLMInheritableType* cls)
+{
+    if (cls == nullptr)
+        return;
+    std::unordered_set<QLMInstance*> forgotten;
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        QLMInstance* instance = m_instances[i];
+        if (instance == nullptr || !instance->IsKindOf(RUNTIME_CLASS(QLMObject)))
+            continue;
+        auto* object = static_cast<QLMObject*>(instance);
+        if (object->GetClass() != cls)
+            continue;
+        object->SetClass(nullptr);
+        forgotten.insert(object);
+    }
+    if (forgotten.empty())
+        return;
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        QLMInstanceLink* link = m_links[i];
+        if (link == nullptr || forgotten.count(static_cast<QLMInstance*>(link->GetTarget())) == 0)
+            continue;
+        QLMMessageArray& messages = link->GetMessages();
+        for (int k = 0; k < int(messages.GetSize()); ++k)
+        {
+            if (messages[k] != nullptr)
+                messages[k]->Detach();
+        }
+    }
+}
+
+void QLMObjectScenario::ForgetPathText(QLMProjectEntity* entity)
+{
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        if (m_links[i] != nullptr)
+            m_links[i]->ResetPathsNamed(entity);
+    }
+}
+
+void QLMObjectScenario::ForgetReferences(QLMProjectEntity* entity)
+{
+    if (entity != nullptr && entity->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+        ForgetClass(static_cast<QLMInheritableType*>(entity));
+}
+
+BOOL QLMObjectScenario::Delete()
+{
+    // With a command manager the deletion is a step of the undo history.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands != nullptr && commands->DeleteObjectScenario(this) != 0)
+        return TRUE;
+    QLMProjectEntity* owner = GetOwner();
+    if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
+        static_cast<QLMModule*>(owner)->RemoveObjectScenario(this);
+    QLMProject* project = GetProject();
+    // Each instance takes itself off the list and its links with it; walked
+    // over a copy, so an instance that did not is not deleted twice.
+    QLMInstanceArray instances;
+    instances.Copy(m_instances);
+    std::unordered_set<QLMInstance*> deleted;
+    for (int i = 0; i < int(instances.GetSize()); ++i)
+    {
+        if (instances[i] != nullptr && deleted.insert(instances[i]).second)
+            instances[i]->Delete();
+    }
+    m_instances.RemoveAll();
+    QLMInstanceLinkArray links;
+    links.Copy(m_links);
+    m_links.RemoveAll();
+    std::unordered_set<QLMInstanceLink*> gone;
+    for (int i = 0; i < int(links.GetSize()); ++i)
+    {
+        if (links[i] != nullptr && gone.insert(links[i]).second)
+            links[i]->Delete();
+    }
+    if (project != nullptr)
+        project->UnregisterEntity(GetId());
+    GarbageCollector::GetInstance()->Free(this);
+    return TRUE;
+}
+
+QLMObject* QLMObjectScenario::AddNewObject()
+{
+    auto* object = new QLMObject(MakeDefaultObjectName(), "", this);
+    AddInstance(object);
+    return object;
+}
+
+int QLMObjectScenario::CountMessages()
+{
+    int count = 0;
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        if (m_links[i] != nullptr)
+            count += int(m_links[i]->GetMessages().GetSize());
+    }
+    return count;
+}
+
+int QLMObjectScenario::NextMessageNumber()
+{
+    return CountMessages() + 1;
+}
+
+CString QLMObjectScenario::MakeDefaultObjectName()
+{
+    NumberedNames names("Object");
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        if (m_instances[i] != nullptr)
+            names.Use(m_instances[i]->GetName());
+    }
+    return names.Next();
+}
+
+CString QLMObjectScenario::MakeDefaultInstantiatedActorName()
+{
+    NumberedNames names("IA");
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        if (m_instances[i] != nullptr)
+            names.Use(m_instances[i]->GetName());
+    }
+    return names.Next();
+}
+
+CString QLMObjectScenario::MakeDefaultLinkName()
+{
+    NumberedNames names("Link");
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        if (m_links[i] != nullptr)
+            names.Use(m_links[i]->GetName());
+    }
+    return names.Next();
+}
+
+bool QLMObjectScenario::IsConsistent()
+{
+    std::unordered_set<QLMProjectEntity*> instances;
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        QLMInstance* instance = m_instances[i];
+        if (instance == nullptr || instance->GetOwner() != this || !instances.insert(instance).second)
+            return false;
+    }
+    std::unordered_set<QLMProjectEntity*> links;
+    auto lists = [](QLMDiagramEntity* end, QLMRelation* link)
+    {
+        QLMRelationArray& relations = end->GetRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+        {
+            if (relations[i] == link)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < int(m_links.GetSize()); ++i)
+    {
+        QLMInstanceLink* link = m_links[i];
+        if (link == nullptr || link->GetOwner() != this || !links.insert(link).second)
+            return false;
+        QLMDiagramEntity* source = link->GetSource();
+        QLMDiagramEntity* target = link->GetTarget();
+        if (instances.count(source) == 0 || instances.count(target) == 0 || !lists(source, link) ||
+            !lists(target, link))
+            return false;
+        QLMMessageArray& messages = link->GetMessages();
+        for (int k = 0; k < int(messages.GetSize()); ++k)
+        {
+            QLMMessage* message = messages[k];
+            if (message == nullptr || message->GetOwner() != link ||
+                (message->GetReceiver() != nullptr && instances.count(message->GetReceiver()) == 0))
+                return false;
+        }
+    }
+    // Each instance lists only links of the scenario that end at it.
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        QLMRelationArray& relations = m_instances[i]->GetRelations();
+        for (int k = 0; k < int(relations.GetSize()); ++k)
+        {
+            QLMRelation* link = relations[k];
+            if (links.count(link) == 0 || (link->GetSource() != m_instances[i] && link->GetTarget() != m_instances[i]))
+                return false;
+        }
+    }
+    return true;
+}
+
+void QLMObjectScenario::Serialize(CArchive& ar)
+{
+    QLMProjectEntity::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_instances);
+        WriteObjectList(ar, m_links);
+        return;
+    }
+    ReadObjectList(ar, m_instances, RUNTIME_CLASS(QLMInstance), true, this);
+    ReadObjectList(ar, m_links, RUNTIME_CLASS(QLMInstanceLink), true, this);
+}
+
+QLMObjectScenario* QLMObjectScenario::ReadObjectScenario(CArchive& ar)
+{
+    return static_cast<QLMObjectScenario*>(ar.ReadObject(RUNTIME_CLASS(QLMObjectScenario)));
+}

@@ -120,6 +120,7 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddQuestionResources(m);
     QlmAddToolDialogResources(m);
     QlmAddInvariantDialogResources(m);
+    QlmAddAddInsPageResources(m);
     AddTextDialog(m);
     QlmAddTabResources(m);
     QlmAddTreeResources(m);

@@ -16,3 +16,7 @@ void QlmAddToolDialogResources(CResourceModule& module);
 
 // The constraint editor's template (342); added by QlmAddFrameResources.
 void QlmAddInvariantDialogResources(CResourceModule& module);
+
+// The Add-Ins page (356) and the icons of its list (357-361); added by
+// QlmAddFrameResources.
+void QlmAddAddInsPageResources(CResourceModule& module);

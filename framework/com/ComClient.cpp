@@ -68,6 +68,11 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD dwClsContext, void*, REFIID riid,
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!(dwClsContext & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
+    if (IUnknown* running = ComFindRunningClass(clsid)) {
+        HRESULT qi = running->QueryInterface(riid, ppv);
+        running->Release();
+        return qi;
+    }
     std::string path;
     HRESULT hr = ComGetInprocServer(clsid, &path);
     if (FAILED(hr)) return hr;

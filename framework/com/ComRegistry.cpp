@@ -15,14 +15,26 @@
 #include <sstream>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+struct RunningClass
+{
+    DWORD cookie = 0;
+    CLSID clsid;
+    std::string progId;
+    IUnknown* object = nullptr;
+};
+
 struct RegistryState
 {
     std::mutex lock;
+    std::mutex runningLock;
+    std::vector<RunningClass> running;
+    DWORD nextRunningCookie = 1;
     // Held by each read-edit-write transaction, so that two threads' changes never overwrite each other.
     std::mutex transaction;
     std::string pathOverride;
@@ -470,6 +482,15 @@ HRESULT CLSIDFromProgID(const char* progId, CLSID* pclsid)
     if (!progId || !*progId || std::string(progId).find('\\') != std::string::npos) return CO_E_CLASSSTRING;
     CComRegistry r;
     if (!r.Load()) return REGDB_E_READREGDB;
+    {
+        RegistryState& st = State();
+        std::lock_guard<std::mutex> g(st.runningLock);
+        for (const RunningClass& c : st.running)
+            if (!c.progId.empty() && strcasecmp(c.progId.c_str(), progId) == 0) {
+                *pclsid = c.clsid;
+                return S_OK;
+            }
+    }
     std::string name = progId;
     if (auto cur = r.GetValue(name + "\\CurVer"); cur && r.KeyExists(*cur)) name = *cur;
     auto value = r.GetValue(name + "\\CLSID");
@@ -700,4 +721,100 @@ HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, TypeLibInfo* pLib)
     }
     *pLib = std::move(lib);
     return S_OK;
+}
+
+// ---- running class objects ------------------------------------------------------
+
+HRESULT ComRegisterRunningClass(REFCLSID clsid, const char* progId, IUnknown* pUnk, DWORD* pdwRegister)
+{
+    if (!pUnk || !pdwRegister) return E_INVALIDARG;
+    *pdwRegister = 0;
+    RegistryState& st = State();
+    std::lock_guard<std::mutex> g(st.runningLock);
+    pUnk->AddRef();
+    RunningClass c;
+    c.cookie = st.nextRunningCookie++;
+    c.clsid = clsid;
+    c.progId = progId ? progId : "";
+    c.object = pUnk;
+    st.running.push_back(std::move(c));
+    *pdwRegister = st.running.back().cookie;
+    return S_OK;
+}
+
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* pUnk, DWORD, DWORD, DWORD* lpdwRegister)
+{
+    return ComRegisterRunningClass(clsid, nullptr, pUnk, lpdwRegister);
+}
+
+HRESULT CoRevokeClassObject(DWORD dwRegister)
+{
+    IUnknown* object = nullptr;
+    {
+        RegistryState& st = State();
+        std::lock_guard<std::mutex> g(st.runningLock);
+        for (auto it = st.running.begin(); it != st.running.end(); ++it)
+            if (it->cookie == dwRegister) {
+                object = it->object;
+                st.running.erase(it);
+                break;
+            }
+    }
+    if (!object) return CO_E_OBJNOTREG;
+    // Released outside the lock: the release may run code that creates objects.
+    object->Release();
+    return S_OK;
+}
+
+IUnknown* ComFindRunningClass(REFCLSID clsid)
+{
+    RegistryState& st = State();
+    std::lock_guard<std::mutex> g(st.runningLock);
+    for (const RunningClass& c : st.running)
+        if (c.clsid == clsid) {
+            c.object->AddRef();
+            return c.object;
+        }
+    return nullptr;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, std::string* pProgId)
+{
+    if (!pProgId) return E_POINTER;
+    pProgId->clear();
+    {
+        RegistryState& st = State();
+        std::lock_guard<std::mutex> g(st.runningLock);
+        for (const RunningClass& c : st.running)
+            if (c.clsid == clsid && !c.progId.empty()) {
+                *pProgId = c.progId;
+                return S_OK;
+            }
+    }
+    CComRegistry r;
+    if (!r.Load()) return REGDB_E_READREGDB;
+    auto value = r.GetValue(ClassKey(clsid) + "\\ProgID");
+    if (!value || value->empty()) return REGDB_E_CLASSNOTREG;
+    *pProgId = *value;
+    return S_OK;
+}
+
+HRESULT LoadTypeLibOfFile(const std::string& modulePath, TypeLibInfo* pLib)
+{
+    if (!pLib) return E_POINTER;
+    CComRegistry r;
+    if (!r.Load()) return TYPE_E_REGISTRYACCESS;
+    for (const std::string& libid : r.SubKeys("TypeLib")) {
+        for (const std::string& version : r.SubKeys("TypeLib\\" + libid)) {
+            auto path = r.GetValue("TypeLib\\" + libid + "\\" + version + "\\0\\linux64");
+            if (!path || *path != modulePath) continue;
+            unsigned major = 0;
+            unsigned minor = 0;
+            CLSID id;
+            if (std::sscanf(version.c_str(), "%x.%x", &major, &minor) != 2 || FAILED(CLSIDFromString(libid.c_str(), &id)))
+                continue;
+            return LoadRegTypeLib(id, WORD(major), WORD(minor), pLib);
+        }
+    }
+    return TYPE_E_LIBNOTREGISTERED;
 }

@@ -95,3 +95,31 @@ HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, TypeLibInfo* pLib)
 HRESULT CLSIDFromProgID(const char* progId, CLSID* pclsid);
 // The in-process server of a class: REGDB_E_CLASSNOTREG when the class is unknown.
 HRESULT ComGetInprocServer(REFCLSID clsid, std::string* pPath, std::string* pThreadingModel = nullptr);
+
+// ---- the process's running class objects ----------------------------------
+
+constexpr HRESULT CO_E_OBJNOTREG = HRESULT(0x800401FB);
+constexpr HRESULT RPC_E_DISCONNECTED = HRESULT(0x80010108);
+constexpr HRESULT RPC_E_WRONG_THREAD = HRESULT(0x8001010E);
+constexpr DWORD REGCLS_SINGLEUSE = 0x0;
+constexpr DWORD REGCLS_MULTIPLEUSE = 0x1;
+// Creation by class id and by ProgID asks this table before the registry. A
+// class known only here (a program's own application class) needs no entry in
+// the registry file. The table is shared with the component libraries loaded
+// into the process.
+
+// Adds a class object (one reference is kept until it is revoked); the cookie
+// for CoRevokeClassObject. progId may be null.
+HRESULT ComRegisterRunningClass(REFCLSID clsid, const char* progId, IUnknown* pUnk, DWORD* pdwRegister);
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, DWORD* lpdwRegister);
+// CO_E_OBJNOTREG for a cookie not in the table.
+HRESULT CoRevokeClassObject(DWORD dwRegister);
+// The running class object of the class with one reference added, or null.
+IUnknown* ComFindRunningClass(REFCLSID clsid);
+// The ProgID of a class: the running table's, else the class key's "ProgID".
+// REGDB_E_CLASSNOTREG when neither knows one.
+HRESULT ProgIDFromCLSID(REFCLSID clsid, std::string* pProgId);
+
+// The type library registered for a library file (the one whose path it
+// names); TYPE_E_LIBNOTREGISTERED when none is.
+HRESULT LoadTypeLibOfFile(const std::string& modulePath, TypeLibInfo* pLib);

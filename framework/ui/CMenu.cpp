@@ -1,6 +1,7 @@
 #include "framework/ui/CMenu.h"
 
 #include "framework/ui/CWnd.h"
+#include "framework/ui/MenuHandles.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 
@@ -11,22 +12,50 @@
 #include <QToolTip>
 
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
 CMenu::Data* DataOf(HMENU h) { return reinterpret_cast<CMenu::Data*>(h); }
 
+// The menus alive now, each with the number of its holders (menus are made
+// and freed on the user-interface thread).
+std::unordered_map<const void*, int>& LiveMenus()
+{
+    static std::unordered_map<const void*, int> live;
+    return live;
+}
+
+int& Holders(CMenu::Data* d) { return LiveMenus()[d]; }
+
+// A menu lives while something holds it: the menu object that created or
+// attached it, and each item that opens it. A pop-up appended to several
+// menus is one menu, so a change to it shows in all of them.
 void FreeData(CMenu::Data* d)
 {
     if (!d) return;
+    if (--Holders(d) > 0) return;
     for (CMenu::Item& item : d->items) FreeData(item.popup);
     d->self.m_hMenu = nullptr;
+    LiveMenus().erase(d);
     delete d;
+}
+
+void Hold(CMenu::Data* d)
+{
+    if (d) ++Holders(d);
+}
+
+// Lets go without freeing: the caller keeps the handle.
+void LetGo(CMenu::Data* d)
+{
+    if (d && Holders(d) > 0) --Holders(d);
 }
 
 HMENU NewMenu()
 {
     auto* d = new CMenu::Data;
+    LiveMenus()[d] = 0;
     d->self.m_hMenu = reinterpret_cast<HMENU>(d);
     return d->self.m_hMenu;
 }
@@ -38,6 +67,7 @@ void SetFromFlags(CMenu::Item& item, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR l
     if (nFlags & MF_POPUP) {
         item.id = UINT(-1);
         item.popup = DataOf(reinterpret_cast<HMENU>(nIDNewItem));
+        Hold(item.popup);
     } else {
         item.id = (nFlags & MF_SEPARATOR) ? 0 : UINT(nIDNewItem);
         item.popup = nullptr;
@@ -51,12 +81,15 @@ CMenu::~CMenu()
     if (!m_bPermanent && m_hMenu) DestroyMenu();
 }
 
+BOOL IsMenu(HMENU hMenu) { return hMenu && LiveMenus().count(hMenu) ? TRUE : FALSE; }
+
 BOOL CMenu::CreateMenu() { return CreatePopupMenu(); }
 
 BOOL CMenu::CreatePopupMenu()
 {
     if (m_hMenu) return FALSE;
     m_hMenu = NewMenu();
+    Hold(DataOf(m_hMenu));
     return TRUE;
 }
 
@@ -95,6 +128,7 @@ BOOL CMenu::Attach(HMENU hMenu)
 {
     if (m_hMenu || !hMenu) return FALSE;
     m_hMenu = hMenu;
+    if (!m_bPermanent) Hold(DataOf(hMenu));
     return TRUE;
 }
 
@@ -102,6 +136,7 @@ HMENU CMenu::Detach()
 {
     HMENU h = m_hMenu;
     m_hMenu = nullptr;
+    if (!m_bPermanent) LetGo(DataOf(h));
     return h;
 }
 
@@ -172,7 +207,7 @@ BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR
     if (!item) return FALSE;
     Data* oldPopup = item->popup;
     SetFromFlags(*item, nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem);
-    if (oldPopup && oldPopup != item->popup) FreeData(oldPopup);
+    FreeData(oldPopup);
     return TRUE;
 }
 
@@ -191,6 +226,7 @@ BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
     Data* owner = nullptr;
     Item* item = Find(nPosition, nFlags, &owner);
     if (!item) return FALSE;
+    LetGo(item->popup);
     owner->items.erase(owner->items.begin() + (item - owner->items.data()));
     return TRUE;
 }
@@ -354,6 +390,12 @@ std::unique_ptr<CMenu> AfxCopyMenu(CMenu* pMenu)
             from->GetMenuString(i, text, MF_BYPOSITION);
             UINT state = from->GetMenuState(i, MF_BYPOSITION);
             if (CMenu* sub = from->GetSubMenu(int(i))) {
+                // A pop-up held elsewhere too stays one: the copy opens the same menu.
+                if (Holders(DataOf(sub->GetSafeHmenu())) > 1) {
+                    to->AppendMenu(MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)),
+                                   reinterpret_cast<UINT_PTR>(sub->GetSafeHmenu()), text);
+                    continue;
+                }
                 CMenu child;
                 child.CreatePopupMenu();
                 fill(sub, &child);

@@ -8,6 +8,9 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/shell/AutomationHandles.h"
+#include "quilma/shell/CAddInManager.h"
 #include "quilma/shell/CStdioFileDoc.h"
 #include "quilma/shell/CStdioFileView.h"
 #include "quilma/shell/MainFrameCalls.h"
@@ -52,6 +55,31 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (!(GetStyle() & FWS_ADDTOTITLE) || !bAddToTitle || document == nullptr)
         return;
     SetWindowText(MakeCaption(document));
+}
+
+void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
+{
+    // A class diagram records itself as the project's current one first.
+    if (auto* view = dynamic_cast<CClassDiagView*>(GetActiveView()); view != nullptr)
+        CAutomationHandles::Get().SetCurrentClassDiagram(CAutomationHandles::Get().NumberOfView(view, this));
+    CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+    // The frame's menu is the one the main window shows while it is active.
+    if (CMenu* menu = GetSharedMenu(); menu != nullptr)
+        CAddInManager::GetInstance()->InstallMenu(menu);
+}
+
+void CChildFrame::OnDestroy()
+{
+    // Clients holding this window's view get "disconnected" from now on.
+    CAutomationHandles::Get().ForgetFrame(this);
+    CMDIChildWnd::OnDestroy();
+}
+
+void CChildFrame::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    if (CWnd* focus = CWnd::GetFocus(); focus != nullptr && focus != this)
+        SetFocus();
+    CMDIChildWnd::OnNcLButtonDown(nHitTest, point);
 }
 
 void CChildFrame::OnClose()

@@ -16,8 +16,11 @@
 #include "quilma/ocl/OclConstraintAnalysis.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/QuilmaStrings.h"
+#include "quilma/shell/AddInStrings.h"
+#include "quilma/shell/CAddInManager.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
+#include "quilma/shell/CQuilmaAppFactory.h"
 #include "quilma/shell/QuilmaPorts.h"
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/shell/StartupSteps.h"
@@ -54,8 +57,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kFirstAddInCommand = 25001;
-constexpr UINT kLastAddInCommand = 25050;
+constexpr UINT kFirstAddInCommand = CAddInManager::kFirstCommandId;
+constexpr UINT kLastAddInCommand = CAddInManager::kLastCommandId;
 
 // Where the shipped data lies: beside the build tree's program folder
 // ("<build>/data") or under the install prefix ("<prefix>/share/morvent").
@@ -92,6 +95,7 @@ CQuilmaApp::CQuilmaApp() : CWinApp("Quilma"), m_kernel(std::make_unique<QLMKerne
     QLMRegisterOclAnalysis();
     QLMRegisterQuilmaStrings();
     QLMRegisterShellStrings();
+    QLMRegisterAddInStrings();
     m_analyserFileName.Empty();
     m_liveDrag = TRUE;
     m_refreshPending = FALSE;
@@ -112,6 +116,8 @@ void CQuilmaApp::SetDataFolder(const CString& folder)
 
 CQuilmaApp::~CQuilmaApp()
 {
+    // Normally done by ExitInstance; no client may reach a freed application.
+    StopAutomation();
     // The documents go before the model they show, the ports after them.
     m_pDocManager.reset();
     FreeDiskFiles();
@@ -148,8 +154,10 @@ BOOL CQuilmaApp::InitInstance()
     m_startFolder = AfxNormalizePath(std::filesystem::current_path(ec).string().c_str());
     // 9: the document templates.
     RegisterDocTemplates();
-    // 10-12: no automation factory, add-ins or file types are registered at
-    // start-up (the file types come with the installation).
+    // 10-11: the application's class object in the process's running table
+    // (in-process clients only; nothing is written to the registry file),
+    // then the add-ins. 12: file types come with the installation.
+    StartAutomation();
     // 13-14: the command line, the main frame.
     CCommandLineInfo info;
     ParseCommandLine(info);
@@ -176,6 +184,7 @@ BOOL CQuilmaApp::InitInstance()
 
 int CQuilmaApp::ExitInstance()
 {
+    StopAutomation();
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
     const int code = CWinApp::ExitInstance();
@@ -200,8 +209,11 @@ BOOL CQuilmaApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 {
     if (pHandlerInfo != nullptr || nID < kFirstAddInCommand || nID > kLastAddInCommand)
         return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    // An add-in's command: no add-in manager runs them yet, the message is consumed.
-    if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr)
+    // An add-in's command: run by the add-in manager; the message is consumed
+    // whatever the add-in does.
+    if (nCode == CN_COMMAND)
+        CAddInManager::GetInstance()->RunCommand(nID);
+    else if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr)
         static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
     return TRUE;
 }

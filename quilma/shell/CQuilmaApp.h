@@ -26,6 +26,7 @@ class CDiskFile;
 class CDocTemplate;
 class CGraficDoc;
 class CObiectGrafic;
+class CQuilmaAppFactory;
 class CQuilmaDocManager;
 class CView;
 class QuilmaPorts;
@@ -127,6 +128,20 @@ public:
     void OnEditUndoList();
     void OnEditRedoList();
     void OnUpdateAddInCommand(CCmdUI* pCmdUI);
+
+    // ---- automation ("Quilma.Application") and add-ins
+    const AFX_DISPMAP* GetDispatchMap() const override;
+    // The program holds the application: clients' releases never free it.
+    void OnFinalRelease() override {}
+    // IApplication: the open project (null without one) and the add-ins' commands.
+    // One reference for the caller.
+    LPDISPATCH GetCurrentProject();
+    BOOL AddCommand(LPCTSTR name, LPCTSTR description, long cookie);
+    // Start-up: the factory in the running table (61238 when that fails), then
+    // the add-ins loaded and those marked for start-up connected.
+    void StartAutomation();
+    // Shut-down: the factory revoked, the add-ins disconnected and saved.
+    void StopAutomation();
     // "Import Project...": the chosen projects become project libraries; a
     // damaged file is reported by name and the ones before it stay.
     void OnImportProject();
@@ -224,6 +239,7 @@ private:
     CString m_analyserFileName;
     CString m_dataFolder;
     std::unique_ptr<QuilmaPorts> m_ports;
+    std::unique_ptr<CQuilmaAppFactory> m_factory;
     BOOL m_commandLineFailed = FALSE;
 };
 

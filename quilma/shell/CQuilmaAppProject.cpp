@@ -1,6 +1,8 @@
 // The project lifecycle: new, open, save and close.
 
 #include "quilma/shell/CQuilmaApp.h"
+
+#include "quilma/shell/AutomationHandles.h"
 #include "quilma/shell/CStdioFileDoc.h"
 
 #include "framework/core/Assert.h"
@@ -454,6 +456,8 @@ BOOL CQuilmaApp::CloseProject()
     FreeDiskFiles();
     m_diskFilesFolder.Empty();
     m_kernel->CloseProject();
+    // Automation clients' handles of this project answer "disconnected" from now on.
+    CAutomationHandles::Get().ProjectClosed();
     // The files tree lists no file of a closed project.
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame != nullptr && frame->GetProjectBar() != nullptr)
         frame->GetProjectBar()->GetFilesTree().RemoveAllFiles();

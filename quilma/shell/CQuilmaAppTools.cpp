@@ -13,6 +13,7 @@
 #include "quilma/import/ImportExport.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/shell/CAboutQuilmaDlg.h"
+#include "quilma/shell/CAddInsPropertyPage.h"
 #include "quilma/shell/ShellStrings.h"
 
 #include <exception>
@@ -79,8 +80,9 @@ void CQuilmaApp::OnToolsOptions()
                           IDS_DESIGN_PATTERNS})
         directories.AddCategory(category, GetDirectories(category));
     DLGGeneralOptions general([this] { ArrangeAllDiagrams(); });
+    CAddInsPropertyPage addIns;
     sheet.AddPage(&directories);
-    // The Add-Ins page goes here, between the two.
+    sheet.AddPage(&addIns);
     sheet.AddPage(&general);
     sheet.DoModal();
 }

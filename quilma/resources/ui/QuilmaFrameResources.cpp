@@ -122,6 +122,7 @@ void QlmAddFrameResources(CResourceModule& m)
     QlmAddToolDialogResources(m);
     QlmAddInvariantDialogResources(m);
     QlmAddStereotypeResources(m);
+    QlmAddAddInsPageResources(m);
     AddTextDialog(m);
     QlmAddTabResources(m);
     QlmAddTreeResources(m);

@@ -21,3 +21,7 @@ void QlmAddInvariantDialogResources(CResourceModule& module);
 // dialog (378) with its tree images and the stereotyped-members dialog (368);
 // added by QlmAddFrameResources.
 void QlmAddStereotypeResources(CResourceModule& module);
+
+// The Add-Ins page (356) and the icons of its list (357-361); added by
+// QlmAddFrameResources.
+void QlmAddAddInsPageResources(CResourceModule& module);

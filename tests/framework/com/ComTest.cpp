@@ -976,3 +976,79 @@ TEST(ComModuleFactory, ObjectsThatCannotBeMadeAnswerCodesNotExceptions)
 }
 
 } // namespace
+
+namespace
+{
+// A class object of the program itself: every creation answers its one object.
+class CSingleFactory final : public IClassFactory
+{
+public:
+    explicit CSingleFactory(IDispatch* object) : m_object(object) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        *ppv = riid == IID_IUnknown || riid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
+        if (*ppv == nullptr) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return m_object->QueryInterface(riid, ppv); }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+    ULONG refs = 1;
+
+private:
+    IDispatch* m_object;
+};
+} // namespace
+
+TEST_F(ComTest, RunningClassObjectsComeFirstAndLeaveNoRegistryTrace)
+{
+    IDispatch* counter = CreateCounter();
+    ASSERT_NE(counter, nullptr);
+    CSingleFactory factory(counter);
+    const CLSID running = MakeGUID("{11111111-2222-3333-4444-5555555555AA}");
+    DWORD cookie = 0;
+    ASSERT_EQ(ComRegisterRunningClass(running, "Test.Running", &factory, &cookie), S_OK);
+    EXPECT_EQ(factory.refs, 2u); // the table holds one
+
+    // By ProgID and by class id: the running object, twice the same.
+    CLSID clsid;
+    ASSERT_EQ(CLSIDFromProgID("test.running", &clsid), S_OK);
+    EXPECT_EQ(clsid, running);
+    IDispatch* first = nullptr;
+    IDispatch* second = nullptr;
+    ASSERT_EQ(CoCreateInstanceFromProgID("Test.Running", IID_IDispatch, reinterpret_cast<void**>(&first)), S_OK);
+    ASSERT_EQ(CoCreateInstance(running, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&second)),
+              S_OK);
+    EXPECT_EQ(first, counter);
+    EXPECT_EQ(second, counter);
+    first->Release();
+    second->Release();
+    std::string progId;
+    EXPECT_EQ(ProgIDFromCLSID(running, &progId), S_OK);
+    EXPECT_EQ(progId, "Test.Running");
+    EXPECT_EQ(ProgIDFromCLSID(kClsid, &progId), S_OK); // a registered class: its ProgID key
+    EXPECT_EQ(progId, "Test.Counter.1");
+    CComRegistry r;
+    ASSERT_TRUE(r.Load());
+    EXPECT_FALSE(r.KeyExists("Test.Running"));
+
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    EXPECT_EQ(factory.refs, 1u);
+    EXPECT_EQ(CoRevokeClassObject(cookie), CO_E_OBJNOTREG);
+    IDispatch* late = nullptr;
+    EXPECT_NE(CoCreateInstanceFromProgID("Test.Running", IID_IDispatch, reinterpret_cast<void**>(&late)), S_OK);
+    EXPECT_EQ(ProgIDFromCLSID(running, &progId), REGDB_E_CLASSNOTREG);
+    counter->Release();
+}
+
+TEST_F(ComTest, TheTypeLibraryOfAFileIsTheOneRegisteredForIt)
+{
+    TypeLibInfo lib;
+    EXPECT_EQ(LoadTypeLibOfFile(Counter(), &lib), TYPE_E_LIBNOTREGISTERED);
+    ASSERT_EQ(ComRegisterServer(Counter()), S_OK);
+    ASSERT_EQ(LoadTypeLibOfFile(Counter(), &lib), S_OK);
+    EXPECT_EQ(lib.name, "COUNTERLib");
+    EXPECT_EQ(LoadTypeLibOfFile("/no/such/library.so", &lib), TYPE_E_LIBNOTREGISTERED);
+}

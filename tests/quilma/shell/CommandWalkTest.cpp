@@ -62,8 +62,8 @@ const std::vector<Allowed>& AllowedDisabled()
         // placeholder; redo with an empty list; no parent of a top diagram;
         // commands that need a selection while nothing is selected (cut and
         // copy in a text window too); paste with an empty clipboard; no print
-        // preview in text windows.
-        {"by design", {57606, 57616, 57644, 31058, 31074, 31009, 31011, 31075, 31076, 31077, 31078, 32849, 32850,
+        // preview in text windows; the add-ins popup's "Empty list".
+        {"by design", {25000, 57606, 57616, 57644, 31058, 31074, 31009, 31011, 31075, 31076, 31077, 31078, 32849, 32850,
                        32851, 32852, 57634, 57635, 57637, 57609}},
     };
     return rows;

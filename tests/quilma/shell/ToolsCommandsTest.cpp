@@ -448,7 +448,7 @@ TEST_F(ToolsCommands, OptionsShowsDirectoriesThenGeneralAndOkWritesTheFolderList
     // An unwritten list shows its default folder, and the new one joins it.
     const std::string before = app->GetDirectories(IDS_DESIGN_PATTERNS).GetString();
     Choose("&Tools", "&Options...");
-    EXPECT_EQ(captions, (std::vector<std::string>{"Directories", "&General options"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Directories", "Add-Ins", "&General options"}));
     EXPECT_STREQ(category.GetString(), "Design Patterns");
     const std::string joined = before.empty() || before.back() == ';' ? before : before + ";";
     EXPECT_EQ(std::string(app->GetDirectories(IDS_DESIGN_PATTERNS).GetString()), joined + added.string() + ";");

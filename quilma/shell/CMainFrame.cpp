@@ -250,12 +250,6 @@ void CMainFrame::OnUpdateFrameMenu(CMDIChildWnd* pActive)
 {
     CMDIFrameWnd::OnUpdateFrameMenu(pActive);
     OnUpdateFrameTitle(TRUE);
-    // A child that becomes active again after a modal window or an undo
-    // brought another kind's diagram forward is not told of its activation
-    // a second time: the tools follow the child that is active now.
-    CView* view = pActive != nullptr ? pActive->GetActiveView() : nullptr;
-    if (view != nullptr && KindOfView(view) != m_viewKind)
-        SetupToolsForView(view);
 }
 
 // ---- tools toolbar ------------------------------------------------------------------------------

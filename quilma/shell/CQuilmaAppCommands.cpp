@@ -9,13 +9,28 @@
 #include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/graphics/COMTClass.h"
 #include "framework/core/Assert.h"
+#include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/ShellStrings.h"
+
+namespace
+{
+// An undo or redo may bring other diagrams forward on its way: the tools
+// follow the view that is active once it is done.
+void ToolsFollowActiveView(CWnd* main)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(main);
+    CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
+    if (CView* view = child != nullptr ? child->GetActiveView() : nullptr)
+        frame->SetupToolsForView(view);
+}
+} // namespace
 
 void CQuilmaApp::OnEditUndo()
 {
     const int done = m_commandManager.Undo();
     ASSERT(done != 0);
     (void)done;
+    ToolsFollowActiveView(m_pMainWnd);
 }
 
 void CQuilmaApp::OnEditRedo()
@@ -23,6 +38,7 @@ void CQuilmaApp::OnEditRedo()
     const int done = m_commandManager.Redo();
     ASSERT(done != 0);
     (void)done;
+    ToolsFollowActiveView(m_pMainWnd);
 }
 
 void CQuilmaApp::OnEditUndoList()
@@ -35,6 +51,7 @@ void CQuilmaApp::OnEditUndoList()
     ASSERT(dialog.GetSelectedCount() != 0);
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.UndoMultiple(dialog.GetSelectedCount());
+    ToolsFollowActiveView(m_pMainWnd);
 }
 
 void CQuilmaApp::OnEditRedoList()
@@ -47,6 +64,7 @@ void CQuilmaApp::OnEditRedoList()
     ASSERT(dialog.GetSelectedCount() != 0);
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.RedoMultiple(dialog.GetSelectedCount());
+    ToolsFollowActiveView(m_pMainWnd);
 }
 
 void CQuilmaApp::OnUpdateEditUndo(CCmdUI* pCmdUI)

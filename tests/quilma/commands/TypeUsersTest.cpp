@@ -59,7 +59,9 @@ protected:
                 EXPECT_EQ(user->GetType(), type) << step << ": " << type->GetName().GetString() << " lists "
                                                  << user->GetName().GetString();
                 if (Registered(user))
+                {
                     EXPECT_TRUE(listed.insert(user).second) << step << ": listed twice";
+                }
             }
             const auto found = scanned.find(type);
             const std::set<QLMProperty*> expected = found != scanned.end() ? found->second : std::set<QLMProperty*>();

@@ -140,7 +140,7 @@ TEST_F(AppStart, UnwrittenFolderListsReadAsTheDataFolderAndWrittenOnesAreKept)
     const CString data = QLM_BINARY_DIR "/data";
     EXPECT_STREQ(app->GetDirectories(61213).GetString(), (data + "/Libraries").GetString());
     EXPECT_STREQ(app->GetDirectories(61239).GetString(), (data + "/Libraries/UMLPredefinedTypes").GetString());
-    EXPECT_TRUE(app->GetDirectories(61240).IsEmpty());
+    EXPECT_STREQ(app->GetDirectories(61240).GetString(), (data + "/MessageHandlers").GetString());
     EXPECT_TRUE(app->SetDirectories(61239, ""));
     EXPECT_TRUE(app->GetDirectories(61239).IsEmpty());
     EXPECT_TRUE(app->SetDirectories(61244, "/a;/b"));

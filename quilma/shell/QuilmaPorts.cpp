@@ -21,6 +21,7 @@
 #include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/ShellKernelApplication.h"
 #include "quilma/shell/ShellPropertiesApplication.h"
+#include "quilma/shell/ShellStereoSheetHost.h"
 #include "quilma/kernel/CPropertiesObject.h"
 
 QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
@@ -33,7 +34,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_designPatterns(std::make_unique<ShellDesignPatterns>(app)),
       m_importWindows(std::make_unique<ShellImportWindows>(app)),
       m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app)),
-      m_typeSheets(std::make_unique<DLGTypeSheets>())
+      m_typeSheets(std::make_unique<DLGTypeSheets>()),
+      m_stereoSheetHost(std::make_unique<ShellStereoSheetHost>())
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -59,6 +61,7 @@ void QuilmaPorts::Install()
     SetDesignPatternsApplication(m_designPatterns.get());
     SetImportWindows(m_importWindows.get());
     SetCodeGenWindows(m_codeGenWindows.get());
+    SetStereoSheetHost(m_stereoSheetHost.get());
 }
 
 void QuilmaPorts::Remove()
@@ -85,4 +88,6 @@ void QuilmaPorts::Remove()
         SetImportWindows(nullptr);
     if (GetCodeGenWindows() == m_codeGenWindows.get())
         SetCodeGenWindows(nullptr);
+    if (GetStereoSheetHost() == m_stereoSheetHost.get())
+        SetStereoSheetHost(nullptr);
 }

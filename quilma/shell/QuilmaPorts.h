@@ -18,6 +18,7 @@ class ShellDocuments;
 class ShellImportWindows;
 class ShellKernelApplication;
 class ShellPropertiesApplication;
+class ShellStereoSheetHost;
 
 class QuilmaPorts
 {
@@ -27,7 +28,8 @@ public:
 
     // The kernel's application, documents, libraries and commands; the
     // symbols' shell; the commands' windows; what the property rows and the
-    // design patterns ask; the import's windows.
+    // design patterns ask; the import's windows; the stereotype sheet's
+    // entity selection.
     void Install();
     void Remove();
 
@@ -45,4 +47,5 @@ private:
     std::unique_ptr<ShellImportWindows> m_importWindows;
     std::unique_ptr<ShellCodeGenWindows> m_codeGenWindows;
     std::unique_ptr<DLGTypeSheets> m_typeSheets;
+    std::unique_ptr<ShellStereoSheetHost> m_stereoSheetHost;
 };

@@ -12,6 +12,7 @@
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/CDlgSelectEntity.h"
 #include "quilma/dialogs/CDlgShowStereotypedMembers.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/graphics/COMTClass.h"
@@ -562,6 +563,56 @@ TEST_F(StereotypeRoad, AnEmptyExportChoiceWritesNoFile)
         Choose("&Tools", "Stereotypes", "Export...");
         EXPECT_FALSE(fs::exists(file));
     }
+}
+
+TEST_F(StereotypeRoad, TheDomainButtonChoosesTheDomainInTheEntitySelection)
+{
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(CPoint(200, 150));
+    COMTClass* box = nullptr;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);
+    ASSERT_NE(box, nullptr);
+    const QLMKERNELID cls = box->GetEntityId();
+    bool listed = false;
+    hook.onDialog = [&](CDialog* shown) -> INT_PTR
+    {
+        auto* select = dynamic_cast<CDlgSelectEntity*>(shown);
+        if (select == nullptr)
+            return IDCANCEL;
+        CTreeCtrl& tree = select->GetTree();
+        std::vector<HTREEITEM> pending{tree.GetRootItem()};
+        while (!pending.empty())
+        {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            if (item == nullptr)
+                continue;
+            if (QLMKERNELID(tree.GetItemData(item)) == cls)
+            {
+                listed = true;
+                tree.SelectItem(item);
+            }
+            pending.push_back(tree.GetNextSiblingItem(item));
+            pending.push_back(tree.GetChildItem(item));
+        }
+        return listed ? IDOK : IDCANCEL;
+    };
+    CString domain;
+    InSheet([&](CSheetStereo* sheet, CStereoGeneralPage* page) {
+        Press(page, Page::kNew);
+        Tick(sheet);
+        Type(page, Page::kName, "Scoped");
+        Pick(page, Page::kKind, "Class");
+        Tick(sheet);
+        CWnd* button = page->GetDlgItem(Page::kDomainButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsWindowEnabled()) << "the program installs the entity selection";
+        Press(page, Page::kDomainButton);
+        page->GetDlgItemText(Page::kDomain, domain);
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(domain, Kernel().GetEntity(cls)->GetName());
 }
 
 } // namespace

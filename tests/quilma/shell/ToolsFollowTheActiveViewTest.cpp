@@ -1,0 +1,214 @@
+// The tools toolbar shows the buttons of the active diagram's kind after every
+// step a user takes with two kinds of diagram open: switching windows, a
+// deletion whose question comes up as a modal window, undo and redo by keys
+// and by the Edit menu.
+
+#include "AppTestSupport.h"
+
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/dialogs/DLGClients.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace
+{
+
+class ToolsFollowTheActiveView : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        module = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
+        moduleView = dynamic_cast<CGraficView*>(app->FindDiagramView(Kernel().GetRootModule()));
+        ASSERT_NE(moduleView, nullptr);
+        // A question comes up as a window of its own that takes the
+        // activation, and gives it back to the main window once answered.
+        hook.onDialog = [this](CDialog* dialog) -> INT_PTR
+        {
+            CString caption;
+            dialog->GetWindowText(caption);
+            asked.push_back(caption.GetString());
+            dialog->ShowWindow(SW_SHOW);
+            dialog->GetWidget()->activateWindow();
+            AfxPumpMessages();
+            dialog->ShowWindow(SW_HIDE);
+            frame->GetWidget()->activateWindow();
+            AfxPumpMessages();
+            return dynamic_cast<DLGClients*>(dialog) != nullptr ? IDOK : IDCANCEL;
+        };
+    }
+
+    CGraficView* ActiveView()
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child != nullptr ? dynamic_cast<CGraficView*>(child->GetActiveView()) : nullptr;
+    }
+    std::vector<UINT> ToolIds()
+    {
+        std::vector<UINT> ids;
+        for (int i = 0; i < frame->GetToolsToolBar()->GetCount(); ++i)
+            ids.push_back(frame->GetToolsToolBar()->GetItemID(i));
+        return ids;
+    }
+    // The user brings a diagram's window to the front as its title bar does.
+    void Activate(CGraficView* view)
+    {
+        auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+        ASSERT_NE(child, nullptr);
+        child->MDIActivate();
+        AfxPumpMessages();
+    }
+    static QWidget* Surface(CGraficView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    static void Mouse(CGraficView* view, QEvent::Type type, CPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        QWidget* surface = Surface(view);
+        const QPointF local(at.x, at.y);
+        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    }
+    static void ClickAt(CGraficView* view, CPoint at)
+    {
+        Mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    static void DragAt(CGraficView* view, CPoint from, CPoint to)
+    {
+        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
+              Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    void Choose(const char* popup, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().section('\t', 0, 0) == item)
+                {
+                    ASSERT_TRUE(action->isEnabled()) << item;
+                    action->trigger();
+                    AfxPumpMessages();
+                    return;
+                }
+        }
+        FAIL() << popup << " " << item << " not in the menu";
+    }
+    // The toolbar shows what the active view's kind shows when it is first activated.
+    void ExpectToolsOfActiveView(const char* step)
+    {
+        AfxPumpMessages();
+        CGraficView* active = ActiveView();
+        ASSERT_NE(active, nullptr) << step;
+        const CMainFrame::ViewKind expected =
+            active == moduleView ? CMainFrame::kModuleKind : CMainFrame::kClassKind;
+        EXPECT_EQ(frame->GetViewKind(), expected) << step;
+        EXPECT_EQ(ToolIds(), tools[expected]) << step;
+        EXPECT_TRUE(frame->GetToolsToolBar()->IsWindowVisible()) << step;
+    }
+
+    CMainFrame* frame = nullptr;
+    QLMKERNELID module = 0;
+    CGraficView* moduleView = nullptr;
+    std::vector<std::string> asked;
+    std::map<WORD, std::vector<UINT>> tools;
+};
+
+TEST_F(ToolsFollowTheActiveView, AfterSwitchesQuestionsUndoAndRedo)
+{
+    tools[CMainFrame::kModuleKind] = ToolIds();
+    ASSERT_EQ(frame->GetViewKind(), CMainFrame::kModuleKind);
+    static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true, true};
+    ASSERT_NE(OpenOwnDiagram(module, Kernel().GetRootModule(), kind), nullptr);
+    AfxPumpMessages();
+    CGraficView* classView = ActiveView();
+    ASSERT_NE(classView, nullptr);
+    ASSERT_NE(classView, moduleView);
+    ASSERT_EQ(frame->GetViewKind(), CMainFrame::kClassKind);
+    tools[CMainFrame::kClassKind] = ToolIds();
+    ASSERT_NE(tools[CMainFrame::kClassKind], tools[CMainFrame::kModuleKind]);
+
+    const CPoint first(100, 120), second(400, 120);
+    for (CPoint at : {first, second})
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(classView, at);
+    }
+    ClickTool(ID_TOOL_ASSOCIATION);
+    DragAt(classView, first, second);
+    ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+
+    Activate(moduleView);
+    ExpectToolsOfActiveView("the module diagram brought to the front");
+    Activate(classView);
+    ExpectToolsOfActiveView("the class diagram brought back");
+
+    // A step and how the user takes it, in turn, in the class diagram.
+    struct Step
+    {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Step steps[] = {
+        {"Delete with its question",
+         [&]
+         {
+             ClickAt(classView, second);
+             QTest::keyClick(classView->GetWidget(), Qt::Key_Delete);
+         }},
+        {"Ctrl+Z", [&] { QTest::keyClick(classView->GetWidget(), Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+Y", [&] { QTest::keyClick(classView->GetWidget(), Qt::Key_Y, Qt::ControlModifier); }},
+        {"Edit Undo", [&] { Choose("&Edit", "&Undo"); }},
+        {"the module diagram, then Edit Redo",
+         [&]
+         {
+             Activate(moduleView);
+             Choose("&Edit", "&Redo");
+         }},
+        {"the class diagram, then Edit Undo",
+         [&]
+         {
+             Activate(classView);
+             Choose("&Edit", "&Undo");
+         }},
+    };
+    for (const Step& step : steps)
+    {
+        step.take();
+        ExpectToolsOfActiveView(step.name);
+    }
+    EXPECT_EQ(asked.size(), 1u) << "the deletion asked once";
+}
+
+} // namespace

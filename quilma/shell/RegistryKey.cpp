@@ -163,6 +163,31 @@ long RegistryKey::GetFirstValuePosition()
     return status == ERROR_NO_MORE_ITEMS ? 0 : 1;
 }
 
+namespace
+{
+// The name at a walk's position (1-based) and the next position: 0 once
+// "no more items" ends the walk. Only that ends it: a next name too long for
+// this buffer is still an entry. `enumAt` reads the name at an index.
+template <typename EnumAt>
+CString NextEnumeratedName(long& position, DWORD longest, EnumAt enumAt)
+{
+    std::vector<char> buffer(longest + 1);
+    DWORD length = DWORD(buffer.size());
+    const LONG status = enumAt(DWORD(position - 1), buffer.data(), &length);
+    ASSERT(status == ERROR_SUCCESS);
+    if (status != ERROR_SUCCESS)
+    {
+        position = 0;
+        return CString();
+    }
+    const CString name(buffer.data());
+    length = DWORD(buffer.size());
+    const LONG next = enumAt(DWORD(position), buffer.data(), &length);
+    position = next == ERROR_NO_MORE_ITEMS ? 0 : position + 1;
+    return name;
+}
+} // namespace
+
 CString RegistryKey::GetNextValueName(long& position)
 {
     ASSERT(position != 0);
@@ -174,23 +199,9 @@ CString RegistryKey::GetNextValueName(long& position)
     DWORD longest = 0;
     RegQueryInfoKey(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr,
                     nullptr);
-    std::vector<char> buffer(longest + 1);
-    DWORD length = DWORD(buffer.size());
-    const LONG status = RegEnumValue(m_key, DWORD(position - 1), buffer.data(), &length, nullptr, nullptr, nullptr,
-                                     nullptr);
-    ASSERT(status == ERROR_SUCCESS);
-    if (status != ERROR_SUCCESS)
-    {
-        position = 0;
-        return CString();
-    }
-    const CString name(buffer.data());
-    // Only "no more items" ends the walk: a next name too long for this
-    // buffer is still an entry.
-    length = DWORD(buffer.size());
-    const LONG next = RegEnumValue(m_key, DWORD(position), buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-    position = next == ERROR_NO_MORE_ITEMS ? 0 : position + 1;
-    return name;
+    return NextEnumeratedName(position, longest, [this](DWORD index, char* name, DWORD* length) {
+        return RegEnumValue(m_key, index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 long RegistryKey::GetFirstSubKeyPosition()
@@ -218,21 +229,9 @@ CString RegistryKey::GetNextSubKeyName(long& position)
     DWORD longest = 0;
     RegQueryInfoKey(m_key, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr, nullptr, nullptr,
                     nullptr);
-    std::vector<char> buffer(longest + 1);
-    DWORD length = DWORD(buffer.size());
-    const LONG status = RegEnumKeyEx(m_key, DWORD(position - 1), buffer.data(), &length, nullptr, nullptr, nullptr,
-                                     nullptr);
-    ASSERT(status == ERROR_SUCCESS);
-    if (status != ERROR_SUCCESS)
-    {
-        position = 0;
-        return CString();
-    }
-    const CString name(buffer.data());
-    length = DWORD(buffer.size());
-    const LONG next = RegEnumKeyEx(m_key, DWORD(position), buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-    position = next == ERROR_NO_MORE_ITEMS ? 0 : position + 1;
-    return name;
+    return NextEnumeratedName(position, longest, [this](DWORD index, char* name, DWORD* length) {
+        return RegEnumKeyEx(m_key, index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 BOOL RegistryKey::ValueExists(LPCTSTR name)

@@ -94,6 +94,7 @@ void DlgInvariant::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kHistory, m_history);
+    DDX_Control(pDX, kDelete, m_deleteButton);
     DDX_Control(pDX, kExpressionEditor, m_expressionEditor);
     DDX_Control(pDX, kTranslationEditor, m_translationEditor);
 }
@@ -105,8 +106,8 @@ BOOL DlgInvariant::OnInitDialog()
     GetClientRect(&client);
     m_initialSize = CSize(client.Width(), client.Height());
 
-    // Only looked up: the button shows its caption.
-    if (AfxGetAppResources()->FindBitmap(kDeleteBitmap) == nullptr)
+    // The small "&Delete" button shows the picture; its caption keeps the key.
+    if (!m_deleteButton.SetBitmap(kDeleteBitmap, 12, 12, RGB(192, 192, 192)))
         AfxAssertFailedLine(__FILE__, __LINE__, "bitmap 290");
 
     m_translationEditor.SetReadOnly(1);

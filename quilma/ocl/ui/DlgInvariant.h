@@ -7,6 +7,7 @@
 #include "framework/ui/CDialog.h"
 #include "framework/ui/EventSinkMap.h"
 #include "quilma/dialogs/CSpComboBox.h"
+#include "quilma/dialogs/controls/CSXButton.h"
 #include "quilma/ocl/OclMark.h"
 #include "quilma/ocl/ui/CORichEdit.h"
 
@@ -93,6 +94,7 @@ private:
     QLMSemanticInfo* m_record = nullptr;
     int m_mode;
     CSpComboBox m_history;
+    CSXButton m_deleteButton;
     CORichEdit m_expressionEditor;
     CORichEdit m_translationEditor;
     CSize m_initialSize;

@@ -4,6 +4,7 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
 #include "framework/ui/CComboBox.h"
+#include "framework/ui/CDialog.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/UiTypes.h"
 
@@ -18,7 +19,7 @@ void QlmAddInvariantDialogResources(CResourceModule& m)
     d.items = {
         {"STATIC", "Expression", 0xFFFF, 7, 10, 38, 8, WS_VISIBLE, 0},
         {"COMBOBOX", "", 1508, 46, 10, 142, 78, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-        {"BUTTON", "&Delete", 1530, 189, 10, 12, 12, WS_VISIBLE | WS_TABSTOP, 0},
+        {"BUTTON", "&Delete", 1530, 189, 10, 12, 12, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0},
         {"STATIC", "Type: ", 0xFFFF, 217, 10, 26, 8, WS_VISIBLE, 0},
         {"STATIC", "Undefined", 1528, 244, 10, 143, 8, WS_VISIBLE, 0},
         {kOclEditor, "", 1446, 7, 26, 386, 87, WS_VISIBLE | WS_TABSTOP, 0},

@@ -9,6 +9,7 @@
 #include "framework/core/Assert.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
+#include "quilma/dialogs/controls/CSXButton.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/ocl/ui/DlgInvariant.h"
 #include "quilma/resources/ui/QuilmaFrameResources.h"
@@ -235,6 +236,9 @@ TEST_F(ConstraintEditor, TheDeleteMenuRemovesTheCurrentOrEveryExpression)
         std::vector<std::string> box;
         Run(dialog, [&](DlgInvariant& d) {
             d.GetExpressionEditor().SetText("c");
+            // The button carries its picture (a missing one would leave it blank).
+            auto* button = dynamic_cast<CSXButton*>(d.GetDlgItem(DlgInvariant::kDelete));
+            EXPECT_TRUE(button != nullptr && button->GetImageSize() == CSize(12, 12));
             Click(d, DlgInvariant::kDelete);
             editor = d.GetExpressionEditor().GetText();
             box = HistoryBox(d);

@@ -43,6 +43,13 @@ struct Zone
     } state = Missing;
 };
 
+// Two whole zones sharing lines: rewriting one would cut the other's markers.
+inline bool Overlap(const Zone& a, const Zone& b)
+{
+    return a.state == Zone::Whole && b.state == Zone::Whole && a.begin.start < b.end.next &&
+           b.begin.start < a.end.next;
+}
+
 // ownEnd: the end marker names the zone's class, so one before the begin
 // marker is a stray of this zone (ClassWizard's end markers name no class and
 // may belong to another class of the file).

@@ -67,7 +67,7 @@ int CLWAnaliser::RewriteHeaderZone(CString& header, const CString& className, co
     if (afx.state != Zone::Whole)
         return 3;
     const Zone zone = FindZone(header, begin, end, true);
-    if (zone.state == Zone::Broken)
+    if (zone.state == Zone::Broken || Overlap(zone, afx))
         return 3;
     const CString body =
         begin + "\n\t" + "//HANDS OFF! QUILMA teritory. It's for your own good. :)" + text + "\n\t" + end + "\n";
@@ -84,7 +84,7 @@ int CLWAnaliser::RewriteImplementationZone(CString& implementation, const CLWCla
     if (map.state != Zone::Whole)
         return 4;
     const Zone zone = FindZone(implementation, begin, end, true);
-    if (zone.state == Zone::Broken)
+    if (zone.state == Zone::Broken || Overlap(zone, map))
         return 4;
     const CString body = begin + "\n" + "//Keep out. QUILMA teritory. It's for your own good. :)" + "\n" + text + end + "\n";
     ReplaceZone(implementation, zone, map.end.next, "\n", body, text);

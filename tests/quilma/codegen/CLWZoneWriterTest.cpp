@@ -152,6 +152,7 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         {"reversed", Replace(header, "\t//}}AFX_MSG\n", "\t//}}AFX_MSG\n" + end + begin)},
         {"end, begin, end", Replace(header, "\t//}}AFX_MSG\n", "\t//}}AFX_MSG\n" + end + begin + end)},
         {"doubled begin", Replace(header, "\t//}}AFX_MSG\n", "\t//}}AFX_MSG\n" + begin + begin + end)},
+        {"zone holding the message zone's end", Replace(header, "\t//}}AFX_MSG\n", begin + "\t//}}AFX_MSG\n" + end)},
     };
     for (const std::string& lineEnd : lineEnds)
         for (const auto& [name, text] : headers)

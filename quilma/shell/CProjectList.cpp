@@ -1,5 +1,7 @@
 #include "quilma/shell/CProjectList.h"
 
+#include "quilma/dialogs/CDlgSelectEntity.h"
+
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CMenu.h"
@@ -60,10 +62,6 @@ BEGIN_MESSAGE_MAP(CProjectList, CFindList)
     ON_COMMAND(ID_LIBRARY_CLOSE_GRAPHICS, OnLibraryCloseGraphics)
     ON_COMMAND(ID_LIBRARY_CLOSE, OnLibraryClose)
 END_MESSAGE_MAP()
-
-const UINT CProjectList::kImageBitmaps[34] = {128, 130, 207, 208, 205, 222, 210, 211, 213, 214, 215, 216,
-                                              217, 221, 209, 228, 226, 229, 237, 238, 239, 240, 247, 285,
-                                              286, 287, 288, 289, 299, 300, 324, 325, 287, 367};
 
 namespace
 {
@@ -154,15 +152,7 @@ BOOL CProjectList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
 
 void CProjectList::BuildImageList()
 {
-    if (m_images.GetSafeHandle() != nullptr)
-        return;
-    m_images.Create(16, 16, ILC_COLOR | ILC_MASK, 34, 1);
-    for (UINT id : kImageBitmaps)
-    {
-        CBitmap bitmap;
-        AfxLoadBitmapResource(bitmap, id);
-        m_images.Add(&bitmap, RGB(255, 255, 255));
-    }
+    BuildBrowserImageList(m_images);
     SetImageList(&m_images, TVSIL_NORMAL);
 }
 

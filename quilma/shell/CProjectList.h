@@ -22,8 +22,6 @@ public:
     static constexpr int kLibraryPopup = 24;
     static constexpr int kOptionsPopup = 25;
     static constexpr int kDiagramsPopup = 26;
-    // The bitmaps of the 34 item images, in image-number order.
-    static const UINT kImageBitmaps[34];
 
     CProjectList();
     ~CProjectList() override;

@@ -7,7 +7,7 @@
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CProgressCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
-#include "framework/ui/IconResources.h"
+#include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 #include "framework/ui/WndBridge.h"
@@ -154,21 +154,6 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
     return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
-namespace {
-
-QImage IconImage(const BitmapResource& icon)
-{
-    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x) {
-            const COLORREF c = icon.Pixel(x, y);
-            image.setPixel(x, y, c == 0xFFFFFFFF ? qRgba(0, 0, 0, 0) : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    return image;
-}
-
-} // namespace
-
 void CStatic::PreSubclassWindow()
 {
     auto* label = static_cast<QLabel*>(GetWidget());
@@ -176,7 +161,7 @@ void CStatic::PreSubclassWindow()
         // The text names the icon; the control takes the icon's size.
         const QByteArray name = label->windowTitle().toUtf8();
         if (const BitmapResource* icon = AfxFindIconResource(AfxIconIdOfText(name.constData()))) {
-            label->setPixmap(QPixmap::fromImage(IconImage(*icon)));
+            label->setPixmap(QPixmap::fromImage(QlmIconImage(*icon)));
             label->resize(icon->width, icon->height);
         }
         return;

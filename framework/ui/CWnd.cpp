@@ -8,6 +8,7 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/DropFiles.h"
+#include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WindowDC.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -1265,6 +1268,25 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
         *reinterpret_cast<std::string*>(lParam) = native->Widget()->windowTitle().toStdString();
         return 0;
+    case WM_SETICON: {
+        // The title bar shows the large and the small icon, each at its size.
+        QWidget* w = native->Widget();
+        const char* key = wParam == ICON_BIG ? "qlm_icon_big" : "qlm_icon_small";
+        const LRESULT previous = LRESULT(w->property(key).toULongLong());
+        w->setProperty(key, qulonglong(lParam));
+        QIcon icon;
+        for (const char* k : {"qlm_icon_big", "qlm_icon_small"}) {
+            const auto handle = reinterpret_cast<HICON>(UINT_PTR(w->property(k).toULongLong()));
+            if (const BitmapResource* r = AfxFindIconResource(AfxIconIdOfHandle(handle)))
+                icon.addPixmap(QPixmap::fromImage(QlmIconImage(*r)));
+        }
+        w->setWindowIcon(icon);
+        return previous;
+    }
+    case WM_GETICON: {
+        const char* key = wParam == ICON_BIG ? "qlm_icon_big" : "qlm_icon_small";
+        return LRESULT(native->Widget()->property(key).toULongLong());
+    }
     case WM_ERASEBKGND:
         if (native->OwnsPainting()) {
             QPainter p(&native->backing);

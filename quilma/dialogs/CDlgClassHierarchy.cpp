@@ -10,10 +10,15 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMRole.h"
 
+#include "framework/ui/IconResources.h"
+
 #include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CDlgClassHierarchy, CDialog)
+
+CSize CDlgClassHierarchy::s_lastSize{0, 0};
+int CDlgClassHierarchy::s_toggle = 0;
 
 BEGIN_MESSAGE_MAP(CDlgClassHierarchy, CDialog)
     ON_NOTIFY(TVN_SELCHANGED, CDlgClassHierarchy::kTree, OnTreeSelChanged)
@@ -66,6 +71,20 @@ CDlgClassHierarchy::CDlgClassHierarchy(QLMKERNELID cls, BOOL bases, CWnd* pParen
     : m_bases(bases), m_class(cls)
 {
     m_pParentWnd = pParentWnd;
+}
+
+void CDlgClassHierarchy::ResetSharedSize()
+{
+    s_lastSize = CSize(0, 0);
+    s_toggle = 0;
+}
+
+int CDlgClassHierarchy::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CDialog::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SendMessage(WM_SETICON, ICON_BIG, LPARAM(AfxLoadIconResource(m_bases ? kBasesIcon : kDerivedIcon)));
+    return 0;
 }
 
 void CDlgClassHierarchy::DoDataExchange(CDataExchange* pDX)
@@ -177,7 +196,79 @@ BOOL CDlgClassHierarchy::OnInitDialog()
         list->InsertColumn(1, "Type", LVCFMT_LEFT, 240);
     }
     FillMembers();
+    m_initialised = TRUE;
+    // The size change this makes moves the controls from the template's
+    // layout to the size the last hierarchy dialog had.
+    const CSize restored = s_lastSize;
+    s_lastSize = m_firstSize;
+    const CSize frame = FrameExtent();
+    SetWindowPos(nullptr, 0, 0, restored.cx + frame.cx, restored.cy + frame.cy, SWP_NOMOVE | SWP_NOZORDER);
     return FALSE;
+}
+
+CSize CDlgClassHierarchy::FrameExtent()
+{
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    return CSize(window.Width() - client.Width(), window.Height() - client.Height());
+}
+
+void CDlgClassHierarchy::MoveEdges(UINT id, int left, int top, int right, int bottom)
+{
+    CWnd* control = GetDlgItem(int(id));
+    if (control == nullptr)
+        return;
+    CRect r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    control->MoveWindow(r.left + left, r.top + top, r.Width() + right - left, r.Height() + bottom - top);
+}
+
+void CDlgClassHierarchy::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_initialised)
+    {
+        m_firstSize = CSize(cx, cy);
+        if (s_lastSize.cx == 0 && s_lastSize.cy == 0)
+            s_lastSize = m_firstSize;
+        return;
+    }
+    if (cx < m_firstSize.cx || cy < m_firstSize.cy)
+    {
+        // Never below the first size: the window takes it back, and the
+        // controls are laid out for it now.
+        cx = std::max<int>(cx, int(m_firstSize.cx));
+        cy = std::max<int>(cy, int(m_firstSize.cy));
+        const CSize frame = FrameExtent();
+        SetWindowPos(nullptr, 0, 0, cx + frame.cx, cy + frame.cy, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    const int dx = cx - int(s_lastSize.cx);
+    const int dy = cy - int(s_lastSize.cy);
+    if (dx == 0 && dy == 0)
+        return;
+    // The attribute list and the method list share the height; an odd
+    // pixel goes to each in turn.
+    int half = dy / 2;
+    if (dy > 0 && dy % 2 != 0)
+    {
+        half += s_toggle;
+        s_toggle ^= 1;
+    }
+    s_lastSize = CSize(cx, cy);
+    MoveEdges(kTree, 0, 0, 0, dy);
+    MoveEdges(IDOK, dx, dy, dx, dy);
+    MoveEdges(IDCANCEL, dx, dy, dx, dy);
+    MoveEdges(kAttributes, 0, 0, dx, half);
+    MoveEdges(kMethods, 0, half, dx, dy);
+    MoveEdges(kAttributeFilter, dx, 0, dx, 0);
+    MoveEdges(kAttributeFilterLabel, dx, 0, dx, 0);
+    MoveEdges(kMethodFilter, dx, half, dx, half);
+    MoveEdges(kMethodFilterLabel, dx, half, dx, half);
+    MoveEdges(kMethodsLabel, 0, half, 0, half);
+    Invalidate();
 }
 
 bool CDlgClassHierarchy::Passes(int filter, int visibility)
@@ -293,7 +384,7 @@ void CDlgClassHierarchy::ShowMemberOfRow(CListCtrl& list)
     if (EntityOf(QLMKERNELID(list.GetItemData(row))) == nullptr)
         return;
     if (IDialogsApplication* application = GetDialogsApplication())
-        application->ShowEntity(QLMKERNELID(list.GetItemData(row)));
+        application->ShowMember(QLMKERNELID(list.GetItemData(row)));
 }
 
 void CDlgClassHierarchy::OnAttributesDblClk(NMHDR*, LRESULT* pResult)

@@ -1,7 +1,9 @@
 #include "quilma/resources/ui/QuilmaBrowserDialogs.h"
 
 #include "framework/ui/CComboBox.h"
+#include "framework/ui/CDialog.h"
 #include "framework/ui/CTreeCtrl.h"
+#include "framework/ui/IconResources.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/UiTypes.h"
 
@@ -114,29 +116,105 @@ void AddClassHierarchy(CResourceModule& m)
     m.AddDialog(d);
 }
 
+// The hierarchy dialog's large icons: two class boxes joined by a
+// generalisation, the end the dialog lists filled (376 the bases above, 377
+// the derived classes below).
+void AddHierarchyIcons()
+{
+    AfxAddIconResource(StandardBitmap(376, 32, {
+                                                  "................................",
+                                                  "........0000000000000000........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0000000000000000........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0000000000000000........",
+                                                  "...............00...............",
+                                                  "..............0FF0..............",
+                                                  ".............0FFFF0.............",
+                                                  "............0FFFFFF0............",
+                                                  "...........0000000000...........",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "........0000000000000000........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0000000000000000........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0000000000000000........",
+                                                  "................................"}));
+    AfxAddIconResource(StandardBitmap(377, 32, {
+                                                  "................................",
+                                                  "........0000000000000000........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0000000000000000........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0FFFFFFFFFFFFFF0........",
+                                                  "........0000000000000000........",
+                                                  "...............00...............",
+                                                  "..............0FF0..............",
+                                                  ".............0FFFF0.............",
+                                                  "............0FFFFFF0............",
+                                                  "...........0000000000...........",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "...............00...............",
+                                                  "........0000000000000000........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0000000000000000........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0BBBBBBBBBBBBBB0........",
+                                                  "........0000000000000000........",
+                                                  "................................"}));
+}
+
 void AddShowHide(CResourceModule& m)
 {
+    // The lists one above the other with the buttons that move rows between
+    // them in a row, so that a wider window widens both lists.
     DialogResource d;
     d.nID = 354;
     d.style = kResizable;
-    d.cx = 420;
-    d.cy = 200;
+    d.cx = 300;
+    d.cy = 246;
     d.caption = "Show/Hide entities";
     constexpr DWORD kList = WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
+    constexpr DWORD kMove = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
     d.items = {
         {"STATIC", "Visible entities list", 0xFFFF, 7, 7, 150, 8, WS_VISIBLE, 0},
-        {"SysListView32", "", 1492, 7, 18, 180, 130, kList, 0},
-        {"BUTTON", "&Show all", 1490, 192, 30, 36, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"BUTTON", "Sho&w entity", 1405, 192, 50, 36, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"BUTTON", "Hi&de entity", 1404, 192, 80, 36, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"BUTTON", "&Hide all", 1491, 192, 100, 36, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"STATIC", "Invisible entities list", 0xFFFF, 233, 7, 150, 8, WS_VISIBLE, 0},
-        {"SysListView32", "", 1109, 233, 18, 180, 130, kList, 0},
-        {"BUTTON", "OK", 1, 253, 154, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-        {"BUTTON", "Cancel", 2, 308, 154, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"BUTTON", "Options...", 1495, 363, 154, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
-        {"BUTTON", "Options", 1494, 7, 172, 406, 22, WS_VISIBLE | BS_GROUPBOX, 0},
-        {"BUTTON", "Show relations when revealing entity", 1493, 14, 181, 200, 10,
+        {"SysListView32", "", 1492, 7, 18, 286, 70, kList, 0},
+        {"BUTTON", "&Show all", 1490, 7, 93, 50, 14, kMove, 0},
+        {"BUTTON", "Sho&w entity", 1405, 62, 93, 50, 14, kMove, 0},
+        {"BUTTON", "Hi&de entity", 1404, 117, 93, 50, 14, kMove, 0},
+        {"BUTTON", "&Hide all", 1491, 172, 93, 50, 14, kMove, 0},
+        {"STATIC", "Invisible entities list", 0xFFFF, 7, 112, 150, 8, WS_VISIBLE, 0},
+        {"SysListView32", "", 1109, 7, 123, 286, 70, kList, 0},
+        {"BUTTON", "Options...", 1495, 7, 199, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+        {"BUTTON", "OK", 1, 188, 199, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 243, 199, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+        {"BUTTON", "Options", 1494, 7, 218, 286, 22, WS_VISIBLE | BS_GROUPBOX, 0},
+        {"BUTTON", "Show relations when revealing entity", 1493, 14, 227, 200, 10,
          WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     };
     m.AddDialog(d);
@@ -148,6 +226,7 @@ void QlmAddBrowserDialogResources(CResourceModule& m)
 {
     AddShowHide(m);
     AddClassHierarchy(m);
+    AddHierarchyIcons();
     AddFind(m);
     AddSelect(m);
     AddFilter(m);

@@ -21,6 +21,11 @@ public:
     // is the entity's (or its owner's) comes forward. A member is shown
     // through its class.
     virtual void ShowEntity(QLMKERNELID id) { ShowSymbol(id); }
+    // Shows a member inside its class's box: when the symbol the open
+    // diagrams give for the member's class (CQuilmaApp::FindSymbol) is a
+    // class box, the member becomes its highlighted member and the box is
+    // shown as ShowSymbol shows it; otherwise nothing happens.
+    virtual void ShowMember(QLMKERNELID member) { (void)member; }
 };
 
 // The application installed, or null.

@@ -78,6 +78,13 @@ public:
     // the association-class link line.
     void Show(BOOL visible, BOOL withLines) override;
 
+    // The member the user picked in the box or that the hierarchy dialog
+    // showed (kNoMember for none). The box keeps it only while it lives; it
+    // is not part of the diagram file.
+    static constexpr QLMKERNELID kNoMember = QLMKERNELID(-1);
+    QLMKERNELID GetHighlightedMember() const { return m_highlightedMember; }
+    void SetHighlightedMember(QLMKERNELID id) { m_highlightedMember = id; }
+
     BOOL IsOwn() const { return m_own; }
     void SetOwn(BOOL own) { m_own = own; }
     int GetNameOffset() const { return m_nameOffset; }
@@ -119,4 +126,5 @@ protected:
     BOOL m_abstract = FALSE;
     int m_attributeLineHeight = 1;
     int m_methodLineHeight = 1;
+    QLMKERNELID m_highlightedMember = kNoMember;
 };

@@ -19,6 +19,7 @@
 #include "quilma/dialogs/CDlgFindEntity.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/EntityPath.h"
 #include "quilma/kernel/LibraryManager.h"
@@ -397,6 +398,12 @@ void CProjectList::OnGoToDiagram()
     CGraficDoc* document = view->GetGraficDoc();
     CClientDC dc(view);
     view->OnPrepareDC(&dc);
+    // The class comes forward as itself, not as one of its members.
+    if (auto* box = dynamic_cast<COMTClass*>(symbol); box != nullptr && box->GetEntityId() == entity->GetId())
+    {
+        box->SetHighlightedMember(COMTClass::kNoMember);
+        view->Invalidate();
+    }
     document->SelectObject(view, &dc, symbol, TRUE);
     view->Invalidate();
     const CPoint centre = symbol->GetCenter();

@@ -3,6 +3,7 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/shell/CMainFrame.h"
@@ -55,4 +56,17 @@ void ShellDialogsApplication::ShowEntity(QLMKERNELID id)
         return;
     if (CFrameWnd* child = view->GetParentFrame())
         child->ActivateFrame(child->IsIconic() ? SW_RESTORE : SW_SHOW);
+}
+
+void ShellDialogsApplication::ShowMember(QLMKERNELID member)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* entity =
+        member != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(member) : nullptr;
+    QLMProjectEntity* owner = entity != nullptr ? entity->GetOwner() : nullptr;
+    auto* box = owner != nullptr ? dynamic_cast<COMTClass*>(m_app.FindSymbol(owner->GetId())) : nullptr;
+    if (box == nullptr)
+        return;
+    box->SetHighlightedMember(member);
+    ShowSymbol(owner->GetId());
 }

@@ -18,6 +18,7 @@ public:
     // A member is shown through its class; an entity without a symbol
     // brings forward its own diagram, or its owner's.
     void ShowEntity(QLMKERNELID id) override;
+    void ShowMember(QLMKERNELID member) override;
 
 private:
     CQuilmaApp& m_app;

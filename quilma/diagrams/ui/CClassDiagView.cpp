@@ -24,9 +24,11 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
@@ -202,6 +204,14 @@ void CClassDiagView::OnLButtonDown(UINT nFlags, CPoint point)
     {
     case 0:
         // The member under the pointer is the one the class box shows highlighted.
+        if (auto* box = dynamic_cast<COMTClass*>(doc->ObjectAt(logical.x, logical.y)))
+        {
+            const QLMKERNELID at = box->GetEntityAt(logical.x, logical.y);
+            QLMProjectEntity* member = Kernel() != nullptr && at != 0 ? Kernel()->GetEntity(at) : nullptr;
+            const bool isMember =
+                dynamic_cast<QLMAttribute*>(member) != nullptr || dynamic_cast<QLMMethod*>(member) != nullptr;
+            box->SetHighlightedMember(isMember ? at : COMTClass::kNoMember);
+        }
         Invalidate(FALSE);
         CWnd::UpdateWindow();
         break;

@@ -58,6 +58,10 @@ CDlgShowHide::CDlgShowHide(CGraficDoc* document, CWnd* pParentWnd)
 void CDlgShowHide::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kShowAll, m_showAll);
+    DDX_Control(pDX, kShowEntity, m_showEntity);
+    DDX_Control(pDX, kHideAll, m_hideAll);
+    DDX_Control(pDX, kHideEntity, m_hideEntity);
     DDX_Control(pDX, kVisible, m_visible);
     DDX_Control(pDX, kInvisible, m_invisible);
     DDX_Check(pDX, kShowRelations, m_showRelations);
@@ -120,8 +124,29 @@ BOOL CDlgShowHide::OnInitDialog()
         list->InsertColumn(2, "Stereotype", LVCFMT_LEFT, 150);
     }
     FillLists();
+    CRect client;
+    GetClientRect(&client);
+    m_firstSize = CSize(client.Width(), client.Height());
+    m_width = client.Width();
+    m_height = client.Height();
     OnOptions();
+    m_resizable = TRUE;
     return TRUE;
+}
+
+CSize CDlgShowHide::FrameExtent()
+{
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    return CSize(window.Width() - client.Width(), window.Height() - client.Height());
+}
+
+void CDlgShowHide::SizeClient(int cx, int cy)
+{
+    const CSize frame = FrameExtent();
+    SetWindowPos(nullptr, 0, 0, cx + frame.cx, cy + frame.cy, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CDlgShowHide::OnOptions()
@@ -131,11 +156,45 @@ void CDlgShowHide::OnOptions()
         return;
     CRect groupRect;
     group->GetWindowRect(&groupRect);
-    CRect window;
-    GetWindowRect(&window);
     const int change = groupRect.Height() + 15;
     m_optionsShown = !m_optionsShown;
-    MoveWindow(window.left, window.top, window.Width(), window.Height() + (m_optionsShown ? change : -change));
+    // The height the window keeps follows the options area.
+    m_height += m_optionsShown ? change : -change;
+    CRect client;
+    GetClientRect(&client);
+    SizeClient(client.Width(), m_height);
+}
+
+void CDlgShowHide::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_resizable)
+        return;
+    if (cy != m_height || cx < m_firstSize.cx)
+    {
+        cx = std::max<int>(cx, int(m_firstSize.cx));
+        SizeClient(cx, m_height);
+    }
+    const int dx = cx - m_width;
+    if (dx == 0)
+        return;
+    m_width = cx;
+    auto moveEdges = [this](UINT id, int left, int right)
+    {
+        CWnd* control = GetDlgItem(int(id));
+        if (control == nullptr)
+            return;
+        CRect r;
+        control->GetWindowRect(&r);
+        ScreenToClient(&r);
+        control->MoveWindow(r.left + left, r.top, r.Width() + right - left, r.Height());
+    };
+    moveEdges(kVisible, 0, dx);
+    moveEdges(kInvisible, 0, dx);
+    moveEdges(kOptionsGroup, 0, dx);
+    moveEdges(IDOK, dx, dx);
+    moveEdges(IDCANCEL, dx, dx);
+    Invalidate();
 }
 
 void CDlgShowHide::SetEntityVisible(QLMKERNELID id, BOOL visible, BOOL cascade)

@@ -3,10 +3,11 @@
 // diagram's symbols in two lists, visible and invisible, moved between them
 // by showing or hiding the symbols at once. OK keeps what was done; Cancel
 // gives every symbol of this document the visibility it had when the
-// dialog was made.
+// dialog was made. The window widens but keeps its height.
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListCtrl.h"
+#include "quilma/dialogs/controls/CSXButton.h"
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <vector>
@@ -34,11 +35,15 @@ public:
 
     CListCtrl& GetVisibleList() { return m_visible; }
     CListCtrl& GetInvisibleList() { return m_invisible; }
+    BOOL AreOptionsShown() const { return m_optionsShown; }
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Width only: the height stays what the options area leaves, the width
+    // at least the first; the lists and the options group follow the width.
+    void OnSize(UINT nType, int cx, int cy) override;
     void OnShowEntity();
     void OnShowAll();
     void OnHideEntity();
@@ -65,13 +70,27 @@ private:
     void FillLists();
     // The rows (all, or only the selected ones) shown or hidden.
     void Change(CListCtrl& list, bool selectedOnly, BOOL visible);
+    // What the window adds around its client area.
+    CSize FrameExtent();
+    // Gives the client area the size, frame added.
+    void SizeClient(int cx, int cy);
 
+    CSXButton m_showAll;
+    CSXButton m_showEntity;
+    CSXButton m_hideAll;
+    CSXButton m_hideEntity;
     CListCtrl m_visible;
     CListCtrl m_invisible;
     std::vector<Snapshot> m_snapshot;
     int m_showRelations = TRUE;
     CGraficDoc* m_document;
     BOOL m_optionsShown = TRUE;
+    // Client sizes: the first, the height the window keeps, the width the
+    // controls were last laid out for.
+    CSize m_firstSize{0, 0};
+    int m_height = 0;
+    int m_width = 0;
+    BOOL m_resizable = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

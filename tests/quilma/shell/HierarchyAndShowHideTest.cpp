@@ -2,7 +2,10 @@
 // from a class diagram's popup, as a user works them.
 
 #include "AppTestSupport.h"
+#include "framework/gdi/CDC.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/IconResources.h"
+#include "framework/ui/WindowDC.h"
 #include "framework/ui/WndBridge.h"
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CommandManager.h"
@@ -11,7 +14,9 @@
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CDlgClassHierarchy.h"
 #include "quilma/dialogs/CDlgShowHide.h"
+#include "quilma/dialogs/controls/CSXButton.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMInheritance.h"
@@ -22,7 +27,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QIcon>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace
 {
@@ -48,6 +56,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         module = Kernel().AddTopModule(0);
         Kernel().GetEntity(module)->Rename("A");
+        CDlgClassHierarchy::ResetSharedSize();
     }
     void TearDown() override
     {
@@ -98,6 +107,70 @@ protected:
         return texts;
     }
     QLMKERNELID Class(const char* name) { return Kernel().AddClass(module, 0, name); }
+    // The only hierarchy dialog open.
+    CDlgClassHierarchy* OnlyHierarchy()
+    {
+        std::vector<CDlgClassHierarchy*> dialogs = Hierarchies();
+        return dialogs.size() == 1 ? dialogs.front() : nullptr;
+    }
+    // A control's rectangle in its dialog's client coordinates.
+    static CRect RectOf(CWnd* dialog, UINT id)
+    {
+        CRect r;
+        CWnd* control = dialog->GetDlgItem(int(id));
+        if (control == nullptr)
+            return r;
+        control->GetWindowRect(&r);
+        dialog->ScreenToClient(&r);
+        return r;
+    }
+    static CSize ClientSize(CWnd* dialog)
+    {
+        CRect r;
+        dialog->GetClientRect(&r);
+        return CSize(r.Width(), r.Height());
+    }
+    // The user drags the window's border: the window gets the new size.
+    static void Resize(CWnd* dialog, CSize client)
+    {
+        dialog->GetWidget()->resize(int(client.cx), int(client.cy));
+        AfxPumpMessages();
+    }
+    // Opens the module's class diagram and places classes with the class tool.
+    CClassDiagView* ClassDiagramWithClasses(std::vector<QPoint> at)
+    {
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        if (OpenOwnDiagram(module, Kernel().GetRootModule(), kind) == nullptr)
+            return nullptr;
+        AfxPumpMessages();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        auto* view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+        if (view == nullptr)
+            return nullptr;
+        for (QPoint point : at)
+        {
+            ClickTool(ID_TOOL_CLASS);
+            QTest::mouseClick(Surface(view), Qt::LeftButton, {}, point);
+            AfxPumpMessages();
+        }
+        return view;
+    }
+    static QWidget* Surface(CWnd* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    static void DoubleClickRow(CListCtrl& list, int row)
+    {
+        CRect r;
+        ASSERT_TRUE(list.GetItemRect(row, &r, 0));
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(list.GetWidget())->viewport();
+        const QPoint at(r.left + 5, r.CenterPoint().y);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        AfxPumpMessages();
+    }
 
     CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
@@ -266,4 +339,286 @@ TEST_F(DiagramDialogs, ShowHideHidesAndShowsSymbolsAndCancelPutsThemBack)
             return IDOK;
         });
     EXPECT_TRUE(second->IsVisible());
+}
+
+TEST_F(DiagramDialogs, TheHierarchyDialogsLargeIconTellsTheDirection)
+{
+    const QLMKERNELID base = Class("Base");
+    const QLMKERNELID middle = Class("Middle");
+    const QLMKERNELID leaf = Class("Leaf");
+    ASSERT_NE(Kernel().AddInheritance(middle, base).first, 0u);
+    ASSERT_NE(Kernel().AddInheritance(leaf, middle).first, 0u);
+    Tree().Expand(ItemOf(module), TVE_EXPAND);
+    // The icon: two boxes, the listed end filled yellow.
+    struct Row
+    {
+        UINT command;
+        UINT icon;
+        QColor upper;
+        QColor lower;
+    };
+    const Row rows[] = {
+        {ID_BROWSER_BASE_CLASSES, CDlgClassHierarchy::kBasesIcon, Qt::yellow, Qt::white},
+        {ID_BROWSER_DERIVED_CLASSES, CDlgClassHierarchy::kDerivedIcon, Qt::white, Qt::yellow},
+    };
+    for (const Row& row : rows)
+    {
+        Popup(ItemOf(middle), row.command);
+        CDlgClassHierarchy* dialog = OnlyHierarchy();
+        ASSERT_NE(dialog, nullptr) << row.icon;
+        const auto icon = reinterpret_cast<HICON>(dialog->SendMessage(WM_GETICON, ICON_BIG, 0));
+        EXPECT_EQ(AfxIconIdOfHandle(icon), row.icon);
+        const QImage shown = dialog->GetWidget()->windowIcon().pixmap(32, 32).toImage();
+        ASSERT_FALSE(shown.isNull()) << row.icon;
+        EXPECT_EQ(shown.pixelColor(12, 3), row.upper) << row.icon;
+        EXPECT_EQ(shown.pixelColor(12, 27), row.lower) << row.icon;
+        EXPECT_EQ(shown.pixelColor(1, 1).alpha(), 0) << row.icon;
+        dialog->DestroyWindow();
+        AfxPumpMessages();
+    }
+}
+
+TEST_F(DiagramDialogs, TheHierarchyDialogFollowsItsSizeAndReopensAtTheLastOne)
+{
+    const QLMKERNELID derived = Class("Derived");
+    ASSERT_NE(Kernel().AddInheritance(derived, Class("Base")).first, 0u);
+    Tree().Expand(ItemOf(module), TVE_EXPAND);
+    Popup(ItemOf(derived), ID_BROWSER_BASE_CLASSES);
+    CDlgClassHierarchy* dialog = OnlyHierarchy();
+    ASSERT_NE(dialog, nullptr);
+    const CSize first = dialog->GetFirstSize();
+    ASSERT_GT(first.cx, 0);
+    EXPECT_EQ(ClientSize(dialog), first) << "the first dialog opens at the template's size";
+
+    const std::vector<UINT> ids = {CDlgClassHierarchy::kTree,
+                                   IDOK,
+                                   IDCANCEL,
+                                   CDlgClassHierarchy::kAttributes,
+                                   CDlgClassHierarchy::kMethods,
+                                   CDlgClassHierarchy::kAttributeFilter,
+                                   CDlgClassHierarchy::kAttributeFilterLabel,
+                                   CDlgClassHierarchy::kMethodFilter,
+                                   CDlgClassHierarchy::kMethodFilterLabel,
+                                   CDlgClassHierarchy::kMethodsLabel};
+    auto rects = [&](CWnd* d)
+    {
+        std::vector<CRect> all;
+        for (UINT id : ids)
+            all.push_back(RectOf(d, id));
+        return all;
+    };
+    const std::vector<CRect> before = rects(dialog);
+
+    // 40 wider and 21 higher: each edge by its share, half the height
+    // (10) going to the attribute list and 11 to the method list.
+    struct Edges
+    {
+        int left, top, right, bottom;
+    };
+    const int half = 10;
+    const std::vector<Edges> moves = {
+        {0, 0, 0, 21},      {40, 21, 40, 21},       {40, 21, 40, 21},     {0, 0, 40, half},
+        {0, half, 40, 21},  {40, 0, 40, 0},         {40, 0, 40, 0},       {40, half, 40, half},
+        {40, half, 40, half}, {0, half, 0, half},
+    };
+    Resize(dialog, first + CSize(40, 21));
+    EXPECT_EQ(ClientSize(dialog), first + CSize(40, 21));
+    const std::vector<CRect> after = rects(dialog);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const Edges& m = moves[i];
+        EXPECT_EQ(after[i], CRect(before[i].left + m.left, before[i].top + m.top, before[i].right + m.right,
+                                  before[i].bottom + m.bottom))
+            << "control " << ids[i];
+    }
+
+    // One pixel higher at a time: the attribute list takes every second one
+    // (the 21 pixels' odd one went to the method list, so this starts with it).
+    std::vector<int> attributeGrowth;
+    for (int step = 1; step <= 4; ++step)
+    {
+        const int height = RectOf(dialog, CDlgClassHierarchy::kAttributes).Height();
+        Resize(dialog, ClientSize(dialog) + CSize(0, 1));
+        attributeGrowth.push_back(RectOf(dialog, CDlgClassHierarchy::kAttributes).Height() - height);
+    }
+    EXPECT_EQ(attributeGrowth, (std::vector<int>{1, 0, 1, 0}));
+
+    // Never smaller than the first size.
+    Resize(dialog, first - CSize(60, 60));
+    EXPECT_EQ(ClientSize(dialog), first);
+    EXPECT_EQ(rects(dialog)[0], before[0]);
+
+    // Closed at a size, the next one opens at it with the controls laid out for it.
+    const CSize last = first + CSize(70, 33);
+    Resize(dialog, last);
+    const std::vector<CRect> laidOut = rects(dialog);
+    QTest::mouseClick(dialog->GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    AfxPumpMessages();
+    EXPECT_TRUE(Hierarchies().empty());
+    Popup(ItemOf(derived), ID_BROWSER_BASE_CLASSES);
+    dialog = OnlyHierarchy();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ClientSize(dialog), last);
+    // The lists share the height in one step now, in several before: where
+    // they meet may differ by the odd pixel.
+    const std::vector<CRect> reopened = rects(dialog);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const bool shared = moves[i].top == half || moves[i].bottom == half;
+        const int slack = shared ? 1 : 0;
+        EXPECT_EQ(reopened[i].left, laidOut[i].left) << "control " << ids[i];
+        EXPECT_EQ(reopened[i].right, laidOut[i].right) << "control " << ids[i];
+        EXPECT_LE(std::abs(reopened[i].top - laidOut[i].top), slack) << "control " << ids[i];
+        EXPECT_LE(std::abs(reopened[i].bottom - laidOut[i].bottom), slack) << "control " << ids[i];
+    }
+}
+
+TEST_F(DiagramDialogs, ADoubleClickedMemberIsHighlightedInItsBoxAndGoToShowsTheClassPlain)
+{
+    CClassDiagView* view = ClassDiagramWithClasses({QPoint(150, 150)});
+    ASSERT_NE(view, nullptr);
+    CGraficDoc* document = view->GetGraficDoc();
+    ASSERT_EQ(document->GetObjectArray().size(), 1u);
+    auto* box = dynamic_cast<COMTClass*>(document->GetObjectArray()[0]);
+    ASSERT_NE(box, nullptr);
+    const QLMKERNELID shape = box->GetEntityId();
+    const QLMKERNELID size = Kernel().AddAttributeTyped("size", "int", shape);
+    const QLMKERNELID base = Class("Base");
+    const QLMKERNELID origin = Kernel().AddAttributeTyped("origin", "int", base);
+    ASSERT_NE(Kernel().AddInheritance(shape, base).first, 0u);
+    document->RelayoutAll();
+    EXPECT_EQ(box->GetHighlightedMember(), COMTClass::kNoMember);
+
+    // Derived classes of Base: Shape with its attribute; a double click on
+    // the row highlights it in Shape's box, which is selected and shown.
+    Tree().Expand(ItemOf(module), TVE_EXPAND);
+    document->DeselectAll(view, nullptr);
+    Popup(ItemOf(base), ID_BROWSER_DERIVED_CLASSES);
+    CDlgClassHierarchy* dialog = OnlyHierarchy();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(Column(dialog->GetAttributeList()), std::vector<std::string>{"size"});
+    DoubleClickRow(dialog->GetAttributeList(), 0);
+    EXPECT_EQ(box->GetHighlightedMember(), size);
+    EXPECT_EQ(document->GetSelectionList(), std::vector<CObiectGrafic*>{box});
+    dialog->DestroyWindow();
+    AfxPumpMessages();
+
+    // Base has no box in an open diagram: its member's double click does nothing.
+    document->DeselectAll(view, nullptr);
+    Popup(ItemOf(shape), ID_BROWSER_BASE_CLASSES);
+    dialog = OnlyHierarchy();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(Column(dialog->GetAttributeList()), std::vector<std::string>{"origin"});
+    DoubleClickRow(dialog->GetAttributeList(), 0);
+    EXPECT_EQ(box->GetHighlightedMember(), size);
+    EXPECT_TRUE(document->GetSelectionList().empty());
+    (void)origin;
+    dialog->DestroyWindow();
+    AfxPumpMessages();
+
+    // The tree's "Go to" shows the class itself: the highlight is gone.
+    Popup(ItemOf(shape), ID_BROWSER_GO_TO_DIAGRAM);
+    EXPECT_EQ(box->GetHighlightedMember(), COMTClass::kNoMember);
+    EXPECT_EQ(document->GetSelectionList(), std::vector<CObiectGrafic*>{box});
+}
+
+TEST_F(DiagramDialogs, APressOnAMemberLineHighlightsItAndOnTheNameClearsIt)
+{
+    CClassDiagView* view = ClassDiagramWithClasses({QPoint(150, 150)});
+    ASSERT_NE(view, nullptr);
+    CGraficDoc* document = view->GetGraficDoc();
+    auto* box = dynamic_cast<COMTClass*>(document->GetObjectArray()[0]);
+    ASSERT_NE(box, nullptr);
+    const QLMKERNELID size = Kernel().AddAttributeTyped("size", "int", box->GetEntityId());
+    document->RelayoutAll();
+    // Where the box has the attribute's line and where its name, in window pixels.
+    CClientDC dc(view);
+    view->OnPrepareDC(&dc);
+    const CRect bounds = box->GetRect();
+    // The part: 1 name, 2 attributes.
+    auto pointOf = [&](QLMKERNELID wanted, int part) -> std::optional<QPoint>
+    {
+        const CPoint centre = bounds.CenterPoint();
+        for (int y = std::min(bounds.top, bounds.bottom); y <= std::max(bounds.top, bounds.bottom); ++y)
+            if (box->GetEntityAt(centre.x, y) == wanted && box->HitTestPart(centre.x, y) == part)
+            {
+                CPoint device(centre.x, y);
+                dc.LPtoDP(&device);
+                return QPoint(device.x, device.y);
+            }
+        return std::nullopt;
+    };
+    const std::optional<QPoint> member = pointOf(size, 2);
+    ASSERT_TRUE(member.has_value());
+    QTest::mouseClick(Surface(view), Qt::LeftButton, {}, *member);
+    AfxPumpMessages();
+    EXPECT_EQ(box->GetHighlightedMember(), size);
+    const std::optional<QPoint> name = pointOf(box->GetEntityId(), 1);
+    ASSERT_TRUE(name.has_value());
+    QTest::mouseClick(Surface(view), Qt::LeftButton, {}, *name);
+    AfxPumpMessages();
+    EXPECT_EQ(box->GetHighlightedMember(), COMTClass::kNoMember);
+}
+
+TEST_F(DiagramDialogs, ShowHideWidensButKeepsItsHeightAndItsMoveButtonsDrawThemselves)
+{
+    CClassDiagView* view = ClassDiagramWithClasses({QPoint(100, 100), QPoint(300, 100)});
+    ASSERT_NE(view, nullptr);
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_CLASS_DIAGRAM_SHOW_HIDE; };
+    bool shown = false;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* showHide = dynamic_cast<CDlgShowHide*>(dialog);
+        if (showHide == nullptr)
+            return IDCANCEL;
+        shown = true;
+        // On the screen, where the user drags its border.
+        dialog->ShowWindow(SW_SHOW);
+        AfxPumpMessages();
+        for (UINT id : {CDlgShowHide::kShowAll, CDlgShowHide::kShowEntity, CDlgShowHide::kHideAll,
+                        CDlgShowHide::kHideEntity})
+        {
+            CWnd* button = dialog->GetDlgItem(int(id));
+            EXPECT_NE(dynamic_cast<CSXButton*>(button), nullptr) << id;
+            EXPECT_EQ(button != nullptr ? button->GetStyle() & 0xF : 0u, DWORD(BS_OWNERDRAW)) << id;
+        }
+        // The options area starts closed; the window keeps that height.
+        EXPECT_FALSE(showHide->AreOptionsShown());
+        const CSize closed = ClientSize(dialog);
+        const std::vector<UINT> ids = {CDlgShowHide::kVisible, CDlgShowHide::kInvisible,
+                                       CDlgShowHide::kOptionsGroup, IDOK, IDCANCEL, CDlgShowHide::kOptions,
+                                       CDlgShowHide::kShowAll};
+        std::vector<CRect> before;
+        for (UINT id : ids)
+            before.push_back(RectOf(dialog, id));
+        Resize(dialog, closed + CSize(60, 40));
+        EXPECT_EQ(ClientSize(dialog), closed + CSize(60, 0));
+        // Widened: the lists and the group; moved: OK and Cancel; the rest stays.
+        const std::vector<std::pair<int, int>> moves = {{0, 60}, {0, 60}, {0, 60}, {60, 60},
+                                                        {60, 60}, {0, 0}, {0, 0}};
+        for (std::size_t i = 0; i < ids.size(); ++i)
+        {
+            const CRect now = RectOf(dialog, ids[i]);
+            EXPECT_EQ(now, CRect(before[i].left + moves[i].first, before[i].top, before[i].right + moves[i].second,
+                                 before[i].bottom))
+                << "control " << ids[i];
+        }
+        Resize(dialog, closed - CSize(100, 30));
+        EXPECT_EQ(ClientSize(dialog), closed) << "not narrower than at first";
+        EXPECT_EQ(RectOf(dialog, CDlgShowHide::kVisible), before[0]);
+
+        // "Options..." opens the area: the height the window keeps grows with it.
+        QTest::mouseClick(dialog->GetDlgItem(CDlgShowHide::kOptions)->GetWidget(), Qt::LeftButton);
+        AfxPumpMessages();
+        EXPECT_TRUE(showHide->AreOptionsShown());
+        const CSize open = ClientSize(dialog);
+        EXPECT_EQ(open.cy, closed.cy + RectOf(dialog, CDlgShowHide::kOptionsGroup).Height() + 15);
+        Resize(dialog, open + CSize(0, 100));
+        EXPECT_EQ(ClientSize(dialog), open);
+        return IDCANCEL;
+    };
+    QTest::mouseClick(Surface(view), Qt::RightButton, {}, QPoint(500, 400));
+    AfxPumpMessages();
+    hook.onMenu = nullptr;
+    EXPECT_TRUE(shown);
 }

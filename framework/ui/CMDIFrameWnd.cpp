@@ -113,7 +113,12 @@ void CMDIFrameWnd::OnDestroy()
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
     auto* client = static_cast<CMDIClientWnd*>(m_pMDIClient.get());
-    QMdiSubWindow* sub = client && client->GetSafeHwnd() ? client->Area()->activeSubWindow() : nullptr;
+    QMdiArea* area = client && client->GetSafeHwnd() ? client->Area() : nullptr;
+    // The MDI activation stays with its child while another window (a
+    // question, a dialog) has the frame's activation: Qt may clear the active
+    // sub-window then, and keeps it as the current one.
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    if (!sub && area) sub = area->currentSubWindow();
     if (pbMaximized) *pbMaximized = sub && sub->isMaximized();
     return ChildOf(sub);
 }

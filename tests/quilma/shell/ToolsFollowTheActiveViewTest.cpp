@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -138,6 +139,33 @@ protected:
         EXPECT_TRUE(frame->GetToolsToolBar()->IsWindowVisible()) << step;
     }
 
+    // The module diagram is open from the start; the class diagram of module
+    // "A" opens in front with two classes and an association between them.
+    void OpenBothDiagrams()
+    {
+        tools[CMainFrame::kModuleKind] = ToolIds();
+        ASSERT_EQ(frame->GetViewKind(), CMainFrame::kModuleKind);
+        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
+                                         true};
+        ASSERT_NE(OpenOwnDiagram(module, Kernel().GetRootModule(), kind), nullptr);
+        AfxPumpMessages();
+        CGraficView* classView = ActiveView();
+        ASSERT_NE(classView, nullptr);
+        ASSERT_NE(classView, moduleView);
+        ASSERT_EQ(frame->GetViewKind(), CMainFrame::kClassKind);
+        tools[CMainFrame::kClassKind] = ToolIds();
+        ASSERT_NE(tools[CMainFrame::kClassKind], tools[CMainFrame::kModuleKind]);
+        const CPoint first(100, 120), second(400, 120);
+        for (CPoint at : {first, second})
+        {
+            ClickTool(ID_TOOL_CLASS);
+            ClickAt(classView, at);
+        }
+        ClickTool(ID_TOOL_ASSOCIATION);
+        DragAt(classView, first, second);
+        ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+    }
+
     CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CGraficView* moduleView = nullptr;
@@ -147,27 +175,9 @@ protected:
 
 TEST_F(ToolsFollowTheActiveView, AfterSwitchesQuestionsUndoAndRedo)
 {
-    tools[CMainFrame::kModuleKind] = ToolIds();
-    ASSERT_EQ(frame->GetViewKind(), CMainFrame::kModuleKind);
-    static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true, true};
-    ASSERT_NE(OpenOwnDiagram(module, Kernel().GetRootModule(), kind), nullptr);
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(OpenBothDiagrams());
     CGraficView* classView = ActiveView();
-    ASSERT_NE(classView, nullptr);
-    ASSERT_NE(classView, moduleView);
-    ASSERT_EQ(frame->GetViewKind(), CMainFrame::kClassKind);
-    tools[CMainFrame::kClassKind] = ToolIds();
-    ASSERT_NE(tools[CMainFrame::kClassKind], tools[CMainFrame::kModuleKind]);
-
-    const CPoint first(100, 120), second(400, 120);
-    for (CPoint at : {first, second})
-    {
-        ClickTool(ID_TOOL_CLASS);
-        ClickAt(classView, at);
-    }
-    ClickTool(ID_TOOL_ASSOCIATION);
-    DragAt(classView, first, second);
-    ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+    const CPoint second(400, 120);
 
     Activate(moduleView);
     ExpectToolsOfActiveView("the module diagram brought to the front");
@@ -212,3 +222,46 @@ TEST_F(ToolsFollowTheActiveView, AfterSwitchesQuestionsUndoAndRedo)
 }
 
 } // namespace
+
+TEST_F(ToolsFollowTheActiveView, TheActiveDiagramStaysActiveWhileAQuestionHoldsTheActivation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBothDiagrams());
+    CGraficView* classView = ActiveView();
+    CFrameWnd* classChild = classView->GetParentFrame();
+    Activate(moduleView);
+    Activate(classView);
+    // On a desktop the question takes the activation from the main window
+    // and its sub-windows are told so; the main window gets it back from the
+    // window manager only later, after the deletion has run.
+    std::vector<CMDIChildWnd*> activeDuringQuestion;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        dialog->ShowWindow(SW_SHOW);
+        dialog->GetWidget()->activateWindow();
+        AfxPumpMessages();
+        for (QMdiSubWindow* sub : frame->GetWidget()->findChildren<QMdiSubWindow*>())
+        {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(sub, &deactivate);
+        }
+        AfxPumpMessages();
+        activeDuringQuestion.push_back(frame->MDIGetActive());
+        dialog->ShowWindow(SW_HIDE);
+        return dynamic_cast<DLGClients*>(dialog) != nullptr ? IDOK : IDCANCEL;
+    };
+    ClickAt(classView, CPoint(400, 120));
+    QTest::keyClick(classView->GetWidget(), Qt::Key_Delete);
+    ASSERT_EQ(activeDuringQuestion.size(), 1u);
+    EXPECT_EQ(activeDuringQuestion.front(), classChild);
+    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 1u) << "the class and its association went";
+    ExpectToolsOfActiveView("the deletion answered, the main window not yet active again");
+    EXPECT_EQ(ActiveView(), classView);
+    // The menu's commands still reach the class diagram.
+    Choose("&Edit", "&Undo");
+    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+    ExpectToolsOfActiveView("Edit Undo before the activation comes back");
+    frame->GetWidget()->activateWindow();
+    AfxPumpMessages();
+    ExpectToolsOfActiveView("the activation back");
+    EXPECT_EQ(ActiveView(), classView);
+}

@@ -201,6 +201,7 @@ BOOL CDlgClassHierarchy::OnInitDialog()
     // layout to the size the last hierarchy dialog had.
     const CSize restored = s_lastSize;
     s_lastSize = m_firstSize;
+    m_laidOut = m_firstSize;
     const CSize frame = FrameExtent();
     SetWindowPos(nullptr, 0, 0, restored.cx + frame.cx, restored.cy + frame.cy, SWP_NOMOVE | SWP_NOZORDER);
     return FALSE;
@@ -245,8 +246,10 @@ void CDlgClassHierarchy::OnSize(UINT nType, int cx, int cy)
         const CSize frame = FrameExtent();
         SetWindowPos(nullptr, 0, 0, cx + frame.cx, cy + frame.cy, SWP_NOMOVE | SWP_NOZORDER);
     }
-    const int dx = cx - int(s_lastSize.cx);
-    const int dy = cy - int(s_lastSize.cy);
+    // From the size this dialog's controls are laid out for: another
+    // hierarchy dialog may have set the shared size since.
+    const int dx = cx - int(m_laidOut.cx);
+    const int dy = cy - int(m_laidOut.cy);
     if (dx == 0 && dy == 0)
         return;
     // The attribute list and the method list share the height; an odd
@@ -257,7 +260,8 @@ void CDlgClassHierarchy::OnSize(UINT nType, int cx, int cy)
         half += s_toggle;
         s_toggle ^= 1;
     }
-    s_lastSize = CSize(cx, cy);
+    m_laidOut = CSize(cx, cy);
+    s_lastSize = m_laidOut;
     MoveEdges(kTree, 0, 0, 0, dy);
     MoveEdges(IDOK, dx, dy, dx, dy);
     MoveEdges(IDCANCEL, dx, dy, dx, dy);

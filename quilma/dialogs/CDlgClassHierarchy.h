@@ -104,6 +104,7 @@ private:
     QLMKERNELID m_class;
     BOOL m_empty = FALSE;
     CSize m_firstSize{0, 0};
+    CSize m_laidOut{0, 0};
     BOOL m_initialised = FALSE;
     static CSize s_lastSize;
     static int s_toggle;

@@ -473,6 +473,28 @@ TEST_F(DiagramDialogs, TheHierarchyDialogFollowsItsSizeAndReopensAtTheLastOne)
     }
 }
 
+TEST_F(DiagramDialogs, TwoHierarchyDialogsEachMoveTheirControlsByTheirOwnChange)
+{
+    const QLMKERNELID derived = Class("Derived");
+    const QLMKERNELID base = Class("Base");
+    ASSERT_NE(Kernel().AddInheritance(derived, base).first, 0u);
+    Tree().Expand(ItemOf(module), TVE_EXPAND);
+    Popup(ItemOf(derived), ID_BROWSER_BASE_CLASSES);
+    CDlgClassHierarchy* bases = OnlyHierarchy();
+    ASSERT_NE(bases, nullptr);
+    Popup(ItemOf(base), ID_BROWSER_DERIVED_CLASSES);
+    ASSERT_EQ(Hierarchies().size(), 2u);
+    CDlgClassHierarchy* derivedOnes = Hierarchies()[0] == bases ? Hierarchies()[1] : Hierarchies()[0];
+    const CSize first = bases->GetFirstSize();
+    Resize(bases, first + CSize(80, 40));
+    EXPECT_EQ(CDlgClassHierarchy::GetLastSize(), first + CSize(80, 40));
+    // The other one, 10 wider: its buttons move 10, not 10 less the first's 80.
+    const CRect ok = RectOf(derivedOnes, IDOK);
+    Resize(derivedOnes, ClientSize(derivedOnes) + CSize(10, 0));
+    EXPECT_EQ(RectOf(derivedOnes, IDOK).left, ok.left + 10);
+    EXPECT_EQ(CDlgClassHierarchy::GetLastSize(), first + CSize(10, 0));
+}
+
 TEST_F(DiagramDialogs, ADoubleClickedMemberIsHighlightedInItsBoxAndGoToShowsTheClassPlain)
 {
     CClassDiagView* view = ClassDiagramWithClasses({QPoint(150, 150)});

@@ -14,6 +14,7 @@
 #include "quilma/shell/automation/QuilmaTypeLib.h"
 
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -371,6 +372,23 @@ TEST_F(ModelAutomation, AGoneEntityAnswersDisconnectedAndAnUndoneDeletionComesBa
     ASSERT_NE(Kernel().GetProject(), nullptr);
     EXPECT_EQ(AfxInvokeByName(shop, "UniqueID", DISPATCH_PROPERTYGET, {}), RPC_E_DISCONNECTED);
     EXPECT_EQ(AfxInvokeByName(methods, "Count", DISPATCH_PROPERTYGET, {}), RPC_E_DISCONNECTED);
+}
+
+TEST_F(ModelAutomation, AnotherThreadsCallsOnEntitiesAndListsAreRefused)
+{
+    CComPtr<IDispatch> attributes = Object(customerObject, "Attributes");
+    HRESULT renamed = S_OK;
+    HRESULT counted = S_OK;
+    std::thread other(
+        [&]
+        {
+            renamed = AfxInvokeByName(customerObject, "Name", DISPATCH_PROPERTYPUT, {VARIANT("Other")});
+            counted = AfxInvokeByName(attributes, "Count", DISPATCH_PROPERTYGET, {});
+        });
+    other.join();
+    EXPECT_EQ(renamed, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(counted, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(Text(customerObject, "Name"), "Customer");
 }
 
 TEST_F(ModelAutomation, TheTypeLibraryDeclaresWhatTheObjectsServe)

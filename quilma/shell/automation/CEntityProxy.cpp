@@ -410,7 +410,7 @@ AFX_DISPMAP ParameterMap()
         .Modifier(5, "Reference", 2)
         .Modifier(6, "Pointer", 1)
         .ReadText(7, "DefaultValue", [](E& e) { return e.GetDefaultValue()->GetExpression(); })
-        .Object(8, "Type", [](E& e) { return e.GetType(); }, false)
+        .Object(8, "Type", [](E& e) { return e.GetType(); }, true)
         .Build();
 }
 } // namespace

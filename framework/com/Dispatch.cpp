@@ -37,7 +37,8 @@ public:
     HRESULT GetTypeInfoCount(UINT* pctinfo) override
     {
         if (!pctinfo) return E_POINTER;
-        *pctinfo = m_pTarget->GetDispatchMap() ? 1 : 0;
+        const AFX_DISPMAP* map = m_pTarget->GetDispatchMap();
+        *pctinfo = map && map->typeInfo ? 1 : 0;
         return S_OK;
     }
     HRESULT GetTypeInfo(UINT iTInfo, LCID, const DispInterfaceInfo** ppInfo) override
@@ -45,7 +46,7 @@ public:
         if (!ppInfo) return E_POINTER;
         const AFX_DISPMAP* map = m_pTarget->GetDispatchMap();
         *ppInfo = nullptr;
-        if (!map || iTInfo != 0) return DISP_E_MEMBERNOTFOUND;
+        if (!map || !map->typeInfo || iTInfo != 0) return DISP_E_MEMBERNOTFOUND;
         *ppInfo = &map->info;
         return S_OK;
     }

@@ -23,6 +23,9 @@ struct AFX_DISPMAP
 {
     DispInterfaceInfo info;
     std::vector<AfxDispHandler> handlers; // parallel to info.members
+    // FALSE: the object gives no type information of its own (its clients
+    // read its type library); the table still serves name lookup and calls.
+    bool typeInfo = true;
 };
 
 // The IDispatch of a command target whose class has a dispatch map; refcounts
@@ -173,6 +176,13 @@ public:
     DispatchMap& Member(DispMemberInfo info, AfxDispHandler handler)
     {
         Add(std::move(info), std::move(handler));
+        return *this;
+    }
+
+    // GetTypeInfoCount answers 0 and GetTypeInfo nothing.
+    DispatchMap& WithoutTypeInfo()
+    {
+        m_map.typeInfo = false;
         return *this;
     }
 

@@ -30,3 +30,19 @@ const CoClassInfo* TypeLibInfo::FindCoClass(REFCLSID clsid) const
         if (c.clsid == clsid) return &c;
     return nullptr;
 }
+
+const EnumConstantInfo* EnumInfo::FindConstant(const char* constantName) const
+{
+    if (!constantName) return nullptr;
+    for (const EnumConstantInfo& c : constants)
+        if (strcasecmp(c.name.c_str(), constantName) == 0) return &c;
+    return nullptr;
+}
+
+const EnumInfo* TypeLibInfo::FindEnum(const char* enumName) const
+{
+    if (!enumName) return nullptr;
+    for (const EnumInfo& e : enums)
+        if (strcasecmp(e.name.c_str(), enumName) == 0) return &e;
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Member tables that stand for type information: what a dispatch interface
-// offers (dispatch ids, names, kinds, types), and a type library made of them.
+// offers (dispatch ids, names, kinds, types), and a type library made of them
+// with its enumerations.
 
 #include "framework/com/ComTypes.h"
 
@@ -60,18 +61,40 @@ struct CoClassInfo
     IID defaultSource;
 };
 
+// An enumeration of a type library: named 32-bit constants.
+struct EnumConstantInfo
+{
+    std::string name;
+    LONG value = 0;
+};
+
+struct EnumInfo
+{
+    GUID guid;
+    std::string name;
+    std::string help;
+    std::vector<EnumConstantInfo> constants;
+
+    // Ignores case.
+    const EnumConstantInfo* FindConstant(const char* name) const;
+};
+
 struct TypeLibInfo
 {
     GUID libid;
     std::string name;
     WORD major = 1;
     WORD minor = 0;
+    LCID lcid = 0;
     std::string help;
     std::string helpFile;
     DWORD flags = 0;
+    std::vector<EnumInfo> enums;
     std::vector<DispInterfaceInfo> interfaces;
     std::vector<CoClassInfo> coclasses;
 
     const DispInterfaceInfo* FindInterface(REFIID iid) const;
     const CoClassInfo* FindCoClass(REFCLSID clsid) const;
+    // Ignores case.
+    const EnumInfo* FindEnum(const char* name) const;
 };

@@ -1,6 +1,7 @@
 #include "framework/ui/CListCtrl.h"
 
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/CHeaderCtrl.h"
 #include "framework/ui/LabelEdit.h"
 #include "framework/ui/WndBridge.h"
 
@@ -36,6 +37,12 @@ public:
 
 CListCtrl::CListCtrl() = default;
 CListCtrl::~CListCtrl() = default;
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl()
+{
+    if (!m_pHeader) m_pHeader = std::make_unique<CHeaderCtrl>(*this);
+    return m_pHeader.get();
+}
 
 CWndNative* CListCtrl::CreateNative(QWidget* pParent) { return new CListNative(pParent); }
 

@@ -7,9 +7,12 @@
 #include "framework/ui/CImageList.h"
 #include "framework/ui/CWnd.h"
 
+#include <memory>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class CEdit;
+class CHeaderCtrl;
 class QlmLabelDelegate;
 
 constexpr DWORD LVS_EDITLABELS = 0x0200;
@@ -81,6 +84,8 @@ public:
 
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
+    // The column header (its images); it lives as long as the list.
+    CHeaderCtrl* GetHeaderCtrl();
 
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     int GetTopIndex() const;
@@ -111,6 +116,7 @@ protected:
     int m_nLastFocus = -1;
     bool m_bFilling = false;
     QlmLabelDelegate* m_pLabels = nullptr;
+    std::unique_ptr<CHeaderCtrl> m_pHeader;
 
     friend class CListCtrlNativeAccess;
 };

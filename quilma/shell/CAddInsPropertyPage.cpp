@@ -5,6 +5,7 @@
 #include "framework/com/TypeInfo.h"
 #include "framework/core/Assert.h"
 #include "framework/gdi/CBitmap.h"
+#include "framework/ui/CHeaderCtrl.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/IconResources.h"
 #include "framework/ui/ModalHook.h"
@@ -111,6 +112,17 @@ BOOL CAddInsPropertyPage::OnInitDialog()
     m_list.InsertColumn(0, "Name", LVCFMT_LEFT, client.Width() / 2);
     m_list.InsertColumn(1, "Startup", LVCFMT_LEFT, client.Width() / 4);
     m_list.InsertColumn(2, "Status", LVCFMT_LEFT, client.Width() / 4 - 4);
+    // 360 on "Startup", 361 on "Status".
+    CHeaderCtrl* header = m_list.GetHeaderCtrl();
+    header->SetImageList(&m_headerImages);
+    for (int column = 1; column <= 2; ++column)
+    {
+        HDITEM item;
+        item.mask = HDI_IMAGE | HDI_FORMAT;
+        item.fmt = HDF_LEFT | HDF_IMAGE | HDF_STRING;
+        item.iImage = column - 1;
+        header->SetItem(column, &item);
+    }
     FillList();
     Select(0);
     m_list.SetFocus();
@@ -121,6 +133,7 @@ BOOL CAddInsPropertyPage::OnInitDialog()
 void CAddInsPropertyPage::OnDestroy()
 {
     m_list.SetImageList(nullptr, LVSIL_SMALL);
+    m_list.GetHeaderCtrl()->SetImageList(nullptr);
     m_rowImages.DeleteImageList();
     m_headerImages.DeleteImageList();
     CPropertyPage::OnDestroy();

@@ -9,7 +9,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
-#include "quilma/shell/AutomationHandles.h"
+#include "quilma/shell/automation/AutomationHandles.h"
 #include "quilma/shell/CAddInManager.h"
 #include "quilma/shell/CStdioFileDoc.h"
 #include "quilma/shell/CStdioFileView.h"

@@ -6,9 +6,10 @@
 #include "framework/com/Dispatch.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/resources/QuilmaStrings.h"
-#include "quilma/shell/AutomationHandles.h"
+#include "quilma/shell/automation/AutomationHandles.h"
 #include "quilma/shell/CAddInManager.h"
-#include "quilma/shell/CAutomationProxy.h"
+#include "quilma/shell/automation/CAutomationProxy.h"
+#include "quilma/shell/automation/QuilmaTypeLib.h"
 #include "quilma/shell/CQuilmaAppFactory.h"
 
 namespace
@@ -16,12 +17,13 @@ namespace
 const IID kIApplication = MakeGUID("{ACA55818-3AB8-11D4-A0CE-00400565623E}");
 } // namespace
 
-const AFX_DISPMAP* CQuilmaApp::GetDispatchMap() const
+const AFX_DISPMAP& ApplicationDispatchMap()
 {
     // Served on the user-interface thread only.
     static const AFX_DISPMAP map =
         DispatchMap<CQuilmaApp>(kIApplication, "IApplication")
-            .Member(QlmMember(1, "CurrentProject", DispKind::PropertyGet, VT_DISPATCH),
+            .WithoutTypeInfo()
+            .Member(QlmMember(1, "CurrentProject", DispKind::Property, VT_DISPATCH),
                     [](CCmdTarget* target, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
                         HRESULT hr = CAutomationHandles::Get().CheckThread();
                         if (FAILED(hr) || (flags & DISPATCH_PROPERTYPUT))
@@ -40,7 +42,12 @@ const AFX_DISPMAP* CQuilmaApp::GetDispatchMap() const
                         return S_OK;
                     })
             .Build();
-    return &map;
+    return map;
+}
+
+const AFX_DISPMAP* CQuilmaApp::GetDispatchMap() const
+{
+    return &ApplicationDispatchMap();
 }
 
 LPDISPATCH CQuilmaApp::GetCurrentProject()

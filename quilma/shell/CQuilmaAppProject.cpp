@@ -2,7 +2,7 @@
 
 #include "quilma/shell/CQuilmaApp.h"
 
-#include "quilma/shell/AutomationHandles.h"
+#include "quilma/shell/automation/AutomationHandles.h"
 #include "quilma/shell/CStdioFileDoc.h"
 
 #include "framework/core/Assert.h"

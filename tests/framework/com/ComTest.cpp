@@ -631,6 +631,48 @@ TEST(ComDispatch, PropertiesReadWhatTheSetterTakesAndReadOnlyStaysReadOnly)
     target->ExternalRelease();
 }
 
+// An object whose clients read its type library: its table still serves names and calls.
+class CLibraryDescribed : public CCmdTarget
+{
+public:
+    CLibraryDescribed() { EnableAutomation(); }
+    LONG Twice(LONG n) { return 2 * n; }
+    const AFX_DISPMAP* GetDispatchMap() const override
+    {
+        static const AFX_DISPMAP map = DispatchMap<CLibraryDescribed>(kDispId, "_DDescribed")
+                                           .WithoutTypeInfo()
+                                           .Method(7, "Twice", &CLibraryDescribed::Twice, {"n"})
+                                           .Build();
+        return &map;
+    }
+};
+
+TEST(ComDispatch, AnObjectWithoutTypeInformationStillAnswersByName)
+{
+    auto* target = new CLibraryDescribed;
+    IDispatch* disp = target->GetIDispatch(FALSE);
+    UINT count = 5;
+    EXPECT_EQ(disp->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    const DispInterfaceInfo* info = reinterpret_cast<const DispInterfaceInfo*>(1);
+    EXPECT_TRUE(FAILED(disp->GetTypeInfo(0, 0, &info)));
+    EXPECT_EQ(info, nullptr);
+    VARIANT result;
+    EXPECT_EQ(AfxInvokeByName(disp, "twice", DISPATCH_METHOD, {VARIANT(LONG(21))}, &result), S_OK);
+    EXPECT_EQ(result.lVal, 42);
+    target->ExternalRelease();
+
+    // A library's enumerations are found by name, their constants too, ignoring case.
+    TypeLibInfo lib;
+    lib.enums.push_back({MakeGUID("{ACBC7F33-53F0-11D4-A0FE-00400565623E}"), "ExportKind", "",
+                         {{"Public", 0}, {"Private", 2}}});
+    ASSERT_NE(lib.FindEnum("exportkind"), nullptr);
+    ASSERT_NE(lib.FindEnum("exportkind")->FindConstant("PRIVATE"), nullptr);
+    EXPECT_EQ(lib.FindEnum("exportkind")->FindConstant("PRIVATE")->value, 2);
+    EXPECT_EQ(lib.FindEnum("ExportKind")->FindConstant("Protected"), nullptr);
+    EXPECT_EQ(lib.FindEnum("Other"), nullptr);
+}
+
 TEST(ComModuleFactory, AFactoryOutlivesGrowthOfTheClassTable)
 {
     static int made;

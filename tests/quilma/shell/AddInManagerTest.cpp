@@ -5,17 +5,24 @@
 #include "AppTestSupport.h"
 
 #include "framework/com/Dispatch.h"
+#include "framework/ui/CHeaderCtrl.h"
 #include "framework/ui/CMenu.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/shell/CAddInManager.h"
 #include "quilma/shell/CAddInsPropertyPage.h"
+#include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/RegistryKey.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <tuple>
 
 namespace
 {
@@ -508,6 +515,20 @@ TEST_F(AddInPageTest, RowsLoadingMovingAddingAndDeleting)
         EXPECT_EQ(Rows(page), (std::vector<std::string>{"Bad|Yes|Error|2*", "Good|Yes|Loaded|0",
                                                         "Refuse||Not loaded|1"}));
         EXPECT_EQ(page.GetList().GetImageList(LVSIL_SMALL)->GetImageCount(), 3);
+        // "Startup" shows header image 0 (icon 360), "Status" image 1 (icon 361), "Name" none.
+        CHeaderCtrl* header = page.GetList().GetHeaderCtrl();
+        ASSERT_NE(header->GetImageList(), nullptr);
+        EXPECT_EQ(header->GetImageList()->GetImageCount(), 2);
+        auto* tree = dynamic_cast<QTreeWidget*>(page.GetList().GetWidget());
+        ASSERT_NE(tree, nullptr);
+        for (int column = 0; column < 3; ++column)
+        {
+            HDITEM item;
+            item.mask = HDI_IMAGE;
+            ASSERT_TRUE(header->GetItem(column, &item));
+            EXPECT_EQ(item.iImage, column - 1) << column;
+            EXPECT_EQ(tree->headerItem()->icon(column).isNull(), column == 0) << column;
+        }
         EXPECT_EQ(page.IsDlgButtonChecked(CAddInsPropertyPage::kStartup), UINT(BST_CHECKED));
 
         // Up and Down wrap around.
@@ -616,6 +637,67 @@ TEST_F(AddInPageTest, AnAddInAddsAClassThatUndoRemoves)
     app->ExitInstance();
     EXPECT_EQ(ReadEntry("Modeller", "ProgID"), "Test.Modeller.1");
     EXPECT_EQ(ReadEntry("Modeller", "Startup"), "Yes");
+}
+
+} // namespace
+
+namespace
+{
+
+// An add-in reads the model through the application's objects and links two
+// classes the user drew; Ctrl+Z takes the links back one at a time.
+TEST_F(AddInPageTest, AnAddInWalksTheModelAndLinksTwoClasses)
+{
+    WriteEntry("Walker", "Test.Walker.1", "Yes");
+    ASSERT_TRUE(Start());
+    const QLMKERNELID module = Kernel().AddTopModule(0);
+    ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
+    CGraficDoc* classes = app->OpenClassDiagramOf(module);
+    ASSERT_NE(classes, nullptr);
+    FrameOf(classes)->MDIActivate();
+    AfxPumpMessages();
+    POSITION pos = classes->GetFirstViewPosition();
+    CView* view = classes->GetNextView(pos);
+    auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+    QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
+    for (QPoint at : {QPoint(80, 80), QPoint(320, 80)})
+    {
+        AppTest::ClickTool(ID_TOOL_CLASS);
+        for (auto [type, button, buttons] : {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+                                             std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton}})
+        {
+            QMouseEvent event(type, QPointF(at), surface->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        }
+        AfxPumpMessages();
+    }
+    std::vector<std::string> names;
+    for (CObiectGrafic* object : classes->GetObjectArray())
+        names.push_back(std::string(Kernel().GetName(object->GetEntityId())));
+    ASSERT_EQ(names.size(), 2u);
+    const std::size_t drawn = classes->GetObjectArray().size();
+    const int steps = app->GetCommandManager().GetUndoCount();
+
+    SetLog("");
+    ASSERT_TRUE(Pick("Link the classes"));
+    // The walk reaches the libraries' modules too; a destructor is named "~".
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("Walk;UMLPredefinedTypes:Undefined(1)~~,Integer(1)~~,", 0), 0u) << log;
+    EXPECT_NE(log.find(";Shop:" + names[0] + "(1)~~," + names[1] + "(1)~~;linked;"), std::string::npos) << log;
+    EXPECT_EQ(classes->GetObjectArray().size(), drawn + 2);
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), steps + 2);
+    EXPECT_EQ(std::string(app->GetCommandManager().GetUndoText()), "Undo Add inheritancebase");
+    EXPECT_EQ(std::string(Kernel().GetName(classes->GetObjectArray()[drawn]->GetEntityId())), "orders");
+    EXPECT_EQ(std::string(Kernel().GetName(classes->GetObjectArray()[drawn + 1]->GetEntityId())), "base");
+
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(classes->GetObjectArray().size(), drawn + 1);
+    EXPECT_EQ(std::string(app->GetCommandManager().GetUndoText()), "Undo Add association orders");
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(classes->GetObjectArray().size(), drawn);
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), steps);
 }
 
 } // namespace

@@ -2,10 +2,8 @@
 // the project and the diagram views by handle, their members, and what calls
 // on gone objects and from other threads answer.
 
-#include "AppTestSupport.h"
+#include "AutomationTestSupport.h"
 
-#include "framework/com/Dispatch.h"
-#include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/shell/CAddInManager.h"
@@ -17,61 +15,6 @@
 
 namespace
 {
-
-class Automation : public AppTest
-{
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_EQ(CoCreateInstanceFromProgID("Quilma.Application", IID_IDispatch,
-                                             reinterpret_cast<void**>(&application)),
-                  S_OK);
-    }
-    void TearDown() override
-    {
-        application.Release();
-        AppTest::TearDown();
-    }
-    // A property or method answering an object; the result code goes to hr.
-    CComPtr<IDispatch> Object(IDispatch* on, const char* member, WORD flags = DISPATCH_PROPERTYGET,
-                              std::vector<VARIANT> args = {})
-    {
-        VARIANT result;
-        hr = AfxInvokeByName(on, member, flags, std::move(args), &result);
-        CComPtr<IDispatch> object;
-        if (SUCCEEDED(hr) && result.vt == VT_DISPATCH)
-            object = result.pdispVal;
-        return object;
-    }
-    LONG Number(IDispatch* on, const char* member, WORD flags = DISPATCH_PROPERTYGET, std::vector<VARIANT> args = {})
-    {
-        VARIANT result;
-        hr = AfxInvokeByName(on, member, flags, std::move(args), &result);
-        return SUCCEEDED(hr) ? result.lVal : -999;
-    }
-    static CGraficView* ViewOf(CDocument* document)
-    {
-        POSITION pos = document->GetFirstViewPosition();
-        return dynamic_cast<CGraficView*>(document->GetNextView(pos));
-    }
-    // A class diagram of a new module, activated as the user activates it.
-    CGraficDoc* OpenActiveClassDiagram()
-    {
-        const QLMKERNELID module = Kernel().AddTopModule(0);
-        CGraficDoc* classes = app->OpenClassDiagramOf(module);
-        if (classes != nullptr)
-        {
-            dynamic_cast<CMDIChildWnd*>(ViewOf(classes)->GetParentFrame())->MDIActivate();
-            AfxPumpMessages();
-        }
-        return classes;
-    }
-
-    CComPtr<IDispatch> application;
-    HRESULT hr = S_OK;
-};
 
 TEST_F(Automation, AddSimpleClassIsOneUndoableStep)
 {

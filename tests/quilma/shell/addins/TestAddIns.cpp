@@ -38,8 +38,23 @@ enum class Kind
     ThrowRegister,  // "Register" throws
     ThrowCommand,   // adds "Boom", which throws
     ThrowUnregister, // "Unregister" throws
-    Modeller         // adds "Model": a class through the application's objects
+    Modeller,        // adds "Model": a class through the application's objects
+    Walker           // adds "Walk": reads the model's objects, then links two classes
 };
+
+// A property or method result of an object (empty on failure).
+VARIANT Read(IDispatch* on, const char* member, WORD flags = DISPATCH_PROPERTYGET, std::vector<VARIANT> args = {})
+{
+    VARIANT result;
+    if (on == nullptr || FAILED(AfxInvokeByName(on, member, flags, std::move(args), &result)))
+        return VARIANT();
+    return result;
+}
+
+IDispatch* ObjectOf(const VARIANT& value)
+{
+    return value.vt == VT_DISPATCH ? value.pdispVal : nullptr;
+}
 
 // The add-ins written with a dispatch map.
 class CTestAddIn : public CCmdTarget
@@ -76,6 +91,9 @@ public:
             break;
         case Kind::Modeller:
             Add("Model", "Add Customer");
+            break;
+        case Kind::Walker:
+            Add("Walk", "Link the classes");
             break;
         default:
             break;
@@ -116,6 +134,56 @@ public:
                                            {VARIANT("Customer"), VARIANT(LONG(10)), VARIANT(LONG(10))}, &added);
         Log() += SUCCEEDED(hr) && added.vt == VT_I4 && added.lVal != 0 ? "added;" : "refused;";
     }
+    // From the project's main module down to the classes of every basic
+    // module ("Module:Class(constructors)~destructor,...;"); then the first
+    // two classes of the current class diagram's module get an association
+    // "orders" and the second inherits from the first ("base").
+    void Walk()
+    {
+        Log() += "Walk;";
+        VARIANT project = Read(m_app, "CurrentProject");
+        VARIANT root = Read(ObjectOf(project), "MainModule");
+        WalkModule(ObjectOf(root));
+        VARIANT diagram = Read(ObjectOf(project), "CurrentClassDiagram");
+        VARIANT module = Read(ObjectOf(diagram), "Parent");
+        VARIANT classes = Read(ObjectOf(module), "Classes");
+        if (Read(ObjectOf(classes), "Count").lVal < 2)
+        {
+            Log() += "too few classes;";
+            return;
+        }
+        const std::string first = Read(ObjectOf(Read(ObjectOf(classes), "Item", DISPATCH_METHOD, {VARIANT(LONG(0))})),
+                                       "Name").bstrVal;
+        const std::string second = Read(ObjectOf(Read(ObjectOf(classes), "Item", DISPATCH_METHOD, {VARIANT(LONG(1))})),
+                                        "Name").bstrVal;
+        VARIANT associated = Read(ObjectOf(diagram), "AddAssociation", DISPATCH_METHOD,
+                                  {VARIANT(first), VARIANT(second), VARIANT("orders")});
+        VARIANT inherited = Read(ObjectOf(diagram), "AddInheritance", DISPATCH_METHOD,
+                                 {VARIANT(second), VARIANT(first), VARIANT("base")});
+        Log() += associated.vt == VT_I4 && associated.lVal != 0 && inherited.vt == VT_I4 && inherited.lVal != 0
+                     ? "linked;"
+                     : "refused;";
+    }
+    void WalkModule(IDispatch* module)
+    {
+        const LONG kind = Read(module, "IdentifyKind", DISPATCH_METHOD).lVal;
+        VARIANT children = Read(module, kind == 12 ? "Modules" : "Classes");
+        const LONG count = Read(ObjectOf(children), "Count").lVal;
+        if (kind == 11)
+            Log() += std::string(Read(module, "Name").bstrVal) + ":";
+        for (LONG i = 0; i < count; ++i)
+        {
+            VARIANT child = Read(ObjectOf(children), "Item", DISPATCH_METHOD, {VARIANT(i)});
+            if (kind == 12)
+                WalkModule(ObjectOf(child));
+            else
+                Log() += std::string(i > 0 ? "," : "") + Read(ObjectOf(child), "Name").bstrVal + "(" +
+                         std::to_string(Read(ObjectOf(Read(ObjectOf(child), "Constructors")), "Count").lVal) + ")~" +
+                         Read(ObjectOf(Read(ObjectOf(child), "Destructor")), "Name").bstrVal;
+        }
+        if (kind == 11)
+            Log() += ";";
+    }
     CString GetLog() { return CString(Log().c_str()); }
     void SetLog(LPCTSTR text) { Log() = text; }
 
@@ -135,6 +203,7 @@ protected:
                        .Method(5, "Hit", &CTestAddIn::Hit)
                        .Method(6, "Boom", &CTestAddIn::Boom)
                        .Method(7, "Model", &CTestAddIn::Model)
+                       .Method(9, "Walk", &CTestAddIn::Walk)
                        .Property(8, "Log", VT_BSTR, &CTestAddIn::GetLog, &CTestAddIn::SetLog);
         if (withUnregister)
             map.Method(2, "Unregister", &CTestAddIn::Unregister, {}, VT_BOOL);
@@ -265,6 +334,7 @@ const std::vector<ClassSpec>& Specs()
         {9, "Test.RawThrowCommand.1", []() -> IUnknown* { return new CRawAddIn("Boom"); }},
         {10, "Test.RawThrowUnregister.1", []() -> IUnknown* { return new CRawAddIn("Unregister"); }},
         {11, "Test.Modeller.1", [] { return MakeMapped(new CTestAddIn(Kind::Modeller)); }},
+        {12, "Test.Walker.1", [] { return MakeMapped(new CTestAddIn(Kind::Walker)); }},
     };
     return specs;
 }

@@ -1,4 +1,4 @@
-#include "quilma/shell/CAutomationProxy.h"
+#include "quilma/shell/automation/CAutomationProxy.h"
 
 #include "framework/com/ComRegistry.h"
 #include "framework/core/Assert.h"
@@ -6,6 +6,9 @@
 #include "framework/ui/CDocument.h"
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CmdMacro.h"
+#include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewInheritance.h"
+#include "quilma/commands/CmdNewInstantiatedClass.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -14,10 +17,15 @@
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/shell/AutomationHandles.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/automation/AutomationHandles.h"
+#include "quilma/shell/automation/CEntityProxy.h"
+#include "quilma/shell/automation/CKernelObjectList.h"
 
 namespace
 {
@@ -25,18 +33,12 @@ constexpr long kProjectKind = 1;
 constexpr long kViewKind = 2;
 
 const IID kIProject = MakeGUID("{526028D6-3AC3-11D4-A0CE-00400565623E}");
-const IID kIKernelObjectList = MakeGUID("{C4D811A5-4D03-11D4-A0CF-00E07D77A6D4}");
 const IID kIClassDiagram = MakeGUID("{19DF2134-7908-11D4-A13A-00E07D77A6D4}");
 const IID kIOtherDiagrams[] = {MakeGUID("{19DF2138-7908-11D4-A13A-00E07D77A6D4}"),
                                MakeGUID("{19DF2139-7908-11D4-A13A-00E07D77A6D4}"),
                                MakeGUID("{19DF213A-7908-11D4-A13A-00E07D77A6D4}"),
                                MakeGUID("{19DF213B-7908-11D4-A13A-00E07D77A6D4}")};
 const char* const kOtherDiagramNames[] = {"IModuleDiagram", "IStateDiagram", "IUseCaseDiagram", "IObjectDiagram"};
-
-bool Putting(WORD flags)
-{
-    return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-}
 
 // A read-only property whose writer reports an internal check.
 HRESULT RefusedWrite()
@@ -91,6 +93,17 @@ void CAutomationProxy::OnFinalRelease()
     delete this;
 }
 
+void CAutomationProxy::MarkProjectModified()
+{
+    // Any diagram of the project that closing saves carries the mark.
+    for (CGraficDoc* diagram : QlmGetApp()->GetOpenDiagrams())
+        if (!diagram->IsReadOnly())
+        {
+            diagram->SetModifiedFlag(TRUE);
+            return;
+        }
+}
+
 HRESULT CAutomationProxy::CheckCall(CCmdTarget* target)
 {
     HRESULT hr = CAutomationHandles::Get().CheckThread();
@@ -122,42 +135,45 @@ QLMProject* CProjectProxy::Project() const
     return app->GetKernel().GetProject();
 }
 
-const AFX_DISPMAP* CProjectProxy::GetDispatchMap() const
+const AFX_DISPMAP* CProjectProxy::Map()
 {
     using P = CProjectProxy;
     static const AFX_DISPMAP map =
         DispatchMap<P>(kIProject, "IProject")
+            .WithoutTypeInfo()
             .Member(QlmMember(1, "Name", DispKind::Property, VT_BSTR),
                     Guard<P>([](P& p, WORD flags, std::vector<VARIANT>& args, VARIANT& result) -> HRESULT {
                         QLMProject* project = p.Project();
-                        if (!Putting(flags))
+                        if (!QlmPutting(flags))
                         {
                             result = VARIANT(std::string(project->GetName().GetString()));
                             return S_OK;
                         }
                         // The field alone: no command, no check, no refresh.
                         project->SetName(CString(args[0].bstrVal.c_str()));
+                        MarkProjectModified();
                         return S_OK;
                     }))
-            .Member(QlmMember(2, "MainModule", DispKind::PropertyGet, VT_DISPATCH),
-                    Guard<P>([](P&, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-                        if (Putting(flags))
+            .Member(QlmMember(2, "MainModule", DispKind::Property, VT_DISPATCH),
+                    Guard<P>([](P& p, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
+                        if (QlmPutting(flags))
                             return S_OK;
-                        // The model entities' own objects are not served yet.
-                        result = QlmObjectResult(nullptr);
+                        QLMComposedModule* root = p.Project()->GetRootModule();
+                        ASSERT(root != nullptr);
+                        result = VARIANT(CEntityProxy::ForEntity(root), false);
                         return S_OK;
                     }))
-            .Member(QlmMember(3, "CurrentClassDiagram", DispKind::PropertyGet, VT_DISPATCH),
+            .Member(QlmMember(3, "CurrentClassDiagram", DispKind::Property, VT_DISPATCH),
                     Guard<P>([](P&, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-                        if (Putting(flags))
+                        if (QlmPutting(flags))
                             return RefusedWrite();
                         result = VARIANT(CDiagramProxy::ForView(CAutomationHandles::Get().GetCurrentClassDiagram()),
                                          false);
                         return S_OK;
                     }))
-            .Member(QlmMember(4, "Diagrams", DispKind::PropertyGet, VT_DISPATCH),
+            .Member(QlmMember(4, "Diagrams", DispKind::Property, VT_DISPATCH),
                     Guard<P>([](P&, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-                        if (Putting(flags))
+                        if (QlmPutting(flags))
                             return RefusedWrite();
                         std::vector<long> views;
                         for (CDocument* document : QlmGetApp()->GetOpenDocuments())
@@ -201,6 +217,13 @@ IDispatch* CDiagramProxy::ForView(long number)
     return (new CDiagramProxy(number, kind))->GetIDispatch(FALSE);
 }
 
+IDispatch* CDiagramProxy::ForViewObject(CView* view)
+{
+    if (view == nullptr)
+        return nullptr;
+    return ForView(CAutomationHandles::Get().NumberOfView(view, view->GetParentFrame()));
+}
+
 CGraficView* CDiagramProxy::View() const
 {
     return dynamic_cast<CGraficView*>(CAutomationHandles::Get().FindView(m_handle));
@@ -210,27 +233,113 @@ namespace
 {
 using D = CDiagramProxy;
 
-// "Add simple class " / "Add template class " and the name: one macro of
-// the new class with its symbol at the point, and its naming.
+// Runs a macro as one undoable step. A refused part is reported as every
+// failed command is, and the parts done before it are taken back: a failed
+// Add leaves nothing behind that the undo list does not hold.
+LONG RunMacro(CmdMacro* macro)
+{
+    CommandManager& commands = QlmGetApp()->GetCommandManager();
+    if (commands.Execute(macro))
+        return 1;
+    if (macro->IsExecuted())
+        commands.UndoPart(macro);
+    GarbageCollector::GetInstance()->Free(macro);
+    return 0;
+}
+
+// One undoable step of a creation and, with a name, the naming of what it
+// creates. A creation refused from the start is run alone, so that its
+// refusal is reported.
+LONG RunNamed(CmdNew* creation, const CString* name, const CString& description)
+{
+    if (creation->HasFailed() || creation->GetEntity() == nullptr)
+        return LONG(QlmGetApp()->GetCommandManager().ExecuteOrFree(creation));
+    auto* macro = new CmdMacro;
+    macro->Add(creation);
+    if (name != nullptr)
+        macro->Add(new CmdChgProjectEntity(creation->GetEntity(), 0, *name));
+    macro->SetDescription(description);
+    return RunMacro(macro);
+}
+
+// The client point of an Add member in logical diagram coordinates.
+CPoint LogicalPoint(CGraficView* view, const VARIANT& x, const VARIANT& y)
+{
+    CPoint point(int(x.lVal), int(y.lVal));
+    view->ClientToLogical(point);
+    return point;
+}
+
+// The node of the diagram that shows an entity of that name and kind; null when none does.
+CNod* NamedNode(CGraficView* view, const std::string& name, CRuntimeClass* kind)
+{
+    return dynamic_cast<CNod*>(view->GetGraficDoc()->FindSymbolByName(CString(name.c_str()), kind));
+}
+
+// "Add simple class " / "Add template class " and the name: the new class
+// with its symbol at the point.
 template <class Creation>
 HRESULT AddClass(D& proxy, const char* description, std::vector<VARIANT>& args, VARIANT& result)
 {
     CGraficView* view = proxy.View();
     const CString name(args[0].bstrVal.c_str());
-    CPoint point(int(args[1].lVal), int(args[2].lVal));
-    view->ClientToLogical(point);
-    auto* creation = new Creation(view->GetGraficDoc(), point.x, point.y, 1);
-    if (creation->HasFailed() || creation->GetEntity() == nullptr)
+    const CPoint point = LogicalPoint(view, args[1], args[2]);
+    result = VARIANT(RunNamed(new Creation(view->GetGraficDoc(), point.x, point.y, 1), &name, CString(description) + name));
+    return S_OK;
+}
+
+// (TmplName, InstName, XPos, YPos): an instantiation of the template shown
+// under that name, placed at the point; the macro has no description. An
+// instantiation is named by its template and arguments (the model refuses
+// any other name), so InstName names nothing.
+HRESULT AddInstantiatedClass(D& proxy, std::vector<VARIANT>& args, VARIANT& result)
+{
+    CGraficView* view = proxy.View();
+    CNod* templateSymbol = NamedNode(view, args[0].bstrVal, RUNTIME_CLASS(COMTTemplateClass));
+    if (templateSymbol == nullptr)
     {
-        GarbageCollector::GetInstance()->Free(creation);
         result = VARIANT(LONG(0));
         return S_OK;
     }
-    auto* macro = new CmdMacro;
-    macro->Add(creation);
-    macro->Add(new CmdChgProjectEntity(creation->GetEntity(), 0, name));
-    macro->SetDescription(CString(description) + name);
-    result = VARIANT(LONG(QlmGetApp()->GetCommandManager().ExecuteOrFree(macro)));
+    const CPoint point = LogicalPoint(view, args[2], args[3]);
+    auto* creation = new CmdNewInstantiatedClass(view->GetGraficDoc(), templateSymbol, point.x, point.y, nullptr, 1);
+    result = VARIANT(RunNamed(creation, nullptr, CString()));
+    return S_OK;
+}
+
+// (FirstEnd, SecondEnd, AssocName): the first end among the class boxes
+// (templates too), the second among all nodes.
+HRESULT AddAssociation(D& proxy, std::vector<VARIANT>& args, VARIANT& result)
+{
+    CGraficView* view = proxy.View();
+    CNod* first = NamedNode(view, args[0].bstrVal, RUNTIME_CLASS(COMTClass));
+    CNod* second = NamedNode(view, args[1].bstrVal, RUNTIME_CLASS(CNod));
+    if (first == nullptr || second == nullptr)
+    {
+        result = VARIANT(LONG(0));
+        return S_OK;
+    }
+    const CString name(args[2].bstrVal.c_str());
+    auto* creation = new CmdNewAssociation(view->GetGraficDoc(), first, second, nullptr, nullptr, 1);
+    result = VARIANT(RunNamed(creation, &name, CString("Add association ") + name));
+    return S_OK;
+}
+
+// (ClientName, ServerName, IheritName): both ends among the nodes; the
+// description runs the name on without a blank.
+HRESULT AddInheritance(D& proxy, std::vector<VARIANT>& args, VARIANT& result)
+{
+    CGraficView* view = proxy.View();
+    CNod* client = NamedNode(view, args[0].bstrVal, RUNTIME_CLASS(CNod));
+    CNod* server = NamedNode(view, args[1].bstrVal, RUNTIME_CLASS(CNod));
+    if (client == nullptr || server == nullptr)
+    {
+        result = VARIANT(LONG(0));
+        return S_OK;
+    }
+    const CString name(args[2].bstrVal.c_str());
+    auto* creation = new CmdNewInheritance(view->GetGraficDoc(), client, server, nullptr, nullptr, 1);
+    result = VARIANT(RunNamed(creation, &name, CString("Add inheritance") + name));
     return S_OK;
 }
 
@@ -240,7 +349,7 @@ AfxDispHandler Coordinate(bool horizontal)
         [horizontal](D& p, WORD flags, std::vector<VARIANT>& args, VARIANT& result) -> HRESULT {
             CGraficView* view = p.View();
             CPoint point = view->GetReleasePoint();
-            if (Putting(flags))
+            if (QlmPutting(flags))
             {
                 (horizontal ? point.x : point.y) = int(args[0].lVal);
                 view->SetReleasePoint(point);
@@ -252,10 +361,10 @@ AfxDispHandler Coordinate(bool horizontal)
 }
 } // namespace
 
-const AFX_DISPMAP* CDiagramProxy::GetDispatchMap() const
+const AFX_DISPMAP* CDiagramProxy::MapOf(int diagramKind)
 {
     auto name = [](D& p, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-        if (Putting(flags))
+        if (QlmPutting(flags))
             return RefusedWrite();
         result = VARIANT(std::string(p.View()->GetGraficDoc()->GetDiagramName().GetString()));
         return S_OK;
@@ -270,12 +379,23 @@ const AFX_DISPMAP* CDiagramProxy::GetDispatchMap() const
         return S_OK;
     };
     auto caption = [](D& p, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-        if (Putting(flags))
+        if (QlmPutting(flags))
             return RefusedWrite();
         CString text;
         if (CFrameWnd* frame = p.View()->GetParentFrame())
             frame->GetWindowText(text);
         result = VARIANT(std::string(text.GetString()));
+        return S_OK;
+    };
+    // The module the diagram shows; none is an internal check.
+    auto parent = [](D& p, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
+        if (QlmPutting(flags))
+            return RefusedWrite();
+        const QLMKERNELID module = p.View()->GetGraficDoc()->GetElementId();
+        QLMProjectEntity* entity = module != 0 ? QlmGetApp()->GetKernel().GetEntity(module) : nullptr;
+        IDispatch* object = CEntityProxy::ForEntity(entity);
+        ASSERT(object != nullptr);
+        result = VARIANT(object, false);
         return S_OK;
     };
     auto hide = [](D& p, WORD, std::vector<VARIANT>&, VARIANT&) -> HRESULT {
@@ -286,6 +406,7 @@ const AFX_DISPMAP* CDiagramProxy::GetDispatchMap() const
     const std::vector<DispParamInfo> addParams = {{"Name", VT_BSTR}, {"XPos", VT_I4}, {"YPos", VT_I4}};
     static const AFX_DISPMAP classMap =
         DispatchMap<D>(kIClassDiagram, "IClassDiagram")
+            .WithoutTypeInfo()
             .Member(QlmMember(1, "AddSimpleClass", DispKind::Method, VT_I4, addParams),
                     Guard<D>([](D& p, WORD, std::vector<VARIANT>& args, VARIANT& result) {
                         return AddClass<CmdNewSimpleClass>(p, "Add simple class ", args, result);
@@ -294,68 +415,43 @@ const AFX_DISPMAP* CDiagramProxy::GetDispatchMap() const
                     Guard<D>([](D& p, WORD, std::vector<VARIANT>& args, VARIANT& result) {
                         return AddClass<CmdNewTemplateClass>(p, "Add template class ", args, result);
                     }))
+            .Member(QlmMember(3, "AddInstantiatedClass", DispKind::Method, VT_I4,
+                              {{"TmplName", VT_BSTR}, {"InstName", VT_BSTR}, {"XPos", VT_I4}, {"YPos", VT_I4}}),
+                    Guard<D>([](D& p, WORD, std::vector<VARIANT>& args, VARIANT& result) {
+                        return AddInstantiatedClass(p, args, result);
+                    }))
+            .Member(QlmMember(4, "AddAssociation", DispKind::Method, VT_I4,
+                              {{"FirstEnd", VT_BSTR}, {"SecondEnd", VT_BSTR}, {"AssocName", VT_BSTR}}),
+                    Guard<D>([](D& p, WORD, std::vector<VARIANT>& args, VARIANT& result) {
+                        return AddAssociation(p, args, result);
+                    }))
+            .Member(QlmMember(5, "Parent", DispKind::Property, VT_DISPATCH), Guard<D>(parent))
             .Member(QlmMember(6, "XPos", DispKind::Property, VT_I4), Coordinate(true))
             .Member(QlmMember(7, "YPos", DispKind::Property, VT_I4), Coordinate(false))
+            .Member(QlmMember(8, "AddInheritance", DispKind::Method, VT_I4,
+                              {{"ClientName", VT_BSTR}, {"ServerName", VT_BSTR}, {"IheritName", VT_BSTR}}),
+                    Guard<D>([](D& p, WORD, std::vector<VARIANT>& args, VARIANT& result) {
+                        return AddInheritance(p, args, result);
+                    }))
             .Member(QlmMember(9, "IdentifyKind", DispKind::Method, VT_I4), Guard<D>(identify))
-            .Member(QlmMember(10, "Name", DispKind::PropertyGet, VT_BSTR), Guard<D>(name))
+            .Member(QlmMember(10, "Name", DispKind::Property, VT_BSTR), Guard<D>(name))
             .Member(QlmMember(11, "Activate", DispKind::Method, VT_EMPTY), Guard<D>(activate))
-            .Member(QlmMember(12, "WindowCaption", DispKind::PropertyGet, VT_BSTR), Guard<D>(caption))
+            .Member(QlmMember(12, "WindowCaption", DispKind::Property, VT_BSTR), Guard<D>(caption))
             .Member(QlmMember(13, "Hide", DispKind::Method, VT_EMPTY), Guard<D>(hide))
             .Build();
     static const std::vector<AFX_DISPMAP> otherMaps = [&] {
         std::vector<AFX_DISPMAP> maps;
         for (int i = 0; i < 4; ++i)
             maps.push_back(DispatchMap<D>(kIOtherDiagrams[i], kOtherDiagramNames[i])
+                               .WithoutTypeInfo()
                                .Member(QlmMember(1, "IdentifyKind", DispKind::Method, VT_I4), Guard<D>(identify))
-                               .Member(QlmMember(2, "Name", DispKind::PropertyGet, VT_BSTR), Guard<D>(name))
+                               .Member(QlmMember(2, "Name", DispKind::Property, VT_BSTR), Guard<D>(name))
                                .Member(QlmMember(3, "Activate", DispKind::Method, VT_EMPTY), Guard<D>(activate))
-                               .Member(QlmMember(4, "WindowCaption", DispKind::PropertyGet, VT_BSTR), Guard<D>(caption))
+                               .Member(QlmMember(4, "WindowCaption", DispKind::Property, VT_BSTR),
+                                       Guard<D>(caption))
                                .Member(QlmMember(5, "Hide", DispKind::Method, VT_EMPTY), Guard<D>(hide))
                                .Build());
         return maps;
     }();
-    return m_diagramKind == 0 ? &classMap : &otherMaps[std::size_t(m_diagramKind - 1)];
-}
-
-// ---- lists --------------------------------------------------------------------------------------
-
-CKernelObjectList::CKernelObjectList(std::vector<long> views) : m_views(std::move(views))
-{
-    EnableAutomation();
-}
-
-IDispatch* CKernelObjectList::OfViews(std::vector<long> views)
-{
-    return (new CKernelObjectList(std::move(views)))->GetIDispatch(FALSE);
-}
-
-const AFX_DISPMAP* CKernelObjectList::GetDispatchMap() const
-{
-    using L = CKernelObjectList;
-    static const AFX_DISPMAP map =
-        DispatchMap<L>(kIKernelObjectList, "IKernelObjectList")
-            .Member(QlmMember(1, "Count", DispKind::PropertyGet, VT_I4),
-                    [](CCmdTarget* target, WORD flags, std::vector<VARIANT>&, VARIANT& result) -> HRESULT {
-                        HRESULT hr = CAutomationHandles::Get().CheckThread();
-                        if (FAILED(hr) || Putting(flags))
-                            return hr;
-                        result = VARIANT(LONG(static_cast<L*>(target)->m_views.size()));
-                        return S_OK;
-                    })
-            .Member(QlmMember(2, "Item", DispKind::Method, VT_DISPATCH, {{"nIndex", VT_I4}}),
-                    [](CCmdTarget* target, WORD, std::vector<VARIANT>& args, VARIANT& result) -> HRESULT {
-                        HRESULT hr = CAutomationHandles::Get().CheckThread();
-                        if (FAILED(hr))
-                            return hr;
-                        const auto& views = static_cast<L*>(target)->m_views;
-                        const LONG index = args[0].lVal;
-                        ASSERT(index < LONG(views.size()));
-                        IDispatch* item = index >= 0 && index < LONG(views.size())
-                                              ? CDiagramProxy::ForView(views[std::size_t(index)])
-                                              : nullptr;
-                        result = VARIANT(item, false);
-                        return S_OK;
-                    })
-            .Build();
-    return &map;
+    return diagramKind == 0 ? &classMap : &otherMaps[std::size_t(diagramKind - 1)];
 }

@@ -59,5 +59,8 @@ private:
 // serving thread and only while its object lives.
 DispMemberInfo QlmMember(DISPID id, const char* name, DispKind kind, VARTYPE type,
                          std::vector<DispParamInfo> params = {});
-// The dispatch interface of a proxy for the caller: one reference added.
-VARIANT QlmObjectResult(CCmdTarget* proxy);
+// Whether a call writes a property.
+inline bool QlmPutting(WORD flags)
+{
+    return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+}

@@ -1,4 +1,4 @@
-#include "quilma/shell/AutomationHandles.h"
+#include "quilma/shell/automation/AutomationHandles.h"
 
 #include "framework/com/ComRegistry.h"
 #include "framework/ui/CFrameWnd.h"
@@ -85,11 +85,4 @@ DispMemberInfo QlmMember(DISPID id, const char* name, DispKind kind, VARTYPE typ
     member.type = type;
     member.params = std::move(params);
     return member;
-}
-
-VARIANT QlmObjectResult(CCmdTarget* proxy)
-{
-    if (proxy == nullptr)
-        return VARIANT(static_cast<IDispatch*>(nullptr), false);
-    return VARIANT(proxy->GetIDispatch(TRUE), false);
 }

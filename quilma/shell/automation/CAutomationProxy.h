@@ -10,6 +10,7 @@
 #include <vector>
 
 class CGraficView;
+class CView;
 class QLMProject;
 
 class CAutomationProxy : public CCmdTarget
@@ -32,6 +33,9 @@ public:
         };
     }
     static HRESULT CheckCall(CCmdTarget* target);
+    // A write of a field property: the project is marked modified, so that
+    // closing it asks to save (nothing else happens: no command, no refresh).
+    static void MarkProjectModified();
 
 protected:
     CAutomationProxy(long kind, long handle);
@@ -49,7 +53,8 @@ public:
     static IDispatch* ForOpenProject();
     bool Alive() const override { return Project() != nullptr; }
     QLMProject* Project() const;
-    const AFX_DISPMAP* GetDispatchMap() const override;
+    const AFX_DISPMAP* GetDispatchMap() const override { return Map(); }
+    static const AFX_DISPMAP* Map();
 
 private:
     explicit CProjectProxy(long generation);
@@ -61,24 +66,15 @@ class CDiagramProxy final : public CAutomationProxy
 public:
     // The view of a registry number; null (and no proxy) once it closed.
     static IDispatch* ForView(long number);
+    // A diagram view's object; null for no view.
+    static IDispatch* ForViewObject(CView* view);
     bool Alive() const override { return View() != nullptr; }
     CGraficView* View() const;
-    const AFX_DISPMAP* GetDispatchMap() const override;
+    const AFX_DISPMAP* GetDispatchMap() const override { return MapOf(m_diagramKind); }
+    // 0 IClassDiagram, 1-4 the shared layout of the other kinds.
+    static const AFX_DISPMAP* MapOf(int diagramKind);
 
 private:
     CDiagramProxy(long number, int diagramKind);
     int m_diagramKind; // 0 class, 1 module, 2 state, 3 use case, 4 object
-};
-
-// IKernelObjectList over diagram views (the list owns its view numbers).
-class CKernelObjectList final : public CCmdTarget
-{
-public:
-    // A new list with one reference for the caller.
-    static IDispatch* OfViews(std::vector<long> views);
-    const AFX_DISPMAP* GetDispatchMap() const override;
-
-private:
-    explicit CKernelObjectList(std::vector<long> views);
-    std::vector<long> m_views;
 };

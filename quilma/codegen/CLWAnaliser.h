@@ -9,6 +9,8 @@
 #include "quilma/codegen/CLWZone.h"
 
 #include <utility>
+
+class QLMAppFrameworkClass;
 #include <vector>
 
 // One line of a message map: a window message (message set) or a control
@@ -88,6 +90,15 @@ public:
     DWORD GetOwner() const { return m_owner; }
     // Appends the sections of a ".clw" file's bytes.
     void ReadSectionsFrom(const CString& bytes);
+
+    // The model read back from the sources of the analyser's folder: the
+    // class's handlers from its message map, its control variables from its
+    // data members and data map. 1 when the file cannot be opened (after the
+    // messages), else 0; ReadDataZones adds the answers of both readers.
+    int ReadMessageMap(QLMAppFrameworkClass* cls);
+    int ReadDataMembers(QLMAppFrameworkClass* cls);
+    int ReadDataMap(QLMAppFrameworkClass* cls);
+    int ReadDataZones(QLMAppFrameworkClass* cls);
 
     // The zone readers, on a source's bytes.
     static std::vector<CLWMessageMapEntry> ReadMessageMapEntries(const CString& source, const CString& className);

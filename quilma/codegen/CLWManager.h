@@ -6,10 +6,13 @@
 #include "framework/core/Collections.h"
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
+#include "quilma/kernel/QLMKernelId.h"
 
 #include <vector>
 
+
 struct CMessageRecord;
+class CLWAnaliser;
 
 class CArchive;
 
@@ -59,6 +62,25 @@ public:
     // The tables from the records in order; the message tables are emptied
     // first, so a second run does not repeat a kind's titles.
     void SetMessageRecords(const std::vector<CMessageRecord>& records);
+    // Finds "MFC.prj" in the "Library files" folders and opens it: 1, or 0
+    // after saying that it cannot be loaded.
+    int LocateFrameworkLibrary();
+    // Opens the library at the path unless it is open, and keeps the path: 1.
+    int OpenFrameworkLibrary(const CString& path);
+    // The identifier of the project's delegate of the framework library's
+    // class of that name, usable as a member type; 0 after the message
+    // "Quilma can't find ... class in the specified library".
+    virtual QLMKERNELID FindOrCreateFrameworkBaseClass(const CString& className);
+    // Every framework class of the open project, in identifier order, by
+    // name: mode 0 those not marked deleted (a name ending in "__DELETED"),
+    // 1 all, 2 only the marked ones. The identifier of the module of the
+    // first framework class met, or -1 when there is none.
+    int CollectFrameworkClasses(CMapStringToOb& map, int mode);
+    // Each class of the analysed ClassWizard file made a framework class of
+    // the module (named, with base class and files, listed in the browser),
+    // its handlers and control variables read back from the sources; their
+    // identifiers in the file's class order.
+    std::vector<QLMKERNELID> CreateFrameworkClasses(CLWAnaliser& analyser, QLMKERNELID module);
     // One of the seven control kinds that have notifications (exact text).
     static BOOL IsControlKind(const CString& owner);
     // The path of fileName in the first of the ";"-separated folders that

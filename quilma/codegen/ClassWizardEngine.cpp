@@ -25,3 +25,15 @@ BOOL ClassWizardEngine::IsProjectAttached()
 {
     return CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached();
 }
+
+void ClassWizardEngine::GetClwLocation(CString& path, CString& fileName)
+{
+    path = CLWManager::GetInstance()->GetClwPath();
+    fileName = CLWManager::GetInstance()->GetClwFileName();
+}
+
+void ClassWizardEngine::SetClwLocation(const CString& path, const CString& fileName)
+{
+    CLWManager::GetInstance()->SetClwPath(path);
+    CLWManager::GetInstance()->SetClwFileName(fileName);
+}

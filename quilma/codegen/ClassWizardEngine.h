@@ -10,4 +10,6 @@ public:
     void SkipRecord(CArchive& ar) override;
     void Release() override;
     BOOL IsProjectAttached() override;
+    void GetClwLocation(CString& path, CString& fileName) override;
+    void SetClwLocation(const CString& path, const CString& fileName) override;
 };

@@ -1,5 +1,8 @@
 #include "quilma/commands/CmdDelType.h"
 
+#include "quilma/kernel/AppFrameworkClassPort.h"
+#include "quilma/kernel/KernelPorts.h"
+
 #include "framework/core/Assert.h"
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
@@ -197,7 +200,9 @@ int CmdDelType::Execute()
             if (m_link != nullptr)
                 module->GetAssociationClasses().RemoveAt(m_linkIndex);
         }
-        if (type->IsA("QLMClass"))
+        if (type->IsA("QLMAppFrameworkClass"))
+            TakeOutFrameworkClass(type, module);
+        else if (type->IsA("QLMClass"))
             m_moduleIndex = TakeOut(module->GetClasses(), static_cast<QLMClass*>(type));
         else if (type->IsA("QLMInstantiatedClass"))
             m_moduleIndex = TakeOut(module->GetInstantiatedClasses(), static_cast<QLMInstantiatedClass*>(type));
@@ -248,7 +253,9 @@ int CmdDelType::Unexecute()
     {
         if (type->IsA("QLMStandardType"))
             PutBack(module->GetStandardTypes(), m_moduleIndex, static_cast<QLMStandardType*>(type));
-        if (type->IsA("QLMClass"))
+        if (type->IsA("QLMAppFrameworkClass"))
+            PutBackFrameworkClass(type, module);
+        else if (type->IsA("QLMClass"))
             PutBack(module->GetClasses(), m_moduleIndex, static_cast<QLMClass*>(type));
         else if (type->IsA("QLMInstantiatedClass"))
             PutBack(module->GetInstantiatedClasses(), m_moduleIndex, static_cast<QLMInstantiatedClass*>(type));
@@ -277,4 +284,39 @@ int CmdDelType::Unexecute()
     RestoreFormalArguments();
     m_members.Unexecute();
     return ClearExecuted();
+}
+
+void CmdDelType::TakeOutFrameworkClass(QLMType* type, QLMBasicModule* module)
+{
+    // Its handlers leave the project with it; the class keeps them for undo.
+    if (IAppFrameworkClass* framework = AsAppFrameworkClass(type))
+    {
+        for (int i = 0; i < framework->GetMsgHandlerCount(); ++i)
+            Unregister(framework->GetMsgHandlerAt(i));
+    }
+    CArray<QLMSimpleClass*, QLMSimpleClass*>& classes = module->GetAppFrameworkClasses();
+    m_frameworkIndex = TakeOut(classes, static_cast<QLMSimpleClass*>(type));
+    m_clwCleared = false;
+    IClassWizardEngine* engine = GetClassWizardEngine();
+    if (classes.GetSize() == 0 && engine != nullptr)
+    {
+        // The module's last framework class detaches the Visual C++ project.
+        engine->GetClwLocation(m_clwPath, m_clwFileName);
+        engine->SetClwLocation(CString(), CString());
+        m_clwCleared = true;
+    }
+}
+
+void CmdDelType::PutBackFrameworkClass(QLMType* type, QLMBasicModule* module)
+{
+    PutBack(module->GetAppFrameworkClasses(), m_frameworkIndex, static_cast<QLMSimpleClass*>(type));
+    if (IAppFrameworkClass* framework = AsAppFrameworkClass(type))
+    {
+        for (int i = 0; i < framework->GetMsgHandlerCount(); ++i)
+            Register(framework->GetMsgHandlerAt(i));
+    }
+    IClassWizardEngine* engine = GetClassWizardEngine();
+    if (m_clwCleared && engine != nullptr)
+        engine->SetClwLocation(m_clwPath, m_clwFileName);
+    m_clwCleared = false;
 }

@@ -70,4 +70,13 @@ private:
     // The uses of "Undefined" that the retyped members' classes now make.
     TypeUseCounting m_undefinedUses;
     std::vector<std::pair<QLMInstantiatedClass*, int>> m_undefinedArguments;
+    // A framework class: its place among the module's framework classes and
+    // the CLW location its deletion (the module's last one) cleared.
+    int m_frameworkIndex = -1;
+    bool m_clwCleared = false;
+    CString m_clwPath;
+    CString m_clwFileName;
+
+    void TakeOutFrameworkClass(QLMType* type, QLMBasicModule* module);
+    void PutBackFrameworkClass(QLMType* type, QLMBasicModule* module);
 };

@@ -484,6 +484,13 @@ public:
     virtual void Release() = 0;
     // Whether a Visual C++ project is attached (no engine yet: none is).
     virtual BOOL IsProjectAttached() = 0;
+    // The CLW path and file name that attach the Visual C++ project.
+    virtual void GetClwLocation(CString& path, CString& fileName)
+    {
+        path.Empty();
+        fileName.Empty();
+    }
+    virtual void SetClwLocation(const CString& /*path*/, const CString& /*fileName*/) {}
 };
 
 // The component import (quilma/codegen): a COM component (".ocx", ".dll")

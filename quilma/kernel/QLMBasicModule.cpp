@@ -23,6 +23,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMTypeRelation.h"
+#include "quilma/kernel/RuntimeClassTest.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -105,8 +106,34 @@ void QLMBasicModule::Serialize(CArchive& ar)
         if (SchemaAtLeast(GetSchema(), 2))
             ReadObjectList(ar, m_associationClasses, RUNTIME_CLASS(QLMAssociationClass), true);
     }
-    if (ar.IsStoring() || SchemaAtLeast(GetSchema(), 3))
+    if (ar.IsStoring())
+    {
+        WriteObjectList(ar, m_appFrameworkClasses);
+    }
+    else if (SchemaAtLeast(GetSchema(), 3) && CRuntimeClass::FromName("QLMAppFrameworkClass") == nullptr)
+    {
+        // A program without framework classes reads only an empty list.
         SerializeUnavailableList(ar, m_appFrameworkClasses);
+    }
+    else if (SchemaAtLeast(GetSchema(), 3))
+    {
+        ReadObjectList(ar, m_appFrameworkClasses, RUNTIME_CLASS(QLMSimpleClass), true, this);
+        // The list holds framework classes only.
+        for (int i = 0; i < int(m_appFrameworkClasses.GetSize()); ++i)
+        {
+            if (!IsKindOfClassName(m_appFrameworkClasses[i], "QLMAppFrameworkClass"))
+                throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        }
+    }
+}
+
+void QLMBasicModule::RemoveAppFrameworkClass(QLMSimpleClass* cls)
+{
+    for (int i = int(m_appFrameworkClasses.GetSize()) - 1; i >= 0; --i)
+    {
+        if (m_appFrameworkClasses[i] == cls)
+            m_appFrameworkClasses.RemoveAt(i);
+    }
 }
 
 void QLMBasicModule::NotifyEntityRemoved(QLMProjectEntity* entity)
@@ -315,6 +342,30 @@ QLMClass* QLMBasicModule::CreateClass(int kind, const CString& name)
     constructor->SetType(undefined);
     cls->AddConstructor(constructor);
     AddClass(cls);
+    RegisterWithCurrentProject(destructor);
+    RegisterWithCurrentProject(constructor);
+    return cls;
+}
+
+QLMSimpleClass* QLMBasicModule::CreateAppFrameworkClass()
+{
+    CObject* made = CRuntimeClass::CreateObject("QLMAppFrameworkClass");
+    auto* cls = dynamic_cast<QLMSimpleClass*>(made);
+    if (cls == nullptr || !IsKindOfClassName(cls, "QLMAppFrameworkClass"))
+    {
+        delete made;
+        return nullptr;
+    }
+    cls->SetName(MakeDefaultTypeName());
+    cls->SetOwner(this);
+    QLMType* undefined = GetUndefinedType();
+    auto* destructor = new QLMMethod("~", CString(), cls);
+    destructor->SetType(undefined);
+    cls->SetDestructor(destructor);
+    auto* constructor = new QLMMethod(CString(), CString(), cls);
+    constructor->SetType(undefined);
+    cls->AddConstructor(constructor);
+    AddAppFrameworkClass(cls);
     RegisterWithCurrentProject(destructor);
     RegisterWithCurrentProject(constructor);
     return cls;

@@ -97,6 +97,9 @@ public:
     }
     // The first association class whose association or class is the entity.
     QLMAssociationClass* FindAssociationClassLink(QLMProjectEntity* entity);
+    virtual void AddAppFrameworkClass(QLMSimpleClass* cls) { m_appFrameworkClasses.Add(cls); }
+    // Removes every occurrence of the class.
+    virtual void RemoveAppFrameworkClass(QLMSimpleClass* cls);
     virtual CArray<QLMSimpleClass*, QLMSimpleClass*>& GetAppFrameworkClasses()
     {
         return m_appFrameworkClasses;
@@ -110,6 +113,11 @@ public:
     // not registered. The name is the given one or the default type name.
     // Other kinds make a template class the same way.
     virtual QLMClass* CreateClass(int kind, const CString& name);
+    // A framework class (default type name) with its destructor and
+    // constructor made and registered as CreateClass makes them, listed among
+    // the framework classes; the class itself is not registered. Null when
+    // the framework class is not in the run-time registry.
+    virtual QLMSimpleClass* CreateAppFrameworkClass();
     // A new instantiation of the template (default type name) with its
     // generic derivation and the module use towards the template's module;
     // nothing is registered.

@@ -158,6 +158,12 @@ public:
     // "Object" and the first free number).
     QLMKERNELID AddObjectScenario(QLMKERNELID module);
     QLMKERNELID AddObject(QLMKERNELID scenario);
+    // A framework class of the basic module (default type name); 0 with a
+    // report for another kind, 0 when no framework class can be made.
+    QLMKERNELID AddAppFrameworkClass(QLMKERNELID module);
+    // A handler of that message in the framework class; kNoEntity when the
+    // identifier names no framework class or the class handles it already.
+    QLMKERNELID AddMessageHandler(CString name, QLMKERNELID cls);
     // A link "InstanceLink" from the first instance to the second, in the
     // first one's scenario; a link of an instance to itself is attached once.
     QLMKERNELID AddInstanceLink(QLMKERNELID first, QLMKERNELID second);
@@ -315,6 +321,9 @@ public:
     // Clears the output window and runs the state-chart check: 0 none, 1
     // errors, 2 warnings, 3 both (then the output bar and a message box).
     int VerifyStateMachine(QLMKERNELID id);
+    // The identifier of a framework class's item of that line index
+    // (handler lines, then the dialog controls' handler lines; the class for
+    // any other index); 0 when the identifier names no framework class.
     QLMKERNELID GetFrameworkItemId(QLMKERNELID id, int index);
     // The output bar shows the text as a warning line (code 2, identifier 2).
     void ShowOutput(const CString& text);

@@ -4,6 +4,7 @@
 // another kind.
 
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/AppFrameworkClassPort.h"
 
 #include "framework/core/Assert.h"
 #include "framework/gdi/CDC.h"
@@ -255,9 +256,13 @@ int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
     return 0;
 }
 
-QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID, int)
+QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID id, int index)
 {
-    return 0;
+    QLMProjectEntity* entity = m_project != nullptr ? m_project->GetEntity(id) : nullptr;
+    if (entity == nullptr || !entity->IsA("QLMAppFrameworkClass"))
+        return 0;
+    IAppFrameworkClass* cls = AsAppFrameworkClass(entity);
+    return cls != nullptr ? cls->GetItemId(index) : 0;
 }
 
 int QLMKernelInterface::CheckModel(SCheckResultArray& errors)

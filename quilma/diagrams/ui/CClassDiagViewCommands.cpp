@@ -126,6 +126,24 @@ void CClassDiagView::OnHide(UINT)
     HideObjectAtLastPoint();
 }
 
+namespace
+{
+// The symbol class of a class element: the last of the three kinds it passes.
+// Framework class boxes live with the class-wizard engine, so every kind is
+// made by class name.
+const char* ClassSymbolKind(QLMKernelInterface* kernel, QLMKERNELID id)
+{
+    const char* kind = nullptr;
+    if (kernel->IsA(id, "QLMSimpleClass"))
+        kind = "COMTClass";
+    if (kernel->IsA(id, "QLMInstantiatedClass"))
+        kind = "COMTInstantiatedClass";
+    if (kernel->IsA(id, "QLMAppFrameworkClass"))
+        kind = "CLWClass";
+    return kind;
+}
+} // namespace
+
 CObiectGrafic* CClassDiagView::PlaceClassEntity(QLMKERNELID id, CPoint screenPoint)
 {
     CGraficDoc* doc = GetGraficDoc();
@@ -142,17 +160,23 @@ CObiectGrafic* CClassDiagView::PlaceClassEntity(QLMKERNELID id, CPoint screenPoi
         box->SetOwn(FALSE);
         symbol = box;
     }
-    else if (kernel->IsA(id, "QLMInstantiatedClass"))
+    else if (const char* kind = ClassSymbolKind(kernel, id))
     {
-        auto* box = new COMTInstantiatedClass();
-        box->SetPrincipal(FALSE);
-        symbol = box;
-    }
-    else if (kernel->IsA(id, "QLMSimpleClass"))
-    {
-        auto* box = new COMTClass();
-        box->SetOwn(FALSE);
-        symbol = box;
+        CObject* made = CRuntimeClass::CreateObject(kind);
+        if (auto* instantiated = dynamic_cast<COMTInstantiatedClass*>(made))
+        {
+            instantiated->SetPrincipal(FALSE);
+            symbol = instantiated;
+        }
+        else if (auto* box = dynamic_cast<COMTClass*>(made))
+        {
+            box->SetOwn(FALSE);
+            symbol = box;
+        }
+        else if (made != nullptr)
+        {
+            GarbageCollector::GetInstance()->Free(made);
+        }
     }
     if (symbol == nullptr)
         return nullptr;

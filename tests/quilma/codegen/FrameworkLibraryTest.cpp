@@ -4,7 +4,12 @@
 
 #include "tests/quilma/kernel/LibraryTestSupport.h"
 
+#include "ClwTestSupport.h"
+#include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/FrameworkLibraryBuilder.h"
+#include "quilma/codegen/QLMAppFrameworkClass.h"
+#include "quilma/kernel/ClassDelegates.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
@@ -78,4 +83,46 @@ TEST_F(FrameworkLibraryTest, TheLibraryHoldsTheClassesWithTheirBases)
     EXPECT_EQ(expected.at("CFormView"), "CScrollView");
     EXPECT_EQ(expected.at("CPropertyPage"), "CDialog");
 }
+
+TEST_F(FrameworkLibraryTest, ControlVariablesAreTypedWithTheLibrarysDelegates)
+{
+    fs::create_directories(Path("libs"));
+    BuildAndWrite("libs/MFC.prj");
+    NewProject("P");
+    AddBasicTypes();
+    const QLMKERNELID module = kernel->AddTopModule(0);
+    auto* cls = dynamic_cast<QLMAppFrameworkClass*>(kernel->GetEntity(kernel->AddAppFrameworkClass(module)));
+    ASSERT_NE(cls, nullptr);
+    RecordingMessages messages;
+    CLWManager* engine = CLWManager::GetInstance();
+
+    // Not in the library folders: the message, nothing opened.
+    shell.libraryFiles = Path("elsewhere");
+    EXPECT_EQ(engine->LocateFrameworkLibrary(), 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Cannot load MFC Library.\nPlease insert the project directory in "
+                                    "Tools->Options->Directories->Library files.\nThen retry.");
+    EXPECT_TRUE(engine->GetFrameworkLibraryPath().IsEmpty());
+
+    shell.libraryFiles = Path("elsewhere") + ";" + Path("libs");
+    EXPECT_EQ(engine->LocateFrameworkLibrary(), 1);
+    EXPECT_EQ(engine->GetFrameworkLibraryPath(), CString(Path("libs/MFC.prj").c_str()));
+    messages.messages.clear();
+
+    QLMAttribute* button = cls->AddControlVariable("m_ok", "CButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetType(), nullptr);
+    EXPECT_TRUE(IsClassDelegate(button->GetType()));
+    EXPECT_EQ(button->GetType()->GetName(), "CButton");
+    // The second variable of that class uses the same delegate.
+    QLMAttribute* cancel = cls->AddControlVariable("m_cancel", "CButton");
+    EXPECT_EQ(cancel->GetType(), button->GetType());
+    EXPECT_TRUE(messages.messages.empty());
+
+    QLMAttribute* other = cls->AddControlVariable("m_grid", "CGridCtrl");
+    EXPECT_EQ(other->GetType(), Project()->GetUndefinedType());
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Quilma can't find CGridCtrl class in the specified library"}));
+    CLWManager::DestroyInstance();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // going to the parent diagram.
 
 #include "quilma/diagrams/ui/CInPlaceEditor.h"
+#include "quilma/codegen/CLWClass.h"
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -158,6 +159,47 @@ TEST_F(ViewCommandsTest, PlacingAnExistingClassAddsAReferenceBoxUndoably)
     const size_t count = diagram->GetObjectArray().size();
     EXPECT_EQ(view->PlaceClassEntity(shopId, screen), nullptr);
     EXPECT_EQ(diagram->GetObjectArray().size(), count);
+}
+
+TEST_F(ViewCommandsTest, AFrameworkClassGetsItsOwnBoxAndAClickOnAHandlerLineChoosesTheHandler)
+{
+    Open(diagram);
+    const QLMKERNELID framework = kernel->AddAppFrameworkClass(shopId);
+    ASSERT_NE(framework, 0u);
+    kernel->AddMessageHandler("WM_PAINT", framework);
+    CPoint screen = Client(CPoint(250, -200));
+    view->CWnd::ClientToScreen(&screen);
+    auto* box = dynamic_cast<CLWClass*>(view->PlaceClassEntity(framework, screen));
+    ASSERT_NE(box, nullptr);
+    // The framework kind is the last one it passes: its box, made by name.
+    EXPECT_STREQ(box->GetRuntimeClass()->m_lpszClassName, "CLWClass");
+    EXPECT_FALSE(box->IsOwn());
+    EXPECT_EQ(box->GetEntityId(), framework);
+    EXPECT_EQ(diagram->GetSelectionList(), std::vector<CObiectGrafic*>{box});
+    // A secondary box has no handler compartment.
+    EXPECT_EQ(box->GetHandlerOffset(), 0);
+
+    // The class's own box, as attaching the project adds it, with its
+    // handler compartment below the methods.
+    auto* own = new CLWClass; // the reclaimer's
+    own->SetEntityId(framework);
+    diagram->AddObject(own);
+    own->Place(480, -200);
+    diagram->UpdateAllViews(0);
+    const CRect r = own->GetRect();
+    ASSERT_GT(own->GetHandlerOffset(), 0);
+    const int lineY = r.bottom - own->GetHandlerOffset() - own->GetHandlerLineHeight() / 2;
+    // A click on the handler line makes the handler the current entity, one
+    // on the name the class.
+    Click(CPoint(r.CenterPoint().x, lineY));
+    EXPECT_EQ(diagram->GetCurrentEntity(), kernel->GetFrameworkItemId(framework, 0));
+    EXPECT_NE(diagram->GetCurrentEntity(), framework);
+    Click(CPoint(r.CenterPoint().x, r.bottom - 8));
+    EXPECT_EQ(diagram->GetCurrentEntity(), framework);
+    diagram->DeselectAll(nullptr, nullptr);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_TRUE(std::find(diagram->GetObjectArray().begin(), diagram->GetObjectArray().end(), box) ==
+                diagram->GetObjectArray().end());
 }
 
 TEST_F(ViewCommandsTest, GoToParentActivatesItsViewOrOpensItsFileOrSaysItIsMissing)

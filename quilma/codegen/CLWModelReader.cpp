@@ -1,0 +1,92 @@
+// The framework classes' handlers and control variables read back from the
+// attached project's sources.
+
+#include "quilma/codegen/CLWAnaliser.h"
+
+#include "framework/core/PathUtil.h"
+
+#include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CLWProjectFiles.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/QLMAppFrameworkClass.h"
+#include "quilma/kernel/QLMMethod.h"
+
+namespace
+{
+// The file of the class in the folder; after the two messages, FALSE.
+BOOL ReadClassFile(const CString& folder, const CString& name, const char* message, CString& bytes)
+{
+    CString path;
+    if (CLWProjectFiles::Resolve(folder, name, path) && CLWProjectFiles::Read(path, bytes))
+        return TRUE;
+    CodeGenMessage(message, CodeGenIcon::Stop);
+    CodeGenMessage(AfxPathJoin(folder, name));
+    return FALSE;
+}
+} // namespace
+
+int CLWAnaliser::ReadMessageMap(QLMAppFrameworkClass* cls)
+{
+    CString source;
+    if (!ReadClassFile(GetFolder(), cls->GetImplementationFile(), "Could not open implementation file for msg update",
+                       source))
+        return 1;
+    CLWManager* engine = CLWManager::GetInstance();
+    CString text;
+    for (const CLWMessageMapEntry& entry : ReadMessageMapEntries(source, cls->GetName()))
+    {
+        if (!entry.IsControlEntry())
+        {
+            // Read from the sources, the handler has its code there.
+            if (engine->GetWindowMessageMap()->Lookup(entry.message, text))
+            {
+                if (QLMMethod* handler = cls->CreateMsgHandler(entry.message))
+                    handler->SetBodyTextState(1);
+            }
+            continue;
+        }
+        ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+        if (!engine->GetControlMessageMap()->Lookup(entry.code, text) || cls->GetDialogObject() == nullptr ||
+            dialogs == nullptr)
+            continue;
+        for (const CLWDialogControl& control : dialogs->GetControls(cls->GetDialogObject()))
+        {
+            if (control.resourceId == entry.controlId)
+            {
+                if (QLMMethod* handler = dialogs->AddControlHandler(control.control, entry.code))
+                    handler->SetBodyTextState(1);
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+int CLWAnaliser::ReadDataMembers(QLMAppFrameworkClass* cls)
+{
+    CString header;
+    if (!ReadClassFile(GetFolder(), cls->GetHeaderFile(), "Could not open header file", header))
+        return 1;
+    for (const CLWDataMember& member : ReadDataMemberEntries(header, cls->GetName()))
+        cls->AddControlVariable(member.name, member.type);
+    return 0;
+}
+
+int CLWAnaliser::ReadDataMap(QLMAppFrameworkClass* cls)
+{
+    CString implementation;
+    if (!ReadClassFile(GetFolder(), cls->GetImplementationFile(), "Could not open implementation file for msg update",
+                       implementation))
+        return 1;
+    cls->GetControlVariables().RemoveAll();
+    for (const auto& [member, control] : ReadDataMapEntries(implementation, cls->GetName()))
+        cls->GetControlVariables().SetAt(member, control);
+    return 0;
+}
+
+int CLWAnaliser::ReadDataZones(QLMAppFrameworkClass* cls)
+{
+    const int members = ReadDataMembers(cls);
+    return members + ReadDataMap(cls);
+}

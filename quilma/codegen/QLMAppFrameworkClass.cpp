@@ -1,0 +1,241 @@
+#include "quilma/codegen/QLMAppFrameworkClass.h"
+
+#include "framework/core/CArchive.h"
+#include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWFrameworkItems.h"
+#include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RuntimeClassTest.h"
+
+#include <vector>
+
+IMPLEMENT_SERIAL(QLMAppFrameworkClass, QLMSimpleClass, VERSIONABLE_SCHEMA | 37)
+
+namespace
+{
+QLMProject* ProjectOf(QLMProjectEntity* entity)
+{
+    QLMProject* project = entity->GetProject();
+    if (project == nullptr && GetKernelInterface() != nullptr)
+        project = GetKernelInterface()->GetProject();
+    return project;
+}
+} // namespace
+
+QLMAppFrameworkClass::QLMAppFrameworkClass(const CString& name, const CString& description,
+                                           QLMProjectEntity* owner)
+    : QLMSimpleClass(name, description, owner)
+{
+}
+
+QLMAppFrameworkClass::~QLMAppFrameworkClass()
+{
+    while (m_handlers.GetSize() > 0)
+    {
+        QLMAppFrameworkMsgHandler* handler = m_handlers[m_handlers.GetSize() - 1];
+        m_handlers.RemoveAt(m_handlers.GetSize() - 1);
+        GarbageCollector::GetInstance()->Free(handler);
+    }
+}
+
+CString QLMAppFrameworkClass::GetClassName()
+{
+    return "QLMAppFrameworkClass";
+}
+
+BOOL QLMAppFrameworkClass::IsA(const CString& className)
+{
+    return className == "QLMAppFrameworkClass" || QLMSimpleClass::IsA(className);
+}
+
+int QLMAppFrameworkClass::Check(SCheckResultArray& results)
+{
+    QLMSimpleClass::Check(results);
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+        m_handlers[i]->Check(results);
+    return 0;
+}
+
+void QLMAppFrameworkClass::Serialize(CArchive& ar)
+{
+    QLMSimpleClass::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar << m_headerFile << m_implementationFile << m_baseClassName;
+        ar.WriteObject(m_dialogObject);
+        WriteObjectList(ar, m_handlers);
+        m_controlVariables.Serialize(ar);
+        return;
+    }
+    ar >> m_headerFile >> m_implementationFile >> m_baseClassName;
+    CObject* dialog = ar.ReadObject(RUNTIME_CLASS(QLMObject));
+    // Only a dialog object can be the class's dialog.
+    if (dialog != nullptr && !IsKindOfClassName(dialog, "QLMDialogObject"))
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    m_dialogObject = static_cast<QLMProjectEntity*>(dialog);
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+        kernel->AddLoadedEntity(this);
+    ReadObjectList(ar, m_handlers, RUNTIME_CLASS(QLMAppFrameworkMsgHandler), true, this);
+    m_controlVariables.RemoveAll();
+    m_controlVariables.Serialize(ar);
+}
+
+void QLMAppFrameworkClass::RemoveMsgHandler(QLMAppFrameworkMsgHandler* handler)
+{
+    for (int i = int(m_handlers.GetSize()) - 1; i >= 0; --i)
+    {
+        if (m_handlers[i] == handler)
+            m_handlers.RemoveAt(i);
+    }
+}
+
+QLMAppFrameworkMsgHandler* QLMAppFrameworkClass::FindMsgHandlerByName(const CString& name)
+{
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+    {
+        if (m_handlers[i]->GetName() == name)
+            return m_handlers[i];
+    }
+    return nullptr;
+}
+
+QLMMsgHandlerArray* QLMAppFrameworkClass::FindMsgHandlersByName(const CString& name)
+{
+    auto* found = new QLMMsgHandlerArray;
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+    {
+        if (m_handlers[i]->GetName() == name)
+            found->Add(m_handlers[i]);
+    }
+    return found;
+}
+
+QLMKERNELID QLMAppFrameworkClass::GetItemId(int index)
+{
+    const std::vector<CLWDialogControl> controls = CLWDialogControls(m_dialogObject);
+    std::vector<int> counts;
+    counts.reserve(controls.size());
+    for (const CLWDialogControl& control : controls)
+        counts.push_back(int(control.handlers.size()));
+    const CLWItem item = CLWLocateItem(index, int(m_handlers.GetSize()), counts, m_dialogObject != nullptr);
+    if (item.IsClass())
+        return GetId();
+    if (item.control < 0)
+        return m_handlers[item.handler]->GetId();
+    QLMMethod* handler = controls[std::size_t(item.control)].handlers[std::size_t(item.handler)];
+    return handler != nullptr ? handler->GetId() : GetId();
+}
+
+void QLMAppFrameworkClass::FillHandlerNames(CStringList* lines)
+{
+    if (lines == nullptr)
+        return;
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+        lines->AddTail(m_handlers[i]->GetName());
+    for (const CLWDialogControl& control : CLWDialogControls(m_dialogObject))
+    {
+        for (QLMMethod* handler : control.handlers)
+            lines->AddTail(control.resourceId + " : " + (handler != nullptr ? handler->GetName() : CString()));
+    }
+}
+
+QLMMethod* QLMAppFrameworkClass::CreateMsgHandler(const CString& name)
+{
+    auto* handler = new QLMAppFrameworkMsgHandler(name, CString(), this);
+    handler->SetType(nullptr);
+    if (FindMsgHandlerByName(name) != nullptr)
+    {
+        GarbageCollector::GetInstance()->Free(handler);
+        return nullptr;
+    }
+    AddMsgHandler(handler);
+    if (QLMProject* project = ProjectOf(this))
+        project->RegisterEntity(handler);
+    return handler;
+}
+
+int QLMAppFrameworkClass::GetHandlerNames(CStringArray& names)
+{
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+        names.Add(m_handlers[i]->GetName());
+    return int(m_handlers.GetSize());
+}
+
+QLMMethod* QLMAppFrameworkClass::GetMsgHandlerAt(int index)
+{
+    return index >= 0 && index < int(m_handlers.GetSize()) ? m_handlers[index] : nullptr;
+}
+
+void QLMAppFrameworkClass::ClearHandlers()
+{
+    // Each detach takes the handler out of the list it is read from.
+    while (m_handlers.GetSize() > 0)
+    {
+        QLMAppFrameworkMsgHandler* handler = m_handlers[0];
+        handler->Detach();
+        // A handler whose owner is not this class would stay listed.
+        RemoveMsgHandler(handler);
+    }
+    for (const CLWDialogControl& control : CLWDialogControls(m_dialogObject))
+    {
+        for (QLMMethod* handler : control.handlers)
+        {
+            if (auto* own = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler))
+                own->Detach();
+        }
+    }
+}
+
+QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, const CString& typeText)
+{
+    if (FindAttributeByName(name) != nullptr)
+        return nullptr;
+    QLMProject* project = ProjectOf(this);
+    auto* attribute = new QLMAttribute(name, CString(), this);
+    QLMType* type = nullptr;
+    CLWManager* engine = CLWManager::GetInstance();
+    CString modelType;
+    if (engine->GetTypeMap()->Lookup(typeText, modelType))
+    {
+        type = project != nullptr ? project->FindRegisteredType(modelType) : nullptr;
+    }
+    else
+    {
+        const QLMKERNELID id = engine->FindOrCreateFrameworkBaseClass(typeText);
+        QLMProjectEntity* found = project != nullptr && id != 0 ? project->GetEntity(id) : nullptr;
+        if (found != nullptr && found->IsKindOf(RUNTIME_CLASS(QLMType)))
+            type = static_cast<QLMType*>(found);
+    }
+    if (type == nullptr && project != nullptr)
+        type = project->GetUndefinedType();
+    attribute->SetType(type);
+    AddAttribute(attribute);
+    if (project != nullptr)
+        project->RegisterEntity(attribute);
+    attribute->SetDescription(kGuiReserved);
+    return attribute;
+}
+
+void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (commands == nullptr)
+        return;
+    std::vector<QLMAttribute*> reserved;
+    QLMAttributeArray& attributes = GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+    {
+        if (attributes[i]->GetDescription() == kGuiReserved)
+            reserved.push_back(attributes[i]);
+    }
+    for (QLMAttribute* attribute : reserved)
+        commands->DeleteAttribute(attribute);
+}

@@ -23,7 +23,8 @@ CmdChgMessage::CmdChgMessage(QLMProjectEntity* entity, int code, INT_PTR value)
     SaveArguments();
 }
 
-CmdChgMessage::CmdChgMessage(QLMProjectEntity* entity, int code, const CString& text) : CmdChange(entity, code, text)
+CmdChgMessage::CmdChgMessage(QLMProjectEntity* entity, int code, const CString& text)
+    : CmdChange(entity, code, text)
 {
     // Only the argument form takes a text.
     SetError("Internal Error");

@@ -17,7 +17,8 @@ CmdChgObject::CmdChgObject(QLMProjectEntity* entity, int code, INT_PTR value)
     m_oldClass = m_object->GetClass();
 }
 
-CmdChgObject::CmdChgObject(QLMProjectEntity* entity, int code, const CString& text) : CmdChange(entity, code, text)
+CmdChgObject::CmdChgObject(QLMProjectEntity* entity, int code, const CString& text)
+    : CmdChange(entity, code, text)
 {
     // The class is no text.
     SetError("Internal Error");

@@ -109,6 +109,9 @@ IKernelApplication* Application()
 
 void ShowError(const CString& text)
 {
+    // A check refused for want of a class has reported that already.
+    if (text.IsEmpty())
+        return;
     if (IKernelApplication* application = Application())
         application->ShowMessage(text);
 }
@@ -121,7 +124,8 @@ int SetObjectClass(CObjectWithProperties* object, const char*, INT_PTR number, _
     if (instance == nullptr)
         return 0;
     QLMProject* project = instance->GetProject();
-    QLMProjectEntity* chosen = project != nullptr && number != 0 ? project->GetEntity(QLMKERNELID(number)) : nullptr;
+    QLMProjectEntity* chosen =
+        project != nullptr && number != 0 ? project->GetEntity(QLMKERNELID(number)) : nullptr;
     if (number != 0 && dynamic_cast<QLMInheritableType*>(chosen) == nullptr)
         return 0;
     ChangeValue(instance, 31, NumberOf(chosen));
@@ -224,14 +228,13 @@ CPropertiesObject* DeleteMessage(CObjectWithProperties* object, const char*, INT
     return Controller();
 }
 
-void AddMessagePage(QLMInstanceLink* link, _QLMProperties* properties, QLMDiagramEntity* end, int state,
+void AddMessagePage(_QLMProperties* properties, QLMDiagramEntity* end, int state,
                     std::vector<std::pair<QLMDiagramEntity*, _QLMPropertiesPage*>>& pages)
 {
     _QLMPropertiesPage* page = properties->AddPage("Messages towards " + end->GetName());
     _QLMPropertyStruct* row = page->AddProperty("<New message>", "", 0, NewMessage, Kind::ComboBox, state);
     AddMethodChoices(row, QLMInstanceLink::ClassOfEnd(end), true);
     pages.emplace_back(end, page);
-    (void)link;
 }
 
 // ---- message
@@ -292,8 +295,9 @@ _QLMPropertiesPage* QLMObject::FillProperties(_QLMProperties* properties)
     _QLMPropertiesPage* page = QLMInstance::FillProperties(properties);
     if (page == nullptr)
         return nullptr;
-    _QLMPropertyStruct* row = page->AddProperty("Class", "", INT_PTR(m_class != nullptr ? m_class->GetId() : 0),
-                                                SetObjectClass, Kind::ComboBox, State::Enable);
+    _QLMPropertyStruct* row =
+        page->AddProperty("Class", "", INT_PTR(m_class != nullptr ? m_class->GetId() : 0), SetObjectClass,
+                          Kind::ComboBox, State::Enable);
     AddClassChoices(row, this);
     return page;
 }
@@ -321,12 +325,12 @@ _QLMPropertiesPage* QLMInstanceLink::FillProperties(_QLMProperties* properties)
     if (!sourceActor)
     {
         const bool grayed = !self && PathText(GetFirstPath()).IsEmpty() && !targetActor;
-        AddMessagePage(this, properties, source, grayed ? State::Grayed : State::Enable, pages);
+        AddMessagePage(properties, source, grayed ? State::Grayed : State::Enable, pages);
     }
     if (!targetActor && !self)
     {
         const bool grayed = PathText(GetSecondPath()).IsEmpty() && !sourceActor;
-        AddMessagePage(this, properties, target, grayed ? State::Grayed : State::Enable, pages);
+        AddMessagePage(properties, target, grayed ? State::Grayed : State::Enable, pages);
     }
     QLMMessageArray& messages = GetMessages();
     for (int i = 0; i < int(messages.GetSize()); ++i)
@@ -336,7 +340,8 @@ _QLMPropertiesPage* QLMInstanceLink::FillProperties(_QLMProperties* properties)
             continue;
         // The source's page, else the target's: a page that is not there lists nothing.
         QLMDiagramEntity* end = message->GetReceiver() == source ? source : target;
-        auto found = std::find_if(pages.begin(), pages.end(), [end](const auto& entry) { return entry.first == end; });
+        auto found =
+            std::find_if(pages.begin(), pages.end(), [end](const auto& entry) { return entry.first == end; });
         if (found == pages.end())
             continue;
         CString label;
@@ -366,9 +371,9 @@ _QLMPropertiesPage* QLMMessage::FillProperties(_QLMProperties* properties)
     }
     const CString text = OperationText(this);
     page->AddProperty("View method", text, NumberOf(m_operation), LinkCallback, Kind::Link, State::Enable);
-    _QLMPropertyStruct* change = page->AddProperty("Change method", text, NumberOf(m_operation), ChangeMethod,
-                                                   Kind::ComboBox,
-                                                   MayChangeMethod(this) ? State::Enable : State::Grayed);
+    _QLMPropertyStruct* change =
+        page->AddProperty("Change method", text, NumberOf(m_operation), ChangeMethod, Kind::ComboBox,
+                          MayChangeMethod(this) ? State::Enable : State::Grayed);
     AddMethodChoices(change, GetReceiverClass(), dynamic_cast<QLMInstanceLink*>(GetOwner()) != nullptr);
     if (m_operation == nullptr)
         return page;
@@ -381,8 +386,8 @@ _QLMPropertiesPage* QLMMessage::FillProperties(_QLMProperties* properties)
         // A file's message may hold fewer records than the method has parameters.
         const bool held = i < int(m_arguments.GetSize()) && m_arguments[i] != nullptr;
         page->AddProperty(parameter->GetName() + ":" + TypeName(parameter),
-                          held ? m_arguments[i]->GetExpression() : CString("Not assigned yet"), i, EditArgument,
-                          Kind::Edit, State::Enable);
+                          held ? m_arguments[i]->GetExpression() : CString("Not assigned yet"), i,
+                          EditArgument, Kind::Edit, State::Enable);
     }
     return page;
 }

@@ -71,7 +71,8 @@ protected:
     QLMInstanceLink* link = nullptr;
 };
 
-const Texts kBase = {"Name|Edit|Enable", "Description|Edit|Enable", "Owner|Link|Enable", "Stereotype|ComboBox|Enable"};
+const Texts kBase = {"Name|Edit|Enable", "Description|Edit|Enable", "Owner|Link|Enable",
+                     "Stereotype|ComboBox|Enable"};
 
 Texts With(std::initializer_list<std::string> more)
 {
@@ -99,8 +100,17 @@ TEST_F(ScenarioPagesTest, AnObjectGetsItsClassFromTheVisibleTypes)
     EXPECT_EQ(third->GetClass(), Order());
     EXPECT_EQ(UndoText(), "changing object's class");
     const std::vector<BYTE> after = Store();
-    UndoRedo([&] { EXPECT_EQ(third->GetClass(), nullptr); EXPECT_TRUE(Store() == before); },
-             [&] { EXPECT_EQ(third->GetClass(), Order()); EXPECT_TRUE(Store() == after); });
+    UndoRedo(
+        [&]
+        {
+            EXPECT_EQ(third->GetClass(), nullptr);
+            EXPECT_TRUE(Store() == before);
+        },
+        [&]
+        {
+            EXPECT_EQ(third->GetClass(), Order());
+            EXPECT_TRUE(Store() == after);
+        });
     EXPECT_EQ(kernel->GetObjectClassName(third->GetId()), CString("Order"));
 }
 
@@ -115,7 +125,8 @@ TEST_F(ScenarioPagesTest, LinkPagesDependOnTheEndsAndThePaths)
         Texts messagePageRows;
     };
     const std::vector<Case> cases = {
-        {"two objects, no paths", [&] { return link; },
+        {"two objects, no paths",
+         [&] { return link; },
          {"Link properties", "Messages towards Object1", "Messages towards Object2"},
          With({"To Object2|Edit|Enable", "To Object1|Edit|Enable"}),
          {"<New message>|ComboBox|Grayed"}},
@@ -128,8 +139,11 @@ TEST_F(ScenarioPagesTest, LinkPagesDependOnTheEndsAndThePaths)
          {"Link properties", "Messages towards Object1", "Messages towards Object2"},
          With({"To Object2|Edit|Enable", "To Object1|Edit|Enable"}),
          {"<New message>|ComboBox|Enable"}},
-        {"a self link", [&] { return Get<QLMInstanceLink>(kernel->AddInstanceLink(first->GetId(), first->GetId())); },
-         {"Link properties", "Messages towards Object1"}, kBase, {"<New message>|ComboBox|Enable"}},
+        {"a self link",
+         [&] { return Get<QLMInstanceLink>(kernel->AddInstanceLink(first->GetId(), first->GetId())); },
+         {"Link properties", "Messages towards Object1"},
+         kBase,
+         {"<New message>|ComboBox|Enable"}},
     };
     for (const Case& c : cases)
     {

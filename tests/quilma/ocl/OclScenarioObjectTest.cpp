@@ -40,8 +40,8 @@ protected:
         CppTranslation translation(&marks);
         translation.SetScenarioFlag(flag);
         OclAnalysisResult result;
-        OclAnalysis::Run(text, TranslationContext::ClassInvariant, order, order, nullptr, "//Header\r\n", &marks,
-                         result, &translation);
+        OclAnalysis::Run(text, TranslationContext::ClassInvariant, order, order, nullptr, "//Header\r\n",
+                         &marks, result, &translation);
         return result;
     }
 
@@ -66,10 +66,10 @@ TEST_F(OclScenarioObjectTest, AnObjectBeatsAMemberOfItsNameUnlessTheScenarioFlag
         bool marked;   // a mark left behind
     };
     const Row rows[] = {
-        {"balance", 0, item, false},          {"balance", 1, types.integer, false},
-        {"courier", 0, order, false},         {"courier", 1, order, false},
-        {"nobody", 1, nullptr, true},         {"nobody", 0, nullptr, true},
-        {"ghost", 0, nullptr, true},          {"courier.balance", 1, types.integer, false},
+        {"balance", 0, item, false},  {"balance", 1, types.integer, false},
+        {"courier", 0, order, false}, {"courier", 1, order, false},
+        {"nobody", 1, nullptr, true}, {"nobody", 0, nullptr, true},
+        {"ghost", 0, nullptr, true},  {"courier.balance", 1, types.integer, false},
     };
     for (const Row& row : rows)
     {
@@ -140,7 +140,8 @@ TEST_F(LinkPathTest, APathMustEndAtTheSourcesClass)
         const std::string text = error.GetString();
         EXPECT_EQ(text.rfind(row.begins, 0), 0u) << text;
         const std::string ends = row.ends;
-        EXPECT_TRUE(text.size() >= ends.size() && text.compare(text.size() - ends.size(), ends.size(), ends) == 0)
+        EXPECT_TRUE(text.size() >= ends.size() &&
+                    text.compare(text.size() - ends.size(), ends.size(), ends) == 0)
             << text;
     }
     // The other direction starts at Item and must reach an Order.

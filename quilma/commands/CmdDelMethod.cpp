@@ -47,6 +47,8 @@ int CmdDelMethod::Execute()
         if (!m_wasDestructor)
             method->DetachTypeUses(cls);
     }
+    // No message may go on naming a method that left the model.
+    m_callers.DetachCallers(method);
     Unregister(method);
     if (cls != nullptr)
     {
@@ -77,6 +79,7 @@ int CmdDelMethod::Unexecute()
             PutBack(cls->GetMethods(), m_methodIndex, method);
     }
     Register(method);
+    m_callers.Restore();
     if (cls != nullptr)
     {
         RestoreUseCounts(m_useCounts);

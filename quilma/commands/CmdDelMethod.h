@@ -1,9 +1,11 @@
 #pragma once
 // Deletes a method, constructor or destructor of a class; undo puts it back
-// into the list it came from, at its old place.
+// into the list it came from, at its old place. The messages that call it
+// lose it and their arguments, and get both back on undo.
 
 #include "quilma/commands/CmdDelete.h"
 #include "quilma/commands/DeletionSupport.h"
+#include "quilma/commands/ScenarioClassState.h"
 
 #include <vector>
 
@@ -27,4 +29,5 @@ private:
     int m_constructorIndex = -1;
     int m_wasDestructor = 0;
     std::vector<int> m_transitions;
+    ScenarioClassState m_callers;
 };

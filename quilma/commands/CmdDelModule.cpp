@@ -1,7 +1,10 @@
 #include "quilma/commands/CmdDelModule.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/commands/CmdDelObjectScenario.h"
 #include "quilma/commands/DeletionSupport.h"
+#include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMModule.h"
 
 using namespace DeletionSupport;
@@ -25,12 +28,28 @@ CmdDelModule::CmdDelModule(QLMModule* module)
     SetEntity(module);
 }
 
+CmdDelModule::~CmdDelModule() = default;
+
 int CmdDelModule::Execute()
 {
     auto* module = static_cast<QLMModule*>(GetEntity());
-    // Object scenarios and an attached entity would be unregistered first:
-    // modules carry none yet.
-    ASSERT(module->GetObjectScenarios().GetSize() == 0);
+    if (!m_scenariosTaken)
+    {
+        m_scenariosTaken = true;
+        QLMObjectScenarioArray scenarios;
+        scenarios.Copy(module->GetObjectScenarios());
+        for (int i = 0; i < int(scenarios.GetSize()); ++i)
+        {
+            if (scenarios[i] == nullptr)
+                continue;
+            auto part = std::make_unique<CmdDelObjectScenario>(scenarios[i]);
+            // This command frees its parts, not the reclaimer.
+            GarbageCollector::GetInstance()->Release(part.get());
+            m_scenarios.push_back(std::move(part));
+        }
+    }
+    for (auto& part : m_scenarios)
+        part->Execute();
     QLMComposedModule* owner = OwnerOf(module);
     if (owner != nullptr)
         m_index = TakeOut(owner->GetSubModules(), module);
@@ -46,6 +65,8 @@ int CmdDelModule::Unexecute()
     if (QLMComposedModule* owner = OwnerOf(module))
         PutBack(owner->GetSubModules(), m_index, module);
     Register(module);
+    for (auto part = m_scenarios.rbegin(); part != m_scenarios.rend(); ++part)
+        (*part)->Unexecute();
     if (GetUpdateViews())
         RedrawDiagramsShowing(module->GetId());
     return ClearExecuted();

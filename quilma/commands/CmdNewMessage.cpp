@@ -4,6 +4,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 
@@ -44,6 +45,23 @@ CmdNewMessage::CmdNewMessage(QLMInstance* source, QLMInstance* target)
     SetEntity(new QLMMessage("newMessage", "", m_link));
 }
 
+CmdNewMessage::CmdNewMessage(QLMInstanceLink* link, QLMObject* receiver, QLMMethod* operation) : m_link(link)
+{
+    if (link == nullptr || receiver == nullptr ||
+        (receiver != link->GetSource() && receiver != link->GetTarget()))
+    {
+        SetError("Internal Error");
+        return;
+    }
+    auto* message = new QLMMessage("newMessage", "", link);
+    message->SetReceiver(receiver);
+    // Not on the method's list yet: Execute puts it there.
+    message->AssignOperation(operation);
+    message->ResetArguments();
+    m_receiverChosen = true;
+    SetEntity(message);
+}
+
 CmdNewMessage::~CmdNewMessage() = default;
 
 int CmdNewMessage::Execute()
@@ -58,10 +76,13 @@ int CmdNewMessage::Execute()
     {
         auto* scenario = dynamic_cast<QLMObjectScenario*>(m_link->GetOwner());
         m_number = scenario != nullptr ? scenario->NextMessageNumber() : int(m_link->GetMessages().GetSize()) + 1;
-        message->SetReceiver(dynamic_cast<QLMObject*>(m_link->GetSource()));
+        if (!m_receiverChosen)
+            message->SetReceiver(dynamic_cast<QLMObject*>(m_link->GetSource()));
     }
     message->SetNumber(m_number);
     m_link->AddMessage(message);
+    if (QLMMethod* operation = message->GetOperation())
+        operation->AddMessage(message);
     Register(message);
     return SetExecuted();
 }
@@ -72,6 +93,8 @@ int CmdNewMessage::Unexecute()
         return 0;
     auto* message = static_cast<QLMMessage*>(GetEntity());
     DeletionSupport::TakeOut(m_link->GetMessages(), message);
+    if (QLMMethod* operation = message->GetOperation())
+        DeletionSupport::TakeOut(operation->GetMessages(), message);
     Unregister(message);
     if (m_newLink != nullptr)
         m_newLink->Unexecute();

@@ -12,11 +12,16 @@
 class QLMInstance;
 class QLMInstanceLink;
 class QLMMessage;
+class QLMMethod;
+class QLMObject;
 
 class CmdNewMessage : public CmdNew
 {
 public:
     CmdNewMessage(QLMInstance* source, QLMInstance* target);
+    // A message on the link to the receiver (one of its ends) calling the
+    // operation (or none), with one empty argument per parameter.
+    CmdNewMessage(QLMInstanceLink* link, QLMObject* receiver, QLMMethod* operation);
     ~CmdNewMessage() override;
     int Execute() override;
     int Unexecute() override;
@@ -29,4 +34,5 @@ private:
     QLMInstanceLink* m_link = nullptr;
     std::unique_ptr<CmdNewInstanceLink> m_newLink;
     int m_number = 0;
+    bool m_receiverChosen = false;
 };

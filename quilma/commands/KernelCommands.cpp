@@ -4,6 +4,9 @@
 #include "quilma/commands/CmdChgAssociation.h"
 #include "quilma/commands/CmdChgAttribute.h"
 #include "quilma/commands/CmdChgClass.h"
+#include "quilma/commands/CmdChgInstanceLink.h"
+#include "quilma/commands/CmdChgMessage.h"
+#include "quilma/commands/CmdChgObject.h"
 #include "quilma/commands/CmdChgInheritableType.h"
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgMethod.h"
@@ -13,6 +16,7 @@
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdChgRole.h"
 #include "quilma/commands/CmdNewAttribute.h"
+#include "quilma/commands/CmdNewMessage.h"
 #include "quilma/commands/CmdNewMethod.h"
 #include "quilma/commands/CmdTranslateToAssociation.h"
 #include "quilma/commands/CmdTranslateToAttribute.h"
@@ -21,6 +25,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/GarbageCollector.h"
 
 int KernelCommands::Run(CmdCommand* command)
@@ -161,6 +166,14 @@ template <class Value> CmdCommand* MakeChange(QLMProjectEntity* entity, int code
         return new CmdChgAssociation(entity, code, value);
     case 30:
         return new CmdChgModule(entity, code, value, &manager);
+    case 31:
+        return new CmdChgObject(entity, code, value);
+    case 32:
+    case 33:
+        return new CmdChgInstanceLink(entity, code, value);
+    case 34:
+    case 35:
+        return new CmdChgMessage(entity, code, value);
     default:
         break;
     }
@@ -240,4 +253,18 @@ int KernelCommands::TranslateToAttribute(QLMAssociation* association)
     if (document == nullptr)
         return 0;
     return Run(new CmdTranslateToAttribute(line, document, m_manager));
+}
+
+int KernelCommands::ChangeArgument(QLMMessage* message, int position, const CString& text)
+{
+    return message != nullptr ? RunChange(new CmdChgMessage(message, position, text)) : 0;
+}
+
+QLMMessage* KernelCommands::NewLinkMessage(QLMInstanceLink* link, QLMObject* receiver, QLMMethod* operation)
+{
+    if (link == nullptr)
+        return nullptr;
+    auto* command = new CmdNewMessage(link, receiver, operation);
+    auto* message = static_cast<QLMMessage*>(command->GetEntity());
+    return Run(command) ? message : nullptr;
 }

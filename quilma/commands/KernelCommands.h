@@ -43,6 +43,8 @@ public:
     int NewMethod(QLMClass* cls) override;
     int TranslateToAssociation(QLMAttribute* attribute) override;
     int TranslateToAttribute(QLMAssociation* association) override;
+    int ChangeArgument(QLMMessage* message, int position, const CString& text) override;
+    QLMMessage* NewLinkMessage(QLMInstanceLink* link, QLMObject* receiver, QLMMethod* operation) override;
 
 private:
     // Execute's result; a refused command is freed.

@@ -1,6 +1,7 @@
 #include "quilma/commands/ScenarioClassState.h"
 
 #include "quilma/commands/DeletionSupport.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -19,6 +20,23 @@ void ScenarioClassState::Note(QLMProject* project, QLMProjectEntity* entity)
     m_messages.clear();
     if (project == nullptr || m_class == nullptr || project->GetRootModule() == nullptr)
         return;
+    // First every caller of the class's methods, wherever it is sent: the
+    // notes below then find them without operation, and the restore, going
+    // backwards, gives them their operation last.
+    if (auto* cls = dynamic_cast<QLMClass*>(m_class))
+    {
+        std::vector<QLMMethod*> methods;
+        for (int i = 0; i < int(cls->GetMethods().GetSize()); ++i)
+            methods.push_back(cls->GetMethods()[i]);
+        for (int i = 0; i < int(cls->GetConstructors().GetSize()); ++i)
+            methods.push_back(cls->GetConstructors()[i]);
+        methods.push_back(cls->GetDestructor());
+        for (QLMMethod* method : methods)
+        {
+            if (method != nullptr)
+                DetachCallers(method);
+        }
+    }
     // The walk ForgetReferences makes too: every module's scenarios.
     std::vector<QLMModule*> pending{project->GetRootModule()};
     while (!pending.empty())
@@ -65,17 +83,38 @@ void ScenarioClassState::Note(QLMProject* project, QLMProjectEntity* entity)
                     QLMMessage* message = messages[k];
                     if (message == nullptr)
                         continue;
-                    Message noted{message, message->GetOperation(), -1, {}};
-                    if (noted.operation != nullptr)
-                        noted.operationIndex = DeletionSupport::IndexIn(noted.operation->GetMessages(), message);
-                    QLMSemanticInfoArray& arguments = message->GetArguments();
-                    for (int a = 0; a < int(arguments.GetSize()); ++a)
-                        noted.arguments.push_back(arguments[a]);
-                    arguments.RemoveAll();
-                    m_messages.push_back(std::move(noted));
+                    NoteMessage(message, -1);
                 }
             }
         }
+    }
+}
+
+void ScenarioClassState::NoteMessage(QLMMessage* message, int operationIndex)
+{
+    Message noted{message, message->GetOperation(), operationIndex, {}};
+    if (noted.operation != nullptr && operationIndex < 0)
+        noted.operationIndex = DeletionSupport::IndexIn(noted.operation->GetMessages(), message);
+    QLMSemanticInfoArray& arguments = message->GetArguments();
+    for (int a = 0; a < int(arguments.GetSize()); ++a)
+        noted.arguments.push_back(arguments[a]);
+    arguments.RemoveAll();
+    m_messages.push_back(std::move(noted));
+}
+
+void ScenarioClassState::DetachCallers(QLMMethod* method)
+{
+    // From the last, so each noted place is the one to put it back at
+    // when the restore walks the notes backwards.
+    QLMMessageArray& callers = method->GetMessages();
+    for (int i = int(callers.GetSize()) - 1; i >= 0; --i)
+    {
+        QLMMessage* message = callers[i];
+        if (message == nullptr || message->GetOperation() != method)
+            continue;
+        NoteMessage(message, i);
+        callers.RemoveAt(i);
+        message->AssignOperation(nullptr);
     }
 }
 

@@ -2,6 +2,9 @@
 // What the scenarios lose when a class leaves the model: the objects of the
 // class, and the operations and argument records of the messages sent to
 // them. Noted before the scenarios forget the class, given back on undo.
+// Messages elsewhere that call one of the class's methods (sent to objects
+// of another class) lose that operation too, here; so do the callers of a
+// single method deleted on its own.
 
 #include <vector>
 
@@ -20,11 +23,16 @@ public:
     // takes the argument records of those messages into keeping, so that
     // clearing frees none of them.
     void Note(QLMProject* project, QLMProjectEntity* entity);
+    // The messages that call the method lose it (and their arguments) now.
+    void DetachCallers(QLMMethod* method);
     // Gives the objects their class and the messages their operation (at its
     // place in the operation's list) and their arguments back.
     void Restore();
 
 private:
+    // The place in its operation's list when known, else -1.
+    void NoteMessage(QLMMessage* message, int operationIndex);
+
     struct Message
     {
         QLMMessage* message;

@@ -8,8 +8,10 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/QLMProject.h"
@@ -89,6 +91,16 @@ bool FilterEntitiesVisitor::VisitMethod(QLMMethod* method)
 bool FilterEntitiesVisitor::VisitInstance(QLMInstance* instance)
 {
     return !Hidden(kFilterInstances) && Climb(instance);
+}
+
+bool FilterEntitiesVisitor::VisitObjectScenario(QLMObjectScenario* scenario)
+{
+    return !InOpenLibrary(scenario) && !Hidden(kFilterObjectScenarios) && Climb(scenario);
+}
+
+bool FilterEntitiesVisitor::VisitInstanceLink(QLMInstanceLink* link)
+{
+    return !InOpenLibrary(link) && !Hidden(kFilterInstanceLinks) && Climb(link);
 }
 
 bool FilterEntitiesVisitor::VisitClassDiagram(QLMClassDiagram* diagram)

@@ -59,6 +59,8 @@ public:
     bool VisitAttribute(QLMAttribute* attribute) override;
     bool VisitMethod(QLMMethod* method) override;
     bool VisitInstance(QLMInstance* instance) override;
+    bool VisitObjectScenario(QLMObjectScenario* scenario) override;
+    bool VisitInstanceLink(QLMInstanceLink* link) override;
     bool VisitClassDiagram(QLMClassDiagram* diagram) override;
     bool VisitModuleDiagram(QLMModuleDiagram* diagram) override;
     bool VisitStandardType(QLMStandardType* type) override;

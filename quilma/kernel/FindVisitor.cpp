@@ -1,5 +1,8 @@
 #include "quilma/kernel/FindVisitor.h"
 
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMObjectScenario.h"
+
 #include "framework/core/Assert.h"
 
 #include "quilma/kernel/EntityPath.h"
@@ -172,10 +175,34 @@ bool FindVisitor::VisitBasicModule(QLMBasicModule* module)
     return true;
 }
 
-bool FindVisitor::VisitModule(QLMModule*)
+bool FindVisitor::VisitModule(QLMModule* module)
 {
-    // The module part lists nothing; its use-case model and object
-    // scenarios join with their classes.
+    // The module part lists nothing itself and has no descent test; its
+    // use-case model joins with its classes.
+    if (InOpenLibrary(module))
+        return true;
+    QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
+    for (int i = 0; i < int(scenarios.GetSize()); ++i)
+    {
+        if (scenarios[i] != nullptr && !InOpenLibrary(scenarios[i]))
+            scenarios[i]->Accept(this);
+    }
+    return true;
+}
+
+bool FindVisitor::VisitObjectScenario(QLMObjectScenario* scenario)
+{
+    Test(scenario, "QLMObjectScenario");
+    if (!Descend())
+        return true;
+    AcceptAll(scenario->GetInstances(), this);
+    AcceptAll(scenario->GetLinks(), this);
+    return true;
+}
+
+bool FindVisitor::VisitInstanceLink(QLMInstanceLink* link)
+{
+    Test(link, "QLMInstanceLink");
     return true;
 }
 

@@ -61,6 +61,8 @@ public:
     bool VisitAssociationClass(QLMAssociationClass* link) override;
     bool VisitRelation(QLMRelation* relation) override;
     bool VisitInstance(QLMInstance* instance) override;
+    bool VisitObjectScenario(QLMObjectScenario* scenario) override;
+    bool VisitInstanceLink(QLMInstanceLink* link) override;
     bool VisitLibraryManager(LibraryManager* manager) override;
     bool VisitLibrary(Library* library) override;
 

@@ -25,6 +25,7 @@ class QLMInstance;
 class QLMInstanceLink;
 class QLMInstantiatedClass;
 class QLMMessage;
+class QLMObject;
 class QLMObjectScenario;
 class QLMMethod;
 class QLMModule;
@@ -32,6 +33,7 @@ class QLMModuleUse;
 class QLMTemplateClass;
 class QLMTypeRelation;
 class QLMParameter;
+class QLMInheritableType;
 class QLMProjectEntity;
 class QLMSubdomainType;
 class QLMType;
@@ -373,7 +375,8 @@ public:
     // 0-2, CmdChgInheritableType 3, CmdChgClass 4, CmdChgProperty 6-10,
     // CmdChgMember 11-14, CmdChgAttribute 15-16, CmdChgMethod 17-18,
     // CmdChgParameter 19, CmdChgRole 20-27, CmdChgAssociation 28-29,
-    // CmdChgModule 30), built in its value or its text form.
+    // CmdChgModule 30, CmdChgObject 31, CmdChgInstanceLink 32-33,
+    // CmdChgMessage 34-35), built in its value or its text form.
     virtual int ChangeValue(QLMProjectEntity* /*entity*/, int /*code*/, INT_PTR /*value*/) { return 0; }
     virtual int ChangeText(QLMProjectEntity* /*entity*/, int /*code*/, const CString& /*text*/) { return 0; }
     // The error code of the last change Execute refused; 0 after one it ran.
@@ -386,6 +389,15 @@ public:
     // with the association's line and the first class diagram that shows it.
     virtual int TranslateToAssociation(QLMAttribute* /*attribute*/) { return 0; }
     virtual int TranslateToAttribute(QLMAssociation* /*association*/) { return 0; }
+    // CmdChgMessage of the argument text at a parameter's position.
+    virtual int ChangeArgument(QLMMessage* /*message*/, int /*position*/, const CString& /*text*/) { return 0; }
+    // CmdNewMessage on the link to the receiver calling the operation (or
+    // none): the new message, or null when refused.
+    virtual QLMMessage* NewLinkMessage(QLMInstanceLink* /*link*/, QLMObject* /*receiver*/,
+                                       QLMMethod* /*operation*/)
+    {
+        return nullptr;
+    }
 };
 
 // The definition sheets of enumerated and subdomain types, shown modally:
@@ -467,6 +479,15 @@ public:
     // The association's alternative path: 1 with the path code and the server
     // role's settings taken from it, else 0 with the message.
     virtual int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) = 0;
+    // A link's navigation path read from the start class: TRUE when its final
+    // type (a collection's elements) and the end class derive one from the
+    // other, else FALSE with the message.
+    virtual BOOL CheckLinkPath(QLMProjectEntity* /*link*/, QLMInheritableType* /*start*/,
+                               QLMInheritableType* /*end*/, const CString& /*text*/, CString& error)
+    {
+        error = "Path: This is not a path!\n";
+        return FALSE;
+    }
 };
 
 // The class-wizard engine (quilma/codegen): the process-wide binding of the

@@ -1,6 +1,10 @@
 #include "quilma/kernel/QLMInstanceLink.h"
 
+#include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMInheritableType.h"
+#include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
@@ -129,4 +133,40 @@ void QLMInstanceLink::Serialize(CArchive& ar)
         WriteObjectList(ar, m_messages);
     else
         ReadObjectList(ar, m_messages, RUNTIME_CLASS(QLMMessage), true, this);
+}
+
+BOOL QLMInstanceLink::IsActorEnd(QLMDiagramEntity* end)
+{
+    return end != nullptr && (end->IsA("QLMActor") || end->IsA("QLMInstantiatedActor"));
+}
+
+BOOL QLMInstanceLink::HasActorEnd()
+{
+    return IsActorEnd(GetSource()) || IsActorEnd(GetTarget());
+}
+
+QLMInheritableType* QLMInstanceLink::ClassOfEnd(QLMDiagramEntity* end)
+{
+    auto* object = dynamic_cast<QLMObject*>(end);
+    return object != nullptr ? object->GetClass() : nullptr;
+}
+
+BOOL QLMInstanceLink::AnalysePath(const CString& text, CString& error, BOOL towardsTarget)
+{
+    if (text.IsEmpty())
+        return TRUE;
+    QLMInheritableType* start = ClassOfEnd(towardsTarget ? GetSource() : GetTarget());
+    QLMInheritableType* end = ClassOfEnd(towardsTarget ? GetTarget() : GetSource());
+    // Neither class may be made up: the analysis needs both.
+    ASSERT(start != nullptr);
+    ASSERT(end != nullptr);
+    if (start == nullptr || end == nullptr)
+        return FALSE;
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr)
+    {
+        error = "Path: This is not a path!\n";
+        return FALSE;
+    }
+    return analysis->CheckLinkPath(this, start, end, text, error);
 }

@@ -41,6 +41,22 @@ public:
     // Appends the identifiers of the messages; answers their count.
     virtual int CollectMessageIds(QLMIdArray& ids);
 
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
+
+    // Validates a navigation path (nothing is stored): by default the path
+    // towards the source, read from the target's class, must end at the
+    // source's class or a class related to it by inheritance (a collection
+    // ends at its elements); towardsTarget checks the other direction. An
+    // empty text is accepted. An end without class is reported as an
+    // internal error and refused.
+    BOOL AnalysePath(const CString& text, CString& error, BOOL towardsTarget = FALSE);
+    // An actor or an instantiated actor at either end.
+    BOOL HasActorEnd();
+    static BOOL IsActorEnd(QLMDiagramEntity* end);
+    BOOL IsSelfLink() { return GetSource() == GetTarget(); }
+    // The class of an end object, or null.
+    static QLMInheritableType* ClassOfEnd(QLMDiagramEntity* end);
+
     // A path that names the entity becomes "Undefined".
     void ResetPathsNamed(QLMProjectEntity* entity);
 

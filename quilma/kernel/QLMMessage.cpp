@@ -3,6 +3,8 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -55,12 +57,62 @@ void QLMMessage::SetOperation(QLMMethod* operation)
     m_operation = operation;
     if (operation != nullptr)
         operation->AddMessage(this);
+    ResetArguments();
+}
+
+void QLMMessage::ResetArguments()
+{
     FreeArguments();
-    if (operation == nullptr)
+    if (m_operation == nullptr)
         return;
-    QLMParameterArray& parameters = operation->GetParameters();
+    QLMParameterArray& parameters = m_operation->GetParameters();
     for (int i = 0; i < int(parameters.GetSize()); ++i)
         m_arguments.Add(new QLMSemanticInfo);
+}
+
+QLMSemanticInfo* QLMMessage::ProvideArgument(int index)
+{
+    if (m_operation == nullptr || index < 0 || index >= int(m_operation->GetParameters().GetSize()))
+        return nullptr;
+    while (int(m_arguments.GetSize()) <= index)
+        m_arguments.Add(new QLMSemanticInfo);
+    if (m_arguments[index] == nullptr)
+        m_arguments[index] = new QLMSemanticInfo;
+    return m_arguments[index];
+}
+
+QLMObject* QLMMessage::GetSender()
+{
+    auto* link = dynamic_cast<QLMInstanceLink*>(GetOwner());
+    if (link == nullptr)
+        return nullptr;
+    QLMDiagramEntity* source = link->GetSource();
+    QLMDiagramEntity* target = link->GetTarget();
+    QLMDiagramEntity* sender = m_receiver == source ? target : source;
+    return dynamic_cast<QLMObject*>(sender);
+}
+
+BOOL QLMMessage::CheckArgument(int index, const CString& text, CString& error)
+{
+    if (m_operation == nullptr || index < 0 || index >= int(m_operation->GetParameters().GetSize()))
+    {
+        error = "Undefined";
+        return FALSE;
+    }
+    QLMParameter* parameter = m_operation->GetParameters()[index];
+    // The argument is written where the call is made: the sender's class,
+    // else the receiver's.
+    QLMObject* sender = GetSender();
+    auto* cls = dynamic_cast<QLMClass*>(sender != nullptr ? sender->GetClass() : nullptr);
+    if (cls == nullptr)
+        cls = dynamic_cast<QLMClass*>(GetReceiverClass());
+    IConstraintAnalysis* analysis = GetConstraintAnalysis();
+    if (analysis == nullptr || cls == nullptr || parameter == nullptr)
+    {
+        error = "Parameter Mesage: not a compatible type";
+        return FALSE;
+    }
+    return analysis->CheckValue(text, parameter->GetType(), cls, this, error);
 }
 
 void QLMMessage::Detach()

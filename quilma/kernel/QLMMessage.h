@@ -55,6 +55,21 @@ public:
     QLMSemanticInfoArray& GetArguments() { return m_arguments; }
     // The argument text at the position, empty where a file gave fewer records.
     CString GetArgumentText(int index);
+    // All argument records freed; one empty record per parameter of the
+    // operation (none without one).
+    void ResetArguments();
+    // The record at the position, appending empty ones where a file gave
+    // fewer; null for a position outside the operation's parameters.
+    QLMSemanticInfo* ProvideArgument(int index);
+    // Checks the text as the argument of the operation's parameter at the
+    // position (its type, in the sending object's class): TRUE, or FALSE
+    // with the error.
+    BOOL CheckArgument(int index, const CString& text, CString& error);
+    // The end of the message's link that sends it (the receiver's other end;
+    // a self link's only end), or null.
+    QLMObject* GetSender();
+
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
 
 private:
     void FreeArguments();

@@ -24,6 +24,7 @@ public:
     int Check(SCheckResultArray& results) override;
     void Serialize(CArchive& ar) override;
     QLMInheritableType* GetInstanceClass() override { return m_class; }
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
 
     virtual void SetClass(QLMInheritableType* cls) { m_class = cls; }
     virtual QLMInheritableType* GetClass() { return m_class; }

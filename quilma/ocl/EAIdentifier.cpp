@@ -10,6 +10,9 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/ocl/EAExpressionList.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -24,6 +27,7 @@
 #include "quilma/ocl/TranslationContext.h"
 
 #include <memory>
+#include <vector>
 
 BOOL EAIdentifier::FindParameter(TranslationContext& context)
 {
@@ -353,6 +357,9 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
         return TRUE;
     if (m_nLiteralMarker == 1)
         return FindEnumerationLiteral(pType, context);
+    // An object wins over a member of its name unless the scenario flag is set.
+    if (t.GetScenarioFlag() == 0 && FindScenarioObject(pType, context))
+        return TRUE;
     auto& names = t.GetNames();
     auto let = names.find(GetText());
     if (let != names.end())
@@ -378,7 +385,59 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     }
     if (FindAssociationClassEnd(pType, context))
         return TRUE;
-    return FindMember(pType, pExpected, context);
+    const std::size_t marks = t.GetMarks() != nullptr ? t.GetMarks()->size() : 0;
+    if (FindMember(pType, pExpected, context))
+        return TRUE;
+    // With the flag set an object comes last; the member search's marks go,
+    // its texts in the messages stay.
+    if (t.GetScenarioFlag() == 0 || !FindScenarioObject(pType, context))
+        return FALSE;
+    if (OclMarkList* list = t.GetMarks(); list != nullptr && list->size() > marks)
+        list->resize(marks);
+    return TRUE;
+}
+
+BOOL EAIdentifier::FindScenarioObject(QLMType* pType, TranslationContext& context)
+{
+    QLMType* contextClass = context.GetContextClass();
+    QLMProject* project = OclTypes::ProjectOf(contextClass != nullptr ? contextClass : pType);
+    QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+    if (root == nullptr)
+        return FALSE;
+    // The first in identifier order: each scenario offers its own first one.
+    QLMObject* found = nullptr;
+    std::vector<QLMModule*> modules{root};
+    for (std::size_t m = 0; m < modules.size(); ++m)
+    {
+        QLMModule* module = modules[m];
+        if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
+        {
+            QLMModuleArray& subModules = composed->GetSubModules();
+            for (int i = 0; i < int(subModules.GetSize()); ++i)
+                if (subModules[i] != nullptr)
+                    modules.push_back(subModules[i]);
+        }
+        QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
+        for (int i = 0; i < int(scenarios.GetSize()); ++i)
+        {
+            QLMInstanceArray& instances = scenarios[i]->GetInstances();
+            for (int k = 0; k < int(instances.GetSize()); ++k)
+            {
+                auto* object = dynamic_cast<QLMObject*>(instances[k]);
+                if (object == nullptr || object->GetName() != GetText())
+                    continue;
+                if (found == nullptr || object->GetId() < found->GetId())
+                    found = object;
+                break;
+            }
+        }
+    }
+    // An object without class gives the node no type: it does not resolve.
+    if (found == nullptr || found->GetClass() == nullptr)
+        return FALSE;
+    AppendCode(GetText());
+    SetType(found->GetClass());
+    return TRUE;
 }
 
 void EAIdentifier::ReportPathRole(TranslationContext& context)

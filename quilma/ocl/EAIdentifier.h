@@ -25,6 +25,9 @@ private:
     BOOL FindDeclaredName(TranslationContext& context);
     BOOL FindEnumerationLiteral(QLMType* pType, TranslationContext& context);
     BOOL FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context);
+    // An object of the project's scenarios named as the node, of a class:
+    // its text and type are the node's.
+    BOOL FindScenarioObject(QLMType* pType, TranslationContext& context);
     BOOL TranslateAttribute(QLMAttribute* pAttribute, QLMType* pType, int& nInherited, TranslationContext& context);
     BOOL TranslateRole(QLMRole* pRole, QLMType* pType, TranslationContext& context);
     // From an association class: an end of its association by role name, or

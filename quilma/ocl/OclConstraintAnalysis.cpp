@@ -4,6 +4,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMRole.h"
@@ -227,4 +228,36 @@ int OclConstraintAnalysis::CheckAlternativePath(QLMAssociation* association, con
     if (auto* cls = dynamic_cast<QLMInheritableType*>(end))
         association->GetClientRole()->SetRoleClass(cls);
     return 1;
+}
+
+BOOL OclConstraintAnalysis::CheckLinkPath(QLMProjectEntity* link, QLMInheritableType* start,
+                                          QLMInheritableType* end, const CString& text, CString& error)
+{
+    if (start == nullptr || end == nullptr)
+    {
+        error = "Path: This is not a path!\n";
+        return FALSE;
+    }
+    CppAlternativePath translation;
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, TranslationContext::AlternativePath, start, link, nullptr,
+                     "//Alternative Path analysis results\r\n", nullptr, result, &translation);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        error = "Alternative Path: " + result.strParseError;
+        return FALSE;
+    }
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        error = result.strMessages + "This is not a path!";
+        return FALSE;
+    }
+    // A collection ends at its elements.
+    QLMType* reached = result.pType;
+    if (reached != nullptr && reached->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass)))
+        reached = OclCollections::ElementType(reached);
+    if (reached != nullptr && (reached->ConformsTo(end) || end->ConformsTo(reached)))
+        return TRUE;
+    error = "Path: This is not a path!\nThe final type has to be :" + end->GetName();
+    return FALSE;
 }

@@ -17,6 +17,8 @@ public:
     BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
                     CString& error) override;
     int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) override;
+    BOOL CheckLinkPath(QLMProjectEntity* link, QLMInheritableType* start, QLMInheritableType* end,
+                       const CString& text, CString& error) override;
 
     // The check of the constraint editor, by constraint kind (0 class
     // invariant, 1 method precondition, 2 postcondition): an empty result

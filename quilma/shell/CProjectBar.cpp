@@ -11,6 +11,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -130,8 +131,13 @@ BOOL CProjectBar::DeleteSelectedElement()
         DeleteDiagram(entity);
         return TRUE;
     }
-    // States, object scenarios and use-case modules take their own steps
-    // here once the model has them (their diagrams close with them).
+    if (auto* scenario = dynamic_cast<QLMObjectScenario*>(entity))
+    {
+        DeleteScenario(scenario);
+        return TRUE;
+    }
+    // States and use-case modules take their own steps here once the model
+    // has them (their diagrams close with them).
 
     // The diagram's own Delete on the symbol that shows the entity, as the
     // mouse would select it; an entity no open diagram shows stays.
@@ -209,4 +215,22 @@ void CProjectBar::DeleteDiagram(QLMProjectEntity* diagram)
     else if (auto* moduleDiagram = dynamic_cast<QLMModuleDiagram*>(diagram))
         moduleDiagram->UnregisterDiagramEntity();
     m_modelTree.GetAdapter().Delete(id);
+}
+
+void CProjectBar::DeleteScenario(QLMObjectScenario* scenario)
+{
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    if (app == nullptr)
+        return;
+    auto* view = dynamic_cast<CGraficView*>(app->FindDiagramView(scenario->GetId()));
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    // The steps made in the diagram name the document about to close: the
+    // history goes first, so no undo reaches a closed diagram.
+    if (document != nullptr)
+        app->GetCommandManager().Clear();
+    // The scenario leaves its module through an undoable deletion.
+    scenario->Delete();
+    if (document != nullptr)
+        document->OnCloseDocument();
+    app->GetPropertiesObject().Refresh(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/properties/ui/QLMPropertySheet.h"
 
+class QLMObjectScenario;
 class QLMProjectEntity;
 
 class CProjectBar : public CControlBar
@@ -60,6 +61,9 @@ private:
     // Empties the open diagram and the open diagrams below it, closes them
     // and lets the diagram entity go; nothing when its diagram is not open.
     void DeleteDiagram(QLMProjectEntity* diagram);
+    // Delete on a scenario's item: the scenario leaves the model (one undo
+    // step) and its open diagram closes.
+    void DeleteScenario(QLMObjectScenario* scenario);
 
     CProjectFiles m_files;
     CProjectList m_modelTree;

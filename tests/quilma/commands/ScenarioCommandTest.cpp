@@ -8,6 +8,7 @@
 #include "quilma/commands/CmdDelInstance.h"
 #include "quilma/commands/CmdDelInstanceLink.h"
 #include "quilma/commands/CmdDelMessage.h"
+#include "quilma/commands/CmdDelModule.h"
 #include "quilma/commands/CmdDelObjectScenario.h"
 #include "quilma/commands/CmdNewInstanceLink.h"
 #include "quilma/commands/CmdNewMessage.h"
@@ -197,6 +198,61 @@ TEST_F(ScenarioCommandTest, DeletingAParameterTakesItsArgumentFromEveryMessage)
     ASSERT_TRUE(manager->Undo());
     EXPECT_EQ(paying[0]->GetArgumentsText(), CString("(10,1)"));
     EXPECT_EQ(paying[1]->GetArgumentsText(), CString("()"));
+}
+
+TEST_F(ScenarioCommandTest, AMethodLeavingTheModelIsNamedByNoMessageUntilUndone)
+{
+    // A third caller of pay, sent along the link to Object3 (no Order there).
+    QLMMethod* pay = Pay();
+    QLMMessage* third = Scenario()->GetLinks()[1]->GetMessages()[0];
+    third->SetOperation(pay);
+    third->GetArguments()[0]->SetExpression("30");
+    struct Row
+    {
+        const char* what;
+        std::function<int()> remove;
+    };
+    const std::vector<Row> rows = {
+        {"the method alone", [&] { return pay->Delete(); }},
+        {"its class", [&] { return Get<QLMSimpleClass>(orderId)->Delete(); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ExpectUndoRedoBytes([&] { EXPECT_TRUE(row.remove()); }, row.what);
+        // Redone: no message names the method, none keeps its arguments.
+        for (QLMMessage* message : {paying[0], paying[1], third})
+        {
+            EXPECT_EQ(message->GetOperation(), nullptr);
+            EXPECT_EQ(message->GetArguments().GetSize(), 0);
+        }
+        EXPECT_EQ(third->GetLabel(), CString("3. Object1: Undefined()"));
+        EXPECT_EQ(pay->GetMessages().GetSize(), 0);
+        ASSERT_TRUE(manager->Undo());
+        ASSERT_EQ(pay->GetMessages().GetSize(), 3);
+        EXPECT_EQ(pay->GetMessages()[0], paying[0]);
+        EXPECT_EQ(pay->GetMessages()[1], paying[1]);
+        EXPECT_EQ(pay->GetMessages()[2], third);
+        EXPECT_EQ(third->GetLabel(), CString("3. Object1: pay(30,)"));
+        EXPECT_EQ(paying[1]->GetLabel(), CString("2. Object2: pay(20,1)"));
+    }
+}
+
+TEST_F(ScenarioCommandTest, AModuleLeavingTheModelTakesItsScenariosOutOfTheRegistry)
+{
+    std::vector<QLMKERNELID> inside = {scenarioId, toFirst->GetId(), toThird->GetId(), paying[0]->GetId()};
+    for (QLMObject* object : objects)
+        inside.push_back(object->GetId());
+    ExpectUndoRedoBytes([&] { ASSERT_TRUE(Run(new CmdDelModule(Shop()))); }, "module");
+    for (QLMKERNELID id : inside)
+        EXPECT_FALSE(IsRegistered(id)) << id;
+    EXPECT_EQ(Pay()->GetMessages().GetSize(), 0);
+    ASSERT_TRUE(manager->Undo());
+    for (QLMKERNELID id : inside)
+        EXPECT_TRUE(IsRegistered(id)) << id;
+    ASSERT_EQ(Shop()->GetObjectScenarios().GetSize(), 1);
+    EXPECT_EQ(Shop()->GetObjectScenarios()[0], Scenario());
+    EXPECT_EQ(Pay()->GetMessages().GetSize(), 2);
 }
 
 } // namespace

@@ -248,6 +248,55 @@ TEST_F(FindTest, FilterHidesKindsAndEverythingBelowThem)
     }
 }
 
+TEST_F(FindTest, ScenariosTheirInstancesAndLinksAreFoundAndFiltered)
+{
+    const QLMKERNELID scenario = kernel->AddObjectScenario(shopId);
+    const QLMKERNELID object = kernel->AddObject(scenario);
+    const QLMKERNELID other = kernel->AddObject(scenario);
+    const QLMKERNELID link = kernel->AddInstanceLink(object, other);
+    Get<QLMProjectEntity>(link)->Rename("Link1");
+    struct FindRow
+    {
+        const char* pattern;
+        const char* kind;
+        std::vector<std::string> rows;
+    };
+    const std::vector<FindRow> found = {
+        {"ObjectScenario*", "", {"P/MainModule/Shop/ObjectScenario1 [ObjectScenario]"}},
+        {"Object1", "QLMInstance", {"P/MainModule/Shop/ObjectScenario1/Object1 [Object]"}},
+        {"Link1", "QLMInstanceLink", {"P/MainModule/Shop/ObjectScenario1/Link1 [InstanceLink]"}},
+        {"Link1", "QLMInstance", {}},
+    };
+    for (const FindRow& row : found)
+        EXPECT_EQ(Find(Project(), row.pattern, row.kind, true), row.rows) << row.pattern << " " << row.kind;
+
+    struct FilterRow
+    {
+        int flag; // -1: none set
+        QLMKERNELID id;
+        bool shown;
+    };
+    const FilterRow filtered[] = {
+        {-1, scenario, true},
+        {-1, link, true},
+        {kFilterObjectScenarios, scenario, false},
+        {kFilterObjectScenarios, object, false},
+        {kFilterObjectScenarios, link, false},
+        {kFilterInstanceLinks, link, false},
+        {kFilterInstanceLinks, object, true},
+        {kFilterInstances, object, false},
+        {kFilterModules, link, false},
+    };
+    for (const FilterRow& row : filtered)
+    {
+        BrowserFilterFlags flags;
+        if (row.flag >= 0)
+            flags.hidden[row.flag] = TRUE;
+        FilterEntitiesVisitor filter(&flags);
+        EXPECT_EQ(filter.Passes(kernel->GetEntity(row.id)), row.shown) << row.flag << " " << row.id;
+    }
+}
+
 TEST_F(LibraryTest, LibraryPathsDropTheRootModuleAndTheLibrariesAreSearchedInOrder)
 {
     WriteLibrary(Path("Lib.prj"), "Lib", {"Point", "Line"});

@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMTypeRelation.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace DeletionSupport;
 
@@ -36,6 +37,24 @@ bool IsOwnSymbol(CObiectGrafic* object)
         return box->IsOwn();
     return true;
 }
+
+// A set of objects as a sorted vector: built in one sort, no node per object.
+class SortedObjects
+{
+public:
+    explicit SortedObjects(const std::vector<CObiectGrafic*>& objects)
+        : m_objects(objects.begin(), objects.end())
+    {
+        std::sort(m_objects.begin(), m_objects.end(), std::less<>());
+    }
+    bool Holds(const CObiectGrafic* object) const
+    {
+        return std::binary_search(m_objects.begin(), m_objects.end(), object, std::less<>());
+    }
+
+private:
+    std::vector<const CObiectGrafic*> m_objects;
+};
 
 bool Contains(const std::unordered_set<const void*>& set, const void* element)
 {
@@ -73,7 +92,10 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
     // The list goes; the objects keep their selected state.
     document->SetSelection({});
     std::unordered_set<const void*> deleted;
-    for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
+    // Newest first: the model's lists list entities in the order they were
+    // made, so each deletion takes its entity from the end of its lists, and
+    // undo puts each back at the end.
+    for (std::size_t i = m_savedObjects.size(); i-- > 0;)
     {
         if (!m_marks[i])
             continue;
@@ -155,19 +177,19 @@ int CmdDelGraficDoc::Execute()
 {
     if (HasFailed())
         return 0;
+    const ListEdits edits;
     BeginWaitCursor();
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(FALSE);
     m_removed.clear();
-    const std::vector<CObiectGrafic*>& objects = m_document->GetObjectArray();
-    const std::unordered_set<const void*> present(objects.begin(), objects.end());
+    const SortedObjects present(m_document->GetObjectArray());
     for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
     {
-        if (!m_marks[i] || present.count(m_savedObjects[i]) == 0)
-            continue;
-        m_removed.push_back(m_savedObjects[i]);
-        m_document->RemoveObject(m_savedObjects[i]);
+        if (m_marks[i] && present.Holds(m_savedObjects[i]))
+            m_removed.push_back(m_savedObjects[i]);
     }
+    // One pass over the document for the whole step.
+    m_document->RemoveObjects(m_removed);
     if (!m_usesCounted)
     {
         // Each relation that goes gives back the use its client's module
@@ -209,6 +231,7 @@ int CmdDelGraficDoc::Unexecute()
 {
     if (HasFailed())
         return 0;
+    const ListEdits edits;
     m_removed.clear();
     if (m_macro != nullptr)
         m_macro->Unexecute();
@@ -220,14 +243,14 @@ int CmdDelGraficDoc::Unexecute()
     m_document->SetSelection({});
     // The drawing order of the construction; objects added since stay, on top.
     std::vector<CObiectGrafic*> order = m_savedObjects;
+    const SortedObjects saved(m_savedObjects);
     for (CObiectGrafic* object : m_document->GetObjectArray())
     {
-        if (std::find(order.begin(), order.end(), object) == order.end())
+        if (!saved.Holds(object))
             order.push_back(object);
     }
     const std::vector<CObiectGrafic*> present = m_document->GetObjectArray();
-    for (CObiectGrafic* object : present)
-        m_document->RemoveObject(object);
+    m_document->RemoveObjects(present);
     for (std::size_t i = 0; i < order.size(); ++i)
         m_document->InsertObjectAt(order[i], int(i));
     for (CObiectGrafic* object : m_document->GetObjectArray())

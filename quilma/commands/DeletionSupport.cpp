@@ -12,6 +12,62 @@
 namespace DeletionSupport
 {
 
+namespace
+{
+// Lists shorter than this are walked: a file would cost more than it saves.
+constexpr std::size_t kFiledListSize = 64;
+int g_listEditDepth = 0;
+std::unordered_map<const void*, ListFile>& ListFiles()
+{
+    static std::unordered_map<const void*, ListFile> files;
+    return files;
+}
+} // namespace
+
+ListEdits::ListEdits()
+{
+    ++g_listEditDepth;
+}
+
+ListEdits::~ListEdits()
+{
+    if (--g_listEditDepth == 0)
+        ListFiles().clear();
+}
+
+void ListFile::Filed(const void* element, int step)
+{
+    auto found = counts.find(element);
+    if (found == counts.end())
+    {
+        if (step > 0)
+            counts.emplace(element, step);
+        return;
+    }
+    found->second += step;
+    if (found->second <= 0)
+        counts.erase(found);
+}
+
+ListFile* FileOf(const void* list, std::size_t size, const void* data, bool make)
+{
+    if (g_listEditDepth == 0 || size < kFiledListSize)
+        return nullptr;
+    std::unordered_map<const void*, ListFile>& files = ListFiles();
+    auto found = files.find(list);
+    if (found == files.end() && !make)
+        return nullptr;
+    ListFile& file = found != files.end() ? found->second : files[list];
+    if (file.filled && (file.size != size || file.data != data))
+    {
+        file.counts.clear();
+        file.filled = false;
+    }
+    file.size = size;
+    file.data = data;
+    return &file;
+}
+
 SavedUseCounts SaveUseCounts(QLMProjectEntity* user)
 {
     SavedUseCounts saved;

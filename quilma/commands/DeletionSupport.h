@@ -11,6 +11,8 @@
 #include "quilma/commands/ModuleUseState.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <cstddef>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,59 @@ class QLMProjectEntity;
 namespace DeletionSupport
 {
 
+// While a ListEdits lives, TakeOut and PutBack ask a file of a long list's
+// elements whether and how often the list holds the element instead of
+// walking it: the undo of a deletion step puts back thousands of elements,
+// each absent, and an element listed once may be searched from both ends.
+// The file is made at the list's first question and kept by them; a
+// list whose size or storage is not the filed one (another edit) is filed
+// afresh. Only lists that outlive the scope may be asked (the file is
+// keyed by the list's address). Scopes nest.
+class ListEdits
+{
+public:
+    ListEdits();
+    ~ListEdits();
+    ListEdits(const ListEdits&) = delete;
+    ListEdits& operator=(const ListEdits&) = delete;
+};
+
+// A list's elements and how often each is listed, for the open ListEdits.
+struct ListFile
+{
+    std::size_t size = 0;
+    const void* data = nullptr;
+    bool filled = false;
+    std::unordered_map<const void*, int> counts;
+    void Filed(const void* element, int step);
+};
+// The list's file while a ListEdits is open and the list is long enough to
+// be worth one; null otherwise (walk the list), and null for a list not
+// filed yet unless make. Unfilled when new or stale.
+ListFile* FileOf(const void* list, std::size_t size, const void* data, bool make);
+
+template <class T> ListFile* FiledList(CArray<T*, T*>& list, bool make)
+{
+    ListFile* file = FileOf(&list, std::size_t(list.GetSize()), list.GetData(), make);
+    if (file != nullptr && !file->filled)
+    {
+        for (int i = 0; i < int(list.GetSize()); ++i)
+            ++file->counts[list[i]];
+        file->filled = true;
+    }
+    return file;
+}
+
+// After an edit of the list by TakeOut or PutBack: the file follows it.
+template <class T> void Refile(CArray<T*, T*>& list, ListFile* file, const void* element, int step)
+{
+    if (file == nullptr)
+        return;
+    file->Filed(element, step);
+    file->size = std::size_t(list.GetSize());
+    file->data = list.GetData();
+}
+
 // The index of the element in the list, or -1.
 template <class T, class U> int IndexIn(CArray<T*, T*>& list, U* element)
 {
@@ -34,12 +89,34 @@ template <class T, class U> int IndexIn(CArray<T*, T*>& list, U* element)
     return -1;
 }
 
+// The index of an element the list holds once: walked in from both ends
+// (a step that takes the newest elements first finds each at the back).
+template <class T, class U> int IndexOfSingle(CArray<T*, T*>& list, U* element)
+{
+    for (int front = 0, back = int(list.GetSize()) - 1; front <= back; ++front, --back)
+    {
+        if (list[back] == element)
+            return back;
+        if (list[front] == element)
+            return front;
+    }
+    return -1;
+}
+
 // Takes the element out of the list and answers where it was (-1: absent).
 template <class T, class U> int TakeOut(CArray<T*, T*>& list, U* element)
 {
-    const int index = IndexIn(list, element);
+    ListFile* file = FiledList(list, true);
+    int index = -1;
+    if (file == nullptr)
+        index = IndexIn(list, element);
+    else if (auto filed = file->counts.find(static_cast<const T*>(element)); filed != file->counts.end())
+        index = filed->second == 1 ? IndexOfSingle(list, element) : IndexIn(list, element);
     if (index >= 0)
+    {
         list.RemoveAt(index);
+        Refile(list, file, static_cast<const T*>(element), -1);
+    }
     return index;
 }
 
@@ -47,12 +124,15 @@ template <class T, class U> int TakeOut(CArray<T*, T*>& list, U* element)
 // list changed meanwhile) or -1 appends it. Nothing when it is listed.
 template <class T, class U> void PutBack(CArray<T*, T*>& list, int index, U* element)
 {
-    if (IndexIn(list, element) >= 0)
+    ListFile* file = FiledList(list, true);
+    const T* wanted = element;
+    if (file != nullptr ? file->counts.count(wanted) != 0 : IndexIn(list, element) >= 0)
         return;
     if (index < 0 || index > int(list.GetSize()))
         list.Add(element);
     else
         list.InsertAt(index, element);
+    Refile(list, file, wanted, 1);
 }
 
 // The use counts of the modules above an entity (the modules its type

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CGraficDoc, CDocument)
 
@@ -245,6 +246,42 @@ void CGraficDoc::RemoveObject(CObiectGrafic* object)
     }
     if (m_activeEditor == object)
         m_activeEditor = nullptr;
+}
+
+void CGraficDoc::RemoveObjects(const std::vector<CObiectGrafic*>& objects)
+{
+    if (objects.empty())
+        return;
+    // A sorted copy answers membership without a node per object.
+    std::vector<const CObiectGrafic*> going(objects.begin(), objects.end());
+    std::sort(going.begin(), going.end(), std::less<>());
+    auto goes = [&going](const CObiectGrafic* object)
+    { return std::binary_search(going.begin(), going.end(), object, std::less<>()); };
+    std::vector<const CObiectGrafic*> deselected;
+    const auto kept = std::remove_if(m_objects.begin(), m_objects.end(),
+                                     [&](CObiectGrafic* object)
+                                     {
+                                         if (!goes(object))
+                                             return false;
+                                         if (object->IsSelected())
+                                         {
+                                             object->Deselect();
+                                             deselected.push_back(object);
+                                         }
+                                         if (m_activeEditor == object)
+                                             m_activeEditor = nullptr;
+                                         return true;
+                                     });
+    if (kept == m_objects.end())
+        return;
+    ForgetSymbolIndex();
+    m_objects.erase(kept, m_objects.end());
+    if (deselected.empty())
+        return;
+    std::sort(deselected.begin(), deselected.end(), std::less<>());
+    auto wasSelected = [&deselected](const CObiectGrafic* object)
+    { return std::binary_search(deselected.begin(), deselected.end(), object, std::less<>()); };
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(), wasSelected), m_selection.end());
 }
 
 void CGraficDoc::FreeLine(CRelatieGrafica* line)

@@ -69,6 +69,9 @@ public:
     virtual void AddObjectsInRows(const std::vector<CObiectGrafic*>& symbols);
     void InsertObjectAt(CObiectGrafic* object, int index) override;
     void RemoveObject(CObiectGrafic* object) override;
+    // One pass over the drawing order and one over the selection, however
+    // many objects go.
+    void RemoveObjects(const std::vector<CObiectGrafic*>& objects) override;
     // Takes a line out of the diagram with its label, detached from its ends,
     // and frees them.
     void FreeLine(CRelatieGrafica* line);

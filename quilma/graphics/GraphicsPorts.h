@@ -142,6 +142,13 @@ public:
         return -1;
     }
     virtual void RemoveObject(CObiectGrafic* object) { (void)object; }
+    // Removes every listed object the document holds at once (the others
+    // keep their order), as RemoveObject does one.
+    virtual void RemoveObjects(const std::vector<CObiectGrafic*>& objects)
+    {
+        for (CObiectGrafic* object : objects)
+            RemoveObject(object);
+    }
     virtual void InsertObjectAt(CObiectGrafic* object, int index)
     {
         (void)object;

@@ -1,5 +1,6 @@
 #include "quilma/kernel/ModuleTypeIndex.h"
 
+#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -176,6 +177,7 @@ void ModuleTypeIndex::Clear()
     for (auto& names : m_byName)
         names.clear();
     m_numbers.clear();
+    LowestFreeNumbers::Forget(this);
     m_built = false;
     m_irregular = false;
 }
@@ -282,7 +284,10 @@ void ModuleTypeIndex::CountNumber(const std::string& name, int step)
         return;
     std::unordered_map<int, int>& numbers = m_numbers[prefix];
     if ((numbers[number] += step) <= 0)
+    {
         numbers.erase(number);
+        LowestFreeNumbers::Freed(this, prefix, number);
+    }
     if (numbers.empty())
         m_numbers.erase(prefix);
 }

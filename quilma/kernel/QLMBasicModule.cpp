@@ -6,6 +6,7 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
@@ -413,7 +414,11 @@ CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
     std::vector<QLMBasicModule*> modules;
     QLMProject* project = entity->GetProject();
     CollectBasicModules(project != nullptr ? project->GetRootModule() : nullptr, modules);
+    // The answer is free in every module, so at least each module's lowest
+    // free number: the walk starts at the highest of those.
     int number = 1;
+    for (QLMBasicModule* module : modules)
+        number = std::max(number, LowestFreeNumbers::Find(module->GetTypeIndex(), prefix));
     while (std::any_of(modules.begin(), modules.end(), [&](QLMBasicModule* module)
                        { return module->GetTypeIndex().UsesNumber(prefix, number); }))
         ++number;

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 
 #include "quilma/kernel/DefaultNames.h"
+#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/ModuleTypeIndex.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -105,6 +106,9 @@ protected:
                 CString expected = used.Next();
                 EXPECT_EQ(CString(prefix) + std::to_string(number).c_str(), expected)
                     << step << ": module " << module->GetName().GetString();
+                // The kept lowest number follows every change too.
+                EXPECT_EQ(LowestFreeNumbers::Find(module->GetTypeIndex(), prefix), number)
+                    << step << ": module " << module->GetName().GetString() << " " << prefix;
             }
         }
         auto* own = dynamic_cast<QLMBasicModule*>(client->GetOwner());
@@ -235,6 +239,8 @@ TEST_F(TypeIndexTest, DefaultTypeNamesTakeTheLowestNumberNoModuleUses)
     const QLMKERNELID b = kernel->AddTopModule(0);
     QLMClass* first = Class(a, "Type1");
     QLMClass* third = Class(b, "Type3");
+    std::vector<QLMKERNELID> made;
+    QLMKERNELID second = 0;
     struct Row
     {
         const char* what;
@@ -244,7 +250,7 @@ TEST_F(TypeIndexTest, DefaultTypeNamesTakeTheLowestNumberNoModuleUses)
     };
     const Row rows[] = {
         {"Type1 in one module, Type3 in another", [] {}, "Type2", "EType1"},
-        {"Type2 made", [&] { kernel->AddClass(b, 0, ""); }, "Type4", "EType1"},
+        {"Type2 made", [&] { second = kernel->AddClass(b, 0, ""); }, "Type4", "EType1"},
         {"Type1 renamed away", [&] { first->SetName("Item"); }, "Type1", "EType1"},
         {"names that carry no number", [&]
          {
@@ -260,6 +266,16 @@ TEST_F(TypeIndexTest, DefaultTypeNamesTakeTheLowestNumberNoModuleUses)
         {"Type3 removed", [&] { Module(b)->RemoveClass(third); }, "Type1", "EType3"},
         {"Item renamed back to Type1", [&] { first->SetName("Type1"); }, "Type3", "EType3"},
         {"a dummy type named Type3", [&] { Module(b)->CreateDummyType("Type3"); }, "Type4", "EType3"},
+        {"three made one by one", [&]
+         {
+             for (int i = 0; i < 3; ++i)
+                 made.push_back(kernel->AddClass(a, 0, ""));
+         },
+         "Type7", "EType3"},
+        {"Type5 removed", [&] { Module(a)->RemoveClass(Get<QLMClass>(made[1])); }, "Type5", "EType3"},
+        {"Type5 made again", [&] { kernel->AddClass(a, 0, ""); }, "Type7", "EType3"},
+        {"Type2 renamed away in the other module", [&] { Get<QLMClass>(second)->SetName("Other"); }, "Type2",
+         "EType3"},
     };
     for (const Row& row : rows)
     {

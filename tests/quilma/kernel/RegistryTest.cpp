@@ -170,6 +170,60 @@ TEST_F(RegistryTest, UnregisterRemovesEveryTraceAndTheBrowserItem)
               (std::vector<std::string>{"Delete " + std::to_string(idA), "Delete " + std::to_string(idH)}));
 }
 
+TEST_F(RegistryTest, TheListKeepsRegistrationOrderThroughManyUnregistrations)
+{
+    // Each row: steps on entities 0..7 ('+' registers, '-' unregisters),
+    // the list read after the steps marked '|'. The list must be the plain
+    // one: registration order, a registered-again identifier at the end.
+    const char* rows[] = {
+        "+0 +1 +2 +3 +4 +5 +6 +7 | -3 -4 -5 | +4 | -0 -7 | +7 +3 | -4 -3 +3 +4 |",
+        "+0 +1 +2 +3 -1 -2 +2 +1 -2 +2 | -0 -1 -2 -3 |",
+        "+7 +6 +5 +4 +3 +2 +1 +0 -7 -5 -3 -1 +1 +3 +5 +7 | -0 -0 -2 |",
+        "+0 +1 -1 +1 -1 +1 -1 +1 | -0 +0 -1 |",
+    };
+    for (const char* row : rows)
+    {
+        SCOPED_TRACE(row);
+        QLMProject* project = MakeCurrentProject();
+        std::vector<QLMRelation*> entities;
+        for (int i = 0; i < 8; ++i)
+            entities.push_back(new QLMRelation("r", "", project));
+        std::vector<QLMKERNELID> expected{project->GetId()};
+        for (const char* step = row; *step != '\0'; ++step)
+        {
+            if (*step == '|')
+            {
+                EXPECT_EQ(Ids(project->GetIdList()), expected) << step - row;
+                continue;
+            }
+            if (*step != '+' && *step != '-')
+                continue;
+            QLMRelation* entity = entities[std::size_t(step[1] - '0')];
+            if (*step == '+')
+            {
+                const QLMKERNELID id = project->RegisterEntity(entity);
+                if (std::find(expected.begin(), expected.end(), id) == expected.end())
+                    expected.push_back(id);
+            }
+            else if (entity->GetId() != 0)
+            {
+                project->UnregisterEntity(entity->GetId());
+                expected.erase(std::remove(expected.begin(), expected.end(), entity->GetId()), expected.end());
+            }
+            ++step;
+        }
+        // Every entity is mapped as the list says.
+        for (QLMRelation* entity : entities)
+        {
+            const bool listed = std::find(expected.begin(), expected.end(), entity->GetId()) != expected.end();
+            EXPECT_EQ(project->GetEntity(entity->GetId()), listed ? entity : nullptr);
+        }
+        for (QLMRelation* entity : entities)
+            GarbageCollector::GetInstance()->Free(entity);
+        GarbageCollector::GetInstance()->Free(project);
+    }
+}
+
 TEST_F(RegistryTest, DestroyingAnEntityUnregistersIt)
 {
     QLMProject* project = MakeCurrentProject();

@@ -12,6 +12,9 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTypeRelation.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMessage.h"
 
 #include <algorithm>
 
@@ -41,6 +44,40 @@ bool Contains(const std::unordered_set<const void*>& set, const void* element)
 {
     return set.count(element) != 0;
 }
+
+// A link and its messages join the deleted set (they go with the command
+// that deletes the link or its instance).
+void InsertLink(std::unordered_set<const void*>& deleted, QLMInstanceLink* link)
+{
+    deleted.insert(link);
+    QLMMessageArray& messages = link->GetMessages();
+    for (int i = 0; i < int(messages.GetSize()); ++i)
+        deleted.insert(messages[i]);
+}
+
+// While a deletion made in one representation of an object diagram runs,
+// that representation is the one on show; the user's choice comes back after.
+class RepresentationScope
+{
+public:
+    RepresentationScope(IGraficDoc* document, int representation)
+        : m_document(document), m_flipped(document->GetRepresentation() != representation)
+    {
+        if (m_flipped)
+            m_document->SwapRepresentations();
+    }
+    ~RepresentationScope()
+    {
+        if (m_flipped)
+            m_document->SwapRepresentations();
+    }
+    RepresentationScope(const RepresentationScope&) = delete;
+    RepresentationScope& operator=(const RepresentationScope&) = delete;
+
+private:
+    IGraficDoc* m_document;
+    bool m_flipped;
+};
 } // namespace
 
 CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
@@ -48,6 +85,8 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
 {
     m_savedSelection = document->GetSelection();
     m_savedObjects = document->GetObjectArray();
+    m_savedOther = document->GetOtherObjects();
+    m_representation = document->GetRepresentation();
     m_savedModified = document->IsModified();
     if (m_savedSelection.empty())
     {
@@ -66,10 +105,15 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
     {
         if (!PrepareObject(object, noClients))
             object->Deselect();
+        else
+            document->PrepareCompanionsOf(object);
     }
     m_marks.clear();
     for (CObiectGrafic* object : m_savedObjects)
         m_marks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
+    m_otherMarks.clear();
+    for (CObiectGrafic* object : m_savedOther)
+        m_otherMarks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
     // The list goes; the objects keep their selected state.
     document->SetSelection({});
     std::unordered_set<const void*> deleted;
@@ -80,6 +124,9 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
         ASSERT(m_savedObjects[i] != nullptr);
         RecordDeletions(m_savedObjects[i], deleted);
     }
+    for (std::size_t i = 0; i < m_savedOther.size(); ++i)
+        if (m_otherMarks[i])
+            RecordDeletions(m_savedOther[i], deleted);
     m_macro = manager.EndMacro();
     ASSERT(m_macro != nullptr);
     EndWaitCursor();
@@ -122,7 +169,9 @@ BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
 void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted)
 {
     QLMProjectEntity* entity = EntityOf(object);
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
+    if (entity == nullptr || RecordScenarioDeletion(entity, deleted))
+        return;
+    if (!entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
         return;
     // A reference box takes nothing of the model along (its lines go as
     // the own symbols of their relations).
@@ -151,23 +200,100 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<
     diagramEntity->Delete();
 }
 
+BOOL CmdDelGraficDoc::RecordScenarioDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (auto* message = dynamic_cast<QLMMessage*>(entity))
+    {
+        if (!Contains(deleted, message) && !Contains(deleted, message->GetOwner()))
+        {
+            deleted.insert(message);
+            if (commands != nullptr)
+                commands->DeleteMessage(message);
+        }
+        return TRUE;
+    }
+    if (auto* link = dynamic_cast<QLMInstanceLink*>(entity))
+    {
+        if (!Contains(deleted, link))
+        {
+            InsertLink(deleted, link);
+            if (commands != nullptr)
+                commands->DeleteInstanceLink(link);
+        }
+        return TRUE;
+    }
+    auto* instance = dynamic_cast<QLMInstance*>(entity);
+    if (instance == nullptr)
+        return FALSE;
+    if (!Contains(deleted, instance))
+    {
+        deleted.insert(instance);
+        const QLMRelationArray& relations = instance->GetRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+            if (auto* link = dynamic_cast<QLMInstanceLink*>(relations[i]))
+                InsertLink(deleted, link);
+        if (commands != nullptr)
+            commands->DeleteInstance(instance);
+    }
+    return TRUE;
+}
+
+void CmdDelGraficDoc::RemoveMarked(const std::vector<CObiectGrafic*>& saved, const std::vector<int>& marks, bool other)
+{
+    const std::vector<CObiectGrafic*> objects = other ? m_document->GetOtherObjects() : m_document->GetObjectArray();
+    const std::unordered_set<const void*> present(objects.begin(), objects.end());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+    {
+        if (!marks[i] || present.count(saved[i]) == 0)
+            continue;
+        m_removed.push_back(saved[i]);
+        if (other)
+            m_document->RemoveOtherObject(saved[i]);
+        else
+            m_document->RemoveObject(saved[i]);
+    }
+}
+
+void CmdDelGraficDoc::RestoreOrder(const std::vector<CObiectGrafic*>& saved, bool other)
+{
+    // The drawing order of the construction; objects added since stay, on top.
+    const std::vector<CObiectGrafic*> present = other ? m_document->GetOtherObjects() : m_document->GetObjectArray();
+    std::vector<CObiectGrafic*> order = saved;
+    const std::unordered_set<const void*> known(saved.begin(), saved.end());
+    for (CObiectGrafic* object : present)
+        if (known.count(object) == 0)
+            order.push_back(object);
+    for (CObiectGrafic* object : present)
+    {
+        if (other)
+            m_document->RemoveOtherObject(object);
+        else
+            m_document->RemoveObject(object);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (other)
+            m_document->InsertOtherObjectAt(order[i], int(i));
+        else
+            m_document->InsertObjectAt(order[i], int(i));
+    }
+    for (CObiectGrafic* object : order)
+        object->Deselect();
+}
+
 int CmdDelGraficDoc::Execute()
 {
     if (HasFailed())
         return 0;
+    RepresentationScope scope(m_document, m_representation);
     BeginWaitCursor();
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(FALSE);
     m_removed.clear();
-    const std::vector<CObiectGrafic*>& objects = m_document->GetObjectArray();
-    const std::unordered_set<const void*> present(objects.begin(), objects.end());
-    for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
-    {
-        if (!m_marks[i] || present.count(m_savedObjects[i]) == 0)
-            continue;
-        m_removed.push_back(m_savedObjects[i]);
-        m_document->RemoveObject(m_savedObjects[i]);
-    }
+    RemoveMarked(m_savedObjects, m_marks, false);
+    RemoveMarked(m_savedOther, m_otherMarks, true);
     if (!m_usesCounted)
     {
         // Each relation that goes gives back the use its client's module
@@ -209,6 +335,7 @@ int CmdDelGraficDoc::Unexecute()
 {
     if (HasFailed())
         return 0;
+    RepresentationScope scope(m_document, m_representation);
     m_removed.clear();
     if (m_macro != nullptr)
         m_macro->Unexecute();
@@ -218,20 +345,8 @@ int CmdDelGraficDoc::Unexecute()
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(TRUE);
     m_document->SetSelection({});
-    // The drawing order of the construction; objects added since stay, on top.
-    std::vector<CObiectGrafic*> order = m_savedObjects;
-    for (CObiectGrafic* object : m_document->GetObjectArray())
-    {
-        if (std::find(order.begin(), order.end(), object) == order.end())
-            order.push_back(object);
-    }
-    const std::vector<CObiectGrafic*> present = m_document->GetObjectArray();
-    for (CObiectGrafic* object : present)
-        m_document->RemoveObject(object);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        m_document->InsertObjectAt(order[i], int(i));
-    for (CObiectGrafic* object : m_document->GetObjectArray())
-        object->Deselect();
+    RestoreOrder(m_savedObjects, false);
+    RestoreOrder(m_savedOther, true);
     m_document->SetSelection(m_savedSelection);
     m_document->SetModifiedFlag(m_savedModified);
     m_document->UpdateProperties();

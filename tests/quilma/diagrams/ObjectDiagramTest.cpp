@@ -20,10 +20,28 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace
 {
+
+// A fuzz seed holds the bytes (written anew when QLM_UPDATE_CORPUS is set).
+void CheckSeed(const std::string& relative, const std::vector<BYTE>& bytes)
+{
+    const std::string path = std::string(QLM_SOURCE_DIR) + "/tests/quilma/" + relative;
+    if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << relative;
+}
 
 class ObjectDiagramTest : public DiagramTest
 {
@@ -392,6 +410,25 @@ TEST_F(ObjectDiagramTest, AnActorLifelineIsReadBackAsItsOwnKind)
     EXPECT_EQ(read->GetNameBox(), actor->GetNameBox());
     EXPECT_EQ(read->GetTextHeight(), actor->GetTextHeight());
     EXPECT_EQ(Store(copy), first);
+}
+
+TEST_F(ObjectDiagramTest, TheFuzzSeedsHoldBothRepresentations)
+{
+    COMTObject* a = NewObject(100, -100);
+    COMTObject* b = NewObject(300, -100);
+    COMTLink* link = NewLink(a, b);
+    CInteractionMessage* message = NewMessage(link, a, b, -300);
+    CheckSeed("diagrams/fuzz/corpus/object_two_representations", Store(doc));
+    // The symbol records alone, as the symbol reader's seed.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (CObiectGrafic* object : std::vector<CObiectGrafic*>{a, Lifeline(a), b, link, message})
+            ar.WriteObject(object);
+        ar.Close();
+    }
+    const BYTE* p = file.GetBufferPtr();
+    CheckSeed("graphics/fuzz/corpus/interaction.bin", std::vector<BYTE>(p, p + file.GetLength()));
 }
 
 } // namespace

@@ -48,6 +48,8 @@ public:
     void OnVerticalRoleName();
     // "Show/Hide entities...": the dialog over this document.
     void OnShowHideEntities();
+    // "&Add object diagram": a new scenario of the shown module and its diagram.
+    void OnAddObjectDiagram();
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }

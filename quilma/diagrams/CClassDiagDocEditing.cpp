@@ -2,6 +2,7 @@
 // of the box, and the association commands of the diagram's menus.
 
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
@@ -19,7 +20,13 @@ BEGIN_MESSAGE_MAP(CClassDiagDoc, CGraficDoc)
     ON_COMMAND(ID_ASSOC_REPRESENT_AS_ATTRIBUTE, OnRepresentAsAttribute)
     ON_COMMAND(ID_ASSOC_VERTICAL_ROLE_NAME, OnVerticalRoleName)
     ON_COMMAND(ID_CLASS_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
+    ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
 END_MESSAGE_MAP()
+
+void CClassDiagDoc::OnAddObjectDiagram()
+{
+    CObjectDiagDoc::AddForModule(GetElementId());
+}
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -13,7 +14,13 @@ IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
 
 BEGIN_MESSAGE_MAP(CModuleDiagDoc, CGraficDoc)
     ON_COMMAND(ID_MODULE_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
+    ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
 END_MESSAGE_MAP()
+
+void CModuleDiagDoc::OnAddObjectDiagram()
+{
+    CObjectDiagDoc::AddForModule(GetElementId());
+}
 
 void CModuleDiagDoc::OnShowHideEntities()
 {

@@ -23,6 +23,8 @@ public:
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // "Show/Hide entities...": the dialog over this document.
     void OnShowHideEntities();
+    // "&Add object diagram": a new scenario of the shown module and its diagram.
+    void OnAddObjectDiagram();
 
 protected:
     // Drops use lines whose use no longer exists (the model deleted it while

@@ -85,6 +85,23 @@ CDocGraphicalInfo* CObjectDiagDoc::MakeGraphicalInfo()
     return settings;
 }
 
+CObjectDiagDoc* CObjectDiagDoc::AddForModule(QLMKERNELID module)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (shell == nullptr || kernel == nullptr || kernel->GetProject() == nullptr)
+        return nullptr;
+    auto* document = dynamic_cast<CObjectDiagDoc*>(shell->NewObjectDiagram());
+    if (document == nullptr)
+        return nullptr;
+    const QLMKERNELID scenario = kernel->AddObjectScenario(module);
+    document->SetElementId(scenario);
+    document->SetParentElementId(module);
+    document->UpdateFrameTitle();
+    shell->SetDiskFile(scenario, document);
+    return document;
+}
+
 // ---- the two representations --------------------------------------------------------------------
 
 CObiectGrafic* CObjectDiagDoc::AddToOtherRepresentation(CObiectGrafic* symbol)

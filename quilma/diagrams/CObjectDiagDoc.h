@@ -33,6 +33,10 @@ public:
     void AutoPlace() override {}
     void UpdateFromModel() override {}
 
+    // A new object diagram of a new scenario of the module (32906 of the
+    // class and module diagrams); null when no document can be made.
+    static CObjectDiagDoc* AddForModule(QLMKERNELID module);
+
     // ---- the two representations
     BOOL IsInteractionDiagram() const { return m_interaction; }
     void SetInteractionDiagram(BOOL interaction) { m_interaction = interaction; }

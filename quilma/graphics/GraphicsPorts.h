@@ -309,6 +309,7 @@ public:
         return nullptr;
     }
     virtual IGraficDoc* NewModuleDiagram() { return nullptr; }
+    virtual IGraficDoc* NewObjectDiagram() { return nullptr; }
     virtual IGraficDoc* OpenModuleDiagram(const CString& path)
     {
         (void)path;

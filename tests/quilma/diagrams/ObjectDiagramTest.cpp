@@ -431,4 +431,50 @@ TEST_F(ObjectDiagramTest, TheFuzzSeedsHoldBothRepresentations)
     CheckSeed("graphics/fuzz/corpus/interaction.bin", std::vector<BYTE>(p, p + file.GetLength()));
 }
 
+TEST_F(ObjectDiagramTest, AnObjectBoxAnswersItsPartsAndFitsItsText)
+{
+    // Without entity: "a" over "(Clasa)", both narrower than 50: 50 + 2 + 4 wide.
+    COMTObject bare;
+    bare.SetName("a");
+    bare.Place(0, 0);
+    EXPECT_EQ(bare.GetRect().Width(), 56);
+    COMTObject* box = NewObject(100, -100);
+    const CRect r = box->GetRect();
+    const int nameLine = box->GetNameLineHeight();
+    ASSERT_GT(nameLine, 0);
+    const struct
+    {
+        int x, y, part;
+    } rows[] = {
+        {100, r.bottom - 6, 2},              // on the name line
+        {100, r.bottom - nameLine - 1, 1},   // below it: the class line
+        {100, r.top + 6, 1},
+        {r.left + 4, -100, 0},               // within 5 of the border
+        {100, r.bottom - 4, 0},
+        {r.right + 10, -100, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(box->HitTestPart(row.x, row.y), row.part) << row.x << "," << row.y;
+}
+
+TEST_F(ObjectDiagramTest, WithLiveDragTheLinkLabelsFollowAMovingObject)
+{
+    COMTObject* a = NewObject(100, -100);
+    COMTObject* b = NewObject(400, -100);
+    COMTLink* link = NewLink(a, b);
+    ASSERT_NE(link->GetLabel(), nullptr);
+    const auto BesideRoute = [&] {
+        const CPoint now = link->GetLabel()->GetCenter();
+        link->PlaceLabelBesideRoute();
+        const CPoint placed = link->GetLabel()->GetCenter();
+        return now == placed;
+    };
+    shell.liveDrag = TRUE;
+    a->MoveBy(0, -150);
+    EXPECT_TRUE(BesideRoute()) << "re-centred while the object moves";
+    shell.liveDrag = FALSE;
+    a->MoveBy(0, -150);
+    EXPECT_FALSE(BesideRoute()) << "left until the link is decorated again";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "quilma/diagrams/CModuleDiagDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "framework/ui/CCmdUI.h"
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/DiagramArchive.h"
@@ -15,7 +16,13 @@ IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
 BEGIN_MESSAGE_MAP(CModuleDiagDoc, CGraficDoc)
     ON_COMMAND(ID_MODULE_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
     ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
+    ON_UPDATE_COMMAND_UI(ID_ADD_OBJECT_DIAGRAM, OnUpdateAddObjectDiagram)
 END_MESSAGE_MAP()
+
+void CModuleDiagDoc::OnUpdateAddObjectDiagram(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsReadOnly());
+}
 
 void CModuleDiagDoc::OnAddObjectDiagram()
 {

@@ -12,6 +12,9 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTypeRelation.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMessage.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +41,11 @@ bool IsOwnSymbol(CObiectGrafic* object)
     return true;
 }
 
+bool Contains(const std::unordered_set<const void*>& set, const void* element)
+{
+    return set.count(element) != 0;
+}
+
 // A set of objects as a sorted vector: built in one sort, no node per object.
 class SortedObjects
 {
@@ -56,10 +64,39 @@ private:
     std::vector<const CObiectGrafic*> m_objects;
 };
 
-bool Contains(const std::unordered_set<const void*>& set, const void* element)
+// A link and its messages join the deleted set (they go with the command
+// that deletes the link or its instance).
+void InsertLink(std::unordered_set<const void*>& deleted, QLMInstanceLink* link)
 {
-    return set.count(element) != 0;
+    deleted.insert(link);
+    QLMMessageArray& messages = link->GetMessages();
+    for (int i = 0; i < int(messages.GetSize()); ++i)
+        deleted.insert(messages[i]);
 }
+
+// While a deletion made in one representation of an object diagram runs,
+// that representation is the one on show; the user's choice comes back after.
+class RepresentationScope
+{
+public:
+    RepresentationScope(IGraficDoc* document, int representation)
+        : m_document(document), m_flipped(document->GetRepresentation() != representation)
+    {
+        if (m_flipped)
+            m_document->SwapRepresentations();
+    }
+    ~RepresentationScope()
+    {
+        if (m_flipped)
+            m_document->SwapRepresentations();
+    }
+    RepresentationScope(const RepresentationScope&) = delete;
+    RepresentationScope& operator=(const RepresentationScope&) = delete;
+
+private:
+    IGraficDoc* m_document;
+    bool m_flipped;
+};
 } // namespace
 
 CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int noClients, CommandManager& manager)
@@ -67,6 +104,8 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
 {
     m_savedSelection = document->GetSelection();
     m_savedObjects = document->GetObjectArray();
+    m_savedOther = document->GetOtherObjects();
+    m_representation = document->GetRepresentation();
     m_savedModified = document->IsModified();
     if (m_savedSelection.empty())
     {
@@ -85,10 +124,15 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
     {
         if (!PrepareObject(object, noClients))
             object->Deselect();
+        else
+            document->PrepareCompanionsOf(object);
     }
     m_marks.clear();
     for (CObiectGrafic* object : m_savedObjects)
         m_marks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
+    m_otherMarks.clear();
+    for (CObiectGrafic* object : m_savedOther)
+        m_otherMarks.push_back(object != nullptr && object->IsSelected() ? 1 : 0);
     // The list goes; the objects keep their selected state.
     document->SetSelection({});
     std::unordered_set<const void*> deleted;
@@ -102,6 +146,9 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
         ASSERT(m_savedObjects[i] != nullptr);
         RecordDeletions(m_savedObjects[i], deleted);
     }
+    for (std::size_t i = m_savedOther.size(); i-- > 0;)
+        if (m_otherMarks[i])
+            RecordDeletions(m_savedOther[i], deleted);
     m_macro = manager.EndMacro();
     ASSERT(m_macro != nullptr);
     EndWaitCursor();
@@ -144,7 +191,9 @@ BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
 void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted)
 {
     QLMProjectEntity* entity = EntityOf(object);
-    if (entity == nullptr || !entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
+    if (entity == nullptr || RecordScenarioDeletion(entity, deleted))
+        return;
+    if (!entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
         return;
     // A reference box takes nothing of the model along (its lines go as
     // the own symbols of their relations).
@@ -173,23 +222,103 @@ void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<
     diagramEntity->Delete();
 }
 
+BOOL CmdDelGraficDoc::RecordScenarioDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (auto* message = dynamic_cast<QLMMessage*>(entity))
+    {
+        if (!Contains(deleted, message) && !Contains(deleted, message->GetOwner()))
+        {
+            deleted.insert(message);
+            if (commands != nullptr)
+                commands->DeleteMessage(message);
+        }
+        return TRUE;
+    }
+    if (auto* link = dynamic_cast<QLMInstanceLink*>(entity))
+    {
+        if (!Contains(deleted, link))
+        {
+            InsertLink(deleted, link);
+            if (commands != nullptr)
+                commands->DeleteInstanceLink(link);
+        }
+        return TRUE;
+    }
+    auto* instance = dynamic_cast<QLMInstance*>(entity);
+    if (instance == nullptr)
+        return FALSE;
+    if (!Contains(deleted, instance))
+    {
+        deleted.insert(instance);
+        const QLMRelationArray& relations = instance->GetRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+            if (auto* link = dynamic_cast<QLMInstanceLink*>(relations[i]))
+                InsertLink(deleted, link);
+        if (commands != nullptr)
+            commands->DeleteInstance(instance);
+    }
+    return TRUE;
+}
+
+void CmdDelGraficDoc::RemoveMarked(const std::vector<CObiectGrafic*>& saved, const std::vector<int>& marks, bool other)
+{
+    const SortedObjects present(other ? m_document->GetOtherObjects() : m_document->GetObjectArray());
+    std::vector<CObiectGrafic*> removed;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (marks[i] && present.Holds(saved[i]))
+            removed.push_back(saved[i]);
+    m_removed.insert(m_removed.end(), removed.begin(), removed.end());
+    if (!other)
+    {
+        // One pass over the document for the whole step.
+        m_document->RemoveObjects(removed);
+        return;
+    }
+    for (CObiectGrafic* object : removed)
+        m_document->RemoveOtherObject(object);
+}
+
+void CmdDelGraficDoc::RestoreOrder(const std::vector<CObiectGrafic*>& saved, bool other)
+{
+    // The drawing order of the construction; objects added since stay, on top.
+    const std::vector<CObiectGrafic*> present = other ? m_document->GetOtherObjects() : m_document->GetObjectArray();
+    std::vector<CObiectGrafic*> order = saved;
+    const SortedObjects known(saved);
+    for (CObiectGrafic* object : present)
+        if (!known.Holds(object))
+            order.push_back(object);
+    if (other)
+    {
+        for (CObiectGrafic* object : present)
+            m_document->RemoveOtherObject(object);
+    }
+    else
+        m_document->RemoveObjects(present);
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (other)
+            m_document->InsertOtherObjectAt(order[i], int(i));
+        else
+            m_document->InsertObjectAt(order[i], int(i));
+    }
+    for (CObiectGrafic* object : order)
+        object->Deselect();
+}
+
 int CmdDelGraficDoc::Execute()
 {
     if (HasFailed())
         return 0;
+    RepresentationScope scope(m_document, m_representation);
     const ListEdits edits;
     BeginWaitCursor();
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(FALSE);
     m_removed.clear();
-    const SortedObjects present(m_document->GetObjectArray());
-    for (std::size_t i = 0; i < m_savedObjects.size(); ++i)
-    {
-        if (m_marks[i] && present.Holds(m_savedObjects[i]))
-            m_removed.push_back(m_savedObjects[i]);
-    }
-    // One pass over the document for the whole step.
-    m_document->RemoveObjects(m_removed);
+    RemoveMarked(m_savedObjects, m_marks, false);
+    RemoveMarked(m_savedOther, m_otherMarks, true);
     if (!m_usesCounted)
     {
         // Each relation that goes gives back the use its client's module
@@ -231,6 +360,7 @@ int CmdDelGraficDoc::Unexecute()
 {
     if (HasFailed())
         return 0;
+    RepresentationScope scope(m_document, m_representation);
     const ListEdits edits;
     m_removed.clear();
     if (m_macro != nullptr)
@@ -241,20 +371,8 @@ int CmdDelGraficDoc::Unexecute()
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(TRUE);
     m_document->SetSelection({});
-    // The drawing order of the construction; objects added since stay, on top.
-    std::vector<CObiectGrafic*> order = m_savedObjects;
-    const SortedObjects saved(m_savedObjects);
-    for (CObiectGrafic* object : m_document->GetObjectArray())
-    {
-        if (!saved.Holds(object))
-            order.push_back(object);
-    }
-    const std::vector<CObiectGrafic*> present = m_document->GetObjectArray();
-    m_document->RemoveObjects(present);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        m_document->InsertObjectAt(order[i], int(i));
-    for (CObiectGrafic* object : m_document->GetObjectArray())
-        object->Deselect();
+    RestoreOrder(m_savedObjects, false);
+    RestoreOrder(m_savedOther, true);
     m_document->SetSelection(m_savedSelection);
     m_document->SetModifiedFlag(m_savedModified);
     m_document->UpdateProperties();

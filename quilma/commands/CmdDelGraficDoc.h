@@ -44,8 +44,19 @@ private:
     // Records the deletion of the type relations of the entity, then of the
     // entity itself when the object is its own symbol; each entity once.
     void RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted);
+    // The deletions of scenario elements (instances, links, messages)
+    // through their commands; FALSE when the entity is none of them.
+    BOOL RecordScenarioDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted);
+    void RemoveMarked(const std::vector<CObiectGrafic*>& saved, const std::vector<int>& marks, bool other);
+    void RestoreOrder(const std::vector<CObiectGrafic*>& saved, bool other);
 
     std::vector<CObiectGrafic*> m_savedObjects;
+    // The representation not on show (object diagrams): its objects, which
+    // of them go (twins of deleted symbols, lines between their lifelines)
+    // and which representation was on show when the deletion was made.
+    std::vector<CObiectGrafic*> m_savedOther;
+    std::vector<int> m_otherMarks;
+    int m_representation = 0;
     std::vector<CObiectGrafic*> m_removed;
     std::vector<CObiectGrafic*> m_savedSelection;
     IGraficView* m_view;

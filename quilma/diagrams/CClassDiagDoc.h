@@ -5,6 +5,8 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+class CCmdUI;
+
 class CClassDiagGraphicalInfo;
 class CClassGraphicalInfo;
 class COMTClass;
@@ -48,6 +50,10 @@ public:
     void OnVerticalRoleName();
     // "Show/Hide entities...": the dialog over this document.
     void OnShowHideEntities();
+    // "&Add object diagram": a new scenario of the shown module and its diagram.
+    void OnAddObjectDiagram();
+    // Not on a read-only diagram: its module takes no new scenario.
+    void OnUpdateAddObjectDiagram(CCmdUI* pCmdUI);
 
 protected:
     BOOL RecordsMoves() override { return TRUE; }

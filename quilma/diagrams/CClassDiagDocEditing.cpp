@@ -3,8 +3,10 @@
 
 #include "quilma/diagrams/CClassDiagDoc.h"
 
+#include "framework/ui/CCmdUI.h"
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
@@ -19,7 +21,19 @@ BEGIN_MESSAGE_MAP(CClassDiagDoc, CGraficDoc)
     ON_COMMAND(ID_ASSOC_REPRESENT_AS_ATTRIBUTE, OnRepresentAsAttribute)
     ON_COMMAND(ID_ASSOC_VERTICAL_ROLE_NAME, OnVerticalRoleName)
     ON_COMMAND(ID_CLASS_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
+    ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
+    ON_UPDATE_COMMAND_UI(ID_ADD_OBJECT_DIAGRAM, OnUpdateAddObjectDiagram)
 END_MESSAGE_MAP()
+
+void CClassDiagDoc::OnUpdateAddObjectDiagram(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsReadOnly());
+}
+
+void CClassDiagDoc::OnAddObjectDiagram()
+{
+    CObjectDiagDoc::AddForModule(GetElementId());
+}
 
 namespace
 {

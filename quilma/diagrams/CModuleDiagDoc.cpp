@@ -1,7 +1,9 @@
 #include "quilma/diagrams/CModuleDiagDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "framework/ui/CCmdUI.h"
 #include "quilma/diagrams/CModuleDiagGraphicalInfo.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -13,7 +15,19 @@ IMPLEMENT_DYNCREATE(CModuleDiagDoc, CGraficDoc)
 
 BEGIN_MESSAGE_MAP(CModuleDiagDoc, CGraficDoc)
     ON_COMMAND(ID_MODULE_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
+    ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
+    ON_UPDATE_COMMAND_UI(ID_ADD_OBJECT_DIAGRAM, OnUpdateAddObjectDiagram)
 END_MESSAGE_MAP()
+
+void CModuleDiagDoc::OnUpdateAddObjectDiagram(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsReadOnly());
+}
+
+void CModuleDiagDoc::OnAddObjectDiagram()
+{
+    CObjectDiagDoc::AddForModule(GetElementId());
+}
 
 void CModuleDiagDoc::OnShowHideEntities()
 {

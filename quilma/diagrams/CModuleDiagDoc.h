@@ -4,6 +4,8 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+class CCmdUI;
+
 class CModuleDiagGraphicalInfo;
 
 class CModuleDiagDoc : public CGraficDoc
@@ -23,6 +25,10 @@ public:
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // "Show/Hide entities...": the dialog over this document.
     void OnShowHideEntities();
+    // "&Add object diagram": a new scenario of the shown module and its diagram.
+    void OnAddObjectDiagram();
+    // Not on a read-only diagram: its module takes no new scenario.
+    void OnUpdateAddObjectDiagram(CCmdUI* pCmdUI);
 
 protected:
     // Drops use lines whose use no longer exists (the model deleted it while

@@ -21,6 +21,18 @@ class IGraficDoc;
 class CRelatieGrafica;
 class QLMClass;
 
+// The fonts and colours of an object diagram's symbols in one mode.
+struct ObjectDiagramLook
+{
+    LOGFONT objectFont{};
+    COLORREF objectFontColor = 0;
+    LOGFONT classFont{};
+    COLORREF classFontColor = 0;
+    LOGFONT messageFont{};
+    COLORREF messageFontColor = 0;
+    COLORREF objectColor = 0xFFFFFF;
+};
+
 // The edit control of a text symbol's in-place editing (a child window of the
 // view, styles 0x500011C5, control id 101).
 class IInPlaceEditor
@@ -169,6 +181,41 @@ public:
     virtual CClassGraphicalInfo* GetClassGraphicalInfo() const { return nullptr; }
     virtual CRelationGraphicalInfo* GetInheritanceInfo() const { return nullptr; }
     virtual CRelationGraphicalInfo* GetDerivationInfo() const { return nullptr; }
+
+    // Object-diagram settings: the object mode's (objects, links) or the
+    // interaction mode's (lifelines, messages); FALSE for other diagrams.
+    virtual BOOL GetObjectDiagramLook(BOOL interaction, ObjectDiagramLook& look)
+    {
+        (void)interaction;
+        (void)look;
+        return FALSE;
+    }
+    // Half the height of a lifeline; -1 for other diagrams.
+    virtual int GetLifelineHalfLength() { return -1; }
+    // Brings a link's message lines in step with the link's messages.
+    virtual void UpdateLinkMessages(CObiectGrafic* link) { (void)link; }
+    // The symbols of the representation not on show (object diagrams) and
+    // what a diagram deletion does with them: the twins of deleted symbols
+    // and the lines between their lifelines join it; undo puts them back.
+    virtual std::vector<CObiectGrafic*> GetOtherObjects() { return {}; }
+    // Selects and prepares the twin (and, for a link, the message lines)
+    // of a symbol being deleted; FALSE when the twin refuses.
+    virtual BOOL PrepareCompanionsOf(CObiectGrafic* object)
+    {
+        (void)object;
+        return TRUE;
+    }
+    virtual void RemoveOtherObject(CObiectGrafic* object) { (void)object; }
+    // Which representation is on show (0 for diagrams of one), and the
+    // exchange of the two without updating anything (a command undone
+    // after the user switched works on the representations it knew).
+    virtual int GetRepresentation() { return 0; }
+    virtual void SwapRepresentations() {}
+    virtual void InsertOtherObjectAt(CObiectGrafic* object, int index)
+    {
+        (void)object;
+        (void)index;
+    }
 };
 
 // The application, its main frame and its dialogs as symbols see them.
@@ -269,6 +316,7 @@ public:
         return nullptr;
     }
     virtual IGraficDoc* NewModuleDiagram() { return nullptr; }
+    virtual IGraficDoc* NewObjectDiagram() { return nullptr; }
     virtual IGraficDoc* OpenModuleDiagram(const CString& path)
     {
         (void)path;

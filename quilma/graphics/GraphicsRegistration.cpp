@@ -13,6 +13,12 @@
 #include "quilma/graphics/COMTHistoryState.h"
 #include "quilma/graphics/COMTInitialState.h"
 #include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTInteractionInstance.h"
+#include "quilma/graphics/COMTInteractionInstantiatedActor.h"
+#include "quilma/graphics/COMTInteractionObject.h"
+#include "quilma/graphics/COMTLink.h"
+#include "quilma/graphics/COMTObject.h"
+#include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
@@ -68,5 +74,11 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(COMTUse),
         RUNTIME_CLASS(CRelatieDeComentariu),
         RUNTIME_CLASS(CRelatieGraficaDubla),
+        RUNTIME_CLASS(COMTInteractionInstance),
+        RUNTIME_CLASS(COMTInteractionObject),
+        RUNTIME_CLASS(COMTInteractionInstantiatedActor),
+        RUNTIME_CLASS(CInteractionMessage),
+        RUNTIME_CLASS(COMTObject),
+        RUNTIME_CLASS(COMTLink),
     });
 }

@@ -171,6 +171,11 @@ IGraficDoc* ShellDiagramShell::NewModuleDiagram()
     return Owned(m_app.NewModuleDiagram());
 }
 
+IGraficDoc* ShellDiagramShell::NewObjectDiagram()
+{
+    return m_app.NewObjectDiagram();
+}
+
 IGraficDoc* ShellDiagramShell::OpenModuleDiagram(const CString& path)
 {
     return OpenDiagramFile(path);

@@ -34,6 +34,7 @@ public:
     IGraficDoc* NewClassDiagram() override;
     IGraficDoc* OpenClassDiagram(const CString& path) override;
     IGraficDoc* NewModuleDiagram() override;
+    IGraficDoc* NewObjectDiagram() override;
     IGraficDoc* OpenModuleDiagram(const CString& path) override;
     void SetNextDiagramOwner(QLMKERNELID id) override { m_nextOwner = id; }
     std::vector<IGraficView*> GetChildDiagramViews(QLMKERNELID id) override;

@@ -1,0 +1,60 @@
+#pragma once
+// The object-diagram view: the diagram view with the tools that place
+// objects and draw links (object representation) and messages (interaction
+// representation), the object command of the interaction side, the empty
+// diagram's context menus, Go to parent and, in the interaction
+// representation, Ctrl+arrows that change the lifeline layout. Each gesture
+// is one undoable command (the model's creation and the symbols together).
+//
+// Tool codes: 21 object, 22 link, 24 message. Actor instances come with the
+// use cases: their tool stays disabled.
+
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+class CObjectDiagDoc;
+class COMTInteractionInstance;
+class CNod;
+
+class CObjectDiagView : public CGraficView
+{
+    DECLARE_DYNCREATE(CObjectDiagView)
+public:
+    CObjectDiagView();
+    ~CObjectDiagView() override;
+
+    // The document, which must be an object diagram.
+    CObjectDiagDoc* GetObjectDiagDoc() const;
+    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
+
+    void DrawRubberBand(CDC* pDC) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void NudgeUp() override;
+    void NudgeLeft() override;
+    void NudgeRight() override;
+    void NudgeDown() override;
+
+    // ---- commands
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+    // 31106: an object added at once from the interaction side.
+    void OnInteractionObject();
+    void OnUpdateInteractionObject(CCmdUI* pCmdUI);
+    void OnGoToParent();
+    void OnUpdateDeferred(CCmdUI* pCmdUI);
+
+protected:
+    void CreateAtRelease(CPoint logical);
+    void XorRubberLine(CDC* pDC);
+    // The last object box (21) or lifeline (24) in drawing order under the point.
+    CNod* BoxAt(CPoint logical);
+    COMTInteractionInstance* LifelineAt(CPoint logical);
+
+    CRelatieGraficaCompusa m_rubberLine;
+
+    DECLARE_MESSAGE_MAP()
+};

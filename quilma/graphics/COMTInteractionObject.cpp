@@ -1,0 +1,3 @@
+#include "quilma/graphics/COMTInteractionObject.h"
+
+IMPLEMENT_SERIAL(COMTInteractionObject, COMTInteractionInstance, VERSIONABLE_SCHEMA | 37)

@@ -9,6 +9,9 @@ enum : UINT
     IDS_LIBRARY_IN_USE = 61235,  // "Active project is using the library"
     IDS_OLE_INIT_FAILED = 61237,
     IDS_FACTORY_REGISTRATION_FAILED = 61238,
+    IDS_LIST_TOOLBAR_BUTTONS = 61222, // "New|Delete|Up|Down|"
+    IDS_FILES = 61223,
+    IDS_CODE_GENERATION = 61224,
 };
 
 // Adds the strings to the table (again: the same).

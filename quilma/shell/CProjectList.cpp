@@ -10,6 +10,8 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 #include "framework/ui/WindowFromPoint.h"
+#include "quilma/commands/CmdChgRequestedFiles.h"
+#include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DesignPatternsManager.h"
@@ -18,6 +20,7 @@
 #include "quilma/dialogs/CDlgClassHierarchy.h"
 #include "quilma/dialogs/CDlgFindEntity.h"
 #include "quilma/dialogs/DLGClients.h"
+#include "quilma/dialogs/DLGExternalDependenciesPage.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/CPropertiesObject.h"
@@ -55,6 +58,8 @@ BEGIN_MESSAGE_MAP(CProjectList, CFindList)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_BASE_CLASSES, OnUpdateTypeCommand)
     ON_COMMAND(ID_BROWSER_DERIVED_CLASSES, OnDerivedClasses)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_DERIVED_CLASSES, OnUpdateTypeCommand)
+    ON_COMMAND(ID_BROWSER_CODE_GENERATION, OnCodeGeneration)
+    ON_UPDATE_COMMAND_UI(ID_BROWSER_CODE_GENERATION, OnUpdateCodeGeneration)
     ON_COMMAND(ID_BROWSER_OPTIONS, OnBrowserOptions)
     ON_COMMAND(ID_BROWSER_FIND, OnBrowserFind)
     ON_COMMAND(ID_BROWSER_REFRESH, OnRefresh)
@@ -472,6 +477,68 @@ void CProjectList::OnDerivedClasses()
 {
     if (QLMProjectEntity* entity = SelectedEntity())
         CDlgClassHierarchy::Open(entity->GetId(), FALSE, AfxGetMainWnd());
+}
+
+namespace
+{
+
+bool SameFiles(const CStringArray& a, const CStringArray& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int i = 0; i < int(a.GetSize()); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void CProjectList::OnCodeGeneration()
+{
+    QLMProjectEntity* entity = SelectedEntity();
+    ASSERT(entity != nullptr);
+    auto* module = dynamic_cast<QLMModule*>(entity);
+    if (module == nullptr)
+        return;
+    CStringArray angleBracket;
+    CStringArray quoted;
+    angleBracket.Copy(module->GetSystemIncludes());
+    quoted.Copy(module->GetUserIncludes());
+    CString caption;
+    caption.LoadString(IDS_CODE_GENERATION);
+    CPropertySheet sheet(caption, AfxGetMainWnd());
+    DLGExternalDependenciesPage page(module);
+    sheet.AddPage(&page);
+    sheet.DoModal();
+    if (SameFiles(angleBracket, module->GetSystemIncludes()) && SameFiles(quoted, module->GetUserIncludes()))
+        return;
+    // What the sheet changed (by OK, or by Apply before a Cancel) becomes
+    // one step of the undo list, as the module's other property edits are.
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    if (app != nullptr)
+    {
+        CStringArray newAngleBracket;
+        CStringArray newQuoted;
+        newAngleBracket.Copy(module->GetSystemIncludes());
+        newQuoted.Copy(module->GetUserIncludes());
+        module->GetSystemIncludes().Copy(angleBracket);
+        module->GetUserIncludes().Copy(quoted);
+        app->GetCommandManager().ExecuteOrFree(new CmdChgRequestedFiles(module, newAngleBracket, newQuoted));
+    }
+    // The lists are saved with the project: the project is modified.
+    CView* root = app != nullptr && Kernel() != nullptr ? app->FindDiagramView(Kernel()->GetRootModule()) : nullptr;
+    if (root != nullptr && root->GetDocument() != nullptr)
+        root->GetDocument()->SetModifiedFlag(TRUE);
+    if (IKernelApplication* shell = Kernel() != nullptr ? Kernel()->GetApplication() : nullptr)
+        shell->UpdateEntityDocuments(module->GetId());
+}
+
+void CProjectList::OnUpdateCodeGeneration(CCmdUI* pCmdUI)
+{
+    // A loaded library's modules are only read.
+    QLMProjectEntity* entity = SelectedEntity();
+    pCmdUI->Enable(dynamic_cast<QLMModule*>(entity) != nullptr && !entity->IsLibraryEntity());
 }
 
 void CProjectList::OnBrowserOptions()

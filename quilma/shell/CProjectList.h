@@ -47,6 +47,8 @@ public:
     // The modeless class hierarchy of the selected type.
     void OnBaseClasses();
     void OnDerivedClasses();
+    // The "Code generation" sheet of the selected module: its requested files.
+    void OnCodeGeneration();
     void OnBrowserOptions();
     void OnBrowserFind();
     // The library commands on a loaded library's project item.
@@ -68,6 +70,7 @@ protected:
     void OnUpdateSourceFile(CCmdUI* pCmdUI);
     void OnUpdateProperties(CCmdUI* pCmdUI);
     void OnUpdateTypeCommand(CCmdUI* pCmdUI);
+    void OnUpdateCodeGeneration(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -9,7 +9,8 @@ class CResourceModule;
 void QlmAddFrameResources(CResourceModule& module);
 
 // The Tools and Help commands' dialogs (316 code generation options, 336 About
-// with its picture 337, the Options pages 285 and 282 with the list
+// with its picture 337, the Options pages 285 and 282, the
+// module's "External &Dependencies" page 314, with the list
 // toolbars' images 301, 290-292, the folder dialogs 293, 317 and 232, Open Library 305); added by
 // QlmAddFrameResources.
 void QlmAddToolDialogResources(CResourceModule& module);

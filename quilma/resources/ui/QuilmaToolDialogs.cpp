@@ -4,6 +4,7 @@
 
 #include "framework/ui/Resources.h"
 #include "framework/ui/CComboBox.h"
+#include "framework/ui/CListCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/UiTypes.h"
 
@@ -124,6 +125,22 @@ void AddOptionsPages(CResourceModule& m)
         {"EDIT", "", 1520, 70, 101, 40, 12, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0},
     };
     m.AddDialog(general);
+
+    // A module's requested header files, shown alone in the "Code generation" sheet.
+    DialogResource dependencies;
+    dependencies.nID = 314;
+    dependencies.style = WS_CHILD | WS_CAPTION | DS_CONTROL;
+    dependencies.cx = 250;
+    dependencies.cy = 180;
+    dependencies.caption = "External &Dependencies";
+    dependencies.items = {
+        {"STATIC", "Include form:", 0xFFFF, 7, 9, 80, 8, WS_VISIBLE, 0},
+        {"COMBOBOX", "", 1378, 90, 7, 153, 60, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+        {"STATIC", "Toolbar", 1387, 163, 24, 80, 14, 0, 0},
+        {"SysListView32", "", 1382, 7, 40, 236, 133,
+         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS, 0},
+    };
+    m.AddDialog(dependencies);
 
     // New, Delete, Up and Down of the list pages' toolbars.
     m.AddBitmap(StandardBitmap(301, 16, {"7777777777777777",

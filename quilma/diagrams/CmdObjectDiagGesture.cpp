@@ -1,9 +1,15 @@
 #include "quilma/diagrams/CmdObjectDiagGesture.h"
 
+#include "quilma/commands/CmdNewMessage.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/COMTInteractionInstance.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMObject.h"
 
 #include <utility>
 
@@ -18,6 +24,45 @@ CmdObjectDiagGesture::CmdObjectDiagGesture(CObjectDiagDoc* document, CmdCommand*
         SetError("Internal Error");
     else if (model->HasFailed())
         SetError(model->GetErrorText());
+}
+
+namespace
+{
+// The instance's lifeline: its symbol in the document or that symbol's twin.
+COMTInteractionInstance* LifelineOf(CObjectDiagDoc* document, QLMDiagramEntity* instance)
+{
+    CObiectGrafic* symbol = instance != nullptr ? document->FindSymbolOf(instance->GetId()) : nullptr;
+    if (auto* lifeline = dynamic_cast<COMTInteractionInstance*>(symbol))
+        return lifeline;
+    auto* node = dynamic_cast<CNod*>(symbol);
+    return node != nullptr ? dynamic_cast<COMTInteractionInstance*>(node->GetLink()) : nullptr;
+}
+} // namespace
+
+CmdObjectDiagGesture* CmdObjectDiagGesture::MakeLinkMessage(CObjectDiagDoc* document, QLMInstanceLink* link,
+                                                           QLMObject* receiver, QLMMethod* operation)
+{
+    if (document == nullptr || link == nullptr || receiver == nullptr)
+        return nullptr;
+    QLMDiagramEntity* senderEnd = receiver == link->GetSource() ? link->GetTarget() : link->GetSource();
+    if (link->IsSelfLink())
+        senderEnd = receiver;
+    COMTInteractionInstance* from = LifelineOf(document, senderEnd);
+    COMTInteractionInstance* to = LifelineOf(document, receiver);
+    if (from == nullptr || to == nullptr)
+        return nullptr;
+    return new CmdObjectDiagGesture(
+        document, new CmdNewMessage(link, receiver, operation),
+        [from, to](CObjectDiagDoc& doc, CmdCommand& model, Symbols& symbols) {
+            const int y = doc.GetTopMessageY() - 20;
+            CInteractionMessage* line = doc.AddInteractionMessage(model.GetEntity()->GetId(), from, to,
+                                                                  from->GetCenter().x, y, to->GetCenter().x, y);
+            symbols.added = {line};
+            if (line->GetLabel() != nullptr)
+                symbols.added.push_back(line->GetLabel());
+            symbols.lines = {line};
+        },
+        "add message");
 }
 
 CmdObjectDiagGesture::~CmdObjectDiagGesture()

@@ -15,6 +15,9 @@
 class CObjectDiagDoc;
 class CObiectGrafic;
 class CRelatieGrafica;
+class QLMInstanceLink;
+class QLMMethod;
+class QLMObject;
 
 class CmdObjectDiagGesture : public CmdCommand
 {
@@ -32,6 +35,11 @@ public:
     CmdObjectDiagGesture(CObjectDiagDoc* document, CmdCommand* model, Maker make, const CString& description);
     // Undone, the symbols are this command's and go to the reclaimer.
     ~CmdObjectDiagGesture() override;
+    // A link's new message (a link page's "<New message>") with its line from
+    // the sender's lifeline to the receiver's, 20 below the lowest message;
+    // null when the document has no lifeline for an end.
+    static CmdObjectDiagGesture* MakeLinkMessage(CObjectDiagDoc* document, QLMInstanceLink* link,
+                                                 QLMObject* receiver, QLMMethod* operation);
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return m_description; }

@@ -43,6 +43,51 @@ void CInteractionMessage::Serialize(CArchive& ar)
     CRelatieGraficaCompusa::Serialize(ar);
 }
 
+void CInteractionMessage::OnButtonDown(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    CRelatieGraficaCompusa::OnButtonDown(view, dc, flags, x, y);
+    // The same hit test again: it remembers the same segment.
+    m_dragArmed = HitTest(x, y);
+    m_dragStart = CPoint(x, y);
+}
+
+void CInteractionMessage::OnMouseMove(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    // The lifelines' move carries the line; only the point is kept.
+    if (BothEndsSelected())
+    {
+        m_lastMousePoint = CPoint(x, y);
+        return;
+    }
+    CRelatieGraficaCompusa::OnMouseMove(view, dc, flags, x, y);
+}
+
+void CInteractionMessage::OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    const BOOL both = BothEndsSelected();
+    const BOOL armed = m_dragArmed;
+    m_dragArmed = FALSE;
+    if (!both && !armed)
+        return;
+    m_outlineDrawn = FALSE;
+    CRelatieGraficaCompusa::OnButtonUp(view, dc, flags, x, y);
+    const int dy = y - m_dragStart.y;
+    if (m_label == nullptr || dy == 0)
+        return;
+    const CRect before = m_label->GetRect();
+    m_label->MoveBy(0, dy);
+    CRect united;
+    const CRect line = GetRect();
+    const CRect after = m_label->GetRect();
+    united.UnionRect(&before, &line);
+    united.UnionRect(&united, &after);
+    united.InflateRect(4, 4);
+    CRect device = ToDevice(dc, united);
+    device.NormalizeRect();
+    if (view != nullptr)
+        view->InvalidateRect(device);
+}
+
 void CInteractionMessage::SetRouteAndBounds(CPoint a, CPoint b)
 {
     if (a != b)

@@ -18,6 +18,14 @@ public:
     // asynchronous: a half head; call return: dotted with an open head.
     virtual void DrawShape(CDC* dc);
     void DrawOutline(CDC* dc) override { DrawShape(dc); }
+    // Dragging: with both lifelines selected the selection move carries the
+    // line and the release moves the label up or down by the drag; else the
+    // segment under the press moves across its direction (feedback drawn,
+    // never live), the label following vertically. A press beside every
+    // segment does nothing.
+    void OnButtonDown(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    void OnMouseMove(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    void OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     // Popup 12 ("Message") of menu 116.
     void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     // Hands the line's own deletion on; the message goes through the
@@ -34,4 +42,9 @@ public:
     // Where the arrowhead's tip is and the point before it; FALSE when the
     // route is too short.
     BOOL GetArrowTip(CPoint& tip, CPoint& neighbour);
+
+private:
+    // Where the last drag began (not archived) and whether it armed a segment.
+    CPoint m_dragStart;
+    BOOL m_dragArmed = FALSE;
 };

@@ -162,6 +162,14 @@ public:
     // listing) a new class diagram for the module when none is open; places
     // nothing when the diagram shows the template already.
     virtual void ShowTemplateOnModuleDiagram(QLMModule* /*module*/, QLMTemplateClass* /*templateClass*/) {}
+    // A link's new message made and drawn as one undoable step in the open
+    // diagram of the link's scenario, which must show both ends; null, with
+    // nothing made, otherwise.
+    virtual QLMMessage* NewDrawnLinkMessage(QLMInstanceLink* /*link*/, QLMObject* /*receiver*/,
+                                            QLMMethod* /*operation*/)
+    {
+        return nullptr;
+    }
 
     // ---- the shell calls of the libraries, the imports and the project load
     // The profile value of section "Directories" (CQuilmaApp::GetDirectories);

@@ -208,7 +208,13 @@ int NewMessage(CObjectWithProperties* object, const char*, INT_PTR number, _QLMP
         receiverEnd = link->GetSource();
     auto* receiver = dynamic_cast<QLMObject*>(receiverEnd);
     auto* operation = dynamic_cast<QLMMethod*>(EntityOf(number));
-    QLMMessage* message = commands->NewLinkMessage(link, receiver, operation);
+    // Drawn in the scenario's open diagram when there is one; else the model alone.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    QLMMessage* message =
+        application != nullptr ? application->NewDrawnLinkMessage(link, receiver, operation) : nullptr;
+    if (message == nullptr)
+        message = commands->NewLinkMessage(link, receiver, operation);
     if (message == nullptr)
         return 0;
     UpdateEntityDocuments(link->GetId());

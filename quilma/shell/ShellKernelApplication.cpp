@@ -9,6 +9,8 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/CmdObjectDiagGesture.h"
 #include "quilma/dialogs/CVexalorFoldersDlg.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
@@ -17,6 +19,9 @@
 #include "quilma/kernel/CopyGraphicalInfo.h"
 #include "quilma/kernel/FilterEntitiesVisitor.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
@@ -113,6 +118,28 @@ void ShellKernelApplication::ShowModuleUseOnDiagram(QLMModuleUse* use)
 {
     if (use != nullptr)
         CClassDiagView::ShowModuleUseOnDiagram(use->GetId());
+}
+
+QLMMessage* ShellKernelApplication::NewDrawnLinkMessage(QLMInstanceLink* link, QLMObject* receiver,
+                                                        QLMMethod* operation)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* scenario = link != nullptr ? link->GetOwner() : nullptr;
+    auto* document =
+        kernel != nullptr && scenario != nullptr
+            ? dynamic_cast<CObjectDiagDoc*>(kernel->FindDiagramDocument(scenario->GetId()))
+            : nullptr;
+    if (document == nullptr)
+        return nullptr;
+    CmdObjectDiagGesture* gesture = CmdObjectDiagGesture::MakeLinkMessage(document, link, receiver, operation);
+    if (gesture == nullptr)
+        return nullptr;
+    CmdCommand* model = gesture->GetModelCommand();
+    if (m_app.GetCommandManager().ExecuteOrFree(gesture) == 0)
+        return nullptr;
+    auto* message = static_cast<QLMMessage*>(model->GetEntity());
+    document->UpdateAllViews(0);
+    return message;
 }
 
 void ShellKernelApplication::ReplaceSymbolAtCentre(QLMKERNELID id)

@@ -30,6 +30,7 @@ public:
     // The first symbol of the entity over the open diagrams is laid out again
     // around its present centre, taking the entity's new label and size.
     void ReplaceSymbolAtCentre(QLMKERNELID id) override;
+    QLMMessage* NewDrawnLinkMessage(QLMInstanceLink* link, QLMObject* receiver, QLMMethod* operation) override;
     CString GetDirectories(const CString& valueName) override;
     void SetStatusText(const CString& text) override;
     // An hourglass while the outermost operation runs; when it ends, the

@@ -36,6 +36,8 @@ constexpr CreationTool kTools[] = {
 // The popups of the empty diagram's context menu.
 constexpr int kObjectDiagPopup = 8;
 constexpr int kInterDiagPopup = 10;
+// The base view's drag timer.
+constexpr UINT_PTR kDragTimer = 5;
 constexpr UINT kCentreAlign = 0x0004;
 
 template <class T> T* EntityAs(QLMKERNELID id)
@@ -153,6 +155,21 @@ void CObjectDiagView::OnMouseMove(UINT nFlags, CPoint point)
     XorRubberLine(&dc);
     m_rubberLine.SetRouteAndBounds(m_last, logical);
     XorRubberLine(&dc);
+}
+
+void CObjectDiagView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDragTimer)
+    {
+        CGraficView::OnTimer(nIDEvent);
+        return;
+    }
+    if (GetCapture() != this)
+        return;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    OnMouseMove(0, cursor);
 }
 
 void CObjectDiagView::OnLButtonUp(UINT nFlags, CPoint point)

@@ -32,6 +32,10 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The drag timer: while the view holds the capture, a mouse move at the
+    // pointer, inside the window or not, so the rubber line and the
+    // scrolling follow a pointer that stands still.
+    void OnTimer(UINT_PTR nIDEvent) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void NudgeUp() override;
     void NudgeLeft() override;

@@ -5,6 +5,9 @@
 
 #include "DiagramTestSupport.h"
 
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CObjectDiagGraphicalInfo.h"
 #include "quilma/graphics/CInteractionMessage.h"
@@ -475,6 +478,49 @@ TEST_F(ObjectDiagramTest, WithLiveDragTheLinkLabelsFollowAMovingObject)
     shell.liveDrag = FALSE;
     a->MoveBy(0, -150);
     EXPECT_FALSE(BesideRoute()) << "left until the link is decorated again";
+}
+
+TEST_F(ObjectDiagramTest, DraggingAMessageMovesItsLabelOrItsSegmentByWhatIsSelected)
+{
+    struct Case
+    {
+        const char* what;
+        bool sourceSelected, targetSelected;
+        int pressY; // the line runs at y = -300
+        int lineDy, labelDy;
+    };
+    const Case cases[] = {
+        {"both lifelines selected: the label alone", true, true, -300, 0, -40},
+        {"one lifeline selected: the segment and the label", true, false, -300, -40, -40},
+        {"nothing selected: the segment and the label", false, false, -300, -40, -40},
+        {"pressed beside the line: nothing", false, false, -260, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        COMTObject* a = NewObject(100, -100);
+        COMTObject* b = NewObject(300, -100);
+        CInteractionMessage* line = NewMessage(NewLink(a, b), a, b, -300);
+        ASSERT_NE(line->GetLabel(), nullptr);
+        c.sourceSelected ? Lifeline(a)->Select() : Lifeline(a)->Deselect();
+        c.targetSelected ? Lifeline(b)->Select() : Lifeline(b)->Deselect();
+        const int lineY = line->GetFirstPoint().y;
+        const CPoint label = line->GetLabel()->GetCenter();
+        const int x = (Lifeline(a)->GetCenter().x + Lifeline(b)->GetCenter().x) / 2;
+        RecordingDevice device;
+        CDC dc;
+        dc.SetDevice(&device);
+        line->OnButtonDown(nullptr, &dc, 0, x, c.pressY);
+        line->OnMouseMove(nullptr, &dc, 0, x, c.pressY - 20);
+        line->OnMouseMove(nullptr, &dc, 0, x, c.pressY - 40);
+        line->OnButtonUp(nullptr, &dc, 0, x, c.pressY - 40);
+        EXPECT_EQ(line->GetFirstPoint().y, lineY + c.lineDy);
+        EXPECT_EQ(line->GetPoints().size(), 2u);
+        EXPECT_EQ(line->GetLabel()->GetCenter(), label + CPoint(0, c.labelDy));
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.SetElementId(scenarioId);
+    }
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 // link dragged between them, the switch to the interaction diagram, a
 // message dragged between the lifelines, Object1 deleted with the Delete key
 // and brought back with Ctrl+Z, then save, reopen and save again with the
-// same bytes.
+// same bytes. A message made on a link's page is drawn in the diagram;
+// the drag timer carries the rubber line to a pointer that stands still.
 
 #include "AppTestSupport.h"
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
@@ -15,15 +18,27 @@
 #include "quilma/graphics/COMTInteractionObject.h"
 #include "quilma/graphics/COMTLink.h"
 #include "quilma/graphics/COMTObject.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -119,6 +134,70 @@ protected:
             }
         ADD_FAILURE() << "no empty point";
         return CPoint(0, 0);
+    }
+    // The texts a symbol draws, each followed by "|".
+    static std::string Drawn(CGraficView* view, CObiectGrafic* symbol)
+    {
+        RecordingDevice device(CSize(1600, 1200));
+        CDC dc;
+        dc.SetDevice(&device);
+        view->OnPrepareDC(&dc);
+        symbol->Draw(&dc, TRUE);
+        std::string texts;
+        for (const GdiRecord& record : device.Find("text"))
+            texts += record.text + "|";
+        return texts;
+    }
+    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
+    // The properties window's deferred refresh, run now.
+    void RefreshProperties()
+    {
+        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    QComboBox* ComboRow(const char* page, const char* label) { return Row<QComboBox>(page, label); }
+    template <class T> T* Row(const char* page, const char* label)
+    {
+        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        {
+            if (tree->isHidden())
+                continue;
+            for (int p = 0; p < tree->topLevelItemCount(); ++p)
+            {
+                QTreeWidgetItem* pageItem = tree->topLevelItem(p);
+                if (pageItem->text(0) != page)
+                    continue;
+                for (int i = 0; i < pageItem->childCount(); ++i)
+                    if (pageItem->child(i)->text(0) == label)
+                        return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
+            }
+        }
+        ADD_FAILURE() << "no row " << label << " on " << page;
+        return nullptr;
+    }
+    static void Pick(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice << " among the choices";
+        QAbstractItemView* list = combo->view();
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+    }
+    static void Type(QLineEdit* edit, const char* text)
+    {
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        AfxPumpMessages();
     }
     std::map<std::string, std::string> Files(const fs::path& folder)
     {
@@ -233,6 +312,126 @@ TEST_F(ObjectDiagramRoad, ObjectsLinkAndMessageThroughTheWindowsThenDeleteUndoAn
         open->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());
     EXPECT_EQ(Files(folder), saved);
+}
+
+TEST_F(ObjectDiagramRoad, ANewMessageOnALinksPageIsDrawnBelowTheLowestMessageUntilCtrlZ)
+{
+    // Order (pay) and Item (owner: Order); the diagram of a new scenario
+    // with Object1 of Order and Object2 of Item, linked 1 -> 2.
+    const QLMKERNELID rootId = Kernel().GetRootModule();
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    const QLMKERNELID orderId = Kernel().AddClass(shopId, 0, "Order");
+    const QLMKERNELID itemId = Kernel().AddClass(shopId, 0, "Item");
+    Kernel().AddMethod("pay", 0, orderId);
+    Kernel().AddAttributeTyped("owner", "Order", itemId);
+    auto* rootView = dynamic_cast<CModuleDiagView*>(app->FindDiagramView(rootId));
+    ASSERT_NE(rootView, nullptr);
+    ChooseAt(rootView, EmptyClientPoint(rootView), ID_ADD_OBJECT_DIAGRAM);
+    auto* view = dynamic_cast<CObjectDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    CObjectDiagDoc* doc = view->GetObjectDiagDoc();
+    for (int i = 0; i < 2; ++i)
+    {
+        ClickTool(ID_TOOL_OBJECT);
+        ClickAt(view, CPoint(120 + 200 * i, 120));
+    }
+    std::vector<COMTObject*> boxes = Symbols<COMTObject>(doc->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 2u);
+    auto* object1 = dynamic_cast<QLMObject*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
+    auto* object2 = dynamic_cast<QLMObject*>(Kernel().GetEntity(boxes[1]->GetEntityId()));
+    ASSERT_NE(object1, nullptr);
+    ASSERT_NE(object2, nullptr);
+    object1->SetClass(dynamic_cast<QLMSimpleClass*>(Kernel().GetEntity(orderId)));
+    object2->SetClass(dynamic_cast<QLMSimpleClass*>(Kernel().GetEntity(itemId)));
+    ClickTool(ID_TOOL_LINK);
+    DragBetween(view, ClientOf(view, boxes[0]->GetCenter()), ClientOf(view, boxes[1]->GetCenter()));
+    std::vector<COMTLink*> links = Symbols<COMTLink>(doc->GetObjectArray());
+    ASSERT_EQ(links.size(), 1u);
+    auto* link = dynamic_cast<QLMInstanceLink*>(Kernel().GetEntity(links[0]->GetEntityId()));
+    ASSERT_NE(link, nullptr);
+
+    // The link's page through its popup: the path towards Object1, then
+    // "pay" picked in "<New message>" towards Object1.
+    const CPoint onLine((boxes[0]->GetRect().right + boxes[1]->GetRect().left) / 2, boxes[0]->GetCenter().y);
+    ChooseAt(view, ClientOf(view, onLine), ID_SYMBOL_PROPERTIES);
+    RefreshProperties();
+    ASSERT_EQ(PropertiesWindow().GetObject(), link);
+    Type(Row<QLineEdit>("Link properties", "To Object1"), "owner");
+    RefreshProperties();
+    CommandManager* manager = CommandManager::GetCurrent();
+    ASSERT_NE(manager, nullptr);
+    const int undoBefore = manager->GetUndoCount();
+    Pick(ComboRow("Messages towards Object1", "<New message>"), "pay");
+    ASSERT_EQ(link->GetMessages().GetSize(), 1);
+    QLMMessage* message = link->GetMessages()[0];
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 1) << "the message and its line are one step";
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo add message"));
+
+    // Its line waits in the interaction representation: from Object2's
+    // lifeline to Object1's, 20 below the lowest message (-50 with none).
+    auto lineOf = [&](const std::vector<CObiectGrafic*>& symbols) -> CInteractionMessage* {
+        for (CInteractionMessage* line : Symbols<CInteractionMessage>(symbols))
+            if (line->GetEntityId() == message->GetId())
+                return line;
+        return nullptr;
+    };
+    CInteractionMessage* line = lineOf(doc->GetOtherSymbols());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSource()->GetEntityId(), object2->GetId());
+    EXPECT_EQ(line->GetTarget()->GetEntityId(), object1->GetId());
+    EXPECT_EQ(line->GetFirstPoint().y, -70);
+    EXPECT_NEAR(line->GetFirstPoint().x, 200, 3);
+    EXPECT_NEAR(line->GetPoints().back()->x, 50, 3);
+    ChooseAt(view, EmptyClientPoint(view), ID_GO_TO_OTHER_OBJECT_VIEW);
+    ASSERT_TRUE(doc->IsInteractionDiagram());
+    ASSERT_EQ(lineOf(doc->GetObjectArray()), line);
+    ASSERT_NE(line->GetLabel(), nullptr);
+    EXPECT_EQ(Drawn(view, line->GetLabel()), "1. Object1: pay()|");
+
+    // Ctrl+Z in the view takes the line away with the message; Ctrl+Y
+    // brings both back.
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(link->GetMessages().GetSize(), 0);
+    EXPECT_EQ(lineOf(doc->GetObjectArray()), nullptr);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(link->GetMessages().GetSize(), 1);
+    EXPECT_EQ(lineOf(doc->GetObjectArray()), line);
+}
+
+TEST_F(ObjectDiagramRoad, TheDragTimerDrawsTheRubberLineToAPointerThatStandsStill)
+{
+    const QLMKERNELID rootId = Kernel().GetRootModule();
+    auto* rootView = dynamic_cast<CModuleDiagView*>(app->FindDiagramView(rootId));
+    ASSERT_NE(rootView, nullptr);
+    ChooseAt(rootView, EmptyClientPoint(rootView), ID_ADD_OBJECT_DIAGRAM);
+    auto* view = dynamic_cast<CObjectDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    CObjectDiagDoc* doc = view->GetObjectDiagDoc();
+    for (int i = 0; i < 2; ++i)
+    {
+        ClickTool(ID_TOOL_OBJECT);
+        ClickAt(view, CPoint(120 + 200 * i, 120));
+    }
+    std::vector<COMTObject*> boxes = Symbols<COMTObject>(doc->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 2u);
+
+    // The link tool pressed on Object1; the pointer then stands on Object2
+    // with no mouse move: the timer carries the rubber line there.
+    ClickTool(ID_TOOL_LINK);
+    const CPoint from = ClientOf(view, boxes[0]->GetCenter());
+    const CPoint to = ClientOf(view, boxes[1]->GetCenter());
+    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCursor::setPos(Surface(view)->mapToGlobal(QPoint(to.x, to.y)));
+    view->OnTimer(5);
+    const auto& route = view->GetRubberLine().GetPoints();
+    ASSERT_FALSE(route.empty());
+    EXPECT_NEAR(route.back()->x, boxes[1]->GetCenter().x, 2);
+    EXPECT_NEAR(route.back()->y, boxes[1]->GetCenter().y, 2);
+    Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    AfxPumpMessages();
+    EXPECT_EQ(Symbols<COMTLink>(doc->GetObjectArray()).size(), 1u);
 }
 
 } // namespace

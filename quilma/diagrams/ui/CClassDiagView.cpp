@@ -143,11 +143,7 @@ void CClassDiagView::OutputError(const CString& text, int code, QLMKERNELID id)
 
 void CClassDiagView::XorRubberLine(CDC* pDC)
 {
-    const int rop = pDC->SetROP2(R2_NOT);
-    CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
-    m_rubberLine.Draw(pDC, TRUE);
-    pDC->SelectObject(brush);
-    pDC->SetROP2(rop);
+    XorOutline(pDC, &m_rubberLine, TRUE);
 }
 
 BOOL CClassDiagView::IsTemplateOfModule(QLMKERNELID classId, QLMKERNELID moduleId)

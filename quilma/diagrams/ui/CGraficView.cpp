@@ -231,11 +231,11 @@ void CGraficView::XorLine(CDC* pDC, CPoint from, CPoint to)
     pDC->SetROP2(rop);
 }
 
-void CGraficView::XorOutline(CDC* pDC, CObiectGrafic* object)
+void CGraficView::XorOutline(CDC* pDC, CObiectGrafic* object, BOOL normal)
 {
     const int rop = pDC->SetROP2(R2_NOT);
     CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
-    object->Draw(pDC, FALSE);
+    object->Draw(pDC, normal);
     pDC->SelectObject(brush);
     pDC->SetROP2(rop);
 }

@@ -184,7 +184,9 @@ protected:
     // Erases / draws the XOR rectangle of the rubber band.
     void XorBand(CDC* pDC, CPoint from, CPoint to);
     void XorLine(CDC* pDC, CPoint from, CPoint to);
-    void XorOutline(CDC* pDC, CObiectGrafic* object);
+    // Erases / draws a symbol or a rubber line in XOR (normal as the
+    // symbol's own Draw takes it).
+    void XorOutline(CDC* pDC, CObiectGrafic* object, BOOL normal = FALSE);
     void AutoScroll(CDC* pDC, CPoint logical);
     // The comment tool's release: a note, linked to the symbol or line under
     // the anchor point when there is one.

@@ -71,11 +71,7 @@ COMTModule* CModuleDiagView::ModuleAt(CPoint logical)
 
 void CModuleDiagView::XorRubberLine(CDC* pDC)
 {
-    pDC->SetROP2(R2_NOT);
-    CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
-    m_rubberLine.Draw(pDC, TRUE);
-    pDC->SelectObject(brush);
-    pDC->SetROP2(R2_COPYPEN);
+    XorOutline(pDC, &m_rubberLine, TRUE);
 }
 
 void CModuleDiagView::DrawRubberBand(CDC* pDC)

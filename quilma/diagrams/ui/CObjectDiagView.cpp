@@ -98,11 +98,7 @@ COMTInteractionInstance* CObjectDiagView::LifelineAt(CPoint logical)
 
 void CObjectDiagView::XorRubberLine(CDC* pDC)
 {
-    pDC->SetROP2(R2_NOT);
-    CGdiObject* brush = pDC->SelectStockObject(NULL_BRUSH);
-    m_rubberLine.Draw(pDC, TRUE);
-    pDC->SelectObject(brush);
-    pDC->SetROP2(R2_COPYPEN);
+    XorOutline(pDC, &m_rubberLine, TRUE);
 }
 
 void CObjectDiagView::DrawRubberBand(CDC* pDC)

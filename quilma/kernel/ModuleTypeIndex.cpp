@@ -1,6 +1,5 @@
 #include "quilma/kernel/ModuleTypeIndex.h"
 
-#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -69,6 +68,24 @@ bool ModuleTypeIndex::UsesNumber(const char* prefix, int number)
     Sync();
     auto found = m_numbers.find(prefix);
     return found != m_numbers.end() && found->second.count(number) != 0;
+}
+
+int ModuleTypeIndex::LowestFreeNumber(const char* prefix)
+{
+    // The first question brings the index up to date; a rebuild forgets
+    // what was kept. A question may rebuild again (an irregular index is
+    // built afresh each time), so nothing kept is held across one.
+    int lowest = 1;
+    if (UsesNumber(prefix, lowest))
+    {
+        auto kept = m_lowestFree.find(prefix);
+        if (kept != m_lowestFree.end())
+            lowest = std::max(lowest, kept->second);
+        while (UsesNumber(prefix, lowest))
+            ++lowest;
+    }
+    m_lowestFree[prefix] = lowest;
+    return lowest;
 }
 
 void ModuleTypeIndex::Added(List list, QLMType* type)
@@ -177,7 +194,7 @@ void ModuleTypeIndex::Clear()
     for (auto& names : m_byName)
         names.clear();
     m_numbers.clear();
-    LowestFreeNumbers::Forget(this);
+    m_lowestFree.clear();
     m_built = false;
     m_irregular = false;
 }
@@ -286,7 +303,9 @@ void ModuleTypeIndex::CountNumber(const std::string& name, int step)
     if ((numbers[number] += step) <= 0)
     {
         numbers.erase(number);
-        LowestFreeNumbers::Freed(this, prefix, number);
+        auto lowest = m_lowestFree.find(prefix);
+        if (lowest != m_lowestFree.end() && number < lowest->second)
+            lowest->second = number;
     }
     if (numbers.empty())
         m_numbers.erase(prefix);

@@ -40,6 +40,10 @@ public:
     // Whether one of the three lists holds a type named the prefix followed
     // by the number as "%d" writes it. The prefix does not end with a digit.
     bool UsesNumber(const char* prefix, int number);
+    // The lowest number from 1 that UsesNumber answers false for. The index
+    // keeps each answer until a number under it is freed, so making Type1 to
+    // TypeN one by one asks each number once instead of walking up from 1.
+    int LowestFreeNumber(const char* prefix);
 
     // The type was appended to the list.
     void Added(List list, QLMType* type);
@@ -68,6 +72,8 @@ private:
     std::unordered_map<const QLMType*, Filed> m_filed;
     // Prefix (a name less its trailing digits) -> number -> how many carry it.
     std::unordered_map<std::string, std::unordered_map<int, int>> m_numbers;
+    // Prefix -> a number at or below its lowest free one.
+    std::unordered_map<std::string, int> m_lowestFree;
 
     void Sync();
     void Rebuild();

@@ -6,7 +6,6 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/KernelVisitor.h"
-#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
@@ -418,7 +417,7 @@ CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
     // free number: the walk starts at the highest of those.
     int number = 1;
     for (QLMBasicModule* module : modules)
-        number = std::max(number, LowestFreeNumbers::Find(module->GetTypeIndex(), prefix));
+        number = std::max(number, module->GetTypeIndex().LowestFreeNumber(prefix));
     while (std::any_of(modules.begin(), modules.end(), [&](QLMBasicModule* module)
                        { return module->GetTypeIndex().UsesNumber(prefix, number); }))
         ++number;

@@ -5,7 +5,6 @@
 #include "ModelTestSupport.h"
 
 #include "quilma/kernel/DefaultNames.h"
-#include "quilma/kernel/LowestFreeNumbers.h"
 #include "quilma/kernel/ModuleTypeIndex.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -107,7 +106,7 @@ protected:
                 EXPECT_EQ(CString(prefix) + std::to_string(number).c_str(), expected)
                     << step << ": module " << module->GetName().GetString();
                 // The kept lowest number follows every change too.
-                EXPECT_EQ(LowestFreeNumbers::Find(module->GetTypeIndex(), prefix), number)
+                EXPECT_EQ(module->GetTypeIndex().LowestFreeNumber(prefix), number)
                     << step << ": module " << module->GetName().GetString() << " " << prefix;
             }
         }

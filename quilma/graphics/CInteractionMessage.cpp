@@ -6,7 +6,6 @@
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/kernel/CGraphicalInfo.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMessage.h"
 
@@ -16,17 +15,6 @@ IMPLEMENT_SERIAL(CInteractionMessage, CRelatieGraficaCompusa, VERSIONABLE_SCHEMA
 
 namespace
 {
-ObjectDiagramLook LookOf(IGraficDoc* document)
-{
-    ObjectDiagramLook look;
-    if (document == nullptr || !document->GetObjectDiagramLook(TRUE, look))
-    {
-        look = ObjectDiagramLook();
-        look.messageFont = MakeRecordFont(-10);
-    }
-    return look;
-}
-
 enum Synchronization
 {
     kSimple = 0,
@@ -213,10 +201,10 @@ void CInteractionMessage::CreateDecorations()
 
 void CInteractionMessage::GetLabelFont(LOGFONT& font)
 {
-    font = LookOf(m_document).messageFont;
+    font = LookOfObjectDiagram(m_document, TRUE).messageFont;
 }
 
 COLORREF CInteractionMessage::GetLabelColor()
 {
-    return LookOf(m_document).messageFontColor;
+    return LookOfObjectDiagram(m_document, TRUE).messageFontColor;
 }

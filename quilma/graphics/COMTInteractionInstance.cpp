@@ -4,7 +4,6 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/ClassMeasure.h"
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/kernel/CGraphicalInfo.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -18,20 +17,6 @@ namespace
 {
 // The half-length a lifeline without document takes.
 constexpr int kDefaultHalfLength = 50;
-
-// The interaction mode's settings of the document, or the defaults.
-ObjectDiagramLook LookOf(IGraficDoc* document)
-{
-    ObjectDiagramLook look;
-    if (document == nullptr || !document->GetObjectDiagramLook(TRUE, look))
-    {
-        look = ObjectDiagramLook();
-        look.objectFont = MakeRecordFont(-12);
-        look.classFont = MakeRecordFont(-12);
-        look.messageFont = MakeRecordFont(-10);
-    }
-    return look;
-}
 
 // Text centred from the upper edge of a rectangle given with y upward.
 void DrawFromTop(CDC* dc, const CString& text, int left, int right, int top)
@@ -101,7 +86,7 @@ void COMTInteractionInstance::Place(int x, int y)
     if (first.IsEmpty())
         first = "a";
     ClassMeasure measure;
-    if (!measure.SelectFont(LookOf(m_document).objectFont))
+    if (!measure.SelectFont(LookOfObjectDiagram(m_document, TRUE).objectFont))
         return;
     const CSize one = measure.Extent(first);
     const CSize two = measure.Extent(second);
@@ -143,7 +128,7 @@ void COMTInteractionInstance::Draw(CDC* dc, BOOL normal)
         dc->SelectStockObject(WHITE_BRUSH);
         return;
     }
-    const ObjectDiagramLook look = LookOf(m_document);
+    const ObjectDiagramLook look = LookOfObjectDiagram(m_document, TRUE);
     CBrush brush;
     if (!brush.CreateSolidBrush(look.objectColor))
         return;

@@ -4,24 +4,9 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/kernel/CGraphicalInfo.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 
 IMPLEMENT_SERIAL(COMTLink, CRelatieGraficaCompusa, VERSIONABLE_SCHEMA | 37)
-
-namespace
-{
-ObjectDiagramLook LookOf(IGraficDoc* document)
-{
-    ObjectDiagramLook look;
-    if (document == nullptr || !document->GetObjectDiagramLook(FALSE, look))
-    {
-        look = ObjectDiagramLook();
-        look.messageFont = MakeRecordFont(-10);
-    }
-    return look;
-}
-} // namespace
 
 COMTLink::COMTLink(CNod* source, CNod* target) : CRelatieGraficaCompusa(source, target) {}
 
@@ -83,10 +68,10 @@ void COMTLink::CreateDecorations()
 
 void COMTLink::GetLabelFont(LOGFONT& font)
 {
-    font = LookOf(m_document).messageFont;
+    font = LookOfObjectDiagram(m_document, FALSE).messageFont;
 }
 
 COLORREF COMTLink::GetLabelColor()
 {
-    return LookOf(m_document).messageFontColor;
+    return LookOfObjectDiagram(m_document, FALSE).messageFontColor;
 }

@@ -5,7 +5,6 @@
 #include "quilma/graphics/ClassMeasure.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/GraphicsPorts.h"
-#include "quilma/kernel/CGraphicalInfo.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
@@ -15,20 +14,6 @@ IMPLEMENT_SERIAL(COMTObject, CNod, VERSIONABLE_SCHEMA | 37)
 
 namespace
 {
-// The object mode's settings of the document, or the defaults.
-ObjectDiagramLook LookOf(IGraficDoc* document)
-{
-    ObjectDiagramLook look;
-    if (document == nullptr || !document->GetObjectDiagramLook(FALSE, look))
-    {
-        look = ObjectDiagramLook();
-        look.objectFont = MakeRecordFont(-12);
-        look.classFont = MakeRecordFont(-12);
-        look.messageFont = MakeRecordFont(-10);
-    }
-    return look;
-}
-
 void DrawFromTop(CDC* dc, const CString& text, int left, int right, int top)
 {
     CRect rect(left, top, right, top);
@@ -66,7 +51,7 @@ void COMTObject::Place(int x, int y)
     CString name = GetShownName();
     if (name.IsEmpty())
         name = "a";
-    const ObjectDiagramLook look = LookOf(m_document);
+    const ObjectDiagramLook look = LookOfObjectDiagram(m_document, FALSE);
     ClassMeasure measure;
     if (!measure.SelectFont(look.objectFont))
         return;
@@ -103,7 +88,7 @@ void COMTObject::Draw(CDC* dc, BOOL normal)
         dc->SelectStockObject(WHITE_BRUSH);
         return;
     }
-    const ObjectDiagramLook look = LookOf(m_document);
+    const ObjectDiagramLook look = LookOfObjectDiagram(m_document, FALSE);
     CBrush brush;
     if (!brush.CreateSolidBrush(look.objectColor))
         return;

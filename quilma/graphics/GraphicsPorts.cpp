@@ -47,3 +47,16 @@ const std::vector<CObiectGrafic*>& IGraficDoc::GetObjectArray() const
     static const std::vector<CObiectGrafic*> none;
     return none;
 }
+
+ObjectDiagramLook LookOfObjectDiagram(IGraficDoc* document, BOOL interaction)
+{
+    ObjectDiagramLook look;
+    if (document == nullptr || !document->GetObjectDiagramLook(interaction, look))
+    {
+        look = ObjectDiagramLook();
+        look.objectFont = MakeRecordFont(-12);
+        look.classFont = MakeRecordFont(-12);
+        look.messageFont = MakeRecordFont(-10);
+    }
+    return look;
+}

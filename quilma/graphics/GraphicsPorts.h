@@ -32,6 +32,9 @@ struct ObjectDiagramLook
     COLORREF messageFontColor = 0;
     COLORREF objectColor = 0xFFFFFF;
 };
+// The document's look for the interaction or the object mode; a symbol
+// without document (or a document of another kind) takes the default fonts.
+ObjectDiagramLook LookOfObjectDiagram(IGraficDoc* document, BOOL interaction);
 
 // The edit control of a text symbol's in-place editing (a child window of the
 // view, styles 0x500011C5, control id 101).

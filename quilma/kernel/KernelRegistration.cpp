@@ -14,6 +14,8 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProjectLib.h"
@@ -86,5 +88,8 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMObject),
         RUNTIME_CLASS(QLMInstanceLink),
         RUNTIME_CLASS(QLMMessage),
+        RUNTIME_CLASS(QLMResourceObject),
+        RUNTIME_CLASS(QLMDialogObject),
+        RUNTIME_CLASS(QLMControlObject),
     });
 }

@@ -10,6 +10,8 @@
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -74,6 +76,7 @@ bool QLMObjectScenario::Accept(Visitor* visitor)
 void QLMObjectScenario::RemoveInstance(QLMInstance* instance)
 {
     OwnedList::RemoveEvery(m_instances, instance);
+    ForgetDialogIndex();
 }
 
 QLMInstance* QLMObjectScenario::FindInstanceByName(const CString& name)
@@ -115,6 +118,11 @@ void QLMObjectScenario::RegisterContents()
     {
         if (m_links[i] != nullptr)
             project->RegisterOldEntity(m_links[i]);
+    }
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        if (auto* control = dynamic_cast<QLMControlObject*>(m_instances[i]))
+            control->RegisterHandlers();
     }
 }
 
@@ -200,6 +208,34 @@ BOOL QLMObjectScenario::Delete()
         project->UnregisterEntity(GetId());
     GarbageCollector::GetInstance()->Free(this);
     return TRUE;
+}
+
+QLMObject* QLMObjectScenario::AddResourceObject(const CString& name, const CString& kind)
+{
+    QLMObject* object = nullptr;
+    if (kind == "Dialog")
+        object = new QLMDialogObject(name, "", this);
+    else if (kind == "Control")
+        object = new QLMControlObject(name, "", this);
+    if (object != nullptr)
+        AddInstance(object);
+    return object;
+}
+
+QLMDialogObject* QLMObjectScenario::FindDialogObject(const CString& resourceId)
+{
+    if (!m_dialogIndexValid)
+    {
+        m_dialogIndex.clear();
+        for (int i = 0; i < int(m_instances.GetSize()); ++i)
+        {
+            if (auto* dialog = dynamic_cast<QLMDialogObject*>(m_instances[i]))
+                m_dialogIndex.emplace(std::string(dialog->GetResourceId().GetString()), dialog);
+        }
+        m_dialogIndexValid = true;
+    }
+    const auto found = m_dialogIndex.find(std::string(resourceId.GetString()));
+    return found != m_dialogIndex.end() ? found->second : nullptr;
 }
 
 QLMObject* QLMObjectScenario::AddNewObject()
@@ -297,6 +333,27 @@ bool QLMObjectScenario::IsConsistent()
                 return false;
         }
     }
+    // A dialog lists controls of the scenario that name it, each once; a
+    // control names no dialog or one that lists it.
+    std::unordered_map<QLMProjectEntity*, QLMDialogObject*> listedIn;
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        auto* dialog = dynamic_cast<QLMDialogObject*>(m_instances[i]);
+        QLMControlObjectArray* controls = dialog != nullptr ? &dialog->GetControls() : nullptr;
+        for (int k = 0; controls != nullptr && k < int(controls->GetSize()); ++k)
+        {
+            QLMControlObject* control = (*controls)[k];
+            if (instances.count(control) == 0 || control->GetDialog() != dialog ||
+                !listedIn.emplace(control, dialog).second)
+                return false;
+        }
+    }
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        auto* control = dynamic_cast<QLMControlObject*>(m_instances[i]);
+        if (control != nullptr && control->GetDialog() != nullptr && listedIn.count(control) == 0)
+            return false;
+    }
     // Each instance lists only links of the scenario that end at it.
     for (int i = 0; i < int(m_instances.GetSize()); ++i)
     {
@@ -322,6 +379,7 @@ void QLMObjectScenario::Serialize(CArchive& ar)
     }
     ReadObjectList(ar, m_instances, RUNTIME_CLASS(QLMInstance), true, this);
     ReadObjectList(ar, m_links, RUNTIME_CLASS(QLMInstanceLink), true, this);
+    ForgetDialogIndex();
 }
 
 QLMObjectScenario* QLMObjectScenario::ReadObjectScenario(CArchive& ar)

@@ -5,6 +5,10 @@
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/SCheckResult.h"
 
+#include <string>
+#include <unordered_map>
+
+class QLMDialogObject;
 class QLMInheritableType;
 class QLMInstanceLink;
 class QLMObject;
@@ -33,7 +37,11 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The instances and the links, both owned.
-    virtual void AddInstance(QLMInstance* instance) { m_instances.Add(instance); }
+    virtual void AddInstance(QLMInstance* instance)
+    {
+        m_instances.Add(instance);
+        ForgetDialogIndex();
+    }
     virtual void RemoveInstance(QLMInstance* instance);
     virtual QLMInstance* FindInstanceByName(const CString& name);
     // A new array (never null) that the caller deletes.
@@ -57,6 +65,14 @@ public:
     virtual QLMObject* AddNewObject();
     // One more than the messages on all its links.
     virtual int NextMessageNumber();
+    // A new dialog ("Dialog") or control ("Control") object of that name
+    // among the instances (not registered); null for any other kind.
+    virtual QLMObject* AddResourceObject(const CString& name, const CString& kind);
+    // The first dialog object among the instances with that resource
+    // identifier, or null. Indexed: the index is rebuilt once after changes.
+    QLMDialogObject* FindDialogObject(const CString& resourceId);
+    // The instances or a resource identifier changed.
+    void ForgetDialogIndex() { m_dialogIndexValid = false; }
 
     // "Object", "IA" or "Link" and the first number the scenario leaves free.
     CString MakeDefaultObjectName();
@@ -76,6 +92,8 @@ public:
 private:
     QLMInstanceArray m_instances;
     QLMInstanceLinkArray m_links;
+    std::unordered_map<std::string, QLMDialogObject*> m_dialogIndex;
+    bool m_dialogIndexValid = false;
 };
 
 using QLMObjectScenarioArray = CArray<QLMObjectScenario*, QLMObjectScenario*>;

@@ -19,6 +19,9 @@
 #include "quilma/graphics/COMTLink.h"
 #include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
+#include "quilma/graphics/COMTActivation.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
@@ -80,5 +83,8 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CInteractionMessage),
         RUNTIME_CLASS(COMTObject),
         RUNTIME_CLASS(COMTLink),
+        RUNTIME_CLASS(CDialogObject),
+        RUNTIME_CLASS(CControlObject),
+        RUNTIME_CLASS(COMTActivation),
     });
 }

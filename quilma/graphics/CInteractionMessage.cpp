@@ -58,7 +58,16 @@ void CInteractionMessage::OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int
     if (!both && !armed)
         return;
     m_outlineDrawn = FALSE;
+    // The polyline's release puts the label back beside the route after a
+    // live drag; here it moves by the drag alone, live or not.
+    const CRect kept = m_label != nullptr ? m_label->GetRect() : CRect();
     CRelatieGraficaCompusa::OnButtonUp(view, dc, flags, x, y);
+    if (m_label != nullptr)
+    {
+        const CRect now = m_label->GetRect();
+        if (now.TopLeft() != kept.TopLeft())
+            m_label->MoveBy(kept.left - now.left, kept.top - now.top);
+    }
     const int dy = y - m_dragStart.y;
     if (m_label == nullptr || dy == 0)
         return;

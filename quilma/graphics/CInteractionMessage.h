@@ -20,9 +20,9 @@ public:
     void DrawOutline(CDC* dc) override { DrawShape(dc); }
     // Dragging: with both lifelines selected the selection move carries the
     // line and the release moves the label up or down by the drag; else the
-    // segment under the press moves across its direction (feedback drawn,
-    // never live), the label following vertically. A press beside every
-    // segment does nothing.
+    // segment under the press moves across its direction (as feedback, or
+    // the line itself with live drag), and the release moves the label
+    // vertically by the drag. A press beside every segment does nothing.
     void OnButtonDown(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void OnMouseMove(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;

@@ -399,6 +399,26 @@ TEST_F(ObjectDiagramTest, AnEmptyDiagramsKindPartByHand)
     EXPECT_EQ(Store(copy), bytes);
 }
 
+TEST_F(ObjectDiagramTest, ClosingTheDiagramLeavesItsScenarioWholeInTheModel)
+{
+    auto* closing = new CObjectDiagDoc;
+    ASSERT_TRUE(closing->OnNewDocument());
+    closing->SetElementId(scenarioId);
+    std::vector<QLMKERNELID> ids;
+    COMTObject* a = closing->AddObjectSymbols(kernel->AddObject(scenarioId), CPoint(100, -100));
+    COMTObject* b = closing->AddObjectSymbols(kernel->AddObject(scenarioId), CPoint(300, -100));
+    const QLMKERNELID linkId = kernel->AddInstanceLink(a->GetEntityId(), b->GetEntityId());
+    closing->AddLinkSymbol(linkId, a, b);
+    const QLMKERNELID messageId = kernel->AddMessage(linkId);
+    ids = {a->GetEntityId(), b->GetEntityId(), linkId, messageId, scenarioId};
+    closing->ExchangeRepresentations(); // both arrays hold symbols
+    closing->DeleteContents();
+    delete closing;
+    for (QLMKERNELID id : ids)
+        EXPECT_NE(kernel->GetEntity(id), nullptr) << id;
+    EXPECT_EQ(kernel->GetDisplayText(messageId), CString("1. Object1: Undefined()"));
+}
+
 TEST_F(ObjectDiagramTest, AnActorLifelineIsReadBackAsItsOwnKind)
 {
     auto* actor = new COMTInteractionInstantiatedActor;
@@ -488,16 +508,23 @@ TEST_F(ObjectDiagramTest, DraggingAMessageMovesItsLabelOrItsSegmentByWhatIsSelec
         bool sourceSelected, targetSelected;
         int pressY; // the line runs at y = -300
         int lineDy, labelDy;
+        BOOL live;
     };
     const Case cases[] = {
-        {"both lifelines selected: the label alone", true, true, -300, 0, -40},
-        {"one lifeline selected: the segment and the label", true, false, -300, -40, -40},
-        {"nothing selected: the segment and the label", false, false, -300, -40, -40},
-        {"pressed beside the line: nothing", false, false, -260, 0, 0},
+        {"both lifelines selected: the label alone", true, true, -300, 0, -40, FALSE},
+        {"one lifeline selected: the segment and the label", true, false, -300, -40, -40, FALSE},
+        {"nothing selected: the segment and the label", false, false, -300, -40, -40, FALSE},
+        {"pressed beside the line: nothing", false, false, -260, 0, 0, FALSE},
+        // Live drag moves the line itself; the release leaves the label
+        // where the same drag without it does.
+        {"live, both lifelines selected: the label alone", true, true, -300, 0, -40, TRUE},
+        {"live, nothing selected: the segment and the label", false, false, -300, -40, -40, TRUE},
+        {"live, pressed beside the line: nothing", false, false, -260, 0, 0, TRUE},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        shell.liveDrag = c.live;
         COMTObject* a = NewObject(100, -100);
         COMTObject* b = NewObject(300, -100);
         CInteractionMessage* line = NewMessage(NewLink(a, b), a, b, -300);
@@ -517,6 +544,7 @@ TEST_F(ObjectDiagramTest, DraggingAMessageMovesItsLabelOrItsSegmentByWhatIsSelec
         EXPECT_EQ(line->GetFirstPoint().y, lineY + c.lineDy);
         EXPECT_EQ(line->GetPoints().size(), 2u);
         EXPECT_EQ(line->GetLabel()->GetCenter(), label + CPoint(0, c.labelDy));
+        shell.liveDrag = FALSE;
         doc.DeleteContents();
         ASSERT_TRUE(doc.OnNewDocument());
         doc.SetElementId(scenarioId);

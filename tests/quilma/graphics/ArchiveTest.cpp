@@ -6,6 +6,7 @@
 
 #include "quilma/graphics/CComentariu.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTInteractionObject.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -161,6 +162,64 @@ TEST_F(ArchiveTest, APolylineWithoutNodesByHand)
     line->MoveBy(1, 1);
     line->CreateDecorations();
     EXPECT_TRUE(line->HitTest(1, -50));
+}
+
+// A lifeline's name box was four 16-bit values up to schema 34 and is four
+// LONGs since; an old box reads as empty and the first drawing lays the
+// lifeline out again around the centre of its strip.
+TEST_F(ArchiveTest, ALifelineOfAnOldSchemaIsLaidOutAfreshWhenDrawn)
+{
+    const CRect strip(98, -280, 102, -220); // centre (100, -250)
+    const struct
+    {
+        unsigned schema;
+        bool longs;
+    } rows[] = {{27, false}, {34, false}, {35, true}, {37, true}};
+    for (const auto& row : rows)
+    {
+        Bytes bytes;
+        bytes.newClass(row.schema, "COMTInteractionObject");
+        AddBase(bytes, strip, 0, true, "Obj");
+        bytes.u16(0).u16(0); // no children, no lines
+        bytes.u16(7);        // text height
+        if (row.longs)
+            bytes.u32(std::uint32_t(-220)).u32(80).u32(std::uint32_t(-186)).u32(120);
+        else
+            bytes.u16(0xFF24).u16(80).u16(0xFF46).u16(120);
+        bool usedUp = false;
+        auto* lifeline = Load<COMTInteractionObject>(bytes.data, &usedUp);
+        ASSERT_NE(lifeline, nullptr) << row.schema;
+        EXPECT_TRUE(usedUp) << row.schema;
+        EXPECT_EQ(lifeline->GetTextHeight(), 7) << row.schema;
+        EXPECT_EQ(lifeline->GetName(), "Obj");
+        if (row.longs)
+        {
+            EXPECT_EQ(lifeline->GetNameBox(), CRect(80, -220, 120, -186)) << row.schema;
+            RecordingDC recording;
+            lifeline->Draw(&recording.dc, TRUE);
+            EXPECT_EQ(lifeline->GetNameBox(), CRect(80, -220, 120, -186)) << "kept by drawing " << row.schema;
+            EXPECT_FALSE(lifeline->HitTest(100, -290)) << row.schema;
+            continue;
+        }
+        EXPECT_EQ(lifeline->GetNameBox(), CRect(0, 0, 0, 0)) << row.schema;
+        RecordingDC recording;
+        lifeline->Draw(&recording.dc, TRUE);
+        // Half-length 50 without an object diagram: the strip from y - 51
+        // to y + 51, the name box standing on its upper end.
+        const CRect box = lifeline->GetNameBox();
+        EXPECT_FALSE(box.IsRectEmpty()) << row.schema;
+        EXPECT_EQ(box.top, -200) << row.schema;
+        EXPECT_EQ(box.left + box.right, 200) << "centred on x = 100, " << row.schema;
+        EXPECT_TRUE(lifeline->HitTest(100, -301)) << row.schema;
+        EXPECT_TRUE(lifeline->HitTest(100, -199)) << row.schema;
+        EXPECT_FALSE(lifeline->HitTest(100, -302)) << row.schema;
+        EXPECT_NE(lifeline->GetTextHeight(), 7) << "measured again, " << row.schema;
+        // Written back in the newest form.
+        const std::vector<BYTE> stored = Store(lifeline);
+        auto* again = Load<COMTInteractionObject>(stored);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetNameBox(), box) << row.schema;
+    }
 }
 
 TEST_F(ArchiveTest, EveryClassRoundTripsByteForByte)

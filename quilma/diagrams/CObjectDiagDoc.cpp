@@ -25,6 +25,7 @@ IMPLEMENT_DYNCREATE(CObjectDiagDoc, CGraficDoc)
 BEGIN_MESSAGE_MAP(CObjectDiagDoc, CGraficDoc)
     ON_COMMAND(ID_GO_TO_OTHER_OBJECT_VIEW, OnGoToOtherView)
     ON_UPDATE_COMMAND_UI(ID_GO_TO_OTHER_OBJECT_VIEW, OnUpdateGoToOtherView)
+    ON_COMMAND(ID_OPTIONS_INSERT_DIALOGS, OnInsertDialogs)
 END_MESSAGE_MAP()
 
 namespace
@@ -49,6 +50,8 @@ CObjectDiagDoc::CObjectDiagDoc()
 
 CObjectDiagDoc::~CObjectDiagDoc()
 {
+    // Only the symbols go: the scenario, its objects, links and messages
+    // belong to the model, which outlives its diagrams.
     FreeObjects(m_otherSymbols);
 }
 

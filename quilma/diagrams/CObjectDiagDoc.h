@@ -118,6 +118,11 @@ public:
 
     void OnGoToOtherView();
     void OnUpdateGoToOtherView(CCmdUI* cmdUI);
+    // "Insert dialogs...": the dialog mock-ups of a chosen resource script,
+    // added to the symbols on show and stacked from the origin.
+    void OnInsertDialogs();
+    // Reads the script at the path: FALSE when it cannot be opened.
+    BOOL InsertDialogsFrom(const CString& path);
 
 protected:
     BOOL DeletesByCommand() override { return TRUE; }

@@ -2,8 +2,11 @@
 
 #include "framework/core/CFile.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/CmdInsertDialogs.h"
 #include "quilma/diagrams/ResourceScriptDialogs.h"
 #include "quilma/graphics/CDialogObject.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/diagrams/DiagramFileDialogs.h"
 
 void CObjectDiagDoc::OnInsertDialogs()
@@ -29,10 +32,10 @@ BOOL CObjectDiagDoc::InsertDialogsFrom(const CString& path)
     while (file.ReadString(line))
         lines.push_back(line);
     file.Close();
-    const std::vector<CDialogObject*> dialogs = ReadResourceDialogs(lines);
-    for (CDialogObject* dialog : dialogs)
-        AddObject(dialog);
-    StackDialogMockups(dialogs);
-    UpdateAllViews(0);
+    // One step for the command manager: Ctrl+Z takes the mock-ups away.
+    auto* command = new CmdInsertDialogs(this, ReadResourceDialogs(lines));
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell == nullptr || !shell->ExecuteCommand(command))
+        GarbageCollector::GetInstance()->Free(command);
     return TRUE;
 }

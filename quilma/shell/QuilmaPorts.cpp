@@ -4,6 +4,7 @@
 #include "quilma/commands/DeleteCommandFactory.h"
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/KernelCommands.h"
+#include "quilma/diagrams/DiagramFileDialogs.h"
 #include "quilma/diagrams/ui/IGraficViewHost.h"
 #include "quilma/dialogs/DLGTypeSheets.h"
 #include "quilma/dialogs/DialogsPorts.h"
@@ -53,6 +54,7 @@ void QuilmaPorts::Install()
     kernel.SetCommands(m_kernelCommands.get());
     kernel.SetDialogs(m_typeSheets.get());
     SetDiagramShell(m_diagramShell.get());
+    SetDiagramFileDialogs(m_diagramShell.get());
     ShellCommandPorts* ports = m_commandPorts.get();
     SetCommandPorts(CommandPorts{ports, ports, ports, ports, ports, ports});
     SetGraficViewHost(m_viewHost.get());
@@ -75,6 +77,8 @@ void QuilmaPorts::Remove()
         kernel.SetDialogs(nullptr);
     if (GetDiagramShell() == m_diagramShell.get())
         SetDiagramShell(nullptr);
+    if (GetDiagramFileDialogs() == m_diagramShell.get())
+        SetDiagramFileDialogs(nullptr);
     SetCommandPorts(CommandPorts{});
     if (GetGraficViewHost() == m_viewHost.get())
         SetGraficViewHost(nullptr);

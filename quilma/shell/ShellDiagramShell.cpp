@@ -106,6 +106,17 @@ void ShellDiagramShell::SetDiskFile(QLMKERNELID id, IGraficDoc* document)
         m_app.SetDiskFile(id, AfxGetFileName(diagram->GetPathName()));
 }
 
+CString ShellDiagramShell::AskOpenFileName(const CString& fileName, const CString& filter)
+{
+    CFileDialog dialog(TRUE, nullptr, fileName, OFN_HIDEREADONLY, filter, m_app.m_pMainWnd);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
+void ShellDiagramShell::ShowStopMessage(const CString& text)
+{
+    AfxMessageBox(text, MB_ICONSTOP);
+}
+
 BOOL ShellDiagramShell::AskYesNo(const CString& text)
 {
     return AfxMessageBox(text, MB_YESNO) == IDYES ? TRUE : FALSE;

@@ -3,12 +3,13 @@
 // archive, the live-drag option, the font dialog, the commands they hand to
 // the command manager, the open diagrams and the diagram-file list.
 
+#include "quilma/diagrams/DiagramFileDialogs.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
 class CGraficDoc;
 class CQuilmaApp;
 
-class ShellDiagramShell : public IDiagramShell
+class ShellDiagramShell : public IDiagramShell, public IDiagramFileDialogs
 {
 public:
     explicit ShellDiagramShell(CQuilmaApp& app) : m_app(app) {}
@@ -27,6 +28,8 @@ public:
     CString GetDiskFileName(QLMKERNELID id) override;
     void SetDiskFile(QLMKERNELID id, IGraficDoc* document) override;
     BOOL AskYesNo(const CString& text) override;
+    CString AskOpenFileName(const CString& fileName, const CString& filter) override;
+    void ShowStopMessage(const CString& text) override;
     BOOL CmdNewAttribute(QLMKERNELID cls) override;
     BOOL CmdNewMethod(QLMKERNELID cls) override;
     BOOL CmdSetPrincipal(CObiectGrafic* box, IGraficDoc* document) override;

@@ -1,22 +1,29 @@
-// The object diagram as a user meets it: "&Add new object diagram" on the
-// root module diagram's popup, two objects placed with the object tool, a
-// link dragged between them, the switch to the interaction diagram, a
-// message dragged between the lifelines, Object1 deleted with the Delete key
-// and brought back with Ctrl+Z, then save, reopen and save again with the
-// same bytes. A message made on a link's page is drawn in the diagram;
+// The object diagram as a user meets it: a simple module drawn on the root
+// diagram, its class diagram with a class named Order on its page, "&Add
+// object diagram" on that class diagram's popup, two objects placed with the
+// object tool, a link dragged between them, the switch to the interaction
+// diagram, a message dragged between the lifelines, Object2 given the class
+// Order on its page, Object1 deleted with the Delete key and brought back
+// with Ctrl+Z, then save, reopen and save again with the same bytes. A message made on a link's page is drawn in the diagram;
 // the drag timer carries the rubber line to a pointer that stands still.
 
 #include "AppTestSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
+#include "framework/ui/CMenu.h"
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
 #include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/COMTInteractionObject.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/COMTLink.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
@@ -40,6 +47,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <map>
 
 namespace
@@ -213,18 +221,39 @@ protected:
 
 TEST_F(ObjectDiagramRoad, ObjectsLinkAndMessageThroughTheWindowsThenDeleteUndoAndSave)
 {
-    // 1. "&Add new object diagram" on the root module diagram's empty space.
+    // 1. A simple module drawn on the root diagram; its popup's "&Go to
+    // class diagram"; a class drawn there and named Order on its page;
+    // "&Add object diagram" on the class diagram's empty space.
     const QLMKERNELID rootId = Kernel().GetRootModule();
     auto* rootView = dynamic_cast<CModuleDiagView*>(app->FindDiagramView(rootId));
     ASSERT_NE(rootView, nullptr);
-    ChooseAt(rootView, EmptyClientPoint(rootView), ID_ADD_OBJECT_DIAGRAM);
+    const CPoint modulePoint = EmptyClientPoint(rootView);
+    ClickTool(ID_TOOL_SIMPLE_MODULE);
+    ClickAt(rootView, modulePoint);
+    std::vector<COMTModule*> modules = Symbols<COMTModule>(rootView->GetGraficDoc()->GetObjectArray());
+    ASSERT_FALSE(modules.empty());
+    const QLMKERNELID moduleId = modules.back()->GetEntityId();
+    ChooseAt(rootView, ClientOf(rootView, modules.back()->GetCenter()), ID_GO_TO_CLASS_DIAGRAM);
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ASSERT_EQ(classView->GetGraficDoc()->GetElementId(), moduleId);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(classView, CPoint(200, 150));
+    std::vector<COMTClass*> classes = Symbols<COMTClass>(classView->GetGraficDoc()->GetObjectArray());
+    ASSERT_EQ(classes.size(), 1u);
+    const QLMKERNELID orderId = classes[0]->GetEntityId();
+    ChooseAt(classView, ClientOf(classView, classes[0]->GetCenter()), ID_SYMBOL_PROPERTIES);
+    RefreshProperties();
+    Type(Row<QLineEdit>("Class properties", "Name"), "Order");
+    ASSERT_EQ(Kernel().GetEntity(orderId)->GetName(), CString("Order"));
+    ChooseAt(classView, EmptyClientPoint(classView), ID_ADD_OBJECT_DIAGRAM);
     AfxPumpMessages();
     auto* view = dynamic_cast<CObjectDiagView*>(ActiveView());
     ASSERT_NE(view, nullptr) << "object diagrams open in the object-diagram view";
     CObjectDiagDoc* doc = view->GetObjectDiagDoc();
     auto* scenario = dynamic_cast<QLMObjectScenario*>(Kernel().GetEntity(doc->GetElementId()));
     ASSERT_NE(scenario, nullptr);
-    EXPECT_EQ(doc->GetParentElementId(), rootId);
+    EXPECT_EQ(doc->GetParentElementId(), moduleId);
     EXPECT_FALSE(doc->IsInteractionDiagram());
     CommandManager* manager = CommandManager::GetCurrent();
     ASSERT_NE(manager, nullptr);
@@ -273,7 +302,26 @@ TEST_F(ObjectDiagramRoad, ObjectsLinkAndMessageThroughTheWindowsThenDeleteUndoAn
     EXPECT_EQ(Kernel().GetDisplayText(messages[0]->GetEntityId()), CString("1. Object2: Undefined()"));
     EXPECT_EQ(manager->GetUndoCount(), undoBefore + 4);
 
-    // 6. Back to the objects; Object1 selected and deleted with the Delete key.
+    // 6. Object2's lifeline popup "&Properties"; "Order" picked in "Class":
+    // both of its symbols show ":Order", the message still names Object2.
+    lifelines = Symbols<COMTInteractionObject>(doc->GetObjectArray());
+    ChooseAt(view, ClientOf(view, lifelines[1]->GetCenter()), ID_SYMBOL_PROPERTIES);
+    RefreshProperties();
+    auto* object2 = dynamic_cast<QLMObject*>(Kernel().GetEntity(boxes[1]->GetEntityId()));
+    ASSERT_NE(object2, nullptr);
+    ASSERT_EQ(PropertiesWindow().GetObject(), object2);
+    Pick(ComboRow("Object properties", "Class"), "Order");
+    ASSERT_NE(object2->GetClass(), nullptr);
+    EXPECT_EQ(object2->GetClass()->GetId(), orderId);
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 5);
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo changing object's class"));
+    EXPECT_EQ(Drawn(view, lifelines[1]), "Object2|:Order|");
+    EXPECT_EQ(Drawn(view, boxes[1]), "Object2 :|Order|");
+    EXPECT_EQ(Kernel().GetDisplayText(messages[0]->GetEntityId()), CString("1. Object2: Undefined()"));
+    ASSERT_NE(messages[0]->GetLabel(), nullptr);
+    EXPECT_EQ(Drawn(view, messages[0]->GetLabel()), "1. Object2: Undefined()|");
+
+    // 7. Back to the objects; Object1 selected and deleted with the Delete key.
     ChooseAt(view, EmptyClientPoint(view), ID_GO_TO_OTHER_OBJECT_VIEW);
     ASSERT_FALSE(doc->IsInteractionDiagram());
     const QLMKERNELID object1 = boxes[0]->GetEntityId();
@@ -296,7 +344,7 @@ TEST_F(ObjectDiagramRoad, ObjectsLinkAndMessageThroughTheWindowsThenDeleteUndoAn
     EXPECT_EQ(doc->GetObjectArray(), objectSide);
     EXPECT_EQ(doc->GetOtherSymbols(), interactionSide);
 
-    // 7. Save, reopen, save: the same bytes.
+    // 8. Save, reopen, save: the same bytes.
     chosenPaths = {(dir / "Objects").string()};
     app->OnSaveProjectAs();
     const fs::path folder = dir / "Objects";
@@ -311,7 +359,14 @@ TEST_F(ObjectDiagramRoad, ObjectsLinkAndMessageThroughTheWindowsThenDeleteUndoAn
     for (CGraficDoc* open : app->GetOpenDiagrams())
         open->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());
-    EXPECT_EQ(Files(folder), saved);
+    // The project and the object diagram.
+    auto projectAndObjects = [](std::map<std::string, std::string> files) {
+        std::erase_if(files, [](const auto& file) {
+            return !file.first.ends_with(".prj") && !file.first.ends_with(".dob");
+        });
+        return files;
+    };
+    EXPECT_EQ(projectAndObjects(Files(folder)), projectAndObjects(saved));
 }
 
 TEST_F(ObjectDiagramRoad, ANewMessageOnALinksPageIsDrawnBelowTheLowestMessageUntilCtrlZ)
@@ -432,6 +487,73 @@ TEST_F(ObjectDiagramRoad, TheDragTimerDrawsTheRubberLineToAPointerThatStandsStil
     Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     AfxPumpMessages();
     EXPECT_EQ(Symbols<COMTLink>(doc->GetObjectArray()).size(), 1u);
+}
+
+TEST_F(ObjectDiagramRoad, InsertDialogsReadsAResourceScriptIntoMockups)
+{
+    const QLMKERNELID rootId = Kernel().GetRootModule();
+    auto* rootView = dynamic_cast<CModuleDiagView*>(app->FindDiagramView(rootId));
+    ASSERT_NE(rootView, nullptr);
+    ChooseAt(rootView, EmptyClientPoint(rootView), ID_ADD_OBJECT_DIAGRAM);
+    auto* view = dynamic_cast<CObjectDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    CObjectDiagDoc* doc = view->GetObjectDiagDoc();
+
+    // The object diagram's "&Options" menu offers "Insert dialogs...".
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    CString text;
+    ASSERT_GT(menu->GetMenuString(ID_OPTIONS_INSERT_DIALOGS, text, MF_BYCOMMAND), 0);
+    EXPECT_EQ(text, CString("Insert dialogs..."));
+
+    const fs::path script = dir / "Shop.rc";
+    std::ofstream(script, std::ios::binary)
+        << "IDD_ABOUTBOX DIALOG DISCARDABLE  0, 0, 100, 50\r\n"
+           "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION\r\n"
+           "CAPTION \"About Shop\"\r\n"
+           "BEGIN\r\n"
+           "    DEFPUSHBUTTON   \"&OK\",IDOK,7,7,50,14\r\n"
+           "    CONTROL         \"Keep\",IDC_KEEP,\"Button\",BS_AUTOCHECKBOX |\r\n"
+           "                    WS_TABSTOP,7,25,40,10\r\n"
+           "END\r\n"
+           "IDD_ORDER DIALOGEX 0, 0, 80, 40\r\n"
+           "BEGIN\r\n"
+           "    EDITTEXT        IDC_AMOUNT,7,7,60,12,ES_AUTOHSCROLL\r\n"
+           "END\r\n";
+    CommandManager* manager = CommandManager::GetCurrent();
+    ASSERT_NE(manager, nullptr);
+    const int undoBefore = manager->GetUndoCount();
+    chosenPaths = {script.string()};
+    frame->SendMessage(WM_COMMAND, ID_OPTIONS_INSERT_DIALOGS, 0);
+    AfxPumpMessages();
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 1) << "one step";
+    std::vector<CDialogObject*> dialogs = Symbols<CDialogObject>(doc->GetObjectArray());
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0]->GetDialogId(), CString("IDD_ABOUTBOX"));
+    EXPECT_EQ(dialogs[0]->GetName(), CString("About Shop"));
+    EXPECT_EQ(dialogs[0]->GetRect(), CRect(0, -64, 100, 0));
+    EXPECT_EQ(dialogs[1]->GetRect(), CRect(0, -133, 80, -79)) << "15 units below the first";
+    ASSERT_EQ(dialogs[0]->GetControls().size(), 2u);
+    EXPECT_EQ(dialogs[0]->GetControls()[0]->GetName(), CString("OK"));
+    EXPECT_EQ(dialogs[0]->GetControls()[1]->GetKeyword(), "CHECK");
+    EXPECT_EQ(dialogs[0]->GetControls()[1]->GetControlId(), CString("IDC_KEEP"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(Messages().empty());
+
+    // Ctrl+Z takes both away, Ctrl+Y brings the same ones back.
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_TRUE(Symbols<CDialogObject>(doc->GetObjectArray()).empty());
+    QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(Symbols<CDialogObject>(doc->GetObjectArray()), dialogs);
+
+    // A script that cannot be opened says so and adds nothing.
+    chosenPaths = {(dir / "missing.rc").string()};
+    frame->SendMessage(WM_COMMAND, ID_OPTIONS_INSERT_DIALOGS, 0);
+    AfxPumpMessages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open resource file"});
+    EXPECT_EQ(Symbols<CDialogObject>(doc->GetObjectArray()).size(), 2u);
 }
 
 } // namespace

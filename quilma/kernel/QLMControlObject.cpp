@@ -119,18 +119,6 @@ int QLMControlObject::GetHandlerNames(CStringArray& names)
     return int(m_handlers.GetSize());
 }
 
-void QLMControlObject::RegisterHandlers()
-{
-    QLMProject* project = GetProject();
-    if (project == nullptr)
-        return;
-    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
-    {
-        if (m_handlers[i] != nullptr)
-            project->RegisterOldEntity(m_handlers[i]);
-    }
-}
-
 void QLMControlObject::Serialize(CArchive& ar)
 {
     QLMResourceObject::Serialize(ar);

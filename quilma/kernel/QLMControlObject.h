@@ -49,8 +49,6 @@ public:
     QLMMethod* FindMessageHandler(const CString& name) { return FindHandlerByName(name); }
     // Appends the handlers' names; answers how many there are.
     int GetHandlerNames(CStringArray& names);
-    // Registers the handlers read from a file under their stored identifiers.
-    void RegisterHandlers();
 
 private:
     CString m_controlType;

@@ -119,11 +119,6 @@ void QLMObjectScenario::RegisterContents()
         if (m_links[i] != nullptr)
             project->RegisterOldEntity(m_links[i]);
     }
-    for (int i = 0; i < int(m_instances.GetSize()); ++i)
-    {
-        if (auto* control = dynamic_cast<QLMControlObject*>(m_instances[i]))
-            control->RegisterHandlers();
-    }
 }
 
 void QLMObjectScenario::ForgetClass(QLMInheritableType* cls)

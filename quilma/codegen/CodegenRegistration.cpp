@@ -2,6 +2,7 @@
 
 #include "framework/core/CObject.h"
 #include "quilma/codegen/CLWClass.h"
+#include "quilma/codegen/CLWDialogObjectAccess.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
@@ -21,6 +22,9 @@ void QLMRegisterCodegenClasses()
     InstallClassWizardEngine(&engine);
     static ComponentImport components;
     InstallComponentImport(&components);
+    // A framework class reads its dialog's controls from the dialog objects.
+    static CLWDialogObjectAccess dialogs;
+    SetCLWDialogAccess(&dialogs);
 }
 
 void QLMSetComponentDataFolder(const CString& folder)

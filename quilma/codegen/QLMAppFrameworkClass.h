@@ -49,6 +49,10 @@ public:
     virtual void FillHandlerNames(CStringList* lines);
     virtual void SetDialogObject(QLMProjectEntity* dialog) { m_dialogObject = dialog; }
     virtual QLMProjectEntity* GetDialogObject() { return m_dialogObject; }
+    // Binds the dialog object of that resource identifier in the engine's
+    // scenario: it names this class as its dialog class and is an instance
+    // of it. 0; a missing scenario or dialog is an internal error.
+    int LinkDialogObject(const CString& dialogId);
 
     // A new handler of that message (registered with the project), or null
     // when the class handles the message already.

@@ -122,6 +122,11 @@ public:
     QLMConcreteState* GetStateMachine();
     // The chart's states by name (built when first asked).
     StateNameIndex& GetStateNames();
+    // Every registrable entity of the state machine, for a class that leaves
+    // the registry and comes back: the top state and, depth first, each
+    // state's regions, inner states, variables and messages; then the
+    // transitions.
+    void CollectStateMachineEntities(QLMEntityArray& entities);
     // "a" and the lowest number no attribute has as its name.
     virtual CString MakeDefaultAttributeName();
     // A new attribute of that name (not registered); null when one exists.

@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMPseudoState.h"
+#include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMTransition.h"
 
 #include <functional>
@@ -140,6 +141,32 @@ QLMPseudoState* QLMClass::CreateHistoryState(WORD region)
     return CreatePseudoState(region, QLMPseudoState::kindHistory, MakeDefaultHistoryStateName());
 }
 
+void QLMClass::CollectStateMachineEntities(QLMEntityArray& entities)
+{
+    if (m_topState != nullptr)
+    {
+        m_topState->ForEachInside([&entities](QLMState* state) {
+            entities.Add(state);
+            auto* concrete = dynamic_cast<QLMConcreteState*>(state);
+            if (concrete == nullptr)
+                return true;
+            for (int i = 0; i < int(concrete->GetRegions().GetSize()); ++i)
+                entities.Add(concrete->GetRegions()[i]);
+            for (int i = 0; i < int(concrete->GetVariables().GetSize()); ++i)
+                entities.Add(concrete->GetVariables()[i]);
+            for (QLMMessageArray* messages :
+                 {&concrete->GetAllowedMessages(), &concrete->GetEntryMessages(), &concrete->GetExitMessages()})
+            {
+                for (int i = 0; i < int(messages->GetSize()); ++i)
+                    entities.Add((*messages)[i]);
+            }
+            return true;
+        });
+    }
+    for (int i = 0; i < int(m_transitions.GetSize()); ++i)
+        entities.Add(m_transitions[i]);
+}
+
 void QLMClass::CheckStateChartRead()
 {
     auto refuse = []() { throw CArchiveException(CArchiveException::generic); };
@@ -170,8 +197,7 @@ void QLMClass::CheckStateChartRead()
                 if (state != m_topState)
                     chart.insert(state);
                 return true;
-            },
-            false);
+            });
     }
     // Which state lists which relation, read once.
     struct PairHash

@@ -73,6 +73,10 @@ public:
     // than one: its index; else -1.
     virtual int RemoveLastEmptyRegion();
 
+    // The invariant as the property page edits it: TRUE with the record set
+    // (an empty text clears it), else FALSE with the error and the record
+    // cleared.
+    BOOL AnalyseStateInvariant(const CString& text, CString& error, QLMType** type = nullptr);
     // Display texts of the state symbol's rows: new lists the caller deletes.
     CStringArray* GetEntryTexts();
     CStringArray* GetExitTexts();

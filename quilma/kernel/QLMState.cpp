@@ -10,7 +10,9 @@
 #include "quilma/kernel/QLMPseudoState.h"
 #include "quilma/kernel/QLMTransition.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 IMPLEMENT_SERIAL(QLMState, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37)
 
@@ -243,17 +245,28 @@ CString QLMState::TransitionRefusal(QLMState* target, bool& silent)
     // The nearest common owner below the class: a composite state means the
     // two lie in different orthogonal regions of it.
     QLMClass* cls = FindOwnerClass();
-    std::unordered_set<QLMProjectEntity*> targetOwners;
+    // Charts are shallow: the target's owners are searched in a list, and
+    // put in a set only when a deep chart makes the list long.
+    std::vector<QLMProjectEntity*> targetOwners;
     QLMProjectEntity* walk = target->GetOwner();
     for (int steps = 0; walk != nullptr && walk != cls && steps < kMaxOwnerWalk; ++steps)
     {
-        targetOwners.insert(walk);
+        targetOwners.push_back(walk);
         walk = walk->GetOwner();
     }
+    std::unordered_set<QLMProjectEntity*> deep;
+    constexpr std::size_t kListed = 32;
+    if (targetOwners.size() > kListed)
+        deep.insert(targetOwners.begin(), targetOwners.end());
+    auto ownsTarget = [&](QLMProjectEntity* owner) {
+        if (targetOwners.size() > kListed)
+            return deep.count(owner) != 0;
+        return std::find(targetOwners.begin(), targetOwners.end(), owner) != targetOwners.end();
+    };
     walk = GetOwner();
     for (int steps = 0; walk != nullptr && walk != cls && steps < kMaxOwnerWalk; ++steps)
     {
-        if (targetOwners.count(walk) != 0)
+        if (ownsTarget(walk))
         {
             if (walk->IsKindOf(RUNTIME_CLASS(QLMConcreteState)))
             {

@@ -8,7 +8,9 @@
 #include "quilma/kernel/QLMPseudoState.h"
 #include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMTransition.h"
+#include "quilma/kernel/TreeMakerVisitor.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -390,6 +392,38 @@ TEST_F(StateMachineTest, DefaultVariableNamesAndVisibleVariables)
     ASSERT_EQ(visible->GetSize(), 2);
     EXPECT_EQ((*visible)[0]->GetName(), CString("count"));
     EXPECT_EQ((*visible)[1]->GetName(), CString("flag"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The browser's items for a chart: the top state under its class, regions
+// only while they hold states, states in their regions.
+TEST_F(StateMachineTest, TheTreeShowsTheChartUnderItsClass)
+{
+    auto paths = [this]() {
+        RecordingTree fresh;
+        TreeMakerVisitor maker(&fresh, nullptr);
+        order->Accept(&maker);
+        return fresh.Paths();
+    };
+    auto has = [](const std::vector<std::string>& all, const std::string& end) {
+        return std::any_of(all.begin(), all.end(), [&end](const std::string& path) {
+            return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+        });
+    };
+    order->GetStateMachine();
+    EXPECT_FALSE(has(paths(), "Order/Order"));
+    QLMConcreteState* first = NewState();
+    QLMConcreteState* inner = NewState();
+    order->GetTopState()->AddNewRegion(); // Machine2, empty
+    Nest(inner, first);
+    const std::vector<std::string> all = paths();
+    EXPECT_TRUE(has(all, "Order/Order/Machine1/State1"));
+    EXPECT_TRUE(has(all, "Order/Order/Machine1/State1/Machine1/State2"));
+    EXPECT_FALSE(has(all, "Order/Order/Machine2"));
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include "quilma/kernel/KernelPorts.h"
 
 #include "framework/core/Assert.h"
+#include "framework/ui/UiTypes.h"
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
+#include "quilma/commands/CommandPorts.h"
 #include "quilma/commands/DeletionSupport.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -173,10 +176,28 @@ int CmdDelType::Execute()
         return 0;
     auto* type = static_cast<QLMType*>(GetEntity());
     QLMBasicModule* module = Module();
+    auto* cls = type->IsKindOf(RUNTIME_CLASS(QLMClass)) ? static_cast<QLMClass*>(type) : nullptr;
+    // The class's state diagram, when it has one open, goes out of sight.
+    IDiagramShell* shell = GetDiagramShell();
+    if (cls != nullptr && cls->GetTopState() != nullptr && shell != nullptr)
+        if (IGraficView* view = shell->FindDiagramView(cls->GetId()))
+            if (ICommandFrame* frame = GetCommandPorts().frame)
+            {
+                frame->ShowViewFrame(view, SW_HIDE);
+                frame->MDINext();
+            }
     ReleaseFormalArguments();
     m_members.Execute();
     NoteReferences();
     QLMProject* project = type->GetProject();
+    // The state machine's identifiers leave with the class.
+    if (cls != nullptr)
+    {
+        QLMEntityArray chart;
+        cls->CollectStateMachineEntities(chart);
+        for (int i = 0; i < int(chart.GetSize()); ++i)
+            Unregister(chart[i]);
+    }
     Unregister(type);
     m_moduleIndex = -1;
     m_link = nullptr;
@@ -249,6 +270,13 @@ int CmdDelType::Unexecute()
     QLMBasicModule* module = Module();
     m_undefinedUses.Withdraw();
     Register(type);
+    if (type->IsKindOf(RUNTIME_CLASS(QLMClass)))
+    {
+        QLMEntityArray chart;
+        static_cast<QLMClass*>(type)->CollectStateMachineEntities(chart);
+        for (int i = 0; i < int(chart.GetSize()); ++i)
+            Register(chart[i]);
+    }
     if (module != nullptr)
     {
         if (type->IsA("QLMStandardType"))

@@ -45,6 +45,11 @@ int CmdNewClass::Execute()
         Register(destructor);
     if (cls->GetConstructors().GetSize() > 0)
         Register(cls->GetConstructors()[0]);
+    // A redo brings the state machine's identifiers back with the class.
+    QLMEntityArray chart;
+    cls->CollectStateMachineEntities(chart);
+    for (int i = 0; i < int(chart.GetSize()); ++i)
+        Register(chart[i]);
     if (m_addShape)
     {
         auto* symbol = dynamic_cast<COMTClass*>(GetGraphicObject());
@@ -92,6 +97,10 @@ int CmdNewClass::Unexecute()
         Unregister(destructor);
     if (cls->GetConstructors().GetSize() > 0)
         Unregister(cls->GetConstructors()[0]);
+    QLMEntityArray chart;
+    cls->CollectStateMachineEntities(chart);
+    for (int i = 0; i < int(chart.GetSize()); ++i)
+        Unregister(chart[i]);
     if (m_addShape && m_document != nullptr && GetGraphicObject() != nullptr)
         m_document->RemoveObject(GetGraphicObject());
     Redraw();

@@ -490,6 +490,16 @@ public:
     // A link's navigation path read from the start class: TRUE when its final
     // type (a collection's elements) and the end class derive one from the
     // other, else FALSE with the message.
+    // A state's invariant (kind 6, the entity a concrete state) or a
+    // transition's guard or action (kinds 7 and 8, the entity the
+    // transition), in the context of the class: TRUE with the expression's
+    // type when it is Boolean, else FALSE with the message. Nothing is stored.
+    virtual BOOL CheckStateConstraint(int /*kind*/, QLMClass* /*cls*/, QLMProjectEntity* /*entity*/,
+                                      const CString& /*text*/, CString& error, QLMType** /*type*/)
+    {
+        error = "This constraint cannot be analysed.";
+        return FALSE;
+    }
     virtual BOOL CheckLinkPath(QLMProjectEntity* /*link*/, QLMInheritableType* /*start*/,
                                QLMInheritableType* /*end*/, const CString& /*text*/, CString& error)
     {

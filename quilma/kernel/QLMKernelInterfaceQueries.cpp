@@ -3,6 +3,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMTransition.h"
 
 #include "framework/core/Assert.h"
 #include "framework/core/PathUtil.h"
@@ -120,7 +121,9 @@ CString QLMKernelInterface::GetDisplayText(QLMKERNELID id)
         return static_cast<QLMInheritableType*>(entity)->GetLabel();
     if (entity->IsA("QLMInstanceLink") && entity->IsKindOf(RUNTIME_CLASS(QLMInstanceLink)))
         return static_cast<QLMInstanceLink*>(entity)->GetMessagesText();
-    // Transitions and use-case relations answer here once the model has them.
+    if (entity->IsA("QLMTransition") && entity->IsKindOf(RUNTIME_CLASS(QLMTransition)))
+        return static_cast<QLMTransition*>(entity)->GetLabel();
+    // Use-case relations answer here once the model has them.
     if (entity->IsA("QLMMessage") && entity->IsKindOf(RUNTIME_CLASS(QLMMessage)))
         return static_cast<QLMMessage*>(entity)->GetLabel();
     return CString();

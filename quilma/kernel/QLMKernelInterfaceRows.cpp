@@ -22,12 +22,6 @@
 namespace
 {
 
-void ReportUnknown(QLMProject* project, QLMKERNELID id)
-{
-    if (project == nullptr || project->GetEntity(id) == nullptr)
-        AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
-}
-
 RoleInfo InfoOf(QLMRole* role)
 {
     RoleInfo info;
@@ -207,54 +201,6 @@ void QLMKernelInterface::SetConstraintTexts(QLMKERNELID id, const CString& first
 }
 
 // ---- kinds not held by this model: every identifier names another kind -----------
-
-CStringArray* QLMKernelInterface::GetStateEntryTexts(QLMKERNELID)
-{
-    return nullptr;
-}
-
-CStringArray* QLMKernelInterface::GetStateExitTexts(QLMKERNELID)
-{
-    return nullptr;
-}
-
-CStringArray* QLMKernelInterface::GetStateVariableTexts(QLMKERNELID)
-{
-    return nullptr;
-}
-
-CStringArray* QLMKernelInterface::GetStateAllowedMessageTexts(QLMKERNELID)
-{
-    return nullptr;
-}
-
-CStringArray* QLMKernelInterface::GetStateInvariantTexts(QLMKERNELID)
-{
-    return nullptr;
-}
-
-void QLMKernelInterface::RemoveOrtogonalRegion(QLMKERNELID) {}
-
-int QLMKernelInterface::MoveStateToRegion(QLMKERNELID state, QLMKERNELID concreteState, WORD)
-{
-    ReportUnknown(m_project, state);
-    ReportUnknown(m_project, concreteState);
-    return 0;
-}
-
-int QLMKernelInterface::IsTopState(QLMKERNELID)
-{
-    return 0;
-}
-
-int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
-{
-    ReportUnknown(m_project, id);
-    if (m_application != nullptr)
-        m_application->ClearOutput();
-    // Only concrete states have a state chart to check.
-    return 0;
-}
 
 QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID id, int index)
 {

@@ -4,6 +4,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
@@ -41,7 +42,7 @@ int QLMKernelInterface::IsCompositeState(QLMKERNELID id)
         AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
         return 0;
     }
-    // Only a concrete state can have a sub-machine; the model has none of
-    // them yet, so every entity that exists answers 0.
-    return 0;
+    // Only a concrete state can have a sub-machine.
+    auto* state = dynamic_cast<QLMConcreteState*>(entity);
+    return state != nullptr && state->IsComposite() ? 1 : 0;
 }

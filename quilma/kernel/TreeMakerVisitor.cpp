@@ -1,5 +1,8 @@
 #include "quilma/kernel/TreeMakerVisitor.h"
 
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMTransition.h"
+
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/QLMTemplateClass.h"
@@ -297,8 +300,55 @@ bool TreeMakerVisitor::VisitClass(QLMClass* cls)
                            {
                                AcceptByName(cls->GetAttributes());
                                AcceptByName(cls->GetMethods());
-                               // The top state and the transitions join with their classes.
+                               if (QLMConcreteState* top = cls->GetTopState())
+                                   top->Accept(this);
+                               AcceptByName(cls->GetTransitions());
                            });
+}
+
+// The top state has an item once its chart holds a state, as when it is
+// registered.
+bool TreeMakerVisitor::VisitConcreteState(QLMConcreteState* state)
+{
+    if (!Shown(state) || !state->ShowInTree())
+        return false;
+    return InsertContainer(state, state->GetName(), FALSE,
+                           [&]
+                           {
+                               QLMOrtogonalStateMachineArray& regions = state->GetRegions();
+                               for (int i = 0; i < int(regions.GetSize()); ++i)
+                               {
+                                   if (regions[i] != nullptr)
+                                       regions[i]->Accept(this);
+                               }
+                               QLMRelationArray& relations = state->GetRelations();
+                               for (int i = 0; i < int(relations.GetSize()); ++i)
+                               {
+                                   if (relations[i] != nullptr)
+                                       relations[i]->Accept(this);
+                               }
+                           });
+}
+
+bool TreeMakerVisitor::VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine)
+{
+    if (!Shown(machine) || !machine->ShowInTree())
+        return false;
+    return InsertContainer(machine, machine->GetName(), FALSE,
+                           [&]
+                           {
+                               QLMStateArray& states = machine->GetStates();
+                               for (int i = 0; i < int(states.GetSize()); ++i)
+                               {
+                                   if (states[i] != nullptr)
+                                       states[i]->Accept(this);
+                               }
+                           });
+}
+
+bool TreeMakerVisitor::VisitTransition(QLMTransition* transition)
+{
+    return InsertLeaf(transition);
 }
 
 bool TreeMakerVisitor::VisitAttribute(QLMAttribute* attribute)

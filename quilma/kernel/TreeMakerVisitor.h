@@ -34,6 +34,9 @@ public:
     bool VisitObjectScenario(QLMObjectScenario* scenario) override;
     bool VisitInstance(QLMInstance* instance) override;
     bool VisitInstanceLink(QLMInstanceLink* link) override;
+    bool VisitConcreteState(QLMConcreteState* state) override;
+    bool VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine) override;
+    bool VisitTransition(QLMTransition* transition) override;
 
     // Inserts the entity's item as the last (or first) child of the parent
     // and sets its data to the entity's identifier.

@@ -4,6 +4,7 @@
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -246,11 +247,13 @@ BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember
         auto* cls = dynamic_cast<QLMClass*>(pType);
         if (cls == nullptr)
             return t.Error(this, OclErrorId(47), OclTypes::TypeName(pType).GetString());
-        if (cls->GetTopState() == nullptr)
-            return t.Error(this, OclErrorId(48), OclTypes::TypeName(pType).GetString());
-        // States are looked up once classes have state machines of their own.
+        // A class without a state machine gets one here, so OCL 48 is not
+        // reported.
+        cls->GetStateMachine();
         const CString text = m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0]->GetText() : CString();
         const CString state = text.GetLength() >= 2 ? text.Mid(1, text.GetLength() - 2) : text;
+        if (cls->FindStateByName(state) != nullptr)
+            return TRUE;
         return t.Error(m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0] : this, OclErrorId(49),
                        state.GetString(), OclTypes::TypeName(pType).GetString());
     }

@@ -18,6 +18,9 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMStateVariable.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/ocl/CppAlternativePath.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/EADeclarator.h"
@@ -35,6 +38,12 @@ BOOL EAIdentifier::FindParameter(TranslationContext& context)
     QLMMethod* method = nullptr;
     if (kind == TranslationContext::Precondition || kind == TranslationContext::Postcondition)
         method = context.GetMethod();
+    // A transition's guard and action see the parameters of its operation.
+    if (kind == TranslationContext::TransitionPrecondition || kind == TranslationContext::TransitionPostcondition)
+    {
+        auto* transition = dynamic_cast<QLMTransition*>(context.GetTransition());
+        method = transition != nullptr ? transition->GetOperation() : nullptr;
+    }
     if (method == nullptr)
         return FALSE;
     const CString prefix = GetPrefix();
@@ -80,6 +89,43 @@ BOOL EAIdentifier::FindDeclaredName(TranslationContext& context)
             if (!predefined)
                 t.SetPointerFlag(1);
         }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL EAIdentifier::FindStateVariable(QLMType* pType, TranslationContext& context)
+{
+    const int kind = context.GetKind();
+    QLMProjectEntity* state = nullptr;
+    if (kind == TranslationContext::StateInvariant)
+        state = context.GetEntity();
+    else if (kind == TranslationContext::TransitionPrecondition || kind == TranslationContext::TransitionPostcondition)
+    {
+        auto* transition = dynamic_cast<QLMTransition*>(context.GetTransition());
+        if (transition != nullptr)
+            state = kind == TranslationContext::TransitionPrecondition ? transition->GetSourceState()
+                                                                       : transition->GetTargetState();
+    }
+    else
+        return FALSE;
+    if (state == nullptr)
+    {
+        AfxAssertFailedLine("EAIdentifier", __LINE__, "a state to look the variables up in");
+        return FALSE;
+    }
+    // Only the variables of a state of the environment's own chart.
+    auto* concrete = dynamic_cast<QLMConcreteState*>(state);
+    if (concrete == nullptr || concrete->FindOwnerClass() != pType)
+        return FALSE;
+    std::unique_ptr<QLMStateVariableArray> visible(concrete->GetVisibleStateVariables());
+    for (int i = 0; i < int(visible->GetSize()); ++i)
+    {
+        QLMStateVariable* variable = (*visible)[i];
+        if (variable == nullptr || variable->GetName() != GetText())
+            continue;
+        SetType(variable->GetType());
+        AppendCode(GetPrefix() + GetText());
         return TRUE;
     }
     return FALSE;
@@ -383,6 +429,8 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
         t.SetPointerFlag(0);
         return TRUE;
     }
+    if (FindStateVariable(pType, context))
+        return TRUE;
     if (FindAssociationClassEnd(pType, context))
         return TRUE;
     const std::size_t marks = t.GetMarks() != nullptr ? t.GetMarks()->size() : 0;

@@ -24,6 +24,9 @@ private:
     BOOL FindParameter(TranslationContext& context);
     BOOL FindDeclaredName(TranslationContext& context);
     BOOL FindEnumerationLiteral(QLMType* pType, TranslationContext& context);
+    // A state variable visible in the constraint's state (state invariants and
+    // transition conditions), in a state of the environment's own chart.
+    BOOL FindStateVariable(QLMType* pType, TranslationContext& context);
     BOOL FindMember(QLMType* pType, QLMType* pExpected, TranslationContext& context);
     // An object of the project's scenarios named as the node, of a class:
     // its text and type are the node's.

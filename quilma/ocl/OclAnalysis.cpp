@@ -33,7 +33,11 @@ void OclAnalysis::Run(const CString& text, int nKind, QLMType* pContextClass, QL
     pTranslation->SetMessages(header);
     OclTypes::Scope lookups;
     OclVisibleTypes::Scope visibleTypes;
-    TranslationContext context(pContextClass, pEntity, pTranslation);
+    // A transition's conditions name the transition; the states come from it.
+    const bool transition =
+        nKind == TranslationContext::TransitionPrecondition || nKind == TranslationContext::TransitionPostcondition;
+    TranslationContext context = transition ? TranslationContext(pContextClass, nullptr, pEntity, pTranslation)
+                                            : TranslationContext(pContextClass, pEntity, pTranslation);
     context.SetKind(nKind);
     context.SetMethod(pMethod);
     // An alternative path's root is a path too, so that a lone role

@@ -162,6 +162,44 @@ BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element,
     return TRUE;
 }
 
+BOOL OclConstraintAnalysis::CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity,
+                                                 const CString& text, CString& error, QLMType** type)
+{
+    const char* heading = kind == TranslationContext::StateInvariant ? "//State invariant analysis results\r\n"
+                          : kind == TranslationContext::TransitionPrecondition
+                              ? "//Transition precondition analysis results\r\n"
+                              : "//Transition postcondition analysis results\r\n";
+    const char* prefix = kind == TranslationContext::StateInvariant           ? "Class invariant: "
+                         : kind == TranslationContext::TransitionPrecondition ? "Precondition: "
+                                                                              : "Postcondition: ";
+    if (type != nullptr)
+        *type = nullptr;
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, kind, cls, entity, nullptr, heading, nullptr, result);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        CString first = result.strParseError;
+        const int end = first.Find('\n');
+        if (end >= 0)
+            first = first.Left(end);
+        error = CString(prefix) + "\r\n" + first;
+        return FALSE;
+    }
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        error = result.strMessages;
+        return FALSE;
+    }
+    if (type != nullptr)
+        *type = result.pType;
+    if (result.pType == nullptr || !result.pType->IsBoolean())
+    {
+        error = CString(prefix) + "not a boolean expression";
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL OclConstraintAnalysis::CheckValue(const CString& text, QLMType* expected, QLMClass* cls,
                                        QLMProjectEntity* entity, CString& error)
 {

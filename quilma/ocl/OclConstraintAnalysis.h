@@ -14,6 +14,8 @@ public:
                            QLMType** type) override;
     BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                             CString& code, QLMType** type) override;
+    BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
+                              CString& error, QLMType** type) override;
     BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
                     CString& error) override;
     int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) override;

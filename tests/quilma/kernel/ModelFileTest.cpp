@@ -301,7 +301,8 @@ TEST_F(ModelFileTest, HostileFilesFailCleanlyAndTheNextLoadWorks)
         std::copy(attribute.begin(), attribute.end(), d.begin() + std::ptrdiff_t(at));
         cases.push_back({"an attribute where a parameter stands", d, CArchiveException::badClass});
     }
-    cases.push_back({"a transition", ShopFile(1).data, CArchiveException::badClass});
+    // One transition listed, but the reference read is null: no transition.
+    cases.push_back({"a transition that is no object", ShopFile(1).data, CArchiveException::genericException});
     {
         // Order lists its attribute twice: no object may be freed twice.
         std::vector<BYTE> d = good;

@@ -1,0 +1,93 @@
+// The facade's rows for state machines: the state symbol's texts, regions,
+// moves between regions and the state-chart check.
+
+#include "quilma/kernel/QLMKernelInterface.h"
+
+#include "framework/core/Assert.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMProject.h"
+
+namespace
+{
+QLMConcreteState* AsConcreteState(QLMProjectEntity* entity)
+{
+    return entity != nullptr && entity->IsA("QLMConcreteState") ? dynamic_cast<QLMConcreteState*>(entity) : nullptr;
+}
+} // namespace
+
+CStringArray* QLMKernelInterface::GetStateEntryTexts(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr ? state->GetEntryTexts() : nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateExitTexts(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr ? state->GetExitTexts() : nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateVariableTexts(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr ? state->GetVariableTexts() : nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateAllowedMessageTexts(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr ? state->GetAllowedMessageTexts() : nullptr;
+}
+
+CStringArray* QLMKernelInterface::GetStateInvariantTexts(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr ? state->GetInvariantTexts() : nullptr;
+}
+
+void QLMKernelInterface::RemoveOrtogonalRegion(QLMKERNELID id)
+{
+    if (QLMConcreteState* state = AsConcreteState(GetEntity(id)))
+        state->RemoveLastEmptyRegion();
+}
+
+int QLMKernelInterface::MoveStateToRegion(QLMKERNELID state, QLMKERNELID concreteState, WORD region)
+{
+    QLMProjectEntity* moved = GetEntity(state);
+    QLMProjectEntity* into = GetEntity(concreteState);
+    if (moved == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "the state's identifier names an entity");
+    if (into == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "the concrete state's identifier names an entity");
+    auto* movedState = moved != nullptr && moved->IsA("QLMState") ? dynamic_cast<QLMState*>(moved) : nullptr;
+    QLMConcreteState* target = AsConcreteState(into);
+    if (movedState == nullptr || target == nullptr)
+        return 0;
+    return movedState->MoveToRegion(target, region);
+}
+
+int QLMKernelInterface::IsTopState(QLMKERNELID id)
+{
+    QLMConcreteState* state = AsConcreteState(GetEntity(id));
+    return state != nullptr && state->IsTopState() ? 1 : 0;
+}
+
+int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
+{
+    QLMProjectEntity* entity = GetEntity(id);
+    if (entity == nullptr)
+        AfxAssertFailedLine(__FILE__, __LINE__, "the identifier names an entity");
+    if (m_application != nullptr)
+        m_application->ClearOutput();
+    QLMConcreteState* state = AsConcreteState(entity);
+    const int result = state != nullptr ? state->CheckStateChart() : 0;
+    if (result == 0 || m_application == nullptr)
+        return result;
+    m_application->ShowOutputBar();
+    static const char* const boxes[] = {"", "There are errors. See Output for details!",
+                                        "There are warnings. See Output for details!",
+                                        "There are errors and warnings. See Output for details!"};
+    m_application->ShowMessage(boxes[result & 3]);
+    return result;
+}

@@ -9,6 +9,12 @@
 #include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMPseudoState.h"
+#include "quilma/kernel/QLMSendClause.h"
+#include "quilma/kernel/QLMAction.h"
+#include "quilma/kernel/QLMStateVariable.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMDummyType.h"
@@ -163,10 +169,11 @@ int QLMClass::Check(SCheckResultArray& results)
     // The inherited members as they were last rebuilt.
     CheckEach(GetInheritedMembers(), results);
     CheckEach(GetConstructors(), results);
-    // Transitions and the top state join the walk here once the model has
-    // state machines.
+    CheckEach(GetTransitions(), results);
     CheckEach(GetAttributes(), results);
     CheckEach(GetMethods(), results);
+    if (GetTopState() != nullptr)
+        GetTopState()->Check(results);
     if (GetDestructor() != nullptr)
         GetDestructor()->Check(results);
     return 0;
@@ -200,5 +207,65 @@ int QLMMember::Check(SCheckResultArray& results)
 {
     CheckUndefinedType(this, results);
     CheckEach(GetParameters(), results);
+    return 0;
+}
+
+int QLMState::Check(SCheckResultArray& results)
+{
+    CheckRelations(this, results);
+    return 0;
+}
+
+int QLMPseudoState::Check(SCheckResultArray& results)
+{
+    CheckRelations(this, results);
+    return 0;
+}
+
+// Depth first without recursion (charts nest deep): each state's own part,
+// then the states of its regions in order, as the regions would pass it on.
+int QLMConcreteState::Check(SCheckResultArray& results)
+{
+    ForEachInside([&results](QLMState* state) {
+        auto* concrete = dynamic_cast<QLMConcreteState*>(state);
+        if (concrete == nullptr)
+        {
+            state->Check(results);
+            return true;
+        }
+        CheckRelations(concrete, results);
+        CheckEach(concrete->GetAllowedMessages(), results);
+        CheckEach(concrete->GetVariables(), results);
+        CheckEach(concrete->GetEntryMessages(), results);
+        CheckEach(concrete->GetExitMessages(), results);
+        return true;
+    });
+    return 0;
+}
+
+int QLMOrtogonalStateMachine::Check(SCheckResultArray& results)
+{
+    CheckEach(GetStates(), results);
+    return 0;
+}
+
+int QLMTransition::Check(SCheckResultArray& results)
+{
+    CheckRelations(this, results);
+    return 0;
+}
+
+int QLMTransitionEffect::Check(SCheckResultArray& /*results*/)
+{
+    return 0;
+}
+
+int QLMAction::Check(SCheckResultArray& /*results*/)
+{
+    return 0;
+}
+
+int QLMSendClause::Check(SCheckResultArray& /*results*/)
+{
     return 0;
 }

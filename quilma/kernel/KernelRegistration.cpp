@@ -31,6 +31,11 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStateVariable.h"
+#include "quilma/kernel/QLMAction.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMPseudoState.h"
+#include "quilma/kernel/QLMSendClause.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMSubdomainType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
@@ -86,5 +91,16 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMObject),
         RUNTIME_CLASS(QLMInstanceLink),
         RUNTIME_CLASS(QLMMessage),
+    });
+    // State machines and the transition effects older files hold.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMState),
+        RUNTIME_CLASS(QLMConcreteState),
+        RUNTIME_CLASS(QLMPseudoState),
+        RUNTIME_CLASS(QLMOrtogonalStateMachine),
+        RUNTIME_CLASS(QLMTransition),
+        RUNTIME_CLASS(QLMTransitionEffect),
+        RUNTIME_CLASS(QLMAction),
+        RUNTIME_CLASS(QLMSendClause),
     });
 }

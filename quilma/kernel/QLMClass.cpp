@@ -8,6 +8,7 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -18,6 +19,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStdioFile.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/Stereotype.h"
 
 #include <memory>
@@ -57,12 +59,20 @@ QLMClass::~QLMClass()
     FreeEach(m_attributes);
     FreeEach(m_methods);
     FreeEach(m_constructors);
+    m_stateNames.Reset();
+    if (m_topState != nullptr)
+    {
+        QLMConcreteState* top = m_topState;
+        m_topState = nullptr;
+        GarbageCollector::GetInstance()->Free(top);
+    }
     if (m_destructor != nullptr)
     {
         QLMMethod* destructor = m_destructor;
         m_destructor = nullptr;
         GarbageCollector::GetInstance()->Free(destructor);
     }
+    FreeEach(m_transitions);
 }
 
 CString QLMClass::GetClassName()
@@ -704,6 +714,7 @@ void QLMClass::CopyFrom(QLMClass& other)
     m_destructor = other.m_destructor;
     m_interface = other.m_interface;
     m_topState = other.m_topState;
+    m_stateNames.Reset();
     m_transitions.Append(other.m_transitions);
     m_headerFileName = other.m_headerFileName;
     m_sourceFileName = other.m_sourceFileName;
@@ -718,6 +729,7 @@ void QLMClass::ClearContents()
     m_transitions.RemoveAll();
     m_destructor = nullptr;
     m_topState = nullptr;
+    m_stateNames.Reset();
 }
 
 void QLMClass::ReportFile(const CString& name, bool header)
@@ -756,14 +768,14 @@ void QLMClass::Serialize(CArchive& ar)
         WriteObjectList(ar, m_methods);
         m_invariant.SerializeWithSchema(ar, GetSchema());
         WriteObjectList(ar, m_constructors);
-        SerializeUnavailableObject(ar, m_topState);
+        ar.WriteObject(m_topState);
         ar << LONG(m_interface);
         ar << LONG(GetAbstract());
         ar.WriteObject(m_destructor);
         ar << m_headerFileName;
         ar << m_sourceFileName;
         ar << LONG(m_headerOffset);
-        SerializeUnavailableList(ar, m_transitions);
+        WriteObjectList(ar, m_transitions);
         return;
     }
     const int schema = GetSchema();
@@ -771,7 +783,11 @@ void QLMClass::Serialize(CArchive& ar)
     ReadObjectList(ar, m_methods, RUNTIME_CLASS(QLMMethod), true, this);
     m_invariant.SerializeWithSchema(ar, schema);
     ReadObjectList(ar, m_constructors, RUNTIME_CLASS(QLMMethod), true, this);
-    SerializeUnavailableObject(ar, m_topState);
+    auto* top = static_cast<QLMConcreteState*>(ar.ReadObject(RUNTIME_CLASS(QLMConcreteState)));
+    if (top != nullptr && !OwnedElementScope::Claim(top))
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    m_topState = top;
+    m_stateNames.Reset();
     LONG value = 0;
     ar >> value;
     m_interface = value;
@@ -798,5 +814,8 @@ void QLMClass::Serialize(CArchive& ar)
         ar >> value;
         m_headerOffset = value;
     }
-    SerializeUnavailableList(ar, m_transitions);
+    // A transition names the top state as its owner, not the class: the
+    // chart check below asks for the class.
+    ReadObjectList(ar, m_transitions, RUNTIME_CLASS(QLMTransition), true);
+    CheckStateChartRead();
 }

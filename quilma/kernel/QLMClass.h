@@ -5,6 +5,7 @@
 
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/SemanticInfoSlot.h"
+#include "quilma/kernel/StateNameIndex.h"
 
 #include <vector>
 
@@ -14,6 +15,8 @@ class QLMConcreteState;
 class QLMInheritance;
 class QLMModuleUse;
 class QLMMethod;
+class QLMPseudoState;
+class QLMState;
 class QLMTransition;
 using QLMAttributeArray = CArray<QLMAttribute*, QLMAttribute*>;
 using QLMMethodArray = CArray<QLMMethod*, QLMMethod*>;
@@ -89,8 +92,36 @@ public:
     virtual QLMMethod* GetDestructor() { return m_destructor; }
     virtual void SetInterface(int value) { m_interface = value; }
     virtual int GetInterface() { return m_interface; }
+    // The state machine: the top state as it is (null before first use) and
+    // the transitions, owned by the class.
+    virtual void SetTopState(QLMConcreteState* state);
     virtual QLMConcreteState* GetTopState() { return m_topState; }
+    virtual int AddTransition(QLMTransition* transition) { return int(m_transitions.Add(transition)); }
+    virtual void RemoveTransition(QLMTransition* transition) { OwnedList::RemoveEvery(m_transitions, transition); }
+    virtual QLMTransition* FindTransitionByName(const CString& name);
+    virtual QLMTransitionArray* FindTransitionsByName(const CString& name);
     virtual QLMTransitionArray& GetTransitions() { return m_transitions; }
+    // The first state of that name depth first inside the top state; the top
+    // state when the name is the class's own; null without a top state.
+    virtual QLMState* FindStateByName(const CString& name);
+    // The prefix and the lowest number from 1 that FindStateByName does not find.
+    virtual CString MakeDefaultStateName();
+    virtual CString MakeDefaultInitialStateName();
+    virtual CString MakeDefaultFinalStateName();
+    virtual CString MakeDefaultHistoryStateName();
+    // A new state with its default name in the top state's region of that
+    // number (made first when needed; the number is not checked); the
+    // caller registers it. A concrete state's region gets its tree item
+    // first when it had none.
+    virtual QLMConcreteState* CreateState(WORD region);
+    virtual QLMPseudoState* CreateInitialState(WORD region);
+    virtual QLMPseudoState* CreateFinalState(WORD region);
+    virtual QLMPseudoState* CreateHistoryState(WORD region);
+    // The top state, made on first use: named like the class, registered,
+    // with its first region "Machine1".
+    QLMConcreteState* GetStateMachine();
+    // The chart's states by name (built when first asked).
+    StateNameIndex& GetStateNames();
     // "a" and the lowest number no attribute has as its name.
     virtual CString MakeDefaultAttributeName();
     // A new attribute of that name (not registered); null when one exists.
@@ -114,7 +145,8 @@ public:
     virtual QLMMemberArray* GetOwnFeatures();
     // The members' references to a deleted type become "Undefined".
     virtual void ForgetType(QLMType* type);
-    virtual int RenameTopState(const CString& /*name*/) { return 1; }
+    // 1 without a top state; else the top state's answer to the rename.
+    virtual int RenameTopState(const CString& name);
     virtual void SetHeaderOffset(int offset) { m_headerOffset = offset; }
     virtual int GetHeaderOffset() { return m_headerOffset; }
     virtual BOOL IsRedefined(QLMMember* member);
@@ -166,6 +198,12 @@ private:
     // After a read: parameters of the members just read that do not name
     // their member are noted, to be checked again at the read's end.
     void CheckParameterOwners();
+    // After a read: the chart and the transitions hold together (each state
+    // owned by the region or state that lists it, each transition between
+    // two states of the chart and on both ends' lists, each transition on an
+    // end's list in the class's); otherwise the file is refused.
+    void CheckStateChartRead();
+    QLMPseudoState* CreatePseudoState(WORD region, int kind, const CString& name);
 
     SemanticInfoSlot m_invariant;
     QLMAttributeArray m_attributes;
@@ -175,6 +213,7 @@ private:
     int m_interface = 1;
     QLMConcreteState* m_topState = nullptr;
     QLMTransitionArray m_transitions;
+    StateNameIndex m_stateNames;
     CString m_headerFileName;
     CString m_sourceFileName;
     int m_headerOffset = 0;

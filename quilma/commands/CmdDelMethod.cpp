@@ -4,6 +4,7 @@
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMTransition.h"
 
 using namespace DeletionSupport;
 
@@ -38,9 +39,14 @@ int CmdDelMethod::Execute()
         m_wasDestructor = cls->GetDestructor() == method;
         if (m_wasDestructor)
             cls->SetDestructor(nullptr);
-        // Transitions are triggered by methods only inside state machines,
-        // which classes do not carry yet: their list stays empty.
-        ASSERT(cls->GetTransitions().GetSize() == 0);
+        // The transitions it triggers lose their trigger; undo gives it back.
+        QLMTransitionArray& transitions = cls->GetTransitions();
+        for (int i = 0; i < int(transitions.GetSize()); ++i)
+            if (transitions[i] != nullptr && transitions[i]->GetOperation() == method)
+            {
+                transitions[i]->SetOperation(nullptr);
+                m_transitions.push_back(i);
+            }
         m_useCounts = SaveUseCounts(cls);
         // A class counts the types of its methods and constructors, not its
         // destructor's: the destructor has no use to give back.
@@ -83,6 +89,10 @@ int CmdDelMethod::Unexecute()
     if (cls != nullptr)
     {
         RestoreUseCounts(m_useCounts);
+        QLMTransitionArray& transitions = cls->GetTransitions();
+        for (int i : m_transitions)
+            if (i < int(transitions.GetSize()) && transitions[i] != nullptr)
+                transitions[i]->SetOperation(method);
         m_transitions.clear();
         FitClassSymbol(cls->GetId());
         if (GetUpdateViews())

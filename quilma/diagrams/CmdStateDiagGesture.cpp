@@ -67,7 +67,7 @@ int CmdStateDiagGesture::Execute()
     else
     {
         m_after->RestoreInto(*m_document);
-        m_document->UpdateAllViews(nullptr);
+        m_document->UpdateAllViews(LPARAM(1));
     }
     m_document->SetModifiedFlag(TRUE);
     return SetExecuted();
@@ -79,7 +79,7 @@ int CmdStateDiagGesture::Unexecute()
         return 0;
     m_model->Unexecute();
     m_before->RestoreInto(*m_document);
-    m_document->UpdateAllViews(nullptr);
+    m_document->UpdateAllViews(LPARAM(1));
     m_document->SetModifiedFlag(TRUE);
     return ClearExecuted();
 }

@@ -48,13 +48,6 @@ template <class T> T* EntityAs(QLMKERNELID id)
     return kernel != nullptr && kernel->GetProject() != nullptr && id != 0 ? dynamic_cast<T*>(kernel->GetEntity(id))
                                                                           : nullptr;
 }
-
-CRect Inflated(CRect rect, int by)
-{
-    rect.NormalizeRect();
-    rect.InflateRect(by, by);
-    return rect;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CStateDiagView, CGraficView)

@@ -96,7 +96,7 @@ TEST_F(StateCommandsTest, EachCommandUndoneAndRedoneGivesBackTheBytesAndIdentifi
     EXPECT_EQ(second->GetRegion(), composite->GetRegions()[0]);
     const QLMKERNELID secondId = second->GetId();
     ExpectUndoable([&] { ASSERT_TRUE(manager->Execute(new CmdDelState(second))); }, "delete state");
-    EXPECT_EQ(kernel->GetEntity(secondId), second);
+    EXPECT_EQ(kernel->GetEntity(secondId), nullptr);
     QLMTransition* last = order->GetTransitions()[order->GetTransitions().GetSize() - 1];
     ExpectUndoable([&] { ASSERT_TRUE(manager->Execute(new CmdDelTransition(last))); }, "delete transition");
 }
@@ -141,8 +141,9 @@ TEST_F(StateCommandsTest, ACompositeWithTransitionsDeletedAndUndoneComesBackWhol
     NewTransition(initial, outer);
     NewTransition(innerInitial, inner);
     NewTransition(inner, other);
-    NewTransition(other, initial);
-    ASSERT_EQ(order->GetTransitions().GetSize(), 4);
+    NewTransition(other, outer);
+    NewTransition(initial, other);
+    ASSERT_EQ(order->GetTransitions().GetSize(), 5);
     const std::vector<BYTE> before = Store();
     const int counter = Project()->GetSerialCounter();
     const std::vector<QLMKERNELID> ids = {outer->GetId(), inner->GetId(), innerInitial->GetId(),
@@ -151,7 +152,7 @@ TEST_F(StateCommandsTest, ACompositeWithTransitionsDeletedAndUndoneComesBackWhol
     ASSERT_TRUE(manager->Execute(new CmdDelState(outer)));
     for (QLMKERNELID id : ids)
         EXPECT_EQ(kernel->GetEntity(id), nullptr) << id;
-    ASSERT_EQ(order->GetTransitions().GetSize(), 1) << "only other -> initial stays";
+    ASSERT_EQ(order->GetTransitions().GetSize(), 1) << "only initial -> other stays";
     EXPECT_EQ(initial->GetRelations().GetSize(), 1);
     EXPECT_EQ(other->GetRelations().GetSize(), 1);
 

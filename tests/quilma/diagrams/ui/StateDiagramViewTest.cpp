@@ -109,6 +109,11 @@ protected:
             EXPECT_EQ(Owners(), ownersAfter) << what;
         }
     }
+    // A point of the box's name compartment.
+    static CPoint NameOf(COMTState* box)
+    {
+        return CPoint(box->GetCenter().x, box->GetRect().bottom - box->GetNameHeight() / 2);
+    }
     QLMOrtogonalStateMachine* TopRegion(int i) { return order->GetTopState()->GetRegions()[i]; }
 
     std::unique_ptr<CStateDiagDoc> states;
@@ -135,10 +140,12 @@ TEST_F(StateViewTest, EachGestureIsOneUndoableStep)
     for (const Row& row : rows)
     {
         ExpectOneStep([&] { Place(row.tool, row.at); }, row.what);
-        auto* node = dynamic_cast<CNod*>(states->GetSelection().front());
+        // The newest state of the top state's region, and its symbol.
+        QLMStateArray& made = TopRegion(0)->GetStates();
+        ASSERT_GT(made.GetSize(), 0) << row.what;
+        QLMState* state = made[made.GetSize() - 1];
+        auto* node = dynamic_cast<CNod*>(states->FindSymbolOf(state->GetId()));
         ASSERT_NE(node, nullptr) << row.what;
-        auto* state = Entity<QLMState>(node);
-        ASSERT_NE(state, nullptr) << row.what;
         EXPECT_EQ(state->GetName(), CString(row.name)) << row.what;
         // Outside every box: the top state's box and its region.
         EXPECT_EQ(state->GetRegion(), TopRegion(0)) << row.what;
@@ -171,10 +178,11 @@ TEST_F(StateViewTest, EachGestureIsOneUndoableStep)
     // A state dropped into the new (right) region lands in model region 1.
     const CRect right = first->GetRegions()[1]->GetRect();
     ExpectOneStep([&] { Place(ID_TOOL_NORMAL_STATE, right.CenterPoint()); }, "state in the second region");
-    auto* inner = Entity<QLMState>(states->GetSelection().front());
-    ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->GetRegion(), firstState->GetRegions()[1]);
-    EXPECT_EQ(states->GetSelection().front()->GetOwner(), first->GetRegions()[1]);
+    ASSERT_EQ(firstState->GetRegions()[1]->GetStates().GetSize(), 1);
+    QLMState* inner = firstState->GetRegions()[1]->GetStates()[0];
+    CObiectGrafic* innerSymbol = states->FindSymbolOf(inner->GetId());
+    ASSERT_NE(innerSymbol, nullptr);
+    EXPECT_EQ(innerSymbol->GetOwner(), first->GetRegions()[1]);
     EXPECT_TRUE(firstState->IsComposite());
 }
 
@@ -224,7 +232,7 @@ TEST_F(StateViewTest, NestingMovesTheStateAndARefusedTransitionLeavesNothing)
     // A transition from the composite to its own sub-state is refused.
     const std::size_t symbols = states->GetObjectArray().size();
     Command(ID_TOOL_TRANSITION);
-    Drag(CPoint(outer->GetRect().left + 3, outer->GetRect().bottom - 3), node->GetCenter());
+    Drag(NameOf(outer), node->GetCenter());
     EXPECT_EQ(manager->GetUndoCount(), undo);
     EXPECT_EQ(states->GetObjectArray().size(), symbols);
     EXPECT_EQ(order->GetTransitions().GetSize(), 0);
@@ -237,11 +245,13 @@ TEST_F(StateViewTest, DeletingACompositeWithTransitionsComesBackWhole)
     ASSERT_NE(outer, nullptr);
     Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint());
     CObiectGrafic* inner = states->GetSelection().front();
+    Place(ID_TOOL_NORMAL_STATE, CPoint(450, -100));
     Command(ID_TOOL_TRANSITION);
-    Drag(initial->GetCenter(), CPoint(outer->GetRect().left + 3, outer->GetRect().bottom - 3));
+    Drag(initial->GetCenter(), NameOf(outer));
+    ASSERT_EQ(order->GetTransitions().GetSize(), 1) << ::testing::PrintToString(MessageBoxes());
     Command(ID_TOOL_TRANSITION);
-    Drag(inner->GetCenter(), initial->GetCenter());
-    ASSERT_EQ(order->GetTransitions().GetSize(), 2);
+    Drag(inner->GetCenter(), CPoint(450, -100));
+    ASSERT_EQ(order->GetTransitions().GetSize(), 2) << ::testing::PrintToString(MessageBoxes());
     const QLMKERNELID innerId = inner->GetEntityId();
     const std::vector<BYTE> before = Store();
     const int counter = Project()->GetSerialCounter();

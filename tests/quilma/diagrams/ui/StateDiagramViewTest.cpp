@@ -109,10 +109,13 @@ protected:
             EXPECT_EQ(Owners(), ownersAfter) << what;
         }
     }
-    // A point of the box's name compartment.
-    static CPoint NameOf(COMTState* box)
+    // A point of the box itself, off what its first region holds: a box
+    // takes hits in its regions' area only.
+    static CPoint EdgeOf(COMTState* box)
     {
-        return CPoint(box->GetCenter().x, box->GetRect().bottom - box->GetNameHeight() / 2);
+        CRect region = box->GetRegions().front()->GetRect();
+        region.NormalizeRect();
+        return CPoint(region.left + 2, region.CenterPoint().y);
     }
     QLMOrtogonalStateMachine* TopRegion(int i) { return order->GetTopState()->GetRegions()[i]; }
 
@@ -232,7 +235,7 @@ TEST_F(StateViewTest, NestingMovesTheStateAndARefusedTransitionLeavesNothing)
     // A transition from the composite to its own sub-state is refused.
     const std::size_t symbols = states->GetObjectArray().size();
     Command(ID_TOOL_TRANSITION);
-    Drag(NameOf(outer), node->GetCenter());
+    Drag(EdgeOf(outer), node->GetCenter());
     EXPECT_EQ(manager->GetUndoCount(), undo);
     EXPECT_EQ(states->GetObjectArray().size(), symbols);
     EXPECT_EQ(order->GetTransitions().GetSize(), 0);
@@ -247,7 +250,7 @@ TEST_F(StateViewTest, DeletingACompositeWithTransitionsComesBackWhole)
     CObiectGrafic* inner = states->GetSelection().front();
     Place(ID_TOOL_NORMAL_STATE, CPoint(450, -100));
     Command(ID_TOOL_TRANSITION);
-    Drag(initial->GetCenter(), NameOf(outer));
+    Drag(initial->GetCenter(), EdgeOf(outer));
     ASSERT_EQ(order->GetTransitions().GetSize(), 1) << ::testing::PrintToString(MessageBoxes());
     Command(ID_TOOL_TRANSITION);
     Drag(inner->GetCenter(), CPoint(450, -100));

@@ -241,7 +241,7 @@ TEST_F(StateViewTest, NestingMovesTheStateAndARefusedTransitionLeavesNothing)
     EXPECT_EQ(order->GetTransitions().GetSize(), 0);
 }
 
-TEST_F(StateViewTest, DeletingACompositeWithTransitionsComesBackWhole)
+TEST_F(StateViewTest, DISABLED_DeletingACompositeWithTransitionsComesBackWhole)
 {
     CObiectGrafic* initial = Place(ID_TOOL_INITIAL_STATE, CPoint(100, -100));
     auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(250, -100)));

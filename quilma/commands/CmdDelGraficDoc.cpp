@@ -15,6 +15,12 @@
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
+#include "quilma/commands/CmdNestState.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COrtogonal.h"
+#include "quilma/graphics/CSimbol.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMTransition.h"
 
 #include <algorithm>
 #include <functional>
@@ -122,10 +128,20 @@ CmdDelGraficDoc::CmdDelGraficDoc(IGraficDoc* document, IGraficView* view, int no
     const std::vector<CObiectGrafic*> chosen = m_savedSelection;
     for (CObiectGrafic* object : chosen)
     {
+        // What the object's parts hold before it lets go of them.
+        std::vector<std::pair<CObiectGrafic*, CSimbol*>> held;
+        if (auto* container = dynamic_cast<CSimbol*>(object))
+            for (CObiectGrafic* part : container->GetChildren())
+                if (auto* inner = dynamic_cast<CSimbol*>(part))
+                    for (CObiectGrafic* child : inner->GetChildren())
+                        held.emplace_back(child, inner);
         if (!PrepareObject(object, noClients))
             object->Deselect();
         else
+        {
             document->PrepareCompanionsOf(object);
+            NoteHandOvers(held, manager);
+        }
     }
     m_marks.clear();
     for (CObiectGrafic* object : m_savedObjects)
@@ -188,10 +204,71 @@ BOOL CmdDelGraficDoc::PrepareObject(CObiectGrafic* object, int noClients)
     return FALSE;
 }
 
+void CmdDelGraficDoc::NoteHandOvers(const std::vector<std::pair<CObiectGrafic*, CSimbol*>>& held,
+                                    CommandManager& manager)
+{
+    for (const auto& [symbol, from] : held)
+    {
+        CSimbol* to = symbol->GetOwner();
+        if (to == from || to == nullptr)
+            continue;
+        m_handedOver.push_back({symbol, from, to});
+        // A state box's region: its index in the receiving box is the
+        // region's number in the receiving state.
+        auto* box = dynamic_cast<COMTState*>(to->GetOwner());
+        auto* state = dynamic_cast<QLMState*>(EntityOf(symbol));
+        auto* receiver = box != nullptr ? dynamic_cast<QLMConcreteState*>(EntityOf(box)) : nullptr;
+        if (state == nullptr || receiver == nullptr)
+            continue;
+        const auto& regions = box->GetRegions();
+        for (int i = 0; i < int(regions.size()); ++i)
+            if (static_cast<CSimbol*>(regions[std::size_t(i)]) == to)
+                manager.Execute(new CmdNestState(state, receiver, i));
+    }
+}
+
+BOOL CmdDelGraficDoc::RecordStateDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    if (auto* transition = dynamic_cast<QLMTransition*>(entity))
+    {
+        if (!Contains(deleted, transition))
+        {
+            deleted.insert(transition);
+            if (commands != nullptr)
+                commands->DeleteTransition(transition);
+        }
+        return TRUE;
+    }
+    auto* state = dynamic_cast<QLMState*>(entity);
+    if (state == nullptr)
+        return FALSE;
+    if (Contains(deleted, state))
+        return TRUE;
+    // The state's command takes the transitions of every state it holds.
+    auto markTransitions = [&deleted](QLMState* each)
+    {
+        deleted.insert(each);
+        const QLMRelationArray& relations = each->GetRelations();
+        for (int i = 0; i < int(relations.GetSize()); ++i)
+            if (dynamic_cast<QLMTransition*>(relations[i]) != nullptr)
+                deleted.insert(relations[i]);
+        return true;
+    };
+    if (auto* concrete = dynamic_cast<QLMConcreteState*>(state))
+        concrete->ForEachInside(markTransitions);
+    else
+        markTransitions(state);
+    if (commands != nullptr)
+        commands->DeleteState(state);
+    return TRUE;
+}
+
 void CmdDelGraficDoc::RecordDeletions(CObiectGrafic* object, std::unordered_set<const void*>& deleted)
 {
     QLMProjectEntity* entity = EntityOf(object);
-    if (entity == nullptr || RecordScenarioDeletion(entity, deleted))
+    if (entity == nullptr || RecordScenarioDeletion(entity, deleted) || RecordStateDeletion(entity, deleted))
         return;
     if (!entity->IsKindOf(RUNTIME_CLASS(QLMDiagramEntity)))
         return;
@@ -317,6 +394,14 @@ int CmdDelGraficDoc::Execute()
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(FALSE);
     m_removed.clear();
+    // The first run follows the hand-overs the construction made.
+    if (m_ranOnce)
+        for (const HandOver& handOver : m_handedOver)
+        {
+            handOver.from->RemoveChild(handOver.symbol);
+            handOver.to->AddChild(handOver.symbol);
+        }
+    m_ranOnce = true;
     RemoveMarked(m_savedObjects, m_marks, false);
     RemoveMarked(m_savedOther, m_otherMarks, true);
     if (!m_usesCounted)
@@ -371,6 +456,11 @@ int CmdDelGraficDoc::Unexecute()
     for (QLMProjectEntity* entity : m_unlocked)
         entity->SetLibraryFlag(TRUE);
     m_document->SetSelection({});
+    for (auto it = m_handedOver.rbegin(); it != m_handedOver.rend(); ++it)
+    {
+        it->to->RemoveChild(it->symbol);
+        it->from->AddChild(it->symbol);
+    }
     RestoreOrder(m_savedObjects, false);
     RestoreOrder(m_savedOther, true);
     m_document->SetSelection(m_savedSelection);

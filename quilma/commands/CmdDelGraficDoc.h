@@ -13,11 +13,13 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class IGraficDoc;
 class CmdMacro;
 class CObiectGrafic;
+class CSimbol;
 class CommandManager;
 class IGraficView;
 class QLMProjectEntity;
@@ -47,10 +49,24 @@ private:
     // The deletions of scenario elements (instances, links, messages)
     // through their commands; FALSE when the entity is none of them.
     BOOL RecordScenarioDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted);
+    // States and transitions through their commands; FALSE for another kind.
+    BOOL RecordStateDeletion(QLMProjectEntity* entity, std::unordered_set<const void*>& deleted);
+    // The symbols a deleted container handed to its own container (a state
+    // box's unselected inner states): noted, and their states moved to the
+    // same region of the receiving state by a recorded nesting.
+    void NoteHandOvers(const std::vector<std::pair<CObiectGrafic*, CSimbol*>>& held, CommandManager& manager);
     void RemoveMarked(const std::vector<CObiectGrafic*>& saved, const std::vector<int>& marks, bool other);
     void RestoreOrder(const std::vector<CObiectGrafic*>& saved, bool other);
 
     std::vector<CObiectGrafic*> m_savedObjects;
+    struct HandOver
+    {
+        CObiectGrafic* symbol;
+        CSimbol* from;
+        CSimbol* to;
+    };
+    std::vector<HandOver> m_handedOver;
+    bool m_ranOnce = false;
     // The representation not on show (object diagrams): its objects, which
     // of them go (twins of deleted symbols, lines between their lifelines)
     // and which representation was on show when the deletion was made.

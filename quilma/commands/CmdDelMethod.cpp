@@ -39,16 +39,14 @@ int CmdDelMethod::Execute()
         m_wasDestructor = cls->GetDestructor() == method;
         if (m_wasDestructor)
             cls->SetDestructor(nullptr);
-        // The transitions it triggers lose their trigger.
+        // The transitions it triggers lose their trigger; undo gives it back.
         QLMTransitionArray& transitions = cls->GetTransitions();
         for (int i = 0; i < int(transitions.GetSize()); ++i)
-        {
-            if (transitions[i]->GetOperation() == method)
+            if (transitions[i] != nullptr && transitions[i]->GetOperation() == method)
             {
                 transitions[i]->SetOperation(nullptr);
                 m_transitions.push_back(i);
             }
-        }
         m_useCounts = SaveUseCounts(cls);
         // A class counts the types of its methods and constructors, not its
         // destructor's: the destructor has no use to give back.
@@ -92,11 +90,9 @@ int CmdDelMethod::Unexecute()
     {
         RestoreUseCounts(m_useCounts);
         QLMTransitionArray& transitions = cls->GetTransitions();
-        for (int position : m_transitions)
-        {
-            if (position < int(transitions.GetSize()))
-                transitions[position]->SetOperation(method);
-        }
+        for (int i : m_transitions)
+            if (i < int(transitions.GetSize()) && transitions[i] != nullptr)
+                transitions[i]->SetOperation(method);
         m_transitions.clear();
         FitClassSymbol(cls->GetId());
         if (GetUpdateViews())

@@ -21,6 +21,8 @@ class QLMMethod;
 class QLMModule;
 class QLMModuleUse;
 class QLMParameter;
+class QLMState;
+class QLMTransition;
 class QLMType;
 class QLMTypeRelation;
 
@@ -40,6 +42,8 @@ struct DeleteCommandFactory
     std::function<CmdCommand*(QLMInstance*)> deleteInstance;
     std::function<CmdCommand*(QLMInstanceLink*)> deleteInstanceLink;
     std::function<CmdCommand*(QLMMessage*)> deleteMessage;
+    std::function<CmdCommand*(QLMState*)> deleteState;
+    std::function<CmdCommand*(QLMTransition*)> deleteTransition;
     // CmdQuitUsing: its construction lowers the client's count of the server.
     std::function<CmdCommand*(QLMModule*, QLMKERNELID)> quitUsing;
 };

@@ -21,6 +21,8 @@
 #include "quilma/commands/CmdQuitUsing.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/CmdDelState.h"
+#include "quilma/commands/CmdDelTransition.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 
@@ -132,6 +134,9 @@ void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
     factory.deleteInstance = [](QLMInstance* instance) -> CmdCommand* { return new CmdDelInstance(instance); };
     factory.deleteInstanceLink = [](QLMInstanceLink* link) -> CmdCommand* { return new CmdDelInstanceLink(link); };
     factory.deleteMessage = [](QLMMessage* message) -> CmdCommand* { return new CmdDelMessage(message); };
+    factory.deleteState = [](QLMState* state) -> CmdCommand* { return new CmdDelState(state); };
+    factory.deleteTransition = [](QLMTransition* transition) -> CmdCommand*
+    { return new CmdDelTransition(transition); };
 }
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)

@@ -105,6 +105,16 @@ int KernelCommands::DeleteMessage(QLMMessage* message)
     return Build(m_factory.deleteMessage, message);
 }
 
+int KernelCommands::DeleteState(QLMState* state)
+{
+    return Build(m_factory.deleteState, state);
+}
+
+int KernelCommands::DeleteTransition(QLMTransition* transition)
+{
+    return Build(m_factory.deleteTransition, transition);
+}
+
 void KernelCommands::QuitUsing(QLMModule* client, QLMKERNELID server)
 {
     if (!m_factory.quitUsing)

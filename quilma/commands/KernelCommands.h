@@ -31,6 +31,8 @@ public:
     int DeleteInstance(QLMInstance* instance) override;
     int DeleteInstanceLink(QLMInstanceLink* link) override;
     int DeleteMessage(QLMMessage* message) override;
+    int DeleteState(QLMState* state) override;
+    int DeleteTransition(QLMTransition* transition) override;
     // Recorded into the macro being recorded, or kept by the command that
     // runs; otherwise run once and freed. Without a factory the count is
     // lowered directly.

@@ -36,6 +36,8 @@ public:
     virtual int GetLineCount() { return int(m_lines.size()); }
 
     const std::vector<CRelatieGrafica*>& GetLines() const { return m_lines; }
+    // Undo gives the node back the lines it had.
+    void SetLines(const std::vector<CRelatieGrafica*>& lines) { m_lines = lines; }
 
 private:
     std::vector<CRelatieGrafica*> m_lines;

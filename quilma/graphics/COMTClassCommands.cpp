@@ -10,6 +10,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 
@@ -27,9 +28,10 @@ void COMTClass::GoToStateDiagram()
         OpenOwnDiagram(m_entityId, m_document != nullptr ? m_document->GetDiagramEntity() : 0, stateDiagram);
     if (document == nullptr)
         return;
-    // The class's top state is the top box's entity once the state model
-    // gives classes one; until then the box stands for the class's machine.
     auto* top = new COMTState;
+    if (auto* cls = dynamic_cast<QLMClass*>(GetEntity()))
+        if (QLMConcreteState* machine = cls->GetStateMachine())
+            top->SetEntityId(machine->GetId());
     top->AddOrthogonalRegion();
     top->SetEditing(TRUE);
     document->AddObject(top);

@@ -170,16 +170,23 @@ void COMTState::RemoveOrthogonal()
             empty = i;
     if (empty < 0)
         return;
-    COrtogonal* region = m_regions[std::size_t(empty)];
+    GarbageCollector::GetInstance()->Free(TakeOutRegion(empty));
+}
+
+COrtogonal* COMTState::TakeOutRegion(int index)
+{
+    if (index < 0 || index >= int(m_regions.size()) || !m_regions[std::size_t(index)]->HasNoChildren())
+        return nullptr;
+    COrtogonal* region = m_regions[std::size_t(index)];
     const CRect r = region->GetRect();
-    for (std::size_t i = std::size_t(empty) + 1; i < m_regions.size(); ++i)
+    for (std::size_t i = std::size_t(index) + 1; i < m_regions.size(); ++i)
         m_regions[i]->MoveBy(r.left - r.right, 0);
-    m_regions.erase(m_regions.begin() + empty);
+    m_regions.erase(m_regions.begin() + index);
     RemoveChild(region);
-    GarbageCollector::GetInstance()->Free(region);
     m_currentRegion = nullptr;
     const CPoint centre = GetCenter();
     Place(centre.x, centre.y);
+    return region;
 }
 
 CString COMTState::GetShownName()

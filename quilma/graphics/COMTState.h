@@ -44,6 +44,10 @@ public:
     virtual void AddOrthogonal();
     // "O&rtogonal-": the right-most empty region goes.
     virtual void RemoveOrthogonal();
+    // The empty region at that index leaves the box, which closes the gap;
+    // the caller keeps it. Null for an index out of range or a region
+    // holding symbols.
+    COrtogonal* TakeOutRegion(int index);
     // Whether the state shown has a sub-machine (the facade's answer).
     virtual BOOL IsComposite();
 
@@ -52,6 +56,8 @@ public:
     void SetCurrentRegion(COrtogonal* region) { m_currentRegion = region; }
     COrtogonal* GetCurrentRegion() const { return m_currentRegion; }
     const std::vector<COrtogonal*>& GetRegions() const { return m_regions; }
+    // Undo gives the box back the regions it had (they stay its children).
+    void SetRegions(const std::vector<COrtogonal*>& regions) { m_regions = regions; }
     int GetNameHeight() const { return m_nameHeight; }
     int GetListsHeight() const { return m_listsHeight; }
 

@@ -5,6 +5,7 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/CGraphicalInfo.h"
 
 #include <iterator>
@@ -86,6 +87,21 @@ void COMTTransition::CreateDecorations()
     }
     const CPoint centre = GetCenter();
     m_label = new CRelText(this, text, centre.x, centre.y);
+}
+
+void COMTTransition::UpdateEnds()
+{
+    CRelatieGraficaCompusa::UpdateEnds();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (m_label == nullptr || m_entityId == 0 || kernel == nullptr || kernel->GetProject() == nullptr ||
+        kernel->GetProject()->GetEntity(m_entityId) == nullptr)
+        return;
+    const CString text = kernel->GetName(m_entityId);
+    if (text == m_label->GetText())
+        return;
+    m_label->SetText(text);
+    const CPoint centre = m_label->GetCenter();
+    m_label->Place(centre.x, centre.y);
 }
 
 void COMTTransition::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)

@@ -17,6 +17,9 @@ public:
     void DrawOutline(CDC* dc) override;
     // The polyline's decorations; with an entity the label shows its text.
     void CreateDecorations() override;
+    // The ends, then the label's text again: the page renames a transition
+    // when its method changes.
+    void UpdateEnds() override;
     void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void GetLabelFont(LOGFONT& font) override;
     COLORREF GetLabelColor() override;

@@ -50,6 +50,8 @@ public:
     virtual CRgn* CreateRegion();
 
     const std::vector<CObiectGrafic*>& GetChildren() const { return m_children; }
+    // Undo puts a container's contents back as they were (owners untouched).
+    void SetChildren(const std::vector<CObiectGrafic*>& children) { m_children = children; }
     CRect GetDragRect() const { return m_dragRect; }
 
 protected:

@@ -25,6 +25,8 @@ class QLMInstance;
 class QLMInstanceLink;
 class QLMInstantiatedClass;
 class QLMMessage;
+class QLMState;
+class QLMTransition;
 class QLMObject;
 class QLMObjectScenario;
 class QLMMethod;
@@ -360,6 +362,10 @@ public:
     virtual int DeleteInstance(QLMInstance* /*instance*/) { return 0; }
     virtual int DeleteInstanceLink(QLMInstanceLink* /*link*/) { return 0; }
     virtual int DeleteMessage(QLMMessage* /*message*/) { return 0; }
+    // CmdDelState (with what it holds and the transitions touching it),
+    // CmdDelTransition: out of the chart and the registry, back on undo.
+    virtual int DeleteState(QLMState* /*state*/) { return 0; }
+    virtual int DeleteTransition(QLMTransition* /*transition*/) { return 0; }
     // CmdQuitUsing: its construction lowers the client's count of the server
     // (QLMModule::DecrementReference); while a macro is recorded the command
     // joins it, otherwise it runs once and is freed. The base lowers the

@@ -27,6 +27,9 @@ public:
     // Inside a region always; the top state once one of its regions holds a state.
     BOOL ShowInTree() override;
     int Check(SCheckResultArray& results) override;
+    // The state's rows, "Invariant", and the "Variables" and "Allowed
+    // messages" pages (changed at once, without undo).
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     bool Accept(Visitor* visitor) override;
     // As a state's, then freed through the reclaimer (the top state stays): 1.
     BOOL Delete() override;

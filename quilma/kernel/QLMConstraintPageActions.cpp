@@ -4,9 +4,11 @@
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/PropertiesPorts.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMTransition.h"
 
 #include <functional>
 
@@ -103,5 +105,36 @@ int EditMethodPostcondition(CObjectWithProperties* object, const char*, INT_PTR,
     return EditConstraint(method, method->GetPostcondition(), 2,
                           [method](const CString& text, CString& error, CString& warning) {
                               return method->AnalysePostcondition(text, error, warning, 0, 0);
+                          });
+}
+
+int EditStateInvariant(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
+{
+    auto* state = dynamic_cast<QLMConcreteState*>(object);
+    if (state == nullptr)
+        return 0;
+    // The model keeps the text as given: nothing here rejects a state invariant.
+    return EditConstraint(state, state->GetInvariant(), 3, [](const CString&, CString&, CString&) { return 1; });
+}
+
+int EditTransitionPrecondition(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
+{
+    auto* transition = dynamic_cast<QLMTransition*>(object);
+    if (transition == nullptr)
+        return 0;
+    return EditConstraint(transition, transition->GetPrecondition(), 4,
+                          [transition](const CString& text, CString& error, CString&) {
+                              return transition->AnalysePrecondition(text, error);
+                          });
+}
+
+int EditTransitionPostcondition(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
+{
+    auto* transition = dynamic_cast<QLMTransition*>(object);
+    if (transition == nullptr)
+        return 0;
+    return EditConstraint(transition, transition->GetPostcondition(), 5,
+                          [transition](const CString& text, CString& error, CString&) {
+                              return transition->AnalysePostcondition(text, error);
                           });
 }

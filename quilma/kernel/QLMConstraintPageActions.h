@@ -12,3 +12,8 @@ int EditMethodPrecondition(CObjectWithProperties* object, const char* text, INT_
                            _QLMProperties* properties);
 int EditMethodPostcondition(CObjectWithProperties* object, const char* text, INT_PTR number,
                             _QLMProperties* properties);
+int EditStateInvariant(CObjectWithProperties* object, const char* text, INT_PTR number, _QLMProperties* properties);
+int EditTransitionPrecondition(CObjectWithProperties* object, const char* text, INT_PTR number,
+                               _QLMProperties* properties);
+int EditTransitionPostcondition(CObjectWithProperties* object, const char* text, INT_PTR number,
+                                _QLMProperties* properties);

@@ -31,6 +31,8 @@ public:
     int GetImage() override { return 7; }
     int GetSelectedImage() override { return 7; }
     int Check(SCheckResultArray& results) override;
+    // "Owner class" after the entity's rows.
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     // Leaves its region (the region's tree item goes once it is empty); the
     // top state stays. The caller unregisters the state: 1.
     BOOL Delete() override;

@@ -27,6 +27,9 @@ public:
     int GetImage() override { return 9; }
     int GetSelectedImage() override { return 9; }
     int Check(SCheckResultArray& results) override;
+    // The guard and action rows and the method the transition stands for; a
+    // transition into a final state stands for the destructor.
+    _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
     bool Accept(Visitor* visitor) override;
     // Leaves both ends and the class's list; the caller unregisters it and
     // keeps the object: 1.

@@ -4,11 +4,13 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/ocl/CppAlternativePath.h"
 #include "quilma/ocl/OclAnalysis.h"
 #include "quilma/ocl/OclCollections.h"
@@ -134,6 +136,19 @@ BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element,
             return TRUE;
         }
         RunInvariant(cls, text, result, warnings, &type, &marks);
+        return TRUE;
+    }
+    if (kind == 3)
+        return dynamic_cast<QLMConcreteState*>(element) != nullptr;
+    if (kind == 4 || kind == 5)
+    {
+        auto* transition = dynamic_cast<QLMTransition*>(element);
+        if (transition == nullptr)
+            return FALSE;
+        if (kind == 4)
+            transition->AnalysePrecondition(text, result);
+        else
+            transition->AnalysePostcondition(text, result);
         return TRUE;
     }
     auto* method = dynamic_cast<QLMMethod*>(element);

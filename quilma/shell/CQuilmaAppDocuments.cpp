@@ -17,6 +17,7 @@
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
+#include "quilma/diagrams/ui/CStateDiagView.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -68,7 +69,7 @@ void CQuilmaApp::RegisterDocTemplates()
     const Row rows[] = {
         {IDR_MODULE_DIAGRAM, RUNTIME_CLASS(CModuleDiagDoc), RUNTIME_CLASS(CModuleDiagView)},
         {IDR_CLASS_DIAGRAM, RUNTIME_CLASS(CClassDiagDoc), RUNTIME_CLASS(CClassDiagView)},
-        {IDR_STATE_DIAGRAM, RUNTIME_CLASS(CStateDiagDoc), RUNTIME_CLASS(CGraficView)},
+        {IDR_STATE_DIAGRAM, RUNTIME_CLASS(CStateDiagDoc), RUNTIME_CLASS(CStateDiagView)},
         {IDR_OBJECT_DIAGRAM, RUNTIME_CLASS(CObjectDiagDoc), RUNTIME_CLASS(CObjectDiagView)},
         {IDR_TEXT_CPP, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
         {IDR_TEXT_C, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},

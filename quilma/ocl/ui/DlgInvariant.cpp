@@ -4,8 +4,10 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Resources.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/OclConstraintAnalysis.h"
 
@@ -133,10 +135,21 @@ BOOL DlgInvariant::OnInitDialog()
         if (method != nullptr)
             method->GetSnapshotDeclarations().RemoveAll();
         break;
-    // States and transitions carry no constraint records in this model yet.
-    case stateInvariant: suffix = " state invariant"; break;
-    case transitionPrecondition: suffix = " transition precondition"; break;
-    case transitionPostcondition: suffix = " transition postcondition"; break;
+    case stateInvariant:
+        suffix = " state invariant";
+        if (auto* state = dynamic_cast<QLMConcreteState*>(m_element))
+            m_record = state->GetInvariant();
+        break;
+    case transitionPrecondition:
+        suffix = " transition precondition";
+        if (auto* transition = dynamic_cast<QLMTransition*>(m_element))
+            m_record = transition->GetPrecondition();
+        break;
+    case transitionPostcondition:
+        suffix = " transition postcondition";
+        if (auto* transition = dynamic_cast<QLMTransition*>(m_element))
+            m_record = transition->GetPostcondition();
+        break;
     default: break;
     }
     if (m_record == nullptr)

@@ -8,6 +8,7 @@
 #include "quilma/graphics/COMTState.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
@@ -186,6 +187,11 @@ TEST_F(ClassCommandsTest, GoingToTheStateDiagramShowsOpensOrCreatesIt)
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->GetRegions().size(), 1u);
     EXPECT_TRUE(top->IsEditing());
+    // The box shows the class's top state, made and registered with it.
+    QLMConcreteState* machine = dynamic_cast<QLMClass*>(kernel->GetEntity(classId))->GetTopState();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(top->GetEntityId(), machine->GetId());
+    EXPECT_EQ(kernel->GetEntity(machine->GetId()), machine);
     CRect placed = top->GetRect();
     placed.NormalizeRect();
     EXPECT_TRUE(placed.left <= 50 && 50 <= placed.right && placed.top <= -50 && -50 <= placed.bottom);

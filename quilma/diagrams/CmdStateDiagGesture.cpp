@@ -1,0 +1,85 @@
+#include "quilma/diagrams/CmdStateDiagGesture.h"
+
+#include "quilma/diagrams/CStateDiagDoc.h"
+#include "quilma/diagrams/CStateDiagPicture.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COrtogonal.h"
+#include "quilma/kernel/GarbageCollector.h"
+
+#include <utility>
+
+CmdStateDiagGesture::CmdStateDiagGesture(CStateDiagDoc* document, CmdCommand* model, Maker make,
+                                         const CString& description)
+    : m_document(document), m_model(model), m_make(std::move(make)), m_description(description)
+{
+    // This command frees its part, not the reclaimer.
+    if (model != nullptr)
+        GarbageCollector::GetInstance()->Release(model);
+    if (document == nullptr || model == nullptr)
+        SetError("Internal Error");
+    else if (model->HasFailed())
+        SetError(model->GetErrorText());
+}
+
+namespace
+{
+// The symbols of one picture that the other does not hold: drawing-order
+// objects (their regions go with them), then loose regions.
+void FreeOnlyIn(const CStateDiagPicture& kept, const CStateDiagPicture& other)
+{
+    GarbageCollector* reclaimer = GarbageCollector::GetInstance();
+    const auto& objects = kept.GetObjects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!other.Holds(*it))
+            reclaimer->Free(*it);
+    for (COrtogonal* region : kept.GetRegions())
+    {
+        if (other.Holds(region))
+            continue;
+        // A region whose state went too went with it.
+        auto* state = dynamic_cast<COMTState*>(region->GetOwner());
+        if (state == nullptr || other.Holds(state))
+            reclaimer->Free(region);
+    }
+}
+} // namespace
+
+CmdStateDiagGesture::~CmdStateDiagGesture()
+{
+    if (m_before == nullptr || m_after == nullptr)
+        return;
+    if (IsExecuted())
+        FreeOnlyIn(*m_before, *m_after);
+    else
+        FreeOnlyIn(*m_after, *m_before);
+}
+
+int CmdStateDiagGesture::Execute()
+{
+    if (HasFailed() || !m_model->Execute())
+        return 0;
+    if (m_after == nullptr)
+    {
+        m_before = std::make_unique<CStateDiagPicture>(*m_document);
+        m_main = m_make(*m_document, *m_model);
+        m_after = std::make_unique<CStateDiagPicture>(*m_document);
+    }
+    else
+    {
+        m_after->RestoreInto(*m_document);
+        m_document->UpdateAllViews(LPARAM(1));
+    }
+    m_document->SetModifiedFlag(TRUE);
+    return SetExecuted();
+}
+
+int CmdStateDiagGesture::Unexecute()
+{
+    if (HasFailed() || m_before == nullptr)
+        return 0;
+    m_model->Unexecute();
+    m_before->RestoreInto(*m_document);
+    m_document->UpdateAllViews(LPARAM(1));
+    m_document->SetModifiedFlag(TRUE);
+    return ClearExecuted();
+}

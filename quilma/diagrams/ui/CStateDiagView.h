@@ -1,0 +1,68 @@
+#pragma once
+// The state-diagram view: the diagram view with the tools that place states
+// (normal, initial, final, history), draw transitions and nest a state into
+// another, the empty diagram's popup, the state box's regions ("&Ortogonal+",
+// "O&rtogonal-"), Go to parent and "Verify state diagram". Each gesture is
+// one undoable command (the model's step and the symbols together).
+//
+// Tool codes: 15 normal, 16 initial, 17 final, 18 history state,
+// 19 transition, 20 nest.
+
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+class CStateDiagDoc;
+class CNod;
+class COMTState;
+class QLMClass;
+
+class CStateDiagView : public CGraficView
+{
+    DECLARE_DYNCREATE(CStateDiagView)
+public:
+    CStateDiagView();
+    ~CStateDiagView() override;
+
+    // The document, which must be a state diagram.
+    CStateDiagDoc* GetStateDiagDoc() const;
+    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
+
+    void DrawRubberBand(CDC* pDC) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The drag timer: while the view holds the capture and the pointer is
+    // outside the window, a mouse move at the pointer.
+    void OnTimer(UINT_PTR nIDEvent) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+
+    // ---- commands
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+    void OnAddRegion();
+    void OnRemoveRegion();
+    void OnGoToParent();
+    void OnVerifyStateDiagram();
+    void OnUpdateVerifyStateDiagram(CCmdUI* pCmdUI);
+
+protected:
+    void CreateAtRelease(CPoint logical);
+    void PlaceState(CPoint logical, int kind, COMTState* container);
+    void DrawTransition(CPoint logical);
+    void Nest(CPoint logical);
+    void XorRubberLine(CDC* pDC);
+    void XorNestLine(CDC* pDC);
+    // The class whose chart the diagram shows (null: none).
+    QLMClass* GetShownClass() const;
+    // The last node symbol in drawing order whose hit test holds the point.
+    CNod* NodeAt(CPoint logical);
+    // The last state box whose inner area holds the point.
+    COMTState* StateInnerAt(CPoint logical);
+    // Whether the symbol shows the class's top state.
+    bool ShowsTopState(CObiectGrafic* symbol);
+
+    CRelatieGraficaCompusa m_rubberLine;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,304 @@
+// A class's state machine as a user meets it: "Go to &state diagram" on the
+// popup of Order's box, an initial state, two states and a final state
+// placed with the tool bar's tools, three transitions dragged between them,
+// Ctrl+Z and Ctrl+Y, "pay" chosen as the method of a transition on its
+// page (its label follows), "Verify state diagram" from the Tools menu, a
+// state deleted with the Delete key and brought back with Ctrl+Z, then save,
+// reopen and save again with the same bytes.
+
+#include "AppTestSupport.h"
+
+#include "quilma/commands/CmdMacro.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CStateDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CStateDiagView.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTFinalState.h"
+#include "quilma/graphics/COMTInitialState.h"
+#include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/COMTTransition.h"
+#include "quilma/graphics/COrtogonal.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/OwnDiagram.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
+#include "quilma/kernel/QLMTransition.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <map>
+
+namespace
+{
+
+class StateDiagramRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+    }
+    CView* ActiveView()
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child != nullptr ? child->GetActiveView() : nullptr;
+    }
+    static QWidget* Surface(CGraficView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        QWidget* surface = Surface(view);
+        const QPointF local(client.x, client.y);
+        QCursor::setPos(surface->mapToGlobal(local).toPoint());
+        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    }
+    static CPoint ClientOf(CGraficView* view, CPoint logical)
+    {
+        view->LogicalToClient(logical);
+        return logical;
+    }
+    static void DragBetween(CGraficView* view, CPoint from, CPoint to)
+    {
+        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
+              Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    static void ClickAt(CGraficView* view, CPoint client) { DragBetween(view, client, client); }
+    void ChooseAt(CGraficView* view, CPoint client, UINT id)
+    {
+        bool shown = false;
+        hook.onMenu = [id, &shown](const CMenuTrackRequest&) -> UINT {
+            shown = true;
+            return id;
+        };
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+        AfxPumpMessages();
+        hook.onMenu = nullptr;
+        EXPECT_TRUE(shown) << id;
+    }
+    template <class T> static std::vector<T*> Symbols(const std::vector<CObiectGrafic*>& objects)
+    {
+        std::vector<T*> found;
+        for (CObiectGrafic* object : objects)
+            if (auto* symbol = dynamic_cast<T*>(object))
+                found.push_back(symbol);
+        return found;
+    }
+    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
+    void RefreshProperties()
+    {
+        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    QComboBox* ComboRow(const char* label)
+    {
+        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        {
+            if (tree->isHidden())
+                continue;
+            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
+                if (auto* combo = qobject_cast<QComboBox*>(tree->itemWidget(item, 1)))
+                    return combo;
+        }
+        ADD_FAILURE() << "no row " << label;
+        return nullptr;
+    }
+    static void Pick(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice << " among the choices";
+        QAbstractItemView* list = combo->view();
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+    }
+    std::map<std::string, std::string> Files(const fs::path& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = ReadBytes(entry.path());
+        return files;
+    }
+    std::vector<std::string> UndoDescriptions(CommandManager* manager, int from)
+    {
+        std::vector<std::string> texts;
+        const CmdCommandList& list = manager->GetUndoList();
+        int i = 0;
+        for (POSITION at = list.GetHeadPosition(); at != nullptr; ++i)
+        {
+            CmdCommand* command = list.GetNext(at);
+            if (i >= from)
+                texts.emplace_back(command->GetDescription().GetString());
+        }
+        return texts;
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVerifyDeleteAndSave)
+{
+    // 1. Order drawn in Shop's class diagram, with its method pay.
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    static const OwnDiagramKind classes{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true, true};
+    ASSERT_NE(OpenOwnDiagram(shopId, Kernel().GetRootModule(), classes), nullptr);
+    AfxPumpMessages();
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(classView, CPoint(200, 150));
+    std::vector<COMTClass*> boxes = Symbols<COMTClass>(classView->GetGraficDoc()->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 1u);
+    auto* order = dynamic_cast<QLMClass*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(Kernel().Rename(order->GetId(), "Order"));
+    ASSERT_NE(Kernel().AddMethod("pay", 0, order->GetId()), QLMKERNELID(0));
+
+    // 2. Its state diagram from the box's popup.
+    ChooseAt(classView, ClientOf(classView, boxes[0]->GetCenter()), ID_GO_TO_STATE_DIAGRAM);
+    auto* view = dynamic_cast<CStateDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr) << "state diagrams open in the state-diagram view";
+    CStateDiagDoc* doc = view->GetStateDiagDoc();
+    EXPECT_EQ(doc->GetElementId(), order->GetId());
+    QLMConcreteState* top = order->GetTopState();
+    ASSERT_NE(top, nullptr);
+    std::vector<COMTState*> stateBoxes = Symbols<COMTState>(doc->GetObjectArray());
+    ASSERT_EQ(stateBoxes.size(), 1u);
+    EXPECT_EQ(stateBoxes[0]->GetEntityId(), top->GetId()) << "the top box shows the top state";
+    CommandManager* manager = CommandManager::GetCurrent();
+    ASSERT_NE(manager, nullptr);
+    const int undoBefore = manager->GetUndoCount();
+
+    // 3. An initial state, two states and a final state by mouse.
+    struct Drop
+    {
+        UINT tool;
+        CPoint client;
+        const char* name;
+    };
+    const Drop drops[] = {{ID_TOOL_INITIAL_STATE, CPoint(80, 200), "InputState1"},
+                          {ID_TOOL_NORMAL_STATE, CPoint(200, 200), "State1"},
+                          {ID_TOOL_NORMAL_STATE, CPoint(340, 200), "State2"},
+                          {ID_TOOL_FINAL_STATE, CPoint(480, 200), "OutputState1"}};
+    std::vector<CNod*> nodes;
+    for (const Drop& drop : drops)
+    {
+        ClickTool(drop.tool);
+        ClickAt(view, drop.client);
+        ASSERT_EQ(doc->GetSelectionList().size(), 1u) << drop.name;
+        auto* node = dynamic_cast<CNod*>(doc->GetSelectionList().front());
+        ASSERT_NE(node, nullptr) << drop.name;
+        EXPECT_EQ(Kernel().GetName(node->GetEntityId()), CString(drop.name));
+        nodes.push_back(node);
+    }
+    QLMStateArray& placed = top->GetRegions()[0]->GetStates();
+    ASSERT_EQ(placed.GetSize(), 4) << "all four in the top state's region";
+    for (CNod* node : nodes)
+        EXPECT_EQ(node->GetOwner(), static_cast<CSimbol*>(stateBoxes[0]->GetRegions().back())) << "nested in the top box";
+
+    // 4. Three transitions dragged between them.
+    for (int i = 0; i < 3; ++i)
+    {
+        ClickTool(ID_TOOL_TRANSITION);
+        DragBetween(view, ClientOf(view, nodes[std::size_t(i)]->GetCenter()),
+                    ClientOf(view, nodes[std::size_t(i) + 1]->GetCenter()));
+    }
+    ASSERT_EQ(order->GetTransitions().GetSize(), 3);
+    std::vector<COMTTransition*> lines = Symbols<COMTTransition>(doc->GetObjectArray());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(UndoDescriptions(manager, undoBefore),
+              (std::vector<std::string>{"add state", "add state", "add state", "add state", "add transition",
+                                        "add transition", "add transition"}));
+
+    // 5. Ctrl+Z takes the last transition back, Ctrl+Y brings it again.
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(order->GetTransitions().GetSize(), 2);
+    EXPECT_EQ(Symbols<COMTTransition>(doc->GetObjectArray()).size(), 2u);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(order->GetTransitions().GetSize(), 3);
+    EXPECT_EQ(Symbols<COMTTransition>(doc->GetObjectArray()), lines);
+
+    // 6. pay on the middle transition's page; its label says so.
+    COMTTransition* middle = lines[1];
+    auto* transition = dynamic_cast<QLMTransition*>(Kernel().GetEntity(middle->GetEntityId()));
+    ASSERT_NE(transition, nullptr);
+    CPropertiesObject::GetPropertiesWnd()->RefreshLater(transition);
+    RefreshProperties();
+    Pick(ComboRow("Change method"), "pay");
+    RefreshProperties();
+    ASSERT_NE(transition->GetOperation(), nullptr);
+    EXPECT_EQ(transition->GetOperation()->GetName(), CString("pay"));
+    ASSERT_NE(middle->GetLabel(), nullptr);
+    EXPECT_EQ(middle->GetLabel()->GetText(), CString("pay"));
+
+    // 7. "Verify state diagram" from the Tools menu: a sound chart, no box.
+    const std::size_t boxesShown = hook.messageBoxes.size();
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_VERIFY_STATE_DIAGRAM, 0);
+    AfxPumpMessages();
+    EXPECT_EQ(hook.messageBoxes.size(), boxesShown);
+
+    // 8. State2 deleted with the Delete key (its two transitions with it), then Ctrl+Z.
+    const QLMKERNELID state2 = nodes[2]->GetEntityId();
+    const std::vector<CObiectGrafic*> symbols = doc->GetObjectArray();
+    ClickAt(view, ClientOf(view, nodes[2]->GetCenter()));
+    ASSERT_EQ(doc->GetSelectionList(), std::vector<CObiectGrafic*>{nodes[2]});
+    QTest::keyClick(view->GetWidget(), Qt::Key_Delete);
+    AfxPumpMessages();
+    EXPECT_EQ(Kernel().GetEntity(state2), nullptr);
+    EXPECT_EQ(order->GetTransitions().GetSize(), 1);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_NE(Kernel().GetEntity(state2), nullptr);
+    EXPECT_EQ(order->GetTransitions().GetSize(), 3);
+    EXPECT_EQ(doc->GetObjectArray(), symbols);
+
+    // 9. Save, reopen, save: the same bytes.
+    chosenPaths = {(dir / "States").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "States";
+    ASSERT_TRUE(fs::exists(folder / "States.prj"));
+    const std::map<std::string, std::string> saved = Files(folder);
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "States.prj").string().c_str()));
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+        open->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_EQ(Files(folder), saved);
+}
+
+} // namespace

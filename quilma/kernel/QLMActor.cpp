@@ -57,6 +57,15 @@ bool QLMActor::Accept(Visitor* visitor)
     return kernelVisitor != nullptr && kernelVisitor->VisitActor(this);
 }
 
+int QLMActor::Check(SCheckResultArray& results)
+{
+    QLMDiagramEntity::Check(results);
+    for (int i = 0; i < int(m_interfaceMethods.GetSize()); ++i)
+        if (m_interfaceMethods[i] != nullptr)
+            m_interfaceMethods[i]->Check(results);
+    return 0;
+}
+
 QLMIdArray* QLMActor::GetContents()
 {
     auto* ids = new QLMIdArray;

@@ -28,6 +28,8 @@ public:
     int GetImage() override { return 23; }
     int GetSelectedImage() override { return 23; }
     bool Accept(Visitor* visitor) override;
+    // Its relations, then each interface method.
+    int Check(SCheckResultArray& results) override;
     QLMIdArray* GetContents() override;
     // Hands the undoable deletion to the command manager; without one it
     // deletes its relations, is forgotten in the scenarios, leaves its model

@@ -22,6 +22,9 @@ class QLMModule;
 class QLMModuleUse;
 class QLMParameter;
 class QLMType;
+class QLMActor;
+class QLMRelation;
+class QLMUseCase;
 class QLMTypeRelation;
 
 struct DeleteCommandFactory
@@ -40,6 +43,9 @@ struct DeleteCommandFactory
     std::function<CmdCommand*(QLMInstance*)> deleteInstance;
     std::function<CmdCommand*(QLMInstanceLink*)> deleteInstanceLink;
     std::function<CmdCommand*(QLMMessage*)> deleteMessage;
+    std::function<CmdCommand*(QLMUseCase*)> deleteUseCase;
+    std::function<CmdCommand*(QLMActor*)> deleteActor;
+    std::function<CmdCommand*(QLMRelation*)> deleteUseCaseRelation;
     // CmdQuitUsing: its construction lowers the client's count of the server.
     std::function<CmdCommand*(QLMModule*, QLMKERNELID)> quitUsing;
 };

@@ -2,6 +2,9 @@
 
 #include "quilma/commands/CmdDelInstance.h"
 #include "quilma/commands/CmdDelInstanceLink.h"
+#include "quilma/commands/CmdDelActor.h"
+#include "quilma/commands/CmdDelUseCase.h"
+#include "quilma/commands/CmdDelUseCaseRelation.h"
 #include "quilma/commands/CmdDelMessage.h"
 #include "quilma/commands/CmdDelObjectScenario.h"
 
@@ -132,6 +135,10 @@ void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
     factory.deleteInstance = [](QLMInstance* instance) -> CmdCommand* { return new CmdDelInstance(instance); };
     factory.deleteInstanceLink = [](QLMInstanceLink* link) -> CmdCommand* { return new CmdDelInstanceLink(link); };
     factory.deleteMessage = [](QLMMessage* message) -> CmdCommand* { return new CmdDelMessage(message); };
+    factory.deleteUseCase = [](QLMUseCase* useCase) -> CmdCommand* { return new CmdDelUseCase(useCase); };
+    factory.deleteActor = [](QLMActor* actor) -> CmdCommand* { return new CmdDelActor(actor); };
+    factory.deleteUseCaseRelation = [](QLMRelation* relation) -> CmdCommand*
+    { return new CmdDelUseCaseRelation(relation); };
 }
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)

@@ -421,3 +421,13 @@ bool QLMUseCaseModule::IsConsistent()
     }
     return true;
 }
+
+void QLMUseCaseModule::ListsEdited()
+{
+    m_actorNames = NamedListIndex<QLMActor>();
+    m_useCaseNames = NamedListIndex<QLMUseCase>();
+    m_relationNames = NamedListIndex<QLMRelation>();
+    m_actorNumbers = NumberedListIndex<QLMActor>();
+    m_useCaseNumbers = NumberedListIndex<QLMUseCase>();
+    m_relationNumbers = NumberedListIndex<QLMRelation>();
+}

@@ -96,6 +96,9 @@ public:
     // elements of this model that list it, and each element lists only
     // relations of this model that end at it.
     bool IsConsistent();
+    // The lists were edited in place (an undo putting an element back where
+    // it stood): the name indexes file them afresh when next asked.
+    void ListsEdited();
 
 private:
     QLMActorArray m_actors;

@@ -89,8 +89,10 @@ TEST_F(UseCaseCommandTest, EachCreationGoesAndComesBackWithTheSameIdentifiers)
         {"actor instance", [&] { return new CmdNewActorInstance(scenario); }, "IA2"},
         {"communication", [&] { return new CmdNewUseCaseRelation(Kind::kindCommunicates, useCase2, actor2); },
          "Communicates3"},
-        {"extension", [&] { return new CmdNewUseCaseRelation(Kind::kindExtends, useCase2, useCase1); }, "Extends1"},
-        {"inclusion", [&] { return new CmdNewUseCaseRelation(Kind::kindInclude, useCase2, useCase1); }, "Include2"},
+        {"extension", [&] { return new CmdNewUseCaseRelation(Kind::kindExtends, useCase2, useCase1); },
+         "Extends1"},
+        {"inclusion", [&] { return new CmdNewUseCaseRelation(Kind::kindInclude, useCase2, useCase1); },
+         "Include2"},
         {"inheritance", [&] { return new CmdNewUseCaseRelation(Kind::kindInheritance, actor2, actor1); },
          "Inheritance2"},
     };

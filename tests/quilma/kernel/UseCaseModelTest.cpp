@@ -14,7 +14,10 @@
 #include "quilma/kernel/QLMUseCaseExtends.h"
 #include "quilma/kernel/QLMUseCaseInclude.h"
 #include "quilma/kernel/QLMUseCaseModule.h"
+#include "quilma/kernel/TreeMakerVisitor.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,6 +333,61 @@ TEST_F(UseCaseModelTest, TheCheckWarnsOfUseCasesWithoutScenarioAndInstancesWitho
                   "Use Case UseCase1 from use case diagram UseCaseModule associated with module Shop has "
                   "no object scenario correspondent"),
         warnings.end());
+}
+
+TEST_F(UseCaseModelTest, TheProjectTreeShowsTheModelBeforeTheScenariosInListOrder)
+{
+    QLMActor* actor = NewActor("Zed");
+    QLMUseCase* useCase = NewUseCase("Alpha");
+    kernel->AddCommunicates("Communicates1", actor->GetId(), useCase->GetId());
+    NewScenario();
+    TreeMakerVisitor maker(&tree, nullptr);
+    EXPECT_TRUE(Get<QLMModule>(shopId)->Accept(&maker));
+    std::vector<std::string> paths = tree.Paths();
+    const std::vector<std::string> expected = {"Shop/UseCaseModule", "Shop/UseCaseModule/Zed",
+                                               "Shop/UseCaseModule/Alpha", "Shop/UseCaseModule/Communicates1",
+                                               "Shop/ObjectScenario1"};
+    auto at = std::search(paths.begin(), paths.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, paths.end());
+}
+
+TEST_F(UseCaseModelTest, TheFacadeAnswersRelationTextsAndRefusesMissingEnds)
+{
+    QLMActor* actor = NewActor("Actor1");
+    QLMUseCase* first = NewUseCase("UseCase1");
+    QLMUseCase* second = NewUseCase("UseCase2");
+    EXPECT_EQ(kernel->GetDisplayText(kernel->AddUseCaseInclude("Include1", first->GetId(), second->GetId())),
+              CString("<<Include>>"));
+    EXPECT_EQ(kernel->GetDisplayText(kernel->AddUseCaseExtends("Extends1", first->GetId(), second->GetId())),
+              CString("<<Extends>>"));
+    EXPECT_EQ(
+        kernel->GetDisplayText(kernel->AddCommunicates("Communicates1", actor->GetId(), first->GetId())),
+        CString());
+    // Each with an end missing or of another kind: 0, nothing attached.
+    struct Row
+    {
+        const char* what;
+        std::function<QLMKERNELID()> add;
+    };
+    const QLMKERNELID nowhere = 999999;
+    const std::vector<Row> rows = {
+        {"include to nothing", [&] { return kernel->AddUseCaseInclude("I", first->GetId(), nowhere); }},
+        {"extends from an actor",
+         [&] { return kernel->AddUseCaseExtends("E", actor->GetId(), first->GetId()); }},
+        {"communicates from a use case",
+         [&] { return kernel->AddCommunicates("C", first->GetId(), second->GetId()); }},
+        {"inheritance from nothing",
+         [&] { return kernel->AddActorInheritance("H", nowhere, actor->GetId()); }},
+        {"inheritance outside a model",
+         [&] { return kernel->AddActorInheritance("H", shopId, actor->GetId()); }},
+        {"use case in no model", [&] { return kernel->AddUseCase("U", shopId); }},
+        {"actor instance in no scenario", [&] { return kernel->AddActorInstance("IA1", shopId); }},
+    };
+    const int relations = int(model->GetModuleRelations().GetSize());
+    for (const Row& row : rows)
+        EXPECT_EQ(row.add(), 0u) << row.what;
+    EXPECT_EQ(int(model->GetModuleRelations().GetSize()), relations);
+    EXPECT_EQ(actor->GetRelations().GetSize(), 1);
 }
 
 } // namespace

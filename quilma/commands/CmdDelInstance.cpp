@@ -3,7 +3,10 @@
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseCommunicates.h"
 
 #include <unordered_set>
 
@@ -40,6 +43,25 @@ int CmdDelInstance::Execute()
         link->Execute();
     }
     auto* scenario = dynamic_cast<QLMObjectScenario*>(instance->GetOwner());
+    m_communications.clear();
+    if (scenario != nullptr && instance->IsKindOf(RUNTIME_CLASS(QLMObject)))
+    {
+        // An object of a use case's scenario may stand for an actor's interface.
+        QLMUseCaseArray* useCases = scenario->GetUseCasesNamingIt();
+        for (int i = 0; i < int(useCases->GetSize()); ++i)
+        {
+            QLMRelationArray& relations = (*useCases)[i]->GetRelations();
+            for (int k = 0; k < int(relations.GetSize()); ++k)
+            {
+                auto* communication = dynamic_cast<QLMUseCaseCommunicates*>(relations[k]);
+                if (communication == nullptr || communication->GetObject() != instance)
+                    continue;
+                communication->SetObject(nullptr);
+                m_communications.push_back(communication);
+            }
+        }
+        delete useCases;
+    }
     m_scenarioIndex = scenario != nullptr ? TakeOut(scenario->GetInstances(), instance) : -1;
     Unregister(instance);
     if (GetUpdateViews())
@@ -55,6 +77,9 @@ int CmdDelInstance::Unexecute()
     Register(instance);
     for (auto it = m_links.rbegin(); it != m_links.rend(); ++it)
         (*it)->Unexecute();
+    for (QLMUseCaseCommunicates* communication : m_communications)
+        communication->SetObject(static_cast<QLMObject*>(instance));
+    m_communications.clear();
     if (GetUpdateViews())
         RedrawDiagramsShowing(instance->GetId());
     return ClearExecuted();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLMInstance;
+class QLMUseCaseCommunicates;
 
 class CmdDelInstance : public CmdDelete
 {
@@ -27,4 +28,6 @@ private:
     // runs the same ones.
     std::vector<std::unique_ptr<CmdDelInstanceLink>> m_links;
     bool m_linksMade = false;
+    // The communications whose object it was, which lose it until undo.
+    std::vector<QLMUseCaseCommunicates*> m_communications;
 };

@@ -5,6 +5,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMUseCase.h"
 
 using namespace DeletionSupport;
 
@@ -17,6 +18,14 @@ int CmdDelObjectScenario::Execute()
 {
     auto* scenario = static_cast<QLMObjectScenario*>(GetEntity());
     auto* module = dynamic_cast<QLMModule*>(scenario->GetOwner());
+    m_useCases.clear();
+    QLMUseCaseArray* naming = scenario->GetUseCasesNamingIt();
+    for (int i = 0; i < int(naming->GetSize()); ++i)
+    {
+        m_useCases.push_back((*naming)[i]);
+        (*naming)[i]->SetScenario(nullptr);
+    }
+    delete naming;
     m_moduleIndex = module != nullptr ? TakeOut(module->GetObjectScenarios(), scenario) : -1;
     QLMInstanceLinkArray& links = scenario->GetLinks();
     m_operationIndexes.assign(std::size_t(links.GetSize()), {});
@@ -55,6 +64,8 @@ int CmdDelObjectScenario::Unexecute()
     if (auto* module = dynamic_cast<QLMModule*>(scenario->GetOwner()))
         PutBack(module->GetObjectScenarios(), m_moduleIndex, scenario);
     Register(scenario);
+    for (QLMUseCase* useCase : m_useCases)
+        useCase->SetScenario(scenario);
     QLMInstanceArray& instances = scenario->GetInstances();
     for (int i = 0; i < int(instances.GetSize()); ++i)
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLMObjectScenario;
+class QLMUseCase;
 
 class CmdDelObjectScenario : public CmdDelete
 {
@@ -22,4 +23,6 @@ private:
     int m_moduleIndex = -1;
     // Each message's place in its operation's list, link by link.
     std::vector<std::vector<int>> m_operationIndexes;
+    // The use cases it realised, which lose it until undo.
+    std::vector<QLMUseCase*> m_useCases;
 };

@@ -24,6 +24,9 @@ class QLMParameter;
 class QLMState;
 class QLMTransition;
 class QLMType;
+class QLMActor;
+class QLMRelation;
+class QLMUseCase;
 class QLMTypeRelation;
 
 struct DeleteCommandFactory
@@ -44,6 +47,9 @@ struct DeleteCommandFactory
     std::function<CmdCommand*(QLMMessage*)> deleteMessage;
     std::function<CmdCommand*(QLMState*)> deleteState;
     std::function<CmdCommand*(QLMTransition*)> deleteTransition;
+    std::function<CmdCommand*(QLMUseCase*)> deleteUseCase;
+    std::function<CmdCommand*(QLMActor*)> deleteActor;
+    std::function<CmdCommand*(QLMRelation*)> deleteUseCaseRelation;
     // CmdQuitUsing: its construction lowers the client's count of the server.
     std::function<CmdCommand*(QLMModule*, QLMKERNELID)> quitUsing;
 };

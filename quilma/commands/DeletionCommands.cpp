@@ -2,6 +2,9 @@
 
 #include "quilma/commands/CmdDelInstance.h"
 #include "quilma/commands/CmdDelInstanceLink.h"
+#include "quilma/commands/CmdDelActor.h"
+#include "quilma/commands/CmdDelUseCase.h"
+#include "quilma/commands/CmdDelUseCaseRelation.h"
 #include "quilma/commands/CmdDelMessage.h"
 #include "quilma/commands/CmdDelObjectScenario.h"
 
@@ -137,6 +140,10 @@ void FillFactory(DeleteCommandFactory& factory, CommandManager& manager)
     factory.deleteState = [](QLMState* state) -> CmdCommand* { return new CmdDelState(state); };
     factory.deleteTransition = [](QLMTransition* transition) -> CmdCommand*
     { return new CmdDelTransition(transition); };
+    factory.deleteUseCase = [](QLMUseCase* useCase) -> CmdCommand* { return new CmdDelUseCase(useCase); };
+    factory.deleteActor = [](QLMActor* actor) -> CmdCommand* { return new CmdDelActor(actor); };
+    factory.deleteUseCaseRelation = [](QLMRelation* relation) -> CmdCommand*
+    { return new CmdDelUseCaseRelation(relation); };
 }
 
 int RunDeletion(CommandManager& manager, CmdCommand* command)

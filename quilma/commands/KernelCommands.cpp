@@ -100,6 +100,21 @@ int KernelCommands::DeleteInstanceLink(QLMInstanceLink* link)
     return Build(m_factory.deleteInstanceLink, link);
 }
 
+int KernelCommands::DeleteUseCase(QLMUseCase* useCase)
+{
+    return Build(m_factory.deleteUseCase, useCase);
+}
+
+int KernelCommands::DeleteActor(QLMActor* actor)
+{
+    return Build(m_factory.deleteActor, actor);
+}
+
+int KernelCommands::DeleteUseCaseRelation(QLMRelation* relation)
+{
+    return Build(m_factory.deleteUseCaseRelation, relation);
+}
+
 int KernelCommands::DeleteMessage(QLMMessage* message)
 {
     return Build(m_factory.deleteMessage, message);

@@ -30,6 +30,9 @@ public:
     int DeleteObjectScenario(QLMObjectScenario* scenario) override;
     int DeleteInstance(QLMInstance* instance) override;
     int DeleteInstanceLink(QLMInstanceLink* link) override;
+    int DeleteUseCase(QLMUseCase* useCase) override;
+    int DeleteActor(QLMActor* actor) override;
+    int DeleteUseCaseRelation(QLMRelation* relation) override;
     int DeleteMessage(QLMMessage* message) override;
     int DeleteState(QLMState* state) override;
     int DeleteTransition(QLMTransition* transition) override;

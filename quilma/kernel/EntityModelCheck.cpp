@@ -4,6 +4,7 @@
 // model's entities (a module's cycle check orders its list, as code generation
 // expects), and every check answers 0.
 
+#include "quilma/kernel/QLMUseCaseModule.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -99,7 +100,8 @@ void CheckModuleStep(QLMModule* module, SCheckResultArray& results)
     CheckRelations(module, results);
     module->CheckCycles(results);
     CheckEach(module->GetObjectScenarios(), results);
-    // The use-case module joins the walk here once the model has one.
+    if (QLMUseCaseModule* model = module->GetUseCaseModule())
+        model->Check(results);
 }
 
 } // namespace

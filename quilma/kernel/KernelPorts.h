@@ -39,6 +39,9 @@ class QLMInheritableType;
 class QLMProjectEntity;
 class QLMSubdomainType;
 class QLMType;
+class QLMActor;
+class QLMRelation;
+class QLMUseCase;
 class Stereotype;
 class Visitor;
 
@@ -366,6 +369,11 @@ public:
     // CmdDelTransition: out of the chart and the registry, back on undo.
     virtual int DeleteState(QLMState* /*state*/) { return 0; }
     virtual int DeleteTransition(QLMTransition* /*transition*/) { return 0; }
+    // CmdDelUseCase, CmdDelActor, CmdDelUseCaseRelation: out of the use-case
+    // model and the registry with what the deletion clears, back on undo.
+    virtual int DeleteUseCase(QLMUseCase* /*useCase*/) { return 0; }
+    virtual int DeleteActor(QLMActor* /*actor*/) { return 0; }
+    virtual int DeleteUseCaseRelation(QLMRelation* /*relation*/) { return 0; }
     // CmdQuitUsing: its construction lowers the client's count of the server
     // (QLMModule::DecrementReference); while a macro is recorded the command
     // joins it, otherwise it runs once and is freed. The base lowers the

@@ -42,6 +42,14 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/QLMActor.h"
+#include "quilma/kernel/QLMActorInheritance.h"
+#include "quilma/kernel/QLMInstantiatedActor.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseCommunicates.h"
+#include "quilma/kernel/QLMUseCaseExtends.h"
+#include "quilma/kernel/QLMUseCaseInclude.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 void QLMRegisterKernelClasses()
 {
@@ -107,5 +115,16 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMTransitionEffect),
         RUNTIME_CLASS(QLMAction),
         RUNTIME_CLASS(QLMSendClause),
+    });
+    // Use-case models, their elements and the actor instances of scenarios.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMUseCaseModule),
+        RUNTIME_CLASS(QLMUseCase),
+        RUNTIME_CLASS(QLMActor),
+        RUNTIME_CLASS(QLMInstantiatedActor),
+        RUNTIME_CLASS(QLMActorInheritance),
+        RUNTIME_CLASS(QLMUseCaseCommunicates),
+        RUNTIME_CLASS(QLMUseCaseExtends),
+        RUNTIME_CLASS(QLMUseCaseInclude),
     });
 }

@@ -123,9 +123,12 @@ CString QLMKernelInterface::GetDisplayText(QLMKERNELID id)
         return static_cast<QLMInstanceLink*>(entity)->GetMessagesText();
     if (entity->IsA("QLMTransition") && entity->IsKindOf(RUNTIME_CLASS(QLMTransition)))
         return static_cast<QLMTransition*>(entity)->GetLabel();
-    // Use-case relations answer here once the model has them.
     if (entity->IsA("QLMMessage") && entity->IsKindOf(RUNTIME_CLASS(QLMMessage)))
         return static_cast<QLMMessage*>(entity)->GetLabel();
+    if (entity->IsA("QLMUseCaseInclude"))
+        return "<<Include>>";
+    if (entity->IsA("QLMUseCaseExtends"))
+        return "<<Extends>>";
     return CString();
 }
 

@@ -1,3 +1,6 @@
+#include "quilma/kernel/QLMActor.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
 #include "quilma/kernel/QLMConcreteState.h"
@@ -62,6 +65,13 @@ template <class T> void TreeMakerVisitor::AcceptByName(CArray<T*, T*>& list)
     SortIndicesByName(names, order);
     for (int k = 0; k < int(order.GetSize()); ++k)
         list[order[k]]->Accept(this);
+}
+
+template <class T> void TreeMakerVisitor::AcceptEach(CArray<T*, T*>& list)
+{
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        if (list[i] != nullptr)
+            list[i]->Accept(this);
 }
 
 TreeMakerVisitor::TreeMakerVisitor(IProjectList* tree, QLMTreeItem parent) : m_tree(tree), m_parent(parent) {}
@@ -180,7 +190,8 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
 
 bool TreeMakerVisitor::VisitModule(QLMModule* module)
 {
-    // The use-case model joins with its class, before the scenarios.
+    if (QLMUseCaseModule* model = module->GetUseCaseModule())
+        model->Accept(this);
     QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
     for (int i = 0; i < int(scenarios.GetSize()); ++i)
     {
@@ -210,6 +221,30 @@ bool TreeMakerVisitor::VisitObjectScenario(QLMObjectScenario* scenario)
                                        links[i]->Accept(this);
                                }
                            });
+}
+
+bool TreeMakerVisitor::VisitUseCaseModule(QLMUseCaseModule* model)
+{
+    if (!Shown(model))
+        return false;
+    return InsertContainer(model, model->GetName(), FALSE,
+                           [&]
+                           {
+                               // In list order.
+                               AcceptEach(model->GetActors());
+                               AcceptEach(model->GetUseCases());
+                               AcceptEach(model->GetModuleRelations());
+                           });
+}
+
+bool TreeMakerVisitor::VisitUseCase(QLMUseCase* useCase)
+{
+    return InsertLeaf(useCase);
+}
+
+bool TreeMakerVisitor::VisitActor(QLMActor* actor)
+{
+    return InsertLeaf(actor);
 }
 
 bool TreeMakerVisitor::VisitInstance(QLMInstance* instance)
@@ -292,7 +327,7 @@ bool TreeMakerVisitor::VisitClass(QLMClass* cls)
         return false;
     // The texts are made only for a tree that shows them.
     QLMKernelInterface* kernel = GetKernelInterface();
-    const CString text = m_tree == nullptr ? CString()
+    const CString text = m_tree == nullptr   ? CString()
                          : kernel != nullptr ? kernel->GetSignature(cls->GetId())
                                              : cls->GetName();
     return InsertContainer(cls, text, FALSE,

@@ -32,6 +32,9 @@ public:
     bool VisitAttribute(QLMAttribute* attribute) override;
     bool VisitMethod(QLMMethod* method) override;
     bool VisitObjectScenario(QLMObjectScenario* scenario) override;
+    bool VisitUseCaseModule(QLMUseCaseModule* model) override;
+    bool VisitUseCase(QLMUseCase* useCase) override;
+    bool VisitActor(QLMActor* actor) override;
     bool VisitInstance(QLMInstance* instance) override;
     bool VisitInstanceLink(QLMInstanceLink* link) override;
     bool VisitConcreteState(QLMConcreteState* state) override;
@@ -52,6 +55,7 @@ private:
     bool InsertLeaf(QLMProjectEntity* entity);
     // Visits the list's elements in name order.
     template <class T> void AcceptByName(CArray<T*, T*>& list);
+    template <class T> void AcceptEach(CArray<T*, T*>& list);
     // Inserts the container's item, makes it the parent of what descend()
     // inserts, and restores the parent afterwards.
     template <class Descend>

@@ -526,6 +526,8 @@ BOOL CObjectDiagDoc::GetObjectDiagramLook(BOOL interaction, ObjectDiagramLook& l
     CObjectDiagGraphicalInfo* s = GetKindGraphicalInfo();
     if (s == nullptr)
         return FALSE;
+    look.actorFont = s->m_actorFont;
+    look.actorFontColor = s->m_actorTextColor;
     if (interaction)
     {
         look.objectFont = s->m_interactionObjectFont;

@@ -20,6 +20,13 @@
 #include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/COMTUse.h"
+#include "quilma/graphics/COMTUseCase.h"
+#include "quilma/graphics/COMTUseCaseExtends.h"
+#include "quilma/graphics/COMTUseCaseInclude.h"
+#include "quilma/graphics/COMTCommunicates.h"
+#include "quilma/graphics/COMTActorInheritance.h"
+#include "quilma/graphics/COMTActor.h"
+#include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -80,5 +87,12 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CInteractionMessage),
         RUNTIME_CLASS(COMTObject),
         RUNTIME_CLASS(COMTLink),
+        RUNTIME_CLASS(COMTUseCase),
+        RUNTIME_CLASS(COMTUseCaseExtends),
+        RUNTIME_CLASS(COMTUseCaseInclude),
+        RUNTIME_CLASS(COMTCommunicates),
+        RUNTIME_CLASS(COMTActorInheritance),
+        RUNTIME_CLASS(COMTActor),
+        RUNTIME_CLASS(COMTInstantiatedActor),
     });
 }

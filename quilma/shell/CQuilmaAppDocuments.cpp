@@ -184,6 +184,11 @@ CGraficDoc* CQuilmaApp::NewObjectDiagram()
     return NewDiagram(CQuilmaDocManager::kObject);
 }
 
+CGraficDoc* CQuilmaApp::NewUseCaseDiagram()
+{
+    return NewDiagram(CQuilmaDocManager::kUseCase);
+}
+
 void CQuilmaApp::OpenModuleDiagram(LPCTSTR lpszPath)
 {
     OpenDocumentFile(lpszPath);

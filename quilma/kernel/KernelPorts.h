@@ -37,6 +37,9 @@ class QLMInheritableType;
 class QLMProjectEntity;
 class QLMSubdomainType;
 class QLMType;
+class QLMActor;
+class QLMRelation;
+class QLMUseCase;
 class Stereotype;
 class Visitor;
 
@@ -360,6 +363,11 @@ public:
     virtual int DeleteInstance(QLMInstance* /*instance*/) { return 0; }
     virtual int DeleteInstanceLink(QLMInstanceLink* /*link*/) { return 0; }
     virtual int DeleteMessage(QLMMessage* /*message*/) { return 0; }
+    // CmdDelUseCase, CmdDelActor, CmdDelUseCaseRelation: out of the use-case
+    // model and the registry with what the deletion clears, back on undo.
+    virtual int DeleteUseCase(QLMUseCase* /*useCase*/) { return 0; }
+    virtual int DeleteActor(QLMActor* /*actor*/) { return 0; }
+    virtual int DeleteUseCaseRelation(QLMRelation* /*relation*/) { return 0; }
     // CmdQuitUsing: its construction lowers the client's count of the server
     // (QLMModule::DecrementReference); while a macro is recorded the command
     // joins it, otherwise it runs once and is freed. The base lowers the

@@ -35,6 +35,14 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/PropertiesRegistration.h"
+#include "quilma/kernel/QLMActor.h"
+#include "quilma/kernel/QLMActorInheritance.h"
+#include "quilma/kernel/QLMInstantiatedActor.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseCommunicates.h"
+#include "quilma/kernel/QLMUseCaseExtends.h"
+#include "quilma/kernel/QLMUseCaseInclude.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 void QLMRegisterKernelClasses()
 {
@@ -86,5 +94,16 @@ void QLMRegisterKernelClasses()
         RUNTIME_CLASS(QLMObject),
         RUNTIME_CLASS(QLMInstanceLink),
         RUNTIME_CLASS(QLMMessage),
+    });
+    // Use-case models, their elements and the actor instances of scenarios.
+    AfxRegisterClasses({
+        RUNTIME_CLASS(QLMUseCaseModule),
+        RUNTIME_CLASS(QLMUseCase),
+        RUNTIME_CLASS(QLMActor),
+        RUNTIME_CLASS(QLMInstantiatedActor),
+        RUNTIME_CLASS(QLMActorInheritance),
+        RUNTIME_CLASS(QLMUseCaseCommunicates),
+        RUNTIME_CLASS(QLMUseCaseExtends),
+        RUNTIME_CLASS(QLMUseCaseInclude),
     });
 }

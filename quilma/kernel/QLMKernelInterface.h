@@ -18,6 +18,7 @@ class CDC;
 struct LOGFONT;
 class QLMAssociation;
 class QLMBasicModule;
+class QLMDiagramEntity;
 class QLMProject;
 class QLMSimpleClass;
 
@@ -158,6 +159,23 @@ public:
     // "Object" and the first free number).
     QLMKERNELID AddObjectScenario(QLMKERNELID module);
     QLMKERNELID AddObject(QLMKERNELID scenario);
+    // The module's use-case model, made ("UseCaseModule") and registered
+    // when it has none; 0 when the identifier names no module.
+    QLMKERNELID AddUseCaseModule(QLMKERNELID module);
+    // A use case, an actor of the use-case model; an actor instance of the
+    // scenario. 0 with a report when the owner is of another kind.
+    QLMKERNELID AddUseCase(CString name, QLMKERNELID model);
+    QLMKERNELID AddActor(CString name, QLMKERNELID model);
+    QLMKERNELID AddActorInstance(CString name, QLMKERNELID scenario);
+    // A relation owned by the use-case model of its source, in both ends'
+    // relation lists and the model's relations: extension and inclusion
+    // between use cases, communication from an actor to a use case, actor
+    // inheritance between any two ends of a model. 0 with a report when an
+    // end is missing, of another kind, or in no use-case model.
+    QLMKERNELID AddUseCaseExtends(CString name, QLMKERNELID source, QLMKERNELID target);
+    QLMKERNELID AddUseCaseInclude(CString name, QLMKERNELID source, QLMKERNELID target);
+    QLMKERNELID AddCommunicates(CString name, QLMKERNELID actor, QLMKERNELID useCase);
+    QLMKERNELID AddActorInheritance(CString name, QLMKERNELID source, QLMKERNELID target);
     // A framework class of the basic module (default type name); 0 with a
     // report for another kind, 0 when no framework class can be made.
     QLMKERNELID AddAppFrameworkClass(QLMKERNELID module);
@@ -363,6 +381,9 @@ private:
     QLMProjectEntity* Resolve(QLMKERNELID id, const char* kind, bool report = true);
     // Registers a created entity; 0 with a report for none.
     QLMKERNELID RegisterCreated(QLMProjectEntity* entity);
+    // Attaches a new use-case relation and registers it; frees it with a
+    // report when an end or the model is missing.
+    QLMKERNELID AddUseCaseRelation(QLMRelation* relation, QLMDiagramEntity* source, QLMDiagramEntity* target);
     // The type of the identifier, or the project's "Undefined" type.
     QLMType* TypeOrUndefined(QLMKERNELID id);
     // The identifier of the first type of that name, or of "Undefined".

@@ -12,6 +12,7 @@
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStdioFile.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 IMPLEMENT_RUNTIMECLASS(QLMModule, QLMDiagramEntity, VERSIONABLE_SCHEMA | 37, nullptr)
 
@@ -82,8 +83,10 @@ int QLMModule::ReleaseContents()
         return 0;
     if (m_useCaseModule != nullptr)
     {
+        // Freed at once: its elements leave the registry with it.
         QLMUseCaseModule* model = m_useCaseModule;
         m_useCaseModule = nullptr;
+        model->UnregisterContents();
         GarbageCollector::GetInstance()->Free(model);
     }
     // Each scenario takes itself off the list as it goes.
@@ -159,7 +162,7 @@ void QLMModule::Serialize(CArchive& ar)
     {
         ar << LONG(m_visibility);
         ar << m_headerPath;
-        SerializeUnavailableObject(ar, m_useCaseModule);
+        ar.WriteObject(m_useCaseModule);
         m_systemIncludes.Serialize(ar);
         m_userIncludes.Serialize(ar);
         WriteObjectList(ar, m_scenarios);
@@ -170,7 +173,7 @@ void QLMModule::Serialize(CArchive& ar)
     m_visibility = visibility;
     ar >> m_headerPath;
     if (SchemaAtLeast(GetSchema(), 4))
-        SerializeUnavailableObject(ar, m_useCaseModule);
+        ReadUseCaseModel(ar);
     if (!m_headerPath.IsEmpty())
     {
         QLMProject* project = GetProject();
@@ -185,6 +188,18 @@ void QLMModule::Serialize(CArchive& ar)
     ReadObjectList(ar, m_scenarios, RUNTIME_CLASS(QLMObjectScenario), true, this);
 }
 
+void QLMModule::ReadUseCaseModel(CArchive& ar)
+{
+    auto* model = static_cast<QLMUseCaseModule*>(ar.ReadObject(RUNTIME_CLASS(QLMUseCaseModule)));
+    if (model == nullptr)
+        return;
+    // The model is the module's own, and whole: nothing of another module's
+    // model, no relation to an element it does not hold.
+    if (!OwnedElementScope::Claim(model) || model->GetOwner() != this || !model->IsConsistent())
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    m_useCaseModule = model;
+}
+
 void QLMModule::NotifyEntityRemoved(QLMProjectEntity* entity)
 {
     QLMModule::ForgetReferences(entity);
@@ -197,12 +212,14 @@ void QLMModule::ForgetReferences(QLMProjectEntity* entity)
         if (m_scenarios[i] != nullptr)
             m_scenarios[i]->ForgetReferences(entity);
     }
-    // The use-case model forgets the entity with its class.
+    if (m_useCaseModule != nullptr)
+        m_useCaseModule->ForgetReferences(entity);
 }
 
 void QLMModule::RebindUndefinedTypes()
 {
-    // The use-case model rebinds with its class.
+    if (m_useCaseModule != nullptr)
+        m_useCaseModule->RebindUndefinedTypes();
 }
 
 void QLMModule::RegisterLoadedContents()
@@ -216,7 +233,11 @@ void QLMModule::RegisterLoadedContents()
         RegisterLoaded(scenario, projects);
         scenario->RegisterContents();
     }
-    // The use-case model registers its contents with its class.
+    if (m_useCaseModule != nullptr)
+    {
+        RegisterLoaded(m_useCaseModule, projects);
+        m_useCaseModule->RegisterContents();
+    }
 }
 
 void QLMModule::RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects)

@@ -155,6 +155,9 @@ protected:
         }
     }
     static void FreeElement(const void* element);
+    // Reads the use-case model (or null); a model that is not whole, or
+    // that another list owns, fails the read.
+    void ReadUseCaseModel(CArchive& ar);
     // The summary's first lines: kind, owner, uses and users.
     CString GetDescriptionHead(const char* kind);
 

@@ -12,6 +12,10 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMActor.h"
+#include "quilma/kernel/QLMInstantiatedActor.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 #include <unordered_set>
 
@@ -150,6 +154,58 @@ void QLMObjectScenario::ForgetClass(QLMInheritableType* cls)
     }
 }
 
+void QLMObjectScenario::ForgetActor(QLMActor* actor)
+{
+    if (actor == nullptr)
+        return;
+    for (int i = 0; i < int(m_instances.GetSize()); ++i)
+    {
+        QLMInstance* instance = m_instances[i];
+        if (instance == nullptr || !instance->IsKindOf(RUNTIME_CLASS(QLMInstantiatedActor)))
+            continue;
+        auto* played = static_cast<QLMInstantiatedActor*>(instance);
+        if (played->GetActor() == actor)
+            played->SetActor(nullptr);
+    }
+}
+
+namespace
+{
+void AddUseCasesNaming(QLMProjectEntity* module, QLMObjectScenario* scenario, QLMUseCaseArray& found)
+{
+    if (module == nullptr || !module->IsKindOf(RUNTIME_CLASS(QLMModule)))
+        return;
+    QLMUseCaseModule* model = static_cast<QLMModule*>(module)->GetUseCaseModule();
+    if (model == nullptr)
+        return;
+    QLMUseCaseArray& useCases = model->GetUseCases();
+    for (int i = 0; i < int(useCases.GetSize()); ++i)
+    {
+        if (useCases[i] != nullptr && useCases[i]->GetScenario() == scenario)
+            found.Add(useCases[i]);
+    }
+}
+} // namespace
+
+QLMUseCaseArray* QLMObjectScenario::GetRealisedUseCases()
+{
+    auto* found = new QLMUseCaseArray;
+    AddUseCasesNaming(GetOwner(), this, *found);
+    return found;
+}
+
+QLMUseCaseArray* QLMObjectScenario::GetUseCasesNamingIt()
+{
+    auto* found = new QLMUseCaseArray;
+    // The owner and every enclosing module; a broken file's owner loop ends.
+    int depth = 0;
+    for (QLMProjectEntity* module = GetOwner(); module != nullptr && module->IsKindOf(RUNTIME_CLASS(QLMModule)) &&
+                                                depth < 10000;
+         module = module->GetOwner(), ++depth)
+        AddUseCasesNaming(module, this, *found);
+    return found;
+}
+
 void QLMObjectScenario::ForgetPathText(QLMProjectEntity* entity)
 {
     for (int i = 0; i < int(m_links.GetSize()); ++i)
@@ -175,6 +231,10 @@ BOOL QLMObjectScenario::Delete()
     QLMProjectEntity* owner = GetOwner();
     if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
         static_cast<QLMModule*>(owner)->RemoveObjectScenario(this);
+    QLMUseCaseArray* naming = GetUseCasesNamingIt();
+    for (int i = 0; i < int(naming->GetSize()); ++i)
+        (*naming)[i]->SetScenario(nullptr);
+    delete naming;
     QLMProject* project = GetProject();
     // Each instance takes itself off the list and its links with it; walked
     // over a copy, so an instance that did not is not deleted twice.

@@ -8,6 +8,8 @@
 class QLMInheritableType;
 class QLMInstanceLink;
 class QLMObject;
+class QLMActor;
+class QLMUseCase;
 
 using QLMInstanceArray = CArray<QLMInstance*, QLMInstance*>;
 using QLMInstanceLinkArray = CArray<QLMInstanceLink*, QLMInstanceLink*>;
@@ -48,6 +50,14 @@ public:
     virtual void RegisterContents();
     // Objects of the class lose it; the messages to them lose their operation.
     virtual void ForgetClass(QLMInheritableType* cls);
+    // Its instantiated actors of that actor lose it.
+    virtual void ForgetActor(QLMActor* actor);
+    // A new array (the caller deletes it): the use cases of the owning
+    // module's use-case model that this scenario realises.
+    CArray<QLMUseCase*, QLMUseCase*>* GetRealisedUseCases();
+    // The use cases of the owning module and every enclosing module's
+    // use-case models that this scenario realises (what its deletion clears).
+    CArray<QLMUseCase*, QLMUseCase*>* GetUseCasesNamingIt();
     // Paths that name the entity become "Undefined".
     virtual void ForgetPathText(QLMProjectEntity* entity);
     // Hands the undoable deletion to the command manager; without one it

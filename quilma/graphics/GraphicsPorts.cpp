@@ -1,5 +1,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 
+#include "quilma/graphics/KernelUseCaseModel.h"
+
 #include "quilma/kernel/CGraphicalInfo.h"
 
 namespace
@@ -10,7 +12,8 @@ IUseCaseModel* g_useCaseModel = nullptr;
 
 IUseCaseModel* GetUseCaseModel()
 {
-    return g_useCaseModel;
+    static KernelUseCaseModel model;
+    return g_useCaseModel != nullptr ? g_useCaseModel : &model;
 }
 
 void SetUseCaseModel(IUseCaseModel* model)

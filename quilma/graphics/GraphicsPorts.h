@@ -75,8 +75,7 @@ public:
     // actor instance.
     virtual BOOL GetPlayedActor(QLMKERNELID instance, QLMKERNELID& actor) = 0;
 };
-// The model the symbols ask; null while none is installed (then nothing is
-// known: no navigation, no scenario, no actor instance).
+// The model the symbols ask: the one installed, else the model's own classes.
 IUseCaseModel* GetUseCaseModel();
 void SetUseCaseModel(IUseCaseModel* model);
 

@@ -120,9 +120,13 @@ CString QLMKernelInterface::GetDisplayText(QLMKERNELID id)
         return static_cast<QLMInheritableType*>(entity)->GetLabel();
     if (entity->IsA("QLMInstanceLink") && entity->IsKindOf(RUNTIME_CLASS(QLMInstanceLink)))
         return static_cast<QLMInstanceLink*>(entity)->GetMessagesText();
-    // Transitions and use-case relations answer here once the model has them.
+    // Transitions answer here once the model has them.
     if (entity->IsA("QLMMessage") && entity->IsKindOf(RUNTIME_CLASS(QLMMessage)))
         return static_cast<QLMMessage*>(entity)->GetLabel();
+    if (entity->IsA("QLMUseCaseInclude"))
+        return "<<Include>>";
+    if (entity->IsA("QLMUseCaseExtends"))
+        return "<<Extends>>";
     return CString();
 }
 

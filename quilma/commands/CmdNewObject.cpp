@@ -2,8 +2,10 @@
 
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMUseCaseCommunicates.h"
 
-CmdNewObject::CmdNewObject(QLMObjectScenario* scenario) : m_scenario(scenario)
+CmdNewObject::CmdNewObject(QLMObjectScenario* scenario, QLMUseCaseCommunicates* interfaceOf)
+    : m_scenario(scenario), m_interfaceOf(interfaceOf)
 {
     if (scenario == nullptr)
     {
@@ -20,6 +22,11 @@ int CmdNewObject::Execute()
     auto* object = static_cast<QLMObject*>(GetEntity());
     m_scenario->AddInstance(object);
     Register(object);
+    if (m_interfaceOf != nullptr)
+    {
+        m_previousObject = m_interfaceOf->GetObject();
+        m_interfaceOf->SetObject(object);
+    }
     return SetExecuted();
 }
 
@@ -28,6 +35,8 @@ int CmdNewObject::Unexecute()
     if (HasFailed())
         return 0;
     auto* object = static_cast<QLMObject*>(GetEntity());
+    if (m_interfaceOf != nullptr)
+        m_interfaceOf->SetObject(m_previousObject);
     m_scenario->RemoveInstance(object);
     Unregister(object);
     return ClearExecuted();

@@ -5,7 +5,9 @@
 #include "quilma/diagrams/CObjectDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTInteractionInstance.h"
+#include "quilma/graphics/COMTInteractionInstantiatedActor.h"
 #include "quilma/graphics/COMTInteractionObject.h"
 #include "quilma/graphics/COMTLink.h"
 #include "quilma/graphics/COMTObject.h"
@@ -240,6 +242,23 @@ COMTInteractionObject* CObjectDiagDoc::AddLifelineSymbols(QLMKERNELID object)
     box->SetLink(lifeline);
     lifeline->SetLink(box);
     return lifeline;
+}
+
+COMTInstantiatedActor* CObjectDiagDoc::AddActorInstanceSymbols(QLMKERNELID instance, CPoint at)
+{
+    auto* figure = new COMTInstantiatedActor;
+    figure->SetEntityId(instance);
+    AddToItsRepresentation(figure);
+    figure->Place(at.x, at.y);
+    auto* lifeline = new COMTInteractionInstantiatedActor;
+    lifeline->SetEntityId(instance);
+    AddToItsRepresentation(lifeline);
+    const CPoint slot = NextLifelineSlot();
+    lifeline->Place(slot.x, slot.y);
+    ++m_count;
+    figure->SetLink(lifeline);
+    lifeline->SetLink(figure);
+    return figure;
 }
 
 COMTLink* CObjectDiagDoc::AddLinkSymbol(QLMKERNELID link, CNod* source, CNod* target)
@@ -529,6 +548,8 @@ BOOL CObjectDiagDoc::GetObjectDiagramLook(BOOL interaction, ObjectDiagramLook& l
     CObjectDiagGraphicalInfo* s = GetKindGraphicalInfo();
     if (s == nullptr)
         return FALSE;
+    look.actorFont = s->m_actorFont;
+    look.actorFontColor = s->m_actorTextColor;
     if (interaction)
     {
         look.objectFont = s->m_interactionObjectFont;

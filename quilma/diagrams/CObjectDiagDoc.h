@@ -12,6 +12,7 @@ class CObjectDiagGraphicalInfo;
 class CInteractionMessage;
 class COMTInteractionObject;
 class COMTLink;
+class COMTInstantiatedActor;
 class COMTObject;
 class CNod;
 class COMTInteractionInstance;
@@ -61,6 +62,9 @@ public:
     // An object added from the interaction side: its lifeline at the next
     // slot, its box at (50, -23 - row offset); the offset grows by 50.
     COMTInteractionObject* AddLifelineSymbols(QLMKERNELID object);
+    // An actor instance's figure placed at the point and its lifeline at the
+    // next slot, made twins; the lifeline count grows. Answers the figure.
+    COMTInstantiatedActor* AddActorInstanceSymbols(QLMKERNELID instance, CPoint at);
     // A link line between two nodes, attached to both, with its decorations
     // and label; in the object representation, on show or not.
     COMTLink* AddLinkSymbol(QLMKERNELID link, CNod* source, CNod* target);

@@ -11,6 +11,7 @@ class CUseCaseDiagDoc : public CGraficDoc
 public:
     CUseCaseDiagDoc();
     CUseCaseDiagGraphicalInfo* GetKindGraphicalInfo() const;
+    BOOL GetUseCaseDiagramLook(UseCaseDiagramLook& look) override;
 
 protected:
     CDocGraphicalInfo* MakeGraphicalInfo() override;

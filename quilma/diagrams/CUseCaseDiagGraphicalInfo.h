@@ -14,6 +14,16 @@ public:
 
     void ResetToDefaults() override;
 
+    // After a setting changed: every use case placed again at its centre,
+    // then every relation line recomputed from the last to the first in
+    // drawing order; the first view redrawn.
+    void RelayoutUseCases();
+    // Every communicates, extends or include line takes its flag's
+    // visibility and is recomputed; the first view redrawn.
+    void ApplyCommunicatesVisibility();
+    void ApplyExtendsVisibility();
+    void ApplyIncludeVisibility();
+
     int m_firstFlag = 1;
     int m_actorFixedSize = 1;
     int m_automaticSize = 1;
@@ -33,4 +43,7 @@ public:
     LOGFONT m_furtherFont3{};
     COLORREF m_communicatesColor = 0;
     COLORREF m_actorInheritanceColor = 0;
+
+private:
+    void ApplyLineVisibility(CRuntimeClass* kind, int visible);
 };

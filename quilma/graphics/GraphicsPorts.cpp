@@ -1,10 +1,36 @@
 #include "quilma/graphics/GraphicsPorts.h"
 
+#include "quilma/graphics/KernelUseCaseModel.h"
+
 #include "quilma/kernel/CGraphicalInfo.h"
 
 namespace
 {
 IDiagramShell* g_shell = nullptr;
+IUseCaseModel* g_useCaseModel = nullptr;
+} // namespace
+
+IUseCaseModel* GetUseCaseModel()
+{
+    static KernelUseCaseModel model;
+    return g_useCaseModel != nullptr ? g_useCaseModel : &model;
+}
+
+void SetUseCaseModel(IUseCaseModel* model)
+{
+    g_useCaseModel = model;
+}
+
+UseCaseDiagramLook LookOfUseCaseDiagram(IGraficDoc* document)
+{
+    UseCaseDiagramLook look;
+    if (document == nullptr || !document->GetUseCaseDiagramLook(look))
+    {
+        look = UseCaseDiagramLook();
+        look.useCaseFont = MakeRecordFont(-12);
+        look.actorFont = MakeRecordFont(-12);
+    }
+    return look;
 }
 
 IDiagramShell* GetDiagramShell()
@@ -57,6 +83,7 @@ ObjectDiagramLook LookOfObjectDiagram(IGraficDoc* document, BOOL interaction)
         look.objectFont = MakeRecordFont(-12);
         look.classFont = MakeRecordFont(-12);
         look.messageFont = MakeRecordFont(-10);
+        look.actorFont = MakeRecordFont(-10);
     }
     return look;
 }

@@ -31,10 +31,53 @@ struct ObjectDiagramLook
     LOGFONT messageFont{};
     COLORREF messageFontColor = 0;
     COLORREF objectColor = 0xFFFFFF;
+    LOGFONT actorFont{};
+    COLORREF actorFontColor = 0;
 };
 // The document's look for the interaction or the object mode; a symbol
 // without document (or a document of another kind) takes the default fonts.
 ObjectDiagramLook LookOfObjectDiagram(IGraficDoc* document, BOOL interaction);
+
+// The switches, fonts and colours of a use-case diagram's symbols and lines.
+struct UseCaseDiagramLook
+{
+    BOOL actorFixedSize = TRUE;
+    BOOL automaticSize = TRUE;
+    LOGFONT useCaseFont{};
+    COLORREF useCaseTextColor = 0;
+    LOGFONT actorFont{};
+    COLORREF actorTextColor = 0;
+    COLORREF includeColor = 0;
+    COLORREF extendsColor = 0;
+    COLORREF communicatesColor = 0;
+    COLORREF actorInheritanceColor = 0;
+};
+// The document's use-case look; a symbol without document (or a document of
+// another kind) takes the defaults: both switches on, Arial -12, black.
+UseCaseDiagramLook LookOfUseCaseDiagram(IGraficDoc* document);
+
+// What the use-case symbols ask of the model about use cases, actors and
+// their relations; identifiers that name nothing of the asked kind answer 0
+// (or FALSE).
+class IUseCaseModel
+{
+public:
+    virtual ~IUseCaseModel() = default;
+    // A communication's navigation: 1 actor to use case, 2 use case to
+    // actor, 3 both; 0 none chosen.
+    virtual int GetNavigation(QLMKERNELID communicates) = 0;
+    // The communication's interface object and its use-case end.
+    virtual QLMKERNELID GetInterfaceObject(QLMKERNELID communicates) = 0;
+    virtual QLMKERNELID GetUseCaseEnd(QLMKERNELID communicates) = 0;
+    // The scenario that realises the use case.
+    virtual QLMKERNELID GetScenario(QLMKERNELID useCase) = 0;
+    // The actor an actor instance plays; FALSE when the identifier is no
+    // actor instance.
+    virtual BOOL GetPlayedActor(QLMKERNELID instance, QLMKERNELID& actor) = 0;
+};
+// The model the symbols ask: the one installed, else the model's own classes.
+IUseCaseModel* GetUseCaseModel();
+void SetUseCaseModel(IUseCaseModel* model);
 
 // The edit control of a text symbol's in-place editing (a child window of the
 // view, styles 0x500011C5, control id 101).
@@ -55,6 +98,13 @@ public:
     // Destroys the window; the object is not used afterwards.
     virtual void DestroyWindow() = 0;
 };
+
+// In the grayed list of a popup: the entry at a position of the popup (a
+// submenu) rather than an item by identifier.
+constexpr UINT GrayedPosition(int position)
+{
+    return 0x80000000u | UINT(position);
+}
 
 // The diagram view as symbols see it (CGraficView).
 class IGraficView
@@ -193,6 +243,12 @@ public:
         (void)look;
         return FALSE;
     }
+    // Use-case-diagram settings; FALSE for other diagrams.
+    virtual BOOL GetUseCaseDiagramLook(UseCaseDiagramLook& look)
+    {
+        (void)look;
+        return FALSE;
+    }
     // Half the height of a lifeline; -1 for other diagrams.
     virtual int GetLifelineHalfLength() { return -1; }
     // Brings a link's message lines in step with the link's messages.
@@ -320,6 +376,18 @@ public:
     }
     virtual IGraficDoc* NewModuleDiagram() { return nullptr; }
     virtual IGraficDoc* NewObjectDiagram() { return nullptr; }
+    virtual IGraficDoc* NewUseCaseDiagram() { return nullptr; }
+    // Opens a recorded object or use-case diagram file.
+    virtual IGraficDoc* OpenObjectDiagram(const CString& path)
+    {
+        (void)path;
+        return nullptr;
+    }
+    virtual IGraficDoc* OpenUseCaseDiagram(const CString& path)
+    {
+        (void)path;
+        return nullptr;
+    }
     virtual IGraficDoc* OpenModuleDiagram(const CString& path)
     {
         (void)path;

@@ -23,6 +23,13 @@
 #include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/COMTActivation.h"
 #include "quilma/graphics/COMTUse.h"
+#include "quilma/graphics/COMTUseCase.h"
+#include "quilma/graphics/COMTUseCaseExtends.h"
+#include "quilma/graphics/COMTUseCaseInclude.h"
+#include "quilma/graphics/COMTCommunicates.h"
+#include "quilma/graphics/COMTActorInheritance.h"
+#include "quilma/graphics/COMTActor.h"
+#include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -86,5 +93,12 @@ void QLMRegisterGraphicsClasses()
         RUNTIME_CLASS(CDialogObject),
         RUNTIME_CLASS(CControlObject),
         RUNTIME_CLASS(COMTActivation),
+        RUNTIME_CLASS(COMTUseCase),
+        RUNTIME_CLASS(COMTUseCaseExtends),
+        RUNTIME_CLASS(COMTUseCaseInclude),
+        RUNTIME_CLASS(COMTCommunicates),
+        RUNTIME_CLASS(COMTActorInheritance),
+        RUNTIME_CLASS(COMTActor),
+        RUNTIME_CLASS(COMTInstantiatedActor),
     });
 }

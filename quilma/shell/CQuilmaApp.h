@@ -73,6 +73,7 @@ public:
     CGraficDoc* NewClassDiagram();
     CGraficDoc* NewStateDiagram();
     CGraficDoc* NewObjectDiagram();
+    CGraficDoc* NewUseCaseDiagram();
     void OpenModuleDiagram(LPCTSTR lpszPath);
     void OpenClassDiagram(LPCTSTR lpszPath);
     void OpenStateDiagram(LPCTSTR lpszPath);

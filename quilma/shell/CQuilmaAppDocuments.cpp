@@ -18,6 +18,7 @@
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
 #include "quilma/diagrams/ui/CStateDiagView.h"
+#include "quilma/diagrams/ui/CUseCaseDiagView.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -76,7 +77,7 @@ void CQuilmaApp::RegisterDocTemplates()
         {IDR_TEXT_H, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
         {IDR_TEXT_INL, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
         {IDR_TEXT_TMP, RUNTIME_CLASS(CStdioFileDoc), RUNTIME_CLASS(CStdioFileView)},
-        {IDR_USECASE_DIAGRAM, RUNTIME_CLASS(CUseCaseDiagDoc), RUNTIME_CLASS(CGraficView)},
+        {IDR_USECASE_DIAGRAM, RUNTIME_CLASS(CUseCaseDiagDoc), RUNTIME_CLASS(CUseCaseDiagView)},
     };
     for (const Row& row : rows)
         AddDocTemplate(new CMultiDocTemplate(row.resource, row.document, RUNTIME_CLASS(CChildFrame), row.view));
@@ -183,6 +184,11 @@ CGraficDoc* CQuilmaApp::NewStateDiagram()
 CGraficDoc* CQuilmaApp::NewObjectDiagram()
 {
     return NewDiagram(CQuilmaDocManager::kObject);
+}
+
+CGraficDoc* CQuilmaApp::NewUseCaseDiagram()
+{
+    return NewDiagram(CQuilmaDocManager::kUseCase);
 }
 
 void CQuilmaApp::OpenModuleDiagram(LPCTSTR lpszPath)

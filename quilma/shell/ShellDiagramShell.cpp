@@ -187,6 +187,21 @@ IGraficDoc* ShellDiagramShell::NewObjectDiagram()
     return m_app.NewObjectDiagram();
 }
 
+IGraficDoc* ShellDiagramShell::NewUseCaseDiagram()
+{
+    return m_app.NewUseCaseDiagram();
+}
+
+IGraficDoc* ShellDiagramShell::OpenObjectDiagram(const CString& path)
+{
+    return OpenDiagramFile(path);
+}
+
+IGraficDoc* ShellDiagramShell::OpenUseCaseDiagram(const CString& path)
+{
+    return OpenDiagramFile(path);
+}
+
 IGraficDoc* ShellDiagramShell::OpenModuleDiagram(const CString& path)
 {
     return OpenDiagramFile(path);

@@ -38,6 +38,9 @@ public:
     IGraficDoc* OpenClassDiagram(const CString& path) override;
     IGraficDoc* NewModuleDiagram() override;
     IGraficDoc* NewObjectDiagram() override;
+    IGraficDoc* NewUseCaseDiagram() override;
+    IGraficDoc* OpenObjectDiagram(const CString& path) override;
+    IGraficDoc* OpenUseCaseDiagram(const CString& path) override;
     IGraficDoc* OpenModuleDiagram(const CString& path) override;
     void SetNextDiagramOwner(QLMKERNELID id) override { m_nextOwner = id; }
     std::vector<IGraficView*> GetChildDiagramViews(QLMKERNELID id) override;

@@ -99,7 +99,8 @@ BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DESIGN_PATTERN_FIRST, ID_DESIGN_PATTERN_LAST, OnUpdateDesignPattern)
     ON_COMMAND(ID_TOOL_ENUMERATED, OnNewEnumeratedType)
     ON_COMMAND(ID_TOOL_SUBDOMAIN, OnNewSubdomainType)
-    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
+    ON_COMMAND(ID_GO_TO_USECASE_DIAGRAM, OnGoToUseCaseDiagram)
+    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateGoToUseCaseDiagram)
     ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
 END_MESSAGE_MAP()
 
@@ -476,11 +477,6 @@ void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
         enabled = doc != nullptr && !doc->IsReadOnly();
     pCmdUI->Enable(enabled);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
-}
-
-void CClassDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }
 
 void CClassDiagView::OnNewEnumeratedType()

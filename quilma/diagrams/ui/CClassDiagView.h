@@ -9,8 +9,7 @@
 // Tool codes: 7 class, 8 instantiated class, 9 template class, 10
 // generalization, 11 association, 13 association class, 14 association
 // constraint, 34 design pattern (the pattern chosen last is inserted at the
-// click). The use-case diagram comes with later work: its item stays
-// disabled. The stereotype sheet and the stereotyped-members dialog are the
+// click). The stereotype sheet and the stereotyped-members dialog are the
 // host's (IGraficViewHost).
 
 #include "quilma/diagrams/ui/CGraficView.h"
@@ -85,7 +84,6 @@ public:
     void OnSetPrincipal();
     void OnGoToParent();
     void OnHide(UINT nID);
-    void OnUpdateDeferred(CCmdUI* pCmdUI);
     // "Add &Design Pattern" / "Load Design Pattern ...": loads the library
     // when none is loaded, else picks tool 34.
     void OnAddDesignPattern();

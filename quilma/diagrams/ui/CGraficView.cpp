@@ -155,7 +155,12 @@ BOOL CGraficView::TrackPopupMenu(int subMenu, CPoint screenPoint, const std::vec
     if (popup == nullptr)
         return FALSE;
     for (UINT id : grayed)
-        popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    {
+        if ((id & GrayedPosition(0)) != 0)
+            popup->EnableMenuItem(id & ~GrayedPosition(0), MF_BYPOSITION | MF_GRAYED);
+        else
+            popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    }
     for (UINT id : checked)
         popup->CheckMenuItem(id, MF_BYCOMMAND | MF_CHECKED);
     popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);

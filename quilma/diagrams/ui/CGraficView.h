@@ -166,6 +166,12 @@ public:
     // Activates the view of the diagram's parent element, else opens the file
     // recorded for it; without one, says so.
     void GoToParentDiagram();
+    // The use-case diagram of the diagram's module, its use-case model made
+    // first when it has none: an open one is activated, a recorded one
+    // opened, else a new one started.
+    void OnGoToUseCaseDiagram();
+    // Making a use-case model is refused on a read-only diagram.
+    void OnUpdateGoToUseCaseDiagram(CCmdUI* pCmdUI);
     // Hides the symbol under the last point with its lines and repaints at once.
     void HideObjectAtLastPoint();
     // "Select in browser": the project bar's model tree shows and selects the

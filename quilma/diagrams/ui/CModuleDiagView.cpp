@@ -40,7 +40,8 @@ BEGIN_MESSAGE_MAP(CModuleDiagView, CGraficView)
     ON_COMMAND(ID_MODULE_GO_TO_PARENT, OnGoToParent)
     ON_UPDATE_COMMAND_UI(ID_MODULE_GO_TO_PARENT, OnUpdateGoToParent)
     ON_COMMAND_RANGE(ID_USE_RELATION_HIDE, ID_MODULE_HIDE, OnHide)
-    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateDeferred)
+    ON_COMMAND(ID_GO_TO_USECASE_DIAGRAM, OnGoToUseCaseDiagram)
+    ON_UPDATE_COMMAND_UI(ID_GO_TO_USECASE_DIAGRAM, OnUpdateGoToUseCaseDiagram)
     ON_COMMAND(ID_STEREOTYPES, OnStereotypes)
     ON_COMMAND(ID_MODULE_SELECT_IN_BROWSER, OnSelectInBrowser)
     ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
@@ -226,9 +227,4 @@ void CModuleDiagView::OnStereotypes()
 {
     if (IGraficViewHost* host = GetGraficViewHost())
         host->ShowStereotypeSheet();
-}
-
-void CModuleDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }

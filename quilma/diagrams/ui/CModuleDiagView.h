@@ -5,9 +5,7 @@
 // menu, and the commands of the module and use-relation context menus: the
 // module's own class or module diagram, the parent diagram, and hiding.
 //
-// Tool codes: 4 simple module, 5 composed module, 6 use relation. The use-case
-// diagram, stereotypes and "Select in browser" come with later work: their
-// items stay disabled.
+// Tool codes: 4 simple module, 5 composed module, 6 use relation.
 
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -49,7 +47,6 @@ public:
     // A top-level diagram has no parent to go to.
     void OnUpdateGoToParent(CCmdUI* pCmdUI);
     void OnHide(UINT nID);
-    void OnUpdateDeferred(CCmdUI* pCmdUI);
 
 protected:
     void CreateAtRelease(CPoint logical);

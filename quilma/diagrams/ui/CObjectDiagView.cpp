@@ -7,12 +7,14 @@
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/WindowDC.h"
+#include "quilma/commands/CmdNewActorInstance.h"
 #include "quilma/commands/CmdNewInstanceLink.h"
 #include "quilma/commands/CmdNewMessage.h"
 #include "quilma/commands/CmdNewObject.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CmdObjectDiagGesture.h"
 #include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTInteractionObject.h"
 #include "quilma/graphics/COMTLink.h"
 #include "quilma/graphics/COMTObject.h"
@@ -32,6 +34,7 @@ constexpr CreationTool kTools[] = {
     {ID_TOOL_OBJECT, 21, 1320},
     {ID_TOOL_LINK, 22, 1322},
     {ID_TOOL_INTERACTION_MESSAGE, 24, 1322},
+    {ID_TOOL_ACTOR, 26, 1303},
 };
 // The popups of the empty diagram's context menu.
 constexpr int kObjectDiagPopup = 8;
@@ -56,7 +59,8 @@ BEGIN_MESSAGE_MAP(CObjectDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_TOOL_INTERACTION_MESSAGE, OnUpdateToolCommand)
     ON_COMMAND(ID_TOOL_INTERACTION_OBJECT, OnInteractionObject)
     ON_UPDATE_COMMAND_UI(ID_TOOL_INTERACTION_OBJECT, OnUpdateInteractionObject)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_ACTOR, OnUpdateDeferred)
+    ON_COMMAND_RANGE(ID_TOOL_ACTOR, ID_TOOL_ACTOR, OnToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_ACTOR, OnUpdateToolCommand)
     ON_COMMAND(ID_OBJECT_GO_TO_PARENT, OnGoToParent)
 END_MESSAGE_MAP()
 
@@ -120,7 +124,8 @@ void CObjectDiagView::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     switch (m_tool)
     {
-    case 21: SetCapture(); break;
+    case 21:
+    case 26: SetCapture(); break;
     case 22:
     case 24:
     {
@@ -225,6 +230,20 @@ void CObjectDiagView::CreateAtRelease(CPoint logical)
                 symbols.added = {box, box->GetLink()};
             },
             "add object");
+        break;
+    }
+    case 26:
+    {
+        if (scenario == nullptr)
+            break;
+        gesture = new CmdObjectDiagGesture(
+            doc, new CmdNewActorInstance(scenario),
+            [logical](CObjectDiagDoc& document, CmdCommand& model, CmdObjectDiagGesture::Symbols& symbols) {
+                COMTInstantiatedActor* figure =
+                    document.AddActorInstanceSymbols(model.GetEntity()->GetId(), logical);
+                symbols.added = {figure, figure->GetLink()};
+            },
+            "add actor instance");
         break;
     }
     case 22:
@@ -353,13 +372,9 @@ void CObjectDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
     const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
     CObjectDiagDoc* doc = GetObjectDiagDoc();
     const BOOL interaction = doc != nullptr && doc->IsInteractionDiagram();
-    pCmdUI->Enable(tool != nullptr && (tool->tool == 24 ? interaction : !interaction));
+    // Actor instances are placed in either representation.
+    pCmdUI->Enable(tool != nullptr && (tool->tool == 26 || (tool->tool == 24 ? interaction : !interaction)));
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
-}
-
-void CObjectDiagView::OnUpdateDeferred(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }
 
 void CObjectDiagView::OnRButtonDown(UINT nFlags, CPoint point)

@@ -6,8 +6,8 @@
 // representation, Ctrl+arrows that change the lifeline layout. Each gesture
 // is one undoable command (the model's creation and the symbols together).
 //
-// Tool codes: 21 object, 22 link, 24 message. Actor instances come with the
-// use cases: their tool stays disabled.
+// Tool codes: 21 object, 22 link, 24 message, 26 actor instance (either
+// representation).
 
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -49,7 +49,6 @@ public:
     void OnInteractionObject();
     void OnUpdateInteractionObject(CCmdUI* pCmdUI);
     void OnGoToParent();
-    void OnUpdateDeferred(CCmdUI* pCmdUI);
 
 protected:
     void CreateAtRelease(CPoint logical);

@@ -245,11 +245,8 @@ TEST_F(ClassToolsTest, GeneralizationAndAssociationToolsFollowTheDocumentsToolFl
                     UINT(ID_TOOL_ASSOCIATION_CLASS), UINT(ID_TOOL_ASSOCIATION_CONSTRAINT), UINT(ID_CLASS_CLIENTS),
                     UINT(ID_ADD_DESIGN_PATTERN), UINT(33001), UINT(ID_TOOL_ENUMERATED), UINT(ID_TOOL_SUBDOMAIN),
                     UINT(ID_SELECT_IN_BROWSER), UINT(ID_STEREOTYPES), UINT(ID_CLASS_STEREOTYPED_MEMBERS),
-                    UINT(ID_DIAGRAM_STEREOTYPED_MEMBERS)})
+                    UINT(ID_DIAGRAM_STEREOTYPED_MEMBERS), UINT(ID_GO_TO_USECASE_DIAGRAM)})
         EXPECT_TRUE(Enabled(id)) << id;
-    // Items of later work stay disabled.
-    for (UINT id : {UINT(ID_GO_TO_USECASE_DIAGRAM)})
-        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 } // namespace

@@ -324,10 +324,8 @@ TEST_F(ModuleViewTest, TheEmptyDiagramsMenuGraysGoToParentOnATopLevelDiagram)
     modal.onMenu = nullptr;
     EXPECT_NE(std::find(items.begin(), items.end(), ID_GO_TO_CLASS_DIAGRAM), items.end());
     EXPECT_EQ(std::find(items.begin(), items.end(), ID_MODULE_GO_TO_PARENT), items.end());
-    // The deferred item stays disabled; "Select in browser" and the stereotype sheet are offered.
-    for (UINT id : {ID_GO_TO_USECASE_DIAGRAM})
-        EXPECT_FALSE(Enabled(id)) << id;
-    for (UINT id : {ID_MODULE_SELECT_IN_BROWSER, ID_SELECT_IN_BROWSER, ID_STEREOTYPES})
+    // The use-case diagram, "Select in browser" and the stereotype sheet are offered.
+    for (UINT id : {ID_GO_TO_USECASE_DIAGRAM, ID_MODULE_SELECT_IN_BROWSER, ID_SELECT_IN_BROWSER, ID_STEREOTYPES})
         EXPECT_TRUE(Enabled(id)) << id;
 }
 

@@ -166,7 +166,7 @@ TEST_F(ObjectViewTest, EachRepresentationEnablesItsOwnTools)
         {ID_TOOL_LINK, true, false},
         {ID_TOOL_INTERACTION_MESSAGE, false, true},
         {ID_TOOL_INTERACTION_OBJECT, false, true},
-        {ID_TOOL_ACTOR, false, false},
+        {ID_TOOL_ACTOR, true, true},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Enabled(row.id), row.inObjects) << row.id;

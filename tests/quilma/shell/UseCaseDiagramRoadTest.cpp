@@ -1,0 +1,312 @@
+// The use-case diagram as a user meets it: "Create Use Case diagram" on
+// Shop's class diagram, an actor and two use cases placed with the tools, a
+// communication dragged from the actor and an include between the use cases,
+// an invalid drag, Ctrl+Z and Ctrl+Y, a new scenario for UseCase1 and the
+// communication's new interface object in its object diagram, then save,
+// reopen and save again with the same bytes.
+
+#include "AppTestSupport.h"
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/GdiDevice.h"
+#include "framework/ui/CMenu.h"
+
+#include "quilma/commands/CommandManager.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CObjectDiagView.h"
+#include "quilma/diagrams/ui/CUseCaseDiagView.h"
+#include "quilma/graphics/COMTActor.h"
+#include "quilma/graphics/COMTCommunicates.h"
+#include "quilma/graphics/COMTInteractionObject.h"
+#include "quilma/graphics/COMTObject.h"
+#include "quilma/graphics/COMTUseCase.h"
+#include "quilma/graphics/COMTUseCaseInclude.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseCommunicates.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CMainFrame.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cstdlib>
+#include <map>
+
+namespace
+{
+
+class UseCaseDiagramRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+    }
+    CView* ActiveView()
+    {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child != nullptr ? child->GetActiveView() : nullptr;
+    }
+    static QWidget* Surface(CGraficView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        return area != nullptr ? area->viewport() : view->GetWidget();
+    }
+    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        QWidget* surface = Surface(view);
+        const QPointF local(client.x, client.y);
+        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    }
+    static CPoint ClientOf(CGraficView* view, CPoint logical)
+    {
+        view->LogicalToClient(logical);
+        return logical;
+    }
+    static void ClickAt(CGraficView* view, CPoint client)
+    {
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    static void DragBetween(CGraficView* view, CPoint from, CPoint to)
+    {
+        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
+              Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    // The popup at the point answered with the command; the texts of its
+    // items are kept.
+    void ChooseAt(CGraficView* view, CPoint client, UINT id)
+    {
+        bool shown = false;
+        hook.onMenu = [this, id, &shown](const CMenuTrackRequest& request) -> UINT {
+            shown = true;
+            menuTexts.clear();
+            if (request.pMenu != nullptr)
+                for (UINT i = 0; i < request.pMenu->GetMenuItemCount(); ++i)
+                {
+                    CString text;
+                    request.pMenu->GetMenuString(i, text, MF_BYPOSITION);
+                    menuTexts.push_back(std::string(text));
+                }
+            return id;
+        };
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+        AfxPumpMessages();
+        hook.onMenu = nullptr;
+        EXPECT_TRUE(shown) << id;
+    }
+    void Keys(CGraficView* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(view->GetWidget(), Qt::Key(key), modifiers);
+        AfxPumpMessages();
+    }
+    template <class T> static std::vector<T*> Symbols(const std::vector<CObiectGrafic*>& objects)
+    {
+        std::vector<T*> found;
+        for (CObiectGrafic* object : objects)
+            if (auto* symbol = dynamic_cast<T*>(object))
+                found.push_back(symbol);
+        return found;
+    }
+    static CPoint EmptyClientPoint(CGraficView* view)
+    {
+        CGraficDoc* document = view->GetGraficDoc();
+        for (int y = 60; y < 400; y += 40)
+            for (int x = 60; x < 500; x += 40)
+            {
+                bool empty = true;
+                for (int dy = -60; dy <= 60 && empty; dy += 20)
+                    for (int dx = -80; dx <= 80 && empty; dx += 20)
+                    {
+                        CPoint logical(x + dx, y + dy);
+                        view->ClientToLogical(logical);
+                        empty = document->ObjectAt(logical.x, logical.y) == nullptr;
+                    }
+                if (empty)
+                    return CPoint(x, y);
+            }
+        ADD_FAILURE() << "no empty point";
+        return CPoint(0, 0);
+    }
+    std::map<std::string, std::string> Files(const fs::path& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = ReadBytes(entry.path());
+        return files;
+    }
+    CString NameOf(CObiectGrafic* symbol) { return Kernel().GetEntity(symbol->GetEntityId())->GetName(); }
+
+    CMainFrame* frame = nullptr;
+    std::vector<std::string> menuTexts;
+};
+
+TEST_F(UseCaseDiagramRoad, ActorsUseCasesAndRelationsThroughTheWindowsThenScenarioInterfaceObjectAndSave)
+{
+    // 1. Shop's class diagram offers "Create Use Case diagram" and makes it.
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    auto* shop = dynamic_cast<QLMModule*>(Kernel().GetEntity(shopId));
+    ASSERT_NE(shop, nullptr);
+    shop->Rename("Shop");
+    ASSERT_NE(app->OpenClassDiagramOf(shopId), nullptr);
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ChooseAt(classView, EmptyClientPoint(classView), ID_GO_TO_USECASE_DIAGRAM);
+    EXPECT_NE(std::find(menuTexts.begin(), menuTexts.end(), "Create Use Case diagram"), menuTexts.end());
+    auto* view = dynamic_cast<CUseCaseDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr) << "use-case diagrams open in the use-case view";
+    CUseCaseDiagDoc* doc = view->GetUseCaseDiagDoc();
+    QLMUseCaseModule* model = shop->GetUseCaseModule();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetName(), CString("UseCaseModule"));
+    EXPECT_EQ(doc->GetElementId(), model->GetId());
+    EXPECT_EQ(doc->GetParentElementId(), shopId);
+    CommandManager* manager = CommandManager::GetCurrent();
+    ASSERT_NE(manager, nullptr);
+    const int undoBefore = manager->GetUndoCount();
+
+    // 2. An actor and two use cases, each one step.
+    ClickTool(ID_TOOL_USECASE_ACTOR);
+    ClickAt(view, CPoint(100, 300));
+    ClickTool(ID_TOOL_USE_CASE);
+    ClickAt(view, CPoint(350, 300));
+    ClickTool(ID_TOOL_USE_CASE);
+    ClickAt(view, CPoint(350, 100));
+    const std::vector<COMTActor*> actors = Symbols<COMTActor>(doc->GetObjectArray());
+    const std::vector<COMTUseCase*> useCases = Symbols<COMTUseCase>(doc->GetObjectArray());
+    ASSERT_EQ(actors.size(), 1u);
+    ASSERT_EQ(useCases.size(), 2u);
+    EXPECT_EQ(NameOf(actors[0]), CString("Actor1"));
+    EXPECT_EQ(NameOf(useCases[0]), CString("UseCase1"));
+    EXPECT_EQ(NameOf(useCases[1]), CString("UseCase2"));
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 3);
+
+    // 3. A communication dragged from the actor: its head at the use case.
+    ClickTool(ID_TOOL_COMMUNICATES);
+    DragBetween(view, ClientOf(view, actors[0]->GetCenter()), ClientOf(view, useCases[0]->GetCenter()));
+    const std::vector<COMTCommunicates*> communications = Symbols<COMTCommunicates>(doc->GetObjectArray());
+    ASSERT_EQ(communications.size(), 1u);
+    auto* communicates = dynamic_cast<QLMUseCaseCommunicates*>(Kernel().GetEntity(communications[0]->GetEntityId()));
+    ASSERT_NE(communicates, nullptr);
+    EXPECT_EQ(communicates->GetNavigation(), 1);
+    EXPECT_EQ(communications[0]->GetTarget(), useCases[0]);
+    {
+        RecordingDevice device(CSize(1600, 1200));
+        CDC dc;
+        dc.SetDevice(&device);
+        view->OnPrepareDC(&dc);
+        communications[0]->Draw(&dc, TRUE);
+        const std::vector<GdiRecord> heads = device.Find("polygon");
+        ASSERT_EQ(heads.size(), 1u);
+        CPoint tip = heads[0].points[1];
+        dc.DPtoLP(&tip);
+        const CPunct* last = communications[0]->GetPoints().back();
+        EXPECT_LE(std::abs(tip.x - last->x) + std::abs(tip.y - last->y), 2) << "the head at the last point";
+        CRect border = useCases[0]->GetRect();
+        border.InflateRect(3, 3);
+        EXPECT_TRUE(border.left <= last->x && last->x <= border.right && border.top <= last->y &&
+                    last->y <= border.bottom)
+            << "the last point on the use case";
+    }
+
+    // 4. An include between the use cases, labelled.
+    ClickTool(ID_TOOL_INCLUDE);
+    DragBetween(view, ClientOf(view, useCases[0]->GetCenter()), ClientOf(view, useCases[1]->GetCenter()));
+    std::vector<COMTUseCaseInclude*> includes = Symbols<COMTUseCaseInclude>(doc->GetObjectArray());
+    ASSERT_EQ(includes.size(), 1u);
+    ASSERT_NE(includes[0]->GetLabel(), nullptr);
+    EXPECT_EQ(includes[0]->GetLabel()->GetText(), CString("<<Include>>"));
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 5);
+
+    // 5. An include dragged on empty space is refused with its box.
+    ClickTool(ID_TOOL_INCLUDE);
+    const CPoint empty = EmptyClientPoint(view);
+    DragBetween(view, empty, CPoint(empty.x + 20, empty.y));
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Invalid include relation.");
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 5);
+
+    // 6. Ctrl+Z takes the include away, Ctrl+Y brings the same one back.
+    const std::vector<CObiectGrafic*> withInclude = doc->GetObjectArray();
+    const QLMKERNELID includeId = includes[0]->GetEntityId();
+    Keys(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Symbols<COMTUseCaseInclude>(doc->GetObjectArray()).empty());
+    EXPECT_EQ(Kernel().GetEntity(includeId), nullptr);
+    Keys(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetObjectArray(), withInclude);
+    EXPECT_NE(Kernel().GetEntity(includeId), nullptr);
+
+    // 7. "Create new scenario" on UseCase1 opens its object diagram.
+    ChooseAt(view, ClientOf(view, useCases[0]->GetCenter()), ID_USECASE_NEW_SCENARIO);
+    auto* useCase1 = dynamic_cast<QLMUseCase*>(Kernel().GetEntity(useCases[0]->GetEntityId()));
+    ASSERT_NE(useCase1, nullptr);
+    QLMObjectScenario* scenario = useCase1->GetScenario();
+    ASSERT_NE(scenario, nullptr);
+    auto* objectView = dynamic_cast<CObjectDiagView*>(ActiveView());
+    ASSERT_NE(objectView, nullptr);
+    CObjectDiagDoc* objects = objectView->GetObjectDiagDoc();
+    EXPECT_EQ(objects->GetElementId(), scenario->GetId());
+    EXPECT_EQ(objects->GetParentElementId(), shopId);
+
+    // 8. Back to the use cases; the communication's new interface object.
+    view->ActivateFrame();
+    AfxPumpMessages();
+    ASSERT_EQ(ActiveView(), view);
+    const CPoint onLine = ClientOf(view, communications[0]->GetMidPoint());
+    ChooseAt(view, onLine, ID_COMMUNICATES_NEW_INTERFACE);
+    const std::vector<COMTObject*> boxes = Symbols<COMTObject>(objects->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->GetCenter(), CPoint(100, -100));
+    ASSERT_NE(communicates->GetObject(), nullptr);
+    EXPECT_EQ(communicates->GetObject()->GetId(), boxes[0]->GetEntityId());
+    EXPECT_EQ(Symbols<COMTInteractionObject>(objects->GetOtherSymbols()).size(), 1u);
+
+    // 9. Save, reopen, save: the same bytes. The diagram is on show first: a
+    // relation label takes its line's font only when it is drawn.
+    view->ActivateFrame();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    AfxPumpMessages();
+    chosenPaths = {(dir / "Cases").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Cases";
+    ASSERT_TRUE(fs::exists(folder / "Cases.prj"));
+    const std::map<std::string, std::string> saved = Files(folder);
+    int kinds = 0;
+    for (const auto& [name, bytes] : saved)
+        kinds += name.ends_with(".duc") || name.ends_with(".dob") ? 1 : 0;
+    EXPECT_EQ(kinds, 2) << "the use-case and object diagrams are saved";
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Cases.prj").string().c_str()));
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+        open->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    const std::map<std::string, std::string> again = Files(folder);
+    ASSERT_EQ(again.size(), saved.size());
+    for (const auto& [name, bytes] : saved)
+        EXPECT_TRUE(again.count(name) != 0 && again.at(name) == bytes) << name << " differs after reopening";
+}
+
+} // namespace

@@ -285,15 +285,6 @@ CString LibraryManager::FindLibraryFile(const CString& fileName)
                     return file.GetFilePath();
             }
         }
-        // A library kept in the listed folder itself, as the framework
-        // library is, is found there too: it was opened from there.
-        CFileFind file;
-        if (file.FindFile(AfxPathJoin(folder, fileName)))
-        {
-            file.FindNextFile();
-            if (!file.IsDirectory())
-                return file.GetFilePath();
-        }
     }
     return CString();
 }

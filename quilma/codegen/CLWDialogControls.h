@@ -9,8 +9,10 @@
 
 #include <vector>
 
+class CGraficDoc;
 class QLMMethod;
 class QLMProjectEntity;
+struct RCDialogTemplate;
 
 struct CLWDialogControl
 {
@@ -30,6 +32,34 @@ public:
     // A new registered handler of the control, or null when it handles the
     // notification already.
     virtual QLMMethod* AddControlHandler(QLMProjectEntity* control, const CString& name) = 0;
+
+    // The resource script's dialogs as dialog and control objects of the
+    // scenario, their mock-ups drawn in its object diagram at the templates'
+    // places. Without an implementation nothing is made.
+    virtual void AddDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
+                                  std::vector<RCDialogTemplate>& dialogs)
+    {
+        (void)objectDiagram;
+        (void)scenarioId;
+        (void)dialogs;
+    }
+    // The scenario's dialogs brought in step with the script's: kept ones
+    // take the new size, caption and controls, new ones are added, gone ones
+    // deleted with their mock-ups.
+    virtual void RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
+                                      std::vector<RCDialogTemplate>& dialogs)
+    {
+        (void)objectDiagram;
+        (void)scenarioId;
+        (void)dialogs;
+    }
+    // The scenario's dialog object of that resource identifier, or null.
+    virtual QLMProjectEntity* FindDialogObject(DWORD scenarioId, const CString& resourceText)
+    {
+        (void)scenarioId;
+        (void)resourceText;
+        return nullptr;
+    }
 };
 
 ICLWDialogAccess* GetCLWDialogAccess();

@@ -1,7 +1,8 @@
 #pragma once
 // The class-wizard engine: the process-wide binding of the open model project
 // to a Visual C++ project on disk, archived inside the project file. Only its
-// state and archive record are here so far.
+// state and archive record, the attach road, the reading back of the
+// project's files and the writing of the model into them.
 
 #include "framework/core/Collections.h"
 #include "framework/core/CObject.h"
@@ -12,7 +13,10 @@
 
 
 struct CMessageRecord;
+class CGraficDoc;
 class CLWAnaliser;
+class QLMAppFrameworkClass;
+class QLMProjectEntity;
 
 class CArchive;
 
@@ -81,6 +85,37 @@ public:
     // its handlers and control variables read back from the sources; their
     // identifiers in the file's class order.
     std::vector<QLMKERNELID> CreateFrameworkClasses(CLWAnaliser& analyser, QLMKERNELID module);
+
+    // ---- the project on disk
+    // The attach road of the class diagram's command: library, database,
+    // the folder chosen, a new object diagram with the resource script's
+    // dialogs, the ClassWizard file's classes with their boxes and base
+    // classes. 1 when the project got attached.
+    int AttachProject(CGraficDoc* classDiagram);
+    // The script's dialogs as objects of the scenario, drawn in its open
+    // object diagram: 1, or 0 after "Could not open resource file".
+    int ReadResourceFile(const CString& folder, const CString& rcFileName, DWORD scenarioId);
+    // Each framework class not marked deleted inherits from the project's
+    // delegate of its base class, drawn on the class diagram: 0, or 1 when a
+    // class without base class stopped it.
+    int LinkFrameworkBaseClasses(CGraficDoc* classDiagram);
+    // The same for one class: 0 done, 2 failed.
+    int LinkFrameworkBaseClass(QLMAppFrameworkClass* cls, CGraficDoc* classDiagram);
+    // The resource script, then the ClassWizard file read back into the model.
+    void ReloadProject();
+    void RefreshResources(const CString& folder, const CString& rcFileName);
+    void SynchronizeModel(const CString& folder, const CString& clwFileName);
+    // The model's members, data exchange lines and handlers written into the
+    // sources of each framework class not marked deleted.
+    void UpdateCodeFromModel();
+    // The analyser-folders chooser preset with the CLW path; OK moves it.
+    void ChangeProjectPath();
+    // The open diagram document whose key is the identifier, or null.
+    static CGraficDoc* FindOpenDiagram(QLMKERNELID key);
+    // The resource script's name beside a ClassWizard file's: up to and
+    // including the last ".", then "rc".
+    static CString ResourceFileName(const CString& clwFileName);
+
     // One of the seven control kinds that have notifications (exact text).
     static BOOL IsControlKind(const CString& owner);
     // The path of fileName in the first of the ";"-separated folders that
@@ -92,6 +127,20 @@ protected:
 
 private:
     void DeleteKindArrays();
+    // The framework library's class of that name and the project's delegate
+    // of it (made when missing, and then placed when placeIfNew): the
+    // delegate, or 0 after the "can't find" message.
+    QLMKERNELID FrameworkDelegate(const CString& className, CGraficDoc* classDiagram, BOOL placeIfNew);
+    // The inheritance from the framework class to the delegate and its line
+    // between their boxes on the diagram.
+    void DrawInheritance(QLMAppFrameworkClass* cls, QLMKERNELID delegate, CGraficDoc* classDiagram);
+    // The scenario's dialog object that the ClassWizard file gives the
+    // class, or null.
+    QLMProjectEntity* FindDialogFor(CLWAnaliser& analyser, const CString& className);
+    // A framework class of the module named after the ClassWizard file's
+    // entry, with its base class, files and dialog, listed in the browser.
+    QLMAppFrameworkClass* MakeFrameworkClass(CLWAnaliser& analyser, const CString& name, const CString& description,
+                                             QLMKERNELID module);
 
     CString m_clwPath;
     CString m_clwFileName;

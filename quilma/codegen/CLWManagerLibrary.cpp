@@ -4,8 +4,14 @@
 #include "quilma/codegen/CLWManager.h"
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTGeneralization.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/ClassDelegates.h"
 #include "quilma/kernel/Library.h"
 #include "quilma/kernel/LibraryManager.h"
@@ -47,7 +53,7 @@ int CLWManager::OpenFrameworkLibrary(const CString& path)
     return 1;
 }
 
-QLMKERNELID CLWManager::FindOrCreateFrameworkBaseClass(const CString& className)
+QLMKERNELID CLWManager::FrameworkDelegate(const CString& className, CGraficDoc* classDiagram, BOOL placeIfNew)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     LibraryManager* libraries = Libraries();
@@ -68,7 +74,104 @@ QLMKERNELID CLWManager::FindOrCreateFrameworkBaseClass(const CString& className)
     container.GetDelegatedClassesDocument(library);
     const QLMKERNELID delegate = library->DelegateClass(classId, &container, TRUE);
     container.Detach();
+    // Shown once on the diagram, wherever the user has moved it since.
+    ICodeGenWindows* windows = GetCodeGenWindows();
+    if (placeIfNew && delegate != 0 && classDiagram != nullptr && windows != nullptr &&
+        classDiagram->FindSymbolOf(delegate) == nullptr)
+        windows->PlaceClassEntity(classDiagram, delegate, CPoint(100, 50));
     return delegate;
+}
+
+QLMKERNELID CLWManager::FindOrCreateFrameworkBaseClass(const CString& className)
+{
+    return FrameworkDelegate(className, FindOpenDiagram(m_classDiagramId), TRUE);
+}
+
+void CLWManager::DrawInheritance(QLMAppFrameworkClass* cls, QLMKERNELID delegate, CGraficDoc* classDiagram)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || classDiagram == nullptr)
+        return;
+    auto* base = dynamic_cast<CNod*>(classDiagram->FindSymbolOf(delegate));
+    auto* box = dynamic_cast<CNod*>(classDiagram->FindSymbolOf(cls->GetId()));
+    if (base == nullptr || box == nullptr || base == box)
+        return;
+    const QLMIdTuple ids = kernel->AddInheritance(cls->GetId(), delegate);
+    if (ids.first == 0)
+        return;
+    auto* line = new COMTGeneralization(box, base);
+    box->AddLine(line);
+    base->AddLine(line);
+    line->SetEntityId(ids.first);
+    classDiagram->AddObject(line);
+    line->CreateDecorations();
+    line->UpdateEnds();
+    classDiagram->SetModifiedFlag(TRUE);
+    IKernelApplication* application = kernel->GetApplication();
+    if (application != nullptr && ids.second != 0)
+        if (auto* use = dynamic_cast<QLMModuleUse*>(kernel->GetEntity(ids.second)))
+            application->ShowModuleUseOnDiagram(use);
+}
+
+namespace
+{
+// A class without base class: the box and the two log lines.
+void ReportMissingBase()
+{
+    CodeGenMessage("Wrong .clw format. Check log for details!", CodeGenIcon::Exclamation);
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+    {
+        kernel->ShowOutput(".clw file incomplete. Base class information missing.");
+        kernel->ShowOutput("   See VC++ docmentation on Class Wizard for help.");
+    }
+}
+} // namespace
+
+int CLWManager::LinkFrameworkBaseClasses(CGraficDoc* classDiagram)
+{
+    m_libraryLinked = 1;
+    CMapStringToOb classes;
+    CollectFrameworkClasses(classes, 0);
+    for (POSITION p = classes.GetStartPosition(); p != nullptr;)
+    {
+        CString name;
+        CObject* object = nullptr;
+        classes.GetNextAssoc(p, name, object);
+        auto* cls = static_cast<QLMAppFrameworkClass*>(object);
+        if (cls->GetBaseClassName().IsEmpty())
+        {
+            ReportMissingBase();
+            return 1;
+        }
+        if (const QLMKERNELID delegate = FrameworkDelegate(cls->GetBaseClassName(), classDiagram, TRUE))
+            DrawInheritance(cls, delegate, classDiagram);
+    }
+    return 0;
+}
+
+int CLWManager::LinkFrameworkBaseClass(QLMAppFrameworkClass* cls, CGraficDoc* classDiagram)
+{
+    if (cls == nullptr)
+        return 2;
+    if (cls->GetBaseClassName().IsEmpty())
+    {
+        ReportMissingBase();
+        return 2;
+    }
+    const QLMKERNELID delegate = FrameworkDelegate(cls->GetBaseClassName(), classDiagram, TRUE);
+    if (delegate == 0)
+        return 2;
+    DrawInheritance(cls, delegate, classDiagram);
+    return 0;
+}
+
+QLMProjectEntity* CLWManager::FindDialogFor(CLWAnaliser& analyser, const CString& className)
+{
+    CString dialogId;
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    if (dialogs == nullptr || !analyser.GetMap2()->Lookup(className, dialogId))
+        return nullptr;
+    return dialogs->FindDialogObject(m_scenarioId, dialogId);
 }
 
 int CLWManager::CollectFrameworkClasses(CMapStringToOb& map, int mode)
@@ -94,32 +197,40 @@ int CLWManager::CollectFrameworkClasses(CMapStringToOb& map, int mode)
     return module;
 }
 
+QLMAppFrameworkClass* CLWManager::MakeFrameworkClass(CLWAnaliser& analyser, const CString& name,
+                                                     const CString& description, QLMKERNELID module)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr)
+        return nullptr;
+    const QLMKERNELID id = kernel->AddAppFrameworkClass(module);
+    auto* cls = dynamic_cast<QLMAppFrameworkClass*>(kernel->GetEntity(id));
+    if (cls == nullptr)
+        return nullptr;
+    cls->SetName(name);
+    const std::vector<CString> words = SplitWords(description, "|");
+    cls->SetBaseClassName(words.size() > 0 ? words[0] : CString());
+    cls->SetHeaderFile(words.size() > 1 ? words[1] : CString());
+    cls->SetImplementationFile(words.size() > 2 ? words[2] : CString());
+    kernel->GetTreeLink().Append(id);
+    cls->SetDialogObject(FindDialogFor(analyser, name));
+    return cls;
+}
+
 std::vector<QLMKERNELID> CLWManager::CreateFrameworkClasses(CLWAnaliser& analyser, QLMKERNELID module)
 {
     std::vector<QLMKERNELID> created;
-    QLMKernelInterface* kernel = GetKernelInterface();
-    if (kernel == nullptr)
-        return created;
     CMapStringToString* classes = analyser.GetMap1();
     for (POSITION p = classes->GetStartPosition(); p != nullptr;)
     {
         CString name, description;
         classes->GetNextAssoc(p, name, description);
-        const QLMKERNELID id = kernel->AddAppFrameworkClass(module);
-        auto* cls = dynamic_cast<QLMAppFrameworkClass*>(kernel->GetEntity(id));
+        QLMAppFrameworkClass* cls = MakeFrameworkClass(analyser, name, description, module);
         if (cls == nullptr)
             continue;
-        cls->SetName(name);
-        const std::vector<CString> words = SplitWords(description, "|");
-        cls->SetBaseClassName(words.size() > 0 ? words[0] : CString());
-        cls->SetHeaderFile(words.size() > 1 ? words[1] : CString());
-        cls->SetImplementationFile(words.size() > 2 ? words[2] : CString());
-        kernel->GetTreeLink().Append(id);
-        // Dialog objects join with the object diagrams; until then none.
-        cls->SetDialogObject(nullptr);
         analyser.ReadMessageMap(cls);
         analyser.ReadDataZones(cls);
-        created.push_back(id);
+        created.push_back(cls->GetId());
     }
     return created;
 }

@@ -6,7 +6,11 @@
 // nowhere.
 
 #include "framework/core/Collections.h"
+#include "framework/core/WinTypes.h"
 #include "framework/core/CString.h"
+#include "quilma/kernel/QLMKernelId.h"
+
+class CGraficDoc;
 
 // An open source-text document (CStdioFileDoc).
 class ICodeDocument
@@ -47,6 +51,30 @@ public:
     {
         (void)icon;
         MessageBox(text);
+    }
+
+    // ---- what the Visual C++ project synchronisation asks
+    // "Choose Directory" preset with the folder: FALSE on Cancel, else TRUE
+    // with the chosen folder.
+    virtual BOOL ChooseDirectory(CString& folder)
+    {
+        (void)folder;
+        return FALSE;
+    }
+    // A message box with Yes and No buttons; TRUE for Yes.
+    virtual BOOL AskYesNo(const CString& text)
+    {
+        (void)text;
+        return FALSE;
+    }
+    // Puts the class on the document's first class-diagram view at the
+    // client point, as a drop from the browser does; FALSE without a view.
+    virtual BOOL PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint)
+    {
+        (void)document;
+        (void)cls;
+        (void)clientPoint;
+        return FALSE;
     }
 };
 

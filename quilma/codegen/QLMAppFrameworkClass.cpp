@@ -1,9 +1,12 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWFrameworkItems.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CLWProjectFiles.h"
+#include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
@@ -238,4 +241,19 @@ void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
     }
     for (QLMAttribute* attribute : reserved)
         commands->DeleteAttribute(attribute);
+}
+
+BOOL QLMAppFrameworkClass::LocateMethodBody(QLMMethod* method, const CString& path)
+{
+    CString bytes;
+    if (method == nullptr || !CLWProjectFiles::Read(path, bytes))
+    {
+        CodeGenMessage("Could not open implementation file", CodeGenIcon::Stop);
+        return FALSE;
+    }
+    CLWAnaliser analyser;
+    const std::pair<int, int> body = analyser.LocateMethodBody(bytes, GetName(), method->GetName());
+    method->SetBodyStart(body.first + 18);
+    method->SetBodyEnd(body.second - 2);
+    return TRUE;
 }

@@ -75,6 +75,8 @@ public:
 
     int GetMsgHandlerCount() override { return int(m_handlers.GetSize()); }
     QLMMethod* GetMsgHandlerAt(int index) override;
+    // Offsets 18 past the locator's begin and 2 before its end.
+    BOOL LocateMethodBody(QLMMethod* method, const CString& path) override;
 
     const CString& GetHeaderFile() const { return m_headerFile; }
     const CString& GetImplementationFile() const { return m_implementationFile; }

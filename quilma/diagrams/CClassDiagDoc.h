@@ -55,6 +55,16 @@ public:
     // Not on a read-only diagram: its module takes no new scenario.
     void OnUpdateAddObjectDiagram(CCmdUI* pCmdUI);
 
+    // ---- Tools > "V&C++": attaching is offered until a project is
+    // attached, the other four from then on.
+    void OnAttachVcProject();
+    void OnUpdateCodeFromModel();
+    void OnReloadVcProject();
+    void OnClassWizard();
+    void OnChangeVcProjectPath();
+    void OnUpdateAttachVcProject(CCmdUI* pCmdUI);
+    void OnUpdateAttachedVcProject(CCmdUI* pCmdUI);
+
 protected:
     BOOL RecordsMoves() override { return TRUE; }
     BOOL DeletesByCommand() override { return TRUE; }

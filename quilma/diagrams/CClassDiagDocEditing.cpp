@@ -7,6 +7,7 @@
 #include "quilma/commands/CmdDelAttribute.h"
 #include "quilma/commands/CmdDelMethod.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/VcProjectCommands.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
@@ -23,7 +24,77 @@ BEGIN_MESSAGE_MAP(CClassDiagDoc, CGraficDoc)
     ON_COMMAND(ID_CLASS_DIAGRAM_SHOW_HIDE, OnShowHideEntities)
     ON_COMMAND(ID_ADD_OBJECT_DIAGRAM, OnAddObjectDiagram)
     ON_UPDATE_COMMAND_UI(ID_ADD_OBJECT_DIAGRAM, OnUpdateAddObjectDiagram)
+    ON_COMMAND(ID_VC_ATTACH_PROJECT, OnAttachVcProject)
+    ON_COMMAND(ID_VC_UPDATE_CODE, OnUpdateCodeFromModel)
+    ON_COMMAND(ID_VC_RELOAD_PROJECT, OnReloadVcProject)
+    ON_COMMAND(ID_VC_CLASS_WIZARD, OnClassWizard)
+    ON_COMMAND(ID_VC_CHANGE_PATH, OnChangeVcProjectPath)
+    ON_UPDATE_COMMAND_UI(ID_VC_ATTACH_PROJECT, OnUpdateAttachVcProject)
+    ON_UPDATE_COMMAND_UI(ID_VC_UPDATE_CODE, OnUpdateAttachedVcProject)
+    ON_UPDATE_COMMAND_UI(ID_VC_RELOAD_PROJECT, OnUpdateAttachedVcProject)
+    ON_UPDATE_COMMAND_UI(ID_VC_CLASS_WIZARD, OnUpdateAttachedVcProject)
+    ON_UPDATE_COMMAND_UI(ID_VC_CHANGE_PATH, OnUpdateAttachedVcProject)
 END_MESSAGE_MAP()
+
+namespace
+{
+IVcProjectCommands* g_vcProject = nullptr;
+
+BOOL VcProjectAttached()
+{
+    return g_vcProject != nullptr && g_vcProject->IsProjectAttached();
+}
+} // namespace
+
+IVcProjectCommands* GetVcProjectCommands()
+{
+    return g_vcProject;
+}
+
+void SetVcProjectCommands(IVcProjectCommands* commands)
+{
+    g_vcProject = commands;
+}
+
+void CClassDiagDoc::OnUpdateAttachVcProject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_vcProject != nullptr && !VcProjectAttached());
+}
+
+void CClassDiagDoc::OnUpdateAttachedVcProject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(VcProjectAttached());
+}
+
+void CClassDiagDoc::OnAttachVcProject()
+{
+    if (g_vcProject != nullptr && !VcProjectAttached())
+        g_vcProject->AttachProject(this);
+}
+
+void CClassDiagDoc::OnUpdateCodeFromModel()
+{
+    if (VcProjectAttached())
+        g_vcProject->UpdateCodeFromModel();
+}
+
+void CClassDiagDoc::OnReloadVcProject()
+{
+    if (VcProjectAttached())
+        g_vcProject->ReloadProject();
+}
+
+void CClassDiagDoc::OnClassWizard()
+{
+    if (VcProjectAttached())
+        g_vcProject->RunClassWizard();
+}
+
+void CClassDiagDoc::OnChangeVcProjectPath()
+{
+    if (VcProjectAttached())
+        g_vcProject->ChangeProjectPath();
+}
 
 void CClassDiagDoc::OnUpdateAddObjectDiagram(CCmdUI* pCmdUI)
 {

@@ -23,6 +23,11 @@ public:
     // The class's window-message handlers, in order.
     virtual int GetMsgHandlerCount() = 0;
     virtual QLMMethod* GetMsgHandlerAt(int index) = 0;
+    // Before one of the class's methods is edited in its source file: the
+    // body's range found in the file at the path and recorded in the method.
+    // FALSE after "Could not open implementation file" when the file cannot
+    // be read.
+    virtual BOOL LocateMethodBody(QLMMethod* method, const CString& path) = 0;
 };
 
 // The framework-class view of an entity, or null for any other entity.

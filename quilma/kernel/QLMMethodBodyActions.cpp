@@ -1,5 +1,6 @@
 #include "quilma/kernel/QLMMethodBodyActions.h"
 
+#include "quilma/kernel/AppFrameworkClassPort.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/Library.h"
 #include "quilma/kernel/LibraryManager.h"
@@ -141,6 +142,13 @@ int SourceFileRoad(QLMMethod* method, IKernelApplication* application, QLMKernel
         const CString found = manager != nullptr ? manager->FindLibraryFile("UMLPredefinedTypes.prj") : CString();
         if (!found.IsEmpty())
             path = found.Left(found.GetLength() - CString("UMLPredefinedTypes.prj").GetLength()) + path;
+    }
+    // A framework class's method: its body found in the user's file first.
+    IAppFrameworkClass* framework = AsAppFrameworkClass(method->GetOwner());
+    if (framework != nullptr && !framework->LocateMethodBody(method, path))
+    {
+        application->EndWaitCursor();
+        return 0;
     }
     CDocument* document = kernel->OpenTextFile(path);
     application->EndWaitCursor();

@@ -125,9 +125,13 @@ _QLMPropertiesPage* QLMProject::FillProperties(_QLMProperties* properties)
     if (page == nullptr)
         return nullptr;
     const int libBlack = LibState(this, State::Black);
-    // The attached Visual C++ project's ClassWizard place; none is attached here.
-    page->AddProperty("CLW path", "", 0, nullptr, Kind::Edit, libBlack);
-    page->AddProperty("CLW file name", "", 0, nullptr, Kind::Edit, libBlack);
+    // The attached Visual C++ project's ClassWizard place, empty while none is.
+    CString path, fileName;
+    IClassWizardEngine* engine = GetClassWizardEngine();
+    if (engine != nullptr && engine->IsProjectAttached())
+        engine->GetClwLocation(path, fileName);
+    page->AddProperty("CLW path", path.GetString(), 0, nullptr, Kind::Edit, libBlack);
+    page->AddProperty("CLW file name", fileName.GetString(), 0, nullptr, Kind::Edit, libBlack);
     return page;
 }
 

@@ -23,6 +23,8 @@
 #include "quilma/shell/ShellKernelApplication.h"
 #include "quilma/shell/ShellPropertiesApplication.h"
 #include "quilma/shell/ShellStereoSheetHost.h"
+#include "quilma/shell/ShellVcProject.h"
+#include "quilma/diagrams/VcProjectCommands.h"
 #include "quilma/kernel/CPropertiesObject.h"
 
 QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
@@ -36,7 +38,8 @@ QuilmaPorts::QuilmaPorts(CQuilmaApp& app)
       m_importWindows(std::make_unique<ShellImportWindows>(app)),
       m_codeGenWindows(std::make_unique<ShellCodeGenWindows>(app)),
       m_typeSheets(std::make_unique<DLGTypeSheets>()),
-      m_stereoSheetHost(std::make_unique<ShellStereoSheetHost>())
+      m_stereoSheetHost(std::make_unique<ShellStereoSheetHost>()),
+      m_vcProject(std::make_unique<ShellVcProject>())
 {
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, app.GetCommandManager());
@@ -64,6 +67,7 @@ void QuilmaPorts::Install()
     SetImportWindows(m_importWindows.get());
     SetCodeGenWindows(m_codeGenWindows.get());
     SetStereoSheetHost(m_stereoSheetHost.get());
+    SetVcProjectCommands(m_vcProject.get());
 }
 
 void QuilmaPorts::Remove()
@@ -94,4 +98,6 @@ void QuilmaPorts::Remove()
         SetCodeGenWindows(nullptr);
     if (GetStereoSheetHost() == m_stereoSheetHost.get())
         SetStereoSheetHost(nullptr);
+    if (GetVcProjectCommands() == m_vcProject.get())
+        SetVcProjectCommands(nullptr);
 }

@@ -19,6 +19,7 @@ class ShellImportWindows;
 class ShellKernelApplication;
 class ShellPropertiesApplication;
 class ShellStereoSheetHost;
+class ShellVcProject;
 
 class QuilmaPorts
 {
@@ -29,7 +30,7 @@ public:
     // The kernel's application, documents, libraries and commands; the
     // symbols' shell; the commands' windows; what the property rows and the
     // design patterns ask; the import's windows; the stereotype sheet's
-    // entity selection.
+    // entity selection; the class diagram's Visual C++ commands.
     void Install();
     void Remove();
 
@@ -48,4 +49,5 @@ private:
     std::unique_ptr<ShellCodeGenWindows> m_codeGenWindows;
     std::unique_ptr<DLGTypeSheets> m_typeSheets;
     std::unique_ptr<ShellStereoSheetHost> m_stereoSheetHost;
+    std::unique_ptr<ShellVcProject> m_vcProject;
 };

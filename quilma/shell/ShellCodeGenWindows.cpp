@@ -3,6 +3,9 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/CChooseDirectoryDialog.h"
 #include "quilma/shell/CQuilmaApp.h"
 
 #include <set>
@@ -72,4 +75,33 @@ void ShellCodeGenWindows::ShowMessage(const CString& text, CodeGenIcon icon)
                           : icon == CodeGenIcon::Exclamation ? MB_ICONEXCLAMATION
                                                              : 0;
     AfxMessageBox(text, MB_OK | iconFlag);
+}
+
+BOOL ShellCodeGenWindows::ChooseDirectory(CString& folder)
+{
+    CChooseDirectoryDialog dialog(m_app.m_pMainWnd);
+    if (dialog.DoModal() != IDOK || dialog.GetPath().IsEmpty())
+        return FALSE;
+    folder = dialog.GetPath();
+    return TRUE;
+}
+
+BOOL ShellCodeGenWindows::AskYesNo(const CString& text)
+{
+    return AfxMessageBox(text, MB_YESNO) == IDYES;
+}
+
+BOOL ShellCodeGenWindows::PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint)
+{
+    if (document == nullptr)
+        return FALSE;
+    for (POSITION pos = document->GetFirstViewPosition(); pos != nullptr;)
+    {
+        if (auto* view = dynamic_cast<CClassDiagView*>(document->GetNextView(pos)))
+        {
+            view->ClientToScreen(clientPoint);
+            return view->PlaceClassEntity(cls, clientPoint) != nullptr;
+        }
+    }
+    return FALSE;
 }

@@ -22,6 +22,9 @@ public:
     void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) override;
     void MessageBox(const CString& text) override;
     void ShowMessage(const CString& text, CodeGenIcon icon) override;
+    BOOL ChooseDirectory(CString& folder) override;
+    BOOL AskYesNo(const CString& text) override;
+    BOOL PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint) override;
 
 private:
     CQuilmaApp& m_app;

@@ -4,6 +4,7 @@
 
 #include "framework/ui/Resources.h"
 #include "framework/ui/CComboBox.h"
+#include "framework/ui/CListBox.h"
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/UiTypes.h"
@@ -283,6 +284,37 @@ void AddOpenLibrary(CResourceModule& m)
     m.AddDialog(d);
 }
 
+// "Class Wizzard" of the Visual C++ project; the checked messages list is
+// made over list 1109 at run time.
+void AddClassWizard(CResourceModule& m)
+{
+    DialogResource d;
+    d.nID = 340;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+    d.cx = 378;
+    d.cy = 257;
+    d.caption = "Class Wizzard";
+    d.items = {
+        {"STATIC", "Class name : ", 0xFFFF, 7, 7, 60, 8, WS_VISIBLE, 0},
+        {"COMBOBOX", "", 1441, 7, 17, 118, 103, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0},
+        {"STATIC", "Object ID's : ", 1093, 6, 36, 60, 8, WS_VISIBLE, 0},
+        {"LISTBOX", "", 1439, 6, 46, 118, 102, WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 0},
+        {"STATIC", "Messages :", 1095, 134, 36, 60, 8, WS_VISIBLE, 0},
+        {"LISTBOX", "", 1109, 134, 46, 162, 102,
+         WS_VISIBLE | WS_DISABLED | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0},
+        {"STATIC", "Member functions :", 1451, 6, 153, 80, 8, WS_VISIBLE, 0},
+        {"SysListView32", "List3", 1440, 6, 163, 290, 67, WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 0},
+        {"BUTTON", "&Add function", 1442, 303, 46, 68, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
+        {"BUTTON", "&Delete function", 1443, 303, 65, 68, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
+        {"BUTTON", " Member variables ", 1452, 300, 89, 71, 44, WS_VISIBLE | BS_GROUPBOX, 0},
+        {"EDIT", "", 1445, 302, 100, 66, 14, WS_VISIBLE | WS_DISABLED | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+        {"BUTTON", "Add &variable", 1444, 302, 117, 66, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
+        {"BUTTON", "OK", 1, 321, 236, 50, 14, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
+        {"BUTTON", "Cancel", 2, 263, 236, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    };
+    m.AddDialog(d);
+}
+
 } // namespace
 
 void QlmAddToolDialogResources(CResourceModule& m)
@@ -292,4 +324,5 @@ void QlmAddToolDialogResources(CResourceModule& m)
     AddOptionsPages(m);
     AddFolderDialogs(m);
     AddOpenLibrary(m);
+    AddClassWizard(m);
 }

@@ -5,11 +5,13 @@
 
 #include "PageTestSupport.h"
 
+#include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWConfigEngine.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "tests/quilma/codegen/ClwTestSupport.h"
@@ -205,6 +207,46 @@ TEST_F(FrameworkPagesTest, BodyOpensTheTextDialogWithoutCodeAndTheFileWithIt)
     Edit(0, "Body", "");
     EXPECT_EQ(messages.messages, (Texts{"File for the selected method was not found. The VC++ project may have been "
                                         "moved. Please reload/change the VC++ Project"}));
+}
+
+TEST_F(FrameworkPagesTest, TheProjectPageShowsTheAttachedProjectsPlaceBlack)
+{
+    auto rowTexts = [this] {
+        std::vector<std::string> texts;
+        _QLMPropertiesPage* page = properties().GetPage(0);
+        for (int i = 0; page != nullptr && i < page->GetPropertyCount(); ++i)
+            if (page->GetProperty(i)->GetName().Left(4) == "CLW ")
+                texts.push_back(page->GetProperty(i)->GetText().str());
+        return texts;
+    };
+    CLWManager::GetInstance()->SetClwPath("");
+    CLWManager::GetInstance()->SetClwFileName("");
+    Show(Project());
+    EXPECT_EQ(rowTexts(), (Texts{"", ""}));
+    CLWManager::GetInstance()->SetClwPath("/src/MyApp");
+    CLWManager::GetInstance()->SetClwFileName("MyApp.clw");
+    Show(Project());
+    EXPECT_EQ(rowTexts(), (Texts{"/src/MyApp", "MyApp.clw"}));
+    EXPECT_EQ(Rows(0).back(), "CLW file name|Edit|Black");
+}
+
+TEST_F(FrameworkPagesTest, AMethodsBodyIsLocatedInTheUsersFileBeforeItIsEdited)
+{
+    auto* method = new QLMMethod("Compute", "", Class());
+    Project()->RegisterEntity(method);
+    ProjectFolder folder;
+    const std::string source = "int CMyDlg::Compute()\n{\n\treturn 1;\n}\n";
+    folder.Write("MyDlg.cpp", source);
+    CLWAnaliser analyser;
+    const std::pair<int, int> located = analyser.LocateMethodBody(source.c_str(), "CMyDlg", "Compute");
+    ASSERT_NE(located, std::make_pair(0, 0));
+    EXPECT_TRUE(Class()->LocateMethodBody(method, CString((folder / "MyDlg.cpp").c_str())));
+    EXPECT_EQ(method->GetBodyStart(), located.first + 18);
+    EXPECT_EQ(method->GetBodyEnd(), located.second - 2);
+    messages.messages.clear();
+    EXPECT_FALSE(Class()->LocateMethodBody(method, CString((folder / "Gone.cpp").c_str())));
+    EXPECT_EQ(messages.messages, (Texts{"Could not open implementation file"}));
+    EXPECT_EQ(messages.icons.back(), CodeGenIcon::Stop);
 }
 
 } // namespace

@@ -1,0 +1,475 @@
+// The class-wizard engine and the user's project on disk: attaching it,
+// reading its resource script and ClassWizard file back into the model,
+// writing the model into its sources, and moving it.
+
+#include "quilma/codegen/CLWManager.h"
+
+#include "framework/core/PathUtil.h"
+#include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWClass.h"
+#include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/MemberCode.h"
+#include "quilma/codegen/QLMAppFrameworkClass.h"
+#include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
+#include "quilma/codegen/RCAnaliser.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMType.h"
+
+namespace
+{
+IKernelApplication* Application()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetApplication() : nullptr;
+}
+
+void Log(const CString& text)
+{
+    if (QLMKernelInterface* kernel = GetKernelInterface())
+        kernel->ShowOutput(text);
+}
+
+// A folder as the engine keeps it: "/" separators, no closing "/".
+CString NormalFolder(CString folder)
+{
+    folder.Replace("\\", "/");
+    while (folder.GetLength() > 1 && folder.Right(1) == "/")
+        folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+// The open diagram of the key; a closed one is opened from the project's
+// diagram-file list first.
+CGraficDoc* OpenDiagram(QLMKERNELID key)
+{
+    if (CGraficDoc* document = CLWManager::FindOpenDiagram(key))
+        return document;
+    IKernelApplication* application = Application();
+    IDiagramShell* shell = GetDiagramShell();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (application == nullptr || shell == nullptr || kernel == nullptr || kernel->GetDocuments() == nullptr)
+        return nullptr;
+    const CString path = shell->GetDiskFileName(key);
+    if (path.IsEmpty())
+        return nullptr;
+    kernel->GetDocuments()->OpenDocumentFile(path);
+    return CLWManager::FindOpenDiagram(key);
+}
+
+// A file that could not be read has no section: it fails like a file of
+// wrong syntax.
+bool Analysed(CLWAnaliser& analyser)
+{
+    return analyser.GetSectionCount() > 0 && analyser.Analyse() == 0;
+}
+
+void ReportUnreadClass(const CString& name)
+{
+    CodeGenMessage("There seeems to be an inconsistency in your .clw file. Check log for news!");
+    Log("CLW news");
+    Log("An error occured when recovering " + name + " framework class. Header or implementation file are missing.");
+    Log("You should update the .clw file atached to the VC Project. ");
+}
+
+// The member text of one kind of member, under the three visibility headings.
+template <typename Member, typename Text>
+CString ByVisibility(CArray<Member*, Member*>& members, const char* indent, Text text)
+{
+    static const char* const headings[] = {"\n\tpublic:", "\n\tprotected:", "\n\tprivate:"};
+    CString result;
+    for (int visibility = 0; visibility < 3; ++visibility)
+    {
+        bool first = true;
+        for (int i = 0; i < int(members.GetSize()); ++i)
+        {
+            Member* member = members[i];
+            if (member->GetVisibility() != visibility || member->GetDescription() == QLMAppFrameworkClass::kGuiReserved)
+                continue;
+            if (first)
+                result += headings[visibility];
+            first = false;
+            result += indent + text(member) + ";";
+        }
+    }
+    return result;
+}
+
+CString TypeName(QLMAttribute* attribute)
+{
+    QLMType* type = attribute->GetType();
+    return type != nullptr ? type->GetName() : CString();
+}
+
+// The control variables' member lines and data exchange lines.
+void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& exchange)
+{
+    const std::vector<CLWDialogControl> controls = CLWDialogControls(cls->GetDialogObject());
+    QLMAttributeArray& attributes = cls->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+    {
+        QLMAttribute* attribute = attributes[i];
+        if (attribute->GetDescription() != QLMAppFrameworkClass::kGuiReserved)
+            continue;
+        const CString type = TypeName(attribute);
+        const CString name = attribute->GetName();
+        CString declaration = type + " " + name;
+        if (type == "Boolean")
+            declaration = "BOOL " + name;
+        else if (type == "Integer")
+            declaration = "int " + name;
+        else if (type == "Real")
+            declaration = "double " + name;
+        members += "\t" + declaration + ";\n";
+        CString controlId;
+        if (!cls->GetControlVariables().Lookup(name, controlId))
+            continue;
+        // A control gone from the dialog takes no exchange line: its
+        // identifier would no longer compile.
+        const CLWDialogControl* control = nullptr;
+        for (const CLWDialogControl& candidate : controls)
+            if (candidate.resourceId == controlId)
+            {
+                control = &candidate;
+                break;
+            }
+        if (control == nullptr)
+            continue;
+        const CString& kind = control->kind;
+        CString function = "DDX_Control";
+        if ((kind == "EDITTEXT" && type != "CEdit") || ((kind == "LTEXT" || kind == "RTEXT") && type != "CStatic"))
+            function = "DDX_Text";
+        else if (kind == "CHECK" && type != "CButton")
+            function = "DDX_Check";
+        exchange += "\t" + function + "(pDX, " + controlId + ", " + name + ");\n";
+    }
+}
+
+CString BodyOf(QLMMethod* handler)
+{
+    auto* messageHandler = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler);
+    QLMSemanticInfo* body = messageHandler != nullptr ? messageHandler->GetBody() : nullptr;
+    return body != nullptr ? body->GetExpression() : CString();
+}
+
+// What the handler writers know of the class, with the handlers behind it.
+struct HandlerModel
+{
+    CLWClassHandlers spec;
+    std::vector<QLMMethod*> messageHandlers;
+    std::vector<std::vector<QLMMethod*>> controlHandlers;
+
+    QLMMethod* At(const CLWHandlerRef& ref) const
+    {
+        return ref.control < 0 ? messageHandlers[std::size_t(ref.handler)]
+                               : controlHandlers[std::size_t(ref.control)][std::size_t(ref.handler)];
+    }
+};
+
+HandlerModel HandlersOf(QLMAppFrameworkClass* cls)
+{
+    HandlerModel model;
+    QLMMsgHandlerArray& handlers = cls->GetMsgHandlers();
+    for (int i = 0; i < int(handlers.GetSize()); ++i)
+    {
+        model.spec.messageHandlers.push_back({handlers[i]->GetName(), BodyOf(handlers[i])});
+        model.messageHandlers.push_back(handlers[i]);
+    }
+    model.spec.hasDialog = cls->GetDialogObject() != nullptr;
+    for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
+    {
+        CLWControlSpec spec{control.resourceId, {}};
+        for (QLMMethod* handler : control.handlers)
+            spec.handlers.push_back({handler->GetName(), BodyOf(handler)});
+        model.spec.controls.push_back(spec);
+        model.controlHandlers.push_back(control.handlers);
+    }
+    return model;
+}
+
+// Writes the five kinds of text of one class; TRUE when every writer worked.
+BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
+{
+    const CLWClassFiles files{cls->GetName(), cls->GetBaseClassName(), cls->GetHeaderFile(),
+                              cls->GetImplementationFile()};
+    BOOL done = TRUE;
+    auto check = [&](int result, const char* error) {
+        if (result == 0)
+            return;
+        done = FALSE;
+        Log(error);
+    };
+    check(CLWAnaliser::WriteHeaderZone(folder, files,
+                                       ByVisibility(cls->GetAttributes(), "\n\t",
+                                                    [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); }),
+                                       TRUE),
+          "Errors on attributes.");
+    if (cls->GetDialogObject() != nullptr)
+    {
+        CString members, exchange;
+        ControlVariableTexts(cls, members, exchange);
+        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.");
+    }
+    check(CLWAnaliser::WriteHeaderZone(folder, files,
+                                       ByVisibility(cls->GetMethods(), "\n\t\t",
+                                                    [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }),
+                                       FALSE),
+          "Errors on methods declarations.");
+    CString definitions;
+    QLMMethodArray& methods = cls->GetMethods();
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+    {
+        definitions += MemberCode::MethodDefinition(methods[i], 1);
+        methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
+    }
+    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.");
+
+    const HandlerModel handlers = HandlersOf(cls);
+    std::vector<CLWHandlerRef> written;
+    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.");
+    // Their code is in the file now.
+    for (const CLWHandlerRef& ref : written)
+        handlers.At(ref)->SetBodyTextState(1);
+    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion");
+    return done;
+}
+} // namespace
+
+CGraficDoc* CLWManager::FindOpenDiagram(QLMKERNELID key)
+{
+    IDiagramShell* shell = GetDiagramShell();
+    if (shell == nullptr || key == 0)
+        return nullptr;
+    for (IGraficDoc* open : shell->GetOpenDocuments())
+        if (auto* document = dynamic_cast<CGraficDoc*>(open); document != nullptr && document->GetElementId() == key)
+            return document;
+    return nullptr;
+}
+
+CString CLWManager::ResourceFileName(const CString& clwFileName)
+{
+    return clwFileName.Left(clwFileName.ReverseFind('.') + 1) + "rc";
+}
+
+int CLWManager::AttachProject(CGraficDoc* classDiagram)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    ICodeGenWindows* windows = GetCodeGenWindows();
+    if (classDiagram == nullptr || kernel == nullptr || kernel->GetProject() == nullptr || windows == nullptr)
+        return 0;
+    if (!LocateFrameworkLibrary() || !Initialize())
+        return 0;
+    const QLMKERNELID module = classDiagram->GetElementId();
+    m_classDiagramId = module;
+    CString folder;
+    if (!windows->ChooseDirectory(folder))
+        return 0;
+    folder = NormalFolder(folder);
+    const CString name = folder.Mid(folder.ReverseFind('/') + 1);
+    if (name.IsEmpty())
+        return 0;
+    const CString clwFileName = name + ".clw";
+
+    IKernelApplication* application = kernel->GetApplication();
+    if (application != nullptr)
+        application->BeginWaitCursor();
+    // The dialogs need their diagram: without one nothing is attached.
+    CObjectDiagDoc* objects = CObjectDiagDoc::AddForModule(module);
+    if (objects == nullptr)
+    {
+        if (application != nullptr)
+            application->EndWaitCursor();
+        return 0;
+    }
+    m_scenarioId = objects->GetElementId();
+    ReadResourceFile(folder, ResourceFileName(clwFileName), m_scenarioId);
+
+    CLWAnaliser analyser(folder, clwFileName, module);
+    m_clwPath = analyser.GetFolder();
+    m_clwFileName = analyser.GetFileName();
+    if (!Analysed(analyser))
+    {
+        CodeGenMessage("CLW file  - erors in analisys!");
+    }
+    else
+    {
+        std::vector<CObiectGrafic*> symbols;
+        for (QLMKERNELID id : CreateFrameworkClasses(analyser, module))
+        {
+            auto* symbol = new CLWClass;
+            symbol->SetEntityId(id);
+            symbols.push_back(symbol);
+        }
+        classDiagram->AddObjectsInRows(symbols);
+    }
+    LinkFrameworkBaseClasses(classDiagram);
+    if (application != nullptr)
+        application->EndWaitCursor();
+    classDiagram->OnArrangeDiagram();
+    classDiagram->SetModifiedFlag(TRUE);
+    return 1;
+}
+
+int CLWManager::ReadResourceFile(const CString& folder, const CString& rcFileName, DWORD scenarioId)
+{
+    CGraficDoc* document = FindOpenDiagram(scenarioId);
+    RCAnaliser analyser(folder, rcFileName, scenarioId);
+    if (analyser.Analyse() == 0)
+    {
+        CodeGenMessage("Could not open resource file", CodeGenIcon::Stop);
+        return 0;
+    }
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    if (document != nullptr && dialogs != nullptr)
+        dialogs->AddDialogObjects(document, scenarioId, analyser.GetDialogs());
+    if (document != nullptr)
+        document->UpdateAllViews(0);
+    return 1;
+}
+
+void CLWManager::ReloadProject()
+{
+    const CString folder = m_clwPath;
+    const CString clwFileName = m_clwFileName;
+    RefreshResources(folder, ResourceFileName(clwFileName));
+    SynchronizeModel(folder, clwFileName);
+}
+
+void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
+{
+    CGraficDoc* document = OpenDiagram(m_scenarioId);
+    RCAnaliser analyser(folder, rcFileName, m_scenarioId);
+    // An unreadable script leaves the dialogs as they are.
+    if (document == nullptr || analyser.Analyse() == 0)
+        return;
+    if (ICLWDialogAccess* dialogs = GetCLWDialogAccess())
+        dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
+    document->UpdateAllViews(0);
+}
+
+void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileName)
+{
+    CMapStringToOb model;
+    int module = CollectFrameworkClasses(model, 0);
+    // Without a framework class left, the classes belong to the diagram's module.
+    if (module == -1)
+        module = int(m_classDiagramId);
+    CGraficDoc* document = OpenDiagram(QLMKERNELID(module));
+    bool changed = false;
+    if (!clwFileName.IsEmpty())
+    {
+        CLWAnaliser analyser(folder, clwFileName, DWORD(module));
+        if (!Analysed(analyser))
+        {
+            Log("Wrong sintax or old version of CLW file.");
+            changed = true;
+        }
+        else if (analyser.GetMap1()->IsEmpty())
+        {
+            Log("The attached VC++ Project seems to be empty.");
+            CodeGenMessage("Changes were found in the attached VC project. Check log for news!");
+            return;
+        }
+        else
+        {
+            std::vector<QLMAppFrameworkClass*> created;
+            CMapStringToString* classes = analyser.GetMap1();
+            for (POSITION p = classes->GetStartPosition(); p != nullptr;)
+            {
+                CString name, description;
+                classes->GetNextAssoc(p, name, description);
+                CObject* known = nullptr;
+                QLMAppFrameworkClass* cls = nullptr;
+                if (!model.Lookup(name, known))
+                {
+                    changed = true;
+                    Log("New class found: " + name);
+                    cls = MakeFrameworkClass(analyser, name, description, QLMKERNELID(module));
+                    if (cls == nullptr)
+                        continue;
+                    created.push_back(cls);
+                }
+                else
+                {
+                    cls = static_cast<QLMAppFrameworkClass*>(known);
+                    cls->SetDialogObject(FindDialogFor(analyser, name));
+                    cls->ClearHandlers();
+                    cls->RemoveGuiReservedAttributes();
+                }
+                if (analyser.ReadMessageMap(cls) != 0)
+                {
+                    ReportUnreadClass(name);
+                    changed = true;
+                }
+                if (analyser.ReadDataZones(cls) != 0)
+                {
+                    ReportUnreadClass(name);
+                    changed = true;
+                }
+            }
+            for (POSITION p = model.GetStartPosition(); p != nullptr;)
+            {
+                CString name;
+                CObject* object = nullptr;
+                model.GetNextAssoc(p, name, object);
+                CString listed;
+                if (classes->Lookup(name, listed))
+                    continue;
+                auto* cls = static_cast<QLMAppFrameworkClass*>(object);
+                cls->SetName(name + "__DELETED");
+                if (QLMKernelInterface* kernel = GetKernelInterface())
+                    kernel->GetTreeLink().Update(cls->GetId(), FALSE);
+                changed = true;
+                Log("Class not found: " + name + ". Deleted!");
+            }
+            if (changed && document != nullptr)
+            {
+                for (QLMAppFrameworkClass* cls : created)
+                {
+                    auto* symbol = new CLWClass;
+                    symbol->SetEntityId(cls->GetId());
+                    document->AddObject(symbol);
+                }
+                document->SetModifiedFlag(TRUE);
+                document->UpdateAllViews(0);
+                if (m_libraryLinked)
+                    for (QLMAppFrameworkClass* cls : created)
+                        LinkFrameworkBaseClass(cls, document);
+            }
+        }
+    }
+    if (changed && document != nullptr)
+        document->OnArrangeDiagram();
+}
+
+void CLWManager::UpdateCodeFromModel()
+{
+    CMapStringToOb classes;
+    CollectFrameworkClasses(classes, 0);
+    BOOL done = TRUE;
+    for (POSITION p = classes.GetStartPosition(); p != nullptr;)
+    {
+        CString name;
+        CObject* object = nullptr;
+        classes.GetNextAssoc(p, name, object);
+        if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
+            done = FALSE;
+    }
+    if (done)
+        CodeGenMessage("Update succesfully completed.");
+}
+
+void CLWManager::ChangeProjectPath()
+{
+    IKernelApplication* application = Application();
+    CString folder = m_clwPath;
+    if (application != nullptr && application->ChooseFolder(folder))
+        m_clwPath = NormalFolder(folder);
+}

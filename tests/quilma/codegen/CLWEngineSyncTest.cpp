@@ -1,0 +1,290 @@
+// The class-wizard engine on the hand-written project: the reload of the
+// ClassWizard file into framework classes (new, kept, marked deleted, an
+// empty or unreadable file), the control variables' member and data exchange
+// lines that the code update writes, a second update that changes nothing,
+// and the resource script's name beside the ClassWizard file's.
+
+#include "tests/quilma/kernel/FacadeTestSupport.h"
+
+#include "ClwTestSupport.h"
+#include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWConfigEngine.h"
+#include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/QLMAppFrameworkClass.h"
+#include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
+#include "quilma/kernel/QLMObject.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace
+{
+
+// One dialog object whose controls are given by the test.
+class OneDialog : public ICLWDialogAccess
+{
+public:
+    OneDialog() { SetCLWDialogAccess(this); }
+    ~OneDialog() override { SetCLWDialogAccess(nullptr); }
+    std::vector<CLWDialogControl> GetControls(QLMProjectEntity* d) override
+    {
+        return d == dialog ? controls : std::vector<CLWDialogControl>{};
+    }
+    void RemoveControlHandler(QLMProjectEntity*, QLMMethod*) override {}
+    QLMMethod* AddControlHandler(QLMProjectEntity*, const CString&) override { return nullptr; }
+    QLMProjectEntity* FindDialogObject(DWORD, const CString& resourceText) override
+    {
+        return resourceText == "IDD_MY_DIALOG" ? dialog : nullptr;
+    }
+    QLMProjectEntity* dialog = nullptr;
+    std::vector<CLWDialogControl> controls;
+};
+
+class EngineSyncTest : public ModelTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        BuildShop();
+        kernel->SetCommands(&commands);
+        kernel->SetApplication(&output);
+        std::filesystem::copy(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp",
+                              root / "MyApp");
+        folder = CString((root / "MyApp").c_str());
+        CLWManager* engine = CLWManager::GetInstance();
+        engine->SetMessageRecords({{"window", "WM_PAINT", "Paint", "void OnPaint()"},
+                                   {"PUSHBUTTON", "BN_CLICKED", "afx_msg", ""},
+                                   {"SysListView32", "NM_CLICK", "notify", ""}});
+        engine->SetClwPath(folder);
+        engine->SetClwFileName("MyApp.clw");
+        auto* dialog = new QLMObject("My Dialog", "", Get<QLMModule>(shopId));
+        Project()->RegisterEntity(dialog);
+        dialogs.dialog = dialog;
+        CLWAnaliser clw(folder, "MyApp.clw", DWORD(shopId));
+        ASSERT_EQ(clw.Analyse(), 0);
+        ASSERT_EQ(engine->CreateFrameworkClasses(clw, shopId).size(), 3u);
+        output.lines.clear();
+    }
+    void TearDown() override
+    {
+        kernel->SetCommands(nullptr);
+        CLWManager::DestroyInstance();
+        ModelTest::TearDown();
+    }
+    std::map<std::string, QLMAppFrameworkClass*> Classes(int mode)
+    {
+        CMapStringToOb map;
+        CLWManager::GetInstance()->CollectFrameworkClasses(map, mode);
+        std::map<std::string, QLMAppFrameworkClass*> classes;
+        for (POSITION p = map.GetStartPosition(); p != nullptr;)
+        {
+            CString name;
+            CObject* cls = nullptr;
+            map.GetNextAssoc(p, name, cls);
+            classes[name.str()] = static_cast<QLMAppFrameworkClass*>(cls);
+        }
+        return classes;
+    }
+    std::vector<std::string> Logged()
+    {
+        std::vector<std::string> texts;
+        for (const std::string& line : output.lines)
+            if (line.starts_with("3 "))
+                texts.push_back(line.substr(2, line.size() - 2 - std::string(" 2 2").size()));
+        return texts;
+    }
+    // The lines between the zone's markers of a file of the project.
+    std::string Zone(const char* file, const std::string& begin, const std::string& end)
+    {
+        const std::string bytes = root.Read(std::string("MyApp/") + file);
+        const std::size_t from = bytes.find(begin);
+        const std::size_t to = bytes.find(end, from);
+        if (from == std::string::npos || to == std::string::npos)
+            return "<no zone>";
+        const std::size_t first = bytes.find('\n', from) + 1;
+        const std::size_t last = bytes.rfind('\n', to) + 1;
+        std::string zone = bytes.substr(first, last - first);
+        std::erase(zone, '\r');
+        return zone;
+    }
+
+    RecordingCommands commands;
+    OutputApplication output;
+    OneDialog dialogs;
+    ProjectFolder root;
+    RecordingMessages messages;
+    CString folder;
+};
+
+struct ClwEdit
+{
+    const char* what;
+    // The ClassWizard file's text made from the original.
+    std::string (*edit)(std::string);
+    std::vector<std::string> kept;    // mode 0 after the reload
+    std::vector<std::string> deleted; // mode 2 after the reload
+    std::vector<std::string> log;
+    std::vector<std::string> boxes;
+};
+
+std::string Cut(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    const std::size_t end = text.find(to, at + 1);
+    if (at == std::string::npos || end == std::string::npos)
+        return text;
+    return text.erase(at, end - at);
+}
+
+TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
+{
+    const std::vector<ClwEdit> rows = {
+        {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {}, {}},
+        {"a class gone", [](std::string s) { return Cut(s, "[CLS:CAboutDlg]", "[DLG:"); },
+         {"CMyApp", "CMyDlg"}, {"CAboutDlg__DELETED"}, {"Class not found: CAboutDlg. Deleted!"}, {}},
+        {"no class at all", [](std::string s) { return Cut(s, "[CLS:CMyApp]", "[DLG:"); },
+         {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty."},
+         {"Changes were found in the attached VC project. Check log for news!"}},
+        {"a new class",
+         [](std::string s) {
+             return s + "\n[CLS:CNewView]\nType=0\nHeaderFile=MyApp.h\nImplementationFile=MyApp.cpp\n"
+                        "BaseClass=CView\n";
+         },
+         {"CAboutDlg", "CMyApp", "CMyDlg", "CNewView"}, {}, {"New class found: CNewView"}, {}},
+    };
+    const std::string original = root.Read("MyApp/MyApp.clw");
+    for (const ClwEdit& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        // Each row starts from the three classes of the original file.
+        root.Write("MyApp/MyApp.clw", row.edit(original));
+        output.lines.clear();
+        messages.messages.clear();
+        CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
+        std::vector<std::string> kept, deleted;
+        for (const auto& [name, cls] : Classes(0))
+            kept.push_back(name);
+        for (const auto& [name, cls] : Classes(2))
+            deleted.push_back(name);
+        EXPECT_EQ(kept, row.kept);
+        EXPECT_EQ(deleted, row.deleted);
+        EXPECT_EQ(Logged(), row.log);
+        EXPECT_EQ(messages.messages, row.boxes);
+        // Put the model back as the original file has it.
+        for (const auto& [name, cls] : Classes(2))
+            cls->SetName(CString(name.substr(0, name.size() - 9).c_str()));
+        if (QLMAppFrameworkClass* added = Classes(0)["CNewView"])
+            added->SetName("CNewView__DELETED");
+    }
+}
+
+TEST_P(EngineSyncTest, AnUnreadableClassWizardFileChangesNoClass)
+{
+    output.lines.clear();
+    CLWManager::GetInstance()->SynchronizeModel(folder, "Missing.clw");
+    EXPECT_EQ(Logged(), std::vector<std::string>{"Wrong sintax or old version of CLW file."});
+    EXPECT_EQ(Classes(0).size(), 3u);
+    EXPECT_TRUE(Classes(2).empty());
+}
+
+TEST_P(EngineSyncTest, AKeptClassDropsItsReservedAttributesThroughCommandsAndReadsThemBack)
+{
+    QLMAppFrameworkClass* dialog = Classes(0)["CMyDlg"];
+    ASSERT_NE(dialog, nullptr);
+    CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
+    std::vector<std::string> deletions = commands.calls;
+    std::sort(deletions.begin(), deletions.end());
+    EXPECT_EQ(deletions, (std::vector<std::string>{"attribute m_list", "attribute m_strName"}));
+    EXPECT_EQ(dialog->GetMsgHandlerCount(), 1) << "WM_PAINT read again";
+}
+
+struct VariableCase
+{
+    const char* type;
+    const char* kind;
+    bool mapped;
+    const char* member;
+    const char* exchange;
+};
+
+TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
+{
+    const VariableCase cases[] = {
+        {"Integer", "EDITTEXT", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"CEdit", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n"},
+        {"CButton", "CHECK", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Real", "LTEXT", true, "\tdouble m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"CStatic", "RTEXT", true, "\tCStatic m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Integer", "EDITTEXT", false, "\tint m_x;\n", ""},
+        {"Integer", nullptr, true, "\tint m_x;\n", ""},
+    };
+    QLMAppFrameworkClass* cls = Classes(0)["CMyDlg"];
+    ASSERT_NE(cls, nullptr);
+    // Only the one variable of each case.
+    while (cls->GetAttributes().GetSize() > 0)
+        cls->RemoveAttribute(cls->GetAttributes()[0]);
+    cls->GetControlVariables().RemoveAll();
+    cls->SetDialogObject(dialogs.dialog);
+    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real"})
+        kernel->AddClass(shopId, 0, type);
+    for (const VariableCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.type) + " " + (row.kind != nullptr ? row.kind : "(no control)"));
+        dialogs.controls.clear();
+        if (row.kind != nullptr)
+            dialogs.controls.push_back({dialogs.dialog, "IDC_X", row.kind, {}});
+        const QLMKERNELID id = kernel->AddAttributeTyped("m_x", row.type, cls->GetId());
+        auto* attribute = Get<QLMAttribute>(id);
+        ASSERT_NE(attribute, nullptr);
+        attribute->SetDescription(QLMAppFrameworkClass::kGuiReserved);
+        if (row.mapped)
+            cls->GetControlVariables().SetAt("m_x", "IDC_X");
+        CLWManager::GetInstance()->UpdateCodeFromModel();
+        EXPECT_EQ(Zone("MyDlg.h", "//{{AFX_DATA(CMyDlg)", "//}}AFX_DATA"),
+                  "\tenum { IDD = IDD_MY_DIALOG };\n" + std::string(row.member));
+        EXPECT_EQ(Zone("MyDlg.cpp", "//{{AFX_DATA_MAP(CMyDlg)", "//}}AFX_DATA_MAP"), row.exchange);
+        cls->RemoveAttribute(attribute);
+        cls->GetControlVariables().RemoveAll();
+    }
+}
+
+TEST_P(EngineSyncTest, ASecondUpdateChangesNothingAndOneBoxTellsTheSuccess)
+{
+    messages.messages.clear();
+    CLWManager::GetInstance()->UpdateCodeFromModel();
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Update succesfully completed."});
+    std::map<std::string, std::string> first;
+    for (const char* file : {"MyApp.h", "MyApp.cpp", "MyDlg.h", "MyDlg.cpp"})
+        first[file] = root.Read(std::string("MyApp/") + file);
+    CLWManager::GetInstance()->UpdateCodeFromModel();
+    for (const auto& [file, bytes] : first)
+        EXPECT_EQ(root.Read("MyApp/" + file), bytes) << file;
+}
+
+TEST_P(EngineSyncTest, AFailingWriterIsLoggedAndNoSuccessShown)
+{
+    std::filesystem::remove(root / "MyApp/MyApp.h");
+    messages.messages.clear();
+    output.lines.clear();
+    CLWManager::GetInstance()->UpdateCodeFromModel();
+    EXPECT_EQ(std::count(messages.messages.begin(), messages.messages.end(), "Update succesfully completed."), 0);
+    const std::vector<std::string> logged = Logged();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Errors on attributes."), logged.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, EngineSyncTest, ::testing::Values("crlf", "lf"));
+
+TEST(ResourceFileNameTest, TheScriptTakesTheClassWizardFilesNameUpToItsLastDot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"MyApp.clw", "MyApp.rc"}, {"My.App.clw", "My.App.rc"}, {"NoDot", "rc"}, {"", "rc"}};
+    for (const auto& [clw, rc] : rows)
+        EXPECT_EQ(CLWManager::ResourceFileName(clw), CString(rc)) << clw;
+}
+
+} // namespace

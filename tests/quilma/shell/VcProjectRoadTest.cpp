@@ -137,6 +137,9 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(Start());
+        // The program's start installs the dialog objects' access: the road's
+        // stand-in takes its place.
+        SetCLWDialogAccess(&dialogs);
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         frame->ShowWindow(SW_SHOW);

@@ -12,6 +12,9 @@ public:
     CUseCaseDiagDoc();
     CUseCaseDiagGraphicalInfo* GetKindGraphicalInfo() const;
     BOOL GetUseCaseDiagramLook(UseCaseDiagramLook& look) override;
+    // Delete takes the elements of the chosen symbols out of the model too,
+    // as one undoable step.
+    BOOL DeletesByCommand() override { return TRUE; }
 
 protected:
     CDocGraphicalInfo* MakeGraphicalInfo() override;

@@ -283,7 +283,28 @@ TEST_F(UseCaseDiagramRoad, ActorsUseCasesAndRelationsThroughTheWindowsThenScenar
     EXPECT_EQ(communicates->GetObject()->GetId(), boxes[0]->GetEntityId());
     EXPECT_EQ(Symbols<COMTInteractionObject>(objects->GetOtherSymbols()).size(), 1u);
 
-    // 9. Save, reopen, save: the same bytes. The diagram is on show first: a
+    // 9. The actor selected and deleted with the Delete key: its communication
+    // goes with it; Ctrl+Z brings both back in place, same identifiers.
+    view->ActivateFrame();
+    AfxPumpMessages();
+    const QLMKERNELID actorId = actors[0]->GetEntityId();
+    const QLMKERNELID communicationId = communications[0]->GetEntityId();
+    const std::vector<CObiectGrafic*> beforeDelete = doc->GetObjectArray();
+    ClickAt(view, ClientOf(view, actors[0]->GetCenter()));
+    ASSERT_EQ(doc->GetSelectionList(), std::vector<CObiectGrafic*>{actors[0]});
+    Keys(view, Qt::Key_Delete);
+    EXPECT_TRUE(Symbols<COMTActor>(doc->GetObjectArray()).empty());
+    EXPECT_TRUE(Symbols<COMTCommunicates>(doc->GetObjectArray()).empty());
+    EXPECT_EQ(Kernel().GetEntity(actorId), nullptr);
+    EXPECT_EQ(Kernel().GetEntity(communicationId), nullptr);
+    Keys(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetObjectArray(), beforeDelete);
+    EXPECT_NE(Kernel().GetEntity(actorId), nullptr);
+    ASSERT_EQ(Kernel().GetEntity(communicationId), communicates);
+    ASSERT_NE(communicates->GetObject(), nullptr);
+    EXPECT_EQ(communicates->GetObject()->GetId(), boxes[0]->GetEntityId());
+
+    // 10. Save, reopen, save: the same bytes. The diagram is on show first: a
     // relation label takes its line's font only when it is drawn.
     view->ActivateFrame();
     view->Invalidate(FALSE);

@@ -81,7 +81,10 @@ COLORREF COMTUse::GetLineColor()
 void COMTUse::DrawOutline(CDC* dc)
 {
     if (m_source != nullptr && m_target != nullptr)
+    {
         RecomputeEnds();
+        KeepControlVertexInTheMiddle();
+    }
     const PointList& points = GetPoints();
     if (points.empty())
         return;

@@ -165,6 +165,15 @@ void CRelatieGrafica::PlaceControlVertex()
     m_controlVertex->Place(middle.x, middle.y);
 }
 
+void CRelatieGrafica::KeepControlVertexInTheMiddle()
+{
+    if (m_controlVertex == nullptr)
+        return;
+    const CPoint middle = GetMidPoint();
+    if (m_controlVertex->GetRect() != CRect(middle.x, middle.y, middle.x, middle.y))
+        m_controlVertex->Place(middle.x, middle.y);
+}
+
 void CRelatieGrafica::CreateDecorations()
 {
     if (m_controlVertex != nullptr)

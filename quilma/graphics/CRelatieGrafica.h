@@ -72,6 +72,9 @@ protected:
     // (a horizontal stretch) or to its right.
     void DrawStereotypeCaption(CDC* dc, CPoint anchor, BOOL above);
     void PlaceControlVertex();
+    // After the ends were refitted while drawing: the vertex goes back to the
+    // middle when it is not there, so a reopened diagram stores what it read.
+    void KeepControlVertexInTheMiddle();
 
     BOOL m_deletePending = FALSE;
     CNod* m_source = nullptr;

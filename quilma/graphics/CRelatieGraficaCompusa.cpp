@@ -91,7 +91,10 @@ CPoint CRelatieGraficaCompusa::GetFirstPoint()
 void CRelatieGraficaCompusa::DrawOutline(CDC* dc)
 {
     if (m_source != nullptr && m_target != nullptr)
+    {
         RecomputeEnds();
+        KeepControlVertexInTheMiddle();
+    }
     if (m_points.empty())
         return;
     dc->MoveTo(m_points.front()->x, m_points.front()->y);

@@ -243,6 +243,17 @@ TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
     rootView->GetGraficDoc()->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());
     EXPECT_EQ(Files(folder), saved);
+
+    // 8. Reopened and saved again, every file keeps its bytes.
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+    ASSERT_NE(rootView, nullptr);
+    rootView->GetGraficDoc()->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(app->OnSaveProject());
+    const std::map<std::string, std::string> resaved = Files(folder);
+    for (const auto& [name, bytes] : saved)
+        EXPECT_TRUE(resaved.count(name) != 0 && resaved.at(name) == bytes) << name;
 }
 
 } // namespace

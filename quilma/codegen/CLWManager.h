@@ -66,7 +66,8 @@ public:
     // The tables from the records in order; the message tables are emptied
     // first, so a second run does not repeat a kind's titles.
     void SetMessageRecords(const std::vector<CMessageRecord>& records);
-    // Finds "MFC.prj" in the "Library files" folders and opens it: 1, or 0
+    // Finds "MFC.prj" in a sub-folder of the "Library files" folders, as the
+    // library links of a project read again find it, and opens it: 1, or 0
     // after saying that it cannot be loaded.
     int LocateFrameworkLibrary();
     // Opens the library at the path unless it is open, and keeps the path: 1.

@@ -31,10 +31,10 @@ LibraryManager* Libraries()
 
 int CLWManager::LocateFrameworkLibrary()
 {
-    QLMKernelInterface* kernel = GetKernelInterface();
-    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
-    const CString folders = application != nullptr ? application->GetDirectories("Library files") : CString();
-    const CString path = FindInFolders(folders, "MFC.prj");
+    // Where the project's library links look for it when the project is
+    // read again: in a sub-folder of a "Library files" folder.
+    LibraryManager* libraries = Libraries();
+    const CString path = libraries != nullptr ? libraries->FindLibraryFile("MFC.prj") : CString();
     if (path.IsEmpty())
     {
         CodeGenMessage("Cannot load MFC Library.\nPlease insert the project directory in "

@@ -21,7 +21,7 @@
 
 namespace
 {
-const std::string kShipped = QLM_BINARY_DIR "/data/Libraries/MFC.prj";
+const std::string kShipped = QLM_BINARY_DIR "/data/Libraries/MFC/MFC.prj";
 
 std::vector<char> ReadAll(const std::string& path)
 {
@@ -86,8 +86,8 @@ TEST_F(FrameworkLibraryTest, TheLibraryHoldsTheClassesWithTheirBases)
 
 TEST_F(FrameworkLibraryTest, ControlVariablesAreTypedWithTheLibrarysDelegates)
 {
-    fs::create_directories(Path("libs"));
-    BuildAndWrite("libs/MFC.prj");
+    fs::create_directories(Path("libs/MFC"));
+    BuildAndWrite("libs/MFC/MFC.prj");
     NewProject("P");
     AddBasicTypes();
     const QLMKERNELID module = kernel->AddTopModule(0);
@@ -104,9 +104,16 @@ TEST_F(FrameworkLibraryTest, ControlVariablesAreTypedWithTheLibrarysDelegates)
                                     "Tools->Options->Directories->Library files.\nThen retry.");
     EXPECT_TRUE(engine->GetFrameworkLibraryPath().IsEmpty());
 
+    // A listed folder holding it directly: the project's library links would
+    // not find it again, so neither does the engine.
+    shell.libraryFiles = Path("libs/MFC");
+    EXPECT_EQ(engine->LocateFrameworkLibrary(), 0);
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(engine->GetFrameworkLibraryPath().IsEmpty());
+
     shell.libraryFiles = Path("elsewhere") + ";" + Path("libs");
     EXPECT_EQ(engine->LocateFrameworkLibrary(), 1);
-    EXPECT_EQ(engine->GetFrameworkLibraryPath(), CString(Path("libs/MFC.prj").c_str()));
+    EXPECT_EQ(engine->GetFrameworkLibraryPath(), CString(Path("libs/MFC/MFC.prj").c_str()));
     messages.messages.clear();
 
     QLMAttribute* button = cls->AddControlVariable("m_ok", "CButton");

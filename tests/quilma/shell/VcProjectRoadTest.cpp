@@ -4,7 +4,7 @@
 // library's classes and the menu turns to the other four commands. The Class
 // Wizard adds BN_CLICKED on IDC_BUTTON1, the update writes it, a reload after
 // an outside edit drops a variable that Ctrl+Z brings back, and the project
-// saved keeps the engine's record.
+// saved, closed and opened again shows the same model without a message.
 
 #include "AppTestSupport.h"
 
@@ -18,13 +18,17 @@
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
+#include "quilma/dialogs/CVexalorFoldersDlg.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/OwnDiagram.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/kernel/QLMAttribute.h"
-#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMDialogObject.h"
+#include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/CMainFrame.h"
 
@@ -38,88 +42,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace
 {
-
-// The resource script's dialogs as plain objects with their controls: what
-// the object diagram's dialog objects give the engine.
-class StandInDialogs : public ICLWDialogAccess
-{
-public:
-    StandInDialogs() { SetCLWDialogAccess(this); }
-    ~StandInDialogs() override { SetCLWDialogAccess(nullptr); }
-
-    void AddDialogObjects(CGraficDoc*, DWORD scenarioId, std::vector<RCDialogTemplate>& templates) override
-    {
-        QLMKernelInterface* kernel = GetKernelInterface();
-        QLMProjectEntity* scenario = kernel->GetEntity(scenarioId);
-        for (const RCDialogTemplate& dialog : templates)
-        {
-            auto* object = new QLMObject(dialog.caption, "", scenario);
-            kernel->GetProject()->RegisterEntity(object);
-            std::vector<CLWDialogControl>& controls = dialogs[object];
-            for (const RCControlTemplate& control : dialog.controls)
-            {
-                auto* item = new QLMObject(control.identifier, "", object);
-                kernel->GetProject()->RegisterEntity(item);
-                controls.push_back({item, control.identifier, control.kind, {}});
-            }
-            byResource[dialog.identifier.str()] = object;
-        }
-    }
-    QLMProjectEntity* FindDialogObject(DWORD, const CString& resourceText) override
-    {
-        auto it = byResource.find(resourceText.str());
-        return it != byResource.end() ? it->second : nullptr;
-    }
-    std::vector<CLWDialogControl> GetControls(QLMProjectEntity* dialog) override
-    {
-        auto it = dialogs.find(dialog);
-        return it != dialogs.end() ? it->second : std::vector<CLWDialogControl>{};
-    }
-    void RemoveControlHandler(QLMProjectEntity* control, QLMMethod* handler) override
-    {
-        if (CLWDialogControl* found = Find(control))
-            std::erase(found->handlers, handler);
-    }
-    QLMMethod* AddControlHandler(QLMProjectEntity* control, const CString& name) override
-    {
-        CLWDialogControl* found = Find(control);
-        if (found == nullptr)
-            return nullptr;
-        for (QLMMethod* handler : found->handlers)
-            if (handler->GetName() == name)
-                return nullptr;
-        auto* handler = new QLMAppFrameworkMsgHandler(name, "", control);
-        GetKernelInterface()->GetProject()->RegisterEntity(handler);
-        found->handlers.push_back(handler);
-        return handler;
-    }
-    std::vector<std::string> HandlersOf(const char* resourceId)
-    {
-        std::vector<std::string> names;
-        for (auto& [dialog, controls] : dialogs)
-            for (CLWDialogControl& control : controls)
-                if (control.resourceId == resourceId)
-                    for (QLMMethod* handler : control.handlers)
-                        names.push_back(handler->GetName().str());
-        return names;
-    }
-
-private:
-    CLWDialogControl* Find(QLMProjectEntity* control)
-    {
-        for (auto& [dialog, controls] : dialogs)
-            for (CLWDialogControl& c : controls)
-                if (c.control == control)
-                    return &c;
-        return nullptr;
-    }
-
-    std::map<QLMProjectEntity*, std::vector<CLWDialogControl>> dialogs;
-    std::map<std::string, QLMProjectEntity*> byResource;
-};
 
 std::string Without(std::string text, const std::string& part)
 {
@@ -137,9 +63,6 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(Start());
-        // The program's start installs the dialog objects' access: the road's
-        // stand-in takes its place.
-        SetCLWDialogAccess(&dialogs);
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         frame->ShowWindow(SW_SHOW);
@@ -159,6 +82,14 @@ protected:
             if (auto* folders = dynamic_cast<CChooseDirectoryDialog*>(dialog))
             {
                 folders->SetDlgItemText(CChooseDirectoryDialog::kEdit, project.string().c_str());
+                return IDOK;
+            }
+            if (auto* moved = dynamic_cast<CVexalorFoldersDlg*>(dialog))
+            {
+                shownPath = moved->m_strMovedPath.str();
+                if (!movedTo)
+                    return IDCANCEL;
+                moved->SetDlgItemText(CVexalorFoldersDlg::kEdit, movedTo->c_str());
                 return IDOK;
             }
             if (auto* wizard = dynamic_cast<CDlgClassWizard*>(dialog))
@@ -258,6 +189,75 @@ protected:
         }
         return classes;
     }
+    // The handler names of the controls of that identifier in the engine's
+    // scenario.
+    std::vector<std::string> HandlersOf(const char* resourceId)
+    {
+        std::vector<std::string> names;
+        auto* scenario = dynamic_cast<QLMObjectScenario*>(Kernel().GetEntity(CLWManager::GetInstance()->GetScenarioId()));
+        if (scenario == nullptr)
+            return names;
+        QLMInstanceArray& instances = scenario->GetInstances();
+        for (int i = 0; i < int(instances.GetSize()); ++i)
+            if (auto* control = dynamic_cast<QLMControlObject*>(instances[i]);
+                control != nullptr && control->GetResourceId() == resourceId)
+                for (int k = 0; k < int(control->GetHandlers().GetSize()); ++k)
+                    names.push_back(control->GetHandlers()[k]->GetName().str());
+        return names;
+    }
+    // What the attach made, as text: the framework classes with base,
+    // members and handlers, their boxes and lines on the class diagram, the
+    // dialogs with their controls and mock-ups.
+    std::vector<std::string> Model()
+    {
+        std::vector<std::string> rows;
+        for (auto& [name, cls] : FrameworkClasses())
+        {
+            std::string row = name + " : " + cls->GetBaseClassName().str();
+            for (const std::string& attribute : AttributeNames(cls))
+                row += " " + attribute;
+            for (int i = 0; i < int(cls->GetMsgHandlers().GetSize()); ++i)
+                row += " " + cls->GetMsgHandlers()[i]->GetName().str();
+            if (auto* dialog = dynamic_cast<QLMDialogObject*>(cls->GetDialogObject()))
+                row += " [" + dialog->GetResourceId().str() + "]";
+            rows.push_back(row);
+        }
+        if (CGraficDoc* classes = CLWManager::FindOpenDiagram(module))
+        {
+            for (COMTClass* box : Symbols<COMTClass>(classes))
+                rows.push_back("box " + NameOf(box->GetEntityId()));
+            for (COMTGeneralization* line : Symbols<COMTGeneralization>(classes))
+                rows.push_back("line " + NameOf(line->GetSource()->GetEntityId()) + " -> " +
+                               NameOf(line->GetTarget()->GetEntityId()));
+        }
+        CGraficDoc* objects = CLWManager::FindOpenDiagram(CLWManager::GetInstance()->GetScenarioId());
+        auto* scenario = dynamic_cast<QLMObjectScenario*>(Kernel().GetEntity(CLWManager::GetInstance()->GetScenarioId()));
+        if (scenario != nullptr)
+        {
+            QLMInstanceArray& instances = scenario->GetInstances();
+            for (int i = 0; i < int(instances.GetSize()); ++i)
+            {
+                auto* dialog = dynamic_cast<QLMDialogObject*>(instances[i]);
+                if (dialog == nullptr)
+                    continue;
+                std::string row = "dialog " + dialog->GetResourceId().str();
+                for (int k = 0; k < int(dialog->GetControls().GetSize()); ++k)
+                {
+                    QLMControlObject* control = dialog->GetControls()[k];
+                    row += " " + control->GetResourceId().str() + "/" + control->GetControlType().str();
+                    for (const std::string& handler : HandlersOf(control->GetResourceId().str().c_str()))
+                        row += ":" + handler;
+                }
+                auto* mockup = objects != nullptr ? dynamic_cast<CDialogObject*>(objects->FindSymbolOf(dialog->GetId()))
+                                                  : nullptr;
+                if (mockup != nullptr)
+                    row += " mock-up of " + std::to_string(mockup->GetControls().size());
+                rows.push_back(row);
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     static std::vector<std::string> AttributeNames(QLMAppFrameworkClass* cls)
     {
         std::vector<std::string> names;
@@ -287,8 +287,10 @@ protected:
     CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     fs::path project;
-    StandInDialogs dialogs;
     std::function<void(CDlgClassWizard&)> wizardScript;
+    // What "Change Directory" is given; none cancels it.
+    std::optional<std::string> movedTo;
+    std::string shownPath;
 };
 
 TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
@@ -319,8 +321,8 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
     ASSERT_EQ(classes.count("CMyDlg"), 1u);
     QLMAppFrameworkClass* dialogClass = classes["CMyDlg"];
     ASSERT_NE(dialogClass->GetDialogObject(), nullptr) << "bound to IDD_MY_DIALOG";
-    EXPECT_EQ(dialogs.HandlersOf("IDC_LIST1"), std::vector<std::string>{"NM_CLICK"});
-    EXPECT_TRUE(dialogs.HandlersOf("IDC_BUTTON1").empty());
+    EXPECT_EQ(HandlersOf("IDC_LIST1"), std::vector<std::string>{"NM_CLICK"});
+    EXPECT_TRUE(HandlersOf("IDC_BUTTON1").empty());
 
     // 32968: CMyDlg, IDC_BUTTON1, BN_CLICKED, "&Add function".
     std::vector<std::string> functions;
@@ -345,7 +347,7 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
             functions.push_back((list.GetItemText(row, 0) + " " + list.GetItemText(row, 1)).str());
     };
     Choose("Class &Wizard ...");
-    EXPECT_EQ(dialogs.HandlersOf("IDC_BUTTON1"), std::vector<std::string>{"BN_CLICKED"});
+    EXPECT_EQ(HandlersOf("IDC_BUTTON1"), std::vector<std::string>{"BN_CLICKED"});
     EXPECT_NE(std::find(functions.begin(), functions.end(), "OnButton1 ON_IDC_BUTTON1 : BN_CLICKED"),
               functions.end());
 
@@ -371,21 +373,78 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
     WriteBytes(project / "MyDlg.h", header.substr(0, lineStart) + header.substr(header.find('\n', member) + 1));
     Choose("&Reload VC++ project");
     EXPECT_EQ(AttributeNames(dialogClass), std::vector<std::string>{"m_list"});
-    EXPECT_EQ(dialogs.HandlersOf("IDC_BUTTON1"), std::vector<std::string>{"BN_CLICKED"}) << "read from the source";
+    EXPECT_EQ(HandlersOf("IDC_BUTTON1"), std::vector<std::string>{"BN_CLICKED"}) << "read from the source";
     auto* view = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
     ASSERT_NE(view, nullptr);
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
     AfxPumpMessages();
     EXPECT_EQ(AttributeNames(dialogClass), (std::vector<std::string>{"m_list", "m_strName"}));
 
-    // Save. The stand-in dialogs are not the project's, so the classes let
-    // go of them first.
-    for (auto& [name, cls] : FrameworkClasses())
-        cls->SetDialogObject(nullptr);
+    // Save, close, reopen: the same model and diagrams, and no message on
+    // the way (the framework library is found again under the library
+    // folders).
+    const std::vector<std::string> before = Model();
+    for (const char* row : {"CMyDlg : CDialog m_list m_strName WM_PAINT [IDD_MY_DIALOG]",
+                            "dialog IDD_MY_DIALOG IDOK/DEFPUSHBUTTON IDCANCEL/PUSHBUTTON IDC_BUTTON1/PUSHBUTTON:BN_CLICKED "
+                            "IDC_LIST1/SysListView32:NM_CLICK IDC_EDIT_NAME/EDITTEXT mock-up of 5"})
+        EXPECT_NE(std::find(before.begin(), before.end(), row), before.end()) << testing::PrintToString(before);
     chosenPaths = {(dir / "Road").string()};
     app->OnSaveProjectAs();
     const fs::path folder = dir / "Road";
     ASSERT_TRUE(fs::exists(folder / "Road.prj"));
+    ASSERT_TRUE(app->CloseProject());
+    EXPECT_FALSE(CLWManager::HasInstance() && CLWManager::GetInstance()->IsProjectAttached());
+    hook.messageBoxes.clear();
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    AfxPumpMessages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(CLWManager::GetInstance()->GetClwPath(), CString(project.string().c_str()));
+    EXPECT_EQ(Model(), before);
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, true, true, true}));
+}
+
+TEST_F(VcProjectRoad, ChangingTheProjectPathTakesAnExistingFolderOnly)
+{
+    auto* document = dynamic_cast<CClassDiagDoc*>(OpenClassDiagram());
+    ASSERT_NE(document, nullptr);
+    AfxPumpMessages();
+    Choose("&Atach VC project ...");
+    CLWManager* engine = CLWManager::GetInstance();
+    ASSERT_TRUE(engine->IsProjectAttached());
+    const std::vector<std::string> model = Model();
+    const fs::path moved = dir / "Moved" / "MyApp";
+    fs::create_directories(moved.parent_path());
+    fs::copy(project, moved);
+    const fs::path elsewhere = dir / "Elsewhere";
+    fs::create_directories(elsewhere);
+
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> typed;
+        std::string expected;
+    } rows[] = {
+        {"the project moved", moved.string(), moved.string()},
+        {"a closing slash is dropped", moved.string() + "/", moved.string()},
+        // The folder is taken as given: nothing is read from it until a reload.
+        {"a folder without the project", elsewhere.string(), elsewhere.string()},
+        {"a folder that does not exist", (dir / "Missing").string(), elsewhere.string()},
+        {"cancelled", std::nullopt, elsewhere.string()},
+        {"back to the first place", project.string(), project.string()},
+    };
+    std::string previous = project.string();
+    for (const auto& row : rows)
+    {
+        movedTo = row.typed;
+        hook.messageBoxes.clear();
+        Choose("Change VC++ project path ...");
+        EXPECT_EQ(shownPath, previous) << row.name << ": the chooser shows the path it changes";
+        EXPECT_EQ(engine->GetClwPath().str(), row.expected) << row.name;
+        EXPECT_EQ(engine->GetClwFileName(), CString("MyApp.clw")) << row.name;
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << row.name;
+        EXPECT_EQ(Model(), model) << row.name << ": nothing is read again";
+        previous = engine->GetClwPath().str();
+    }
 }
 
 } // namespace

@@ -68,11 +68,13 @@ void CComboBox::PreSubclassWindow()
             QlmBusyScope busy(c);
             if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(CBN_EDITCHANGE);
         });
-    // The focus leaving the box and its parts tells the parent.
+    // The focus entering or leaving the box and its parts tells the parent;
+    // moving between the parts does not.
     QObject::connect(qApp, &QApplication::focusChanged, c, [c](QWidget* before, QWidget* now) {
-        if (!PartOf(before, c) || PartOf(now, c)) return;
+        const bool was = PartOf(before, c), is = PartOf(now, c);
+        if (was == is) return;
         QlmBusyScope busy(c);
-        if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(CBN_KILLFOCUS);
+        if (CWnd* h = QlmHandlerOf(c)) h->SendNotifyToParent(is ? CBN_SETFOCUS : CBN_KILLFOCUS);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The combo box: a drop-down list of strings with item data, with or without
-// an edit field; it tells its parent of selection and edit changes (WM_COMMAND).
+// an edit field; it tells its parent of selection and edit changes and of
+// the focus entering and leaving it (WM_COMMAND).
 
 #include "framework/ui/CWnd.h"
 
@@ -11,6 +12,7 @@ constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr int CB_ERR = -1;
 constexpr UINT CBN_SELCHANGE = 1;
+constexpr UINT CBN_SETFOCUS = 3;
 constexpr UINT CBN_KILLFOCUS = 4;
 constexpr UINT CBN_EDITCHANGE = 5;
 constexpr UINT CBN_DROPDOWN = 7;

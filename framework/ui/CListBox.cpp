@@ -66,6 +66,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     std::shared_ptr<bool> alive = m_alive;
     LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
     if (*alive && m_hWnd && message == WM_LBUTTONDBLCLK) Notify(GetWidget(), LBN_DBLCLK);
+    if (*alive && m_hWnd && message == WM_SETFOCUS) SendNotifyToParent(LBN_SETFOCUS);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The list box: strings with item data, one or several selected; it tells its
-// parent of selection changes and double clicks (WM_COMMAND).
+// parent of selection changes and double clicks and, whatever its style, of
+// gaining the focus (WM_COMMAND).
 
 #include "framework/ui/CWnd.h"
 
@@ -11,6 +12,7 @@ constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr int LB_ERR = -1;
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
+constexpr UINT LBN_SETFOCUS = 4;
 
 class CListBox : public CWnd
 {

@@ -8,6 +8,8 @@
 #include "framework/core/CArchive.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CRelatieGrafica.h"
@@ -71,6 +73,18 @@ void CheckObjects(const std::vector<CObiectGrafic*>& objects)
             checked.push_back(line);
         }
     }
+    // A dialog mock-up's controls name it as their parent and no other
+    // dialog lists them.
+    std::unordered_set<const CObiectGrafic*> controls;
+    for (CObiectGrafic* object : objects)
+    {
+        auto* dialog = dynamic_cast<CDialogObject*>(object);
+        if (dialog == nullptr)
+            continue;
+        for (CControlObject* control : dialog->GetControls())
+            if (control->GetParent() != dialog || !controls.insert(control).second)
+                ThrowDamagedDiagram("a dialog lists a control of another dialog.");
+    }
     for (CObiectGrafic* object : checked)
     {
         if (!WithinLimits(object->GetRect()))
@@ -83,7 +97,9 @@ void CheckObjects(const std::vector<CObiectGrafic*>& objects)
             if (end == nullptr)
                 continue;
             bool known = members.count(end) != 0;
-            if (!known && end->IsKindOf(RUNTIME_CLASS(CVarf)))
+            if (!known && end->IsKindOf(RUNTIME_CLASS(CControlObject)))
+                known = controls.count(end) != 0;
+            else if (!known && end->IsKindOf(RUNTIME_CLASS(CVarf)))
                 known = members.count(static_cast<CVarf*>(end)->GetParent()) != 0;
             if (!known)
                 ThrowDamagedDiagram("a line ends on an object that is not in the diagram.");

@@ -54,7 +54,9 @@ void CDialogObject::Serialize(CArchive& ar)
     for (DWORD i = 0; i < count; ++i)
     {
         auto* control = static_cast<CControlObject*>(ar.ReadObject(RUNTIME_CLASS(CControlObject)));
-        if (control == nullptr || control->GetParent() != this ||
+        // A control that a line reached first is still being read and names
+        // no parent yet; the diagram's check holds it to this dialog.
+        if (control == nullptr || (control->GetParent() != this && control->GetParent() != nullptr) ||
             std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end())
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
         m_controls.push_back(control);

@@ -19,7 +19,8 @@ public:
     ~CDialogObject() override;
 
     // The node record, then identifier, cx, cy, the control count and each
-    // control; a control read must name this dialog as its parent, once.
+    // control; a control read must name this dialog as its parent (or none
+    // yet, while it is itself being read), once.
     void Serialize(CArchive& ar) override;
     void Draw(CDC* dc, BOOL normal) override;
     void DrawOutline(CDC* dc) override;

@@ -159,6 +159,9 @@ public:
     // "Object" and the first free number).
     QLMKERNELID AddObjectScenario(QLMKERNELID module);
     QLMKERNELID AddObject(QLMKERNELID scenario);
+    // A dialog ("Dialog") or control ("Control") object of the scenario with
+    // that name; 0 with a report for another owner or kind text.
+    QLMKERNELID AddResourceObject(QLMKERNELID scenario, CString name, CString kind);
     // The module's use-case model, made ("UseCaseModule") and registered
     // when it has none; 0 when the identifier names no module.
     QLMKERNELID AddUseCaseModule(QLMKERNELID module);

@@ -34,6 +34,15 @@ QLMKERNELID QLMKernelInterface::AddObject(QLMKERNELID scenario)
     return owner != nullptr ? RegisterCreated(owner->AddNewObject()) : 0;
 }
 
+QLMKERNELID QLMKernelInterface::AddResourceObject(QLMKERNELID scenario, CString name, CString kind)
+{
+    auto* owner = As<QLMObjectScenario>(Resolve(scenario, "QLMObjectScenario"), "QLMObjectScenario");
+    if (owner == nullptr)
+        return 0;
+    // An unknown kind makes nothing, which the registration reports.
+    return RegisterCreated(owner->AddResourceObject(name, kind));
+}
+
 QLMKERNELID QLMKernelInterface::AddInstanceLink(QLMKERNELID first, QLMKERNELID second)
 {
     auto* source = As<QLMInstance>(Resolve(first, "QLMInstance"), "QLMInstance");

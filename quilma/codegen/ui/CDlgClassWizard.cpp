@@ -10,11 +10,15 @@
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMMethod.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CDlgClassWizard, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgClassWizard, CDialog)
     ON_CONTROL(CBN_SELCHANGE, CDlgClassWizard::kClasses, OnSelectClass)
+    ON_CONTROL(CBN_SETFOCUS, CDlgClassWizard::kClasses, OnPickerFocus)
     ON_CONTROL(LBN_SELCHANGE, CDlgClassWizard::kObjects, OnSelectObject)
+    ON_CONTROL(LBN_SETFOCUS, CDlgClassWizard::kObjects, OnPickerFocus)
     ON_CONTROL(LBN_SELCHANGE, CDlgClassWizard::kMessages, OnSelectMessage)
     ON_BN_CLICKED(CDlgClassWizard::kAddFunction, OnAddFunction)
     ON_BN_CLICKED(CDlgClassWizard::kDeleteFunction, OnDeleteFunction)
@@ -103,6 +107,14 @@ void CDlgClassWizard::OnSelectClass()
     m_class = static_cast<QLMAppFrameworkClass*>(object);
     FillObjectIds();
     FillMemberFunctions();
+}
+
+void CDlgClassWizard::OnPickerFocus()
+{
+    m_addFunction.EnableWindow(FALSE);
+    m_deleteFunction.EnableWindow(FALSE);
+    m_addVariable.EnableWindow(FALSE);
+    m_variable.EnableWindow(FALSE);
 }
 
 void CDlgClassWizard::FillObjectIds()
@@ -378,6 +390,17 @@ void CDlgClassWizard::OnSize(UINT nType, int cx, int cy)
     const int dy = cy - m_last.cy;
     if (dx == 0 && dy == 0)
         return;
+    CRect window;
+    GetWindowRect(&window);
+    const CSize least = GetMinimumSize();
+    if (window.Width() < least.cx || window.Height() < least.cy)
+    {
+        // Held as the sizing frame would hold it: the window grows back and
+        // its new size comes here again, so nothing moves for this one.
+        SetWindowPos(nullptr, 0, 0, std::max<int>(window.Width(), least.cx),
+                     std::max<int>(window.Height(), least.cy), SWP_NOMOVE | SWP_NOZORDER);
+        return;
+    }
     Shift(m_classes, 0, 0, dx, 0);
     Shift(m_objects, 0, 0, dx, 0);
     for (CWnd* moved : std::initializer_list<CWnd*>{&m_messagesPlace, &m_messages, &m_messagesLabel, &m_variablesGroup,

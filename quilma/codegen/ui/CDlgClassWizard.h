@@ -42,6 +42,9 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
 
     void OnSelectClass();
+    // The class combo or the object list takes the focus: nothing chosen
+    // below it can be acted on until something is selected again.
+    void OnPickerFocus();
     void OnSelectObject();
     void OnSelectMessage();
     void OnAddFunction();
@@ -59,6 +62,9 @@ public:
     QLMAppFrameworkClass* GetCurrentClass() const { return m_class; }
     // The current control, or null while the class itself is selected.
     const CLWDialogControl* GetCurrentControl() const;
+    // The least window size: the first client size and the sizing frame
+    // (8 by 27); (8, 27) before the first size message.
+    CSize GetMinimumSize() const { return CSize(m_minimum.cx + 8, m_minimum.cy + 27); }
 
 private:
     void FillObjectIds();

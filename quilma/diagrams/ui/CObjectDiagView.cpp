@@ -13,6 +13,8 @@
 #include "quilma/commands/CmdNewObject.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CmdObjectDiagGesture.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTInteractionObject.h"
@@ -75,15 +77,30 @@ CObjectDiagDoc* CObjectDiagView::GetObjectDiagDoc() const
     return diagram;
 }
 
-CNod* CObjectDiagView::BoxAt(CPoint logical)
+CNod* CObjectDiagView::LinkEndAt(CPoint logical)
 {
     CObjectDiagDoc* doc = GetObjectDiagDoc();
     CNod* found = nullptr;
     if (doc == nullptr)
         return nullptr;
+    auto consider = [&](CNod* node) {
+        if (node->HitTest(logical.x, logical.y))
+            found = node;
+    };
     for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* box = dynamic_cast<COMTObject*>(object); box != nullptr && box->HitTest(logical.x, logical.y))
-            found = box;
+    {
+        // A dialog mock-up draws its controls over itself, in their order.
+        if (auto* dialog = dynamic_cast<CDialogObject*>(object))
+        {
+            for (CControlObject* control : dialog->GetControls())
+                consider(control);
+        }
+        else if (dynamic_cast<COMTObject*>(object) != nullptr ||
+                 dynamic_cast<COMTInstantiatedActor*>(object) != nullptr)
+        {
+            consider(static_cast<CNod*>(object));
+        }
+    }
     return found;
 }
 
@@ -252,8 +269,14 @@ void CObjectDiagView::CreateAtRelease(CPoint logical)
         CClientDC dc(this);
         OnPrepareDC(&dc);
         XorRubberLine(&dc);
-        CNod* source = m_tool == 22 ? BoxAt(m_last) : static_cast<CNod*>(LifelineAt(m_last));
-        CNod* target = m_tool == 22 ? BoxAt(logical) : static_cast<CNod*>(LifelineAt(logical));
+        CNod* source = m_tool == 22 ? LinkEndAt(m_last) : static_cast<CNod*>(LifelineAt(m_last));
+        CNod* target = m_tool == 22 ? LinkEndAt(logical) : static_cast<CNod*>(LifelineAt(logical));
+        if (m_tool == 22 && dynamic_cast<COMTInstantiatedActor*>(source) != nullptr &&
+            dynamic_cast<COMTInstantiatedActor*>(target) != nullptr)
+        {
+            Message("Invalid message", MB_OK | MB_ICONSTOP);
+            break;
+        }
         auto* first = source != nullptr ? EntityAs<QLMInstance>(source->GetEntityId()) : nullptr;
         auto* second = target != nullptr ? EntityAs<QLMInstance>(target->GetEntityId()) : nullptr;
         if (first == nullptr || second == nullptr)

@@ -53,8 +53,10 @@ public:
 protected:
     void CreateAtRelease(CPoint logical);
     void XorRubberLine(CDC* pDC);
-    // The last object box (21) or lifeline (24) in drawing order under the point.
-    CNod* BoxAt(CPoint logical);
+    // The last link end (an object box, an actor-instance figure or a
+    // dialog's control mock-up) in drawing order under the point.
+    CNod* LinkEndAt(CPoint logical);
+    // The last lifeline in drawing order under the point.
     COMTInteractionInstance* LifelineAt(CPoint logical);
 
     CRelatieGraficaCompusa m_rubberLine;

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 void EnsureListApp()
@@ -85,6 +87,74 @@ TEST(ListBoxes, SortedListAndDropDownListFromATemplate)
     EXPECT_EQ(combo->GetItemData(0), 5u);
     combo->ResetContent();
     EXPECT_EQ(combo->GetCount(), 0);
+    dlg.DestroyWindow();
+}
+
+class CFocusDlg : public CDialog
+{
+public:
+    std::vector<std::string> notes;
+    void OnListFocus() { notes.push_back("list set"); }
+    void OnComboFocus() { notes.push_back("combo set"); }
+    void OnComboLeft() { notes.push_back("combo kill"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFocusDlg, CDialog)
+    ON_CONTROL(LBN_SETFOCUS, 1300, OnListFocus)
+    ON_CONTROL(CBN_SETFOCUS, 1301, OnComboFocus)
+    ON_CONTROL(CBN_KILLFOCUS, 1301, OnComboLeft)
+END_MESSAGE_MAP()
+
+TEST(ListBoxes, ListsAndCombosTellTheirParentOfTheFocusComingAndGoing)
+{
+    EnsureListApp();
+    DialogResource t;
+    t.nID = 305;
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 120;
+    // The list tells of the focus without LBS_NOTIFY too.
+    t.items = {{"LISTBOX", "", 1300, 5, 5, 90, 80, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0},
+               {"COMBOBOX", "", 1301, 100, 5, 90, 60, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0},
+               {"EDIT", "", 1302, 100, 40, 90, 14, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0}};
+    CFocusDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* window = dlg.GetWidget()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    dlg.GetDlgItem(1302)->SetFocus();
+    QApplication::processEvents();
+    dlg.notes.clear();
+
+    const struct
+    {
+        UINT to;
+        std::vector<std::string> notes;
+    } rows[] = {
+        {1301, {"combo set"}},
+        {1300, {"combo kill", "list set"}},
+        {1302, {}},
+        {1300, {"list set"}},
+        {1301, {"combo set"}},
+        {1302, {"combo kill"}},
+    };
+    for (const auto& row : rows)
+    {
+        dlg.notes.clear();
+        dlg.GetDlgItem(row.to)->SetFocus();
+        QApplication::processEvents();
+        // Whether the box left tells before the one entered is not promised.
+        std::sort(dlg.notes.begin(), dlg.notes.end());
+        EXPECT_EQ(dlg.notes, row.notes) << row.to;
+    }
+    // A click on the list's items brings the focus as the keyboard does.
+    auto* box = static_cast<QListWidget*>(dlg.GetDlgItem(1300)->GetWidget());
+    dynamic_cast<CListBox*>(dlg.GetDlgItem(1300))->AddString("one");
+    dlg.notes.clear();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(0)).center());
+    EXPECT_EQ(dlg.notes, std::vector<std::string>{"list set"});
     dlg.DestroyWindow();
 }
 

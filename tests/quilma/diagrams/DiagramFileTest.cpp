@@ -14,6 +14,8 @@
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CComentariu.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTClass.h"
@@ -352,6 +354,86 @@ TEST_F(DiagramTest, ALineEndingOutsideTheDiagramIsRefused)
     source.AddObject(end);
     CUseCaseDiagDoc doc;
     EXPECT_NE(Load(doc, bytes).find("not in the diagram"), std::string::npos);
+}
+
+TEST_F(DiagramTest, LinesEndingOnControlMockUpsRoundTripWhicheverIsStoredFirst)
+{
+    // A node and a dialog mock-up of two controls, a line from the node to
+    // the second control and one between the controls, stored in each order.
+    for (const bool nodeFirst : {true, false})
+    {
+        SCOPED_TRACE(nodeFirst ? "node first" : "dialog first");
+        CObjectDiagDoc source;
+        source.CreateGraphicalInfo();
+        auto* node = new CNod;
+        node->Place(50, -50);
+        auto* dialog = new CDialogObject("Main", "IDD_MAIN", 200, 100);
+        dialog->AddControl(new CControlObject("IDOK", "PUSHBUTTON", CRect(10, 10, 60, 24)));
+        dialog->AddControl(new CControlObject("IDC_EDIT1", "EDITTEXT", CRect(10, 40, 150, 54)));
+        source.AddObject(nodeFirst ? static_cast<CObiectGrafic*>(node) : dialog);
+        source.AddObject(nodeFirst ? static_cast<CObiectGrafic*>(dialog) : node);
+        dialog->Place(400, -300);
+        CControlObject* ok = dialog->GetControls()[0];
+        CControlObject* edit = dialog->GetControls()[1];
+        for (auto [from, to] : {std::pair<CNod*, CNod*>{node, edit}, std::pair<CNod*, CNod*>{ok, edit}})
+        {
+            auto* line = new CRelatieGraficaSimpla(from, to);
+            from->AddLine(line);
+            to->AddLine(line);
+            source.AddObject(line);
+        }
+        const std::vector<BYTE> bytes = Store(source);
+        CObjectDiagDoc copy;
+        ASSERT_EQ(Load(copy, bytes), "");
+        ASSERT_EQ(copy.GetObjectArray().size(), 4u);
+        auto* read = dynamic_cast<CDialogObject*>(copy.GetObjectAt(nodeFirst ? 1 : 0));
+        auto* line = dynamic_cast<CRelatieGrafica*>(copy.GetObjectAt(2));
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(read->GetControls().size(), 2u);
+        EXPECT_EQ(line->GetTarget(), read->GetControls()[1]);
+        for (CControlObject* control : read->GetControls())
+            EXPECT_EQ(control->GetParent(), read);
+        EXPECT_EQ(Store(copy), bytes);
+    }
+}
+
+TEST_F(DiagramTest, AControlListedByADialogThatIsNotItsParentIsRefused)
+{
+    // The line reaches the control before the file names its parent; the
+    // dialog that lists it is not the one it names.
+    CObjectDiagDoc source;
+    source.CreateGraphicalInfo();
+    auto* node = new CNod;
+    node->Place(50, -50);
+    auto* named = new CDialogObject("Named", "IDD_A", 100, 50);
+    auto* lister = new CDialogObject("Lister", "IDD_B", 100, 50);
+    auto* control = new CControlObject("IDOK", "PUSHBUTTON", CRect(10, 10, 60, 24));
+    auto* other = new CControlObject("IDCANCEL", "PUSHBUTTON", CRect(70, 10, 95, 24));
+    lister->AddControl(other);
+    lister->AddControl(control);
+    named->AddControl(new CControlObject("IDC_X", "EDITTEXT", CRect(10, 30, 60, 44)));
+    control->SetParent(named);
+    for (CObiectGrafic* object : std::initializer_list<CObiectGrafic*>{node, named, lister})
+        source.AddObject(object);
+    named->Place(200, -100);
+    lister->Place(200, -300);
+    // From the node to the control, and from the control to its neighbour,
+    // which brings the lister in while the control is still being read.
+    for (auto [from, to] : {std::pair<CNod*, CNod*>{node, control}, std::pair<CNod*, CNod*>{control, other}})
+    {
+        auto* line = new CRelatieGraficaSimpla(from, to);
+        from->AddLine(line);
+        to->AddLine(line);
+        source.AddObject(line);
+    }
+    const std::vector<BYTE> bytes = Store(source);
+    control->SetParent(lister);
+    const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+    CObjectDiagDoc doc;
+    EXPECT_NE(Load(doc, bytes), "");
+    EXPECT_TRUE(doc.GetObjectArray().empty());
+    EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
 }
 
 TEST_F(DiagramTest, AModuleDiagramWithModulesAndAUseRoundTripsAndRefusesEveryTruncation)

@@ -3,6 +3,8 @@
 
 #include "ModelTestSupport.h"
 
+#include "framework/core/Assert.h"
+
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMControlObject.h"
 #include "quilma/kernel/QLMDialogObject.h"
@@ -77,6 +79,49 @@ TEST_F(ResourceObjectTest, TheScenarioMakesADialogOrAControlByKindAndNothingElse
         EXPECT_TRUE(object->IsA("QLMObject"));
         EXPECT_EQ(object->GetName(), CString("IDD_ABOUT"));
         EXPECT_EQ(object->GetOwner(), scenario);
+        EXPECT_EQ(scenario->GetInstances()[before], object);
+    }
+}
+
+TEST_F(ResourceObjectTest, TheFacadeRegistersADialogOrAControlOfAScenarioAndReportsAnythingElse)
+{
+    struct Row
+    {
+        const char* what;
+        QLMKERNELID owner;
+        const char* kind;
+        const char* className; // null: 0 and one report
+    };
+    const Row rows[] = {
+        {"dialog", scenarioId, "Dialog", "QLMDialogObject"},
+        {"control", scenarioId, "Control", "QLMControlObject"},
+        {"kind in lower case", scenarioId, "control", nullptr},
+        {"empty kind", scenarioId, "", nullptr},
+        {"a module for the scenario", shopId, "Dialog", nullptr},
+        {"a class for the scenario", orderId, "Control", nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const INT_PTR before = scenario->GetInstances().GetSize();
+        CAssertCapture reports;
+        const QLMKERNELID id = kernel->AddResourceObject(row.owner, "IDC_NAME", row.kind);
+        if (row.className == nullptr)
+        {
+            EXPECT_EQ(id, 0u);
+            EXPECT_EQ(reports.Count(), 1u);
+            EXPECT_EQ(scenario->GetInstances().GetSize(), before);
+            continue;
+        }
+        EXPECT_EQ(reports.Count(), 0u);
+        auto* object = Get<QLMResourceObject>(id);
+        ASSERT_NE(object, nullptr) << "registered under the answered identifier";
+        EXPECT_EQ(object->GetId(), id);
+        EXPECT_EQ(object->GetClassName(), CString(row.className));
+        EXPECT_EQ(object->GetName(), CString("IDC_NAME"));
+        EXPECT_TRUE(object->GetDescription().IsEmpty());
+        EXPECT_EQ(object->GetOwner(), scenario);
+        ASSERT_EQ(scenario->GetInstances().GetSize(), before + 1);
         EXPECT_EQ(scenario->GetInstances()[before], object);
     }
 }

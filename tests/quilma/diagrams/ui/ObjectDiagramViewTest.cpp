@@ -7,14 +7,21 @@
 
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/COMTInstantiatedActor.h"
 #include "quilma/graphics/COMTInteractionObject.h"
 #include "quilma/graphics/COMTLink.h"
 #include "quilma/graphics/COMTObject.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -92,6 +99,32 @@ protected:
             EXPECT_EQ(int(Scenario()->GetLinks().GetSize()), linksAfter) << what;
             EXPECT_EQ(objects->GetLifelineCount(), countAfter) << what;
         }
+    }
+
+    // A dialog mock-up "Main" centred at the point with an OK button and an
+    // edit box; bound, the dialog and its controls stand for resource objects
+    // of the scenario (as an attached project's are), else they are the bare
+    // mock-ups "Insert dialogs..." draws.
+    CDialogObject* AddDialog(CPoint centre, bool bound)
+    {
+        auto* dialog = new CDialogObject("Main", "IDD_MAIN", 200, 100);
+        dialog->AddControl(new CControlObject("IDOK", "DEFPUSHBUTTON", CRect(10, 10, 60, 24)));
+        dialog->AddControl(new CControlObject("IDC_EDIT1", "EDITTEXT", CRect(10, 40, 150, 54)));
+        objects->AddObject(dialog);
+        dialog->SetDocument(objects.get());
+        dialog->Place(centre.x, centre.y);
+        if (bound)
+        {
+            dialog->SetEntityId(kernel->AddResourceObject(scenarioId, "Main", "Dialog"));
+            for (CControlObject* control : dialog->GetControls())
+                control->SetEntityId(kernel->AddResourceObject(scenarioId, control->GetControlId(), "Control"));
+        }
+        return dialog;
+    }
+    void DrawLink(CPoint from, CPoint to)
+    {
+        Command(ID_TOOL_LINK);
+        Drag(from, to);
     }
 
     QLMKERNELID scenarioId = 0;
@@ -187,6 +220,100 @@ TEST_F(ObjectViewTest, ALinkReleasedOnEmptySpaceMakesNothing)
     EXPECT_TRUE(Symbols<COMTLink>(objects->GetObjectArray()).empty());
     EXPECT_EQ(objectView->GetTool(), 0);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ObjectViewTest, ControlMockUpsAreLinkEndsEachLinkOneUndoableStep)
+{
+    COMTObject* box = PlaceObject(CPoint(100, -100));
+    CDialogObject* dialog = AddDialog(CPoint(400, -300), true);
+    CControlObject* ok = dialog->GetControls()[0];
+    CControlObject* edit = dialog->GetControls()[1];
+    ASSERT_NE(ok->GetEntityId(), 0u);
+    const struct
+    {
+        const char* what;
+        CNod* from;
+        CNod* to;
+    } rows[] = {
+        {"object to control", box, ok},
+        {"control to object", edit, box},
+        {"control to control", ok, edit},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ExpectOneStep([&] { DrawLink(row.from->GetCenter(), row.to->GetCenter()); }, row.what);
+        const std::vector<COMTLink*> lines = Symbols<COMTLink>(objects->GetObjectArray());
+        ASSERT_FALSE(lines.empty());
+        COMTLink* line = lines.back();
+        EXPECT_EQ(line->GetSource(), row.from);
+        EXPECT_EQ(line->GetTarget(), row.to);
+        const std::vector<CRelatieGrafica*>& atEnd = row.to->GetLines();
+        EXPECT_NE(std::find(atEnd.begin(), atEnd.end(), line), atEnd.end());
+        auto* link = dynamic_cast<QLMInstanceLink*>(kernel->GetEntity(line->GetEntityId()));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetSource()->GetId(), row.from->GetEntityId());
+        EXPECT_EQ(link->GetTarget()->GetId(), row.to->GetEntityId());
+        EXPECT_EQ(link->GetOwner(), Scenario());
+    }
+    EXPECT_EQ(Scenario()->GetLinks().GetSize(), 3);
+    auto* control = dynamic_cast<QLMControlObject*>(kernel->GetEntity(ok->GetEntityId()));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetRelations().GetSize(), 2) << "linked to the box and to the edit box";
+
+    // Dragging the dialog by its caption bar takes the ends on its controls along.
+    COMTLink* toOk = Symbols<COMTLink>(objects->GetObjectArray()).front();
+    auto lastPoint = [](COMTLink* line) { return CPoint(line->GetPoints().back()->x, line->GetPoints().back()->y); };
+    const CPoint endBefore = lastPoint(toOk);
+    const CPoint caption(dialog->GetRect().left + 100, dialog->GetRect().bottom - 5);
+    Click(caption);
+    Drag(caption, caption + CPoint(60, -40));
+    EXPECT_EQ(lastPoint(toOk), endBefore + CPoint(60, -40));
+}
+
+TEST_F(ObjectViewTest, ALinkNeedsTwoInstancesAndNotTwoActorInstances)
+{
+    COMTObject* box = PlaceObject(CPoint(100, -100));
+    CDialogObject* bare = AddDialog(CPoint(400, -300), false);
+    Command(ID_TOOL_ACTOR);
+    Click(CPoint(100, -400));
+    Command(ID_TOOL_ACTOR);
+    Click(CPoint(250, -400));
+    const std::vector<COMTInstantiatedActor*> figures = Symbols<COMTInstantiatedActor>(objects->GetObjectArray());
+    ASSERT_EQ(figures.size(), 2u);
+    const struct
+    {
+        const char* what;
+        CPoint from, to;
+        const char* message; // null: none
+    } rows[] = {
+        {"two actor instances", figures[0]->GetCenter(), figures[1]->GetCenter(), "Invalid message"},
+        {"a mock-up without its resource object", box->GetCenter(), bare->GetControls()[0]->GetCenter(), nullptr},
+        {"the dialog itself", box->GetCenter(), CPoint(bare->GetRect().left + 100, bare->GetRect().bottom - 5),
+         nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ports.dialogs.boxes.clear();
+        const int undo = manager->GetUndoCount();
+        DrawLink(row.from, row.to);
+        EXPECT_EQ(manager->GetUndoCount(), undo);
+        EXPECT_TRUE(Symbols<COMTLink>(objects->GetObjectArray()).empty());
+        EXPECT_EQ(Scenario()->GetLinks().GetSize(), 0);
+        EXPECT_EQ(objectView->GetTool(), 0);
+        if (row.message == nullptr)
+        {
+            EXPECT_TRUE(MessageBoxes().empty());
+            continue;
+        }
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>{row.message});
+        ASSERT_EQ(ports.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(ports.dialogs.boxes[0].type & MB_ICONSTOP, MB_ICONSTOP);
+    }
+    // An actor instance and an object may be linked.
+    DrawLink(figures[0]->GetCenter(), box->GetCenter());
+    EXPECT_EQ(Scenario()->GetLinks().GetSize(), 1);
 }
 
 TEST_F(ObjectViewTest, CtrlArrowsChangeTheLifelineLayoutInTheInteractionDiagram)

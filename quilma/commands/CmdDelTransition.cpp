@@ -29,6 +29,10 @@ int CmdDelTransition::Execute()
     m_targetIndex = target != nullptr && target != source ? TakeOut(target->GetRelations(), relation) : -1;
     QLMClass* cls = transition->GetOwnerClass();
     m_classIndex = cls != nullptr ? TakeOut(cls->GetTransitions(), transition) : -1;
+    // Its effects (read from older files) leave the registry with it.
+    QLMEntityArray& effects = transition->GetChildren();
+    for (int i = 0; i < int(effects.GetSize()); ++i)
+        Unregister(effects[i]);
     Unregister(transition);
     if (GetUpdateViews())
         RedrawDiagramsShowing(transition->GetId());
@@ -50,6 +54,9 @@ int CmdDelTransition::Unexecute()
     if (QLMClass* cls = transition->GetOwnerClass())
         PutBack(cls->GetTransitions(), m_classIndex, transition);
     Register(transition);
+    QLMEntityArray& effects = transition->GetChildren();
+    for (int i = 0; i < int(effects.GetSize()); ++i)
+        Register(effects[i]);
     if (GetUpdateViews())
         RedrawDiagramsShowing(transition->GetId());
     return ClearExecuted();

@@ -11,6 +11,7 @@
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
@@ -358,6 +359,11 @@ QLMSimpleClass* QLMBasicModule::CreateAppFrameworkClass()
     }
     cls->SetName(MakeDefaultTypeName());
     cls->SetOwner(this);
+    // A framework class starts with its chart: the top state, named like the
+    // class, and its first region (registered as it is made).
+    auto* top = new QLMConcreteState(cls->GetName(), CString(), cls);
+    cls->SetTopState(top);
+    top->AddNewRegion();
     QLMType* undefined = GetUndefinedType();
     auto* destructor = new QLMMethod("~", CString(), cls);
     destructor->SetType(undefined);
@@ -368,6 +374,7 @@ QLMSimpleClass* QLMBasicModule::CreateAppFrameworkClass()
     AddAppFrameworkClass(cls);
     RegisterWithCurrentProject(destructor);
     RegisterWithCurrentProject(constructor);
+    RegisterWithCurrentProject(top);
     return cls;
 }
 

@@ -125,7 +125,7 @@ public:
     // Every registrable entity of the state machine, for a class that leaves
     // the registry and comes back: the top state and, depth first, each
     // state's regions, inner states, variables and messages; then the
-    // transitions.
+    // transitions with their effects.
     void CollectStateMachineEntities(QLMEntityArray& entities);
     // "a" and the lowest number no attribute has as its name.
     virtual CString MakeDefaultAttributeName();

@@ -163,8 +163,14 @@ void QLMClass::CollectStateMachineEntities(QLMEntityArray& entities)
             return true;
         });
     }
+    // A transition's effects (read from older files) are registered too.
     for (int i = 0; i < int(m_transitions.GetSize()); ++i)
+    {
         entities.Add(m_transitions[i]);
+        QLMEntityArray& effects = m_transitions[i]->GetChildren();
+        for (int k = 0; k < int(effects.GetSize()); ++k)
+            entities.Add(effects[k]);
+    }
 }
 
 void QLMClass::CheckStateChartRead()

@@ -113,8 +113,11 @@ int EditStateInvariant(CObjectWithProperties* object, const char*, INT_PTR, _QLM
     auto* state = dynamic_cast<QLMConcreteState*>(object);
     if (state == nullptr)
         return 0;
-    // The model keeps the text as given: nothing here rejects a state invariant.
-    return EditConstraint(state, state->GetInvariant(), 3, [](const CString&, CString&, CString&) { return 1; });
+    // The analysis writes no warnings of its own; its translation stays out of
+    // the output window.
+    return EditConstraint(state, state->GetInvariant(), 3, [state](const CString& text, CString& error, CString&) {
+        return state->AnalyseStateInvariant(text, error, nullptr);
+    });
 }
 
 int EditTransitionPrecondition(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)

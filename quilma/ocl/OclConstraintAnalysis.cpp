@@ -139,7 +139,13 @@ BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element,
         return TRUE;
     }
     if (kind == 3)
-        return dynamic_cast<QLMConcreteState*>(element) != nullptr;
+    {
+        auto* state = dynamic_cast<QLMConcreteState*>(element);
+        if (state == nullptr)
+            return FALSE;
+        state->AnalyseStateInvariant(text, result, &type);
+        return TRUE;
+    }
     if (kind == 4 || kind == 5)
     {
         auto* transition = dynamic_cast<QLMTransition*>(element);

@@ -23,7 +23,8 @@ public:
                        const CString& text, CString& error) override;
 
     // The check of the constraint editor, by constraint kind (0 class
-    // invariant, 1 method precondition, 2 postcondition): an empty result
+    // invariant, 1 method precondition, 2 postcondition, 3 state invariant,
+    // 4 and 5 a transition's pre- and postcondition): an empty result
     // when the text is accepted (the element's record then holds the
     // translation, an empty text clears it), else the analysis's report; the
     // warnings, the marks of what was found wrong, and the expression's type

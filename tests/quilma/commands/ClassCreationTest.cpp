@@ -5,6 +5,7 @@
 #include "quilma/commands/CmdNewInstantiatedClass.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
@@ -17,6 +18,8 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
 
 namespace
@@ -106,6 +109,38 @@ TEST_F(ClassCreationTest, UndoAndRedoKeepClassIdentifierAndSymbolWhichComesBackO
     ASSERT_EQ(diagram->GetObjectArray().size(), 2u);
     EXPECT_EQ(diagram->GetObjectArray().back(), symbol);
     EXPECT_TRUE(InModule(shop, cls));
+}
+
+TEST_F(ClassCreationTest, AnUndoneCreationTakesTheChartsIdentifiersAlongAndARedoBringsThemBack)
+{
+    auto* command = NewClass();
+    ASSERT_TRUE(manager->Execute(command));
+    auto* cls = static_cast<QLMClass*>(command->GetEntity());
+    QLMConcreteState* first = cls->CreateState(0);
+    Project()->RegisterEntity(first);
+    QLMConcreteState* second = cls->CreateState(0);
+    Project()->RegisterEntity(second);
+    QLMTransition* transition = first->CreateTransitionTo(second);
+    ASSERT_NE(transition, nullptr);
+    Project()->RegisterEntity(transition);
+    const std::vector<QLMProjectEntity*> chart{cls->GetTopState(), cls->GetTopState()->GetRegions()[0], first,
+                                               second, transition};
+    std::vector<QLMKERNELID> ids;
+    for (QLMProjectEntity* entity : chart)
+    {
+        ASSERT_TRUE(IsRegistered(entity));
+        ids.push_back(entity->GetId());
+    }
+
+    ASSERT_TRUE(manager->Undo());
+    for (QLMKERNELID id : ids)
+        EXPECT_EQ(Project()->GetEntity(id), nullptr) << id;
+    ASSERT_TRUE(manager->Redo());
+    for (std::size_t i = 0; i < chart.size(); ++i)
+    {
+        EXPECT_EQ(chart[i]->GetId(), ids[i]);
+        EXPECT_TRUE(IsRegistered(chart[i])) << ids[i];
+    }
 }
 
 TEST_F(ClassCreationTest, AnUndoneCommandFreesClassAndSymbolADoneOneNothing)

@@ -7,16 +7,21 @@
 
 #include "quilma/commands/CmdQuitUsing.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/kernel/QLMAction.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleUse.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProperty.h"
+#include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/Stereotype.h"
 
 #include <functional>
@@ -420,4 +425,58 @@ TEST_F(ModelDeletionTest, MemberDeletionsRedrawAndRefreshWhatShowsThem)
     ASSERT_TRUE(manager->Undo());
     EXPECT_FALSE(diagram.IsModified());
     ports.application.templates.clear();
+}
+
+// A class's chart leaves the registry with the class and comes back with it,
+// each part under its own identifier; a method that triggers transitions
+// leaves them without a trigger, and undo gives it back.
+TEST_F(ModelDeletionTest, TheChartFollowsItsClassAndTriggersFollowTheirMethod)
+{
+    BuildOrder();
+    QLMClass* order = Order();
+    QLMConcreteState* first = order->CreateState(0);
+    Project()->RegisterEntity(first);
+    QLMConcreteState* second = order->CreateState(0);
+    Project()->RegisterEntity(second);
+    QLMOrtogonalStateMachine* inner = second->AddNewRegion();
+    auto* variable = new QLMStateVariable("v1", "", second);
+    variable->SetType(Project()->GetUndefinedType());
+    second->AddVariable(variable);
+    Project()->RegisterEntity(variable);
+    QLMTransition* transition = first->CreateTransitionTo(second);
+    ASSERT_NE(transition, nullptr);
+    Project()->RegisterEntity(transition);
+    QLMTransition* loop = second->CreateTransitionTo(second);
+    ASSERT_NE(loop, nullptr);
+    Project()->RegisterEntity(loop);
+    // An effect, as older files hold them.
+    auto* effect = new QLMAction("act", "", transition);
+    transition->AddChild(effect);
+    Project()->RegisterEntity(effect);
+    auto* m2 = Get<QLMMethod>(methods[1]);
+    transition->SetOperation(m2);
+    loop->SetOperation(m2);
+    QLMConcreteState* top = order->GetTopState();
+    const std::vector<QLMKERNELID> chart{top->GetId(),    top->GetRegions()[0]->GetId(), first->GetId(),
+                                         second->GetId(), inner->GetId(),               variable->GetId(),
+                                         transition->GetId(), loop->GetId(),            effect->GetId()};
+    for (QLMKERNELID id : chart)
+        ASSERT_TRUE(IsRegistered(id)) << id;
+
+    ExpectUndoRedoBytes([&] { EXPECT_TRUE(m2->Delete()); }, "method");
+    EXPECT_EQ(transition->GetOperation(), nullptr);
+    EXPECT_EQ(loop->GetOperation(), nullptr);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(transition->GetOperation(), m2);
+    EXPECT_EQ(loop->GetOperation(), m2);
+
+    ExpectUndoRedoBytes([&] { EXPECT_TRUE(order->Delete()); }, "class");
+    for (QLMKERNELID id : chart)
+        EXPECT_FALSE(IsRegistered(id)) << id;
+    ASSERT_TRUE(manager->Undo());
+    for (QLMKERNELID id : chart)
+        EXPECT_TRUE(IsRegistered(id)) << id;
+    EXPECT_EQ(Get<QLMState>(first->GetId()), first);
+    EXPECT_EQ(Get<QLMTransitionEffect>(effect->GetId()), effect);
+    EXPECT_EQ(order->FindStateByName("State2"), second);
 }

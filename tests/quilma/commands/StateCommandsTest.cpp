@@ -3,7 +3,8 @@
 // from before and after; a composite state with inner states, a variable
 // and transitions to and from its inside deleted and undone; deleting pay
 // clears the trigger of the transitions it stands for and undo sets it
-// back; a removed region comes back at its index.
+// back; a transition's effect goes and comes back with it; a removed region
+// comes back at its index.
 
 #include "quilma/commands/CmdAddRegion.h"
 #include "quilma/commands/CmdDelState.h"
@@ -13,6 +14,7 @@
 #include "quilma/commands/CmdNewTransition.h"
 #include "quilma/commands/CmdRemoveRegion.h"
 #include "quilma/commands/DeletionCommands.h"
+#include "quilma/kernel/QLMAction.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
@@ -183,6 +185,37 @@ TEST_F(StateCommandsTest, DeletingPayClearsItsTriggersAndUndoSetsThemBack)
     EXPECT_EQ(Store(), before);
     ASSERT_TRUE(manager->Redo());
     EXPECT_EQ(there->GetOperation(), nullptr);
+}
+
+TEST_F(StateCommandsTest, ATransitionsEffectLeavesTheRegistryWithItAndComesBack)
+{
+    struct Row
+    {
+        const char* what;
+        bool deleteSource; // else the transition itself
+    };
+    const Row rows[] = {{"the transition", false}, {"its source state", true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        QLMState* first = NewState(0);
+        QLMState* second = NewState(0);
+        QLMTransition* transition = NewTransition(first, second);
+        // An effect, as older files hold them.
+        auto* effect = new QLMAction("act", "", transition);
+        transition->AddChild(effect);
+        Project()->RegisterEntity(effect);
+        const QLMKERNELID id = effect->GetId();
+        CmdCommand* command = row.deleteSource ? static_cast<CmdCommand*>(new CmdDelState(first))
+                                               : new CmdDelTransition(transition);
+        ASSERT_TRUE(manager->Execute(command));
+        EXPECT_EQ(kernel->GetEntity(id), nullptr);
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(kernel->GetEntity(id), effect);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(kernel->GetEntity(id), nullptr);
+        ASSERT_TRUE(manager->Undo());
+    }
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // output line each, and the record's state after OK or Cancel.
 #include "KernelTestSupport.h"
 
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMConstraintPageActions.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMTransition.h"
 
 namespace
 {
@@ -95,9 +97,29 @@ public:
         record->SetTranslation(code);
         return TRUE;
     }
+    // States and transitions: "bad..." fails on two lines, anything else passes.
+    BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
+                              CString& error, QLMType**) override
+    {
+        analysed.emplace_back(text.GetString());
+        stateChecks.push_back({kind, cls, entity});
+        if (text.Left(3) == "bad")
+        {
+            error = "Precondition: \r\nOCL 7: unknown name\r\n";
+            return FALSE;
+        }
+        return TRUE;
+    }
     BOOL CheckValue(const CString&, QLMType*, QLMClass*, QLMProjectEntity*, CString&) override { return TRUE; }
     int CheckAlternativePath(QLMAssociation*, const CString&, CString&) override { return 1; }
     std::vector<std::string> analysed;
+    struct StateCheck
+    {
+        int kind;
+        QLMClass* cls;
+        QLMProjectEntity* entity;
+    };
+    std::vector<StateCheck> stateChecks;
 };
 
 } // namespace
@@ -208,4 +230,64 @@ TEST_F(ConstraintPageActions, MethodConditionsAndLibraryEntities)
     EditMethodPostcondition(&method, "", 0, nullptr);
     EXPECT_EQ(app.script.made,
               (std::vector<std::pair<BOOL, int>>{{FALSE, 1}, {FALSE, 2}, {TRUE, 2}}));
+}
+
+// The state's invariant and the transition's conditions go through the
+// analysis port in their class's context; the record follows the outcome.
+TEST_F(ConstraintPageActions, StateInvariantAndTransitionConditionsRunTheirAnalysis)
+{
+    QLMSimpleClass cls("Order");
+    QLMConcreteState* first = cls.CreateState(0);
+    QLMConcreteState* second = cls.CreateState(0);
+    QLMTransition* transition = first->CreateTransitionTo(second);
+    ASSERT_NE(transition, nullptr);
+    using Handler = int (*)(CObjectWithProperties*, const char*, INT_PTR, _QLMProperties*);
+    struct Row
+    {
+        const char* what;
+        Handler handler;
+        QLMProjectEntity* entity;
+        QLMSemanticInfo* record;
+        int dialogKind;
+        int analysisKind;
+    };
+    const Row rows[] = {
+        {"invariant", EditStateInvariant, first, first->GetInvariant(), 3, 6},
+        {"precondition", EditTransitionPrecondition, transition, transition->GetPrecondition(), 4, 7},
+        {"postcondition", EditTransitionPostcondition, transition, transition->GetPostcondition(), 5, 8},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        auto* object = dynamic_cast<CObjectWithProperties*>(row.entity);
+        ASSERT_NE(object, nullptr);
+        app.output.clear();
+        app.script.made.clear();
+        analysis.stateChecks.clear();
+
+        app.script.typed = "bad x // why";
+        app.script.uncommented = "bad x ";
+        EXPECT_EQ(row.handler(object, "", 0, nullptr), 0);
+        EXPECT_EQ(app.output, std::vector<std::string>{"4 Precondition:  OCL 7: unknown name 1 1"});
+        EXPECT_EQ(row.record->IsValid(), 0);
+        EXPECT_STREQ(row.record->GetTranslation().GetString(), "<eroneus expression>");
+        EXPECT_STREQ(row.record->GetLastLine().GetString(), "bad x // why");
+
+        app.script.typed = "ok // fine";
+        app.script.uncommented = "ok ";
+        EXPECT_EQ(row.handler(object, "", 0, nullptr), 1);
+        EXPECT_EQ(app.output.size(), 1u);
+        EXPECT_EQ(row.record->IsValid(), 1);
+        EXPECT_STREQ(row.record->GetExpression().GetString(), "ok // fine");
+        EXPECT_EQ(analysis.analysed.back(), "ok ");
+
+        EXPECT_EQ(app.script.made, (std::vector<std::pair<BOOL, int>>{{FALSE, row.dialogKind}, {FALSE, row.dialogKind}}));
+        ASSERT_EQ(analysis.stateChecks.size(), 2u);
+        for (const ScriptedAnalysis::StateCheck& check : analysis.stateChecks)
+        {
+            EXPECT_EQ(check.kind, row.analysisKind);
+            EXPECT_EQ(check.cls, &cls);
+            EXPECT_EQ(check.entity, row.entity);
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "quilma/commands/CmdChgMessage.h"
 #include "quilma/commands/CmdChgObject.h"
 #include "quilma/commands/CmdChgInheritableType.h"
+#include "quilma/commands/CmdChgInstantiatedActor.h"
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgMethod.h"
 #include "quilma/commands/CmdChgModule.h"
@@ -15,7 +16,10 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdChgRole.h"
+#include "quilma/commands/CmdChgUseCase.h"
+#include "quilma/commands/CmdChgUseCaseCommunicates.h"
 #include "quilma/commands/CmdNewAttribute.h"
+#include "quilma/commands/CmdNewInterfaceMethod.h"
 #include "quilma/commands/CmdNewMessage.h"
 #include "quilma/commands/CmdNewMethod.h"
 #include "quilma/commands/CmdTranslateToAssociation.h"
@@ -199,6 +203,12 @@ template <class Value> CmdCommand* MakeChange(QLMProjectEntity* entity, int code
     case 34:
     case 35:
         return new CmdChgMessage(entity, code, value);
+    case CmdChgUseCase::kScenario:
+        return new CmdChgUseCase(entity, code, value);
+    case CmdChgInstantiatedActor::kActor:
+        return new CmdChgInstantiatedActor(entity, code, value);
+    case CmdChgUseCaseCommunicates::kNavigation:
+        return new CmdChgUseCaseCommunicates(entity, code, value);
     default:
         break;
     }
@@ -257,6 +267,15 @@ int KernelCommands::NewAttribute(QLMClass* cls)
 int KernelCommands::NewMethod(QLMClass* cls)
 {
     return cls != nullptr ? Run(new CmdNewMethod(cls, 1)) : 0;
+}
+
+QLMMethod* KernelCommands::NewInterfaceMethod(QLMActor* actor)
+{
+    if (actor == nullptr)
+        return nullptr;
+    auto* command = new CmdNewInterfaceMethod(actor);
+    QLMMethod* method = command->GetMethod();
+    return Run(command) ? method : nullptr;
 }
 
 int KernelCommands::TranslateToAssociation(QLMAttribute* attribute)

@@ -46,6 +46,7 @@ public:
     QLMKERNELID GetLastChangeError() override { return m_lastChangeError; }
     int NewAttribute(QLMClass* cls) override;
     int NewMethod(QLMClass* cls) override;
+    QLMMethod* NewInterfaceMethod(QLMActor* actor) override;
     int TranslateToAssociation(QLMAttribute* attribute) override;
     int TranslateToAttribute(QLMAssociation* association) override;
     int ChangeArgument(QLMMessage* message, int position, const CString& text) override;

@@ -398,7 +398,8 @@ public:
     // CmdChgMember 11-14, CmdChgAttribute 15-16, CmdChgMethod 17-18,
     // CmdChgParameter 19, CmdChgRole 20-27, CmdChgAssociation 28-29,
     // CmdChgModule 30, CmdChgObject 31, CmdChgInstanceLink 32-33,
-    // CmdChgMessage 34-35), built in its value or its text form.
+    // CmdChgMessage 34-35, CmdChgUseCase 37, CmdChgInstantiatedActor 38,
+    // CmdChgUseCaseCommunicates 39), built in its value or its text form.
     virtual int ChangeValue(QLMProjectEntity* /*entity*/, int /*code*/, INT_PTR /*value*/) { return 0; }
     virtual int ChangeText(QLMProjectEntity* /*entity*/, int /*code*/, const CString& /*text*/) { return 0; }
     // The error code of the last change Execute refused; 0 after one it ran.
@@ -406,6 +407,8 @@ public:
     // CmdNewAttribute and CmdNewMethod with the class and show flag 1.
     virtual int NewAttribute(QLMClass* /*cls*/) { return 0; }
     virtual int NewMethod(QLMClass* /*cls*/) { return 0; }
+    // CmdNewInterfaceMethod: the actor's new interface method, or null.
+    virtual QLMMethod* NewInterfaceMethod(QLMActor* /*actor*/) { return nullptr; }
     // CmdTranslateToAssociation with the first open class diagram that shows
     // the attribute's class (none when no diagram does); CmdTranslateToAttribute
     // with the association's line and the first class diagram that shows it.

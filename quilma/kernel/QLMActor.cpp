@@ -144,6 +144,11 @@ CString QLMActor::GetNewMethodName()
     return name;
 }
 
+int QLMActor::GetNewMethodNumber()
+{
+    return NextMethodNumber(m_methodCounter, m_interfaceMethods);
+}
+
 QLMMethod* QLMActor::AddNewInterfaceMethod()
 {
     QLMKernelInterface* kernel = GetKernelInterface();

@@ -54,6 +54,7 @@ public:
     // The name "<New Method>" will give: "m" and the next counter value,
     // past the names the interface has.
     CString GetNewMethodName();
+    int GetNewMethodNumber();
     // "<New Method>": a method of the "Undefined" type named as proposed,
     // added to the interface; null when the facade makes none.
     QLMMethod* AddNewInterfaceMethod();

@@ -3,7 +3,8 @@
 // communication dragged from the actor and an include between the use cases,
 // an invalid drag, Ctrl+Z and Ctrl+Y, a new scenario for UseCase1 and the
 // communication's new interface object in its object diagram, then save,
-// reopen and save again with the same bytes.
+// reopen and save again with the same bytes. A communication's page opened
+// by a double click on its line.
 
 #include "AppTestSupport.h"
 #include "framework/gdi/CDC.h"
@@ -30,13 +31,18 @@
 #include "quilma/kernel/QLMUseCase.h"
 #include "quilma/kernel/QLMUseCaseCommunicates.h"
 #include "quilma/kernel/QLMUseCaseModule.h"
+#include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <map>
@@ -158,6 +164,54 @@ protected:
         return files;
     }
     CString NameOf(CObiectGrafic* symbol) { return Kernel().GetEntity(symbol->GetEntityId())->GetName(); }
+    static void DoubleClickAt(CGraficView* view, CPoint client)
+    {
+        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+        AfxPumpMessages();
+    }
+    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
+    // The properties window's deferred refresh, run now.
+    void RefreshProperties()
+    {
+        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
+        AfxPumpMessages();
+    }
+    QComboBox* ComboRow(const char* page, const char* label)
+    {
+        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        {
+            if (tree->isHidden())
+                continue;
+            for (int p = 0; p < tree->topLevelItemCount(); ++p)
+            {
+                QTreeWidgetItem* pageItem = tree->topLevelItem(p);
+                if (pageItem->text(0) != page)
+                    continue;
+                for (int i = 0; i < pageItem->childCount(); ++i)
+                    if (pageItem->child(i)->text(0) == label)
+                        return qobject_cast<QComboBox*>(tree->itemWidget(pageItem->child(i), 1));
+            }
+        }
+        ADD_FAILURE() << "no row " << label << " on " << page;
+        return nullptr;
+    }
+    static void Pick(QComboBox* combo, const char* choice)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        QTest::mouseClick(combo, Qt::LeftButton);
+        AfxPumpMessages();
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice << " among the choices";
+        QAbstractItemView* list = combo->view();
+        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
+            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        AfxPumpMessages();
+    }
 
     CMainFrame* frame = nullptr;
     std::vector<std::string> menuTexts;
@@ -328,6 +382,54 @@ TEST_F(UseCaseDiagramRoad, ActorsUseCasesAndRelationsThroughTheWindowsThenScenar
     ASSERT_EQ(again.size(), saved.size());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(again.count(name) != 0 && again.at(name) == bytes) << name << " differs after reopening";
+}
+
+TEST_F(UseCaseDiagramRoad, ACommunicationsPageOpenedByDoubleClickChangesItsNavigationUndoably)
+{
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    auto* shop = dynamic_cast<QLMModule*>(Kernel().GetEntity(shopId));
+    ASSERT_NE(shop, nullptr);
+    shop->Rename("Shop");
+    ASSERT_NE(app->OpenClassDiagramOf(shopId), nullptr);
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ChooseAt(classView, EmptyClientPoint(classView), ID_GO_TO_USECASE_DIAGRAM);
+    auto* view = dynamic_cast<CUseCaseDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    CUseCaseDiagDoc* doc = view->GetUseCaseDiagDoc();
+    ClickTool(ID_TOOL_USECASE_ACTOR);
+    ClickAt(view, CPoint(100, 300));
+    ClickTool(ID_TOOL_USE_CASE);
+    ClickAt(view, CPoint(400, 300));
+    ClickTool(ID_TOOL_COMMUNICATES);
+    DragBetween(view, CPoint(100, 300), CPoint(400, 300));
+    const std::vector<COMTCommunicates*> lines = Symbols<COMTCommunicates>(doc->GetObjectArray());
+    ASSERT_EQ(lines.size(), 1u);
+    auto* communicates = dynamic_cast<QLMUseCaseCommunicates*>(Kernel().GetEntity(lines[0]->GetEntityId()));
+    ASSERT_NE(communicates, nullptr);
+    ASSERT_EQ(communicates->GetNavigation(), 1);
+    CommandManager* manager = CommandManager::GetCurrent();
+    const int undoBefore = manager->GetUndoCount();
+
+    // The line's page from a double click on it; "Bidirectional" picked.
+    DoubleClickAt(view, ClientOf(view, lines[0]->GetMidPoint()));
+    RefreshProperties();
+    ASSERT_EQ(PropertiesWindow().GetObject(), communicates);
+    QComboBox* navigation = ComboRow("General properties", "Navigation");
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->currentText(), QString("Actor to Use Case"));
+    Pick(navigation, "Bidirectional");
+    EXPECT_EQ(communicates->GetNavigation(), 3);
+    EXPECT_EQ(manager->GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(manager->GetUndoText(), CString("Undo changing communication's navigation"));
+
+    // Ctrl+Z in the diagram gives the old direction back, Ctrl+Y the new.
+    view->ActivateFrame();
+    AfxPumpMessages();
+    Keys(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(communicates->GetNavigation(), 1);
+    Keys(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(communicates->GetNavigation(), 3);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // undoable step, the invalid drags and their boxes, the navigation a
 // communication takes from the drag's direction, default names, the way to
 // the parent diagram, a use case's new scenario and its object diagram, a
-// communication's interface object, and the object view's actor-instance
-// tool in both representations.
+// communication's interface object, the object view's actor-instance tool
+// in both representations, and Delete of each kind as one undoable step.
 
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
@@ -30,6 +33,7 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -65,6 +69,13 @@ public:
     {
         opened.push_back(std::string(path));
         return nullptr;
+    }
+    // As the program's shell: recorded inside a deletion.
+    void CmdDelRelatieGrafica(CRelatieGrafica* line) override
+    {
+        ViewShell::CmdDelRelatieGrafica(line);
+        if (manager != nullptr)
+            DeletionCommands::DeleteRelationLine(*manager, line);
     }
     std::vector<std::unique_ptr<CObjectDiagDoc>> made;
     std::vector<std::string> opened;
@@ -356,6 +367,161 @@ TEST_F(UseCaseViewTest, ANewInterfaceObjectStandsAtTheFixedPointAndGoToSelectsIt
     EXPECT_EQ(objects->GetSelectionList(), std::vector<CObiectGrafic*>{box});
 }
 
+// The kernel's command port as the program builds it, so that elements
+// leave the model through their delete commands.
+class DeletingCommands
+{
+public:
+    explicit DeletingCommands(CommandManager& manager, QLMKernelInterface& kernel) : m_kernel(kernel)
+    {
+        DeleteCommandFactory factory;
+        DeletionCommands::FillFactory(factory, manager);
+        m_commands = std::make_unique<KernelCommands>(manager, factory);
+        kernel.SetCommands(m_commands.get());
+    }
+    // Before the kernel goes.
+    ~DeletingCommands() { m_kernel.SetCommands(nullptr); }
+
+private:
+    QLMKernelInterface& m_kernel;
+    std::unique_ptr<KernelCommands> m_commands;
+};
+
+class UseCaseDeletionTest : public UseCaseViewTest
+{
+protected:
+    void SetUp() override
+    {
+        UseCaseViewTest::SetUp();
+        commands = std::make_unique<DeletingCommands>(*manager, *kernel);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        UseCaseViewTest::TearDown();
+    }
+    std::vector<BYTE> ProjectBytes()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            kernel->StoreProject(ar);
+            ar.Close();
+        }
+        const BYTE* p = file.GetBufferPtr();
+        return std::vector<BYTE>(p, p + file.GetLength());
+    }
+    CRelatieGrafica* Line(UINT tool, CNod* from, CNod* to)
+    {
+        Command(tool);
+        Drag(from->GetCenter(), to->GetCenter());
+        auto* line = dynamic_cast<CRelatieGrafica*>(useCases->GetObjectArray().back());
+        if (line == nullptr) // a labelled line comes before its label
+            line = dynamic_cast<CRelatieGrafica*>(useCases->GetObjectArray()[useCases->GetObjectArray().size() - 2]);
+        EXPECT_NE(line, nullptr);
+        return line;
+    }
+    // A point on the line two fifths of the way, clear of its ends and of
+    // the label at its middle.
+    static CPoint OnLine(CRelatieGrafica* line)
+    {
+        const CPoint p = line->GetSource()->GetCenter(), q = line->GetTarget()->GetCenter();
+        return CPoint(p.x + (q.x - p.x) * 2 / 5, p.y + (q.y - p.y) * 2 / 5);
+    }
+
+    std::unique_ptr<DeletingCommands> commands;
+};
+
+TEST_F(UseCaseDeletionTest, DeleteTakesEachKindOutOfTheModelAsOneStepAndUndoPutsItAllBack)
+{
+    CNod* actor = Place(ID_TOOL_USECASE_ACTOR, CPoint(100, -300));
+    CNod* parent = Place(ID_TOOL_USECASE_ACTOR, CPoint(100, -100));
+    CNod* first = Place(ID_TOOL_USE_CASE, CPoint(400, -300));
+    CNod* second = Place(ID_TOOL_USE_CASE, CPoint(400, -100));
+    CNod* third = Place(ID_TOOL_USE_CASE, CPoint(700, -300));
+    CRelatieGrafica* inheritance = Line(ID_TOOL_GENERALIZATION, actor, parent);
+    CRelatieGrafica* include = Line(ID_TOOL_INCLUDE, first, second);
+    CRelatieGrafica* extends = Line(ID_TOOL_EXTENDS, third, first);
+    CRelatieGrafica* communicates = Line(ID_TOOL_COMMUNICATES, actor, first);
+    // UseCase1's scenario has an instance playing Actor1: the actor's and the
+    // communication's deletions clear it, and their undo gives it back.
+    auto* scenario = Get<QLMObjectScenario>(kernel->AddObjectScenario(shopId));
+    Entity<QLMUseCase>(first)->SetScenario(scenario);
+    auto* played = Get<QLMInstantiatedActor>(kernel->AddActorInstance("IA1", scenario->GetId()));
+    played->SetActor(Entity<QLMActor>(actor));
+
+    const struct
+    {
+        const char* what;
+        CObiectGrafic* symbol;
+        CPoint at;
+        std::vector<CObiectGrafic*> gone; // with their elements
+        bool forgetsActor;
+    } rows[] = {
+        {"use case", first, first->GetCenter(), {first, include, extends, communicates}, true},
+        {"actor", actor, actor->GetCenter(), {actor, inheritance, communicates}, true},
+        {"actor inheritance", inheritance, OnLine(inheritance), {inheritance}, false},
+        {"include", include, OnLine(include), {include}, false},
+        {"extends", extends, OnLine(extends), {extends}, false},
+        {"communicates", communicates, OnLine(communicates), {communicates}, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::vector<QLMKERNELID> ids;
+        std::vector<QLMProjectEntity*> entities;
+        for (CObiectGrafic* symbol : row.gone)
+        {
+            ids.push_back(symbol->GetEntityId());
+            entities.push_back(kernel->GetEntity(symbol->GetEntityId()));
+            ASSERT_NE(entities.back(), nullptr);
+        }
+        useCases->SetModifiedFlag(FALSE);
+        const std::vector<CObiectGrafic*> before = useCases->GetObjectArray();
+        const std::vector<BYTE> bytesBefore = ProjectBytes();
+        const int sizeBefore = ModelSize();
+        const int undo = manager->GetUndoCount();
+
+        Click(row.at);
+        ASSERT_EQ(useCases->GetSelectionList(), std::vector<CObiectGrafic*>{row.symbol});
+        Key(Qt::Key_Delete);
+        auto deleted = [&]
+        {
+            for (std::size_t i = 0; i < row.gone.size(); ++i)
+            {
+                EXPECT_EQ(useCases->IndexOf(row.gone[i]), -1) << i;
+                EXPECT_EQ(kernel->GetEntity(ids[i]), nullptr) << i;
+            }
+            EXPECT_EQ(ModelSize(), sizeBefore - int(row.gone.size()));
+            EXPECT_EQ(played->GetActor() == nullptr, row.forgetsActor);
+        };
+        deleted();
+        EXPECT_EQ(manager->GetUndoCount(), undo + 1);
+        EXPECT_EQ(manager->GetUndoText(), CString("Undo  delete"));
+        EXPECT_TRUE(useCases->IsModified());
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(useCases->GetObjectArray(), before);
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(kernel->GetEntity(ids[i]), entities[i]) << i;
+            EXPECT_EQ(played->GetActor(), Entity<QLMActor>(actor));
+            EXPECT_FALSE(useCases->IsModified());
+            EXPECT_TRUE(ProjectBytes() == bytesBefore);
+            ASSERT_TRUE(manager->Redo());
+            deleted();
+        }
+        ASSERT_TRUE(manager->Undo());
+        for (CObiectGrafic* symbol : row.gone)
+            if (auto* line = dynamic_cast<CRelatieGrafica*>(symbol))
+            {
+                const std::vector<CRelatieGrafica*>& lines = line->GetSource()->GetLines();
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "the line is attached again";
+            }
+        EXPECT_EQ(useCases->GetSelectionList(), std::vector<CObiectGrafic*>{row.symbol});
+    }
+}
+
 class ActorInstanceToolTest : public ViewTest
 {
 protected:
@@ -412,6 +578,44 @@ TEST_F(ActorInstanceToolTest, TheFigureStandsAtTheClickAndItsLifelineAtTheNextSl
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(instance->GetName(), interaction ? CString("IA2") : CString("IA1"));
         EXPECT_EQ(figure->GetText(), instance->GetName() + " : Unknown");
+    }
+}
+
+TEST_F(ActorInstanceToolTest, DeleteTakesTheFigureWithItsLifelineAndUndoBringsBothBack)
+{
+    DeletingCommands commands(*manager, *kernel);
+    Command(ID_TOOL_ACTOR);
+    const CPoint at(150, -120);
+    Click(at);
+    auto* figure = dynamic_cast<COMTInstantiatedActor*>(objects->GetObjectArray().back());
+    ASSERT_NE(figure, nullptr);
+    CObiectGrafic* lifeline = figure->GetLink();
+    ASSERT_NE(lifeline, nullptr);
+    const QLMKERNELID id = figure->GetEntityId();
+    QLMProjectEntity* instance = kernel->GetEntity(id);
+    ASSERT_NE(instance, nullptr);
+    const std::vector<CObiectGrafic*> before = objects->GetObjectArray();
+    const std::vector<CObiectGrafic*> otherBefore = objects->GetOtherSymbols();
+    const int undo = manager->GetUndoCount();
+
+    Click(at);
+    ASSERT_EQ(objects->GetSelectionList(), std::vector<CObiectGrafic*>{figure});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(manager->GetUndoCount(), undo + 1);
+    EXPECT_EQ(objects->IndexOf(figure), -1);
+    EXPECT_TRUE(std::find(objects->GetOtherSymbols().begin(), objects->GetOtherSymbols().end(), lifeline) ==
+                objects->GetOtherSymbols().end());
+    EXPECT_EQ(kernel->GetEntity(id), nullptr);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(objects->GetObjectArray(), before);
+        EXPECT_EQ(objects->GetOtherSymbols(), otherBefore);
+        EXPECT_EQ(kernel->GetEntity(id), instance);
+        EXPECT_EQ(figure->GetLink(), lifeline);
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(objects->IndexOf(figure), -1);
+        EXPECT_EQ(kernel->GetEntity(id), nullptr);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "quilma/dialogs/ModelTreeAdapter.h"
 
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
+#include "quilma/kernel/QLMState.h"
 
 #include <algorithm>
 
@@ -18,6 +20,13 @@ namespace
 QLMProjectEntity* EntityOf(QLMKernelInterface* kernel, QLMKERNELID id)
 {
     return id != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
+}
+
+// A state or a region: their items follow the chart (a region and the top
+// state have one only while a state is inside).
+bool IsChartPart(QLMProjectEntity* entity)
+{
+    return dynamic_cast<QLMState*>(entity) != nullptr || dynamic_cast<QLMOrtogonalStateMachine*>(entity) != nullptr;
 }
 
 } // namespace
@@ -102,8 +111,23 @@ void ModelTreeAdapter::Append(QLMKERNELID id)
     if (entity == nullptr || !PassesBrowserFilter(entity))
         return;
     HTREEITEM parent = nullptr;
-    if (QLMProjectEntity* owner = entity->GetOwner())
+    QLMProjectEntity* owner = entity->GetOwner();
+    if (owner != nullptr)
         parent = ItemOf(owner->GetId());
+    if (IsChartPart(entity))
+    {
+        if (ItemOf(id) != nullptr || !entity->ShowInTree())
+            return;
+        // The first state of a region brings the region's item, and the
+        // top state's; a part whose owner stays without item has none.
+        if (parent == nullptr && IsChartPart(owner))
+        {
+            Append(owner->GetId());
+            parent = ItemOf(owner->GetId());
+        }
+        if (parent == nullptr)
+            return;
+    }
     HTREEITEM item = m_tree.InsertItem(kernel->GetSignature(id), entity->GetImage(), entity->GetSelectedImage(),
                                        parent != nullptr ? parent : TVI_ROOT, TVI_LAST);
     SetItemData(item, id);
@@ -150,8 +174,23 @@ void ModelTreeAdapter::Delete(QLMKERNELID id)
 {
     if (id == 0)
         return;
-    if (HTREEITEM item = ItemOf(id))
+    // A transition may be listed under its class and under its states.
+    while (HTREEITEM item = ItemOf(id))
+    {
+        HTREEITEM parent = m_tree.GetParentItem(item);
         DeleteItem(item);
+        // A region left without states loses its item, and so does a top
+        // state left without any.
+        while (parent != nullptr)
+        {
+            QLMProjectEntity* owner = EntityOf(GetKernelInterface(), QLMKERNELID(m_tree.GetItemData(parent)));
+            if (owner == nullptr || !IsChartPart(owner) || owner->ShowInTree())
+                break;
+            HTREEITEM above = m_tree.GetParentItem(parent);
+            DeleteItem(parent);
+            parent = above;
+        }
+    }
 }
 
 void ModelTreeAdapter::DeleteAllItems()

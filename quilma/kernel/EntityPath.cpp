@@ -3,17 +3,25 @@
 #include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMActor.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMTypeRelation.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 namespace
 {
@@ -143,10 +151,13 @@ bool GetEntityVisitor::VisitBasicModule(QLMBasicModule* module)
 
 bool GetEntityVisitor::VisitModule(QLMModule* module)
 {
-    // The module part has no name test of its own; the use-case model and
-    // the object scenarios join with their classes.
+    // The module part has no name test of its own.
     if (module->GetName().IsEmpty())
         return false;
+    QLMUseCaseModule* model = module->GetUseCaseModule();
+    if (model != nullptr && SchemaAtLeast(module->GetSchema(), 4) && m_result == nullptr)
+        model->Accept(this);
+    AcceptAll(module->GetObjectScenarios());
     return m_result != nullptr;
 }
 
@@ -154,7 +165,9 @@ void GetEntityVisitor::ClassMembers(QLMClass* cls)
 {
     AcceptAll(cls->GetAttributes());
     AcceptAll(cls->GetMethods());
-    // The top state and the transitions join with their classes.
+    if (QLMConcreteState* top = cls->GetTopState(); top != nullptr && m_result == nullptr)
+        top->Accept(this);
+    AcceptAll(cls->GetTransitions());
 }
 
 bool GetEntityVisitor::VisitClass(QLMClass* cls)
@@ -226,4 +239,64 @@ bool GetEntityVisitor::VisitRelation(QLMRelation* relation)
 bool GetEntityVisitor::VisitInstance(QLMInstance* instance)
 {
     return Leaf(instance);
+}
+
+bool GetEntityVisitor::VisitObjectScenario(QLMObjectScenario* scenario)
+{
+    const Step step = Consume(scenario);
+    if (step != Step::kDescend)
+        return step == Step::kFound;
+    AcceptAll(scenario->GetInstances());
+    AcceptAll(scenario->GetLinks());
+    return m_result != nullptr;
+}
+
+bool GetEntityVisitor::VisitInstanceLink(QLMInstanceLink* link)
+{
+    return Leaf(link);
+}
+
+bool GetEntityVisitor::VisitConcreteState(QLMConcreteState* state)
+{
+    const Step step = Consume(state);
+    if (step != Step::kDescend)
+        return step == Step::kFound;
+    AcceptAll(state->GetRegions());
+    AcceptAll(state->GetRelations());
+    return m_result != nullptr;
+}
+
+bool GetEntityVisitor::VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine)
+{
+    const Step step = Consume(machine);
+    if (step != Step::kDescend)
+        return step == Step::kFound;
+    AcceptAll(machine->GetStates());
+    return m_result != nullptr;
+}
+
+bool GetEntityVisitor::VisitTransition(QLMTransition* transition)
+{
+    return Leaf(transition);
+}
+
+bool GetEntityVisitor::VisitUseCaseModule(QLMUseCaseModule* model)
+{
+    const Step step = Consume(model);
+    if (step != Step::kDescend)
+        return step == Step::kFound;
+    AcceptAll(model->GetActors());
+    AcceptAll(model->GetUseCases());
+    AcceptAll(model->GetModuleRelations());
+    return m_result != nullptr;
+}
+
+bool GetEntityVisitor::VisitActor(QLMActor* actor)
+{
+    return Leaf(actor);
+}
+
+bool GetEntityVisitor::VisitUseCase(QLMUseCase* useCase)
+{
+    return Leaf(useCase);
 }

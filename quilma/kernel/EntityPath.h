@@ -47,6 +47,14 @@ public:
     bool VisitAssociationClass(QLMAssociationClass* link) override;
     bool VisitRelation(QLMRelation* relation) override;
     bool VisitInstance(QLMInstance* instance) override;
+    bool VisitObjectScenario(QLMObjectScenario* scenario) override;
+    bool VisitInstanceLink(QLMInstanceLink* link) override;
+    bool VisitConcreteState(QLMConcreteState* state) override;
+    bool VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine) override;
+    bool VisitTransition(QLMTransition* transition) override;
+    bool VisitUseCaseModule(QLMUseCaseModule* model) override;
+    bool VisitActor(QLMActor* actor) override;
+    bool VisitUseCase(QLMUseCase* useCase) override;
 
 private:
     enum class Step

@@ -4,19 +4,25 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMActor.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTransition.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 namespace
 {
@@ -152,9 +158,44 @@ bool FilterEntitiesVisitor::VisitAssociationConstraint(QLMAssociationConstraint*
     return Climb(constraint);
 }
 
+bool FilterEntitiesVisitor::ShownOutsideLibraries(QLMProjectEntity* entity, BrowserFilterKind kind)
+{
+    if (InOpenLibrary(entity) || Hidden(kind))
+        return false;
+    return Climb(entity);
+}
+
 bool FilterEntitiesVisitor::VisitRelation(QLMRelation* relation)
 {
-    if (InOpenLibrary(relation) || Hidden(kFilterRelations))
-        return false;
-    return Climb(relation);
+    return ShownOutsideLibraries(relation, kFilterRelations);
+}
+
+bool FilterEntitiesVisitor::VisitConcreteState(QLMConcreteState* state)
+{
+    return ShownOutsideLibraries(state, kFilterConcreteStates);
+}
+
+bool FilterEntitiesVisitor::VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine)
+{
+    return ShownOutsideLibraries(machine, kFilterStateMachines);
+}
+
+bool FilterEntitiesVisitor::VisitTransition(QLMTransition* transition)
+{
+    return ShownOutsideLibraries(transition, kFilterTransitions);
+}
+
+bool FilterEntitiesVisitor::VisitUseCaseModule(QLMUseCaseModule* model)
+{
+    return ShownOutsideLibraries(model, kFilterUseCaseModules);
+}
+
+bool FilterEntitiesVisitor::VisitActor(QLMActor* actor)
+{
+    return ShownOutsideLibraries(actor, kFilterActors);
+}
+
+bool FilterEntitiesVisitor::VisitUseCase(QLMUseCase* useCase)
+{
+    return ShownOutsideLibraries(useCase, kFilterUseCases);
 }

@@ -71,8 +71,16 @@ public:
     bool VisitAssociationClass(QLMAssociationClass* link) override;
     bool VisitAssociationConstraint(QLMAssociationConstraint* constraint) override;
     bool VisitRelation(QLMRelation* relation) override;
+    bool VisitConcreteState(QLMConcreteState* state) override;
+    bool VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine) override;
+    bool VisitTransition(QLMTransition* transition) override;
+    bool VisitUseCaseModule(QLMUseCaseModule* model) override;
+    bool VisitActor(QLMActor* actor) override;
+    bool VisitUseCase(QLMUseCase* useCase) override;
 
 private:
+    // Left out in an open library or by the kind's flag; else as its owner.
+    bool ShownOutsideLibraries(QLMProjectEntity* entity, BrowserFilterKind kind);
     bool Hidden(BrowserFilterKind kind) const { return m_flags != nullptr && m_flags->hidden[kind] != 0; }
     // Shown when its owner is (or when it has none).
     bool Climb(QLMProjectEntity* entity);

@@ -10,18 +10,24 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
+#include "quilma/kernel/QLMActor.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTransition.h"
+#include "quilma/kernel/QLMUseCase.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 
 namespace
 {
@@ -177,10 +183,11 @@ bool FindVisitor::VisitBasicModule(QLMBasicModule* module)
 
 bool FindVisitor::VisitModule(QLMModule* module)
 {
-    // The module part lists nothing itself and has no descent test; its
-    // use-case model joins with its classes.
-    if (InOpenLibrary(module))
-        return true;
+    // The module part lists nothing itself and has no descent test; what
+    // an open library holds of it is not searched.
+    QLMUseCaseModule* model = module->GetUseCaseModule();
+    if (model != nullptr && SchemaAtLeast(module->GetSchema(), 4) && !InOpenLibrary(model))
+        model->Accept(this);
     QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
     for (int i = 0; i < int(scenarios.GetSize()); ++i)
     {
@@ -206,6 +213,55 @@ bool FindVisitor::VisitInstanceLink(QLMInstanceLink* link)
     return true;
 }
 
+bool FindVisitor::VisitConcreteState(QLMConcreteState* state)
+{
+    Test(state, "QLMConcreteState");
+    if (!Descend())
+        return true;
+    AcceptAll(state->GetRegions(), this);
+    AcceptAll(state->GetRelations(), this);
+    return true;
+}
+
+bool FindVisitor::VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine)
+{
+    Test(machine, "QLMOrtogonalStateMachine");
+    if (!Descend())
+        return true;
+    AcceptAll(machine->GetStates(), this);
+    return true;
+}
+
+bool FindVisitor::VisitTransition(QLMTransition* transition)
+{
+    if (m_metTransitions.insert(transition).second)
+        Test(transition, "QLMTransition");
+    return true;
+}
+
+bool FindVisitor::VisitUseCaseModule(QLMUseCaseModule* model)
+{
+    Test(model, "QLMUseCaseModule");
+    if (!Descend())
+        return true;
+    AcceptAll(model->GetActors(), this);
+    AcceptAll(model->GetUseCases(), this);
+    AcceptAll(model->GetModuleRelations(), this);
+    return true;
+}
+
+bool FindVisitor::VisitActor(QLMActor* actor)
+{
+    Test(actor, "QLMActor");
+    return true;
+}
+
+bool FindVisitor::VisitUseCase(QLMUseCase* useCase)
+{
+    Test(useCase, "QLMUseCase");
+    return true;
+}
+
 bool FindVisitor::VisitClass(QLMClass* cls)
 {
     if (cls != m_listedTemplate)
@@ -214,7 +270,14 @@ bool FindVisitor::VisitClass(QLMClass* cls)
         return true;
     AcceptAll(cls->GetAttributes(), this);
     AcceptAll(cls->GetMethods(), this);
-    // The top state and the transitions join with their classes.
+    if (QLMConcreteState* top = cls->GetTopState(); top != nullptr && !InOpenLibrary(top))
+        top->Accept(this);
+    QLMTransitionArray& transitions = cls->GetTransitions();
+    for (int i = 0; i < int(transitions.GetSize()); ++i)
+    {
+        if (transitions[i] != nullptr && !InOpenLibrary(transitions[i]))
+            transitions[i]->Accept(this);
+    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <unordered_set>
+
 // Where the hits go (the find dialog's result list).
 class IFindResults
 {
@@ -63,6 +65,14 @@ public:
     bool VisitInstance(QLMInstance* instance) override;
     bool VisitObjectScenario(QLMObjectScenario* scenario) override;
     bool VisitInstanceLink(QLMInstanceLink* link) override;
+    bool VisitConcreteState(QLMConcreteState* state) override;
+    bool VisitOrtogonalStateMachine(QLMOrtogonalStateMachine* machine) override;
+    // A transition is reached from its class and from both its states: it
+    // is listed once.
+    bool VisitTransition(QLMTransition* transition) override;
+    bool VisitUseCaseModule(QLMUseCaseModule* model) override;
+    bool VisitActor(QLMActor* actor) override;
+    bool VisitUseCase(QLMUseCase* useCase) override;
     bool VisitLibraryManager(LibraryManager* manager) override;
     bool VisitLibrary(Library* library) override;
 
@@ -79,4 +89,6 @@ private:
     bool m_descendNow = true;
     // The template class whose own visit listed it already.
     QLMProjectEntity* m_listedTemplate = nullptr;
+    // The transitions met so far.
+    std::unordered_set<const QLMTransition*> m_metTransitions;
 };

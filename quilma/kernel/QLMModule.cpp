@@ -83,11 +83,11 @@ int QLMModule::ReleaseContents()
         return 0;
     if (m_useCaseModule != nullptr)
     {
-        // Freed at once: its elements leave the registry with it.
+        // Its elements leave the registry with it; the model stays with the
+        // reclaimer, since a command on the lists may still reach it.
         QLMUseCaseModule* model = m_useCaseModule;
         m_useCaseModule = nullptr;
         model->UnregisterContents();
-        GarbageCollector::GetInstance()->Free(model);
     }
     // Each scenario takes itself off the list as it goes.
     QLMObjectScenarioArray scenarios;

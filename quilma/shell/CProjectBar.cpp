@@ -5,13 +5,18 @@
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/commands/CmdDelStateMachine.h"
+#include "quilma/commands/CmdDelUseCaseModule.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleDiagram.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -136,8 +141,19 @@ BOOL CProjectBar::DeleteSelectedElement()
         DeleteScenario(scenario);
         return TRUE;
     }
-    // States and use-case modules take their own steps here once the model
-    // has them (their diagrams close with them).
+    // A class's top state takes its chart along; the other states go as
+    // their diagram deletes them.
+    if (auto* top = dynamic_cast<QLMConcreteState*>(entity);
+        top != nullptr && dynamic_cast<QLMClass*>(top->GetOwner()) != nullptr)
+    {
+        DeleteStateMachine(top);
+        return TRUE;
+    }
+    if (auto* model = dynamic_cast<QLMUseCaseModule*>(entity))
+    {
+        DeleteUseCaseModel(model);
+        return TRUE;
+    }
 
     // The diagram's own Delete on the symbol that shows the entity, as the
     // mouse would select it; an entity no open diagram shows stays.
@@ -233,4 +249,45 @@ void CProjectBar::DeleteScenario(QLMObjectScenario* scenario)
     if (document != nullptr)
         document->OnCloseDocument();
     app->GetPropertiesObject().Refresh(nullptr);
+}
+
+namespace
+{
+
+// Runs the deletion of what an open diagram (element id) shows, closes the
+// diagram and forgets its file; nothing when the deletion is refused.
+void DeleteWithItsDiagram(CQuilmaApp* app, CmdCommand* deletion, QLMKERNELID element)
+{
+    auto* view = dynamic_cast<CGraficView*>(app->FindDiagramView(element));
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    // The steps made in the diagram name the document about to close: the
+    // history goes first, so no undo reaches a closed diagram.
+    if (document != nullptr)
+        app->GetCommandManager().Clear();
+    if (!app->GetCommandManager().ExecuteOrFree(deletion))
+        return;
+    if (document != nullptr)
+        document->OnCloseDocument();
+    // A diagram file kept would show identifiers the model no longer has.
+    app->RemoveDiskFile(element);
+    app->GetPropertiesObject().Refresh(nullptr);
+}
+
+} // namespace
+
+void CProjectBar::DeleteStateMachine(QLMConcreteState* top)
+{
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    auto* cls = dynamic_cast<QLMClass*>(top->GetOwner());
+    if (app == nullptr || cls == nullptr || cls->GetTopState() != top)
+        return;
+    DeleteWithItsDiagram(app, new CmdDelStateMachine(cls), cls->GetId());
+}
+
+void CProjectBar::DeleteUseCaseModel(QLMUseCaseModule* model)
+{
+    auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
+    if (app == nullptr)
+        return;
+    DeleteWithItsDiagram(app, new CmdDelUseCaseModule(model), model->GetId());
 }

@@ -13,8 +13,10 @@
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/properties/ui/QLMPropertySheet.h"
 
+class QLMConcreteState;
 class QLMObjectScenario;
 class QLMProjectEntity;
+class QLMUseCaseModule;
 
 class CProjectBar : public CControlBar
 {
@@ -64,6 +66,13 @@ private:
     // Delete on a scenario's item: the scenario leaves the model (one undo
     // step) and its open diagram closes.
     void DeleteScenario(QLMObjectScenario* scenario);
+    // Delete on a class's top state: the class's state machine goes (one
+    // undo step), its open state diagram closes and its diagram file is
+    // forgotten, so the next one starts afresh.
+    void DeleteStateMachine(QLMConcreteState* top);
+    // Delete on a use-case model: the model and all it holds go (one undo
+    // step), its open diagram closes and its diagram file is forgotten.
+    void DeleteUseCaseModel(QLMUseCaseModule* model);
 
     CProjectFiles m_files;
     CProjectList m_modelTree;

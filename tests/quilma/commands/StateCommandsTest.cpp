@@ -8,6 +8,7 @@
 
 #include "quilma/commands/CmdAddRegion.h"
 #include "quilma/commands/CmdDelState.h"
+#include "quilma/commands/CmdDelStateMachine.h"
 #include "quilma/commands/CmdDelTransition.h"
 #include "quilma/commands/CmdNestState.h"
 #include "quilma/commands/CmdNewState.h"
@@ -101,6 +102,21 @@ TEST_F(StateCommandsTest, EachCommandUndoneAndRedoneGivesBackTheBytesAndIdentifi
     EXPECT_EQ(kernel->GetEntity(secondId), nullptr);
     QLMTransition* last = order->GetTransitions()[order->GetTransitions().GetSize() - 1];
     ExpectUndoable([&] { ASSERT_TRUE(manager->Execute(new CmdDelTransition(last))); }, "delete transition");
+    const std::vector<QLMKERNELID> chart = {top->GetId(), added->GetId(), first->GetId(), inner->GetId(),
+                                            initial->GetId()};
+    ExpectUndoable([&] { ASSERT_TRUE(manager->Execute(new CmdDelStateMachine(order))); }, "delete state machine");
+    EXPECT_EQ(order->GetTopState(), nullptr);
+    EXPECT_EQ(order->GetTransitions().GetSize(), 0);
+    for (QLMKERNELID id : chart)
+        EXPECT_EQ(kernel->GetEntity(id), nullptr) << id;
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(order->GetTopState(), top);
+    for (QLMKERNELID id : chart)
+        EXPECT_NE(kernel->GetEntity(id), nullptr) << id;
+    EXPECT_EQ(order->FindStateByName("State1"), first);
+    // A class without a chart has none to delete.
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_FALSE(manager->ExecuteOrFree(new CmdDelStateMachine(order)));
 }
 
 TEST_F(StateCommandsTest, RefusedStepsChangeNothingAndLeaveNoUndoStep)

@@ -10,6 +10,7 @@
 #include "quilma/commands/CmdDelInstance.h"
 #include "quilma/commands/CmdDelObjectScenario.h"
 #include "quilma/commands/CmdDelUseCase.h"
+#include "quilma/commands/CmdDelUseCaseModule.h"
 #include "quilma/commands/CmdDelUseCaseRelation.h"
 #include "quilma/commands/CmdNewActor.h"
 #include "quilma/commands/CmdNewActorInstance.h"
@@ -147,6 +148,7 @@ TEST_F(UseCaseCommandTest, EachDeletionComesBackByteForByte)
         {"actor instance", [&] { ASSERT_TRUE(Run(new CmdDelInstance(instance))); }},
         {"the communication's object", [&] { ASSERT_TRUE(Run(new CmdDelInstance(object))); }},
         {"scenario", [&] { EXPECT_TRUE(scenario->Delete()); }},
+        {"the whole use-case model", [&] { ASSERT_TRUE(Run(new CmdDelUseCaseModule(Model()))); }},
     };
     for (const Row& row : rows)
     {
@@ -181,6 +183,34 @@ TEST_F(UseCaseCommandTest, DeletingAnActorTakesItsRelationsAndInstancesActorUnti
     EXPECT_EQ(Model()->GetActors()[0], actor1);
     EXPECT_EQ(Model()->FindActor("Actor1"), actor1);
     EXPECT_EQ(actor1->GetRelations().GetSize(), 3);
+}
+
+TEST_F(UseCaseCommandTest, ADeletedModelTakesAllItHoldsAndItsInstancesActorUntilUndo)
+{
+    QLMUseCaseModule* model = Model();
+    auto* shop = Get<QLMModule>(shopId);
+    const std::set<QLMKERNELID> before = IdSet();
+    ASSERT_TRUE(Run(new CmdDelUseCaseModule(model)));
+    EXPECT_EQ(shop->GetUseCaseModule(), nullptr);
+    for (QLMProjectEntity* gone : std::initializer_list<QLMProjectEntity*>{model, actor1, actor2, useCase1,
+                                                                           useCase2, communicates})
+        EXPECT_FALSE(IsRegistered(gone->GetId())) << gone->GetName();
+    EXPECT_EQ(instance->GetActor(), nullptr);
+    EXPECT_TRUE(IsRegistered(scenario->GetId())) << "the scenario is the module's";
+    // Not freed: the step on the undo list holds it.
+    EXPECT_NE(GarbageCollector::GetInstance()->GetKind(model), -1);
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(shop->GetUseCaseModule(), model);
+    EXPECT_EQ(IdSet(), before);
+    EXPECT_EQ(instance->GetActor(), actor1);
+    EXPECT_EQ(model->GetActors()[0], actor1);
+    EXPECT_EQ(model->GetModuleRelations().GetSize(), 4);
+    EXPECT_EQ(actor1->GetRelations().GetSize(), 3);
+    EXPECT_EQ(model->FindUseCase("UseCase2"), useCase2);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(shop->GetUseCaseModule(), nullptr);
+    EXPECT_EQ(instance->GetActor(), nullptr);
 }
 
 TEST_F(UseCaseCommandTest, ADeletedScenarioComesBackAsTheUseCasesScenario)

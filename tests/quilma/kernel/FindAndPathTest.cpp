@@ -9,8 +9,12 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/QLMTransition.h"
 
 #include <string>
 #include <vector>
@@ -288,6 +292,131 @@ TEST_F(FindTest, ScenariosTheirInstancesAndLinksAreFoundAndFiltered)
         {kFilterModules, link, false},
     };
     for (const FilterRow& row : filtered)
+    {
+        BrowserFilterFlags flags;
+        if (row.flag >= 0)
+            flags.hidden[row.flag] = TRUE;
+        FilterEntitiesVisitor filter(&flags);
+        EXPECT_EQ(filter.Passes(kernel->GetEntity(row.id)), row.shown) << row.flag << " " << row.id;
+    }
+}
+
+namespace
+{
+
+// Order's chart (State1 with State2 inside, a transition from State1 to
+// State3) and
+// Shop's use-case model (an actor communicating with a use case).
+class ChartAndUseCaseFindTest : public FindTest
+{
+protected:
+    void SetUp() override
+    {
+        FindTest::SetUp();
+        auto* order = Get<QLMClass>(orderId);
+        outer = order->CreateState(0);
+        Project()->RegisterEntity(outer);
+        outer->AddNewRegion();
+        inner = order->CreateState(0);
+        Project()->RegisterEntity(inner);
+        ASSERT_TRUE(inner->MoveToRegion(outer, 0));
+        QLMConcreteState* sibling = order->CreateState(0);
+        Project()->RegisterEntity(sibling);
+        QLMTransition* transition = outer->CreateTransitionTo(sibling);
+        ASSERT_NE(transition, nullptr);
+        transition->SetName("T1");
+        transitionId = Project()->RegisterEntity(transition);
+        modelId = kernel->AddUseCaseModule(shopId);
+        actorId = kernel->AddActor("Clerk", modelId);
+        useCaseId = kernel->AddUseCase("Checkout", modelId);
+        relationId = kernel->AddCommunicates("Communicates1", actorId, useCaseId);
+        ASSERT_NE(relationId, QLMKERNELID(0));
+    }
+    QLMConcreteState* outer = nullptr;
+    QLMConcreteState* inner = nullptr;
+    QLMKERNELID transitionId = 0;
+    QLMKERNELID modelId = 0;
+    QLMKERNELID actorId = 0;
+    QLMKERNELID useCaseId = 0;
+    QLMKERNELID relationId = 0;
+};
+
+} // namespace
+
+TEST_F(ChartAndUseCaseFindTest, StatesTransitionsAndUseCaseKindsAreFoundOnceAndTheirPathsResolve)
+{
+    const std::string transitionRow = "P/MainModule/Shop/Order/Order/T1 [Transition]";
+    struct Row
+    {
+        const char* pattern;
+        const char* kind;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Row> table = {
+        {"Order", "QLMConcreteState", {"P/MainModule/Shop/Order/Order [ConcreteState]"}},
+        {"State*", "",
+         {"P/MainModule/Shop/Order/Order/Machine1/State1 [ConcreteState]",
+          "P/MainModule/Shop/Order/Order/Machine1/State1/Machine1/State2 [ConcreteState]",
+          "P/MainModule/Shop/Order/Order/Machine1/State3 [ConcreteState]"}},
+        {"Machine*", "QLMOrtogonalStateMachine",
+         {"P/MainModule/Shop/Order/Order/Machine1 [OrtogonalStateMachine]",
+          "P/MainModule/Shop/Order/Order/Machine1/State1/Machine1 [OrtogonalStateMachine]"}},
+        // Reached from the class and from both its states, listed once.
+        {"t1", "QLMTransition", {transitionRow}},
+        {"*", "QLMUseCaseModule", {"P/MainModule/Shop/UseCaseModule [UseCaseModule]"}},
+        {"clerk", "QLMActor", {"P/MainModule/Shop/UseCaseModule/Clerk [Actor]"}},
+        {"Check*", "QLMUseCase", {"P/MainModule/Shop/UseCaseModule/Checkout [UseCase]"}},
+        {"Comm*", "QLMRelation", {"P/MainModule/Shop/UseCaseModule/Communicates1 [UseCaseCommunicates]"}},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(Find(Project(), row.pattern, row.kind, true), row.rows) << row.pattern << " " << row.kind;
+
+    // Without recursion a state lists its regions and transitions only.
+    EXPECT_EQ(Find(outer, "*", "", false),
+              (std::vector<std::string>{"P/MainModule/Shop/Order/Order/Machine1/State1 [ConcreteState]",
+                                        "P/MainModule/Shop/Order/Order/Machine1/State1/Machine1 [OrtogonalStateMachine]",
+                                        transitionRow}));
+
+    for (QLMKERNELID id : {outer->GetId(), inner->GetId(), inner->GetRegion()->GetId(), transitionId, modelId,
+                           actorId, useCaseId, relationId})
+    {
+        QLMProjectEntity* entity = kernel->GetEntity(id);
+        EXPECT_EQ(ResolveEntityPath(GetEntityPath(entity)), entity) << GetEntityPath(entity).GetString();
+    }
+}
+
+TEST_F(ChartAndUseCaseFindTest, EachKindHasItsFlagAndAHiddenOwnerHidesWhatIsBelow)
+{
+    struct Row
+    {
+        int flag; // -1: none set
+        QLMKERNELID id;
+        bool shown;
+    };
+    const Row rows[] = {
+        {-1, outer->GetId(), true},
+        {-1, transitionId, true},
+        {-1, modelId, true},
+        {-1, relationId, true},
+        {kFilterConcreteStates, outer->GetId(), false},
+        {kFilterConcreteStates, inner->GetId(), false},
+        // The top state holds the transitions.
+        {kFilterConcreteStates, transitionId, false},
+        {kFilterStateMachines, inner->GetRegion()->GetId(), false},
+        {kFilterStateMachines, inner->GetId(), false},
+        {kFilterTransitions, transitionId, false},
+        {kFilterTransitions, outer->GetId(), true},
+        {kFilterClasses, inner->GetId(), false},
+        {kFilterUseCaseModules, modelId, false},
+        {kFilterUseCaseModules, actorId, false},
+        {kFilterActors, actorId, false},
+        {kFilterActors, useCaseId, true},
+        {kFilterUseCases, useCaseId, false},
+        {kFilterRelations, relationId, false},
+        {kFilterRelations, actorId, true},
+        {kFilterModules, useCaseId, false},
+    };
+    for (const Row& row : rows)
     {
         BrowserFilterFlags flags;
         if (row.flag >= 0)

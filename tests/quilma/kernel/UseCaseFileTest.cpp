@@ -180,7 +180,7 @@ TEST_F(UseCaseFileTest, ModelsThatDoNotHoldTogetherAreRefusedWholeAndTheNextLoad
     }
 }
 
-TEST_F(UseCaseFileTest, ReleasingAnEmptyModulesContentsTakesItsModelOutOfTheRegistryAtOnce)
+TEST_F(UseCaseFileTest, ReleasingAnEmptyModulesContentsTakesItsModelOutOfTheRegistryAndLeavesItToTheReclaimer)
 {
     NewProject();
     AddBasicTypes();
@@ -189,12 +189,14 @@ TEST_F(UseCaseFileTest, ReleasingAnEmptyModulesContentsTakesItsModelOutOfTheRegi
     const QLMKERNELID actor = kernel->AddActor("Actor1", model);
     const QLMKERNELID useCase = kernel->AddUseCase("UseCase1", model);
     const QLMKERNELID relation = kernel->AddCommunicates("Communicates1", actor, useCase);
-    const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+    QLMProjectEntity* modelObject = kernel->GetEntity(model);
+    ASSERT_NE(modelObject, nullptr);
     EXPECT_EQ(Get<QLMModule>(module)->ReleaseContents(), 1);
     EXPECT_EQ(Get<QLMModule>(module)->GetUseCaseModule(), nullptr);
     for (QLMKERNELID id : {model, actor, useCase, relation})
         EXPECT_EQ(kernel->GetEntity(id), nullptr) << id;
-    EXPECT_LT(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
+    // Not freed at once: a step on the undo list may still name it.
+    EXPECT_NE(GarbageCollector::GetInstance()->GetKind(modelObject), -1);
 }
 
 } // namespace

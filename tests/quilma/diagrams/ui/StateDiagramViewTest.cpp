@@ -352,6 +352,18 @@ TEST_F(StateViewTest, DeletingStatesAndTransitionsIsOneStepThatComesBackWhole)
     EXPECT_EQ(order->GetTransitions().GetSize(), 2);
 }
 
+// A placement undone and then dropped from the redo list by a new step
+// frees the box it made, its region with it (the sanitizer build checks).
+TEST_F(StateViewTest, AnUndonePlacementLeftBehindFreesItsBox)
+{
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -100)), nullptr);
+    ASSERT_TRUE(manager->Undo());
+    ASSERT_EQ(manager->GetRedoCount(), 1);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, CPoint(300, -100)), nullptr);
+    EXPECT_EQ(manager->GetRedoCount(), 0);
+    EXPECT_EQ(Symbols<COMTState>().size(), 2u) << "the top box and the new one";
+}
+
 // The Delete key on a state chosen with the mouse (Ctrl+Z through the
 // frame's keys is the road test's).
 TEST_F(StateViewTest, TheDeleteKeyTakesTheClickedStateAndUndoBringsItBack)

@@ -1,9 +1,19 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "quilma/commands/CommandManager.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/PropertiesLock.h"
+#include "quilma/diagrams/CStateDiagPicture.h"
+#include "quilma/diagrams/CmdStateDiagGesture.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMKernelInterface.h"
+
+#include <memory>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CStateDiagDoc, CGraficDoc)
 
@@ -91,21 +101,43 @@ BOOL CStateDiagDoc::DeleteSelection(IGraficView* view, CDC* dc)
 {
     if (m_selection.empty())
         return TRUE;
-    const std::vector<CObiectGrafic*> chosen = m_selection;
-    for (CObiectGrafic* object : chosen)
-        object->Deselect();
-    m_selection.clear();
-    BOOL result = TRUE;
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+    // The top state cannot leave its class: its box stays. The flag alone
+    // is not enough, a box read from a file has it no more.
+    std::vector<CObiectGrafic*> kept;
+    for (CObiectGrafic* object : m_selection)
     {
-        CObiectGrafic* object = *it;
-        // One deleted earlier may have taken this one with it.
-        if (IndexOf(object) < 0 || object->IsEditing())
-            continue;
-        object->Select();
-        m_selection.assign(1, object);
-        if (!CGraficDoc::DeleteSelection(view, dc))
-            result = FALSE;
+        if (object->IsEditing() || ShowsTopState(object))
+            object->Deselect();
+        else
+            kept.push_back(object);
     }
-    return result;
+    if (kept.empty())
+    {
+        m_selection.clear();
+        return TRUE;
+    }
+    m_selection = kept;
+    (void)dc;
+    CommandManager* manager = CommandManager::GetCurrent();
+    if (manager == nullptr)
+        return FALSE;
+    std::optional<PropertiesLock> lock;
+    if (m_selection.size() > 1)
+        lock.emplace();
+    // The deletion prepares the symbols (a box hands its unselected inner
+    // symbols to its container) while it is built: the picture goes first,
+    // so that undo puts every symbol back in its box.
+    auto before = std::make_unique<CStateDiagPicture>(*this);
+    CmdCommand* deletion = DeletionCommands::MakeDeleteSelection(this, view, 0, *manager);
+    DeletionCommands::RunDeletion(*manager, new CmdStateDiagGesture(this, std::move(before), deletion));
+    return TRUE;
+}
+
+bool CStateDiagDoc::ShowsTopState(CObiectGrafic* object)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || kernel->GetProject() == nullptr || object->GetEntityId() == 0)
+        return false;
+    auto* state = dynamic_cast<QLMConcreteState*>(kernel->GetEntity(object->GetEntityId()));
+    return state != nullptr && state->IsTopState();
 }

@@ -15,8 +15,9 @@ public:
     WORD GetReservedValue() const { return m_reserved; }
     // States keep their places: no automatic layout.
     void AutoPlace() override {}
-    // One symbol at a time, the last selected first; a symbol being edited
-    // (the top state box made with the diagram) stays. FALSE when one refused.
+    // The selection goes as one undoable step, states and transitions out of
+    // the model too; the box of the class's top state (flagged as edited when
+    // the diagram was made) stays, deselected.
     BOOL DeleteSelection(IGraficView* view, CDC* dc) override;
     LOGFONT GetStateFont() override;
     COLORREF GetStateFontColor() override;
@@ -33,6 +34,8 @@ protected:
     void CommitKindPart() override { m_reserved = m_loadedReserved; }
 
 private:
+    static bool ShowsTopState(CObiectGrafic* object);
+
     WORD m_reserved = 0xFFFF;
     WORD m_loadedReserved = 0xFFFF;
 };

@@ -7,6 +7,7 @@
 #include "quilma/kernel/GarbageCollector.h"
 
 #include <utility>
+#include <vector>
 
 CmdStateDiagGesture::CmdStateDiagGesture(CStateDiagDoc* document, CmdCommand* model, Maker make,
                                          const CString& description)
@@ -21,6 +22,15 @@ CmdStateDiagGesture::CmdStateDiagGesture(CStateDiagDoc* document, CmdCommand* mo
         SetError(model->GetErrorText());
 }
 
+CmdStateDiagGesture::CmdStateDiagGesture(CStateDiagDoc* document, std::unique_ptr<CStateDiagPicture> before,
+                                         CmdCommand* model)
+    : CmdStateDiagGesture(document, model, nullptr, model != nullptr ? model->GetDescription() : CString())
+{
+    m_before = std::move(before);
+    if (model != nullptr && model->HasFailed())
+        SetErrorCode(model->GetErrorCode());
+}
+
 namespace
 {
 // The symbols of one picture that the other does not hold: drawing-order
@@ -28,24 +38,30 @@ namespace
 void FreeOnlyIn(const CStateDiagPicture& kept, const CStateDiagPicture& other)
 {
     GarbageCollector* reclaimer = GarbageCollector::GetInstance();
-    const auto& objects = kept.GetObjects();
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (!other.Holds(*it))
-            reclaimer->Free(*it);
+    // A region whose state goes too goes with its state: chosen before
+    // anything is freed, while every owner can still be asked.
+    std::vector<COrtogonal*> loose;
     for (COrtogonal* region : kept.GetRegions())
     {
         if (other.Holds(region))
             continue;
-        // A region whose state went too went with it.
         auto* state = dynamic_cast<COMTState*>(region->GetOwner());
         if (state == nullptr || other.Holds(state))
-            reclaimer->Free(region);
+            loose.push_back(region);
     }
+    const auto& objects = kept.GetObjects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!other.Holds(*it))
+            reclaimer->Free(*it);
+    for (COrtogonal* region : loose)
+        reclaimer->Free(region);
 }
 } // namespace
 
 CmdStateDiagGesture::~CmdStateDiagGesture()
 {
+    // The model's command may still name the symbols: it goes first.
+    m_model.reset();
     if (m_before == nullptr || m_after == nullptr)
         return;
     if (IsExecuted())
@@ -60,8 +76,11 @@ int CmdStateDiagGesture::Execute()
         return 0;
     if (m_after == nullptr)
     {
-        m_before = std::make_unique<CStateDiagPicture>(*m_document);
-        m_main = m_make(*m_document, *m_model);
+        if (m_make)
+        {
+            m_before = std::make_unique<CStateDiagPicture>(*m_document);
+            m_main = m_make(*m_document, *m_model);
+        }
         m_after = std::make_unique<CStateDiagPicture>(*m_document);
     }
     else
@@ -78,8 +97,16 @@ int CmdStateDiagGesture::Unexecute()
     if (HasFailed() || m_before == nullptr)
         return 0;
     m_model->Unexecute();
+    const std::vector<CObiectGrafic*> selection = m_document->GetSelectionList();
+    const BOOL modified = m_document->IsModified();
     m_before->RestoreInto(*m_document);
+    if (m_make)
+        m_document->SetModifiedFlag(TRUE);
+    else
+    {
+        m_document->SetSelection(selection);
+        m_document->SetModifiedFlag(modified);
+    }
     m_document->UpdateAllViews(LPARAM(1));
-    m_document->SetModifiedFlag(TRUE);
     return ClearExecuted();
 }

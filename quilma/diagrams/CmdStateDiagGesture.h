@@ -5,7 +5,9 @@
 // changes; undo undoes the model's command and puts the symbols back as they
 // stood before (drawing order, nesting, lines, regions, geometry); redo runs
 // the model's command again and puts back the symbols as the first run left
-// them, the very same objects.
+// them, the very same objects. A model command that changes the symbols
+// itself while it is built (the selection's deletion prepares its symbols
+// then) comes with the picture taken before it was built.
 
 #include "quilma/commands/CmdCommand.h"
 
@@ -25,6 +27,9 @@ public:
 
     // Takes the model's command (freed with this one).
     CmdStateDiagGesture(CStateDiagDoc* document, CmdCommand* model, Maker make, const CString& description);
+    // The model's command changes the symbols; undo keeps the selection and
+    // the modified flag it gives back. Takes both.
+    CmdStateDiagGesture(CStateDiagDoc* document, std::unique_ptr<CStateDiagPicture> before, CmdCommand* model);
     // Frees the symbols that only the state it does not stand in held.
     ~CmdStateDiagGesture() override;
     int Execute() override;

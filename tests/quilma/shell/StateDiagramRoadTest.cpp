@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 
+#include "framework/ui/CMenu.h"
 #include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -80,8 +81,15 @@ protected:
         view->LogicalToClient(logical);
         return logical;
     }
+    // A user presses and releases where the view shows the diagram: beyond
+    // its edge a drag scrolls the view under the pointer.
     static void DragBetween(CGraficView* view, CPoint from, CPoint to)
     {
+        CRect client;
+        view->GetClientRect(&client);
+        ASSERT_TRUE(client.PtInRect(from) && client.PtInRect(to))
+            << from.x << "," << from.y << " to " << to.x << "," << to.y << " in " << client.Width() << " x "
+            << client.Height();
         Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
               Qt::LeftButton);
@@ -169,7 +177,7 @@ protected:
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVerifyDeleteAndSave)
+TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDeleteAndSave)
 {
     // 1. Order drawn in Shop's class diagram, with its method pay.
     const QLMKERNELID shopId = Kernel().AddTopModule(0);
@@ -201,6 +209,10 @@ TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVe
     CommandManager* manager = CommandManager::GetCurrent();
     ASSERT_NE(manager, nullptr);
     const int undoBefore = manager->GetUndoCount();
+    // Room for the whole chart in the view.
+    frame->MoveWindow(CRect(0, 0, 1200, 900));
+    view->GetParentFrame()->MoveWindow(CRect(0, 0, 800, 600));
+    AfxPumpMessages();
 
     // 3. An initial state, two states and a final state by mouse.
     struct Drop
@@ -237,6 +249,12 @@ TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVe
                     ClientOf(view, nodes[std::size_t(i) + 1]->GetCenter()));
     }
     ASSERT_EQ(order->GetTransitions().GetSize(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        QLMTransition* made = order->GetTransitions()[i];
+        EXPECT_EQ(made->GetSourceState()->GetId(), nodes[std::size_t(i)]->GetEntityId()) << i;
+        EXPECT_EQ(made->GetTargetState()->GetId(), nodes[std::size_t(i) + 1]->GetEntityId()) << i;
+    }
     std::vector<COMTTransition*> lines = Symbols<COMTTransition>(doc->GetObjectArray());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(UndoDescriptions(manager, undoBefore),
@@ -267,6 +285,11 @@ TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVe
     EXPECT_EQ(middle->GetLabel()->GetText(), CString("pay"));
 
     // 7. "Verify state diagram" from the Tools menu: a sound chart, no box.
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    CString verifyText;
+    ASSERT_GT(menu->GetMenuString(ID_TOOLS_VERIFY_STATE_DIAGRAM, verifyText, MF_BYCOMMAND), 0);
+    EXPECT_EQ(verifyText, CString("Verify state diagram"));
     const std::size_t boxesShown = hook.messageBoxes.size();
     frame->SendMessage(WM_COMMAND, ID_TOOLS_VERIFY_STATE_DIAGRAM, 0);
     AfxPumpMessages();
@@ -281,11 +304,17 @@ TEST_F(StateDiagramRoad, DISABLED_StatesAndTransitionsThroughTheWindowsThenPayVe
     AfxPumpMessages();
     EXPECT_EQ(Kernel().GetEntity(state2), nullptr);
     EXPECT_EQ(order->GetTransitions().GetSize(), 1);
+    EXPECT_EQ(placed.GetSize(), 3);
+    EXPECT_EQ(Symbols<COMTTransition>(doc->GetObjectArray()).size(), 1u);
+    EXPECT_EQ(UndoDescriptions(manager, manager->GetUndoCount() - 1), std::vector<std::string>{" delete"});
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
     AfxPumpMessages();
     EXPECT_NE(Kernel().GetEntity(state2), nullptr);
     EXPECT_EQ(order->GetTransitions().GetSize(), 3);
+    EXPECT_EQ(placed.GetSize(), 4);
     EXPECT_EQ(doc->GetObjectArray(), symbols);
+    EXPECT_EQ(nodes[2]->GetOwner(), static_cast<CSimbol*>(stateBoxes[0]->GetRegions().back())) << "back in the top box";
+    EXPECT_EQ(nodes[2]->GetLines().size(), 2u);
 
     // 9. Save, reopen, save: the same bytes.
     chosenPaths = {(dir / "States").string()};

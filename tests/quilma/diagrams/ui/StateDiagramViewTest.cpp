@@ -2,10 +2,13 @@
 // (a state of each kind, a transition, a nesting, a region added or
 // removed) one undoable step whose undo gives back the project bytes, the
 // identifiers and the symbols as they were, and whose redo gives back the
-// same objects; drops land in the region under the point; Delete of a
-// composite state with transitions goes through the deletion command and
-// comes back whole; the tools' checks and a read-only diagram.
+// same objects; drops land in the region under the point; Delete takes
+// states and transitions out of the model in one step that comes back whole;
+// the tools' checks and a read-only diagram.
 
+#include "quilma/commands/DeleteCommandFactory.h"
+#include "quilma/commands/DeletionCommands.h"
+#include "quilma/commands/KernelCommands.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/ui/CStateDiagView.h"
 #include "quilma/graphics/COMTFinalState.h"
@@ -13,6 +16,7 @@
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/COrtogonal.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMPseudoState.h"
@@ -22,9 +26,24 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
+
+// The program's shell hands a line's deletion to the manager: recorded
+// inside a deletion, detached at once outside one.
+class DeletingShell : public ViewShell
+{
+public:
+    void CmdDelRelatieGrafica(CRelatieGrafica* line) override
+    {
+        ViewShell::CmdDelRelatieGrafica(line);
+        if (manager != nullptr)
+            DeletionCommands::DeleteRelationLine(*manager, line);
+    }
+};
 
 class StateViewTest : public ViewTest
 {
@@ -32,6 +51,13 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
+        deleting.manager = manager.get();
+        SetDiagramShell(&deleting);
+        // The kernel's command port as the program builds it.
+        DeleteCommandFactory factory;
+        DeletionCommands::FillFactory(factory, *manager);
+        commands = std::make_unique<KernelCommands>(*manager, factory);
+        kernel->SetCommands(commands.get());
         states = std::make_unique<CStateDiagDoc>();
         ASSERT_TRUE(states->OnNewDocument());
         states->SetElementId(orderId);
@@ -53,7 +79,9 @@ protected:
         AfxPumpMessages();
         manager.reset();
         states.reset();
+        kernel->SetCommands(nullptr);
         ViewTest::TearDown();
+        commands.reset();
     }
     template <class T> std::vector<T*> Symbols()
     {
@@ -119,6 +147,8 @@ protected:
     }
     QLMOrtogonalStateMachine* TopRegion(int i) { return order->GetTopState()->GetRegions()[i]; }
 
+    DeletingShell deleting;
+    std::unique_ptr<KernelCommands> commands;
     std::unique_ptr<CStateDiagDoc> states;
     CStateDiagView* stateView = nullptr;
     COMTState* top = nullptr;
@@ -241,42 +271,118 @@ TEST_F(StateViewTest, NestingMovesTheStateAndARefusedTransitionLeavesNothing)
     EXPECT_EQ(order->GetTransitions().GetSize(), 0);
 }
 
-TEST_F(StateViewTest, DISABLED_DeletingACompositeWithTransitionsComesBackWhole)
+// Each deletion is one step that takes states and transitions out of the
+// model; undo gives back bytes, identifiers, drawing order and nesting.
+TEST_F(StateViewTest, DeletingStatesAndTransitionsIsOneStepThatComesBackWhole)
 {
+    // I -> A (a composite holding N), N -> B.
     CObiectGrafic* initial = Place(ID_TOOL_INITIAL_STATE, CPoint(100, -100));
     auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(250, -100)));
     ASSERT_NE(outer, nullptr);
-    Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint());
-    CObiectGrafic* inner = states->GetSelection().front();
-    Place(ID_TOOL_NORMAL_STATE, CPoint(450, -100));
+    auto* inner = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint()));
+    auto* lone = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(450, -100)));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(lone, nullptr);
+    ASSERT_EQ(inner->GetOwner(), outer->GetRegions()[0]);
+    ASSERT_EQ(lone->GetOwner(), top->GetRegions()[0]) << "B lies outside A";
     Command(ID_TOOL_TRANSITION);
     Drag(initial->GetCenter(), EdgeOf(outer));
-    ASSERT_EQ(order->GetTransitions().GetSize(), 1) << ::testing::PrintToString(MessageBoxes());
     Command(ID_TOOL_TRANSITION);
-    Drag(inner->GetCenter(), CPoint(450, -100));
+    Drag(inner->GetCenter(), lone->GetCenter());
     ASSERT_EQ(order->GetTransitions().GetSize(), 2) << ::testing::PrintToString(MessageBoxes());
+    const std::vector<COMTTransition*> lines = Symbols<COMTTransition>();
+    ASSERT_EQ(lines.size(), 2u);
+    QLMOrtogonalStateMachine* outerRegion = Entity<QLMConcreteState>(outer)->GetRegions()[0];
     const QLMKERNELID innerId = inner->GetEntityId();
-    const std::vector<BYTE> before = Store();
-    const int counter = Project()->GetSerialCounter();
-    const std::vector<CObiectGrafic*> symbols = states->GetObjectArray();
 
-    CClientDC dc(stateView);
-    stateView->OnPrepareDC(&dc);
-    states->SelectObject(stateView, &dc, outer, TRUE);
-    inner->Select();
-    states->SetSelection({outer, inner});
-    Command(ID_EDIT_DELETE);
-    EXPECT_EQ(order->GetTransitions().GetSize(), 0);
-    EXPECT_EQ(kernel->GetEntity(innerId), nullptr);
-    EXPECT_EQ(order->GetTopState()->GetRegions()[0]->GetStates().GetSize(), 1);
-    ASSERT_TRUE(manager->Undo());
-    const int after = Project()->GetSerialCounter();
-    Project()->SetSerialCounter(counter);
-    EXPECT_EQ(Store(), before);
-    Project()->SetSerialCounter(after);
-    EXPECT_EQ(states->GetObjectArray(), symbols);
-    EXPECT_NE(kernel->GetEntity(innerId), nullptr);
+    struct Row
+    {
+        const char* what;
+        std::vector<CObiectGrafic*> chosen;
+        int transitionsLeft;
+        // The states of the top state's region afterwards, in order.
+        std::vector<CObiectGrafic*> topStates;
+        // The symbols that stay, each with the region that holds it then.
+        std::vector<std::pair<CObiectGrafic*, CSimbol*>> owners;
+    };
+    const Row rows[] = {
+        {"a transition alone", {lines[0]}, 1, {initial, outer, lone}, {{inner, outer->GetRegions()[0]}}},
+        {"a state with its transition", {lone}, 1, {initial, outer}, {{inner, outer->GetRegions()[0]}}},
+        {"a composite with its inner state", {outer, inner}, 0, {initial, lone}, {{lone, top->GetRegions()[0]}}},
+        // The inner state not chosen moves out to the top state's region.
+        {"a composite alone", {outer}, 1, {initial, lone, inner}, {{inner, top->GetRegions()[0]}}},
+        {"a state with the top box", {lone, top}, 1, {initial, outer}, {{top, nullptr}}},
+    };
+    for (const Row& row : rows)
+    {
+        ExpectOneStep(
+            [&] {
+                states->DeselectAll(nullptr, nullptr);
+                states->SetSelection(row.chosen);
+                Command(ID_EDIT_DELETE);
+            },
+            row.what);
+        EXPECT_EQ(order->GetTransitions().GetSize(), row.transitionsLeft) << row.what;
+        QLMStateArray& topStates = TopRegion(0)->GetStates();
+        ASSERT_EQ(topStates.GetSize(), int(row.topStates.size())) << row.what;
+        for (int i = 0; i < int(row.topStates.size()); ++i)
+            EXPECT_EQ(topStates[i]->GetId(), row.topStates[std::size_t(i)]->GetEntityId()) << row.what << " " << i;
+        for (CObiectGrafic* gone : row.chosen)
+        {
+            const bool stays = gone == top;
+            EXPECT_EQ(states->IndexOf(gone) >= 0, stays) << row.what;
+            EXPECT_EQ(kernel->GetEntity(gone->GetEntityId()) != nullptr, stays) << row.what;
+        }
+        for (const auto& [symbol, owner] : row.owners)
+            EXPECT_EQ(symbol->GetOwner(), owner) << row.what;
+        // A line that goes takes its label along.
+        for (COMTTransition* line : lines)
+        {
+            if (states->IndexOf(line) < 0 && line->GetLabel() != nullptr)
+            {
+                EXPECT_LT(states->IndexOf(static_cast<CObiectGrafic*>(line->GetLabel())), 0) << row.what;
+            }
+        }
+        // Back to the scene for the next row.
+        ASSERT_TRUE(manager->Undo()) << row.what;
+    }
     EXPECT_EQ(inner->GetOwner(), outer->GetRegions()[0]);
+    EXPECT_EQ(Entity<QLMState>(inner)->GetRegion(), outerRegion);
+    EXPECT_EQ(kernel->GetEntity(innerId), Entity<QLMState>(inner));
+    EXPECT_EQ(order->GetTransitions().GetSize(), 2);
+}
+
+// A placement undone and then dropped from the redo list by a new step
+// frees the box it made, its region with it (the sanitizer build checks).
+TEST_F(StateViewTest, AnUndonePlacementLeftBehindFreesItsBox)
+{
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -100)), nullptr);
+    ASSERT_TRUE(manager->Undo());
+    ASSERT_EQ(manager->GetRedoCount(), 1);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, CPoint(300, -100)), nullptr);
+    EXPECT_EQ(manager->GetRedoCount(), 0);
+    EXPECT_EQ(Symbols<COMTState>().size(), 2u) << "the top box and the new one";
+}
+
+// The Delete key on a state chosen with the mouse (Ctrl+Z through the
+// frame's keys is the road test's).
+TEST_F(StateViewTest, TheDeleteKeyTakesTheClickedStateAndUndoBringsItBack)
+{
+    auto* box = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -100)));
+    ASSERT_NE(box, nullptr);
+    const QLMKERNELID id = box->GetEntityId();
+    const std::vector<BYTE> before = Store();
+    states->DeselectAll(nullptr, nullptr);
+    Click(EdgeOf(box));
+    ASSERT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{box});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(kernel->GetEntity(id), nullptr);
+    EXPECT_LT(states->IndexOf(box), 0);
+    EXPECT_EQ(TopRegion(0)->GetStates().GetSize(), 0);
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_NE(kernel->GetEntity(id), nullptr);
+    EXPECT_EQ(box->GetOwner(), top->GetRegions()[0]);
+    EXPECT_EQ(Store(), before);
 }
 
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)

@@ -297,8 +297,11 @@ TEST_F(LifetimeTest, AParentDeletedByItsComboBoxsNotificationIsNotReachedAgain)
         } else {
             emit box->activated(1);
         }
-        EXPECT_EQ(Journal(), (std::vector<std::string>{"command " + std::to_string(CBN_SELENDOK), "gone"}))
-            << "no CBN_SELCHANGE from a box that went";
+        // The drop-down list takes the focus into the box first.
+        std::vector<std::string> expected{"command " + std::to_string(CBN_SELENDOK), "gone"};
+        if (popup)
+            expected.insert(expected.begin(), "command " + std::to_string(CBN_SETFOCUS));
+        EXPECT_EQ(Journal(), expected) << "no CBN_SELCHANGE from a box that went";
         AfxPumpMessages();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(box.isNull());

@@ -21,6 +21,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMUseCaseModule.h"
+#include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
@@ -326,6 +327,29 @@ TEST_F(BrowserCharts, DeleteOnAUseCaseModelTakesItAndAllItHoldsInOneStepUntilCtr
     EXPECT_EQ(shop->GetUseCaseModule(), nullptr);
     EXPECT_EQ(ItemOf(model), nullptr);
     EXPECT_EQ(Kernel().GetEntity(actor), nullptr);
+}
+
+TEST_F(BrowserCharts, DeleteOnAUseCaseModelClosesItsOpenDiagramAndForgetsItsFile)
+{
+    ASSERT_NE(app->OpenClassDiagramOf(module), nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->GetActiveView()->SendMessage(WM_COMMAND, ID_GO_TO_USECASE_DIAGRAM, 0);
+    AfxPumpMessages();
+    BuildUseCases();
+    ASSERT_NE(app->FindDiagramView(model), nullptr) << "the use-case diagram is open";
+
+    KeyOn(model, Qt::Key_Delete);
+    EXPECT_EQ(Kernel().GetEntity(model), nullptr);
+    EXPECT_EQ(app->FindDiagramView(model), nullptr);
+    EXPECT_TRUE(app->GetDiskFileName(model).IsEmpty());
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+        EXPECT_NE(open->GetElementId(), model);
+
+    // The model comes back whole; its diagram starts afresh when asked.
+    Ctrl(Qt::Key_Z);
+    EXPECT_NE(Kernel().GetEntity(actor), nullptr);
+    EXPECT_EQ(ChildTexts(model), (std::vector<std::string>{"Clerk", "Checkout", "Communicates1"}));
 }
 
 TEST_F(BrowserCharts, TheTreeFollowsUndoAndRedoOfStateAndUseCaseSteps)

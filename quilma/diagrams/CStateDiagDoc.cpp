@@ -117,10 +117,27 @@ BOOL CStateDiagDoc::DeleteSelection(IGraficView* view, CDC* dc)
         return TRUE;
     }
     m_selection = kept;
-    (void)dc;
     CommandManager* manager = CommandManager::GetCurrent();
     if (manager == nullptr)
-        return FALSE;
+    {
+        // Nothing could undo it: the symbols go one at a time, directly.
+        BOOL result = TRUE;
+        const std::vector<CObiectGrafic*> chosen = kept;
+        for (CObiectGrafic* object : chosen)
+            object->Deselect();
+        m_selection.clear();
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+        {
+            // One deleted earlier may have taken this one with it.
+            if (IndexOf(*it) < 0)
+                continue;
+            (*it)->Select();
+            m_selection.assign(1, *it);
+            if (!CGraficDoc::DeleteSelection(view, dc))
+                result = FALSE;
+        }
+        return result;
+    }
     std::optional<PropertiesLock> lock;
     if (m_selection.size() > 1)
         lock.emplace();

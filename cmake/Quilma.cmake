@@ -91,7 +91,7 @@ function(qlm_library name)
 endfunction()
 
 function(qlm_executable name)
-    cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
+    cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS;QT" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
@@ -102,7 +102,7 @@ function(qlm_test name)
     if(QLM_FUZZ OR NOT QLM_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
+    cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS;QT" ${ARGN})
     add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                                ${CMAKE_CURRENT_SOURCE_DIR})
@@ -119,10 +119,23 @@ function(qlm_test name)
         endforeach()
     endif()
     target_link_libraries(${name} PRIVATE ${A_DEPS})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVENT_STORE_DIR=${CMAKE_BINARY_DIR}/teststore/${name};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-        TIMEOUT 600)
+    set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    if(NOT A_SHARDS OR A_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${environment};MORVENT_STORE_DIR=${CMAKE_BINARY_DIR}/teststore/${name}"
+            TIMEOUT 600)
+        return()
+    endif()
+    # A long program runs as several processes, each a share of its tests,
+    # so that they run side by side and none nears the time limit.
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        add_test(NAME ${name}_${index} COMMAND ${name})
+        set_tests_properties(${name}_${index} PROPERTIES
+            ENVIRONMENT "${environment};MORVENT_STORE_DIR=${CMAKE_BINARY_DIR}/teststore/${name}_${index};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT 600)
+    endforeach()
 endfunction()
 
 function(qlm_fuzzer name)

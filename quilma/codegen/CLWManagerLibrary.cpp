@@ -207,6 +207,9 @@ QLMAppFrameworkClass* CLWManager::MakeFrameworkClass(CLWAnaliser& analyser, cons
     auto* cls = dynamic_cast<QLMAppFrameworkClass*>(kernel->GetEntity(id));
     if (cls == nullptr)
         return nullptr;
+    // The class's chart was made under the default name and follows the
+    // class; renamed first, while the new name is no state's yet.
+    cls->RenameTopState(name);
     cls->SetName(name);
     const std::vector<CString> words = SplitWords(description, "|");
     cls->SetBaseClassName(words.size() > 0 ? words[0] : CString());

@@ -13,6 +13,7 @@
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMObject.h"
 
 #include <algorithm>
@@ -171,6 +172,12 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
             deleted.push_back(name);
         EXPECT_EQ(kept, row.kept);
         EXPECT_EQ(deleted, row.deleted);
+        // A class made from the file starts with a chart named like it.
+        for (const auto& [name, cls] : Classes(0))
+        {
+            ASSERT_NE(cls->GetTopState(), nullptr) << name;
+            EXPECT_EQ(cls->GetTopState()->GetName(), CString(name.c_str())) << name;
+        }
         EXPECT_EQ(Logged(), row.log);
         EXPECT_EQ(messages.messages, row.boxes);
         // Put the model back as the original file has it.

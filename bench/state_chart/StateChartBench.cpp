@@ -26,7 +26,7 @@ constexpr int kSmall = 100;
 constexpr int kLarge = 1000;
 constexpr int kInner = 10;
 constexpr double kGrowthBound = 12.0;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9;
 
 void Join(QLMClass* cls, QLMState* source, QLMState* target)
 {

@@ -212,26 +212,20 @@ int QLMConcreteState::CheckStateChart()
     }
     // Entering a composite enters its default entries.
     std::unordered_map<QLMConcreteState*, std::vector<int>> entries;
-    auto targetsOf = [&](QLMState* target) -> std::vector<int> {
-        auto* concrete = dynamic_cast<QLMConcreteState*>(target);
-        if (concrete == nullptr || !concrete->IsComposite())
-        {
-            auto found = nodeIndex.find(target);
-            return found != nodeIndex.end() ? std::vector<int>{found->second} : std::vector<int>{};
-        }
-        auto known = entries.find(concrete);
+    // A composite's entries are collected once and read in place after.
+    auto entriesOf = [&](QLMConcreteState* composite) -> const std::vector<int>& {
+        auto known = entries.find(composite);
         if (known != entries.end())
             return known->second;
         std::vector<int> found;
-        std::unique_ptr<QLMStateArray> defaults(concrete->CollectDefaultEntryStates());
+        std::unique_ptr<QLMStateArray> defaults(composite->CollectDefaultEntryStates());
         for (int i = 0; i < int(defaults->GetSize()); ++i)
         {
             auto node = nodeIndex.find((*defaults)[i]);
             if (node != nodeIndex.end())
                 found.push_back(node->second);
         }
-        entries.emplace(concrete, found);
-        return found;
+        return entries.emplace(composite, std::move(found)).first->second;
     };
     QLMTransitionArray& transitions = cls->GetTransitions();
     for (int t = 0; t < int(transitions.GetSize()); ++t)
@@ -254,8 +248,16 @@ int QLMConcreteState::CheckStateChart()
         }
         if (from == -1)
             continue;
-        for (int to : targetsOf(target))
-            graph.AddEdge(from, to);
+        auto* composite = dynamic_cast<QLMConcreteState*>(target);
+        if (composite != nullptr && composite->IsComposite())
+        {
+            for (int to : entriesOf(composite))
+                graph.AddEdge(from, to);
+            continue;
+        }
+        auto found = nodeIndex.find(target);
+        if (found != nodeIndex.end())
+            graph.AddEdge(from, found->second);
     }
 
     // Input states of the chart and of composite states entered.

@@ -13,7 +13,6 @@
 #include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMObjectScenario.h"
-#include "quilma/kernel/QLMProject.h"
 
 #include <algorithm>
 #include <map>
@@ -68,13 +67,10 @@ QLMObjectScenario* ScenarioOf(DWORD scenarioId)
 // A registered dialog or control object of the scenario, named.
 template <class T> T* NewResourceObject(QLMObjectScenario* scenario, const CString& name, const char* kind)
 {
-    QLMProject* project = scenario->GetProject();
-    QLMObject* object = scenario->AddResourceObject(name, kind);
-    auto* made = dynamic_cast<T*>(object);
-    if (made == nullptr || project == nullptr)
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr)
         return nullptr;
-    project->RegisterEntity(made);
-    return made;
+    return dynamic_cast<T*>(kernel->GetEntity(kernel->AddResourceObject(scenario->GetId(), name, kind)));
 }
 
 QLMControlObject* NewControlObject(QLMObjectScenario* scenario, QLMDialogObject* dialog,

@@ -2,6 +2,7 @@
 # ./build.sh test   install what is missing, build with sanitizers, run every test and fuzzer
 # ./build.sh run    build and start Quilma (./build.sh run vexalor [file]: start Vexalor)
 # ./build.sh build  build the release tree only
+# ./build.sh tree   configure the test tree only (build/test), to build single targets
 # ./build.sh bench  build the benchmarks (optimised, no sanitizers) and run each
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -33,10 +34,28 @@ install_packages() {
 
 job_count() { nproc; }
 
+# One compiler cache for every checkout of the machine: paths below the
+# checkout are hashed relative to it, and the debug information names them
+# relative too, so a clone in another folder finds what this one compiled.
+export CCACHE_BASEDIR=$ROOT
+export CCACHE_NOHASHDIR=true
+PATH_MAP="-ffile-prefix-map=$ROOT/= -fdebug-prefix-map=$ROOT=."
+
 configure() { # folder, extra cmake args...
     local dir=$1; shift
     cmake -S "$ROOT" -B "$dir" -G Ninja \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        -DCMAKE_C_FLAGS="$PATH_MAP" -DCMAKE_CXX_FLAGS="$PATH_MAP" "$@" >/dev/null
+}
+
+# The test tree: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# optimised a little with line tables only. It also builds the fuzz targets
+# over the same objects, so one compilation serves the tests and the fuzzers.
+TEST_TREE=build/test
+configure_test_tree() {
+    configure "$TEST_TREE" -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
 }
 
 # Stage times, printed when the script ends (also when it fails).
@@ -53,18 +72,8 @@ print_stages() {
 }
 trap print_stages EXIT
 
-build_fuzzers() {
-    local dir=build/fuzz
-    configure "$dir" -DQLM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
-    # Only the fuzz targets and what they link.
-    local targets=()
-    mapfile -t targets < <(cut -d'|' -f1 "$dir/fuzzers.txt" | grep -v '^$')
-    cmake --build "$dir" -j "$(job_count)" --target "${targets[@]}"
-}
-
 run_fuzzers() {
-    local dir=build/fuzz seconds=${QLM_FUZZ_SECONDS:-20} slots
+    local dir=$TEST_TREE seconds=${QLM_FUZZ_SECONDS:-20} slots
     slots=$(job_count)
     local line name corpus failed=0
     local -a names=()
@@ -94,17 +103,14 @@ run_fuzzers() {
 case "${1:-}" in
 test)
     stage "install packages" install_packages
-    # CI builds from an empty cache on two cores: line tables are all a
-    # sanitizer report needs, and they compile a fifth faster than full
-    # debug information.
-    lean=()
-    [ "${CI:-}" = true ] && lean=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
     stage "configure and build the test tree" \
-        eval 'configure build/test -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON "${lean[@]}" &&
-              cmake --build build/test -j "$(job_count)"'
-    stage "build the fuzz targets" build_fuzzers
+        eval 'configure_test_tree && cmake --build "$TEST_TREE" -j "$(job_count)"'
     stage "run the fuzzers" run_fuzzers
-    stage "run the tests" eval '(cd build/test && ctest --output-on-failure -j "$(job_count)")'
+    stage "run the tests" eval '(cd "$TEST_TREE" && ctest --output-on-failure -j "$(job_count)")'
+    ;;
+tree)
+    install_packages
+    configure_test_tree
     ;;
 build)
     install_packages
@@ -141,5 +147,5 @@ bench)
     exit $failed
     ;;
 *)
-    echo "usage: ./build.sh test|run|build|bench"; exit 2 ;;
+    echo "usage: ./build.sh test|run|build|bench|tree"; exit 2 ;;
 esac

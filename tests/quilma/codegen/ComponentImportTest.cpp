@@ -21,7 +21,6 @@
 #include "quilma/kernel/QLMSemanticInfo.h"
 
 using tlbtest::BType;
-using tlbtest::Bytes;
 using tlbtest::TypeLibBuilder;
 using tlbtest::WrapInPe;
 using tlbtest::SampleLibrary;
@@ -55,7 +54,7 @@ protected:
         CodeGenTest::TearDown();
     }
 
-    std::string Write(const std::string& name, const Bytes& bytes)
+    std::string Write(const std::string& name, const tlbtest::Bytes& bytes)
     {
         const std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -187,7 +186,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
     TypeLibBuilder b;
     const int32_t dispatch = b.Import(kGuidIDispatch);
     const int32_t alias = b.User(TypeLibBuilder::Local(2));
-    const Bytes library = b.Build({
+    const tlbtest::Bytes library = b.Build({
         {4,
          "_DEdge",
          {{"QueryInterface", 0x60000000, 1, TypeLibBuilder::Vt(24), {}, ""}, // inherited: passed over
@@ -203,7 +202,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
         {4, "_DOther", {}, {}, {TypeLibBuilder::Local(1)}},
     });
     // An interface implements one other at most: the second reference goes.
-    Bytes file = library;
+    tlbtest::Bytes file = library;
     Import({Write("Edge.DLL", file)});
     ASSERT_EQ(ComClasses().size(), 1u);
     const std::string model = Describe(ComClasses()[0]->GetComponent()->GetProject());
@@ -238,7 +237,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
 TEST_F(ComponentImportTest, TwoInterfacesSharingABaseGiveTwoClassesAndOneWrapper)
 {
     TypeLibBuilder b;
-    const Bytes library = b.Build({
+    const tlbtest::Bytes library = b.Build({
         {3, "IShared", {{"Shared", 0x30, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {}},
         {4, "_DOne", {{"One", 0x31, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {TypeLibBuilder::Local(0)}},
         {4, "_DTwo", {{"Shared", 0x30, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {TypeLibBuilder::Local(0)}},
@@ -306,7 +305,7 @@ TEST_F(ComponentImportTest, AnEmptyLibraryGivesBannerAndFooterOnly)
 TEST_F(ComponentImportTest, AComponentThatDoesNotLoadImportsNothingAndSaysSo)
 {
     const int idsBefore = int(Project()->GetIdList().GetSize());
-    const std::string path = Write("Broken.ocx", Bytes{'M', 'Z', 0, 0});
+    const std::string path = Write("Broken.ocx", tlbtest::Bytes{'M', 'Z', 0, 0});
     Import({path});
     EXPECT_EQ(windows.messages, std::vector<std::string>{"The type library of the file: " + path + " could not be read"});
     EXPECT_TRUE(ComClasses().empty());

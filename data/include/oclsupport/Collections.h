@@ -6,11 +6,7 @@
 
 #include "oclsupport/Basic.h"
 
-#include <algorithm>
-#include <map>
-#include <memory>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -98,17 +94,32 @@ public:
     // A copy starts without results: they belong to their source.
     NavigationResults(const NavigationResults&) {}
     NavigationResults& operator=(const NavigationResults&) { return *this; }
+    ~NavigationResults()
+    {
+        for (Result& result : m_results)
+            result.destroy(result.collection);
+    }
 
     template <class R> R& Slot(const std::type_info& navigation)
     {
-        std::shared_ptr<void>& slot = m_results[std::type_index(navigation)];
-        if (!slot)
-            slot = std::make_shared<R>();
-        return *static_cast<R*>(slot.get());
+        for (Result& result : m_results)
+        {
+            if (*result.navigation == navigation)
+                return *static_cast<R*>(result.collection);
+        }
+        R* made = new R();
+        m_results.push_back(Result{&navigation, made, [](void* collection) { delete static_cast<R*>(collection); }});
+        return *made;
     }
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> m_results;
+    struct Result
+    {
+        const std::type_info* navigation;
+        void* collection;
+        void (*destroy)(void*);
+    };
+    std::vector<Result> m_results;
 };
 
 template <class T, class Kind> class KindedCollection;
@@ -131,9 +142,26 @@ public:
     iterator end() const { return m_items.end(); }
 
     Integer size() const { return Integer(m_items.size()); }
-    Boolean includes(const T& item) const { return std::find(m_items.begin(), m_items.end(), item) != m_items.end(); }
+    Boolean includes(const T& item) const
+    {
+        for (const T& each : m_items)
+        {
+            if (each == item)
+                return true;
+        }
+        return false;
+    }
     Boolean excludes(const T& item) const { return !includes(item); }
-    Integer count(const T& item) const { return Integer(std::count(m_items.begin(), m_items.end(), item)); }
+    Integer count(const T& item) const
+    {
+        Integer found = 0;
+        for (const T& each : m_items)
+        {
+            if (each == item)
+                ++found;
+        }
+        return found;
+    }
     template <class C> Boolean includesAll(const C& other) const
     {
         for (const auto& item : other)
@@ -174,9 +202,14 @@ public:
     // Removes one occurrence; nothing when the element is not there.
     void remove(const T& item)
     {
-        const auto found = std::find(m_items.begin(), m_items.end(), item);
-        if (found != m_items.end())
-            m_items.erase(found);
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+        {
+            if (*it == item)
+            {
+                m_items.erase(it);
+                return;
+            }
+        }
     }
     void clear() { m_items.clear(); }
 
@@ -221,7 +254,10 @@ struct CollectionAccess
     template <class T> static void Refresh(Collection<T>& kept, const Collection<T>& fresh)
     {
         if (kept.m_items.size() == fresh.m_items.size())
-            std::copy(fresh.m_items.begin(), fresh.m_items.end(), kept.m_items.begin());
+        {
+            for (std::size_t i = 0; i < fresh.m_items.size(); ++i)
+                kept.m_items[i] = fresh.m_items[i];
+        }
         else
             kept.m_items = fresh.m_items;
     }

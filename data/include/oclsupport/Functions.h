@@ -1,13 +1,12 @@
 // The operations of the predefined classes Integer, Real and String, named
 // in upper case and taking the receiver first (self.balance.abs() is
-// ABS( this->balance)). Out-of-range arguments throw an Exception.
+// ABS( this->balance)). Out-of-range arguments throw an Exception. Case
+// changes touch the ASCII letters only.
 #ifndef OCLSUPPORT_FUNCTIONS_H
 #define OCLSUPPORT_FUNCTIONS_H
 
 #include "oclsupport/Basic.h"
 
-#include <cctype>
-#include <cmath>
 #include <string>
 
 namespace ocl
@@ -18,7 +17,7 @@ inline Integer ABS(Integer i)
 }
 inline Real ABS(Real r)
 {
-    return std::fabs(r);
+    return r < 0 ? -r : r;
 }
 
 // Integer division and remainder; a zero divisor is an error, not a crash.
@@ -47,12 +46,13 @@ template <class A, class B> auto MIN(A a, B b) -> decltype(a + b)
 
 inline Integer FLOOR(Real r)
 {
-    return Integer(std::floor(r));
+    const Integer whole = Integer(r);
+    return Real(whole) > r ? whole - 1 : whole;
 }
 // Halves round up, as in OCL.
 inline Integer ROUND(Real r)
 {
-    return Integer(std::floor(r + 0.5));
+    return FLOOR(r + 0.5);
 }
 
 inline Integer SIZE(const std::string& s)
@@ -67,14 +67,20 @@ inline String TOUPPER(const std::string& s)
 {
     String result(s);
     for (char& c : result)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
     return result;
 }
 inline String TOLOWER(const std::string& s)
 {
     String result(s);
     for (char& c : result)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
     return result;
 }
 // The characters lower to upper, counted from 1 and both included.

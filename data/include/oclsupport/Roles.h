@@ -18,7 +18,6 @@
 
 #include "oclsupport/Collections.h"
 
-#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -72,8 +71,16 @@ protected:
     }
     ~RoleCommon()
     {
-        if (m_joined != nullptr)
-            m_sharers->erase(std::find(m_sharers->begin(), m_sharers->end(), m_joined));
+        if (m_joined == nullptr)
+            return;
+        for (auto it = m_sharers->begin(); it != m_sharers->end(); ++it)
+        {
+            if (*it == m_joined)
+            {
+                m_sharers->erase(it);
+                return;
+            }
+        }
     }
 
     // A class-scope role joins its class's roles with their links (called
@@ -388,9 +395,14 @@ private:
             this->RefuseChange();
         this->Change([&key, target](QualifiedUnary& role) {
             auto& links = role.m_links;
-            links.erase(std::remove_if(links.begin(), links.end(),
-                                       [&key](const std::pair<Q, T*>& link) { return detail::SameKey(link.first, key); }),
-                        links.end());
+            for (auto it = links.begin(); it != links.end(); ++it)
+            {
+                if (detail::SameKey(it->first, key))
+                {
+                    links.erase(it);
+                    break;
+                }
+            }
             if (target != nullptr)
                 links.emplace_back(key, target);
         });

@@ -120,6 +120,30 @@ protected:
         CodeGenTest::TearDown();
     }
 
+    // Generates, compiles every generated source with the main as the README
+    // says (the copied support headers on the include path) and runs it.
+    CommandResult GenerateCompileAndRun(const std::string& compiler)
+    {
+        EXPECT_EQ(Generate(), 1) << log.GetString();
+        std::ofstream(folder + "/main.cpp") << kFleetMain;
+        std::string command =
+            "cd '" + folder + "' && " + compiler + " -std=c++17 -I CodeGen/include -o fleet main.cpp";
+        int sources = 0;
+        for (auto& [path, bytes] : Snapshot())
+        {
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0 && path != "main.cpp")
+            {
+                command += " " + path;
+                ++sources;
+            }
+        }
+        EXPECT_EQ(sources, 3);
+        const CommandResult build = RunCommand(command);
+        EXPECT_EQ(build.status, 0) << command << "\n" << build.output << "\n" << Read("CodeGen/Fleet/Fleet.h");
+        EXPECT_EQ(build.output, "");
+        return RunCommand("'" + folder + "/fleet'");
+    }
+
     FakeWindows windows;
 };
 } // namespace
@@ -165,27 +189,21 @@ TEST_F(FleetProgramTest, TheGeneratedProgramNavigatesBothWaysAndThrowsOnABrokenI
         GTEST_SKIP() << "no C++ compiler (g++ or c++) to compile the generated code with";
     kernel->SetBuildKind(0);
     kernel->SetInvariantMode(2);
-    ASSERT_EQ(Generate(), 1) << log.GetString();
-    std::ofstream(folder + "/main.cpp") << kFleetMain;
-
-    // As the README says: the copied support headers on the include path.
-    std::string command = "cd '" + folder + "' && " + compiler + " -std=c++17 -I CodeGen/include -o fleet main.cpp";
-    int sources = 0;
-    for (auto& [path, bytes] : Snapshot())
-    {
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0 && path != "main.cpp")
-        {
-            command += " " + path;
-            ++sources;
-        }
-    }
-    EXPECT_EQ(sources, 3);
-    const CommandResult build = RunCommand(command);
-    ASSERT_EQ(build.status, 0) << command << "\n" << build.output << "\n" << Read("CodeGen/Fleet/Fleet.h");
-    EXPECT_EQ(build.output, "");
-
-    const CommandResult run = RunCommand("'" + folder + "/fleet'");
+    const CommandResult run = GenerateCompileAndRun(compiler);
     EXPECT_EQ(run.output, "caught: Class invariant failed in: Person::setAge(a:Integer) : Void\n0 failed\n")
         << Read("CodeGen/Fleet/Person.cpp");
     EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(FleetProgramTest, WithAssertionsTheBrokenInvariantStopsTheProgram)
+{
+    const std::string compiler = SystemCompiler();
+    if (compiler.empty())
+        GTEST_SKIP() << "no C++ compiler (g++ or c++) to compile the generated code with";
+    kernel->SetBuildKind(0);
+    kernel->SetInvariantMode(1);
+    const CommandResult run = GenerateCompileAndRun(compiler);
+    EXPECT_NE(run.output.find("Assertion `bClassInvariant' failed."), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("caught:"), std::string::npos) << run.output;
+    EXPECT_NE(run.status, 0) << "ended by the failed assertion";
 }

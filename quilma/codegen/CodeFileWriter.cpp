@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +37,12 @@ void CodeFileWriter::SetFailureHook(std::function<bool(const std::string& path)>
 
 bool CodeFileWriter::Write(const std::string& path, const std::string& bytes)
 {
+    std::string why;
+    return Write(path, bytes, why);
+}
+
+bool CodeFileWriter::Write(const std::string& path, const std::string& bytes, std::string& why)
+{
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path target(path);
@@ -45,18 +52,23 @@ bool CodeFileWriter::Write(const std::string& path, const std::string& bytes)
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
+    {
+        why = std::strerror(errno);
         return false;
-    bool ok = WriteAll(fd, bytes);
-    if (ok && g_failureHook && g_failureHook(path))
-        ok = false;
+    }
+    int failure = WriteAll(fd, bytes) ? 0 : errno;
+    if (failure == 0 && g_failureHook && g_failureHook(path))
+        failure = ENOSPC;
     // Generated files are readable like any file the user makes.
-    if (ok)
-        ok = ::fchmod(fd, 0644) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    if (failure == 0 && ::fchmod(fd, 0644) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    why = std::strerror(failure);
+    return false;
 }

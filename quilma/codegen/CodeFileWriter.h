@@ -11,6 +11,8 @@ class CodeFileWriter
 public:
     // Creates the missing folders of the path first. False on any failure.
     static bool Write(const std::string& path, const std::string& bytes);
+    // The same, saying why a write failed (the system's words).
+    static bool Write(const std::string& path, const std::string& bytes, std::string& why);
 
     // Test seam: a hook answering true makes the write of that path fail as
     // a full disk would, after the temporary file was begun.

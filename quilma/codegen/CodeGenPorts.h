@@ -1,9 +1,9 @@
 #pragma once
 // What the code generator calls of the windows: the open source-text
-// documents of ".cpp" and ".h" files and the message box that reports a file
-// it could not write. The application installs the implementation; tests
-// install recording fakes. Without one, no document is open and messages go
-// nowhere.
+// documents of ".cpp" and ".h" files, the message box that reports a file
+// it could not write and the output window's report of what a generation
+// wrote. The application installs the implementation; tests install
+// recording fakes. Without one, no document is open and messages go nowhere.
 
 #include "framework/core/Collections.h"
 #include "framework/core/WinTypes.h"
@@ -52,6 +52,14 @@ public:
         (void)icon;
         MessageBox(text);
     }
+    // A line of the generation's report in the output window: a file written
+    // (no icon), a file or element left out and why (an error, Stop), or a
+    // warning (Exclamation).
+    virtual void ReportLine(const CString& text, CodeGenIcon icon)
+    {
+        (void)text;
+        (void)icon;
+    }
 
     // ---- what the Visual C++ project synchronisation asks
     // "Choose Directory" preset with the folder: FALSE on Cancel, else TRUE
@@ -83,3 +91,5 @@ ICodeGenWindows* GetCodeGenWindows();
 void SetCodeGenWindows(ICodeGenWindows* windows);
 // Shows the message through the installed windows (nowhere without them).
 void CodeGenMessage(const CString& text, CodeGenIcon icon = CodeGenIcon::None);
+// Adds the line to the output window's report (nowhere without windows).
+void CodeGenReport(const CString& text, CodeGenIcon icon = CodeGenIcon::None);

@@ -32,6 +32,12 @@ void CodeGenMessage(const CString& text, CodeGenIcon icon)
         g_windows->ShowMessage(text, icon);
 }
 
+void CodeGenReport(const CString& text, CodeGenIcon icon)
+{
+    if (g_windows != nullptr)
+        g_windows->ReportLine(text, icon);
+}
+
 void RefreshOpenDocument(const CString& diskPath)
 {
     if (g_windows == nullptr)
@@ -116,24 +122,32 @@ void CodeGenSession::Close(const CString& path)
 void CodeGenSession::Write(const CString& path, OpenFile& file)
 {
     const CString diskPath = GetDiskPath(path);
-    if (!CodeFileWriter::Write(diskPath.str(), file.text.str()))
+    std::string why;
+    if (!CodeFileWriter::Write(diskPath.str(), file.text.str(), why))
     {
-        ReportOpenFailure(AfxGetFileName(path));
+        if (g_windows != nullptr)
+            g_windows->MessageBox("The file: " + AfxGetFileName(path) + " could not be opened");
+        CodeGenReport("Not written: " + path + " (" + CString(why) + ")", CodeGenIcon::Stop);
+        Fail();
         return;
     }
+    CodeGenReport("Written: " + path);
     RefreshOpenDocument(diskPath);
 }
 
 void CodeGenSession::ReportOpenFailure(const CString& fileName)
 {
+    const CString text = "The file: " + fileName + " could not be opened";
     if (g_windows != nullptr)
-        g_windows->MessageBox("The file: " + fileName + " could not be opened");
+        g_windows->MessageBox(text);
+    CodeGenReport(text, CodeGenIcon::Stop);
     Fail();
 }
 
 void CodeGenSession::ReportError(CString& log, const CString& line)
 {
     log += line + "\r\n";
+    CodeGenReport(line, CodeGenIcon::Stop);
     Fail();
 }
 

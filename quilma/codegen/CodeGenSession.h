@@ -4,9 +4,11 @@
 // A module header stays open while its classes append their sections.
 //
 // Paths are the model's relative form ("CodeGen/Shapes/Shapes.h"), taken
-// below the base folder (the project folder). A file that cannot be written
-// is reported "The file: NAME could not be opened", keeps its old bytes and
-// sets the project's generation result flag to 0; generation goes on.
+// below the base folder (the project folder). Each file written is listed in
+// the output window ("Written: CodeGen/Shapes/Shapes.h"). A file that cannot
+// be written is reported "The file: NAME could not be opened" and listed with
+// why, keeps its old bytes and sets the project's generation result flag to
+// 0; generation goes on.
 
 #include "framework/core/CString.h"
 
@@ -42,9 +44,10 @@ public:
     // Releases one hold; the last writes the file and re-reads its open document.
     void Close(const CString& path);
 
-    // The open-failure message for a file name; the result flag becomes 0.
+    // The open-failure message for a file name, also in the output window;
+    // the result flag becomes 0.
     void ReportOpenFailure(const CString& fileName);
-    // A line in the log and the result flag 0.
+    // A line in the log and the output window, and the result flag 0.
     void ReportError(CString& log, const CString& line);
     // The result flag becomes 0.
     void Fail();

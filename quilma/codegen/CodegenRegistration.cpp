@@ -10,6 +10,7 @@
 #include "quilma/codegen/ComponentImport.h"
 #include "quilma/codegen/QLMComponent.h"
 #include "quilma/codegen/EntityCodeGenerator.h"
+#include "quilma/codegen/SupportHeaders.h"
 
 void QLMRegisterCodegenClasses()
 {
@@ -30,4 +31,5 @@ void QLMRegisterCodegenClasses()
 void QLMSetComponentDataFolder(const CString& folder)
 {
     QLMComponent::SetDataFolder(folder);
+    SupportHeaders::SetDataFolder(folder);
 }

@@ -8,6 +8,7 @@ void QLMRegisterCodegenClasses();
 
 #include "framework/core/CString.h"
 
-// The folder the component import reads its conversion tables from (the
-// program's data folder).
+// The program's data folder: the component import reads its conversion tables
+// from it, code generation copies the support headers of generated code from
+// its "include" folder.
 void QLMSetComponentDataFolder(const CString& folder);

@@ -7,6 +7,7 @@
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/RoleCode.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -19,18 +20,36 @@ using namespace CodeGenModel;
 namespace
 {
 
-// The classes in module order, each moved after the bases it has in the same
-// module (C++ needs a base defined before the class deriving from it).
-std::vector<QLMClass*> OrderedByBases(CArray<QLMClass*, QLMClass*>& classes)
+// What C++ needs defined before the class: its bases and the parts its
+// members hold by value.
+std::vector<QLMClass*> Prerequisites(QLMClass* cls)
+{
+    std::vector<QLMClass*> before;
+    CArray<QLMRelation*, QLMRelation*> inheritances;
+    GetInheritances(cls, inheritances);
+    for (int j = 0; j < int(inheritances.GetSize()); ++j)
+    {
+        if (auto* base = dynamic_cast<QLMClass*>(inheritances[j]->GetTarget()))
+            before.push_back(base);
+    }
+    RoleCode::GetPartsHeldByValue(cls, before);
+    return before;
+}
+
+// The classes in module order, each moved after the classes of the same
+// module that it needs defined first. A ring of parts (which C++ cannot
+// compile anyway) keeps its module order.
+std::vector<QLMClass*> OrderedByPrerequisites(CArray<QLMClass*, QLMClass*>& classes)
 {
     std::unordered_set<QLMClass*> inModule;
     for (int i = 0; i < int(classes.GetSize()); ++i)
         inModule.insert(classes[i]);
     std::vector<QLMClass*> order;
     std::unordered_set<QLMClass*> placed;
+    std::unordered_set<QLMClass*> expanding;
     for (int i = 0; i < int(classes.GetSize()); ++i)
     {
-        // Depth first without recursion: a class is placed once its bases are.
+        // Depth first without recursion: a class is placed once what it needs is.
         std::vector<std::pair<QLMClass*, bool>> pending{{classes[i], false}};
         while (!pending.empty())
         {
@@ -40,18 +59,21 @@ std::vector<QLMClass*> OrderedByBases(CArray<QLMClass*, QLMClass*>& classes)
                 continue;
             if (expanded)
             {
+                expanding.erase(cls);
                 placed.insert(cls);
                 order.push_back(cls);
                 continue;
             }
+            if (!expanding.insert(cls).second)
+                continue;
             pending.push_back({cls, true});
-            CArray<QLMRelation*, QLMRelation*> inheritances;
-            GetInheritances(cls, inheritances);
-            for (int j = int(inheritances.GetSize()) - 1; j >= 0; --j)
+            const std::vector<QLMClass*> before = Prerequisites(cls);
+            for (auto it = before.rbegin(); it != before.rend(); ++it)
             {
-                auto* base = dynamic_cast<QLMClass*>(inheritances[j]->GetTarget());
-                if (base != nullptr && base != cls && inModule.count(base) != 0 && placed.count(base) == 0)
-                    pending.push_back({base, false});
+                QLMClass* needed = *it;
+                if (needed != cls && inModule.count(needed) != 0 && placed.count(needed) == 0 &&
+                    expanding.count(needed) == 0)
+                    pending.push_back({needed, false});
             }
         }
     }
@@ -208,7 +230,7 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
     AppendTemplateDeclarations(header, servers);
     header += "\n//Classes";
 
-    for (QLMClass* cls : OrderedByBases(classes))
+    for (QLMClass* cls : OrderedByPrerequisites(classes))
         cls->GenerateCode(folder, log);
 
     header += MakeFileFooter(fileName);

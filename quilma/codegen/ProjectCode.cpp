@@ -2,6 +2,7 @@
 
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/SupportHeaders.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
@@ -47,6 +48,7 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
         CodeGenScope session(project);
         if (project->GetRootModule() != nullptr)
             project->GetRootModule()->GenerateCode(folder, log);
+        SupportHeaders::Copy(*session, folder);
     }
     if (windows != nullptr)
     {

@@ -1,7 +1,8 @@
 #pragma once
 // The project's code generation: saves the open source documents (closing
 // "Reverse Engineered" ones), writes every module header, class section and
-// source, re-reads the open documents and answers the result flag.
+// source and the support headers they include, re-reads the open documents
+// and answers the result flag.
 
 #include "framework/core/CString.h"
 

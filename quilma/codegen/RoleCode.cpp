@@ -184,9 +184,11 @@ CString Implementation(QLMRole* role)
     }
     else
     {
+        // The member the declaration made: with an association class it is
+        // named after that class, as for the other kinds.
         CString count;
         count.Format("%d", kind.count);
-        text += role->GetName() + ", " + e + ", " + h + ", " + count;
+        text += MemberName(role, ends) + ", " + e + ", " + h + ", " + count;
         if (bidirectional)
             text += ", " + otherName;
     }
@@ -197,6 +199,9 @@ CString Implementation(QLMRole* role)
 
 void AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls)
 {
+    // A derived association declares no role members, so nothing implements them.
+    if (association->IsDerived())
+        return;
     QLMDiagramEntity* entity = cls;
     if (association->GetSource() == entity && association->GetServerRole()->IsNavigable())
         text += association->GetServerRole()->GenerateImplementation();
@@ -207,6 +212,43 @@ void AppendRoleCode(QLMAssociation* association, CString& text, QLMClass* cls)
 bool HasAlternativePath(QLMAssociation* association)
 {
     return !association->GetSemanticInfo()->GetTranslation().IsEmpty();
+}
+
+namespace
+{
+// The class whose object a role's member holds by value, when its declaration
+// is a unary composition that is not qualified.
+QLMClass* PartHeldByValue(QLMRole* role)
+{
+    auto* association = dynamic_cast<QLMAssociation*>(role->GetOwner());
+    if (association == nullptr || !role->IsNavigable() || association->IsDerived() || role->GetAggregation() != 2 ||
+        role->IsQualified() || Classify(role).kind != kUnary)
+        return nullptr;
+    if (QLMSimpleClass* associationClass = association->GetAssociationClass())
+        return associationClass;
+    return dynamic_cast<QLMClass*>(role->GetType());
+}
+} // namespace
+
+void GetPartsHeldByValue(QLMClass* cls, std::vector<QLMClass*>& parts)
+{
+    QLMDiagramEntity* entity = cls;
+    QLMRelationArray& relations = cls->GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+    {
+        auto* association = dynamic_cast<QLMAssociation*>(relations[i]);
+        if (association == nullptr)
+            continue;
+        QLMClass* part = nullptr;
+        if (association->GetSource() == entity &&
+            !(HasAlternativePath(association) && association->GetSemanticInfo()->IsValid()))
+            part = PartHeldByValue(association->GetServerRole());
+        if (part != nullptr)
+            parts.push_back(part);
+        part = association->GetTarget() == entity ? PartHeldByValue(association->GetClientRole()) : nullptr;
+        if (part != nullptr)
+            parts.push_back(part);
+    }
 }
 
 void AppendRoleMembers(CString& text, QLMClass* cls)

@@ -6,6 +6,8 @@
 
 #include "framework/core/CString.h"
 
+#include <vector>
+
 class QLMAssociation;
 class QLMClass;
 class QLMRole;
@@ -33,4 +35,7 @@ void AppendAssociationObjects(CString& text, QLMClass* cls);
 void AppendAssociationObjectImplementations(CString& text, QLMClass* cls);
 // Whether the association's alternative-path translation replaces its code.
 bool HasAlternativePath(QLMAssociation* association);
+// The classes whose objects the class's members hold by value (the parts of
+// its unary compositions), in relation order: C++ needs them defined first.
+void GetPartsHeldByValue(QLMClass* cls, std::vector<QLMClass*>& parts);
 } // namespace RoleCode

@@ -6,6 +6,8 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
+#include "quilma/dialogs/COstrel.h"
+#include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
 #include <set>
@@ -75,6 +77,20 @@ void ShellCodeGenWindows::ShowMessage(const CString& text, CodeGenIcon icon)
                           : icon == CodeGenIcon::Exclamation ? MB_ICONEXCLAMATION
                                                              : 0;
     AfxMessageBox(text, MB_OK | iconFlag);
+}
+
+void ShellCodeGenWindows::ReportLine(const CString& text, CodeGenIcon icon)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    COstrel* output = frame != nullptr ? frame->GetOutputCtrl() : nullptr;
+    if (output == nullptr)
+        return;
+    switch (icon)
+    {
+    case CodeGenIcon::Stop: output->AddError(text, 0, 0); break;
+    case CodeGenIcon::Exclamation: output->AddWarnning(text, 0, 0); break;
+    case CodeGenIcon::None: output->AddInformation(text, 0, 0); break;
+    }
 }
 
 BOOL ShellCodeGenWindows::ChooseDirectory(CString& folder)

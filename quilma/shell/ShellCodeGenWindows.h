@@ -1,7 +1,7 @@
 #pragma once
 // What the code generator reaches of the windows: the open documents of the
-// ".cpp" and ".h" source-text templates, and the message box of a file it
-// could not write.
+// ".cpp" and ".h" source-text templates, the message box of a file it could
+// not write, and the output window, which lists what a generation wrote.
 
 #include "quilma/codegen/CodeGenPorts.h"
 
@@ -22,6 +22,7 @@ public:
     void GetOpenDocuments(const CString& extension, CodeDocumentArray& documents) override;
     void MessageBox(const CString& text) override;
     void ShowMessage(const CString& text, CodeGenIcon icon) override;
+    void ReportLine(const CString& text, CodeGenIcon icon) override;
     BOOL ChooseDirectory(CString& folder) override;
     BOOL AskYesNo(const CString& text) override;
     BOOL PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint) override;

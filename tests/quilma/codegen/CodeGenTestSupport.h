@@ -10,11 +10,14 @@
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/kernel/QLMStandardType.h"
+#include "tests/TestPaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class CodeGenTest : public ModelTest
@@ -162,6 +165,11 @@ public:
         }
     }
     void MessageBox(const CString& text) override { messages.push_back(text.str()); }
+    void ReportLine(const CString& text, CodeGenIcon icon) override
+    {
+        const char* kind = icon == CodeGenIcon::Stop ? "error: " : icon == CodeGenIcon::Exclamation ? "warning: " : "";
+        report.push_back(kind + text.str());
+    }
     FakeDocument* Add(const std::string& path, const std::string& title)
     {
         documents.push_back(std::make_unique<FakeDocument>(path, title, calls));
@@ -170,20 +178,56 @@ public:
 
     std::vector<std::unique_ptr<FakeDocument>> documents;
     std::vector<std::string> messages;
+    // The output window's lines, errors and warnings marked.
+    std::vector<std::string> report;
     std::vector<std::string> calls;
 };
 
-// The output of "g++ -fsyntax-only" with the support folder on the generated
-// source ("" when it compiled without a word).
+// The output of "g++ -fsyntax-only" with the shipped support headers on the
+// generated source ("" when it compiled without a word).
 inline std::string CompileGenerated(const std::string& source, const std::string& includeDir)
 {
     const std::string output = source + ".diagnostics";
-    const std::string command = "g++ -fsyntax-only -std=c++17 -I'" + std::string(QLM_CODEGEN_SUPPORT_DIR) + "' -I'" +
-                                includeDir + "' '" + source + "' > '" + output + "' 2>&1";
+    const std::string command = "g++ -fsyntax-only -std=c++17 -I'" + QlmSourceDir() + "/data/include" + "' -I'" +
+                                QlmSourceDir() + "/tests/quilma/codegen/support" + "' -I'" + includeDir + "' '" + source +
+                                "' > '" + output + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(output, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     std::filesystem::remove(output);
     return status == 0 ? text.str() : "exit status " + std::to_string(status) + "\n" + text.str();
+}
+
+// The system's C++ compiler ("g++", else "c++"); empty when there is none.
+inline std::string SystemCompiler()
+{
+    for (const char* compiler : {"g++", "c++"})
+    {
+        if (std::system((std::string(compiler) + " --version > /dev/null 2>&1").c_str()) == 0)
+            return compiler;
+    }
+    return "";
+}
+
+// A command run by the shell: its exit status (-1 when it did not end
+// normally) and what it printed on both outputs.
+struct CommandResult
+{
+    int status = -1;
+    std::string output;
+};
+inline CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }

@@ -4,6 +4,8 @@
 
 #include "quilma/kernel/QLMSubdomainType.h"
 
+#include <algorithm>
+
 namespace
 {
 const std::string kPointSection = "class Point\n{\n\n\t//Constructor & Destructor:\npublic:\n\tPoint();\n"
@@ -153,8 +155,16 @@ TEST_F(CodeGenTest, AnUnwritableHeaderIsReportedAndKeepsItsBytes)
     const std::string old = Read("CodeGen/Shapes/Shapes.h");
     kernel->AddAttribute("x", intType, pointId);
     CodeFileWriter::SetFailureHook([](const std::string& path) { return path.find("Shapes.h") != std::string::npos; });
+    windows.report.clear();
     EXPECT_EQ(Generate(), 0);
     EXPECT_EQ(windows.messages, (std::vector<std::string>{"The file: Shapes.h could not be opened"}));
+    // The output window says which file and why, and lists the others.
+    EXPECT_EQ(windows.report,
+              (std::vector<std::string>{"Written: CodeGen/Shapes/Point.cpp",
+                                        "error: Not written: CodeGen/Shapes/Shapes.h (No space left on device)",
+                                        "Written: CodeGen/MainModule.h",
+                                        "warning: Not written: CodeGen/include (the support headers <ocl> and "
+                                        "codegen.h: the program's data folder is unknown)"}));
     EXPECT_EQ(Read("CodeGen/Shapes/Shapes.h"), old);
     EXPECT_NE(Read("CodeGen/Shapes/Point.cpp").find("Point::~Point()"), std::string::npos)
         << "generation goes on";
@@ -172,7 +182,13 @@ TEST_F(CodeGenTest, NamesThatAreNoIdentifiersNameNoFile)
     const std::vector<BYTE> bytes = Store();
     ASSERT_TRUE(Load(bytes));
     EXPECT_EQ(Get<QLMModule>(other)->GetName().str(), "../../etc");
+    FakeWindows windows;
+    SetCodeGenWindows(&windows);
     EXPECT_EQ(Generate(), 0);
+    // Each element left out is listed with why.
+    for (const char* line : {"error: Class \"../x\" is not generated: its name is no C++ identifier",
+                             "error: Module \"../../etc\" is not generated: its name is no C++ identifier"})
+        EXPECT_NE(std::find(windows.report.begin(), windows.report.end(), line), windows.report.end()) << line;
     EXPECT_NE(log.Find("Class \"../x\" is not generated"), -1) << log.str();
     EXPECT_NE(log.Find("Module \"../../etc\" is not generated"), -1) << log.str();
     for (auto& [path, bytes] : Snapshot())

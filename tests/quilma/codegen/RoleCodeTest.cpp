@@ -145,3 +145,49 @@ TEST_F(RoleCodeTest, DerivedAssociationsAndAlternativePaths)
     EXPECT_NE(Read("CodeGen/Shapes/Order.cpp").find("//Relations\n\n"), std::string::npos);
     EXPECT_EQ(Read("CodeGen/Shapes/Order.cpp").find("IMPLEMENT_"), std::string::npos);
 }
+
+TEST_F(RoleCodeTest, ADerivedAssociationWithoutPathImplementsNothing)
+{
+    const QLMKERNELID order = kernel->AddClass(shapesId, 0, "Order");
+    const QLMKERNELID item = kernel->AddClass(shapesId, 0, "Item");
+    Associate(order, item, "items", "0..n", "order", "1")->SetDerived(1);
+    ASSERT_EQ(Generate(), 1);
+    // Neither end declares a member, so neither source implements one.
+    EXPECT_EQ(Read("CodeGen/Shapes/Shapes.h").find("DECLARE_"), std::string::npos);
+    EXPECT_EQ(Read("CodeGen/Shapes/Order.cpp").find("IMPLEMENT_"), std::string::npos);
+    EXPECT_EQ(Read("CodeGen/Shapes/Item.cpp").find("IMPLEMENT_"), std::string::npos);
+}
+
+TEST_F(RoleCodeTest, AFixedRoleWithAnAssociationClassImplementsTheMemberItDeclares)
+{
+    const QLMKERNELID order = kernel->AddClass(shapesId, 0, "Order");
+    const QLMKERNELID item = kernel->AddClass(shapesId, 0, "Item");
+    const QLMKERNELID line = kernel->AddClass(shapesId, 0, "Line");
+    QLMAssociation* items = Associate(order, item, "items", "4", "order", "1");
+    kernel->CreateAssociationClass(items, Get<QLMSimpleClass>(line), Shapes());
+    EXPECT_EQ(items->GetServerRole()->GenerateDeclaration().str(),
+              "DECLARE_FIXED_ASSOCIATION(line, Line, 4, Order, public, public)");
+    EXPECT_EQ(items->GetServerRole()->GenerateImplementation().str(),
+              "IMPLEMENT_FIXED_BIDIRECTIONAL_ASSOCIATION( line, Line, Order, 4, order)\n\n");
+}
+
+TEST_F(RoleCodeTest, APartHeldByValueIsDefinedBeforeItsWhole)
+{
+    // The whole comes first in the module; a ring of such parts keeps its order.
+    const QLMKERNELID car = kernel->AddClass(shapesId, 0, "Car");
+    const QLMKERNELID engine = kernel->AddClass(shapesId, 0, "Engine");
+    Associate(car, engine, "engine", "1", "car", "1")->GetServerRole()->SetAggregation(2);
+    const QLMKERNELID left = kernel->AddClass(shapesId, 0, "Left");
+    const QLMKERNELID right = kernel->AddClass(shapesId, 0, "Right");
+    QLMAssociation* ring = Associate(left, right, "right", "1", "left", "1");
+    ring->GetServerRole()->SetAggregation(2);
+    ring->GetClientRole()->SetAggregation(2);
+    ASSERT_EQ(Generate(), 1);
+    const std::string header = Read("CodeGen/Shapes/Shapes.h");
+    EXPECT_NE(header.find("DECLARE_UNARY_COMPOSITION(engine, Engine, Car, public, public)"), std::string::npos)
+        << header;
+    EXPECT_LT(header.find("//Class - Engine"), header.find("//Class - Car"));
+    EXPECT_LT(header.find("//Class - Point"), header.find("//Class - Engine"));
+    EXPECT_NE(header.find("//Class - Left"), std::string::npos);
+    EXPECT_NE(header.find("//Class - Right"), std::string::npos);
+}

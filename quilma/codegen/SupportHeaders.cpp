@@ -1,0 +1,86 @@
+#include "quilma/codegen/SupportHeaders.h"
+
+#include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/CodeGenSession.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+CString g_supportHeadersFolder;
+
+// The regular files below the folder, by path relative to it, in name order.
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        if (it->is_regular_file(error))
+            files.push_back(fs::relative(it->path(), folder, error));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return !in.bad();
+}
+} // namespace
+
+namespace SupportHeaders
+{
+void SetDataFolder(const CString& folder)
+{
+    g_supportHeadersFolder = folder;
+}
+
+CString GetDataFolder()
+{
+    return g_supportHeadersFolder;
+}
+
+void Copy(CodeGenSession& session, const CString& folder)
+{
+    const std::filesystem::path source = std::filesystem::path(g_supportHeadersFolder.str()) / "include";
+    const CString target = folder + "/include";
+    const std::vector<std::filesystem::path> files =
+        g_supportHeadersFolder.IsEmpty() ? std::vector<std::filesystem::path>() : ListFiles(source);
+    if (files.empty())
+    {
+        const CString where =
+            g_supportHeadersFolder.IsEmpty() ? CString("the program's data folder is unknown")
+                                   : "they were not found in " + CString(source.string());
+        CodeGenReport("Not written: " + target + " (the support headers <ocl> and codegen.h: " + where + ")",
+                      CodeGenIcon::Exclamation);
+        return;
+    }
+    for (const std::filesystem::path& file : files)
+    {
+        const CString path = target + "/" + CString(file.generic_string());
+        std::string bytes;
+        if (!ReadFile(source / file, bytes))
+        {
+            CodeGenReport("Not written: " + path + " (" + CString((source / file).string()) + " cannot be read)",
+                          CodeGenIcon::Stop);
+            session.Fail();
+            continue;
+        }
+        session.Create(path, nullptr, false, false) = CString(bytes);
+        session.Close(path);
+    }
+}
+} // namespace SupportHeaders

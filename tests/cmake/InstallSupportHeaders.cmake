@@ -1,0 +1,26 @@
+# Installs the data folder into a scratch prefix and checks that the support
+# headers of generated code arrive under share/morvent/include unchanged.
+# Arguments: -DDATA_INSTALL_SCRIPT=... -DSOURCE_HEADERS=... -DPREFIX=...
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${PREFIX} -P ${DATA_INSTALL_SCRIPT}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "installing the data folder failed: ${result}")
+endif()
+file(GLOB_RECURSE expected RELATIVE ${SOURCE_HEADERS} ${SOURCE_HEADERS}/*)
+set(installed_folder ${PREFIX}/share/morvent/include)
+file(GLOB_RECURSE installed RELATIVE ${installed_folder} ${installed_folder}/*)
+list(SORT expected)
+list(SORT installed)
+if(NOT expected STREQUAL installed OR NOT "ocl" IN_LIST installed OR NOT "codegen.h" IN_LIST installed)
+    message(FATAL_ERROR "installed headers: ${installed}; expected: ${expected}")
+endif()
+foreach(header IN LISTS expected)
+    file(READ ${SOURCE_HEADERS}/${header} want)
+    file(READ ${installed_folder}/${header} got)
+    if(NOT want STREQUAL got)
+        message(FATAL_ERROR "${header} differs after installing")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})

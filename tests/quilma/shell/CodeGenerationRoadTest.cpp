@@ -1,0 +1,148 @@
+// Tools > "&Automatic code generation" on the "Fleet" model, as a user runs
+// it: the output window lists every file the generation wrote, the support
+// headers among them, and the README's command compiles the generated
+// sources with the system compiler.
+
+#include "AppTestSupport.h"
+
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/shell/CMainFrame.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace
+{
+
+class CodeGenerationRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+        auto others = hook.onDialog;
+        hook.onDialog = [others](CDialog* dialog) -> INT_PTR
+        { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
+        BuildFleet();
+        AfxPumpMessages();
+    }
+    // Person (name, age) owns cars (0..n) as their owner (1); a Car is a Vehicle.
+    void BuildFleet()
+    {
+        const QLMKERNELID fleet = Kernel().AddTopModule(0);
+        ASSERT_TRUE(Kernel().GetEntity(fleet)->Rename("Fleet"));
+        ASSERT_NE(app->OpenClassDiagramOf(fleet), nullptr);
+        const QLMKERNELID person = Kernel().AddClass(fleet, 0, "Person");
+        Kernel().AddAttributeTyped("name", "String", person);
+        Kernel().AddAttributeTyped("age", "Integer", person);
+        const QLMKERNELID car = Kernel().AddClass(fleet, 0, "Car");
+        Kernel().AddAttributeTyped("plate", "String", car);
+        const QLMKERNELID drive = Kernel().AddMethodTyped("drive", "Void", car);
+        Kernel().AddParameterTyped("km", "Integer", drive);
+        const QLMKERNELID vehicle = Kernel().AddClass(fleet, 0, "Vehicle");
+        ASSERT_NE(Kernel().AddInheritance(car, vehicle).first, 0u);
+        auto* owns = dynamic_cast<QLMAssociation*>(Kernel().GetEntity(Kernel().AddAssociation(person, car).first));
+        ASSERT_NE(owns, nullptr);
+        CString message;
+        ASSERT_TRUE(owns->GetServerRole()->Rename("cars"));
+        owns->GetServerRole()->SetNavigable(1);
+        ASSERT_NE(owns->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
+        owns->GetServerRole()->SetOrdering(1);
+        ASSERT_TRUE(owns->GetClientRole()->Rename("owner"));
+        owns->GetClientRole()->SetNavigable(1);
+        ASSERT_NE(owns->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
+    }
+    void Choose(const char* popup, const char* item)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions())
+        {
+            if (top->text() != popup || top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text() == item)
+                {
+                    ASSERT_TRUE(action->isEnabled()) << item;
+                    action->trigger();
+                    AfxPumpMessages();
+                    return;
+                }
+        }
+        FAIL() << popup << " " << item << " not in the menu";
+    }
+    std::vector<std::string> OutputLines()
+    {
+        std::vector<std::string> lines;
+        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return lines;
+    }
+    // The command's exit status and what it printed.
+    static std::pair<int, std::string> Run(const std::string& command)
+    {
+        std::string output;
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+        if (pipe == nullptr)
+            return {-1, output};
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, read);
+        const int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(CodeGenerationRoad, TheOutputWindowListsTheFilesAndTheReadmeCommandCompilesThem)
+{
+    chosenPaths = {(dir / "Fleet").string()};
+    Choose("&Tools", "&Automatic code generation");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Model checking ended",
+                                                    "Code generation ended. See log for details."}));
+
+    // Every file below CodeGen is listed, and nothing else is.
+    const fs::path project = dir / "Fleet";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(project / "CodeGen"))
+        if (entry.is_regular_file())
+            files.push_back("Written: " + fs::relative(entry.path(), project).generic_string());
+    std::vector<std::string> written;
+    for (const std::string& line : OutputLines())
+        if (line.rfind("Written: ", 0) == 0)
+            written.push_back(line);
+    std::sort(files.begin(), files.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, files);
+    for (const char* file : {"Written: CodeGen/Fleet/Person.cpp", "Written: CodeGen/Fleet/Car.cpp",
+                             "Written: CodeGen/Fleet/Vehicle.cpp", "Written: CodeGen/Fleet/Fleet.h",
+                             "Written: CodeGen/include/ocl", "Written: CodeGen/include/codegen.h"})
+        EXPECT_NE(std::find(written.begin(), written.end(), file), written.end()) << file;
+
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to run the README's command with";
+    const auto [status, output] =
+        Run("cd '" + project.string() + "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(fs::exists(project / "Person.o"));
+}
+
+} // namespace

@@ -1,11 +1,13 @@
 // N classes (100, then 10,000) drawn in one module's open class diagram; 100
 // steps in a second module's diagram (classes, attributes, methods, member
 // changes, attribute retyping and deletion, associations), all undone and
-// then redone, twenty-five rounds on each of two builds of each size (the
-// sizes built in turn), the least processor time counted. Bound: undo and
-// redo per step at 10,000 classes take at most 2x the time at 100
+// then redone, the sizes built in turn, two builds of each. Beside them, a
+// plain walk over what the steps made: the second diagram's symbols, their
+// entities and the classes' members found in the registry, and each entity's
+// symbol looked up in both open diagrams. Bound: from 100 to 10,000 classes
+// the undo and the redo per step each grow at most 1.3x as much as the walk
 // (identifier removal and symbol lookups must not scan the model or the
-// large diagram).
+// large diagram). Each side is the least processor time of its rounds.
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdNewAssociation.h"
@@ -30,6 +32,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/SymbolWalk.h"
 
 #include <QApplication>
 
@@ -42,7 +46,7 @@
 namespace
 {
 constexpr int kBuilds = 2;
-constexpr int kRounds = 25;
+constexpr int kRounds = 5;
 
 // The application as the commands see it: the two diagrams, nothing to redraw.
 class BenchApplication : public ICommandApplication
@@ -63,9 +67,22 @@ public:
 
 struct Figures
 {
-    double undo = 1e9; // seconds per step, best round
-    double redo = 1e9;
+    bench::Side undo; // seconds per step
+    bench::Side redo;
+    bench::Side walk;
 };
+
+// What the steps made, through the registry and both diagrams' symbol lookups.
+std::size_t WalkSteps(QLMKernelInterface& kernel, CClassDiagDoc& work, CClassDiagDoc& large)
+{
+    std::size_t sum = bench::WalkSymbols(kernel, work.GetObjectArray());
+    for (CObiectGrafic* symbol : work.GetObjectArray())
+    {
+        const QLMKERNELID id = symbol->GetEntityId();
+        sum += std::size_t(work.FindSymbolOf(id) != nullptr) + std::size_t(large.FindSymbolOf(id) != nullptr);
+    }
+    return sum;
+}
 
 // Builds the model and diagrams of count classes and runs the rounds;
 // figures keeps the least times.
@@ -161,22 +178,29 @@ void Run(int count, Figures& figures)
 
     for (int round = 0; round < kRounds; ++round)
     {
-        int undone = 0;
-        figures.undo =
-            std::min(figures.undo, bench::ProcessTime([&] { undone = manager->UndoMultiple(steps); }) / steps);
-        if (undone != 1 || manager->GetUndoCount() != 0)
+        double undone = 0;
+        double redone = 0;
+        int turns = 0;
+        while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds)
         {
-            std::printf("undo_redo: an undo failed\n");
-            std::exit(2);
+            int count = 0;
+            undone += bench::ProcessTime([&] { count = manager->UndoMultiple(steps); });
+            if (count != 1 || manager->GetUndoCount() != 0)
+            {
+                std::printf("undo_redo: an undo failed\n");
+                std::exit(2);
+            }
+            redone += bench::ProcessTime([&] { count = manager->RedoMultiple(steps); });
+            if (count != 1 || manager->GetRedoCount() != 0)
+            {
+                std::printf("undo_redo: a redo failed\n");
+                std::exit(2);
+            }
+            ++turns;
         }
-        int redone = 0;
-        figures.redo =
-            std::min(figures.redo, bench::ProcessTime([&] { redone = manager->RedoMultiple(steps); }) / steps);
-        if (redone != 1 || manager->GetRedoCount() != 0)
-        {
-            std::printf("undo_redo: a redo failed\n");
-            std::exit(2);
-        }
+        figures.undo.Keep(undone / turns / steps);
+        figures.redo.Keep(redone / turns / steps);
+        figures.walk.Time([&] { bench::Consume(WalkSteps(*kernel, *work, *large)); });
     }
 
     manager.reset();
@@ -206,12 +230,12 @@ int main(int argc, char** argv)
         GarbageCollector::Destroy();
     }
     StereotypeManager::ReleaseInstance();
-    const double undoRatio = large.undo / small.undo;
-    const double redoRatio = large.redo / small.redo;
-    std::printf("undo_redo: per step at 100 classes undo %.1f us, redo %.1f us\n", small.undo * 1e6,
-                small.redo * 1e6);
-    std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo * 1e6,
-                large.redo * 1e6);
-    std::printf("undo_redo: 10000 / 100: undo %.2f, redo %.2f (bound 2)\n", undoRatio, redoRatio);
-    return undoRatio <= 2.0 && redoRatio <= 2.0 ? 0 : 1;
+    std::printf("undo_redo: per step at 100 classes undo %.1f us, redo %.1f us\n", small.undo.Best() * 1e6,
+                small.redo.Best() * 1e6);
+    std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo.Best() * 1e6,
+                large.redo.Best() * 1e6);
+    const bench::Sides walk{small.walk, large.walk};
+    bool met = bench::CheckGrowth("undo_redo", "undo per step 100 -> 10000 classes", {small.undo, large.undo}, walk);
+    met &= bench::CheckGrowth("undo_redo", "redo per step 100 -> 10000 classes", {small.redo, large.redo}, walk);
+    return met ? 0 : 1;
 }

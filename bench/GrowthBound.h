@@ -121,4 +121,23 @@ inline bool CheckGrowth(const char* program, const char* what, const Sides& work
     return met;
 }
 
+// For work of a fixed amount on a model that grows (steps on a few entities
+// beside many others): its growth against the walk's growth per entity over
+// the whole model, sizeRatio times as large on the large side. Both are then
+// what touching one entity costs in the larger model; printed and answered
+// as above.
+inline bool CheckGrowthOfFixedWork(const char* program, const char* what, const Sides& work, const Sides& walk,
+                                   double sizeRatio)
+{
+    const double walkPerEntity = walk.Growth() / sizeRatio;
+    const double relative = work.Growth() / walkPerEntity;
+    const bool met = relative <= kGrowthBound;
+    std::printf("%s: %s: work %.4f ms -> %.4f ms (%.2fx), walk %.3f ms -> %.3f ms (%.2fx, per entity %.2fx): "
+                "relative growth %.2f (bound %.1f)%s\n",
+                program, what, work.small.Best() * 1e3, work.large.Best() * 1e3, work.Growth(),
+                walk.small.Best() * 1e3, walk.large.Best() * 1e3, walk.Growth(), walkPerEntity, relative,
+                kGrowthBound, met ? "" : "  MISSED");
+    return met;
+}
+
 } // namespace bench

@@ -2,12 +2,13 @@
 // steps in a second module's diagram (classes, attributes, methods, member
 // changes, attribute retyping and deletion, associations), all undone and
 // then redone, the sizes built in turn, two builds of each. Beside them, a
-// plain walk over what the steps made: the second diagram's symbols, their
-// entities and the classes' members found in the registry, and each entity's
-// symbol looked up in both open diagrams. Bound: from 100 to 10,000 classes
-// the undo and the redo per step each grow at most 1.3x as much as the walk
-// (identifier removal and symbol lookups must not scan the model or the
-// large diagram). Each side is the least processor time of its rounds.
+// plain walk over the whole model: every entity through the registry and the
+// module lists, and both diagrams' symbols with their entities. Bound: from
+// 100 to 10,000 classes the undo and the redo per step each grow at most 1.3x
+// as much as the walk per entity, what touching one entity costs in the
+// larger model (identifier removal and symbol lookups must not scan the
+// model or the large diagram). Each side is the least processor time of its
+// rounds.
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdNewAssociation.h"
@@ -33,6 +34,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 #include "bench/SymbolWalk.h"
 
 #include <QApplication>
@@ -70,18 +72,14 @@ struct Figures
     bench::Side undo; // seconds per step
     bench::Side redo;
     bench::Side walk;
+    double entities = 0; // registered entities and symbols the walk goes over
 };
 
-// What the steps made, through the registry and both diagrams' symbol lookups.
-std::size_t WalkSteps(QLMKernelInterface& kernel, CClassDiagDoc& work, CClassDiagDoc& large)
+// The whole model and both diagrams' symbols.
+std::size_t WalkAll(QLMKernelInterface& kernel, CClassDiagDoc& work, CClassDiagDoc& large)
 {
-    std::size_t sum = bench::WalkSymbols(kernel, work.GetObjectArray());
-    for (CObiectGrafic* symbol : work.GetObjectArray())
-    {
-        const QLMKERNELID id = symbol->GetEntityId();
-        sum += std::size_t(work.FindSymbolOf(id) != nullptr) + std::size_t(large.FindSymbolOf(id) != nullptr);
-    }
-    return sum;
+    return bench::WalkModel(kernel) + bench::WalkSymbols(kernel, large.GetObjectArray()) +
+           bench::WalkSymbols(kernel, work.GetObjectArray());
 }
 
 // Builds the model and diagrams of count classes and runs the rounds;
@@ -200,7 +198,9 @@ void Run(int count, Figures& figures)
         }
         figures.undo.Keep(undone / turns / steps);
         figures.redo.Keep(redone / turns / steps);
-        figures.walk.Time([&] { bench::Consume(WalkSteps(*kernel, *work, *large)); });
+        figures.walk.Time([&] { bench::Consume(WalkAll(*kernel, *work, *large)); });
+        figures.entities = double(project->GetIdList().GetSize()) + double(large->GetObjectArray().size()) +
+                           double(work->GetObjectArray().size());
     }
 
     manager.reset();
@@ -235,7 +235,12 @@ int main(int argc, char** argv)
     std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo.Best() * 1e6,
                 large.redo.Best() * 1e6);
     const bench::Sides walk{small.walk, large.walk};
-    bool met = bench::CheckGrowth("undo_redo", "undo per step 100 -> 10000 classes", {small.undo, large.undo}, walk);
-    met &= bench::CheckGrowth("undo_redo", "redo per step 100 -> 10000 classes", {small.redo, large.redo}, walk);
+    const double entities = large.entities / small.entities;
+    std::printf("undo_redo: the walk goes over %.0f entities and symbols at 100 classes, %.0f at 10000\n",
+                small.entities, large.entities);
+    bool met = bench::CheckGrowthOfFixedWork("undo_redo", "undo per step 100 -> 10000 classes",
+                                             {small.undo, large.undo}, walk, entities);
+    met &= bench::CheckGrowthOfFixedWork("undo_redo", "redo per step 100 -> 10000 classes",
+                                         {small.redo, large.redo}, walk, entities);
     return met ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// Showing a project in the browser: a project twice as large takes at most
-// 2.5 times as long, and an unchanged rebuild at most 1.5 times the first fill.
-// Each figure is the least processor time of rounds that show the two
-// projects in turn.
+// Showing a project in the browser: from 5,000 to 10,000 classes the fill
+// grows at most 1.3x as much as a plain walk over the project's nodes and the
+// tree's items (the growth per class is printed too), and an unchanged
+// rebuild takes at most 1.5 times the first fill. Each figure is the least
+// processor time of rounds that show the two projects in turn.
 #include "browsefile/vxliterator.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CImageList.h"
@@ -11,6 +12,7 @@
 #include "vexalor/ui/CBrowserTree.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
 
 #include <QApplication>
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,23 +55,59 @@ constexpr int kRounds = 3;
 
 struct Times
 {
-    double fill = 1e9;
-    double rebuild = 1e9;
+    bench::Side fill;
+    bench::Side rebuild;
+    bench::Side walk;
 };
 
-// Shows a project of the given size in a new tree; t keeps the least times.
+// Every node of the project once, and every item of the tree.
+std::size_t WalkShown(VxlNode* root, const CTreeCtrl& tree)
+{
+    std::size_t sum = 0;
+    std::vector<VxlNode*> pending{root};
+    while (!pending.empty())
+    {
+        VxlNode* node = pending.back();
+        pending.pop_back();
+        sum += node->GetName() != nullptr ? std::size_t(node->GetName()[0]) : 0;
+        for (VxlNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            pending.push_back(child);
+    }
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+        items.push_back(item);
+    while (!items.empty())
+    {
+        HTREEITEM item = items.back();
+        items.pop_back();
+        sum += std::size_t(tree.GetItemData(item));
+        for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+            items.push_back(child);
+    }
+    return sum;
+}
+
+// Shows a project of the given size in new trees until the fills last long
+// enough; each tree is then rebuilt unchanged and walked. t keeps the least
+// times.
 void Measure(int classes, Times& t)
 {
-    auto* frame = new CFrameWnd;
-    frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
-    CBrowserTree tree;
-    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580), frame,
-                IDC_BROWSER_TREE);
     std::unique_ptr<VxlNode> root = MakeProject(classes);
-    t.fill = std::min(t.fill, bench::ProcessTime([&] { tree.FillTree(root.get()); }));
-    t.rebuild = std::min(t.rebuild, bench::ProcessTime([&] { tree.FillTree(root.get()); }));
-    tree.DestroyWindow();
-    frame->DestroyWindow();
+    t.fill.Accumulate(
+        [&]
+        {
+            auto* frame = new CFrameWnd;
+            frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
+            CBrowserTree tree;
+            tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
+                        CRect(0, 0, 380, 580), frame, IDC_BROWSER_TREE);
+            const double seconds = bench::ProcessTime([&] { tree.FillTree(root.get()); });
+            t.rebuild.Keep(bench::ProcessTime([&] { tree.FillTree(root.get()); }));
+            t.walk.Time([&] { bench::Consume(WalkShown(root.get(), tree)); });
+            tree.DestroyWindow();
+            frame->DestroyWindow();
+            return seconds;
+        });
 }
 
 } // namespace
@@ -88,10 +127,11 @@ int main(int argc, char** argv)
         Measure(5000, half);
         Measure(10000, full);
     }
-    const double growth = full.fill / half.fill;
-    const double rebuild = full.rebuild / full.fill;
-    std::printf("browser: 5,000 classes %.3f s, 10,000 classes %.3f s (%.2fx, bound 2.5x); "
-                "unchanged rebuild %.3f s (%.2fx of the fill, bound 1.5x)\n",
-                half.fill, full.fill, growth, full.rebuild, rebuild);
-    return growth <= 2.5 && rebuild <= 1.5 ? 0 : 1;
+    const double rebuild = full.rebuild.Best() / full.fill.Best();
+    std::printf("browser: 5,000 classes %.3f s, 10,000 classes %.3f s; unchanged rebuild %.3f s (%.2fx of the "
+                "fill, bound 1.5x)\n",
+                half.fill.Best(), full.fill.Best(), full.rebuild.Best(), rebuild);
+    const bool grows = bench::CheckGrowth("browser", "fill 5,000 -> 10,000 classes", {half.fill, full.fill},
+                                          {half.walk, full.walk}, 2);
+    return grows && rebuild <= 1.5 ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 // N classes (1,000, then 10,000) drawn by commands in one module's class
 // diagram, each after the first associated with the one before; then Select
-// All and one Delete of everything, its undo and its redo. Each side is the
-// least processor time of its rounds, the sizes built in turn. Bounds: the
-// deletion, its undo and its redo each take at most 3x the creation of the
-// same diagram in the same run; at 10,000 classes each takes at most 12x its
-// time at 1,000 (nothing done per deleted object may scan the diagram or
-// the model).
+// All and one Delete of everything, its undo and its redo. The sizes are
+// built in turn, each round timing the creation, the deletion, the undo,
+// the redo and a plain walk over the diagram's symbols and their entities in
+// the registry; each side is the least processor time per run over the
+// rounds. Bounds: the deletion, its undo and its redo each take at most 3x
+// the creation of the same diagram in the same run; from 1,000 to 10,000
+// classes each grows at most 1.3x as much as the walk (nothing done per
+// deleted object may scan the diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -28,6 +30,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/SymbolWalk.h"
 
 #include <QApplication>
 
@@ -78,10 +82,11 @@ public:
 
 struct Figures
 {
-    double create = 1e30; // seconds, best round
-    double remove = 1e30;
-    double undo = 1e30;
-    double redo = 1e30;
+    bench::Side create;
+    bench::Side remove;
+    bench::Side undo;
+    bench::Side redo;
+    bench::Side walk;
 };
 
 void Fail(const char* what)
@@ -128,45 +133,63 @@ void Round(int count, Figures& figures)
     KernelCommands commands(*manager, factory);
     kernel->SetCommands(&commands);
 
-    figures.create = std::min(figures.create, bench::ProcessTime(
-                                                  [&]
-                                                  {
-                                                      CNod* previous = nullptr;
-                                                      for (int i = 0; i < count; ++i)
-                                                      {
-                                                          auto* made = new CmdNewSimpleClass(
-                                                              diagram.get(), 100 + (i % 100) * 200,
-                                                              -100 - (i / 100) * 150, 1);
-                                                          auto* box = static_cast<CNod*>(made->GetGraphicObject());
-                                                          if (!manager->Execute(made))
-                                                              Fail("a class was refused");
-                                                          if (previous != nullptr &&
-                                                              !manager->Execute(new CmdNewAssociation(
-                                                                  diagram.get(), previous, box, nullptr, nullptr, 1)))
-                                                              Fail("an association was refused");
-                                                          previous = box;
-                                                      }
-                                                  }));
+    figures.create.Keep(bench::ProcessTime(
+        [&]
+        {
+            CNod* previous = nullptr;
+            for (int i = 0; i < count; ++i)
+            {
+                auto* made = new CmdNewSimpleClass(diagram.get(), 100 + (i % 100) * 200, -100 - (i / 100) * 150, 1);
+                auto* box = static_cast<CNod*>(made->GetGraphicObject());
+                if (!manager->Execute(made))
+                    Fail("a class was refused");
+                if (previous != nullptr &&
+                    !manager->Execute(new CmdNewAssociation(diagram.get(), previous, box, nullptr, nullptr, 1)))
+                    Fail("an association was refused");
+                previous = box;
+            }
+        }));
     const std::size_t drawn = diagram->GetObjectArray().size();
     if (drawn < std::size_t(2 * count - 1))
         Fail("the diagram lacks symbols");
+    figures.walk.Time([&] { bench::Consume(bench::WalkSymbols(*kernel, diagram->GetObjectArray())); });
 
-    figures.remove = std::min(figures.remove, bench::ProcessTime(
-                                                  [&]
-                                                  {
-                                                      diagram->SelectAll(nullptr, nullptr);
-                                                      DeletionCommands::RunDeletion(
-                                                          *manager, DeletionCommands::MakeDeleteSelection(
-                                                                        diagram.get(), nullptr, 1, *manager));
-                                                  }));
+    // A deletion after the first starts from the undo of the one before.
+    bool deleted = false;
+    figures.remove.Accumulate(
+        [&]
+        {
+            if (deleted)
+                manager->Undo();
+            if (diagram->GetObjectArray().size() != drawn)
+                Fail("the undo did not give every symbol back");
+            deleted = true;
+            return bench::ProcessTime(
+                [&]
+                {
+                    diagram->SelectAll(nullptr, nullptr);
+                    DeletionCommands::RunDeletion(
+                        *manager, DeletionCommands::MakeDeleteSelection(diagram.get(), nullptr, 1, *manager));
+                });
+        });
     if (!diagram->GetObjectArray().empty())
         Fail("the deletion left symbols");
-    figures.undo = std::min(figures.undo, bench::ProcessTime([&] { manager->Undo(); }));
-    if (diagram->GetObjectArray().size() != drawn)
-        Fail("the undo did not give every symbol back");
-    figures.redo = std::min(figures.redo, bench::ProcessTime([&] { manager->Redo(); }));
-    if (!diagram->GetObjectArray().empty())
-        Fail("the redo left symbols");
+    // Undo and redo of the last deletion in turn.
+    double undone = 0;
+    double redone = 0;
+    int turns = 0;
+    while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds)
+    {
+        undone += bench::ProcessTime([&] { manager->Undo(); });
+        if (diagram->GetObjectArray().size() != drawn)
+            Fail("the undo did not give every symbol back");
+        redone += bench::ProcessTime([&] { manager->Redo(); });
+        if (!diagram->GetObjectArray().empty())
+            Fail("the redo left symbols");
+        ++turns;
+    }
+    figures.undo.Keep(undone / turns);
+    figures.redo.Keep(redone / turns);
 
     kernel->SetCommands(nullptr);
     manager.reset();
@@ -197,26 +220,29 @@ int main(int argc, char** argv)
     }
     StereotypeManager::ReleaseInstance();
     bool met = true;
-    auto report = [&](const char* what, double side, double bound, double limit)
+    auto report = [&](const char* what, const bench::Side& side, const bench::Side& bound, double limit)
     {
-        const double ratio = side / bound;
+        const double ratio = side.Best() / bound.Best();
         std::printf("diagram_deletion: %s %.2f (bound %.0f)\n", what, ratio, limit);
         met = met && ratio <= limit;
     };
-    for (const auto& [name, figures] : {std::pair{"1000", small}, std::pair{"10000", large}})
+    for (const auto& [name, figures] : {std::pair{"1000", &small}, std::pair{"10000", &large}})
     {
-        std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms\n", name,
-                    figures.create * 1e3, figures.remove * 1e3, figures.undo * 1e3, figures.redo * 1e3);
+        std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms, "
+                    "walk %.3f ms\n",
+                    name, figures->create.Best() * 1e3, figures->remove.Best() * 1e3, figures->undo.Best() * 1e3,
+                    figures->redo.Best() * 1e3, figures->walk.Best() * 1e3);
     }
-    for (const auto& [name, figures] : {std::pair{"at 1000", small}, std::pair{"at 10000", large}})
+    for (const auto& [name, figures] : {std::pair{"at 1000", &small}, std::pair{"at 10000", &large}})
     {
         std::printf("diagram_deletion: %s\n", name);
-        report("  delete / create", figures.remove, figures.create, 3);
-        report("  undo / create", figures.undo, figures.create, 3);
-        report("  redo / create", figures.redo, figures.create, 3);
+        report("  delete / create", figures->remove, figures->create, 3);
+        report("  undo / create", figures->undo, figures->create, 3);
+        report("  redo / create", figures->redo, figures->create, 3);
     }
-    report("delete 10000 / 1000", large.remove, small.remove, 12);
-    report("undo 10000 / 1000", large.undo, small.undo, 12);
-    report("redo 10000 / 1000", large.redo, small.redo, 12);
+    const bench::Sides walk{small.walk, large.walk};
+    met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {small.remove, large.remove}, walk);
+    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, walk);
+    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, walk);
     return met ? 0 : 1;
 }

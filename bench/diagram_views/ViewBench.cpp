@@ -2,10 +2,12 @@
 // diagram shown by a class-diagram view in a frame. One round sets each zoom
 // of the zoom box from 25% to 75% and repaints the whole diagram through
 // the view's painting (sheet, page frames and footers, every symbol), one
-// window at a time, scrolled across the diagram at that zoom. Bound: the time per class of a
-// round at 1,000 classes is at most 1.5x that at 100. Each figure is the
-// least processor time of its rounds; the two sizes' diagrams are built in
-// turn, a few times each, and each time painted a few rounds.
+// window at a time, scrolled across the diagram at that zoom. Beside it, a
+// plain walk over the diagram's symbols, their classes in the registry and
+// the classes' members. Bound: from 100 to 1,000 classes the round grows at
+// most 1.3x as much as the walk (the growth per class is printed too). Each
+// figure is the least processor time of its rounds; the two sizes' diagrams
+// are built in turn, a few times each, and each time painted a few rounds.
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "framework/ui/CFrameWnd.h"
@@ -23,6 +25,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/SymbolWalk.h"
 
 #include <QApplication>
 
@@ -66,9 +70,9 @@ void PaintByWindows(CGraficView* view)
         }
 }
 
-double Run(int count)
+// Builds the diagram of count classes and times its rounds and its walk.
+void Run(int count, bench::Side& paint, bench::Side& walk)
 {
-    double best = 1e9;
     {
         QLMKernelInterface kernel;
         CStringArray arguments;
@@ -120,20 +124,22 @@ double Run(int count)
 
         for (int round = 0; round < kRounds; ++round)
         {
-            const double start = bench::ProcessSeconds();
-            for (float percentage : {37.5f, 75.5f, 112.5f})
-            {
-                view->SetZoomPercentage(percentage);
-                PaintByWindows(view);
-            }
-            view->SetZoomPercentage(150);
-            best = std::min(best, bench::ProcessSeconds() - start);
+            paint.Time(
+                [&]
+                {
+                    for (float percentage : {37.5f, 75.5f, 112.5f})
+                    {
+                        view->SetZoomPercentage(percentage);
+                        PaintByWindows(view);
+                    }
+                    view->SetZoomPercentage(150);
+                });
+            walk.Time([&] { bench::Consume(bench::WalkSymbols(kernel, document->GetObjectArray())); });
         }
         frame->DestroyWindow();
         QApplication::processEvents();
     }
     GarbageCollector::Destroy();
-    return best;
 }
 } // namespace
 
@@ -145,15 +151,15 @@ int main(int argc, char** argv)
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
     GraphicsOptions::SetRedimensionClasses(FALSE);
-    double small = 1e9, large = 1e9;
+    bench::Sides paint;
+    bench::Sides walk;
     for (int build = 0; build < kBuilds; ++build)
     {
-        small = std::min(small, Run(100));
-        large = std::min(large, Run(1000));
+        Run(100, paint.small, walk.small);
+        Run(1000, paint.large, walk.large);
     }
     StereotypeManager::ReleaseInstance();
-    const double growth = (large / 1000) / (small / 100);
-    std::printf("diagram views: zoom and repaint, 100 classes %.3f s, 1000 classes %.3f s\n", small, large);
-    std::printf("diagram views: per class at 1000 / at 100: %.2f (bound 1.5)\n", growth);
-    return growth <= 1.5 ? 0 : 1;
+    std::printf("diagram views: zoom and repaint, 100 classes %.3f s, 1000 classes %.3f s\n", paint.small.Best(),
+                paint.large.Best());
+    return bench::CheckGrowth("diagram views", "zoom and repaint 100 -> 1000 classes", paint, walk, 10) ? 0 : 1;
 }

@@ -3,10 +3,13 @@
 // laid out and drawn on an image at 0.01 inch and 96 dpi. The reference is
 // replaying the primitives that drawing produced, captured with their
 // arguments, on a fresh image. Bounds: at 1,000 classes drawing takes at
-// most 2x the replay; the time per class at 1,000 is at most 1.5x that at 100.
+// most 2x the replay; from 100 to 1,000 classes drawing grows at most 1.3x as
+// much as a plain walk over the symbols, their entities in the registry and
+// the classes' members (the growth per class is printed too).
 // Access marks are drawn as texts: a replayed blit would need the temporary
 // bitmaps of the drawing. Figures are processor time, the least of rounds
-// that draw and replay in turn and build the two sizes' diagrams in turn.
+// that draw, replay and walk in turn and build the two sizes' diagrams in
+// turn.
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/graphics/COMTAssociation.h"
@@ -25,6 +28,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/SymbolWalk.h"
 
 #include <QGuiApplication>
 
@@ -102,8 +107,9 @@ private:
 
 struct Figures
 {
-    double draw = 1e9;
-    double replay = 1e9;
+    bench::Side draw;
+    bench::Side replay;
+    bench::Side walk;
 };
 
 // Builds the diagram of count classes and draws and replays it kDraws
@@ -181,29 +187,33 @@ void Run(int count, Figures& f)
     const int height = ((count + columns - 1) / columns) * 200 * 96 / 100 + 200;
     std::unique_ptr<ImageDevice> image;
     std::unique_ptr<CaptureDevice> capture;
-    const bench::Best best = bench::Interleaved(
-        kDraws,
-        [&] {
-            // The previous pair goes first: each image takes a few hundred MiB.
-            capture.reset();
-            image.reset();
-            image = std::make_unique<ImageDevice>(width, height, 96);
-            capture = std::make_unique<CaptureDevice>(image.get());
-            CDC dc;
-            dc.SetDevice(capture.get());
-            dc.SetMapMode(MM_LOENGLISH);
-            return bench::ProcessTime([&] {
-                layout();
-                for (CObiectGrafic* object : objects)
-                    object->Draw(&dc, TRUE);
+    for (int draw = 0; draw < kDraws; ++draw)
+    {
+        f.draw.Accumulate(
+            [&]
+            {
+                // The previous pair goes first: each image takes a few hundred MiB.
+                capture.reset();
+                image.reset();
+                image = std::make_unique<ImageDevice>(width, height, 96);
+                capture = std::make_unique<CaptureDevice>(image.get());
+                CDC dc;
+                dc.SetDevice(capture.get());
+                dc.SetMapMode(MM_LOENGLISH);
+                return bench::ProcessTime(
+                    [&]
+                    {
+                        layout();
+                        for (CObiectGrafic* object : objects)
+                            object->Draw(&dc, TRUE);
+                    });
             });
-        },
-        [&] {
+        {
             ImageDevice fresh(width, height, 96);
-            return bench::ProcessTime([&] { capture->Replay(&fresh); });
-        });
-    f.draw = std::min(f.draw, best.first);
-    f.replay = std::min(f.replay, best.second);
+            f.replay.Time([&] { capture->Replay(&fresh); });
+        }
+        f.walk.Time([&] { bench::Consume(bench::WalkSymbols(kernel, objects)); });
+    }
     for (COMTClass* box : boxes)
         if (auto* cls = dynamic_cast<QLMClass*>(box->GetEntity()))
             cls->SetStereotype(nullptr);
@@ -228,15 +238,10 @@ int main(int argc, char** argv)
         GarbageCollector::Destroy();
     }
     StereotypeManager::ReleaseInstance();
-    const double ratio = large.draw / large.replay;
-    const double growth = (large.draw / 1000) / (small.draw / 100);
-    std::printf("graphics: 1000 classes draw %.3f s, replay %.3f s, ratio %.2f (bound 2)\n", large.draw, large.replay,
-                ratio);
-    std::printf("graphics: per class at 1000 / at 100: %.2f (bound 1.5)\n", growth);
-    bool ok = true;
-    if (ratio > 2.0)
-        ok = false;
-    if (growth > 1.5)
-        ok = false;
-    return ok ? 0 : 1;
+    const double ratio = large.draw.Best() / large.replay.Best();
+    std::printf("graphics: 1000 classes draw %.3f s, replay %.3f s, ratio %.2f (bound 2)\n", large.draw.Best(),
+                large.replay.Best(), ratio);
+    const bool grows = bench::CheckGrowth("graphics", "draw 100 -> 1000 classes", {small.draw, large.draw},
+                                          {small.walk, large.walk}, 10);
+    return ratio <= 2.0 && grows ? 0 : 1;
 }

@@ -4,21 +4,17 @@
 // per module with an instantiation used as a type) is stored and loaded.
 // Bounds: store at most 5x and load at most 20x plain file I/O of the same
 // bytes (a load builds and registers every object of the model, which plain
-// I/O does not); peak resident memory at most 1 KiB per stored byte; 10,000
-// classes take at most 12x the time of 1,000 for store, load, generation,
-// refresh and the cycle check. A load starts with no model open.
+// I/O does not); peak resident memory at most 1 KiB per stored byte; from
+// 1,000 to 10,000 classes, store, load, generation, refresh and the cycle
+// check each grow at most 1.3x as much as a plain walk over the model's
+// entities (the registry and the module lists) timed in the same rounds. A
+// load starts with no model open.
 //
 // Every figure is processor time, so time the machine gives to other
 // programs does not count, and the least of five rounds. A round generates
 // each model afresh and times each step a few times, each store and load
 // beside the plain write and read it is held against, so that a machine busy
 // with other programs loads both sides of each ratio alike.
-//
-// The runs behind the 10,000/1,000 ratios, a few per round, start with the
-// processor's caches emptied. The large model never fits in the caches, the
-// small one does once it has been walked, so runs with whatever the previous
-// step left there compare a cached small model with an uncached large one:
-// that ratio measures the cache, not how the work grows.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -33,6 +29,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,64 +50,27 @@ namespace
 
 // Rounds; every figure is the least of them.
 constexpr int kRounds = 5;
-// Runs per round and figure: each is short, and a few give the least a fair
-// chance on a busy machine.
-constexpr int kScalingRuns = 3;
-
-// Larger than the last-level cache of the machines this runs on.
-constexpr std::size_t kCacheFlushBytes = std::size_t(256) << 20;
-
-// Reads and writes a buffer larger than the caches, so that what the next
-// run needs comes from memory, whatever ran before.
-void EmptyCaches()
-{
-    static std::vector<unsigned char> buffer(kCacheFlushBytes, 1);
-    static volatile unsigned sink = 0;
-    unsigned sum = 0;
-    for (std::size_t at = 0; at < buffer.size(); at += 64)
-    {
-        sum += buffer[at];
-        buffer[at] = static_cast<unsigned char>(sum);
-    }
-    sink = sink + sum;
-}
-
-// Processor time of timed, run with the caches emptied.
-template <class Timed> double FromEmptyCaches(Timed&& timed)
-{
-    EmptyCaches();
-    return bench::ProcessTime(timed);
-}
-
-// The least processor time of kScalingRuns runs of timed, each after
-// prepare and with the caches emptied.
-template <class Prepare, class Timed> double BestFromEmptyCaches(Prepare&& prepare, Timed&& timed)
-{
-    double best = 1e9;
-    for (int run = 0; run < kScalingRuns; ++run)
-    {
-        prepare();
-        best = std::min(best, FromEmptyCaches(timed));
-    }
-    return best;
-}
+// Runs per round of the stores and loads held against plain I/O: each is
+// short, and a few give the least a fair chance on a busy machine.
+constexpr int kFloorRuns = 3;
 
 // Processor time, the least of the rounds.
 struct Figures
 {
-    double generate = 1e9; // from emptied caches
     double store = 1e9;
     double load = 1e9;
-    // From emptied caches (see above).
-    double storeScaling = 1e9;
-    double loadScaling = 1e9;
-    double refresh = 1e9;
-    double cycles = 1e9;
     double close = 0; // the longest close of a model before a load
     double plainWrite = 1e9;
     double plainRead = 1e9;
     std::size_t bytes = 0;
     std::size_t objects = 0;
+    // The sides of the growth figures.
+    bench::Side generate;
+    bench::Side storeGrowth;
+    bench::Side loadGrowth;
+    bench::Side refresh;
+    bench::Side cycles;
+    bench::Side walk;
 };
 
 void KeepLeast(double& best, double seconds)
@@ -196,14 +157,29 @@ double PlainRead(const fs::path& path, std::vector<BYTE>& buffer)
     });
 }
 
+void ReleaseModel(std::unique_ptr<QLMKernelInterface>& kernel)
+{
+    kernel.reset();
+    StereotypeManager::ReleaseInstance();
+    GarbageCollector::Destroy();
+}
+
 // One round of one model: each figure of f that this round betters.
 void MeasureRound(int composedCount, int basicCount, int classesPerModule, const fs::path& folder, Figures& f)
 {
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
-    auto kernel = std::make_unique<QLMKernelInterface>();
-    KeepLeast(f.generate, FromEmptyCaches([&] { Generate(*kernel, composedCount, basicCount, classesPerModule); }));
+    std::unique_ptr<QLMKernelInterface> kernel;
+    f.generate.Accumulate(
+        [&]
+        {
+            if (kernel != nullptr)
+                ReleaseModel(kernel);
+            kernel = std::make_unique<QLMKernelInterface>();
+            return bench::ProcessTime([&] { Generate(*kernel, composedCount, basicCount, classesPerModule); });
+        });
     f.objects = std::size_t(kernel->GetProject()->GetIdList().GetSize());
+    f.walk.Time([&] { bench::Consume(bench::WalkModel(*kernel)); });
 
     const fs::path path = folder / "model.prj";
     auto storeModel = [&] {
@@ -224,12 +200,12 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
         std::fclose(in);
     }
     KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
-    for (int run = 1; run < kScalingRuns; ++run)
+    for (int run = 1; run < kFloorRuns; ++run)
     {
         KeepLeast(f.store, bench::ProcessTime(storeModel));
         KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
     }
-    KeepLeast(f.storeScaling, BestFromEmptyCaches([] {}, storeModel));
+    f.storeGrowth.Time(storeModel);
 
     // The model in memory is closed first: freeing it is not part of reading
     // the file, and is reported on its own.
@@ -249,31 +225,40 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
             std::exit(1);
         }
     };
-    for (int run = 0; run < kScalingRuns; ++run)
+    for (int run = 0; run < kFloorRuns; ++run)
     {
         closeModel();
         KeepLeast(f.load, bench::ProcessTime(loadModel));
         KeepLeast(f.plainRead, PlainRead(plain, bytes));
     }
-    KeepLeast(f.loadScaling, BestFromEmptyCaches(closeModel, loadModel));
+    f.loadGrowth.Accumulate(
+        [&]
+        {
+            closeModel();
+            return bench::ProcessTime(loadModel);
+        });
+    f.walk.Time([&] { bench::Consume(bench::WalkModel(*kernel)); });
 
-    KeepLeast(f.refresh, BestFromEmptyCaches([] {}, [&] { kernel->GetProject()->BroadcastRefresh(); }));
+    f.refresh.Time([&] { kernel->GetProject()->BroadcastRefresh(); });
     SCheckResultArray report;
-    KeepLeast(f.cycles, BestFromEmptyCaches([&] { report.RemoveAll(); },
-                                            [&] { kernel->GetProject()->GetRootModule()->CheckCycles(report); }));
+    f.cycles.Time(
+        [&]
+        {
+            report.RemoveAll();
+            kernel->GetProject()->GetRootModule()->CheckCycles(report);
+        });
 
-    kernel.reset();
-    StereotypeManager::ReleaseInstance();
-    GarbageCollector::Destroy();
+    ReleaseModel(kernel);
 }
 
 void Print(const char* what, const Figures& f)
 {
     std::printf("%s: %zu objects, %zu bytes; processor time: store %.3f s (%.0f objects/s), load %.3f s "
-                "(%.0f objects/s; closing the model before it %.3f s), plain write %.4f s, read %.4f s; from emptied "
-                "caches generate %.3f s, store %.4f s, load %.4f s, refresh %.4f s, cycle check %.4f s\n",
+                "(%.0f objects/s; closing the model before it %.3f s), plain write %.4f s, read %.4f s; "
+                "generate %.3f s, refresh %.4f s, cycle check %.4f s, walk %.4f s\n",
                 what, f.objects, f.bytes, f.store, double(f.objects) / f.store, f.load, double(f.objects) / f.load,
-                f.close, f.plainWrite, f.plainRead, f.generate, f.storeScaling, f.loadScaling, f.refresh, f.cycles);
+                f.close, f.plainWrite, f.plainRead, f.generate.Best(), f.refresh.Best(), f.cycles.Best(),
+                f.walk.Best());
 }
 
 bool Check(const char* what, double ratio, double bound)
@@ -312,18 +297,20 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = double(usage.ru_maxrss) * 1024.0;
-    std::printf("peak resident memory %.1f MiB (with the %zu MiB buffer that empties the caches)\n",
-                peakBytes / (1024.0 * 1024.0), kCacheFlushBytes >> 20);
+    std::printf("peak resident memory %.1f MiB\n", peakBytes / (1024.0 * 1024.0));
 
     bool ok = true;
     ok &= Check("store / plain write", large.store / large.plainWrite, 5);
     ok &= Check("load / plain read", large.load / large.plainRead, 20);
     ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);
-    ok &= Check("store 10,000 / 1,000", large.storeScaling / small.storeScaling, 12);
-    ok &= Check("load 10,000 / 1,000", large.loadScaling / small.loadScaling, 12);
-    ok &= Check("generation 10,000 / 1,000", large.generate / small.generate, 12);
-    ok &= Check("refresh 10,000 / 1,000", large.refresh / small.refresh, 12);
-    ok &= Check("cycle check 10,000 / 1,000", large.cycles / small.cycles, 12);
+    const bench::Sides walk{small.walk, large.walk};
+    auto grows = [&](const char* what, const bench::Side Figures::*side)
+    { return bench::CheckGrowth("model", what, {small.*side, large.*side}, walk); };
+    ok &= grows("store 1,000 -> 10,000 classes", &Figures::storeGrowth);
+    ok &= grows("load 1,000 -> 10,000 classes", &Figures::loadGrowth);
+    ok &= grows("generation 1,000 -> 10,000 classes", &Figures::generate);
+    ok &= grows("refresh 1,000 -> 10,000 classes", &Figures::refresh);
+    ok &= grows("cycle check 1,000 -> 10,000 classes", &Figures::cycles);
     fs::remove_all(folder);
     return ok ? 0 : 1;
 }

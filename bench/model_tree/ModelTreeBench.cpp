@@ -2,9 +2,11 @@
 // and 2 methods each) takes at most 3 times a plain walk that inserts one
 // item per entity under its owner's item in the same tree control (no
 // filter, sort, signature or index). Creating classes one by one, each
-// mirrored into the tree, then listing the files tree: 10,000 classes take
-// at most 12 times 1,000. Each figure is the least processor time of rounds
-// that run both sides of a ratio in turn.
+// mirrored into the tree, then listing the files tree: from 1,000 to 10,000
+// classes this grows at most 1.3x as much as a plain walk over what it made
+// (the registry, the module lists and the mirrored tree's items). Each
+// figure is the least processor time of rounds that run both sides of a
+// ratio in turn.
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "quilma/codegen/CodegenRegistration.h"
@@ -23,6 +25,8 @@
 #include "quilma/shell/CProjectFiles.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <QApplication>
 
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -103,9 +108,27 @@ struct Figures
 {
     double fill = 1e9;
     double plain = 1e9;
-    double growthSmall = 1e9;
-    double growthLarge = 1e9;
+    bench::Sides growth;
+    bench::Sides walk;
 };
+
+// Every item of the tree once, depth first.
+std::size_t WalkTree(const CTreeCtrl& tree)
+{
+    std::size_t sum = 0;
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+        pending.push_back(item);
+    while (!pending.empty())
+    {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        sum += std::size_t(tree.GetItemData(item));
+        for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+            pending.push_back(child);
+    }
+    return sum;
+}
 
 void Release(std::unique_ptr<QLMKernelInterface>& kernel)
 {
@@ -140,27 +163,36 @@ void MeasureFill(CWnd* frame, Figures& f)
     SetKernelInterface(nullptr);
 }
 
-// Classes made one by one into a mirrored tree, then the files tree listed.
-double MeasureGrowth(CWnd* frame, int classes)
+// Classes made one by one into a mirrored tree, then the files tree listed,
+// until the runs last long enough for the work side; the walk side times a
+// plain walk over the model and the mirrored tree the last run made.
+void MeasureGrowth(CWnd* frame, int classes, bench::Side& work, bench::Side& walk)
 {
-    auto kernel = std::make_unique<QLMKernelInterface>();
-    SetKernelInterface(kernel.get());
-    CTreeCtrl tree;
-    tree.Create(kTreeStyle, CRect(0, 0, 380, 580), frame, 111);
-    ModelTreeAdapter adapter(tree);
-    kernel->SetTreeLink(&adapter);
-    CProjectFiles files;
-    files.Create(kTreeStyle, CRect(0, 0, 380, 580), frame, 1341);
-    files.InsertRoots();
-    const double seconds = bench::ProcessTime([&] {
-        MakeProject(*kernel, classes);
-        files.AddModuleFiles();
-    });
-    files.DestroyWindow();
-    Release(kernel);
-    SetKernelInterface(nullptr);
-    tree.DestroyWindow();
-    return seconds;
+    work.Accumulate(
+        [&]
+        {
+            auto kernel = std::make_unique<QLMKernelInterface>();
+            SetKernelInterface(kernel.get());
+            CTreeCtrl tree;
+            tree.Create(kTreeStyle, CRect(0, 0, 380, 580), frame, 111);
+            ModelTreeAdapter adapter(tree);
+            kernel->SetTreeLink(&adapter);
+            CProjectFiles files;
+            files.Create(kTreeStyle, CRect(0, 0, 380, 580), frame, 1341);
+            files.InsertRoots();
+            const double seconds = bench::ProcessTime(
+                [&]
+                {
+                    MakeProject(*kernel, classes);
+                    files.AddModuleFiles();
+                });
+            walk.Time([&] { bench::Consume(bench::WalkModel(*kernel) + WalkTree(tree)); });
+            files.DestroyWindow();
+            Release(kernel);
+            SetKernelInterface(nullptr);
+            tree.DestroyWindow();
+            return seconds;
+        });
 }
 
 bool Check(const char* what, double ratio, double bound)
@@ -184,14 +216,12 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round)
     {
         MeasureFill(frame, f);
-        f.growthSmall = std::min(f.growthSmall, MeasureGrowth(frame, 1000));
-        f.growthLarge = std::min(f.growthLarge, MeasureGrowth(frame, 10000));
+        MeasureGrowth(frame, 1000, f.growth.small, f.walk.small);
+        MeasureGrowth(frame, 10000, f.growth.large, f.walk.large);
     }
-    std::printf("model tree: fill of 10,000 classes %.3f s, plain walk %.3f s; "
-                "made one by one with the files tree: 1,000 classes %.3f s, 10,000 classes %.3f s\n",
-                f.fill, f.plain, f.growthSmall, f.growthLarge);
+    std::printf("model tree: fill of 10,000 classes %.3f s, plain walk %.3f s\n", f.fill, f.plain);
     bool ok = Check("fill / plain walk", f.fill / f.plain, 3);
-    ok &= Check("made one by one 10,000 / 1,000", f.growthLarge / f.growthSmall, 12);
+    ok &= bench::CheckGrowth("model tree", "made one by one 1,000 -> 10,000 classes", f.growth, f.walk);
     frame->DestroyWindow();
     return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // Petal files of 1,000 and 10,000 classes (in categories of 100, each class
 // with two attributes, two operations with a parameter, a superclass and an
 // association) are imported into a new project, and the larger file is read
-// into its parse tree and, beside it, only cut into tokens.
-// Bounds: importing 10,000 classes takes at most 12x importing 1,000; parsing
-// a file takes at most 10x tokenizing it.
+// into its parse tree and, beside it, only cut into tokens. After each import
+// a plain walk goes over the project it made (the registry and the module
+// lists). Bounds: from 1,000 to 10,000 classes the import grows at most 1.3x
+// as much as the walk; parsing a file takes at most 10x tokenizing it.
 //
 // Every figure is processor time and the least of five rounds, the two sides
 // of each ratio run in turn.
@@ -21,6 +22,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <unistd.h>
 
@@ -37,24 +40,6 @@ namespace
 constexpr int kRounds = 5;
 constexpr int kPerCategory = 100;
 // Larger than the last-level cache of the machines this runs on.
-constexpr std::size_t kCacheFlushBytes = std::size_t(256) << 20;
-
-// Reads and writes a buffer larger than the caches, so that each import
-// starts from memory whatever ran before: otherwise the small model runs
-// from warm caches and the large one cannot, and the ratio measures the cache.
-void EmptyCaches()
-{
-    static std::vector<unsigned char> buffer(kCacheFlushBytes, 1);
-    static volatile unsigned sink = 0;
-    unsigned sum = 0;
-    for (std::size_t at = 0; at < buffer.size(); at += 64)
-    {
-        sum += buffer[at];
-        buffer[at] = static_cast<unsigned char>(sum);
-    }
-    sink = sink + sum;
-}
-
 std::string ClassName(int i)
 {
     return "C" + std::to_string(i);
@@ -133,26 +118,31 @@ void NewProject(QLMKernelInterface& kernel)
     }
 }
 
-// The processor time of one import of the file into a new project; the
-// classes made are counted.
-double TimeImport(const std::string& path, int& classes)
+// Imports of the file, each into a new project, until they last long enough
+// for the import side; the walk side times a plain walk over the project the
+// last one made. The classes made are counted.
+void TimeImport(const std::string& path, bench::Side& import, bench::Side& walk, int& classes)
 {
-    double seconds = 0;
-    {
-        QLMKernelInterface kernel;
-        NewProject(kernel);
-        ImportExport converter(&kernel, nullptr);
-        EmptyCaches();
-        seconds = bench::ProcessTime([&] { converter.Import(path.c_str()); });
-        QLMIdArray& ids = kernel.GetProject()->GetIdList();
-        classes = 0;
-        for (int i = 0; i < int(ids.GetSize()); ++i)
-            if (kernel.GetEntity(ids[i]) != nullptr && kernel.GetEntity(ids[i])->IsA("QLMSimpleClass"))
-                ++classes;
-    }
-    StereotypeManager::ReleaseInstance();
-    GarbageCollector::Destroy();
-    return seconds;
+    import.Accumulate(
+        [&]
+        {
+            double seconds = 0;
+            {
+                QLMKernelInterface kernel;
+                NewProject(kernel);
+                ImportExport converter(&kernel, nullptr);
+                seconds = bench::ProcessTime([&] { converter.Import(path.c_str()); });
+                QLMIdArray& ids = kernel.GetProject()->GetIdList();
+                classes = 0;
+                for (int i = 0; i < int(ids.GetSize()); ++i)
+                    if (kernel.GetEntity(ids[i]) != nullptr && kernel.GetEntity(ids[i])->IsA("QLMSimpleClass"))
+                        ++classes;
+                walk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+            }
+            StereotypeManager::ReleaseInstance();
+            GarbageCollector::Destroy();
+            return seconds;
+        });
 }
 
 double TimeParse(std::vector<BYTE>& bytes, int& objects)
@@ -193,8 +183,13 @@ int main()
 
     int smallClasses = 0;
     int largeClasses = 0;
-    const bench::Best import = bench::Interleaved(
-        kRounds, [&] { return TimeImport(large, largeClasses); }, [&] { return TimeImport(small, smallClasses); });
+    bench::Sides import;
+    bench::Sides walk;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        TimeImport(small, import.small, walk.small, smallClasses);
+        TimeImport(large, import.large, walk.large, largeClasses);
+    }
 
     std::vector<BYTE> bytes(largeText.begin(), largeText.end());
     int objects = 0;
@@ -205,14 +200,13 @@ int main()
 
     // Besides the file's classes, the project's "Undefined".
     bool ok = smallClasses == 1001 && largeClasses == 10001 && objects == 2 && tokens > 0;
-    std::printf("petal: import of 1,000 classes %.3f s, of 10,000 %.3f s: %.2fx (bound 12x)\n", import.second,
-                import.first, import.Ratio());
+    const bool grows = bench::CheckGrowth("petal", "import 1,000 -> 10,000 classes", import, walk);
     std::printf("petal: parse %.3f s, tokens only %.3f s of %ld tokens: %.2fx (bound 10x)\n", parse.first,
                 parse.second, tokens, parse.Ratio());
     if (!ok)
         std::printf("petal: the imports made %d and %d classes, the parse %d objects\n", smallClasses, largeClasses,
                     objects);
-    ok = ok && import.Ratio() <= 12.0 && parse.Ratio() <= 10.0;
+    ok = ok && grows && parse.Ratio() <= 10.0;
     std::printf("%s\n", ok ? "petal: within bounds" : "petal: BOUND MISSED");
     return ok ? 0 : 1;
 }

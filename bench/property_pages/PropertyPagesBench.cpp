@@ -1,9 +1,10 @@
 // Showing an attribute's pages (its fill, the page text, the values written
 // into a grid and the "Type" choices text) in a model of n interface classes
 // in 100 modules, against listing its type choices and their names alone in
-// the same run: at most 4 times that. 10,000 classes may take at most 12 times
-// the time of 1,000. Each side is the least processor time of its rounds,
-// the two sides in turn.
+// the same run: at most 4 times that. From 1,000 to 10,000 classes the pages
+// grow at most 1.3x as much as a plain walk over the model (the registry and
+// the module lists). Each side is the least processor time of its rounds,
+// the sides in turn.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -17,6 +18,8 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +30,7 @@ namespace
 {
 
 constexpr int kBuilds = 3;
-constexpr int kRounds = 15;
+constexpr int kRounds = 5;
 
 // Keeps what the set writes, as the grid control would.
 class KeepingGrid : public IPropertyGrid
@@ -52,12 +55,14 @@ public:
 
 struct Figures
 {
-    double pages = 1e9;
-    double choices = 1e9;
+    bench::Side pages;
+    bench::Side choices;
+    bench::Side walk;
     int length = 0;
 };
 
-Figures Measure(int classes)
+// Builds the model of the given size and times its sides into figures.
+void Measure(int classes, Figures& figures)
 {
     QLMKernelInterface kernel;
     CStringArray arguments;
@@ -82,47 +87,39 @@ Figures Measure(int classes)
     auto* cls = static_cast<QLMClass*>(kernel.GetEntity(first));
     auto* module = static_cast<QLMBasicModule*>(cls->GetOwner());
 
-    Figures figures;
     _QLMProperties set;
     KeepingGrid grid;
     std::size_t sink = 0;
-    const bench::Best best = bench::Interleaved(
-        kRounds,
-        [&]
-        {
-            return bench::ProcessTime(
-                [&]
-                {
-                    set.Clear();
-                    grid.values.clear();
-                    attribute->FillProperties(&set);
-                    set.ShowInGrid(&grid);
-                    _QLMPropertyStruct* type = set.GetProperty(0, 4);
-                    const CString choices = type != nullptr ? type->GetChoicesText() : CString();
-                    sink += std::size_t(set.GetText().GetLength() + choices.GetLength());
-                });
-        },
-        [&]
-        {
-            return bench::ProcessTime(
-                [&]
-                {
-                    std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClassInTemplate(module, cls));
-                    std::vector<CString> names;
-                    names.reserve(std::size_t(types->GetSize()));
-                    for (int i = 0; i < int(types->GetSize()); ++i)
-                        names.push_back((*types)[i]->GetLabel());
-                    figures.length = int(names.size());
-                    sink += names.size();
-                });
-        });
-    figures.pages = best.first;
-    figures.choices = best.second;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        figures.pages.Time(
+            [&]
+            {
+                set.Clear();
+                grid.values.clear();
+                attribute->FillProperties(&set);
+                set.ShowInGrid(&grid);
+                _QLMPropertyStruct* type = set.GetProperty(0, 4);
+                const CString choices = type != nullptr ? type->GetChoicesText() : CString();
+                sink += std::size_t(set.GetText().GetLength() + choices.GetLength());
+            });
+        figures.choices.Time(
+            [&]
+            {
+                std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClassInTemplate(module, cls));
+                std::vector<CString> names;
+                names.reserve(std::size_t(types->GetSize()));
+                for (int i = 0; i < int(types->GetSize()); ++i)
+                    names.push_back((*types)[i]->GetLabel());
+                figures.length = int(names.size());
+                sink += names.size();
+            });
+        figures.walk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+    }
     if (sink == 0)
         std::printf("property_pages: nothing measured\n");
     set.Clear();
     StereotypeManager::ReleaseInstance();
-    return figures;
 }
 
 } // namespace
@@ -135,24 +132,19 @@ int main()
     Figures small, large;
     for (int build = 0; build < kBuilds; ++build)
     {
-        const Figures s = Measure(1000);
-        const Figures l = Measure(10000);
-        small.pages = std::min(small.pages, s.pages);
-        small.choices = std::min(small.choices, s.choices);
-        large.pages = std::min(large.pages, l.pages);
-        large.choices = std::min(large.choices, l.choices);
-        small.length = s.length;
-        large.length = l.length;
+        Measure(1000, small);
+        Measure(10000, large);
     }
-    const double againstChoices = large.pages / large.choices;
-    const double growth = large.pages / small.pages;
-    std::printf("property_pages: attribute pages 1,000 classes %.3f ms, 10,000 classes %.3f ms (%d types); "
-                "type choices alone %.3f ms; pages/choices %.2f (bound 4), 10,000/1,000 %.1f (bound 12)\n",
-                small.pages * 1000, large.pages * 1000, large.length, large.choices * 1000, againstChoices, growth);
+    const double againstChoices = large.pages.Best() / large.choices.Best();
+    std::printf("property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
+                "pages/choices %.2f (bound 4)\n",
+                large.pages.Best() * 1000, large.length, large.choices.Best() * 1000, againstChoices);
+    const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
+                                          {small.pages, large.pages}, {small.walk, large.walk});
     if (large.length < 10000)
     {
         std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);
         return 1;
     }
-    return againstChoices <= 4.0 && growth <= 12.0 ? 0 : 1;
+    return againstChoices <= 4.0 && grows ? 0 : 1;
 }

@@ -2,9 +2,12 @@
 // an initial and a final state on top and composites in a ring, each with
 // its initial state and ten inner states; each inner state leads to the next
 // and to the one three on. At 1,000 composites: about 12,000 states and
-// 22,000 transitions; against the same shape at 100. The least processor
-// time of three rounds that run the two sides in turn.
-// Bound: the large chart at most 12x the small one.
+// 22,000 transitions; against the same shape at 100. Beside the check, a
+// plain walk over the same chart: every state through the regions' state
+// lists, and every transition of the class with its two ends. Rounds time
+// the check and the walk on both charts in turn; each side is the least
+// processor time per run. Bound: from the small chart to the large one the
+// check grows at most 1.3x as much as the walk.
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/QLMClass.h"
@@ -15,6 +18,7 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
 
 #include <cstdio>
 #include <string>
@@ -25,7 +29,6 @@ namespace
 constexpr int kSmall = 100;
 constexpr int kLarge = 1000;
 constexpr int kInner = 10;
-constexpr double kGrowthBound = 12.0;
 constexpr int kRounds = 9;
 
 void Join(QLMClass* cls, QLMState* source, QLMState* target)
@@ -79,6 +82,22 @@ int BuildChart(QLMClass* cls, int composites)
     Join(cls, ring.back(), final);
     return states + 1;
 }
+// Every state of the chart and every transition with its ends, once.
+std::size_t WalkChart(QLMClass* cls)
+{
+    std::size_t sum = 0;
+    cls->GetTopState()->ForEachInside(
+        [&sum](QLMState* state)
+        {
+            sum += std::size_t(state->GetId());
+            return true;
+        });
+    QLMTransitionArray& transitions = cls->GetTransitions();
+    for (int i = 0; i < int(transitions.GetSize()); ++i)
+        sum += std::size_t(transitions[i]->GetSourceState() != nullptr) +
+               std::size_t(transitions[i]->GetTargetState() != nullptr);
+    return sum;
+}
 } // namespace
 
 int main()
@@ -104,18 +123,22 @@ int main()
         const int states = BuildChart(large, kLarge);
         int smallResult = -1;
         int largeResult = -1;
-        const bench::Best best = bench::Interleaved(
-            kRounds,
-            [&] { return bench::ProcessTime([&] { largeResult = large->GetTopState()->CheckStateChart(); }); },
-            [&] { return bench::ProcessTime([&] { smallResult = small->GetTopState()->CheckStateChart(); }); });
-        const double growth = best.Ratio();
-        std::printf("state_chart: %d states, %d transitions %.1f ms; %d composites %.1f ms: %.2fx (bound %.1fx)\n",
-                    states, int(large->GetTransitions().GetSize()), best.first * 1000, kSmall, best.second * 1000,
-                    growth, kGrowthBound);
+        bench::Sides check;
+        bench::Sides walk;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            check.small.Time([&] { smallResult = small->GetTopState()->CheckStateChart(); });
+            walk.small.Time([&] { bench::Consume(WalkChart(small)); });
+            check.large.Time([&] { largeResult = large->GetTopState()->CheckStateChart(); });
+            walk.large.Time([&] { bench::Consume(WalkChart(large)); });
+        }
+        std::printf("state_chart: %d states, %d transitions at %d composites\n", states,
+                    int(large->GetTransitions().GetSize()), kLarge);
+        const bool met = bench::CheckGrowth("state_chart", "check 100 -> 1000 composites", check, walk);
         // The ring is legal and leads everywhere: no finding on either side.
         if (smallResult != 0 || largeResult != 0)
             std::fprintf(stderr, "state_chart: expected no findings, got %d and %d\n", smallResult, largeResult);
-        result = smallResult == 0 && largeResult == 0 && growth <= kGrowthBound ? 0 : 1;
+        result = smallResult == 0 && largeResult == 0 && met ? 0 : 1;
     }
     StereotypeManager::ReleaseInstance();
     GarbageCollector::Destroy();

@@ -1,8 +1,9 @@
 // The type list a class is offered (GetTypesForClass) over a model of n
-// interface classes in 100 modules: 10,000 classes may take at most 15 times
-// the time of 1,000 (a linear removal of repeats would take about 100 times).
-// Each figure is the least processor time of its calls; the two models are
-// built in turn, a few times each.
+// interface classes in 100 modules: from 1,000 to 10,000 classes it grows at
+// most 1.3x as much as a plain walk over the model (the registry and the
+// module lists) timed beside it; a linear removal of repeats would grow about
+// ten times as much. Each figure is the least processor time of its rounds;
+// the two models are built in turn, a few times each.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -12,6 +13,8 @@
 #include "quilma/kernel/QLMModule.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,10 +25,11 @@ namespace
 {
 
 constexpr int kBuilds = 3;
-constexpr int kCalls = 25;
+constexpr int kRounds = 5;
 
-// Best of kCalls calls, in seconds; the list's length goes to length.
-double Measure(int classes, int& length)
+// Builds the model of the given size and times the list and the walk on it
+// in turn; the list's length goes to length.
+void Measure(int classes, bench::Side& list, bench::Side& walk, int& length)
 {
     QLMKernelInterface kernel;
     CStringArray arguments;
@@ -47,16 +51,16 @@ double Measure(int classes, int& length)
     }
     auto* cls = static_cast<QLMClass*>(kernel.GetEntity(client));
     auto* module = static_cast<QLMBasicModule*>(cls->GetOwner());
-    double best = 1e9;
-    for (int run = 0; run < kCalls; ++run)
+    for (int round = 0; round < kRounds; ++round)
     {
-        std::unique_ptr<QLMTypeArray> types;
-        best = std::min(best, bench::ProcessTime([&] {
-                            types.reset(ModuleVisibility::GetTypesForClass(module, cls));
-                        }));
-        length = int(types->GetSize());
+        list.Time(
+            [&]
+            {
+                std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClass(module, cls));
+                length = int(types->GetSize());
+            });
+        walk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
     }
-    return best;
 }
 
 } // namespace
@@ -68,20 +72,19 @@ int main()
     QLMRegisterCodegenClasses();
     int small = 0;
     int large = 0;
-    double t1 = 1e9, t10 = 1e9;
+    bench::Sides list;
+    bench::Sides walk;
     for (int build = 0; build < kBuilds; ++build)
     {
-        t1 = std::min(t1, Measure(1000, small));
-        t10 = std::min(t10, Measure(10000, large));
+        Measure(1000, list.small, walk.small, small);
+        Measure(10000, list.large, walk.large, large);
     }
-    const double ratio = t10 / t1;
-    std::printf("type_lists: GetTypesForClass 1,000 classes %.3f ms (%d types), 10,000 classes %.3f ms (%d types), "
-                "ratio %.1f (bound 15)\n",
-                t1 * 1000, small, t10 * 1000, large, ratio);
+    std::printf("type_lists: GetTypesForClass gives %d types at 1,000 classes, %d at 10,000\n", small, large);
+    const bool grows = bench::CheckGrowth("type_lists", "GetTypesForClass 1,000 -> 10,000 classes", list, walk);
     if (small != 1000 || large != 10000)
     {
         std::printf("type_lists: wrong list lengths\n");
         return 1;
     }
-    return ratio <= 15.0 ? 0 : 1;
+    return grows ? 0 : 1;
 }

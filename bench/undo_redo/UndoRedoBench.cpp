@@ -1,11 +1,14 @@
 // N classes (100, then 10,000) drawn in one module's open class diagram; 100
 // steps in a second module's diagram (classes, attributes, methods, member
 // changes, attribute retyping and deletion, associations), all undone and
-// then redone, twenty-five rounds on each of two builds of each size (the
-// sizes built in turn), the least processor time counted. Bound: undo and
-// redo per step at 10,000 classes take at most 2x the time at 100
-// (identifier removal and symbol lookups must not scan the model or the
-// large diagram).
+// then redone, the sizes built in turn, two builds of each. Beside them, a
+// plain walk over the whole model: every entity through the registry and the
+// module lists, and both diagrams' symbols with their entities. Bound: from
+// 100 to 10,000 classes the undo and the redo per step each grow at most 1.3x
+// as much as the walk per entity, what touching one entity costs in the
+// larger model (identifier removal and symbol lookups must not scan the
+// model or the large diagram). Each side is the least processor time of its
+// rounds.
 #include "quilma/commands/CmdChgMember.h"
 #include "quilma/commands/CmdChgProperty.h"
 #include "quilma/commands/CmdNewAssociation.h"
@@ -30,6 +33,9 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
+#include "bench/SymbolWalk.h"
 
 #include <QApplication>
 
@@ -42,7 +48,7 @@
 namespace
 {
 constexpr int kBuilds = 2;
-constexpr int kRounds = 25;
+constexpr int kRounds = 5;
 
 // The application as the commands see it: the two diagrams, nothing to redraw.
 class BenchApplication : public ICommandApplication
@@ -63,9 +69,18 @@ public:
 
 struct Figures
 {
-    double undo = 1e9; // seconds per step, best round
-    double redo = 1e9;
+    bench::Side undo; // seconds per step
+    bench::Side redo;
+    bench::Side walk;
+    double entities = 0; // registered entities and symbols the walk goes over
 };
+
+// The whole model and both diagrams' symbols.
+std::size_t WalkAll(QLMKernelInterface& kernel, CClassDiagDoc& work, CClassDiagDoc& large)
+{
+    return bench::WalkModel(kernel) + bench::WalkSymbols(kernel, large.GetObjectArray()) +
+           bench::WalkSymbols(kernel, work.GetObjectArray());
+}
 
 // Builds the model and diagrams of count classes and runs the rounds;
 // figures keeps the least times.
@@ -161,22 +176,31 @@ void Run(int count, Figures& figures)
 
     for (int round = 0; round < kRounds; ++round)
     {
-        int undone = 0;
-        figures.undo =
-            std::min(figures.undo, bench::ProcessTime([&] { undone = manager->UndoMultiple(steps); }) / steps);
-        if (undone != 1 || manager->GetUndoCount() != 0)
+        double undone = 0;
+        double redone = 0;
+        int turns = 0;
+        while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds)
         {
-            std::printf("undo_redo: an undo failed\n");
-            std::exit(2);
+            int count = 0;
+            undone += bench::ProcessTime([&] { count = manager->UndoMultiple(steps); });
+            if (count != 1 || manager->GetUndoCount() != 0)
+            {
+                std::printf("undo_redo: an undo failed\n");
+                std::exit(2);
+            }
+            redone += bench::ProcessTime([&] { count = manager->RedoMultiple(steps); });
+            if (count != 1 || manager->GetRedoCount() != 0)
+            {
+                std::printf("undo_redo: a redo failed\n");
+                std::exit(2);
+            }
+            ++turns;
         }
-        int redone = 0;
-        figures.redo =
-            std::min(figures.redo, bench::ProcessTime([&] { redone = manager->RedoMultiple(steps); }) / steps);
-        if (redone != 1 || manager->GetRedoCount() != 0)
-        {
-            std::printf("undo_redo: a redo failed\n");
-            std::exit(2);
-        }
+        figures.undo.Keep(undone / turns / steps);
+        figures.redo.Keep(redone / turns / steps);
+        figures.walk.Time([&] { bench::Consume(WalkAll(*kernel, *work, *large)); });
+        figures.entities = double(project->GetIdList().GetSize()) + double(large->GetObjectArray().size()) +
+                           double(work->GetObjectArray().size());
     }
 
     manager.reset();
@@ -206,12 +230,17 @@ int main(int argc, char** argv)
         GarbageCollector::Destroy();
     }
     StereotypeManager::ReleaseInstance();
-    const double undoRatio = large.undo / small.undo;
-    const double redoRatio = large.redo / small.redo;
-    std::printf("undo_redo: per step at 100 classes undo %.1f us, redo %.1f us\n", small.undo * 1e6,
-                small.redo * 1e6);
-    std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo * 1e6,
-                large.redo * 1e6);
-    std::printf("undo_redo: 10000 / 100: undo %.2f, redo %.2f (bound 2)\n", undoRatio, redoRatio);
-    return undoRatio <= 2.0 && redoRatio <= 2.0 ? 0 : 1;
+    std::printf("undo_redo: per step at 100 classes undo %.1f us, redo %.1f us\n", small.undo.Best() * 1e6,
+                small.redo.Best() * 1e6);
+    std::printf("undo_redo: per step at 10000 classes undo %.1f us, redo %.1f us\n", large.undo.Best() * 1e6,
+                large.redo.Best() * 1e6);
+    const bench::Sides walk{small.walk, large.walk};
+    const double entities = large.entities / small.entities;
+    std::printf("undo_redo: the walk goes over %.0f entities and symbols at 100 classes, %.0f at 10000\n",
+                small.entities, large.entities);
+    bool met = bench::CheckGrowthOfFixedWork("undo_redo", "undo per step 100 -> 10000 classes",
+                                             {small.undo, large.undo}, walk, entities);
+    met &= bench::CheckGrowthOfFixedWork("undo_redo", "redo per step 100 -> 10000 classes",
+                                         {small.redo, large.redo}, walk, entities);
+    return met ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 // "&Verify model" on a project of 10,000 classes, each with one attribute of
 // an undefined type: the command (check, output lines, summary, box) against
 // its floor, the model check plus the same lines added to the output control
-// directly; and the command on 10,000 classes against 1,000. The least
-// processor time of three rounds that run the two sides in turn.
-// Bounds: at most 2x the floor; 10,000 at most 12x 1,000.
+// directly; and the command on 1,000 and on 10,000 classes beside a plain
+// walk over the same models (the registry and the module lists). Each round
+// makes the small project and then the large one afresh and times the sides
+// on each in turn; each side is the least processor time of its rounds.
+// Bounds: at most 2x the floor; from 1,000 to 10,000 classes the command
+// grows at most 1.3x as much as the walk.
 #include "framework/com/ComClient.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
@@ -20,6 +23,8 @@
 #include "quilma/shell/CQuilmaApp.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
+#include "bench/ModelWalk.h"
 
 #include <QApplication>
 
@@ -37,7 +42,6 @@ namespace
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
 constexpr double kFloorBound = 2.0;
-constexpr double kGrowthBound = 12.0;
 constexpr int kRounds = 3;
 
 void AddClasses(QLMKernelInterface& kernel, QLMKERNELID module, int from, int to)
@@ -49,24 +53,15 @@ void AddClasses(QLMKernelInterface& kernel, QLMKERNELID module, int from, int to
     }
 }
 
-double Command(CMainFrame& frame)
-{
-    return bench::ProcessTime([&] { frame.OnVerifyModel(); });
-}
-
 // The check and the same lines straight into the control.
-double Floor(QLMKernelInterface& kernel, COstrel& output)
+void Floor(QLMKernelInterface& kernel, COstrel& output)
 {
-    return bench::ProcessTime(
-        [&]
-        {
-            output.Clear();
-            SCheckResultArray results;
-            kernel.CheckModel(results);
-            for (int i = 0; i < int(results.GetSize()); ++i)
-                output.AddError(results[i].text, results[i].code, LONG(results[i].entity));
-            output.AddText("   0 Errors   0 Warnnings", 0, 0);
-        });
+    output.Clear();
+    SCheckResultArray results;
+    kernel.CheckModel(results);
+    for (int i = 0; i < int(results.GetSize()); ++i)
+        output.AddError(results[i].text, results[i].code, LONG(results[i].entity));
+    output.AddText("   0 Errors   0 Warnnings", 0, 0);
 }
 
 bool RegisterBuildComponents()
@@ -109,35 +104,43 @@ int main(int argc, char** argv)
             return 1;
         }
         frame->ShowWindow(SW_SHOW);
-        app.OnNewProject();
         QLMKernelInterface& kernel = app.GetKernel();
-        const QLMKERNELID module = kernel.AddTopModule(0);
         COstrel* output = frame->GetOutputCtrl();
         if (output == nullptr)
         {
             std::fprintf(stderr, "verify_model: no output control\n");
             return 1;
         }
-        AddClasses(kernel, module, 0, kSmall);
-        double small = 1e9;
+        auto newProject = [&](int classes)
+        {
+            app.OnNewProject();
+            AddClasses(kernel, kernel.AddTopModule(0), 0, classes);
+        };
+        bench::Sides command;
+        bench::Sides walk;
+        bench::Side floor;
+        int smallErrors = 0;
+        int largeErrors = 0;
         for (int round = 0; round < kRounds; ++round)
-            small = std::min(small, Command(*frame));
-        const int smallErrors = int(output->GetNumberOfErrors());
-        AddClasses(kernel, module, kSmall, kLarge);
-        const bench::Best large =
-            bench::Interleaved(kRounds, [&] { return Command(*frame); }, [&] { return Floor(kernel, *output); });
-        Command(*frame);
-        const int largeErrors = int(output->GetNumberOfErrors());
-        const double floorRatio = large.Ratio();
-        const double growth = large.first / small;
+        {
+            newProject(kSmall);
+            command.small.Time([&] { frame->OnVerifyModel(); });
+            smallErrors = int(output->GetNumberOfErrors());
+            walk.small.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+            newProject(kLarge);
+            command.large.Time([&] { frame->OnVerifyModel(); });
+            largeErrors = int(output->GetNumberOfErrors());
+            floor.Time([&] { Floor(kernel, *output); });
+            walk.large.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+        }
+        const double floorRatio = command.large.Best() / floor.Best();
         std::printf("verify_model: %d errors; command %.1f ms, check and lines alone %.1f ms: %.2fx (bound %.1fx)\n",
-                    largeErrors, large.first * 1000, large.second * 1000, floorRatio, kFloorBound);
-        std::printf("verify_model: %d classes %.1f ms, %d classes %.1f ms: %.2fx (bound %.1fx)\n", kSmall,
-                    small * 1000, kLarge, large.first * 1000, growth, kGrowthBound);
+                    largeErrors, command.large.Best() * 1000, floor.Best() * 1000, floorRatio, kFloorBound);
+        const bool grows = bench::CheckGrowth("verify_model", "command 1,000 -> 10,000 classes", command, walk);
         const bool counted = smallErrors == kSmall && largeErrors == kLarge;
         if (!counted)
             std::fprintf(stderr, "verify_model: expected %d and %d errors\n", kSmall, kLarge);
-        result = counted && floorRatio <= kFloorBound && growth <= kGrowthBound ? 0 : 1;
+        result = counted && floorRatio <= kFloorBound && grows ? 0 : 1;
         app.CloseProject();
         frame->DestroyWindow();
     }

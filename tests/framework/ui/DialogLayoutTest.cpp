@@ -12,6 +12,7 @@
 #include "framework/ui/ModalHook.h"
 
 #include "tests/framework/ui/DialogTemplateCheck.h"
+#include "tests/framework/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,10 @@
 
 namespace {
 
-void EnsureLayoutApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
 class DialogLayout : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureLayoutApp(); }
+    void SetUp() override { EnsureApp(); }
     void TearDown() override { AfxPumpMessages(); }
 };
 

@@ -274,6 +274,8 @@ public:
     void OnPageModified();
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Esc cancels, Enter presses the focused push button, else OK.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL BuildWindow(CWnd* pParentWnd, bool modal);

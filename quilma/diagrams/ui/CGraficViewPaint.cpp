@@ -123,11 +123,19 @@ void CGraficView::CenterOn(int x, int y)
 
 void CGraficView::SetZoomPercentage(float percentage)
 {
-    // The diagram point at the window's centre stays there.
+    // The diagram point at the window's centre stays there; a centre off
+    // the sheet (a small zoom shows the whole diagram with room around it)
+    // is taken to the nearest point of the sheet, so the diagram stays in view.
     CRect client;
     GetClientRect(&client);
     CPoint centre = client.CenterPoint();
     ClientToLogical(centre);
+    if (CGraficDoc* doc = GetGraficDoc())
+    {
+        const CSize diagram = doc->GetDiagramSize();
+        centre.x = std::clamp<int>(centre.x, 0, std::max<int>(0, diagram.cx));
+        centre.y = std::clamp<int>(centre.y, -std::max<int>(0, diagram.cy), 0);
+    }
     const float zoom = percentage / 100;
     if (zoom == m_zoom)
         return;
@@ -170,8 +178,16 @@ void CGraficView::OnInitialUpdate()
 
 void CGraficView::OnUpdate(CView* pSender, LPARAM lHint, CObject*)
 {
+    // A change brings its diagram forward, except that a window the user
+    // closed stays closed and a library's diagram never comes forward: a
+    // change made elsewhere that it also shows would take the user away.
     if (lHint == 0)
-        ActivateFrame();
+    {
+        CFrameWnd* frame = GetParentFrame();
+        CGraficDoc* doc = GetGraficDoc();
+        if (frame != nullptr && (frame->GetStyle() & WS_VISIBLE) && (doc == nullptr || !doc->IsReadOnly()))
+            ActivateFrame();
+    }
     UpdateScrollSizes();
     if (pSender == nullptr)
     {
@@ -277,7 +293,8 @@ void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
     const CSize diagram = doc->GetDiagramSize();
     if (!pDC->IsPrinting())
     {
-        pDC->FillSolidRect(&logicalClip, RGB(0, 0, 0));
+        // Around the sheet, the colour of the frame's workspace.
+        pDC->FillSolidRect(&logicalClip, GetSysColor(COLOR_APPWORKSPACE));
         CRect sheet(0, -diagram.cy, diagram.cx, 0);
         CRect shown;
         if (shown.IntersectRect(&sheet, &logicalClip))

@@ -13,6 +13,15 @@
 #include <functional>
 #include <memory>
 
+// A label's editor keeps Enter and Esc for itself, as the platform's label
+// editors do: a dialog holding the list or tree does not take them for its
+// OK and Cancel buttons.
+class QlmLabelEdit : public CEdit
+{
+public:
+    UINT OnGetDlgCode() override { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+};
+
 class QlmLabelDelegate : public QStyledItemDelegate
 {
 public:
@@ -35,7 +44,7 @@ public:
         if (!m_begin(index)) return nullptr;
         m_committed = false;
         m_index = index;
-        m_edit = std::make_unique<CEdit>();
+        m_edit = std::make_unique<QlmLabelEdit>();
         // The control's object now: a dialog's member may have taken the
         // control over from the object that made it.
         CWnd* owner = QlmHandlerOf(qobject_cast<QWidget*>(parent()));

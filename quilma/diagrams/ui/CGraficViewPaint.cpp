@@ -124,17 +124,27 @@ void CGraficView::CenterOn(int x, int y)
 void CGraficView::SetZoomPercentage(float percentage)
 {
     // The diagram point at the window's centre stays there; a centre off
-    // the sheet (a small zoom shows the whole diagram with room around it)
-    // is taken to the nearest point of the sheet, so the diagram stays in view.
+    // the sheet is taken to the nearest point of the sheet, so the diagram
+    // stays in view. Along an axis where the whole sheet was in the window
+    // the centre is only room around it: the sheet's edge stays at the
+    // window's edge instead, so zooming in again shows where it starts.
     CRect client;
     GetClientRect(&client);
     CPoint centre = client.CenterPoint();
     ClientToLogical(centre);
+    bool wholeWidth = false;
+    bool wholeHeight = false;
     if (CGraficDoc* doc = GetGraficDoc())
     {
         const CSize diagram = doc->GetDiagramSize();
         centre.x = std::clamp<int>(centre.x, 0, std::max<int>(0, diagram.cx));
         centre.y = std::clamp<int>(centre.y, -std::max<int>(0, diagram.cy), 0);
+        CPoint origin(0, 0);
+        CPoint corner(diagram.cx, -diagram.cy);
+        LogicalToClient(origin);
+        LogicalToClient(corner);
+        wholeWidth = origin.x >= client.left && corner.x <= client.right;
+        wholeHeight = origin.y >= client.top && corner.y <= client.bottom;
     }
     const float zoom = percentage / 100;
     if (zoom == m_zoom)
@@ -142,6 +152,11 @@ void CGraficView::SetZoomPercentage(float percentage)
     m_zoom = zoom;
     UpdateScrollSizes();
     CenterOn(centre.x, centre.y);
+    if (wholeWidth || wholeHeight)
+    {
+        const CPoint scrolled = GetDeviceScrollPosition();
+        ScrollToDevicePosition(CPoint(wholeWidth ? 0 : scrolled.x, wholeHeight ? 0 : scrolled.y));
+    }
     Invalidate(FALSE);
     if (IGraficViewHost* host = GetGraficViewHost())
         host->UpdateOverview(this);

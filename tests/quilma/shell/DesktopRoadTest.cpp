@@ -219,6 +219,7 @@ TEST_F(DesktopRoad, ZoomingKeepsTheSheetInViewAndOutsideItIsTheWorkspaceColour)
     ASSERT_NE(view, nullptr);
     frame->MDIMaximize(FrameOf(view));
     Settle();
+    bool wholeSheetShown = false;
     for (const char* zoom : {"50%", "25%", "100%", "10%", "200%", "100%"})
     {
         ChooseZoom(zoom);
@@ -241,6 +242,11 @@ TEST_F(DesktopRoad, ZoomingKeepsTheSheetInViewAndOutsideItIsTheWorkspaceColour)
             EXPECT_TRUE(centre.y <= 0 && centre.y >= -size.cy) << "after " << zoom << ": " << centre.y;
         else
             EXPECT_EQ(origin.y, client.top) << "after " << zoom;
+        // From a zoom that showed all of the sheet, the sheet starts at the
+        // window's corner: not its empty lower part.
+        if (wholeSheetShown)
+            EXPECT_TRUE(origin == client.TopLeft()) << "after " << zoom << ": " << origin.x << "," << origin.y;
+        wholeSheetShown = corner.x - origin.x <= client.Width() && corner.y - origin.y <= client.Height();
     }
 
     // At a quarter the whole sheet shows with room around it; that room is
@@ -311,7 +317,7 @@ TEST_F(DesktopRoad, CascadeArrangesTheWindowsAndTheWindowMenuListsAndActivatesTh
     // Numbered from 1, the first nine with their number as the access key.
     for (std::size_t i = 0; i < titles.size(); ++i)
         expected.push_back((i < 9 ? "&" : "") + std::to_string(i + 1) + " " + titles[i]);
-    EXPECT_EQ(Texts(actions), expected);
+    ASSERT_EQ(Texts(actions), expected);
     CMDIChildWnd* active = frame->MDIGetActive();
     for (std::size_t i = 0; i < titles.size(); ++i)
         EXPECT_EQ(actions[5 + i]->isChecked(), frame->GetWindowList()[i] == active) << i;
@@ -459,7 +465,7 @@ TEST_F(DesktopRoad, CtrlSRightAfterAnEditInThePropertyGridSavesTheEdit)
     Settle();
     EXPECT_TRUE(Messages().empty());
     const std::string after = ReadBytes(file);
-    EXPECT_NE(after, before) << "the project was written";
+    EXPECT_TRUE(after != before) << "the project was written";
     EXPECT_NE(after.find("Customer"), std::string::npos) << "with the name typed";
     QLMClass* cls = nullptr;
     for (CObiectGrafic* object : view->GetGraficDoc()->GetObjectArray())

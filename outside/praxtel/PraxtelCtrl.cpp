@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -247,9 +249,20 @@ void CPraxtelCtrl::Layout()
     // The two columns always fit the width: the names take what they need
     // but leave the editors a share, so that nothing scrolls sideways (an
     // editor taking the focus would otherwise pull the names out of sight).
-    const int width = m_tree->viewport()->width();
+    // From the control's own width: the viewport of a tree not shown yet
+    // still has its default size. A scroll bar's room is left either way.
+    const int scrollBar = m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+    const int width = std::max(0, client.Width() - 2 * m_tree->frameWidth() - scrollBar);
     const int editors = std::max(width * 2 / 5, std::min(width / 2, 80));
-    const int wanted = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
+    // Measured from the names themselves: the view's own hint counts only
+    // rows laid out, none while the grid is hidden behind another page.
+    const QFontMetrics metrics(m_tree->font());
+    int longest = 0;
+    for (const std::vector<Item>& rows : m_pages)
+        for (const Item& row : rows)
+            longest = std::max(longest, metrics.horizontalAdvance(QString::fromStdString(row.row.name)));
+    const int margin = m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+    const int wanted = 2 * m_tree->indentation() + longest + 2 * margin;
     const int names = std::max(0, std::min(wanted, width - editors));
     m_tree->header()->resizeSection(0, names);
     m_tree->horizontalScrollBar()->setValue(0);

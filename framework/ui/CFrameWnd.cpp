@@ -732,10 +732,11 @@ void CFrameWnd::FillQtMenu(QMenu* menu, CMenu* data)
         UINT state = data->GetMenuState(k, MF_BYPOSITION);
         CString label;
         data->GetMenuString(k, label, MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
-            menu->addSeparator();
-        } else if (CMenu* child = data->GetSubMenu(int(k))) {
+        // Pop-ups first: their state's high byte (the item count) may hold the separator bit.
+        if (CMenu* child = data->GetSubMenu(int(k))) {
             FillQtMenu(menu->addMenu(QString::fromUtf8(label.GetString())), child);
+        } else if (state & MF_SEPARATOR) {
+            menu->addSeparator();
         } else {
             UINT id = data->GetMenuItemID(int(k));
             QAction* a = menu->addAction(QString::fromUtf8(label.GetString()));

@@ -1,7 +1,9 @@
 #include "framework/ui/CMDIFrameWnd.h"
 
+#include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/MessageMap.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WndBridge.h"
@@ -266,8 +268,82 @@ CDocument* CMDIFrameWnd::GetActiveDocument()
     return child ? child->GetActiveDocument() : CFrameWnd::GetActiveDocument();
 }
 
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetWindowList() const
+{
+    std::vector<CMDIChildWnd*> list;
+    auto* client = static_cast<CMDIClientWnd*>(m_pMDIClient.get());
+    if (!client || !client->GetSafeHwnd()) return list;
+    for (QMdiSubWindow* window : client->Area()->subWindowList(QMdiArea::CreationOrder))
+        if (CMDIChildWnd* child = ChildOf(window); child && !window->isHidden()) list.push_back(child);
+    return list;
+}
+
+namespace {
+
+// The window menu is the pop-up that holds one of the arrangement commands.
+bool IsWindowMenu(CMenu* menu)
+{
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        const UINT id = menu->GetMenuItemID(int(i));
+        if (id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    if (!bSysMenu && pPopupMenu && IsWindowMenu(pPopupMenu)) {
+        // The list of the last opening goes, with the separator before it.
+        UINT count = pPopupMenu->GetMenuItemCount();
+        while (count > 0) {
+            const UINT id = pPopupMenu->GetMenuItemID(int(count - 1));
+            if (id < AFX_IDM_FIRST_MDICHILD || id > AFX_IDM_LAST_MDICHILD) break;
+            pPopupMenu->DeleteMenu(--count, MF_BYPOSITION);
+        }
+        if (count > 0 && pPopupMenu->GetMenuItemID(int(count - 1)) == 0 &&
+            !(pPopupMenu->GetMenuState(count - 1, MF_BYPOSITION) & MF_POPUP))
+            pPopupMenu->DeleteMenu(--count, MF_BYPOSITION);
+        const std::vector<CMDIChildWnd*> windows = GetWindowList();
+        if (!windows.empty()) pPopupMenu->AppendMenu(MF_SEPARATOR);
+        UINT id = AFX_IDM_FIRST_MDICHILD;
+        for (CMDIChildWnd* child : windows) {
+            if (id > AFX_IDM_LAST_MDICHILD) break;
+            CString title;
+            child->GetWindowText(title);
+            const int number = int(id - AFX_IDM_FIRST_MDICHILD) + 1;
+            CString text;
+            if (number < 10) text.Format("&%d %s", number, title.GetString());
+            else text.Format("%d %s", number, title.GetString());
+            pPopupMenu->AppendMenu(MF_STRING, id++, text);
+        }
+    }
+    CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // The window menu's list: each entry activates its window, the active one checked.
+    if (nID >= AFX_IDM_FIRST_MDICHILD && nID <= AFX_IDM_LAST_MDICHILD) {
+        const std::vector<CMDIChildWnd*> windows = GetWindowList();
+        const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
+        if (index < windows.size()) {
+            if (pHandlerInfo) return TRUE;
+            CMDIChildWnd* child = windows[index];
+            if (nCode == CN_UPDATE_COMMAND_UI) {
+                auto* ui = static_cast<CCmdUI*>(pExtra);
+                ui->Enable(TRUE);
+                ui->SetCheck(child == MDIGetActive() ? 1 : 0);
+                return TRUE;
+            }
+            if (nCode == CN_COMMAND) {
+                if (QMdiSubWindow* sub = child->SubWindow(); sub && sub->isMinimized()) sub->showNormal();
+                MDIActivate(child);
+                return TRUE;
+            }
+        }
+    }
     // The active child (its view and document) first; it does not go on to the application.
     if (CMDIChildWnd* child = MDIGetActive()) {
         if (child->GetActiveView() && child->GetActiveView()->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

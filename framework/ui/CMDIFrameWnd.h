@@ -21,6 +21,9 @@ constexpr UINT ID_WINDOW_CASCADE = 0xE132;
 constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;
 constexpr UINT ID_NEXT_PANE = 0xE150;
 constexpr UINT ID_PREV_PANE = 0xE151;
+// The commands of the open windows listed at the end of the window menu.
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
+constexpr UINT AFX_IDM_LAST_MDICHILD = 0xFFFD;
 
 class CMDIFrameWnd : public CFrameWnd
 {
@@ -47,6 +50,11 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The window menu (the pop-up holding the arrangement commands) gets the
+    // open windows appended before it opens, numbered, the active one checked.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+    // The shown child windows in the order the window menu lists them.
+    std::vector<CMDIChildWnd*> GetWindowList() const;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
     // The frame's menu while no child is active (also what SetMenu sets).

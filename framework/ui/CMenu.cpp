@@ -1,4 +1,5 @@
 #include "framework/ui/CMenu.h"
+#include "framework/ui/QtMenus.h"
 
 #include "framework/ui/CWnd.h"
 #include "framework/ui/MenuHandles.h"
@@ -295,12 +296,14 @@ void BuildQtMenu(QMenu* q, CMenu* pMenu, const std::function<void(UINT)>& highli
         UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
         CString text;
         pMenu->GetMenuString(i, text, MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
-            q->addSeparator();
-        } else if (CMenu* sub = pMenu->GetSubMenu(int(i))) {
+        // A pop-up's state carries its item count in the high byte, where a
+        // count of eight or more looks like the separator flag: pop-ups first.
+        if (CMenu* sub = pMenu->GetSubMenu(int(i))) {
             QMenu* child = q->addMenu(QString::fromUtf8(text.GetString()));
             child->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             BuildQtMenu(child, sub, highlight);
+        } else if (state & MF_SEPARATOR) {
+            q->addSeparator();
         } else {
             UINT id = pMenu->GetMenuItemID(int(i));
             QAction* a = q->addAction(QString::fromUtf8(text.GetString()));
@@ -314,6 +317,11 @@ void BuildQtMenu(QMenu* q, CMenu* pMenu, const std::function<void(UINT)>& highli
 }
 
 } // namespace
+
+void AfxFillQtMenu(QMenu* qmenu, CMenu* pMenu)
+{
+    if (qmenu && pMenu) BuildQtMenu(qmenu, pMenu, [](UINT) {});
+}
 
 namespace {
 

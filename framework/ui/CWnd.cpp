@@ -103,6 +103,30 @@ struct InstallRouting
 
 Qt::KeyboardModifiers g_modifiers;
 
+// The modifier keys of the last input event. A control library holds its
+// own copy of this layer; its events reach the host's windows too (the
+// host's accelerators run for a key typed in a hosted control), so the keys
+// are kept where every copy sees them: on the application object.
+constexpr const char* kModifiersProperty = "qlm_keyboard_modifiers";
+
+void SetInputModifiers(Qt::KeyboardModifiers modifiers)
+{
+    g_modifiers = modifiers;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant shared = app->property(kModifiersProperty);
+        if (!shared.isValid() || shared.toInt() != int(modifiers)) app->setProperty(kModifiersProperty, int(modifiers));
+    }
+}
+
+Qt::KeyboardModifiers InputModifiers()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant shared = app->property(kModifiersProperty);
+        if (shared.isValid()) return Qt::KeyboardModifiers(shared.toInt());
+    }
+    return g_modifiers;
+}
+
 UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
     UINT f = 0;
@@ -260,7 +284,7 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
     case QEvent::MouseMove: {
         if (scrollArea && !viewport) return false;
         auto* me = static_cast<QMouseEvent*>(e);
-        g_modifiers = me->modifiers();
+        SetInputModifiers(me->modifiers());
         QPoint p = me->position().toPoint();
         UINT msg = 0;
         bool right = me->button() == Qt::RightButton;
@@ -310,7 +334,7 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
     case QEvent::KeyRelease: {
         if (viewport) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        g_modifiers = ke->modifiers();
+        SetInputModifiers(ke->modifiers());
         UINT vk = VirtualKey(ke->key());
         bool press = e->type() == QEvent::KeyPress;
         LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
@@ -1000,9 +1024,9 @@ SHORT GetKeyState(int nVirtKey)
 {
     bool down = false;
     switch (nVirtKey) {
-    case VK_SHIFT: down = g_modifiers & Qt::ShiftModifier; break;
-    case VK_CONTROL: down = g_modifiers & Qt::ControlModifier; break;
-    case VK_MENU: down = g_modifiers & Qt::AltModifier; break;
+    case VK_SHIFT: down = InputModifiers() & Qt::ShiftModifier; break;
+    case VK_CONTROL: down = InputModifiers() & Qt::ControlModifier; break;
+    case VK_MENU: down = InputModifiers() & Qt::AltModifier; break;
     case VK_LBUTTON: down = QGuiApplication::mouseButtons() & Qt::LeftButton; break;
     case VK_RBUTTON: down = QGuiApplication::mouseButtons() & Qt::RightButton; break;
     case VK_CAPITAL:
@@ -1253,7 +1277,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
     case WM_KEYUP: {
         QKeyEvent synth(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, QtKey(UINT(wParam)),
-                        g_modifiers);
+                        InputModifiers());
         native->CallBase(&synth, false);
         return 0;
     }

@@ -6,8 +6,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +45,17 @@ QImage IconImage(const char* themeName, QStyle::StandardPixmap fallback)
 }
 
 } // namespace
+
+std::string AfxGetHomeFolder()
+{
+    std::error_code ec;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/' && std::filesystem::is_directory(home, ec)) return home;
+    const passwd* entry = ::getpwuid(::geteuid());
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/' && std::filesystem::is_directory(entry->pw_dir, ec))
+        return entry->pw_dir;
+    return "/";
+}
 
 std::vector<std::string> AfxListSubfolders(const std::string& path)
 {

@@ -13,6 +13,8 @@
 std::vector<std::string> AfxListSubfolders(const std::string& path);
 // Whether the folder has at least one visible subfolder; stops at the first.
 bool AfxHasSubfolders(const std::string& path);
+// The user's home folder ($HOME, else the account's), "/" when neither is a folder.
+std::string AfxGetHomeFolder();
 
 // The small-icon list of folder trees, from the desktop's icon theme (the
 // style's own pictures where the theme has none): images 16 by 16.

@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -58,6 +62,27 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+};
+
+// A row's text editor. A key it has no use for that may be a shortcut of the
+// host (with Ctrl or Alt, or a function key) commits the edit first, so the
+// host's command (Ctrl+S saving the project) finds the value typed.
+class RowEdit : public QLineEdit
+{
+public:
+    std::function<void()> commit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->isAccepted() || !commit)
+            return;
+        const bool chord = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+        const bool function = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
+        if (chord || function)
+            commit();
     }
 };
 
@@ -216,12 +241,31 @@ void CPraxtelCtrl::OnSize(UINT nType, int cx, int cy)
 
 void CPraxtelCtrl::Layout()
 {
-    if (m_tree != nullptr)
-    {
-        CRect client;
-        GetClientRect(&client);
-        m_tree->setGeometry(0, 0, client.Width(), client.Height());
-    }
+    if (m_tree == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_tree->setGeometry(0, 0, client.Width(), client.Height());
+    // The two columns always fit the width: the names take what they need
+    // but leave the editors a share, so that nothing scrolls sideways (an
+    // editor taking the focus would otherwise pull the names out of sight).
+    // From the control's own width: the viewport of a tree not shown yet
+    // still has its default size. A scroll bar's room is left either way.
+    const int scrollBar = m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+    const int width = std::max(0, client.Width() - 2 * m_tree->frameWidth() - scrollBar);
+    const int editors = std::max(width * 2 / 5, std::min(width / 2, 80));
+    // Measured from the names themselves: the view's own hint counts only
+    // rows laid out, none while the grid is hidden behind another page.
+    const QFontMetrics metrics(m_tree->font());
+    int longest = 0;
+    for (const std::vector<Item>& rows : m_pages)
+        for (const Item& row : rows)
+            longest = std::max(longest, metrics.horizontalAdvance(QString::fromStdString(row.row.name)));
+    const int margin = m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+    const int wanted = 2 * m_tree->indentation() + longest + 2 * margin;
+    const int names = std::max(0, std::min(wanted, width - editors));
+    m_tree->header()->resizeSection(0, names);
+    m_tree->horizontalScrollBar()->setValue(0);
 }
 
 void CPraxtelCtrl::SetBackColor(LONG color)
@@ -272,7 +316,9 @@ void CPraxtelCtrl::Rebuild()
     m_tree->setColumnCount(2);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree->header()->setMinimumSectionSize(0);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(true);
     ++m_updating;
     for (std::size_t p = 0; p < m_pages.size(); ++p)
@@ -404,17 +450,18 @@ QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
             QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, [this, page, item] { Commit(page, item); });
         return combo;
     }
-    auto* edit = new QLineEdit;
+    auto* edit = new RowEdit;
     edit->setReadOnly(entry.row.state == "Black");
     // Typing changes the value without committing it (event 5, flag FALSE).
     QObject::connect(edit, &QLineEdit::textEdited, [this, page, item](const QString&) {
         FireEvent(eventidItemChanged, {VARIANT(SHORT(page)), VARIANT(SHORT(item)), VARIANT::Bool(false)});
     });
-    QObject::connect(edit, &QLineEdit::editingFinished, [this, edit, page, item] {
+    edit->commit = [this, edit, page, item] {
         Item* entry = Find(SHORT(page), SHORT(item));
         if (entry != nullptr && edit->text().toStdString() != entry->text)
             Commit(page, item);
-    });
+    };
+    QObject::connect(edit, &QLineEdit::editingFinished, [edit] { edit->commit(); });
     return edit;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/ShellFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,6 +78,23 @@ CString CDLGNewProject::GetFolderKey()
     return CString("DirectoryOf") + GetUserName();
 }
 
+CString CDLGNewProject::GetRememberedFolder()
+{
+    // Never the program's working folder, which the user did not choose.
+    const std::string home = AfxGetHomeFolder();
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(kSection, GetFolderKey(), home.c_str()) : CString(home.c_str());
+}
+
+CString CDLGNewProject::InvalidFolderText(const CString& folder)
+{
+    CString text;
+    text.Format("Invalid path name!\n%s does not exist.\nA right click on a folder of the tree makes a new folder "
+                "in it.",
+                folder.GetString());
+    return text;
+}
+
 void CDLGNewProject::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -89,12 +107,8 @@ BOOL CDLGNewProject::OnInitDialog()
     SetDlgItemText(kUserEdit, GetUserName());
     m_tree.FillRoot();
     m_tree.UseSystemIcons();
-    std::error_code ec;
-    const std::string current = fs::current_path(ec).string();
     SetDlgItemText(kNameEdit, "NewProject");
-    CWinApp* app = AfxGetApp();
-    m_strParentFolder = app ? app->GetProfileString(kSection, GetFolderKey(), current.c_str())
-                            : CString(current.c_str());
+    m_strParentFolder = GetRememberedFolder();
     SetDlgItemText(kFolderEdit, m_strParentFolder);
     CRect client;
     GetClientRect(&client);
@@ -168,7 +182,7 @@ void CDLGNewProject::OnOK()
 
     bool done = false;
     if (!IsFolder(folder.GetString())) {
-        AfxMessageBox("Invalid path name!");
+        AfxMessageBox(InvalidFolderText(folder));
     } else if (!IsPlainName(name)) {
         AfxMessageBox("Invalid path name!");
     } else {

@@ -24,6 +24,11 @@ public:
     static CString CapitaliseUserName(const CString& raw);
     // The profile key of the remembered folder.
     static CString GetFolderKey();
+    // The remembered folder, else the user's home folder.
+    static CString GetRememberedFolder();
+    // "Invalid path name!" for a folder that does not exist, naming it and
+    // saying how the folder tree makes one.
+    static CString InvalidFolderText(const CString& folder);
 
     CShellTree& GetTree() { return m_tree; }
 

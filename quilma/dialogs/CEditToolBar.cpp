@@ -51,9 +51,9 @@ void CEditToolBar::PlaceZoomBox()
     if (!m_wndZoom.GetSafeHwnd()) return;
     CRect item;
     GetItemRect(kZoomEntry, &item);
-    CRect box;
-    m_wndZoom.GetWindowRect(&box);
-    m_wndZoom.SetWindowPos(nullptr, item.left, item.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Closed, the box is as high as the buttons beside it (the height it was
+    // made with is its list's), so that its text shows inside the bar.
+    m_wndZoom.SetWindowPos(nullptr, item.left, item.top, item.Width(), item.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_wndZoom.ShowWindow(SW_SHOW);
 }
 

@@ -15,12 +15,7 @@ BOOL CNewDirDialog::OnInitDialog()
 {
     CFolderPickDialog::OnInitDialog();
     SetDlgItemText(kUser, CDLGNewProject::GetUserName());
-    std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    CWinApp* app = AfxGetApp();
-    SetDlgItemText(kEdit, app != nullptr ? app->GetProfileString("Users", CDLGNewProject::GetFolderKey(),
-                                                                 current.c_str())
-                                         : CString(current.c_str()));
+    SetDlgItemText(kEdit, CDLGNewProject::GetRememberedFolder());
     return TRUE;
 }
 
@@ -29,7 +24,9 @@ void CNewDirDialog::OnOK()
     const CString folder = GetExistingFolder();
     if (folder.IsEmpty())
     {
-        AfxMessageBox("Invalid path name!");
+        CString typed;
+        GetDlgItemText(kEdit, typed);
+        AfxMessageBox(CDLGNewProject::InvalidFolderText(typed));
         return;
     }
     if (CWinApp* app = AfxGetApp())

@@ -1,6 +1,7 @@
 #include "quilma/dialogs/CShellTree.h"
 
 #include "framework/ui/CMenu.h"
+#include "framework/ui/MessageMap.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/ShellExecute.h"
 #include "framework/ui/ShellFolders.h"
@@ -13,9 +14,20 @@ namespace fs = std::filesystem;
 
 IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
 
+BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
+    ON_NOTIFY_REFLECT_EX(TVN_ENDLABELEDIT, OnEndLabelEdit)
+END_MESSAGE_MAP()
+
 namespace {
 constexpr UINT kOpenCommand = 1;
+constexpr UINT kNewFolderCommand = 2;
+
+// A name typed for a folder: one plain name inside its parent folder.
+bool IsPlainFolderName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
+} // namespace
 
 HTREEITEM CShellTree::InsertFolder(const std::string& path, const std::string& text, HTREEITEM hParent, bool home)
 {
@@ -81,6 +93,7 @@ void CShellTree::ShowShellMenu()
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, kOpenCommand, "&Open");
+    menu.AppendMenu(MF_STRING, kNewFolderCommand, "New &Folder");
     // The desktop's menu, not the dialog's commands: no update pass through the owner.
     const UINT chosen = UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                                                   screen.x, screen.y, GetParent() ? GetParent() : this));
@@ -89,6 +102,74 @@ void CShellTree::ShowShellMenu()
         text.Format("InvokeCommand failed. hr=%lx", 0x80004005UL);
         AfxMessageBox(text);
     }
+    if (chosen == kNewFolderCommand) NewFolder(hit);
+}
+
+HTREEITEM CShellTree::NewFolder(HTREEITEM hParent)
+{
+    const std::string parent(GetItemPath(hParent).GetString());
+    if (parent.empty()) return nullptr;
+    std::error_code ec;
+    fs::path folder = fs::path(parent) / "New Folder";
+    for (int n = 2; fs::exists(fs::symlink_status(folder, ec)); ++n)
+        folder = fs::path(parent) / ("New Folder (" + std::to_string(n) + ")");
+    if (!fs::create_directory(folder, ec) || ec) {
+        CString text;
+        text.Format("Cannot create the folder %s.", folder.string().c_str());
+        AfxMessageBox(text, MB_ICONERROR);
+        return nullptr;
+    }
+    // The parent's subfolders are read again, the new one among them.
+    m_filled.erase(hParent);
+    if (!GetChildItem(hParent)) InsertItem("", hParent);
+    FillChildren(hParent);
+    Expand(hParent, TVE_EXPAND);
+    HTREEITEM made = nullptr;
+    for (HTREEITEM c = GetChildItem(hParent); c && !made; c = GetNextSiblingItem(c))
+        if (std::string(GetItemPath(c).GetString()) == folder.string()) made = c;
+    if (!made) return nullptr;
+    SelectItem(made);
+    EnsureVisible(made);
+    EditLabel(made);
+    return made;
+}
+
+BOOL CShellTree::OnEndLabelEdit(NMHDR* pNotifyStruct, LRESULT* pResult)
+{
+    auto* info = reinterpret_cast<NMTVDISPINFO*>(pNotifyStruct);
+    *pResult = FALSE;
+    HTREEITEM item = info->item.hItem;
+    auto* path = item ? reinterpret_cast<std::string*>(GetItemData(item)) : nullptr;
+    if (!path || !info->item.pszText) return TRUE; // cancelled
+    const std::string name(info->item.pszText);
+    const fs::path from(*path);
+    if (name == from.filename().string()) return TRUE;
+    const fs::path to = from.parent_path() / name;
+    std::error_code ec;
+    if (!IsPlainFolderName(name) || fs::exists(fs::symlink_status(to, ec))) {
+        CString text;
+        text.Format("Cannot rename %s to %s.", from.filename().string().c_str(), name.c_str());
+        AfxMessageBox(text, MB_ICONERROR);
+        return TRUE;
+    }
+    fs::rename(from, to, ec);
+    if (ec) {
+        CString text;
+        text.Format("Cannot rename %s to %s.", from.filename().string().c_str(), name.c_str());
+        AfxMessageBox(text, MB_ICONERROR);
+        return TRUE;
+    }
+    *path = to.string();
+    *pResult = TRUE;
+    // The dialog learns the selected folder's new path as on a new selection.
+    NMTREEVIEW changed{};
+    changed.hdr.code = TVN_SELCHANGED;
+    changed.action = TVC_UNKNOWN;
+    changed.itemNew.hItem = item;
+    changed.itemNew.lParam = GetItemData(item);
+    changed.itemOld = changed.itemNew;
+    SendNotify(&changed.hdr);
+    return TRUE;
 }
 
 CString CShellTree::GetItemPath(HTREEITEM hItem) const

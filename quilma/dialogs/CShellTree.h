@@ -23,8 +23,13 @@ public:
     // The item is about to open: its children are read the first time only.
     void OnItemExpanding(NMHDR* pNotifyStruct);
     // Selects the item under the pointer; on its icon or label, offers the
-    // desktop's own action on the folder ("&Open").
+    // desktop's own actions on the folder: "&Open", and "New &Folder", which
+    // makes a folder in it, selects it and lets the user type its name.
     void ShowShellMenu();
+    // Makes a new folder ("New Folder", numbered when taken) in the item's
+    // folder, selects it and starts editing its name; null when it cannot be
+    // made (the user is told why).
+    HTREEITEM NewFolder(HTREEITEM hParent);
     // TRUE and the selected folder's path; FALSE (string untouched) without a
     // selection or when the folder is gone.
     BOOL GetSelectedPath(CString& szPath) const;
@@ -37,6 +42,11 @@ public:
 
     // Top-level folders other than the home folder and "/" (tests).
     std::vector<std::string> m_extraRoots;
+
+protected:
+    // A label typed for a folder renames the folder on disk.
+    BOOL OnEndLabelEdit(NMHDR* pNotifyStruct, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
 
 private:
     HTREEITEM InsertFolder(const std::string& path, const std::string& text, HTREEITEM hParent, bool home);

@@ -6,6 +6,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/HandOffReceiver.h"
+#include "framework/ui/Resources.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/CContextMenu.h"
 #include "quilma/dialogs/CEditToolBar.h"
@@ -16,6 +17,7 @@
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -51,6 +53,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_STEREOTYPE_MANAGER, OnStereotypeManager)
     ON_COMMAND(ID_STEREOTYPES_EXPORT, OnStereotypesExport)
     ON_COMMAND(ID_STEREOTYPES_IMPORT, OnStereotypesImport)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateFrame)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetStatusMessage)
 END_MESSAGE_MAP()
 
 namespace
@@ -374,6 +378,48 @@ CView* CMainFrame::FindSymbolView(QLMKERNELID elementId)
 void CMainFrame::SetStatusText(LPCTSTR lpszText)
 {
     SetMessageText(lpszText);
+}
+
+CString CMainFrame::GetIdlePrompt() const
+{
+    // The design pattern's tool has no button: the line says what it waits for.
+    constexpr int kPatternTool = 34;
+    CMDIChildWnd* child = MDIGetActive();
+    auto* view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
+    CString prompt;
+    if (view != nullptr && view->GetTool() == kPatternTool)
+        prompt.Format("Click in the diagram where the design pattern %s goes (Esc cancels)",
+                      view->GetPatternName().GetString());
+    return prompt;
+}
+
+LRESULT CMainFrame::OnIdleUpdateFrame(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = OnIdleUpdateCmdUI(wParam, lParam);
+    // The idle text as the frame shows it.
+    CString ready;
+    AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, ready);
+    if (ready.IsEmpty())
+        ready = "Ready";
+    const CString prompt = GetIdlePrompt();
+    const CString shown = GetMessageText();
+    // A menu item's or a button's prompt being shown stays; the idle text follows the tool.
+    const bool idleShown = shown == ready || (!m_idlePrompt.IsEmpty() && shown == m_idlePrompt);
+    m_idlePrompt = prompt;
+    const CString wanted = prompt.IsEmpty() ? ready : prompt;
+    if (idleShown && shown != wanted)
+        SetMessageText(wanted);
+    return result;
+}
+
+LRESULT CMainFrame::OnSetStatusMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == AFX_IDS_IDLEMESSAGE && lParam == 0 && !m_idlePrompt.IsEmpty())
+    {
+        SetMessageText(m_idlePrompt);
+        return 0;
+    }
+    return OnSetMessageString(wParam, lParam);
 }
 
 void CMainFrame::SetProgress(int nPercent)

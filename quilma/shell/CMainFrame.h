@@ -82,6 +82,12 @@ public:
     CProgressCtrlEx* GetProgressCtrl() const { return m_pProgressCtrl.get(); }
     // Status text in pane 0 (CFrameWnd::SetMessageText does the same).
     void SetStatusText(LPCTSTR lpszText);
+    // What the active view's tool waits for (empty when it waits for
+    // nothing): the status line shows it in place of the idle text, kept up
+    // to date at idle.
+    CString GetIdlePrompt() const;
+    LRESULT OnIdleUpdateFrame(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetStatusMessage(WPARAM wParam, LPARAM lParam);
 
     // The bars.
     CStatusBar* GetStatusBar() const;
@@ -172,5 +178,6 @@ private:
     CommandManager* m_pCommandManager = nullptr;
     CString m_projectName;
     BOOL m_hasProjectName = FALSE;
+    CString m_idlePrompt;
     std::unique_ptr<CHandOffReceiver> m_pHandOff;
 };

@@ -1,7 +1,9 @@
 #include "quilma/shell/CProjectBar.h"
 
 #include "framework/gdi/CGdiObject.h"
+#include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -78,31 +80,213 @@ void CProjectBar::SelectPage(int page)
             m_sheet.SetCurSel(tab);
 }
 
-CSize CProjectBar::DockedSize(BOOL bHorz) const
+BOOL CProjectBar::GetClientArea(CRect& rect) const
 {
-    CWnd* main = AfxGetMainWnd();
-    CRect rect;
-    if (main && main->GetSafeHwnd()) main->GetClientRect(&rect);
-    if (bHorz) return CSize(rect.Width(), m_width);
-    return CSize(m_width, std::max<int>(0, rect.Height()));
+    // The frame the bar belongs to (the main frame, also while it is being made).
+    CWnd* main = GetDockingFrame();
+    CWnd* client = main != nullptr && main->GetSafeHwnd() ? main->GetDlgItem(int(AFX_IDW_PANE_FIRST)) : nullptr;
+    if (client == nullptr || client->GetSafeHwnd() == nullptr)
+        return FALSE;
+    client->GetWindowRect(&rect);
+    return TRUE;
 }
 
-CSize CProjectBar::CalcFixedLayout(BOOL, BOOL bHorz)
+CSize CProjectBar::CalcFixedLayout(BOOL, BOOL)
 {
-    return DockedSize(bHorz);
+    return CalcDynamicLayout(-1, 0);
 }
 
-CSize CProjectBar::CalcDynamicLayout(int, DWORD dwMode)
+CSize CProjectBar::CalcDynamicLayout(int, DWORD)
 {
-    return DockedSize((dwMode & (LM_HORZ | LM_HORZDOCK)) != 0 && !(dwMode & LM_VERTDOCK));
+    CSize size;
+    CRect area;
+    if (IsFloating())
+        size = CSize(kFloatingWidth, kFloatingHeight);
+    else if (!GetClientArea(area))
+        return CSize(-1, -1);
+    else if (m_dwBarStyle & CBRS_ORIENT_HORZ)
+        size = CSize(area.Width(), m_dockedSize.cy);
+    else
+        size = CSize(m_dockedSize.cx, area.Height() + 4);
+    if (size != m_laidOutSize && m_sheet.GetSafeHwnd())
+    {
+        m_laidOutSize = size;
+        m_sheet.MoveWindow(m_minimumSize.cx / 2, m_minimumSize.cy / 2, std::max(0, int(size.cx - m_minimumSize.cx)),
+                           std::max(0, int(size.cy - m_minimumSize.cy * 3 / 2)));
+    }
+    return size;
 }
 
-void CProjectBar::OnSize(UINT nType, int cx, int cy)
+void CProjectBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
-    CControlBar::OnSize(nType, cx, cy);
-    if (m_sheet.GetSafeHwnd())
-        m_sheet.MoveWindow(kMinimumWidth / 2, kMinimumHeight / 2, std::max(0, cx - kMinimumWidth),
-                           std::max(0, cy - kMinimumHeight * 3 / 2));
+    // The frame's client area may have changed after the bar was laid out
+    // (the frame lays the bar out before it): the frame lays out again, but
+    // only when the bar's size is no longer the one it wants.
+    if (pTarget == nullptr || pTarget->GetSafeHwnd() == nullptr)
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    const CSize wanted = CalcDynamicLayout(-1, 0);
+    if (wanted.cx >= 0 && wanted != window.Size())
+        pTarget->RecalcLayout(FALSE);
+}
+
+// ---- the splitter edge ---------------------------------------------------------------------------
+
+UINT CProjectBar::ActiveEdge() const
+{
+    if (IsFloating())
+        return 0;
+    if (m_dwBarStyle & CBRS_ALIGN_LEFT)
+        return kHitRight;
+    if (m_dwBarStyle & CBRS_ALIGN_RIGHT)
+        return kHitLeft;
+    if (m_dwBarStyle & CBRS_ALIGN_BOTTOM)
+        return kHitTop;
+    if (m_dwBarStyle & CBRS_ALIGN_TOP)
+        return kHitBottom;
+    return 0;
+}
+
+LRESULT CProjectBar::OnNcHitTest(CPoint point)
+{
+    if (IsFloating())
+        return CControlBar::OnNcHitTest(point);
+    CPoint at = point;
+    ScreenToClient(&at);
+    CRect client;
+    GetClientRect(&client);
+    if (at.y >= client.top && at.y < client.top + kEdgeBand)
+        return kHitTop;
+    if (at.y < client.bottom && at.y >= client.bottom - kEdgeBand)
+        return kHitBottom;
+    if (at.x >= client.left && at.x < client.left + kEdgeBand)
+        return kHitLeft;
+    if (at.x < client.right && at.x >= client.right - kEdgeBand)
+        return kHitRight;
+    return CControlBar::OnNcHitTest(point);
+}
+
+BOOL CProjectBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    const UINT active = ActiveEdge();
+    if (active == 0 || nHitTest != active)
+        return CControlBar::OnSetCursor(pWnd, nHitTest, message);
+    // 30980 sizes across a side edge, 30981 across a top or bottom edge.
+    const bool across = active == kHitLeft || active == kHitRight;
+    SetCursor(AfxLoadStandardCursor(across ? IDC_SIZEWE : IDC_SIZENS));
+    return TRUE;
+}
+
+CRect CProjectBar::TrackingLine(CPoint point) const
+{
+    CRect bar;
+    GetWindowRect(&bar);
+    switch (m_trackHitCode)
+    {
+    case kHitLeft: return CRect(point.x, bar.top, point.x + 2, bar.bottom);
+    case kHitRight: return CRect(point.x - 2, bar.top, point.x, bar.bottom);
+    case kHitTop: return CRect(bar.left, point.y, bar.right, point.y + 2);
+    default: return CRect(bar.left, point.y + 2, bar.right, point.y);
+    }
+}
+
+void CProjectBar::DrawTrackingLine(CPoint point)
+{
+    if (m_tracker == nullptr)
+        return;
+    const CRect line = TrackingLine(point);
+    m_tracker->DrawTrackerRect(&line, nullptr, nullptr, nullptr);
+}
+
+void CProjectBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    // Only the active edge of a docked bar starts a drag; nothing else happens here.
+    if (m_tracking || ActiveEdge() == 0 || nHitTest != ActiveEdge())
+        return;
+    m_trackHitCode = nHitTest;
+    m_trackStart = point;
+    SetCapture();
+    m_tracker = std::make_unique<CRectTracker>();
+    m_trackPoint = point;
+    DrawTrackingLine(m_trackPoint);
+    m_tracking = TRUE;
+}
+
+void CProjectBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_tracking)
+    {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        CRect area;
+        CRect bar;
+        GetWindowRect(&bar);
+        const int m = kMinimumWidth;
+        bool accepted = false;
+        if (GetClientArea(area))
+        {
+            if (IsFloating())
+                accepted = area.PtInRect(screen) != FALSE;
+            else if (m_dwBarStyle & CBRS_ALIGN_LEFT)
+                accepted = bar.left + m < screen.x && screen.x < area.right - m;
+            else if (m_dwBarStyle & CBRS_ALIGN_RIGHT)
+                accepted = area.left + m < screen.x && screen.x < bar.right - m;
+            else if (m_dwBarStyle & CBRS_ALIGN_TOP)
+                accepted = bar.top + m < screen.y && screen.y < area.bottom - m;
+            else if (m_dwBarStyle & CBRS_ALIGN_BOTTOM)
+                accepted = area.top + m < screen.y && screen.y < bar.bottom - m;
+        }
+        if (accepted && screen != m_trackPoint)
+        {
+            DrawTrackingLine(m_trackPoint);
+            m_trackPoint = screen;
+            DrawTrackingLine(m_trackPoint);
+        }
+    }
+    CControlBar::OnMouseMove(nFlags, point);
+}
+
+void CProjectBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_tracking)
+    {
+        // The line the bar goes to is the last accepted one.
+        const bool across = m_trackHitCode == kHitLeft || m_trackHitCode == kHitRight;
+        int delta = across ? m_trackPoint.x - m_trackStart.x : m_trackPoint.y - m_trackStart.y;
+        if (m_trackHitCode == kHitLeft || m_trackHitCode == kHitTop)
+            delta = -delta;
+        if (across)
+            m_dockedSize.cx = std::max<int>(m_dockedSize.cx + delta, kMinimumWidth);
+        else
+            m_dockedSize.cy = std::max<int>(m_dockedSize.cy + delta, kMinimumHeight);
+        EndTracking();
+        if (CFrameWnd* frame = GetDockingFrame(); frame != nullptr && frame->GetSafeHwnd())
+        {
+            frame->RecalcLayout(TRUE);
+            frame->Invalidate();
+        }
+        Invalidate();
+    }
+    CControlBar::OnLButtonUp(nFlags, point);
+}
+
+void CProjectBar::OnCancelMode()
+{
+    // A drag cut short (another window took the mouse) leaves the size as it was.
+    if (m_tracking)
+        EndTracking();
+    CControlBar::OnCancelMode();
+}
+
+void CProjectBar::EndTracking()
+{
+    if (m_tracker != nullptr)
+        m_tracker->DrawTrackerRect(nullptr, nullptr, nullptr, nullptr);
+    m_tracking = FALSE;
+    if (GetCapture() == this)
+        ReleaseCapture();
+    m_tracker.reset();
 }
 
 BOOL CProjectBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

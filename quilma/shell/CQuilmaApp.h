@@ -97,7 +97,11 @@ public:
 
     // ---- the project
     void OnNewProject();
+    // Open Project: the file dialog starts in OpenProjectFolder().
     void OnOpenProject();
+    // The folder of the project opened or saved last that still exists,
+    // else the user's home folder.
+    CString OpenProjectFolder() const;
     // Save Project: asks for a location when the project has none; the
     // save's result.
     BOOL OnSaveProject();

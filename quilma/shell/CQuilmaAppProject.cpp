@@ -16,6 +16,8 @@
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/ShellFolders.h"
+#include "framework/system/RecentFileList.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -31,6 +33,7 @@
 #include "quilma/shell/ProjectFileSaver.h"
 #include "quilma/shell/ProjectLocationDialog.h"
 #include "quilma/shell/ShellStrings.h"
+#include "quilma/shell/StartupSteps.h"
 
 #include <exception>
 #include <filesystem>
@@ -105,6 +108,10 @@ void CQuilmaApp::OnNewProject()
     }
     QlmCascadeWindows(m_pMainWnd);
     UpdateMainTitle(TRUE);
+    // What a new project is made of (its diagram, the libraries' diagrams
+    // laid out) is no change of the user's: closing it asks nothing.
+    for (CDocument* document : GetOpenDocuments())
+        document->SetModifiedFlag(FALSE);
 }
 
 void CQuilmaApp::OnOpenProject()
@@ -113,8 +120,24 @@ void CQuilmaApp::OnOpenProject()
         return;
     CFileDialog dialog(TRUE, "prj", "*.prj", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadText(IDS_PROJECT_FILTER),
                        m_pMainWnd);
+    const CString start = OpenProjectFolder();
+    dialog.m_ofn.lpstrInitialDir = start.GetString();
     if (dialog.DoModal() == IDOK)
         OpenProjectFile(dialog.GetPathName());
+}
+
+CString CQuilmaApp::OpenProjectFolder() const
+{
+    // The folder of the project opened or saved last that is still there.
+    std::error_code ec;
+    for (int i = 0; m_pRecentFileList && i < m_pRecentFileList->GetSize(); ++i)
+    {
+        const CString& path = (*m_pRecentFileList)[i];
+        const CString folder = AfxGetFolder(path);
+        if (IsProjectFileName(path) && !folder.IsEmpty() && fs::is_directory(fs::path(folder.GetString()), ec))
+            return folder;
+    }
+    return AfxGetHomeFolder().c_str();
 }
 
 void CQuilmaApp::ReadDiskFiles(CArchive& ar)

@@ -118,17 +118,40 @@ void CGraficView::CenterOn(int x, int y)
 
 void CGraficView::SetZoomPercentage(float percentage)
 {
-    // The diagram point at the window's centre stays there.
+    // The diagram point at the window's centre stays there; a centre off
+    // the sheet is taken to the nearest point of the sheet, so the diagram
+    // stays in view. Along an axis where the whole sheet was in the window
+    // the centre is only room around it: the sheet's edge stays at the
+    // window's edge instead, so zooming in again shows where it starts.
     CRect client;
     GetClientRect(&client);
     CPoint centre = client.CenterPoint();
     ClientToLogical(centre);
+    bool wholeWidth = false;
+    bool wholeHeight = false;
+    if (CGraficDoc* doc = GetGraficDoc())
+    {
+        const CSize diagram = doc->GetDiagramSize();
+        centre.x = std::clamp<int>(centre.x, 0, std::max<int>(0, diagram.cx));
+        centre.y = std::clamp<int>(centre.y, -std::max<int>(0, diagram.cy), 0);
+        CPoint origin(0, 0);
+        CPoint corner(diagram.cx, -diagram.cy);
+        LogicalToClient(origin);
+        LogicalToClient(corner);
+        wholeWidth = origin.x >= client.left && corner.x <= client.right;
+        wholeHeight = origin.y >= client.top && corner.y <= client.bottom;
+    }
     const float zoom = percentage / 100;
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
     UpdateScrollSizes();
     CenterOn(centre.x, centre.y);
+    if (wholeWidth || wholeHeight)
+    {
+        const CPoint scrolled = GetDeviceScrollPosition();
+        ScrollToDevicePosition(CPoint(wholeWidth ? 0 : scrolled.x, wholeHeight ? 0 : scrolled.y));
+    }
     Invalidate(FALSE);
     if (IGraficViewHost* host = GetGraficViewHost())
         host->UpdateOverview(this);
@@ -165,8 +188,16 @@ void CGraficView::OnInitialUpdate()
 
 void CGraficView::OnUpdate(CView* pSender, LPARAM lHint, CObject*)
 {
+    // A change brings its diagram forward, except that a window the user
+    // closed stays closed and a library's diagram never comes forward: a
+    // change made elsewhere that it also shows would take the user away.
     if (lHint == 0)
-        ActivateFrame();
+    {
+        CFrameWnd* frame = GetParentFrame();
+        CGraficDoc* doc = GetGraficDoc();
+        if (frame != nullptr && (frame->GetStyle() & WS_VISIBLE) && (doc == nullptr || !doc->IsReadOnly()))
+            ActivateFrame();
+    }
     UpdateScrollSizes();
     if (pSender == nullptr)
     {
@@ -272,7 +303,8 @@ void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
     const CSize diagram = doc->GetDiagramSize();
     if (!pDC->IsPrinting())
     {
-        pDC->FillSolidRect(&logicalClip, RGB(0, 0, 0));
+        // Around the sheet, the colour of the frame's workspace.
+        pDC->FillSolidRect(&logicalClip, GetSysColor(COLOR_APPWORKSPACE));
         CRect sheet(0, -diagram.cy, diagram.cx, 0);
         CRect shown;
         if (shown.IntersectRect(&sheet, &logicalClip))

@@ -84,7 +84,7 @@ protected:
         app = std::make_unique<CQuilmaApp>();
         app->SetDataFolder((QlmBinaryDir() + "/data").c_str());
         app->GetProfile().SetRegistryKey("Morvent");
-        for (const char* section : {"General", "Directories", "Recent File List"})
+        for (const char* section : {"General", "Directories", "Recent File List", "Users"})
             app->GetProfile().WriteProfileString(section, nullptr, nullptr);
     }
     void TearDown() override

@@ -384,6 +384,22 @@ TEST_F(PropertyGridRoad, AClassIsRenamedAndGetsTypedMembersThroughTheGrid)
 
 TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheGrid)
 {
+    // The libraries' windows closed as the user closes a window; the class diagram active.
+    std::vector<CFrameWnd*> closed;
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+    {
+        POSITION pos = open->GetFirstViewPosition();
+        CView* shown = pos != nullptr ? open->GetNextView(pos) : nullptr;
+        if (open->IsReadOnly() && shown != nullptr && (shown->GetParentFrame()->GetStyle() & WS_VISIBLE))
+        {
+            shown->GetParentFrame()->SendMessage(WM_CLOSE);
+            closed.push_back(shown->GetParentFrame());
+        }
+    }
+    EXPECT_FALSE(closed.empty()) << "the new project shows library diagrams";
+    view->GetParentFrame()->ActivateFrame();
+    AfxPumpMessages();
+
     CPoint middle = line->GetMidPoint();
     view->LogicalToClient(middle);
     ClickAt(middle);
@@ -417,6 +433,10 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
     const CString oldMultiplicity = Multiplicity(role);
     Pick(Row<QComboBox>(page, "Predefined multiplicity"), "0..n");
     EXPECT_EQ(Multiplicity(role), CString("0..n"));
+    // No other window came forward, no closed one came back.
+    EXPECT_EQ(frame->MDIGetActive(), view->GetParentFrame());
+    for (CFrameWnd* library : closed)
+        EXPECT_FALSE(library->GetStyle() & WS_VISIBLE);
     EXPECT_TRUE(Draws("0..n"));
     UndoAndRedo(
         [&]

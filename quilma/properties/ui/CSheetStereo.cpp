@@ -87,6 +87,8 @@ BOOL CSheetStereo::OnInitDialog()
                 button->SetWindowText("Exit");
         }
     m_timer = SetTimer(kTimer, 100, nullptr);
+    // The general page lays itself out for a larger sheet; the first size is the least.
+    EnableResizing();
     return TRUE;
 }
 
@@ -111,6 +113,8 @@ void CSheetStereo::SelectKindPage(int kind)
         return;
     AddPage(page);
     page->SetTabTitle();
+    // The page shows the stereotype's values again: nothing of it is pending.
+    page->DiscardEdits();
     Stereotype* selected = GetGeneralPage()->GetSelectedStereotype();
     page->LoadFrom(selected);
 }
@@ -129,10 +133,31 @@ void CSheetStereo::ApplyNow()
 
 BOOL CSheetStereo::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == ID_APPLY_NOW && (HIWORD(wParam) == BN_CLICKED || lParam == 0))
+    if (HIWORD(wParam) == BN_CLICKED || lParam == 0)
     {
-        ApplyNow();
-        return TRUE;
+        switch (LOWORD(wParam))
+        {
+        case ID_APPLY_NOW:
+            ApplyNow();
+            return TRUE;
+        case IDOK:
+            // Return: there is no OK to close with; what was typed is applied.
+            if (GetGeneralPage()->HasPendingEdits())
+                ApplyNow();
+            return TRUE;
+        case IDCANCEL:
+            if (!GetGeneralPage()->SettlePendingEdits())
+                return TRUE;
+            break;
+        default:
+            break;
+        }
     }
     return CPropertySheet::OnCommand(wParam, lParam);
+}
+
+void CSheetStereo::OnClose()
+{
+    if (GetGeneralPage()->SettlePendingEdits())
+        CPropertySheet::OnClose();
 }

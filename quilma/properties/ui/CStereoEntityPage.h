@@ -41,6 +41,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     BOOL IsPageModified() const { return m_modified; }
+    // The values shown are no longer edits to apply.
+    void DiscardEdits() { m_modified = FALSE; }
     CSheetStereo* GetSheet() const { return m_sheet; }
 
 protected:

@@ -3,8 +3,11 @@
 #include "framework/ui/WndBridge.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -14,10 +17,39 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 
+// A drop-down box is as tall as its closed field whatever height it is
+// given: the height asked for beyond that is its dropped list's.
 class CComboNative : public QlmWidget<QComboBox>
 {
 public:
     using QlmWidget<QComboBox>::QlmWidget;
+
+    void KeepClosedHeight(bool keep)
+    {
+        m_bKeep = keep;
+        ApplyClosedHeight();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        QlmWidget<QComboBox>::changeEvent(e);
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) ApplyClosedHeight();
+    }
+
+private:
+    void ApplyClosedHeight()
+    {
+        if (!m_bKeep) {
+            setMaximumHeight(QWIDGETSIZE_MAX);
+            return;
+        }
+        const int closed = sizeHint().height();
+        setMaximumHeight(closed);
+        setMinimumHeight(closed);
+    }
+
+    bool m_bKeep = false;
 };
 
 QComboBox* Combo(const CWnd* w) { return static_cast<QComboBox*>(w->GetWidget()); }
@@ -53,7 +85,15 @@ void CComboBox::PreSubclassWindow()
     c->setEditable((m_dwStyle & 0x3) != CBS_DROPDOWNLIST);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setDuplicatesEnabled(true);
-    // The template's height includes the drop-down list; the field keeps its own.
+    // The scroll bar styles are the dropped list's, which scrolls by itself.
+    m_dwStyle &= ~(WS_VSCROLL | WS_HSCROLL);
+    if ((m_dwStyle & 0x3) != CBS_SIMPLE) {
+        // The height given is the closed field and the dropped list together.
+        const int asked = c->height();
+        static_cast<CComboNative*>(GetNative())->KeepClosedHeight(true);
+        const int rowHeight = std::max(1, c->fontMetrics().height());
+        c->setMaxVisibleItems(std::max(1, (asked - c->height()) / rowHeight));
+    }
     // The parent may destroy the box (and the box's object) in its handler
     // while the box is still inside its own signal.
     QObject::connect(c, qOverload<int>(&QComboBox::activated), [c](int) {

@@ -7,6 +7,7 @@
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CProgressCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
+#include "framework/ui/DialogOwner.h"
 #include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
@@ -536,11 +537,18 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     QWidget* w = GetWidget();
     QFont font = DialogFont(t.fontName, t.fontSize);
     w->setFont(font);
-    if (!child) {
-        w->setWindowFlag(Qt::Dialog, true);
-        if (pParentWnd && pParentWnd->GetWidget()) {
-            QPoint at = pParentWnd->GetWidget()->mapToGlobal(QPoint(r.left, r.top));
-            w->move(at);
+    // A child template made without a parent waits for one (a file dialog's
+    // extra controls): it is no dialog window of its own.
+    const bool popup = !child && !(t.style & WS_CHILD);
+    CWnd* owner = nullptr;
+    if (!child) w->setWindowFlag(Qt::Dialog, true);
+    if (popup) {
+        owner = AfxGetDialogOwner(pParentWnd);
+        if (owner) {
+            SetOwner(owner);
+            AfxKeepInFrontOf(this, owner);
+            // A template's position counts from its owner's client area.
+            w->move(owner->GetWidget()->mapToGlobal(QPoint(r.left, r.top)));
         }
     }
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
@@ -563,9 +571,18 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     }
     GiveLabelsTheirMnemonics();
     std::shared_ptr<bool> alive = m_alive;
+    const QPoint placed = w->pos();
     BOOL focusDefault = BOOL(SendMessage(WM_INITDIALOG));
-    (void)focusDefault;
     if (!*alive || !m_hWnd) return FALSE;
+    if (popup) {
+        // A dialog that did not place itself while it initialised goes over
+        // its owner (the screen without one): always when modal or asked to,
+        // and when its template gives no place of its own.
+        const bool unplaced = (t.x == 0 && t.y == 0) || modal || (t.style & DS_CENTER);
+        if (unplaced && GetWidget()->pos() == placed) CenterWindow(owner);
+        // Initialisation that answered TRUE leaves the focus to the first tab stop.
+        if (focusDefault) GotoDlgCtrl(GetNextDlgTabItem(nullptr));
+    }
     if (t.style & WS_VISIBLE) ShowWindow(SW_SHOW);
     return TRUE;
 }
@@ -653,23 +670,34 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+namespace {
+
+// The dialog keys of a top-level dialog or sheet: Esc cancels; Enter presses
+// the focused push button, else OK. A control that wants every key (an
+// editor) keeps both, a multi-line edit keeps Enter.
+BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_ESCAPE && pMsg->wParam != VK_RETURN)) return FALSE;
+    CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
+    if (focus && focus != pDialog && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
+    UINT nID = UINT(IDCANCEL);
+    if (pMsg->wParam == VK_RETURN) {
+        if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;
+        nID = UINT(IDOK);
+        const DWORD kind = focus ? focus->GetStyle() & 0xF : 0;
+        if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
+            focus->IsWindowEnabled())
+            nID = UINT(focus->GetDlgCtrlID());
+    }
+    pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(nID), WORD(BN_CLICKED)), 0);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message != WM_KEYDOWN || (m_dwStyle & WS_CHILD)) return CWnd::PreTranslateMessage(pMsg);
-    if (pMsg->wParam == VK_ESCAPE) {
-        // A control that wants every key (an editor) keeps Esc.
-        CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
-        if (focus && focus != this && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
-        SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), WORD(BN_CLICKED)), 0);
-        return TRUE;
-    }
-    if (pMsg->wParam == VK_RETURN) {
-        CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
-        if (focus && focus != this && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
-        if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;
-        SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDOK), WORD(BN_CLICKED)), 0);
-        return TRUE;
-    }
+    if (!(m_dwStyle & WS_CHILD) && AfxDialogKey(this, pMsg)) return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -680,7 +708,13 @@ namespace {
 // otherwise leave the loop running with nothing to end it.
 void AfxRunUserModalLoop(CWnd* pWnd, void*& loopSlot, const std::shared_ptr<bool>& alive)
 {
+    // In front of everything of the program, with the keyboard, until it ends.
+    QWidget* w = pWnd->GetWidget();
+    w->setWindowModality(Qt::ApplicationModal);
     pWnd->ShowWindow(SW_SHOW);
+    if (!*alive || !pWnd->GetSafeHwnd()) return;
+    w->raise();
+    w->activateWindow();
     QEventLoop loop;
     QObject::connect(pWnd->GetWidget(), &QObject::destroyed, &loop, &QEventLoop::quit);
     loopSlot = &loop;
@@ -989,7 +1023,11 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
         return FALSE;
     GetWidget()->setWindowFlag(Qt::Dialog, true);
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
-    (void)pParentWnd;
+    CWnd* owner = AfxGetDialogOwner(pParentWnd);
+    if (owner) {
+        SetOwner(owner);
+        AfxKeepInFrontOf(this, owner);
+    }
     auto tabs = std::make_unique<CTabsWnd>();
     tabs->CreateEx(0, "SysTabControl32", nullptr, WS_CHILD | WS_VISIBLE, CRect(kMargin, kMargin, width - kMargin,
                                                                               kMargin + tabHeight),
@@ -1019,8 +1057,21 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
     int first = m_nActive;
     m_nActive = -1;
     if (!m_pages.empty()) SetActivePage(first);
+    std::shared_ptr<bool> alive = m_alive;
+    const QPoint placed = GetWidget()->pos();
     OnInitDialog();
+    if (!*alive || !m_hWnd) return FALSE;
+    // Over its owner unless it placed itself; the keyboard goes to the page.
+    if (GetWidget()->pos() == placed) CenterWindow(owner);
+    if (CPropertyPage* page = GetActivePage(); page && page->GetSafeHwnd())
+        if (CWnd* stop = page->GetNextDlgTabItem(nullptr)) page->GotoDlgCtrl(stop);
     return TRUE;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (AfxDialogKey(this, pMsg)) return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CPropertySheet::SetPageTitle(int nPage, LPCTSTR lpszText)

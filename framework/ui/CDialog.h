@@ -274,6 +274,8 @@ public:
     void OnPageModified();
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Esc cancels, Enter presses the focused push button, else OK.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Lets the user make the sheet larger, never smaller than it is now (call
     // it once the window exists): the tabs and the pages follow the size, the

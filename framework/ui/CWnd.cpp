@@ -579,9 +579,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     if (!*alive || !m_hWnd) return FALSE;
-    // Standard scroll bars start with the range 0 to 100.
+    // Standard scroll bars start with the range 0 to 100. A control that
+    // scrolls its own contents (a list, a tree, a multi-line edit) shows
+    // its own bars where the scroll styles ask for them.
     for (int bar : {SB_HORZ, SB_VERT})
-        if (dwStyle & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) {
+        if ((dwStyle & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) && !m_pNative->IsScrollArea()) {
             m_scroll[bar].info.nMax = 100;
             ApplyScrollBar(bar);
         }
@@ -1610,12 +1612,28 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     QWidget* w = OuterWidget(GetWidget());
     if (!w) return;
     CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent() ? GetParent() : GetOwner();
+    QWidget* o = owner ? owner->GetWidget() : nullptr;
     QRect area;
-    if (owner && owner->GetWidget()) {
-        QWidget* o = owner->GetWidget();
-        area = w->isWindow() ? QRect(o->mapToGlobal(QPoint(0, 0)), o->size()) : o->rect();
-    } else if (w->screen()) {
-        area = w->screen()->availableGeometry();
+    if (!w->isWindow()) {
+        if (o) area = o->rect();
+    } else {
+        // Over the owner while it can be seen, else over the screen; a window
+        // stays on the screen's free area where it fits.
+        QScreen* screen = o && o->window()->isVisible() && !o->window()->isMinimized() ? o->screen() : w->screen();
+        if (o && o->window()->isVisible() && !o->window()->isMinimized())
+            area = QRect(o->mapToGlobal(QPoint(0, 0)), o->size());
+        else if (screen)
+            area = screen->availableGeometry();
+        QRect target(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size());
+        if (screen && !area.isEmpty()) {
+            const QRect free = screen->availableGeometry();
+            target.moveLeft(std::max(free.left(), std::min(target.left(), free.right() + 1 - target.width())));
+            target.moveTop(std::max(free.top(), std::min(target.top(), free.bottom() + 1 - target.height())));
+        }
+        // The client area is placed, as the owner's is measured, whatever frame
+        // the window system adds around both.
+        if (!area.isEmpty()) SetWidgetGeometry(w, target);
+        return;
     }
     if (area.isEmpty()) return;
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));

@@ -1,5 +1,6 @@
 #include "framework/ui/CommonDialogs.h"
 
+#include "framework/ui/DialogOwner.h"
 #include "framework/ui/ModalHook.h"
 
 #include "framework/ui/CPrinterDC.h"
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QWidget* ParentWidget(CWnd* p) { return p ? p->GetWidget() : nullptr; }
+// Over the parent given, else over the main window.
+QWidget* ParentWidget(CWnd* p) { return AfxGetDialogOwnerWidget(p); }
 
 std::vector<std::pair<CString, CString>> ParseFilter(LPCTSTR filter)
 {

@@ -1,11 +1,12 @@
 #include "framework/ui/ModalHook.h"
 
 #include "framework/ui/CWnd.h"
+#include "framework/ui/MessageBoxWindow.h"
 #include "framework/ui/Resources.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -68,35 +69,8 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     CString caption(lpszCaption ? lpszCaption : AfxGetAppTitle().GetString());
     if (CModalHook* hook = AfxGetModalHook()) return hook->MessageBox(pOwner, text, caption, nType);
 
-    QMessageBox box(pOwner ? pOwner->GetWidget() : nullptr);
-    box.setText(QString::fromUtf8(text.GetString()));
-    box.setWindowTitle(QString::fromUtf8(caption.GetString()));
-    switch (nType & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    struct Button
-    {
-        QMessageBox::StandardButton qt;
-        int id;
-    };
-    std::vector<Button> buttons;
-    switch (nType & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE:
-        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
-    }
-    std::size_t def = (nType & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    const std::vector<MessageBoxButton> buttons = AfxMessageBoxButtons(nType);
+    const std::size_t def = AfxMessageBoxDefault(nType);
     // Where no window can be seen (a platform without a screen), nobody could
     // answer: the text goes to standard error and the box counts as closed
     // without a button.
@@ -104,17 +78,16 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     if (platform == "offscreen" || platform == "minimal") {
         std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
         std::fflush(stderr);
-        for (const Button& b : buttons)
+        for (const MessageBoxButton& b : buttons)
             if (b.id == IDCANCEL) return IDCANCEL;
         return buttons[def].id;
     }
-    for (const Button& b : buttons) box.addButton(b.qt);
-    box.setDefaultButton(buttons[def].qt);
-    int r = box.exec();
-    for (const Button& b : buttons)
+    std::unique_ptr<QMessageBox> box = AfxMakeMessageBox(pOwner, text, caption, nType);
+    int r = box->exec();
+    for (const MessageBoxButton& b : buttons)
         if (b.qt == r) return b.id;
     // Closed without a button: Cancel where there is one, else the default.
-    for (const Button& b : buttons)
+    for (const MessageBoxButton& b : buttons)
         if (b.id == IDCANCEL) return IDCANCEL;
     return buttons[def].id;
 }

@@ -80,6 +80,13 @@ std::vector<UINT> CResourceModule::BitmapIds() const
     return ids;
 }
 
+std::vector<UINT> CResourceModule::DialogIds() const
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, d] : m_dialogs) ids.push_back(id);
+    return ids;
+}
+
 namespace {
 
 // Each copy of the layer (the program's, a component library's) has its own

@@ -120,6 +120,7 @@ public:
     const BitmapResource* FindBitmap(UINT nID) const;
     const std::string& GetName() const { return m_name; }
     std::vector<UINT> BitmapIds() const;
+    std::vector<UINT> DialogIds() const;
 
 private:
     std::string m_name;

@@ -1,0 +1,64 @@
+// Every dialog template of Vexalor, opened as the user meets it: no two
+// controls drawn over one another (a group box holds its members), every
+// closed combo box shows its selection, Esc ends the dialog with IDCANCEL
+// and the keyboard is in the dialog when it opens. A new template is in
+// the table as soon as the resources hold it.
+#include "vexalor/resources/VexalorResources.h"
+
+#include "tests/framework/ui/DialogTemplateCheck.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_vexalor_resources";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::vector<UINT> TemplateIds()
+{
+    App(); // the resources may draw their pictures
+    CResourceModule module("VexalorDialogTemplates");
+    VxlAddResources(module);
+    return module.DialogIds();
+}
+
+class VexalorDialogTemplates : public ::testing::TestWithParam<UINT>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        App();
+        static const bool filled = (VxlAddResources(*AfxGetAppResources()), true);
+        (void)filled;
+    }
+};
+
+TEST_P(VexalorDialogTemplates, ControlsKeepApartAndCombosShowTheirSelection)
+{
+    dialogcheck::OpenTemplate open(GetParam());
+    ASSERT_NE(open.Dialog(), nullptr);
+    EXPECT_THAT(dialogcheck::Overlaps(*open.Dialog()), ::testing::IsEmpty());
+    EXPECT_THAT(dialogcheck::CombosHidingTheirText(*open.Dialog()), ::testing::IsEmpty());
+}
+
+TEST_P(VexalorDialogTemplates, EscapeCancelsWithTheKeyboardInTheDialog)
+{
+    const dialogcheck::EscapeOutcome outcome = dialogcheck::PressEscape(GetParam());
+    EXPECT_EQ(outcome.result, IDCANCEL);
+    EXPECT_TRUE(outcome.keyboardInside);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, VexalorDialogTemplates, ::testing::ValuesIn(TemplateIds()),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return "Template" + std::to_string(info.param);
+                         });
+
+} // namespace

@@ -226,6 +226,8 @@ int CStereoGeneralPage::TakeReload(CCmdUI* pCmdUI, Shown which)
         m_shownStereotype = nullptr;
         if (which == shownName || which == shownDescription)
             pCmdUI->SetText("");
+        // Emptying the edits is no edit of the user's.
+        m_modified = FALSE;
         pCmdUI->Enable(FALSE);
         m_shown[which] = -1;
         return -1;
@@ -430,6 +432,9 @@ void CStereoGeneralPage::OnListChange()
     Stereotype* chosen = GetSelectedStereotype();
     if (chosen == m_shownStereotype || !HasPendingEdits())
         return;
+    // While the question is open the timer must not load the chosen entry
+    // over the edits.
+    SelectStereotype(m_shownStereotype);
     if (SettlePendingEdits())
         SelectStereotype(chosen);
 }

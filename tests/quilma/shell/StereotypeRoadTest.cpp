@@ -293,7 +293,12 @@ protected:
         ASSERT_GE(index, 0) << text;
         const QModelIndex item = combo->model()->index(index, 0);
         list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        // The pointer goes over the item, then clicks it.
+        const QPoint at = list->visualRect(item).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         AfxPumpMessages();
     }
     void ClickTab(CSheetStereo* sheet, int index)

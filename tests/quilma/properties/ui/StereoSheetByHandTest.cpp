@@ -8,11 +8,14 @@
 #include "framework/ui/CommonDialogs.h"
 #include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/properties/ui/CStereoEntityPage.h"
+#include "tests/framework/ui/DialogTemplateCheck.h"
+
+#include <gmock/gmock.h>
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include <string>
@@ -81,7 +84,12 @@ protected:
         ASSERT_GE(index, 0) << text;
         const QModelIndex item = combo->model()->index(index, 0);
         list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        // The pointer goes over the item, then clicks it.
+        const QPoint at = list->visualRect(item).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         AfxPumpMessages();
         EXPECT_FALSE(list->isVisible());
     }
@@ -149,16 +157,16 @@ TEST_F(StereoSheetByHand, WhatIsTypedAndPickedIsKeptHoweverTheEditEnds)
     {
         const char* ending;
         // Ends the name's edit; the sheet stays open.
-        std::function<void(StereoSheetByHand&)> end;
+        std::function<void()> end;
         bool asked;
     };
     const Row rows[] = {
-        {"Tab, then Exit", [](StereoSheetByHand& t) { t.Key(t.page, Page::kName, Qt::Key_Tab); }, true},
-        {"Return", [](StereoSheetByHand& t) { t.Key(t.page, Page::kName, Qt::Key_Return); }, false},
-        {"a click on the description, then Exit", [](StereoSheetByHand& t) { t.ClickOn(t.page, Page::kDescription); },
+        {"Tab, then Exit", [this] { Key(page, Page::kName, Qt::Key_Tab); }, true},
+        {"Return", [this] { Key(page, Page::kName, Qt::Key_Return); }, false},
+        {"a click on the description, then Exit", [this] { ClickOn(page, Page::kDescription); },
          true},
-        {"another entry", [other](StereoSheetByHand& t) { t.ClickEntry(other); }, true},
-        {"Apply", [](StereoSheetByHand& t) { t.Click(t.sheet, int(ID_APPLY_NOW)); }, false},
+        {"another entry", [this, other] { ClickEntry(other); }, true},
+        {"Apply", [this] { Click(sheet, int(ID_APPLY_NOW)); }, false},
     };
     for (const Row& row : rows)
     {
@@ -169,7 +177,7 @@ TEST_F(StereoSheetByHand, WhatIsTypedAndPickedIsKeptHoweverTheEditEnds)
             NewYellowClassStereotype();
             KeyIn(page, Page::kName, "Important");
             Tick();
-            row.end(*this);
+            row.end();
             Tick();
             EXPECT_FALSE(sheet->IsModalEnded());
             Click(sheet, IDCANCEL);
@@ -199,16 +207,17 @@ TEST_F(StereoSheetByHand, LeavingWithEditsPendingAsksNoDropsThemCancelStays)
     struct Row
     {
         const char* leaving;
-        std::function<void(StereoSheetByHand&)> leave;
+        std::function<void()> leave;
         // Where the sheet is after No.
         bool closedOnNo;
     };
     const Row rows[] = {
-        {"Exit", [](StereoSheetByHand& t) { t.Click(t.sheet, IDCANCEL); }, true},
-        {"Esc", [](StereoSheetByHand& t) { t.Key(t.page, Page::kName, Qt::Key_Escape); }, true},
-        {"another entry", [second](StereoSheetByHand& t) { t.ClickEntry(second); }, false},
-        {"another filter", [](StereoSheetByHand& t) { t.ClickChoose(t.page, Page::kFilter, "Module"); }, false},
-        {"New", [](StereoSheetByHand& t) { t.Click(t.page, Page::kNew); }, false},
+        {"Exit", [this] { Click(sheet, IDCANCEL); }, true},
+        {"Esc", [this] { Key(page, Page::kName, Qt::Key_Escape); }, true},
+        {"the close box", [this] { sheet->SendMessage(WM_CLOSE); }, true},
+        {"another entry", [this, second] { ClickEntry(second); }, false},
+        {"another filter", [this] { ClickChoose(page, Page::kFilter, "Module"); }, false},
+        {"New", [this] { Click(page, Page::kNew); }, false},
     };
     for (const Row& row : rows)
     {
@@ -225,7 +234,7 @@ TEST_F(StereoSheetByHand, LeavingWithEditsPendingAsksNoDropsThemCancelStays)
             // Cancel: still on "First" with the typed name and the chosen colour.
             answer = IDCANCEL;
             hook.messageBoxes.clear();
-            row.leave(*this);
+            row.leave();
             Tick();
             EXPECT_EQ(hook.messageBoxes.size(), 1u);
             EXPECT_FALSE(sheet->IsModalEnded());
@@ -236,7 +245,7 @@ TEST_F(StereoSheetByHand, LeavingWithEditsPendingAsksNoDropsThemCancelStays)
 
             // No: the edits go, nothing is applied.
             answer = IDNO;
-            row.leave(*this);
+            row.leave();
             Tick();
             EXPECT_EQ(sheet->IsModalEnded() != FALSE, row.closedOnNo);
             if (!row.closedOnNo)
@@ -280,68 +289,27 @@ TEST_F(StereoSheetByHand, ARefusedNameOnLeavingKeepsTheSheetOpen)
 
 // ---- the pages at their first size
 
-struct Placed
+// What the user would see wrong on a page as the sheet shows it: controls
+// over one another or outside the page, combo boxes hiding their value,
+// labels cut short.
+void ExpectLaidOut(CWnd* page, const char* name)
 {
-    std::string what;
-    QRect rect;
-    bool group;
-};
-
-// The page's visible controls in page coordinates.
-std::vector<Placed> ControlsOf(CWnd* page)
-{
-    std::vector<Placed> placed;
-    for (QWidget* child : page->GetWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    QWidget* client = page->GetWidget();
+    for (QWidget* control : dialogcheck::VisibleControls(*page))
     {
-        if (!child->isVisibleTo(page->GetWidget()))
-            continue;
-        std::string what = child->metaObject()->className();
-        if (auto* label = qobject_cast<QLabel*>(child))
-            what += " \"" + label->text().toStdString() + "\"";
-        else if (auto* group = qobject_cast<QGroupBox*>(child))
-            what += " \"" + group->title().toStdString() + "\"";
-        const QRect r = child->geometry();
-        what += " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-                std::to_string(r.height());
-        placed.push_back({what, child->geometry(), qobject_cast<QGroupBox*>(child) != nullptr});
-    }
-    return placed;
-}
-
-// Two controls overlap unless one is a group holding the other whole.
-void ExpectNoOverlap(CWnd* page, const char* name)
-{
-    const std::vector<Placed> placed = ControlsOf(page);
-    EXPECT_GT(placed.size(), 2u) << name;
-    const QRect area = page->GetWidget()->rect();
-    for (std::size_t i = 0; i < placed.size(); ++i)
-    {
-        EXPECT_TRUE(area.contains(placed[i].rect)) << name << ": " << placed[i].what << " leaves the page";
-        for (std::size_t j = i + 1; j < placed.size(); ++j)
+        EXPECT_TRUE(client->rect().contains(control->geometry())) << name << ": " << dialogcheck::Describe(control);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
+                << name << ": " << dialogcheck::Describe(control);
+        if (auto* combo = qobject_cast<QComboBox*>(control))
         {
-            const Placed& a = placed[i];
-            const Placed& b = placed[j];
-            if ((a.group && a.rect.contains(b.rect)) || (b.group && b.rect.contains(a.rect)))
-                continue;
-            EXPECT_FALSE(a.rect.intersects(b.rect)) << name << ": " << a.what << " and " << b.what;
+            EXPECT_GE(combo->currentIndex(), 0) << name << ": " << dialogcheck::Describe(control);
+            EXPECT_FALSE(combo->view()->isVisible()) << name;
         }
     }
-    // A label shows its whole text.
-    for (QLabel* label : page->GetWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (label->isVisibleTo(page->GetWidget()) && !label->text().isEmpty())
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
-                << name << ": " << label->text().toStdString();
-}
-
-// A closed combo box is one line high and shows its current value.
-void ExpectRealCombos(CWnd* page, const char* name)
-{
-    for (QComboBox* combo : page->GetWidget()->findChildren<QComboBox*>())
-    {
-        EXPECT_LE(combo->height(), combo->sizeHint().height() + 2) << name << " " << combo->objectName().toStdString();
-        EXPECT_GE(combo->currentIndex(), 0) << name;
-        EXPECT_FALSE(combo->view()->isVisible()) << name;
-    }
+    EXPECT_THAT(dialogcheck::Overlaps(*page), ::testing::IsEmpty()) << name;
+    // (This check leaves the combo boxes without selection.)
+    EXPECT_THAT(dialogcheck::CombosHidingTheirText(*page), ::testing::IsEmpty()) << name;
 }
 
 TEST_F(StereoSheetByHand, EveryPageAtItsFirstSizeShowsItsControlsWithoutOverlap)
@@ -364,16 +332,14 @@ TEST_F(StereoSheetByHand, EveryPageAtItsFirstSizeShowsItsControlsWithoutOverlap)
             Tick();
             if (row.kind == 1)
             {
-                ExpectNoOverlap(page, "general");
-                ExpectRealCombos(page, "general");
                 EXPECT_EQ(ComboText(page, Page::kLocal), "No");
                 page->GetWidget()->grab().save(QDir(folder).filePath("general.png"));
+                ExpectLaidOut(page, "general");
             }
             ClickTab(1);
             CPropertyPage* kindPage = sheet->GetPage(1);
-            ExpectNoOverlap(kindPage, row.name);
-            ExpectRealCombos(kindPage, row.name);
             kindPage->GetWidget()->grab().save(QDir(folder).filePath(QString(row.name) + ".png"));
+            ExpectLaidOut(kindPage, row.name);
         });
     }
 }
@@ -427,7 +393,7 @@ TEST_F(StereoSheetByHand, TheGeneralPageFollowsALargerSheetAndKeepsItsFirstSizeA
         sheet->GetClientRect(&client);
         EXPECT_LE(exit.right, client.right);
         EXPECT_GT(exit.right, client.right - 100);
-        ExpectNoOverlap(page, "general, larger");
+        ExpectLaidOut(page, "general, larger");
 
         // Smaller than at first it does not get: the layout is the first again.
         sheet->MoveWindow(first.left, first.top, first.Width() - grow, first.Height() - grow);

@@ -377,13 +377,17 @@ void CStereoGeneralPage::OnKindChange()
         sheet->SelectKindPage(selection >= 0 ? int(m_kind.GetItemData(selection)) : 0);
 }
 
-BOOL CStereoGeneralPage::HasPendingEdits() const
+BOOL CStereoGeneralPage::HasPendingEdits()
 {
-    if (m_modified)
-        return TRUE;
     CSheetStereo* sheet = Sheet();
     CStereoEntityPage* kindPage = sheet != nullptr ? sheet->GetShownKindPage() : nullptr;
-    return kindPage != nullptr && kindPage->GetSafeHwnd() != nullptr && kindPage->IsPageModified();
+    if (kindPage != nullptr && kindPage->GetSafeHwnd() != nullptr)
+    {
+        kindPage->TakeChosenColours();
+        if (kindPage->IsPageModified())
+            return TRUE;
+    }
+    return m_modified;
 }
 
 void CStereoGeneralPage::SelectStereotype(Stereotype* stereotype)
@@ -593,7 +597,10 @@ BOOL CStereoGeneralPage::Commit()
             m_list.SetCurSel(i);
     CSheetStereo* sheet = Sheet();
     if (CStereoEntityPage* kindPage = sheet != nullptr ? sheet->GetShownKindPage() : nullptr)
+    {
+        kindPage->TakeChosenColours();
         kindPage->SaveTo(stereotype);
+    }
 
     StereotypeManager* manager = StereotypeManager::GetInstance();
     if (oldKind != newKind)

@@ -57,7 +57,7 @@ public:
     CComboBox& GetKind() { return m_kind; }
     BOOL IsPageModified() const { return m_modified; }
     // Edits of this page or of the kind page not applied yet.
-    BOOL HasPendingEdits() const;
+    BOOL HasPendingEdits();
     // Asks whether to apply the pending edits (Yes applies, No drops them);
     // FALSE when the user stays (Cancel, or a refused name).
     BOOL SettlePendingEdits();

@@ -118,7 +118,7 @@ protected:
         FAIL() << "not listed";
     }
     // New, kind "Class" picked and a yellow fill chosen on the class page;
-    // the general page is shown again.
+    // the general page is shown again before the timer saw the colour.
     void NewYellowClassStereotype()
     {
         Click(page, Page::kNew);
@@ -127,7 +127,6 @@ protected:
         ASSERT_EQ(sheet->GetPageCount(), 2) << "the class page is there at once";
         ClickTab(1);
         Click(sheet->GetPage(1), 1472);
-        Tick();
         ClickTab(0);
         Tick();
     }
@@ -268,6 +267,19 @@ TEST_F(StereoSheetByHand, LeavingWithEditsPendingAsksNoDropsThemCancelStays)
         EXPECT_TRUE(sheet->IsModalEnded());
     });
     EXPECT_TRUE(hook.messageBoxes.empty());
+
+    // A colour alone, and Exit before the timer saw it: asked, Yes keeps it.
+    answer = IDYES;
+    RunSheet([&] {
+        ClickEntry(second);
+        Tick();
+        ClickTab(1);
+        Click(sheet->GetPage(1), 1472);
+        Click(sheet, IDCANCEL);
+        EXPECT_TRUE(sheet->IsModalEnded());
+    });
+    EXPECT_EQ(hook.messageBoxes.size(), 1u);
+    EXPECT_EQ(Fill(second), kYellow);
 }
 
 TEST_F(StereoSheetByHand, ARefusedNameOnLeavingKeepsTheSheetOpen)

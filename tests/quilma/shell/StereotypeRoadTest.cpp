@@ -550,11 +550,16 @@ TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUnd
     ASSERT_NE(important, nullptr);
     EXPECT_EQ(important->GetKind(), StereotypeClass);
 
-    // The row offers it at once, among the predefined ones.
+    // The row's list, dropped down, offers it at once among the predefined ones.
     QComboBox* row = StereotypeRow();
     ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    AfxPumpMessages();
+    EXPECT_TRUE(row->view()->isVisible());
     EXPECT_GE(row->findText("Important"), 0);
     EXPECT_GE(row->findText("metaclass"), 0);
+    QTest::keyClick(row->view(), Qt::Key_Escape);
+    AfxPumpMessages();
     const int undo = app->GetCommandManager().GetUndoCount();
     PickInGrid(row, "Important");
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1);

@@ -293,8 +293,9 @@ protected:
         ASSERT_GE(index, 0) << text;
         const QModelIndex item = combo->model()->index(index, 0);
         list->scrollTo(item);
-        // The pointer goes over the item, then clicks it.
-        const QPoint at = list->visualRect(item).center();
+        // The pointer goes over the item, then clicks it (across the middle
+        // of the list: the item's rectangle may not follow the list's width yet).
+        const QPoint at(list->viewport()->width() / 2, list->visualRect(item).center().y());
         QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);

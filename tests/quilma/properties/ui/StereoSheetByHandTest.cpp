@@ -7,6 +7,8 @@
 
 #include "framework/ui/CommonDialogs.h"
 #include "quilma/kernel/CClassGraphicalInfo.h"
+#include "quilma/kernel/CDib.h"
+#include "quilma/kernel/CStereotypeGraphicalInfo.h"
 #include "quilma/properties/ui/CStereoEntityPage.h"
 #include "tests/framework/ui/DialogTemplateCheck.h"
 
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -84,8 +87,9 @@ protected:
         ASSERT_GE(index, 0) << text;
         const QModelIndex item = combo->model()->index(index, 0);
         list->scrollTo(item);
-        // The pointer goes over the item, then clicks it.
-        const QPoint at = list->visualRect(item).center();
+        // The pointer goes over the item, then clicks it (across the middle
+        // of the list: the item's rectangle may not follow the list's width yet).
+        const QPoint at(list->viewport()->width() / 2, list->visualRect(item).center().y());
         QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
@@ -196,6 +200,88 @@ TEST_F(StereoSheetByHand, WhatIsTypedAndPickedIsKeptHoweverTheEditEnds)
         EXPECT_EQ(Fill(kept), kYellow);
         EXPECT_EQ(other->GetName(), "Other");
         manager->Remove(kept);
+    }
+}
+
+// Each field edited by hand alone, then Exit answered Yes: the edit is there.
+TEST_F(StereoSheetByHand, EveryFieldEditedByHandIsKeptOnExit)
+{
+    const QString icon = QDir(QString::fromStdString(::testing::TempDir())).filePath("kept-icon.bmp");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    ASSERT_TRUE(picture.save(icon, "BMP"));
+    hook.onCommon = [&](CCommonDialog* dialog) -> INT_PTR
+    {
+        if (auto* chooser = dynamic_cast<CColorDialog*>(dialog))
+            chooser->SetCurrentColor(kYellow);
+        else if (auto* fonts = dynamic_cast<CFontDialog*>(dialog))
+        {
+            LOGFONT bold{};
+            bold.lfHeight = -15;
+            bold.lfWeight = 700;
+            std::strcpy(bold.lfFaceName, "Arial");
+            fonts->SetResult(bold, 110, kYellow);
+        }
+        else if (auto* files = dynamic_cast<CFileDialog*>(dialog))
+            files->SetResult({CString(icon.toStdString().c_str())});
+        return IDOK;
+    };
+    auto classRecord = [](Stereotype* s) { return dynamic_cast<CClassGraphicalInfo*>(s->GetGraphicalInfo()); };
+    auto labelFont = [](Stereotype* s) {
+        LOGFONT font{};
+        if (s->GetLabelInfo() != nullptr)
+            s->GetLabelInfo()->GetFont(&font);
+        return font;
+    };
+    struct Row
+    {
+        const char* field;
+        std::function<void()> edit;
+        std::function<bool(Stereotype*)> kept;
+    };
+    const Row rows[] = {
+        {"local", [this] { ClickChoose(page, Page::kLocal, "Yes"); }, [](Stereotype* s) { return s->IsLocal(); }},
+        {"description", [this] { KeyIn(page, Page::kDescription, "what it means"); },
+         [](Stereotype* s) { return s->GetDescription() == "what it means"; }},
+        {"kind", [this] { ClickChoose(page, Page::kKind, "Module"); },
+         [](Stereotype* s) { return s->GetKind() == StereotypeModule; }},
+        {"label font", [this] { Click(page, Page::kFontButton); },
+         [labelFont](Stereotype* s) {
+             return labelFont(s).lfWeight == 700 && COLORREF(s->GetLabelInfo()->GetColor()) == kYellow;
+         }},
+        {"icon", [this] { Click(page, Page::kIconButton); },
+         [](Stereotype* s) { return s->GetIcon() != nullptr && s->GetIcon()->GetHandle(); }},
+        {"border colour", [this] { ClickTab(1); Click(sheet->GetPage(1), 1366); },
+         [classRecord](Stereotype* s) {
+             return classRecord(s) != nullptr && COLORREF(classRecord(s)->GetBorderColor()) == kYellow;
+         }},
+        {"public attributes hidden", [this] { ClickTab(1); ClickChoose(sheet->GetPage(1), 1481, "Hide"); },
+         [classRecord](Stereotype* s) { return classRecord(s) != nullptr && classRecord(s)->GetPublicAttributes() == 0; }},
+        {"class text font", [this] { ClickTab(1); Click(sheet->GetPage(1), 1477); },
+         [classRecord](Stereotype* s) {
+             LOGFONT font{};
+             return classRecord(s) != nullptr && classRecord(s)->GetTextFont(&font)->lfWeight == 700 &&
+                    COLORREF(classRecord(s)->GetTextColor()) == kYellow;
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.field);
+        Stereotype* entity = Make(Project(), StereotypeClass, "Entity");
+        hook.messageBoxes.clear();
+        bool closed = false;
+        RunSheet([&] {
+            ClickEntry(entity);
+            Tick();
+            row.edit();
+            Click(sheet, IDCANCEL);
+            closed = sheet->IsModalEnded();
+        });
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(hook.messageBoxes.size(), 1u);
+        EXPECT_EQ(hook.messageBoxes[0].text, "Apply the changes made to the stereotype Entity?");
+        EXPECT_TRUE(row.kept(entity));
+        manager->Remove(entity);
     }
 }
 

@@ -824,9 +824,22 @@ TEST_F(StereotypeRoad, TheDomainButtonChoosesTheDomainInTheEntitySelection)
         EXPECT_TRUE(button->IsWindowEnabled()) << "the program installs the entity selection";
         Press(page, Page::kDomainButton);
         page->GetDlgItemText(Page::kDomain, domain);
+        // Exit asks; Yes keeps the domain.
+        answers = {IDYES};
+        Press(sheet, IDCANCEL);
     });
     EXPECT_TRUE(listed);
     EXPECT_EQ(domain, Kernel().GetEntity(cls)->GetName());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Apply the changes made to the stereotype Stereotype0?"});
+    Stereotype* scoped = nullptr;
+    for (POSITION pos = StereotypeManager::GetInstance()->GetStereotypes().GetHeadPosition(); pos != nullptr;)
+    {
+        auto* s = static_cast<Stereotype*>(StereotypeManager::GetInstance()->GetStereotypes().GetNext(pos));
+        if (s->GetName() == "Scoped")
+            scoped = s;
+    }
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_EQ(static_cast<void*>(scoped->GetOwner()), static_cast<void*>(Kernel().GetEntity(cls)));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "quilma/properties/ui/CStereoModuleGrInfoPage.h"
 #include "quilma/properties/ui/CStereoModuleUsePage.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CSheetStereo, CPropertySheet)
 
 namespace
@@ -71,17 +73,36 @@ CStereoEntityPage* CSheetStereo::GetShownKindPage() const
 BOOL CSheetStereo::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    // No OK: Apply commits, "Exit" closes.
+    // No OK and no Help: Apply commits, "Exit" closes. The two take the
+    // rightmost places of the button row, one place further right each when
+    // a Help button was there, never past the row's end.
+    int rowEnd = 0;
+    for (int id : {int(IDOK), int(IDCANCEL), int(ID_APPLY_NOW), 9})
+        if (CWnd* button = GetDlgItem(id))
+        {
+            CRect r;
+            button->GetWindowRect(&r);
+            ScreenToClient(&r);
+            rowEnd = std::max(rowEnd, int(r.right));
+        }
     for (int id : {int(IDOK), 9})
         if (CWnd* button = GetDlgItem(id))
             button->ShowWindow(SW_HIDE);
+    CWnd* apply = GetDlgItem(int(ID_APPLY_NOW));
+    CRect applyRect;
+    if (apply != nullptr)
+    {
+        apply->GetWindowRect(&applyRect);
+        ScreenToClient(&applyRect);
+    }
+    const int shift = apply != nullptr ? std::min(kButtonShift, rowEnd - int(applyRect.right)) : 0;
     for (int id : {int(IDCANCEL), int(ID_APPLY_NOW)})
         if (CWnd* button = GetDlgItem(id))
         {
             CRect r;
             button->GetWindowRect(&r);
             ScreenToClient(&r);
-            r.OffsetRect(kButtonShift, 0);
+            r.OffsetRect(shift, 0);
             button->MoveWindow(&r);
             if (id == IDCANCEL)
                 button->SetWindowText("Exit");

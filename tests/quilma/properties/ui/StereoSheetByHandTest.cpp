@@ -430,6 +430,10 @@ TEST_F(StereoSheetByHand, EveryPageAtItsFirstSizeShowsItsControlsWithoutOverlap)
             Tick();
             if (row.kind == 1)
             {
+                // The sheet's own: the tabs, the page, and Exit and Apply inside it.
+                for (int id : {int(IDCANCEL), int(ID_APPLY_NOW)})
+                    EXPECT_TRUE(Widget(sheet, id)->isVisibleTo(sheet->GetWidget())) << id;
+                ExpectLaidOut(sheet, "sheet");
                 EXPECT_EQ(ComboText(page, Page::kLocal), "No");
                 page->GetWidget()->grab().save(QDir(folder).filePath("general.png"));
                 ExpectLaidOut(page, "general");

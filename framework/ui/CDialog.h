@@ -277,6 +277,12 @@ public:
     // Esc cancels, Enter presses the focused push button, else OK.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Lets the user make the sheet larger, never smaller than it is now (call
+    // it once the window exists): the tabs and the pages follow the size, the
+    // buttons keep to the bottom right corner.
+    void EnableResizing();
+    void OnSize(UINT nType, int cx, int cy) override;
+
 protected:
     BOOL BuildWindow(CWnd* pParentWnd, bool modal);
     void OnClose() override;
@@ -292,4 +298,6 @@ protected:
     std::unique_ptr<CWnd> m_pTabs;
     CSize m_pageSize;
     std::vector<std::unique_ptr<CButton>> m_buttons;
+    // The client size the layout was last made for; empty while not resizable.
+    CSize m_laidOut;
 };

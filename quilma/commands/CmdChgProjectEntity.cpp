@@ -1,6 +1,9 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 
 #include "quilma/commands/ChangeSupport.h"
+#include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/kernel/CGraphicalInfo.h"
+#include "quilma/kernel/CopyGraphicalInfo.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -104,6 +107,7 @@ int CmdChgProjectEntity::Execute()
         RefreshWindow(m_projectEntity);
         break;
     case 2:
+        KeepSymbolAttributes();
         SetStereotypeOf(m_newObject);
         break;
     default:
@@ -127,6 +131,7 @@ int CmdChgProjectEntity::Unexecute()
         break;
     case 2:
         SetStereotypeOf(m_oldObject);
+        RestoreSymbolAttributes();
         break;
     default:
         break;
@@ -144,6 +149,24 @@ void CmdChgProjectEntity::SetStereotypeOf(void* value)
         stereotype = nullptr;
     m_projectEntity->SetStereotype(stereotype);
     RefreshWindowUnlocked(m_projectEntity);
+    RedrawDiagramsOf(m_projectEntity);
+}
+
+void CmdChgProjectEntity::KeepSymbolAttributes()
+{
+    CObiectGrafic* symbol = FindSymbol(m_projectEntity->GetId());
+    CGraphicalInfo* record = symbol != nullptr ? symbol->GetGraphicalInfo() : nullptr;
+    m_symbolAttributes.reset(DuplicateGraphicalInfo(record));
+    m_symbolChangeCode = record != nullptr ? record->GetChangeCode() : 0;
+}
+
+void CmdChgProjectEntity::RestoreSymbolAttributes()
+{
+    CObiectGrafic* symbol = FindSymbol(m_projectEntity->GetId());
+    CGraphicalInfo* record = symbol != nullptr ? symbol->GetGraphicalInfo() : nullptr;
+    if (record == nullptr || !CopyGraphicalInfo(record, m_symbolAttributes.get()))
+        return;
+    record->SetChangeCode(m_symbolChangeCode);
     RedrawDiagramsOf(m_projectEntity);
 }
 

@@ -5,10 +5,15 @@
 // Renaming a method to its class's name makes it a constructor; renaming an
 // association class renames its association too. Undo gives back all of it:
 // the old names, and the method among the methods at its old place with its
-// type. A refused rename changes nothing.
+// type. A refused rename changes nothing. Attaching a stereotype copies its
+// drawing attributes onto the entity's symbol; undo gives the symbol back
+// the attributes it had.
 
 #include "quilma/commands/CmdChange.h"
 
+#include <memory>
+
+class CGraphicalInfo;
 class QLMAssociation;
 class QLMClass;
 class QLMProjectEntity;
@@ -36,6 +41,9 @@ private:
     // the entity; otherwise the entity gets none.
     void SetStereotypeOf(void* value);
     bool FitsEntity(Stereotype* stereotype) const;
+    // The symbol's attributes before a stereotype changes them, and back.
+    void KeepSymbolAttributes();
+    void RestoreSymbolAttributes();
 
     QLMProjectEntity* m_projectEntity = nullptr;
     // What the last rename did besides the name.
@@ -44,4 +52,7 @@ private:
     QLMClass* m_constructorClass = nullptr;
     int m_methodIndex = -1;
     QLMType* m_methodType = nullptr;
+    // What the entity's symbol looked like before the stereotype came.
+    std::unique_ptr<CGraphicalInfo> m_symbolAttributes;
+    int m_symbolChangeCode = 0;
 };

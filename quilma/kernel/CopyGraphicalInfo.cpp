@@ -5,6 +5,7 @@
 #include "quilma/kernel/CModuleGraphicalInfo.h"
 #include "quilma/kernel/CModuleUseGraphicalInfo.h"
 #include "quilma/kernel/CStereotypeGraphicalInfo.h"
+#include "quilma/kernel/GarbageCollector.h"
 
 namespace
 {
@@ -29,4 +30,20 @@ bool CopyGraphicalInfo(CGraphicalInfo* target, CGraphicalInfo* source)
     return CopyAs<CModuleUseGraphicalInfo>(RUNTIME_CLASS(CModuleUseGraphicalInfo), target, source) || CopyAs<CAssociationGraphicalInfo>(RUNTIME_CLASS(CAssociationGraphicalInfo), target, source) ||
            CopyAs<CRelationGraphicalInfo>(RUNTIME_CLASS(CRelationGraphicalInfo), target, source) || CopyAs<CClassGraphicalInfo>(RUNTIME_CLASS(CClassGraphicalInfo), target, source) ||
            CopyAs<CModuleGraphicalInfo>(RUNTIME_CLASS(CModuleGraphicalInfo), target, source) || CopyAs<CStereotypeGraphicalInfo>(RUNTIME_CLASS(CStereotypeGraphicalInfo), target, source);
+}
+
+CGraphicalInfo* DuplicateGraphicalInfo(CGraphicalInfo* source)
+{
+    if (source == nullptr)
+        return nullptr;
+    auto* copy = static_cast<CGraphicalInfo*>(source->GetRuntimeClass()->CreateObject());
+    if (copy == nullptr)
+        return nullptr;
+    GarbageCollector::GetInstance()->Release(copy);
+    // Code 0 passes every attribute on.
+    const int code = source->GetChangeCode();
+    source->SetChangeCode(0);
+    CopyGraphicalInfo(copy, source);
+    source->SetChangeCode(code);
+    return copy;
 }

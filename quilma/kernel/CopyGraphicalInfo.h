@@ -9,3 +9,8 @@ class CGraphicalInfo;
 // Only a source of the target's own class is copied (a file may give a
 // stereotype any record); FALSE when nothing was copied.
 bool CopyGraphicalInfo(CGraphicalInfo* target, CGraphicalInfo* source);
+
+// A new record of the source's class holding every attribute of the source,
+// whatever the source's change code (which stays). The caller deletes it:
+// the reclaimer does not own it. Null for a null source.
+CGraphicalInfo* DuplicateGraphicalInfo(CGraphicalInfo* source);

@@ -7,6 +7,8 @@
 #include "quilma/properties/ui/CStereoModuleGrInfoPage.h"
 #include "quilma/properties/ui/CStereoModuleUsePage.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CSheetStereo, CPropertySheet)
 
 namespace
@@ -71,22 +73,43 @@ CStereoEntityPage* CSheetStereo::GetShownKindPage() const
 BOOL CSheetStereo::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    // No OK: Apply commits, "Exit" closes.
+    // No OK and no Help: Apply commits, "Exit" closes. The two take the
+    // rightmost places of the button row, one place further right each when
+    // a Help button was there, never past the row's end.
+    int rowEnd = 0;
+    for (int id : {int(IDOK), int(IDCANCEL), int(ID_APPLY_NOW), 9})
+        if (CWnd* button = GetDlgItem(id))
+        {
+            CRect r;
+            button->GetWindowRect(&r);
+            ScreenToClient(&r);
+            rowEnd = std::max(rowEnd, int(r.right));
+        }
     for (int id : {int(IDOK), 9})
         if (CWnd* button = GetDlgItem(id))
             button->ShowWindow(SW_HIDE);
+    CWnd* apply = GetDlgItem(int(ID_APPLY_NOW));
+    CRect applyRect;
+    if (apply != nullptr)
+    {
+        apply->GetWindowRect(&applyRect);
+        ScreenToClient(&applyRect);
+    }
+    const int shift = apply != nullptr ? std::min(kButtonShift, rowEnd - int(applyRect.right)) : 0;
     for (int id : {int(IDCANCEL), int(ID_APPLY_NOW)})
         if (CWnd* button = GetDlgItem(id))
         {
             CRect r;
             button->GetWindowRect(&r);
             ScreenToClient(&r);
-            r.OffsetRect(kButtonShift, 0);
+            r.OffsetRect(shift, 0);
             button->MoveWindow(&r);
             if (id == IDCANCEL)
                 button->SetWindowText("Exit");
         }
     m_timer = SetTimer(kTimer, 100, nullptr);
+    // The general page lays itself out for a larger sheet; the first size is the least.
+    EnableResizing();
     return TRUE;
 }
 
@@ -111,6 +134,8 @@ void CSheetStereo::SelectKindPage(int kind)
         return;
     AddPage(page);
     page->SetTabTitle();
+    // The page shows the stereotype's values again: nothing of it is pending.
+    page->DiscardEdits();
     Stereotype* selected = GetGeneralPage()->GetSelectedStereotype();
     page->LoadFrom(selected);
 }
@@ -129,10 +154,31 @@ void CSheetStereo::ApplyNow()
 
 BOOL CSheetStereo::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == ID_APPLY_NOW && (HIWORD(wParam) == BN_CLICKED || lParam == 0))
+    if (HIWORD(wParam) == BN_CLICKED || lParam == 0)
     {
-        ApplyNow();
-        return TRUE;
+        switch (LOWORD(wParam))
+        {
+        case ID_APPLY_NOW:
+            ApplyNow();
+            return TRUE;
+        case IDOK:
+            // Return: there is no OK to close with; what was typed is applied.
+            if (GetGeneralPage()->HasPendingEdits())
+                ApplyNow();
+            return TRUE;
+        case IDCANCEL:
+            if (!GetGeneralPage()->SettlePendingEdits())
+                return TRUE;
+            break;
+        default:
+            break;
+        }
     }
     return CPropertySheet::OnCommand(wParam, lParam);
+}
+
+void CSheetStereo::OnClose()
+{
+    if (GetGeneralPage()->SettlePendingEdits())
+        CPropertySheet::OnClose();
 }

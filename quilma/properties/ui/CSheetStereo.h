@@ -2,7 +2,9 @@
 // The stereotype manager's sheet: the general page, and beside it the page
 // of the selected stereotype's kind. It has no OK: Apply commits the
 // selected stereotype, "Exit" closes. A 100 ms timer makes the active page
-// refresh its controls from the selection.
+// refresh its controls from the selection. Edits not yet applied are never
+// dropped unasked: "Exit", the close box and Esc ask first, and Return
+// applies them.
 
 #include "framework/ui/CDialog.h"
 
@@ -22,6 +24,9 @@ public:
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Apply: the general page commits the selected stereotype, with the
+    // values of the kind page.
+    void ApplyNow();
 
     // Shows the kind's page as the second tab (none for kinds below 1 or
     // above 7), loaded from the selected stereotype.
@@ -34,7 +39,7 @@ public:
 
 private:
     void MakePages();
-    void ApplyNow();
+    void OnClose() override;
 
     // Index = kind; 0 the general page.
     std::array<CPropertyPage*, 8> m_pagesOfKind{};

@@ -93,15 +93,19 @@ BOOL CStereoEntityPage::OnInitDialog()
     return TRUE;
 }
 
-LRESULT CStereoEntityPage::OnUpdateControls(WPARAM, LPARAM)
+void CStereoEntityPage::TakeChosenColours()
 {
-    // A colour chosen in a button's dialog is picked up here.
     for (ColourRow& row : m_colours)
         if (row.button->GetSafeHwnd() != nullptr && row.button->GetColor() != *row.value)
         {
             *row.value = row.button->GetColor();
             m_modified = TRUE;
         }
+}
+
+LRESULT CStereoEntityPage::OnUpdateControls(WPARAM, LPARAM)
+{
+    TakeChosenColours();
     UpdateDialogControls(this, FALSE);
     SetModified(m_modified);
     return 0;

@@ -41,6 +41,11 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     BOOL IsPageModified() const { return m_modified; }
+    // The values shown are no longer edits to apply.
+    void DiscardEdits() { m_modified = FALSE; }
+    // A colour chosen in a button's dialog becomes the page's value (the
+    // timer does it too, within 100 ms).
+    void TakeChosenColours();
     CSheetStereo* GetSheet() const { return m_sheet; }
 
 protected:

@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CStereoGeneralPage, CPropertyPage)
     ON_BN_CLICKED(CStereoGeneralPage::kFontButton, OnFontButton)
     ON_BN_CLICKED(CStereoGeneralPage::kIconButton, OnIconButton)
     ON_CONTROL(CBN_SELCHANGE, CStereoGeneralPage::kFilter, OnFilterChange)
+    ON_CONTROL(LBN_SELCHANGE, CStereoGeneralPage::kList, OnListChange)
     ON_CONTROL(CBN_SELCHANGE, CStereoGeneralPage::kKind, OnKindChange)
     ON_CONTROL(CBN_SELCHANGE, CStereoGeneralPage::kLocal, OnEdited)
     ON_EN_CHANGE(CStereoGeneralPage::kName, OnEdited)
@@ -135,6 +136,9 @@ void CStereoGeneralPage::DoDataExchange(CDataExchange* pDX)
 BOOL CStereoGeneralPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    m_firstSize = m_currentSize = client.Size();
     m_new.SetBitmap(301, 20, 20, 0xC0C0C0);
     m_delete.SetBitmap(290, 20, 20, 0xC0C0C0);
     m_filter.ResetContent();
@@ -181,6 +185,7 @@ Stereotype* CStereoGeneralPage::GetSelectedStereotype() const
 void CStereoGeneralPage::FillList()
 {
     m_modified = FALSE;
+    m_shownFilter = m_filter.GetCurSel();
     const int kind = FilterKind();
     const int remembered = m_list.GetCurSel();
     m_list.ResetContent();
@@ -218,8 +223,11 @@ int CStereoGeneralPage::TakeReload(CCmdUI* pCmdUI, Shown which)
 {
     if (m_list.GetCount() == 0)
     {
+        m_shownStereotype = nullptr;
         if (which == shownName || which == shownDescription)
             pCmdUI->SetText("");
+        // Emptying the edits is no edit of the user's.
+        m_modified = FALSE;
         pCmdUI->Enable(FALSE);
         m_shown[which] = -1;
         return -1;
@@ -228,6 +236,7 @@ int CStereoGeneralPage::TakeReload(CCmdUI* pCmdUI, Shown which)
     if (selection == m_shown[which])
         return -1;
     m_shown[which] = selection;
+    m_shownStereotype = GetSelectedStereotype();
     if (selection < 0)
     {
         pCmdUI->Enable(FALSE);
@@ -368,8 +377,83 @@ void CStereoGeneralPage::OnKindChange()
         sheet->SelectKindPage(selection >= 0 ? int(m_kind.GetItemData(selection)) : 0);
 }
 
+BOOL CStereoGeneralPage::HasPendingEdits()
+{
+    CSheetStereo* sheet = Sheet();
+    CStereoEntityPage* kindPage = sheet != nullptr ? sheet->GetShownKindPage() : nullptr;
+    if (kindPage != nullptr && kindPage->GetSafeHwnd() != nullptr)
+    {
+        kindPage->TakeChosenColours();
+        if (kindPage->IsPageModified())
+            return TRUE;
+    }
+    return m_modified;
+}
+
+void CStereoGeneralPage::SelectStereotype(Stereotype* stereotype)
+{
+    for (int i = 0; i < m_list.GetCount(); ++i)
+        if (reinterpret_cast<Stereotype*>(m_list.GetItemData(i)) == stereotype)
+        {
+            m_list.SetCurSel(i);
+            return;
+        }
+}
+
+BOOL CStereoGeneralPage::SettlePendingEdits()
+{
+    if (m_shownStereotype == nullptr || !HasPendingEdits())
+        return TRUE;
+    CSheetStereo* sheet = Sheet();
+    const int answer =
+        AfxMessageBox("Apply the changes made to the stereotype " + m_shownStereotype->GetName() + "?",
+                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+    {
+        SelectStereotype(m_shownStereotype);
+        return FALSE;
+    }
+    if (answer == IDYES)
+    {
+        // The edits belong to the stereotype the controls show.
+        SelectStereotype(m_shownStereotype);
+        m_nameRefused = FALSE;
+        if (sheet != nullptr)
+            sheet->ApplyNow();
+        else
+            OnApply();
+        return !m_nameRefused;
+    }
+    m_modified = FALSE;
+    if (CStereoEntityPage* kindPage = sheet != nullptr ? sheet->GetShownKindPage() : nullptr)
+        kindPage->DiscardEdits();
+    ForgetShown();
+    return TRUE;
+}
+
+void CStereoGeneralPage::OnListChange()
+{
+    Stereotype* chosen = GetSelectedStereotype();
+    if (chosen == m_shownStereotype || !HasPendingEdits())
+        return;
+    // While the question is open the timer must not load the chosen entry
+    // over the edits.
+    SelectStereotype(m_shownStereotype);
+    if (SettlePendingEdits())
+        SelectStereotype(chosen);
+}
+
 void CStereoGeneralPage::OnFilterChange()
 {
+    const int chosen = m_filter.GetCurSel();
+    if (HasPendingEdits())
+    {
+        // The list is filled for the previous filter until the edits are settled.
+        m_filter.SetCurSel(m_shownFilter);
+        if (!SettlePendingEdits())
+            return;
+        m_filter.SetCurSel(chosen);
+    }
     FillList();
     if (m_list.GetCount() > 0)
         m_list.SetCurSel(0);
@@ -380,6 +464,8 @@ void CStereoGeneralPage::OnFilterChange()
 
 void CStereoGeneralPage::OnNew()
 {
+    if (!SettlePendingEdits())
+        return;
     auto* stereotype = new Stereotype(nullptr);
     stereotype->SetKind(FilterKind());
     StereotypeManager* manager = StereotypeManager::GetInstance();
@@ -407,6 +493,7 @@ void CStereoGeneralPage::OnDelete()
         return;
     }
     StereotypeManager::GetInstance()->Remove(stereotype);
+    m_shownStereotype = nullptr;
     FillList();
     ForgetShown();
 }
@@ -457,15 +544,15 @@ void CStereoGeneralPage::OnIconButton()
 
 BOOL CStereoGeneralPage::OnApply()
 {
-    Commit();
+    m_nameRefused = !Commit();
     return CPropertyPage::OnApply();
 }
 
-void CStereoGeneralPage::Commit()
+BOOL CStereoGeneralPage::Commit()
 {
     Stereotype* stereotype = GetSelectedStereotype();
     if (stereotype == nullptr)
-        return;
+        return TRUE;
     const int oldKind = stereotype->GetKind();
     if (CStereotypeGraphicalInfo* label = stereotype->GetLabelInfo())
     {
@@ -490,7 +577,8 @@ void CStereoGeneralPage::Commit()
     stereotype->SetDescription(description);
     CString name;
     GetDlgItemText(kName, name);
-    if (!stereotype->SetName(name))
+    const BOOL named = stereotype->SetName(name);
+    if (!named)
     {
         AfxMessageBox(name + " already exists in the current context. Please choose another name", MB_OK);
         SetDlgItemText(kDomain, DomainText(oldOwner));
@@ -509,13 +597,16 @@ void CStereoGeneralPage::Commit()
             m_list.SetCurSel(i);
     CSheetStereo* sheet = Sheet();
     if (CStereoEntityPage* kindPage = sheet != nullptr ? sheet->GetShownKindPage() : nullptr)
+    {
+        kindPage->TakeChosenColours();
         kindPage->SaveTo(stereotype);
+    }
 
     StereotypeManager* manager = StereotypeManager::GetInstance();
     if (oldKind != newKind)
     {
         manager->Replace(stereotype, nullptr);
-        return;
+        return named;
     }
     QLMProjectEntity* newOwner = stereotype->GetOwner();
     const bool contained = !stereotype->IsLocal() || oldOwner == newOwner ||
@@ -534,6 +625,49 @@ void CStereoGeneralPage::Commit()
         }
     }
     manager->Replace(stereotype, stereotype);
+    return named;
+}
+
+void CStereoGeneralPage::Reshape(int id, int dx, int dy, int dw, int dh)
+{
+    CWnd* control = GetDlgItem(id);
+    if (control == nullptr)
+        return;
+    CRect r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    control->MoveWindow(r.left + dx, r.top + dy, r.Width() + dw, r.Height() + dh, FALSE);
+}
+
+void CStereoGeneralPage::OnSize(UINT nType, int cx, int cy)
+{
+    CPropertyPage::OnSize(nType, cx, cy);
+    if (m_firstSize.cx == 0 && m_firstSize.cy == 0)
+    {
+        m_firstSize = m_currentSize = CSize(cx, cy);
+        return;
+    }
+    const int dx = cx - m_currentSize.cx;
+    const int dy = cy - m_currentSize.cy;
+    if (dx == 0 && dy == 0)
+        return;
+    m_currentSize = CSize(cx, cy);
+    Reshape(kList, 0, 0, 0, dy);
+    // The description takes the new height, so its group grows with it.
+    Reshape(kPropertiesGroup, 0, 0, dx, dy);
+    Reshape(kName, 0, 0, dx, 0);
+    Reshape(kDomain, 0, 0, dx, 0);
+    Reshape(kDomainButton, dx, 0, 0, 0);
+    Reshape(kDescription, 0, 0, dx, dy);
+    Reshape(kGraphicGroup, 0, dy, dx, 0);
+    Reshape(kFontLabel, 0, dy, 0, 0);
+    Reshape(kIconLabel, 0, dy, 0, 0);
+    Reshape(kLabel, 0, dy, dx, 0);
+    Reshape(kIcon, 0, dy, dx, 0);
+    Reshape(kFontButton, dx, dy, 0, 0);
+    Reshape(kIconButton, dx, dy, 0, 0);
+    Reshape(kPicture, dx, dy, 0, 0);
+    Invalidate();
 }
 
 void CStereoGeneralPage::OnDestroy()

@@ -2,7 +2,8 @@
 // The stereotype sheet's general page: the list of stereotypes (filtered by
 // kind), New and Delete, and the selected stereotype's name, local flag,
 // kind, domain, description, label font and colour, and icon. The controls
-// reload from the selection on the sheet's timer; Apply commits.
+// reload from the selection on the sheet's timer; Apply commits. Choosing
+// another entry, another filter or New while edits are pending asks first.
 
 #include "framework/gdi/CFont.h"
 #include "framework/ui/CComboBox.h"
@@ -39,7 +40,11 @@ public:
         kDescription = 1431,
         kIconButton = 1433,
         kIcon = 1434,
-        kPicture = 1435
+        kPicture = 1435,
+        kPropertiesGroup = 1436,
+        kGraphicGroup = 1437,
+        kFontLabel = 1438,
+        kIconLabel = 1439
     };
 
     CStereoGeneralPage();
@@ -51,18 +56,27 @@ public:
     CComboBox& GetFilter() { return m_filter; }
     CComboBox& GetKind() { return m_kind; }
     BOOL IsPageModified() const { return m_modified; }
+    // Edits of this page or of the kind page not applied yet.
+    BOOL HasPendingEdits();
+    // Asks whether to apply the pending edits (Yes applies, No drops them);
+    // FALSE when the user stays (Cancel, or a refused name).
+    BOOL SettlePendingEdits();
     const CDib* GetPendingIcon() const { return m_pendingIcon; }
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnDestroy() override;
+    // The list grows in height, the edits and the groups follow the page's
+    // width, the graphic group keeps to the bottom.
+    void OnSize(UINT nType, int cx, int cy) override;
 
 protected:
     LRESULT OnUpdateControls(WPARAM wParam, LPARAM lParam);
     void OnNew();
     void OnDelete();
     void OnFilterChange();
+    void OnListChange();
     void OnKindChange();
     void OnEdited();
     void OnDomainButton();
@@ -99,10 +113,19 @@ private:
     // control must be reloaded, -1 when it was handled (empty list, no
     // selection, nothing new).
     int TakeReload(CCmdUI* pCmdUI, Shown which);
-    void Commit();
+    // FALSE when the name was refused.
+    BOOL Commit();
+    void SelectStereotype(Stereotype* stereotype);
     void ShowPicture(CDib* icon);
+    // Moves a control by (dx, dy) and makes it wider and taller by (dw, dh).
+    void Reshape(int id, int dx, int dy, int dw, int dh);
 
     int m_shown[shownCount];
+    // The stereotype whose values the controls hold, and the filter entry
+    // the list was filled for.
+    Stereotype* m_shownStereotype = nullptr;
+    int m_shownFilter = 0;
+    BOOL m_nameRefused = FALSE;
     BOOL m_modified = FALSE;
     QLMProjectEntity* m_pendingDomain = nullptr;
     COLORREF m_pendingColor = 0;
@@ -125,6 +148,9 @@ private:
         CDib* m_icon = nullptr;
     };
     CPicture m_picture;
+    // The page's size when made, and the size the controls are laid out for.
+    CSize m_firstSize;
+    CSize m_currentSize;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -31,11 +31,13 @@ void AddGeneralPage(CResourceModule& m)
     d.items = {
         {"STATIC", "&Filter :", 0xFFFF, 7, 9, 28, 8, WS_VISIBLE, 0},
         {"COMBOBOX", "", 1418, 38, 7, 112, 120, kCombo, 0},
-        {"STATIC", "Defined stereotipes", 0xFFFF, 7, 25, 100, 8, WS_VISIBLE, 0},
-        {"LISTBOX", "", 1419, 7, 35, 143, 148, kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0},
-        {"BUTTON", "&New", 1020, 7, 189, 68, 18, kTab | BS_OWNERDRAW, 0},
-        {"BUTTON", "&Delete", 1022, 82, 189, 68, 18, kTab | BS_OWNERDRAW, 0},
-        {"BUTTON", "Properties", 0xFFFF, 157, 7, 192, 120, WS_VISIBLE | BS_GROUPBOX, 0},
+        // New and Delete above the list, which grows downwards with the page.
+        {"BUTTON", "&New", 1020, 7, 24, 68, 18, kTab | BS_OWNERDRAW, 0},
+        {"BUTTON", "&Delete", 1022, 82, 24, 68, 18, kTab | BS_OWNERDRAW, 0},
+        {"STATIC", "Defined stereotipes", 0xFFFF, 7, 47, 100, 8, WS_VISIBLE, 0},
+        {"LISTBOX", "", 1419, 7, 57, 143, 150, kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0},
+        // The groups and the graphic labels have ids: they move when the page is sized.
+        {"BUTTON", "Properties", 1436, 157, 7, 192, 120, WS_VISIBLE | BS_GROUPBOX, 0},
         {"STATIC", "&Name", 0xFFFF, 164, 20, 34, 8, WS_VISIBLE, 0},
         {"EDIT", "", 1420, 200, 18, 142, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0},
         {"STATIC", "Local", 0xFFFF, 164, 36, 34, 8, WS_VISIBLE, 0},
@@ -47,15 +49,15 @@ void AddGeneralPage(CResourceModule& m)
         {"BUTTON", "...", 1409, 326, 50, 16, 12, kTab, 0},
         {"STATIC", "Description", 0xFFFF, 164, 67, 60, 8, WS_VISIBLE, 0},
         {"EDIT", "", 1431, 164, 77, 178, 44, kTab | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 0},
-        {"BUTTON", "&Graphic info", 0xFFFF, 157, 131, 192, 76, WS_VISIBLE | BS_GROUPBOX, 0},
-        {"STATIC", "Font", 0xFFFF, 164, 146, 34, 8, WS_VISIBLE, 0},
+        {"BUTTON", "&Graphic info", 1437, 157, 131, 192, 76, WS_VISIBLE | BS_GROUPBOX, 0},
+        {"STATIC", "Font", 1438, 164, 146, 34, 8, WS_VISIBLE, 0},
         {"EDIT", "", 1427, 200, 144, 124, 12, kPreview, 0},
         {"BUTTON", "...", 1428, 326, 144, 16, 12, kTab, 0},
-        {"STATIC", "Icon", 0xFFFF, 164, 162, 34, 8, WS_VISIBLE, 0},
+        {"STATIC", "Icon", 1439, 164, 162, 34, 8, WS_VISIBLE, 0},
         {"EDIT", "", 1434, 200, 160, 124, 12, WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0},
         {"BUTTON", "...", 1433, 326, 160, 16, 12, kTab, 0},
         // The icon's picture: a plain window the page paints.
-        {"QlmPicture", "", 1435, 200, 176, 24, 24, WS_VISIBLE | WS_BORDER, 0},
+        {"QlmPicture", "", 1435, 318, 176, 24, 24, WS_VISIBLE | WS_BORDER, 0},
     };
     m.AddDialog(d);
 }

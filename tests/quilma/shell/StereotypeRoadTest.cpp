@@ -18,6 +18,7 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/OwnDiagram.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
@@ -37,10 +38,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -245,6 +249,68 @@ protected:
         QTest::keyClick(list, Qt::Key_Return);
         AfxPumpMessages();
     }
+    // ---- keys and clicks only
+    QWidget* Widget(CWnd* on, int id)
+    {
+        CWnd* control = on->GetDlgItem(id);
+        EXPECT_NE(control, nullptr) << id;
+        return control != nullptr ? control->GetWidget() : nullptr;
+    }
+    CString Text(CWnd* on, int id)
+    {
+        CString text;
+        on->GetDlgItem(id)->GetWindowText(text);
+        return text;
+    }
+    void ClickInto(CWnd* on, int id)
+    {
+        QWidget* widget = Widget(on, id);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+        AfxPumpMessages();
+    }
+    void KeyIn(CWnd* on, int id, const char* text)
+    {
+        ClickInto(on, id);
+        QTest::keyClick(Widget(on, id), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Widget(on, id), text);
+        AfxPumpMessages();
+    }
+    void Key(CWnd* on, int id, Qt::Key key)
+    {
+        QTest::keyClick(Widget(on, id), key);
+        AfxPumpMessages();
+    }
+    // A click on the closed box, then on the item of its dropped list.
+    void ClickChoose(CWnd* on, int id, const char* text)
+    {
+        auto* combo = qobject_cast<QComboBox*>(Widget(on, id));
+        ASSERT_NE(combo, nullptr) << id;
+        QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+        AfxPumpMessages();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible()) << "the list drops down";
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text;
+        const QModelIndex item = combo->model()->index(index, 0);
+        list->scrollTo(item);
+        // The pointer goes over the item, then clicks it (across the middle
+        // of the list: the item's rectangle may not follow the list's width yet).
+        const QPoint at(list->viewport()->width() / 2, list->visualRect(item).center().y());
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        AfxPumpMessages();
+    }
+    void ClickTab(CSheetStereo* sheet, int index)
+    {
+        auto* tabs = sheet->GetWidget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_LT(index, tabs->count());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        AfxPumpMessages();
+    }
+
     int MethodLines(COMTClass* box)
     {
         BOOL a = TRUE, b = TRUE, c = TRUE;
@@ -390,6 +456,154 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
         }
     });
     EXPECT_NE(std::find(listed.begin(), listed.end(), "Entity"), listed.end());
+}
+
+// The walk of a new user, by keys and clicks only: "Important" defined in the
+// sheet with a yellow fill, a blue border, a green label and an icon, then
+// Exit; Person's "Stereotype" row offers it at once and Person's box takes
+// all four; Ctrl+Z gives the plain box back, Ctrl+Y the stereotyped one; a
+// saved and reopened project keeps the stereotype and its use.
+TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUndoRedoAndReopen)
+{
+    const COLORREF yellow = RGB(255, 255, 0);
+    const COLORREF blue = RGB(0, 0, 255);
+    const COLORREF green = RGB(0, 160, 0);
+    const COLORREF magenta = RGB(255, 0, 255);
+    const fs::path icon = dir / "important.bmp";
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(icon.string()), "BMP"));
+
+    const CPoint centre(200, 150);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(centre);
+    COMTClass* box = nullptr;
+    for (CObiectGrafic* object : document->GetObjectArray())
+        box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);
+    ASSERT_NE(box, nullptr);
+    const QLMKERNELID person = box->GetEntityId();
+    ASSERT_TRUE(Kernel().GetEntity(person)->Rename("Person"));
+    // Person picked: the properties window shows it while the sheet is open.
+    ClickAt(centre);
+    std::map<COLORREF, int> plain;
+    for (COLORREF colour : {yellow, blue, green, magenta})
+        plain[colour] = PixelsOf(colour);
+
+    std::vector<COLORREF> colours = {yellow, blue};
+    hook.onCommon = [&](CCommonDialog* dialog) -> INT_PTR
+    {
+        if (auto* chooser = dynamic_cast<CColorDialog*>(dialog))
+        {
+            if (colours.empty())
+                return IDCANCEL;
+            chooser->SetCurrentColor(colours.front());
+            colours.erase(colours.begin());
+            return IDOK;
+        }
+        if (auto* fonts = dynamic_cast<CFontDialog*>(dialog))
+        {
+            LOGFONT bold{};
+            bold.lfHeight = -13;
+            bold.lfWeight = 700;
+            std::strcpy(bold.lfFaceName, "Arial");
+            fonts->SetResult(bold, 100, green);
+            return IDOK;
+        }
+        return files(dialog);
+    };
+    answers = {IDYES};
+    bool closed = false;
+    InSheet([&](CSheetStereo* sheet, CStereoGeneralPage* page) {
+        Press(page, Page::kNew);
+        Tick(sheet);
+        // The name typed, Tab; back into it, Return applies it.
+        KeyIn(page, Page::kName, "Important");
+        Key(page, Page::kName, Qt::Key_Tab);
+        ClickInto(page, Page::kName);
+        Key(page, Page::kName, Qt::Key_Return);
+        EXPECT_FALSE(sheet->IsModalEnded());
+        Tick(sheet);
+        EXPECT_EQ(Text(page, Page::kName), "Important");
+        // The kind from its list, the label's font and the icon.
+        ClickChoose(page, Page::kKind, "Class");
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        Press(page, Page::kFontButton);
+        chosenPaths = {icon.string()};
+        Press(page, Page::kIconButton);
+        // The class page: fill and border from the colour dialog.
+        ClickTab(sheet, 1);
+        Press(sheet->GetPage(1), 1472);
+        Press(sheet->GetPage(1), 1366);
+        Tick(sheet);
+        ClickTab(sheet, 0);
+        Press(sheet, IDCANCEL);
+        closed = sheet->IsModalEnded() != FALSE;
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Apply the changes made to the stereotype Important?"});
+    Stereotype* important = nullptr;
+    for (POSITION pos = StereotypeManager::GetInstance()->GetStereotypes().GetHeadPosition(); pos != nullptr;)
+    {
+        auto* s = static_cast<Stereotype*>(StereotypeManager::GetInstance()->GetStereotypes().GetNext(pos));
+        if (s->GetName() == "Important")
+            important = s;
+    }
+    ASSERT_NE(important, nullptr);
+    EXPECT_EQ(important->GetKind(), StereotypeClass);
+
+    // The row's list, dropped down, offers it at once among the predefined ones.
+    QComboBox* row = StereotypeRow();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    AfxPumpMessages();
+    EXPECT_TRUE(row->view()->isVisible());
+    EXPECT_GE(row->findText("Important"), 0);
+    EXPECT_GE(row->findText("metaclass"), 0);
+    QTest::keyClick(row->view(), Qt::Key_Escape);
+    AfxPumpMessages();
+    const int undo = app->GetCommandManager().GetUndoCount();
+    PickInGrid(row, "Important");
+    EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1);
+    EXPECT_EQ(Kernel().GetEntity(person)->GetStereotype(), important);
+    auto expectDrawn = [&](bool stereotyped, const char* when) {
+        view->Invalidate();
+        for (COLORREF colour : {yellow, blue, green, magenta})
+        {
+            const int now = PixelsOf(colour);
+            if (stereotyped)
+                EXPECT_GT(now, plain[colour] + 20) << when << " " << std::hex << colour;
+            else
+                EXPECT_EQ(now, plain[colour]) << when << " " << std::hex << colour;
+        }
+    };
+    expectDrawn(true, "applied");
+
+    QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(Kernel().GetEntity(person)->GetStereotype(), nullptr);
+    expectDrawn(false, "undone");
+    QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(Kernel().GetEntity(person)->GetStereotype(), important);
+    expectDrawn(true, "redone");
+
+    // Saved, closed and reopened: the stereotype, its use and the drawing.
+    chosenPaths = {(dir / "Road").string()};
+    app->OnSaveProjectAs();
+    const fs::path folder = dir / "Road";
+    ASSERT_TRUE(fs::exists(folder / "Road.prj"));
+    ASSERT_TRUE(app->CloseProject());
+    ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
+    view = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
+    ASSERT_NE(view, nullptr);
+    Stereotype* reopened = Kernel().GetEntity(person)->GetStereotype();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetName(), "Important");
+    EXPECT_EQ(reopened->GetKind(), StereotypeClass);
+    auto* record = dynamic_cast<CClassGraphicalInfo*>(reopened->GetGraphicalInfo());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(COLORREF(record->GetFillColor()), yellow);
+    expectDrawn(true, "reopened");
 }
 
 TEST_F(StereotypeRoad, ABadFileGivesTheErrorLineAndAClashTheInformationLine)
@@ -610,9 +824,22 @@ TEST_F(StereotypeRoad, TheDomainButtonChoosesTheDomainInTheEntitySelection)
         EXPECT_TRUE(button->IsWindowEnabled()) << "the program installs the entity selection";
         Press(page, Page::kDomainButton);
         page->GetDlgItemText(Page::kDomain, domain);
+        // Exit asks; Yes keeps the domain.
+        answers = {IDYES};
+        Press(sheet, IDCANCEL);
     });
     EXPECT_TRUE(listed);
     EXPECT_EQ(domain, Kernel().GetEntity(cls)->GetName());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Apply the changes made to the stereotype Stereotype0?"});
+    Stereotype* scoped = nullptr;
+    for (POSITION pos = StereotypeManager::GetInstance()->GetStereotypes().GetHeadPosition(); pos != nullptr;)
+    {
+        auto* s = static_cast<Stereotype*>(StereotypeManager::GetInstance()->GetStereotypes().GetNext(pos));
+        if (s->GetName() == "Scoped")
+            scoped = s;
+    }
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_EQ(static_cast<void*>(scoped->GetOwner()), static_cast<void*>(Kernel().GetEntity(cls)));
 }
 
 } // namespace

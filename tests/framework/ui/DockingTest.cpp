@@ -246,7 +246,7 @@ TEST(Docking, AFloatingFramesOwnCaptionDocksItsBarAgain)
     CRect bar, window;
     f.left.GetWindowRect(&bar);
     mini->GetWindowRect(&window);
-    EXPECT_EQ(bar.TopLeft() - window.TopLeft(), CMiniDockFrameWnd::ClientOffset());
+    EXPECT_EQ(CPoint(bar.left - window.left, bar.top - window.top), CMiniDockFrameWnd::ClientOffset());
     EXPECT_TRUE(mini->GetWidget()->windowFlags() & Qt::FramelessWindowHint);
     // What lies where: a bar of fixed size has no border to size it by.
     struct Row {

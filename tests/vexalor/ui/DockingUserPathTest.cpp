@@ -107,6 +107,15 @@ TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)
     ASSERT_TRUE(left);
     CSizeControlBar& browser = frame->GetBrowser();
     const CRect docked = WindowIn(&browser, frame);
+    // The tree's place in the bar: below the gripper and the close button while docked.
+    auto treeIn = [&] {
+        CRect t;
+        frame->GetBrowser().GetTree().GetWindowRect(&t);
+        browser.ScreenToClient(&t);
+        return t;
+    };
+    const CRect dockedTree = treeIn();
+    EXPECT_EQ(dockedTree.top, 19);
 
     // A double click on its gripper floats it in a mini frame with a caption of its own.
     QTest::mouseDClick(browser.GetWidget(), Qt::LeftButton, {}, QPoint(20, 8));
@@ -164,6 +173,7 @@ TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)
     EXPECT_EQ(browser.m_pDockBar, left);
     EXPECT_FALSE(mini->IsWindowVisible());
     EXPECT_EQ(WindowIn(&browser, frame), docked);
+    EXPECT_EQ(treeIn(), dockedTree);
 
     // Floated again and dragged by its caption onto the left edge, it docks there.
     QTest::mouseDClick(browser.GetWidget(), Qt::LeftButton, {}, QPoint(20, 8));

@@ -427,8 +427,12 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
     case READY:
         return std::string("Ready");
     case PREPROCESSING: {
-        std::lock_guard<std::mutex> lock(m_lock);
         std::string text = "Preprocessing...";
+        // The user-interface thread never waits for the worker, which holds the
+        // lock while it loads or releases a library.
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (!lock.owns_lock())
+            return text;
         unsigned files = 0;
         if (auto progress = reinterpret_cast<ToolProgressFn>(FindToolEntry(m_preprocessor, "get_progress"))) {
             progress(&files, nullptr);
@@ -438,8 +442,8 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
         return text;
     }
     case PARSING: {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_frontEnd.handle == nullptr || m_frontEnd.get_input_filename == nullptr ||
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (!lock.owns_lock() || m_frontEnd.handle == nullptr || m_frontEnd.get_input_filename == nullptr ||
             m_frontEnd.get_lineno == nullptr)
             return std::string("Please wait...");
         char buffer[231] = {};

@@ -50,7 +50,8 @@ public:
     // Waits for the worker; `service` runs the host's waiting calls meanwhile.
     void Join(bool service = true);
 
-    // The status-bar text of the current state; nullopt for none.
+    // The status-bar text of the current state; nullopt for none. Never waits
+    // for the worker: while it loads or releases a tool the plain text shows.
     std::optional<std::string> GetStatusText();
     int GetState() const { return m_state.load(); }
 

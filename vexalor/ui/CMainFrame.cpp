@@ -250,7 +250,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     if (!thread) return;
     // A stop may reach a tool just before it starts its work and takes back older requests.
     if (thread->IsStopping()) thread->Stop();
-    if (std::optional<std::string> text = thread->GetStatusText()) SetMessageText(text->c_str());
+    // No text shows as none, not as what the status bar held before.
+    SetMessageText(thread->GetStatusText().value_or(std::string()).c_str());
 }
 
 // ---- the worker's side ---------------------------------------------------------------------

@@ -528,7 +528,8 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
     }
     // The bar lands at the point; its frame's border and caption lie around it.
     const CPoint offset = CMiniDockFrameWnd::ClientOffset();
-    mini->SetWindowPos(nullptr, point.x - offset.x, point.y - offset.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    mini->SetWindowPos(nullptr, point.x - offset.x, point.y - offset.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (pBar->m_pDockContext) pBar->m_pDockContext->m_ptMRUFloatPos = point;
     mini->RecalcLayout();
     RecalcLayout();

@@ -119,7 +119,10 @@ TEST_F(AnalyserWalk, ThePopupsItemsAreThereAndFindSelectsOneClassOfAThousand)
     };
     std::vector<Row> rows = {
         {Tree().GetRootItem(),
-         {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_PROJECT, true}, {ID_PROJECT_RENAME_NODE, true}}},
+         {{ID_PROJECT_FIND_ENTITY, true},
+          {ID_PROJECT_EXPORT, true},
+          {ID_SORT_PROJECT, true},
+          {ID_PROJECT_RENAME_NODE, true}}},
         {ModuleItem(path),
          {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_MODULE, true}, {ID_PROJECT_ANALYZE, true},
           {ID_PROJECT_DELETE_NODE, true}, {ID_PROJECT_STOP, false}}},

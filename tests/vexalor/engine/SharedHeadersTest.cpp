@@ -5,6 +5,7 @@
 
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/TempFileName.h"
+#include "vexalor/engine/VxlVcProject.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,8 @@ bool CHidePredicate::IsInOwnModuleFile(const VxlNode* node)
         if (p->GetKind() != VXL_K_PROJECT)
             continue;
         for (const VxlNode* m = p->GetFirstChild(); m != nullptr; m = m->GetNextSibling())
-            if (m->GetKind() == VXL_K_MODULE && m->GetName() != nullptr && std::strcmp(m->GetName(), file) == 0)
+            if (m->GetKind() == VXL_K_MODULE && m->GetName() != nullptr &&
+                std::strcmp(m->GetName(), file) == 0)
                 return true;
     }
     return false;
@@ -70,7 +71,10 @@ bool CHidePredicate::IsHidden(VxlNode* n) const
     if (m_hideOptions & HIDE_LIBRARY_ENTITIES) {
         if (IsLibraryEntity(n))
             return true;
-        if (member && IsLibraryEntity(parent))
+        // A class's members go with it. A namespace's functions and variables
+        // were judged by their own files above: asking the namespace, which
+        // looks through all it holds, for each of them is quadratic.
+        if (member && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntity(parent))
             return true;
     }
     if (m_hideOptions & HIDE_C_ENTITIES) {

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -67,7 +69,10 @@ protected:
         return n;
     }
     // The module's item, found by the file name it shows.
-    HTREEITEM ModuleItem(const std::string& path) { return FindItem(path.substr(path.find_last_of('/') + 1).c_str()); }
+    HTREEITEM ModuleItem(const std::string& path)
+    {
+        return FindItem(path.substr(path.find_last_of('/') + 1).c_str());
+    }
     // File > Open adds the file as a module; F7 and "Proceed" start its analysis.
     void StartAnalysis(const std::string& path)
     {
@@ -124,7 +129,10 @@ TEST_F(AnalyserWalk, ThePopupsItemsAreThereAndFindSelectsOneClassOfAThousand)
           {ID_SORT_PROJECT, true},
           {ID_PROJECT_RENAME_NODE, true}}},
         {ModuleItem(path),
-         {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_MODULE, true}, {ID_PROJECT_ANALYZE, true},
+         {{ID_PROJECT_FIND_ENTITY, true},
+          {ID_PROJECT_EXPORT, true},
+          {ID_SORT_MODULE, true},
+          {ID_PROJECT_ANALYZE, true},
           {ID_PROJECT_DELETE_NODE, true}, {ID_PROJECT_STOP, false}}},
         {FindItem("geo"), {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_CLASS, true}}},
         {first, {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_CLASS, true}}},
@@ -217,11 +225,13 @@ TEST_F(AnalyserWalk, ASecondModuleSharingANamespaceListsTheClassesItFindsAlone)
 {
     const std::filesystem::path work = m_dir / "work";
     for (const char* folder : {"test", "mock"}) std::filesystem::create_directories(work / folder);
-    const std::string first = (work / "test" / "test.h").string(), second = (work / "mock" / "mock.h").string();
+    const std::string first = (work / "test" / "test.h").string();
+    const std::string second = (work / "mock" / "mock.h").string();
     std::ofstream(first) << "namespace testing\n{\nclass Test\n{\n    int t;\n};\nnamespace internal\n{\n"
                             "class Registry\n{\n    int r;\n};\n}\n}\nclass Global\n{\n    int g;\n};\n";
     std::ofstream(second) << "namespace testing\n{\nclass NiceMock\n{\n    int n;\n};\nclass Cardinality\n{\n"
-                             "    int c;\n};\nnamespace internal\n{\nclass Matcher\n{\n    int m;\n};\n}\n}\n";
+                             "    int c;\n};\nnamespace internal\n{\nclass Matcher\n{\n    int m;\n};\n}\n"
+                             "}\n";
     Analyse(first);
     Analyse(second);
     VxlNode* one = m_app->GetProjectNode()->GetFirstChild();
@@ -257,4 +267,53 @@ TEST_F(AnalyserWalk, TheTitleFollowsTheProjectsClose)
     EXPECT_STREQ(Title().GetString(), "Vexalor");
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
     EXPECT_STREQ(Title().GetString(), "Vexalor - [Untitled]");
+}
+
+// The walk of a newcomer on the system's own test library: gtest.h in a new
+// project with the seeded include folders and the start-up hide options, Find
+// from the project's popup, then gmock.h, which includes gtest.h, beside it.
+TEST_F(AnalyserWalk, GTestThenGMockInOneProjectEachListsItsClasses)
+{
+    const std::string gtest = "/usr/include/gtest/gtest.h", gmock = "/usr/include/gmock/gmock.h";
+    if (!std::filesystem::exists(gtest) || !std::filesystem::exists(gmock))
+        GTEST_SKIP() << "no gtest/gmock headers";
+    ASSERT_GE(m_app->GetProjectNode()->FindDirectory("/usr/include"), 0) << "the profile was not seeded";
+
+    Analyse(gtest);
+    HTREEITEM test = ModuleItem(gtest);
+    ASSERT_TRUE(test);
+    HTREEITEM testing = FindItem("testing", test);
+    ASSERT_TRUE(testing) << "gtest.h shows nothing with the start-up hide options";
+    EXPECT_TRUE(FindItem("Test", testing));
+    EXPECT_TRUE(FindItem("TestInfo", testing));
+
+    EXPECT_EQ(FindFromPopup(Tree().GetRootItem(), "TestInfo", true).size(), 1u);
+    HTREEITEM selected = Tree().GetSelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_STREQ(Tree().GetItemText(selected).GetString(), "TestInfo");
+    EXPECT_EQ(Tree().GetParentItem(selected), testing);
+
+    Analyse(gmock);
+    VxlNode* one = m_app->GetProjectNode()->GetFirstChild();
+    VxlNode* two = one->GetNextSibling();
+    ASSERT_NE(two, nullptr);
+    const std::set<std::string> first = ClassesBelow(one), second = ClassesBelow(two);
+    EXPECT_GT(first.size(), 100u);
+    // gmock.h keeps what it finds but what gtest.h, which it includes, already
+    // holds (a second analysis of gmock.h alone costs as much again: the
+    // shared-headers tests compare with one on small headers).
+    EXPECT_GT(second.size(), 200u);
+    std::vector<std::string> both;
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(both));
+    EXPECT_EQ(both, std::vector<std::string>{});
+    for (const char* name : {"testing::NiceMock<MockClass>", "testing::Cardinality"})
+        EXPECT_EQ(second.count(name), 1u) << name;
+    // Shown below gmock.h once library entities show too.
+    frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
+    HTREEITEM mock = ModuleItem(gmock);
+    ASSERT_TRUE(mock);
+    HTREEITEM testingMock = FindItem("testing", mock);
+    ASSERT_TRUE(testingMock);
+    EXPECT_TRUE(FindItem("NiceMock<MockClass>", testingMock));
+    EXPECT_TRUE(FindItem("Cardinality", testingMock));
 }

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 class VexalorAppTest : public ::testing::Test
 {
@@ -56,7 +57,7 @@ protected:
             return answers.empty() ? IDOK : Next();
         };
         m_app = std::make_unique<CVexalorApp>();
-        m_app->m_strProgramFolder = QLM_BINARY_DIR "/vexalor";
+        m_app->m_strProgramFolder = (QlmBinaryDir() + "/vexalor").c_str();
         ASSERT_TRUE(m_app->InitInstance());
         frame = m_app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

@@ -3,6 +3,7 @@
 // not hold yet, in whichever order they are analysed.
 #include "vexalor/engine/AnalysisThread.h"
 
+#include "tests/TestPaths.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/TempFileName.h"
 #include "vexalor/engine/VxlVcProject.h"
@@ -62,7 +63,7 @@ protected:
 
     static std::string Fixture(const char* name)
     {
-        return (fs::path(QLM_TEST_DATA_DIR) / "shared" / name).string();
+        return (fs::path(QlmTestDataDir()) / "shared" / name).string();
     }
     static VxlNode* AddModule(VxlProject& project, const std::string& path)
     {

@@ -134,7 +134,7 @@ TEST_F(FindEntityTest, KindsNamesAndResults)
 
 TEST_F(FindEntityTest, EnterInTheNameSearchesAndLeavesTheDialogOpen)
 {
-    Browser b;
+    FindBrowser b;
     CFindOptions options;
     CScriptedModalHook hook;
     hook.onDialog = [&](CDialog* d) {

@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-#include <algorithm>
-#include <iterator>
 #include <set>
 
 namespace {
@@ -270,13 +268,13 @@ TEST_F(AnalyserWalk, TheTitleFollowsTheProjectsClose)
 }
 
 // The walk of a newcomer on the system's own test library: gtest.h in a new
-// project with the seeded include folders and the start-up hide options, Find
-// from the project's popup, then gmock.h, which includes gtest.h, beside it.
-TEST_F(AnalyserWalk, GTestThenGMockInOneProjectEachListsItsClasses)
+// project with the seeded include folders and the start-up hide options, then
+// Find from the project's popup. (A second module sharing its headers is walked
+// on small headers above: a real one doubles the time.)
+TEST_F(AnalyserWalk, GTestInANewProjectShowsItsClassesAndFindSelectsOne)
 {
-    const std::string gtest = "/usr/include/gtest/gtest.h", gmock = "/usr/include/gmock/gmock.h";
-    if (!std::filesystem::exists(gtest) || !std::filesystem::exists(gmock))
-        GTEST_SKIP() << "no gtest/gmock headers";
+    const std::string gtest = "/usr/include/gtest/gtest.h";
+    if (!std::filesystem::exists(gtest)) GTEST_SKIP() << "no gtest headers";
     ASSERT_GE(m_app->GetProjectNode()->FindDirectory("/usr/include"), 0) << "the profile was not seeded";
 
     Analyse(gtest);
@@ -292,28 +290,4 @@ TEST_F(AnalyserWalk, GTestThenGMockInOneProjectEachListsItsClasses)
     ASSERT_TRUE(selected);
     EXPECT_STREQ(Tree().GetItemText(selected).GetString(), "TestInfo");
     EXPECT_EQ(Tree().GetParentItem(selected), testing);
-
-    Analyse(gmock);
-    VxlNode* one = m_app->GetProjectNode()->GetFirstChild();
-    VxlNode* two = one->GetNextSibling();
-    ASSERT_NE(two, nullptr);
-    const std::set<std::string> first = ClassesBelow(one), second = ClassesBelow(two);
-    EXPECT_GT(first.size(), 100u);
-    // gmock.h keeps what it finds but what gtest.h, which it includes, already
-    // holds (a second analysis of gmock.h alone costs as much again: the
-    // shared-headers tests compare with one on small headers).
-    EXPECT_GT(second.size(), 200u);
-    std::vector<std::string> both;
-    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(both));
-    EXPECT_EQ(both, std::vector<std::string>{});
-    for (const char* name : {"testing::NiceMock<MockClass>", "testing::Cardinality"})
-        EXPECT_EQ(second.count(name), 1u) << name;
-    // Shown below gmock.h once library entities show too.
-    frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
-    HTREEITEM mock = ModuleItem(gmock);
-    ASSERT_TRUE(mock);
-    HTREEITEM testingMock = FindItem("testing", mock);
-    ASSERT_TRUE(testingMock);
-    EXPECT_TRUE(FindItem("NiceMock<MockClass>", testingMock));
-    EXPECT_TRUE(FindItem("Cardinality", testingMock));
 }

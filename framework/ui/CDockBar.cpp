@@ -125,6 +125,14 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     pBar->GetWindowRect(&barRect);
     if (pBar->m_pDockBar == this && (!lpRect || barRect == CRect(*lpRect))) return;
 
+    // The bar is this dock bar's, on its edge and floating with it, before it
+    // moves: what it lays out when its size changes follows where it now lies.
+    CDockBar* old = pBar->m_pDockBar;
+    pBar->m_pDockBar = this;
+    DWORD style = pBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING);
+    style |= m_dwBarStyle & CBRS_ALIGN_ANY;
+    if (m_bFloating) style |= CBRS_FLOATING;
+    pBar->SetBarStyle(style);
     int nPos = -1;
     if (lpRect) {
         CRect rect(*lpRect);
@@ -141,18 +149,13 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         pBar->MoveWindow(0, 0, barRect.Width(), barRect.Height());
     }
     // Out of the old dock bar; a bar floated out of a frame's dock bar leaves its place there.
-    if (pBar->m_pDockBar == this) {
+    if (old == this) {
         RemoveControlBar(pBar, nPos);
-    } else if (CDockBar* old = pBar->m_pDockBar) {
+    } else if (old) {
         old->RemoveControlBar(pBar, -1, m_bFloating && !old->m_bFloating);
     }
     RemovePlaceHolder(pBar);
     pBar->m_pDockBar = this;
-    // The bar takes this dock bar's edge, and floats with it.
-    DWORD style = pBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING);
-    style |= m_dwBarStyle & CBRS_ALIGN_ANY;
-    if (m_bFloating) style |= CBRS_FLOATING;
-    pBar->SetBarStyle(style);
     DropEmptyRows();
     if (CFrameWnd* site = pBar->GetDockingFrame()) site->RecalcLayout();
     if (m_bFloating)

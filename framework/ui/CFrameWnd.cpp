@@ -526,7 +526,10 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
         }
         mini->m_wndDockBar.DockControlBar(pBar);
     }
-    mini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The bar lands at the point; its frame's border and caption lie around it.
+    const CPoint offset = CMiniDockFrameWnd::ClientOffset();
+    mini->SetWindowPos(nullptr, point.x - offset.x, point.y - offset.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (pBar->m_pDockContext) pBar->m_pDockContext->m_ptMRUFloatPos = point;
     mini->RecalcLayout();
     RecalcLayout();

@@ -284,11 +284,17 @@ constexpr UINT VK_NUMLOCK = 0x90;
 constexpr UINT VK_SCROLL = 0x91;
 
 constexpr UINT HTCLIENT = 1;
+constexpr UINT HTCAPTION = 2;
 constexpr UINT HTSIZE = 4;
 constexpr UINT HTLEFT = 10;
 constexpr UINT HTRIGHT = 11;
 constexpr UINT HTTOP = 12;
+constexpr UINT HTTOPLEFT = 13;
+constexpr UINT HTTOPRIGHT = 14;
 constexpr UINT HTBOTTOM = 15;
+constexpr UINT HTBOTTOMLEFT = 16;
+constexpr UINT HTBOTTOMRIGHT = 17;
+constexpr UINT HTCLOSE = 20;
 constexpr UINT SIZE_RESTORED = 0;
 constexpr UINT DLGC_WANTARROWS = 0x1;
 constexpr UINT DLGC_WANTTAB = 0x2;

@@ -2,12 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QByteArray>
 #include <QKeyEvent>
+#include <QString>
 
 CobrixEditor::CobrixEditor(QWidget* parent) : QsciScintilla(parent)
 {
-    // One byte is one character: files keep every byte, whatever their encoding.
-    setUtf8(false);
+    // The document holds the file's bytes; the code page only says how they show.
+    setUtf8(true);
     setEolMode(EolUnix);
     setFont(QFont("Liberation Mono", 10));
     setMarginWidth(1, 0);
@@ -19,12 +21,52 @@ CobrixEditor::CobrixEditor(QWidget* parent) : QsciScintilla(parent)
 
 long CobrixEditor::TextLength() const { return SendScintilla(SCI_GETLENGTH); }
 
+bool CobrixEditor::IsUtf8(const std::string& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c == 0xE0) length = 3, low = 0xA0;
+        else if (c == 0xED) length = 3, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) length = 3;
+        else if (c == 0xF0) length = 4, low = 0x90;
+        else if (c == 0xF4) length = 4, high = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else return false;
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string CobrixEditor::DocumentBytes(const std::string& text) const
+{
+    if (isUtf8()) return text;
+    const QString unicode = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // A character Latin-1 has no byte for is in no Latin-1 text.
+    for (QChar ch : unicode)
+        if (ch.unicode() > 0xFF) return std::string();
+    const QByteArray latin1 = unicode.toLatin1();
+    return std::string(latin1.constData(), std::size_t(latin1.size()));
+}
+
 void CobrixEditor::LoadBytes(const std::string& bytes)
 {
     m_loading = true;
     m_rangeSet = false;
     SendScintilla(SCI_SETREADONLY, 0UL);
     SendScintilla(SCI_CLEARALL);
+    setUtf8(IsUtf8(bytes));
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
@@ -111,8 +153,9 @@ void CobrixEditor::Guarded(const std::function<void()>& action)
     }
 }
 
-bool CobrixEditor::FindText(const std::string& what)
+bool CobrixEditor::FindText(const std::string& text)
 {
+    const std::string what = DocumentBytes(text);
     if (what.empty()) return false;
     const long length = TextLength();
     auto searchFrom = [&](long from, long to) {
@@ -129,8 +172,10 @@ bool CobrixEditor::FindText(const std::string& what)
     return true;
 }
 
-int CobrixEditor::ReplaceAll(const std::string& what, const std::string& with)
+int CobrixEditor::ReplaceAll(const std::string& whatText, const std::string& withText)
 {
+    const std::string what = DocumentBytes(whatText);
+    const std::string with = DocumentBytes(withText);
     if (what.empty() || m_readOnly) return 0;
     int count = 0;
     SendScintilla(SCI_BEGINUNDOACTION);

@@ -1,7 +1,9 @@
 #pragma once
 // The editing widget of the stand-in source editor: a QScintilla editor that
-// keeps the document's bytes as they are (Latin-1 code page, NUL included)
-// and can hold the user's edits inside one range of the text.
+// keeps the document's bytes as they are (NUL included) and shows them as
+// UTF-8, or as Latin-1 when they are not UTF-8, so that typed text is written
+// back in the encoding the file was read in. It can hold the user's edits
+// inside one range of the text.
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,8 +16,11 @@ public:
     explicit CobrixEditor(QWidget* parent);
 
     // Replaces the text by the bytes; forgets the range, the undo history and
-    // the search; the line end typed with Enter becomes the first one in the bytes.
+    // the search; the line end typed with Enter becomes the first one in the
+    // bytes, and the encoding theirs (UTF-8 when they are valid UTF-8).
     void LoadBytes(const std::string& bytes);
+    // Whether the bytes are valid UTF-8 (overlong forms and surrogates are not).
+    static bool IsUtf8(const std::string& bytes);
     // Line n with its own line end (empty past the last line).
     std::string LineBytes(long n) const;
     long LineCount() const;
@@ -49,6 +54,9 @@ protected:
 
 private:
     void OnModified(int position, int type, int length);
+    // A text the user gave (UTF-8) as the document's bytes; empty when the
+    // document's encoding cannot hold it.
+    std::string DocumentBytes(const std::string& text) const;
     long TextLength() const;
 
     bool m_readOnly = false;

@@ -53,3 +53,12 @@ TOOL_EXPORT unsigned get_lineno(void) { return FrontEndState::Get().GetLine(); }
 TOOL_EXPORT void get_input_filename(char* buffer, int size) { FrontEndState::Get().CopyFileName(buffer, size); }
 
 TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }
+
+// How far the running call has come: the files it read, the entities it found.
+TOOL_EXPORT void get_progress(unsigned* files, unsigned* entities)
+{
+    if (files != nullptr)
+        *files = FrontEndState::Get().GetFiles();
+    if (entities != nullptr)
+        *entities = FrontEndState::Get().GetEntities();
+}

@@ -61,3 +61,12 @@ TOOL_EXPORT int preprocess(const char* input, const char* output, const char* er
 }
 
 TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }
+
+// How far the running call has come: the files it read, the entities it found.
+TOOL_EXPORT void get_progress(unsigned* files, unsigned* entities)
+{
+    if (files != nullptr)
+        *files = FrontEndState::Get().GetFiles();
+    if (entities != nullptr)
+        *entities = FrontEndState::Get().GetEntities();
+}

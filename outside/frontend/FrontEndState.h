@@ -26,6 +26,17 @@ public:
     // Copies the file name, NUL-terminated and cut to `size` - 1 bytes.
     void CopyFileName(char* buffer, int size) const;
 
+    // How far the work has come: files read and entities found so far; read from another thread.
+    void ResetProgress()
+    {
+        m_files.store(0, std::memory_order_relaxed);
+        m_entities.store(0, std::memory_order_relaxed);
+    }
+    void CountFile() { m_files.fetch_add(1, std::memory_order_relaxed); }
+    void CountEntity() { m_entities.fetch_add(1, std::memory_order_relaxed); }
+    unsigned GetFiles() const { return m_files.load(std::memory_order_relaxed); }
+    unsigned GetEntities() const { return m_entities.load(std::memory_order_relaxed); }
+
     // A stop request lasts until the next call that starts work takes it back.
     void RequestAbort() { m_abort.store(true, std::memory_order_relaxed); }
     bool AbortRequested() const { return m_abort.load(std::memory_order_relaxed); }
@@ -37,6 +48,8 @@ private:
     std::string m_input, m_output, m_error, m_file;
     std::atomic<unsigned> m_line{0};
     std::atomic<bool> m_abort{false};
+    std::atomic<unsigned> m_files{0};
+    std::atomic<unsigned> m_entities{0};
 };
 
 } // namespace frontend

@@ -199,6 +199,12 @@ bool ResultBuilder::IsAnalysed(CXSourceLocation location)
     return found->second;
 }
 
+VxlNode* ResultBuilder::Append(VxlNode* into, std::unique_ptr<VxlNode> node)
+{
+    m_state.CountEntity();
+    return into->AppendChild(node.release());
+}
+
 std::string ResultBuilder::Cut(const std::string& text, size_t limit)
 {
     if (text.size() <= limit)
@@ -359,7 +365,7 @@ void ResultBuilder::AddNamespace(CXCursor c, VxlNode* into, const std::string& s
     node->SetString(node->m_name, Cut(name).c_str());
     node->SetFullName(Cut(full).c_str());
     SetPosition(node.get(), c);
-    VxlNode* added = into->AppendChild(node.release());
+    VxlNode* added = Append(into, std::move(node));
     AddChildren(c, added, full, depth + 1);
 }
 
@@ -486,7 +492,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
     SetPosition(node.get(), c);
     if (!definition)
         node->m_flags &= ~VXL_F_CHILDREN;
-    VxlNode* added = into->AppendChild(node.release());
+    VxlNode* added = Append(into, std::move(node));
     if (definition)
         AddChildren(c, added, scope.empty() ? name : scope + "::" + name, depth + 1);
 }
@@ -549,7 +555,7 @@ void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
     node->SetFullName(Cut(text).c_str());
     node->m_attribute = Access(c);
     SetPosition(node.get(), c);
-    into->AppendChild(node.release());
+    Append(into, std::move(node));
 }
 
 std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
@@ -667,6 +673,10 @@ void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
         if (k == CXCursor_NoDeclFound)
             return;
     }
+    // A deduction guide only tells the compiler how to deduce a template's
+    // arguments: it is no function a class or namespace has.
+    if (Str(clang_getCursorSpelling(c)).rfind("<deduction guide for ", 0) == 0)
+        return;
     std::string name;
     std::string text = MethodText(c, &name);
     auto node = std::make_unique<VxlMethod>();
@@ -674,7 +684,7 @@ void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
     node->SetFullName(Cut(text).c_str());
     node->m_attribute = Access(c);
     SetPosition(node.get(), c);
-    into->AppendChild(node.release());
+    Append(into, std::move(node));
 }
 
 void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int depth)
@@ -700,7 +710,7 @@ void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int dep
     node->SetFullName(Cut(text).c_str());
     node->m_attribute = Access(c);
     SetPosition(node.get(), c);
-    VxlNode* added = into->AppendChild(node.release());
+    VxlNode* added = Append(into, std::move(node));
     if (!clang_Cursor_isNull(record)) {
         added->m_flags |= VXL_F_CHILDREN;
         AddChildren(record, added, name, depth + 1);

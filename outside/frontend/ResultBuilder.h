@@ -10,6 +10,7 @@
 #include <clang-c/Index.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ private:
     void AddMethod(CXCursor cursor, VxlNode* into);
     void AddAlias(CXCursor cursor, VxlNode* into, CXCursor anonymousRecord, int depth);
 
+    // Appends a found entity and counts it for the progress shown meanwhile.
+    VxlNode* Append(VxlNode* into, std::unique_ptr<VxlNode> node);
     bool IsAnalysed(CXSourceLocation location);
     void SetPosition(VxlNode* node, CXCursor cursor);
     bool IsUnnamed(CXCursor cursor);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -95,6 +96,15 @@ std::string CheckSource(const std::string& path)
 int AbortQuery(CXClientData, void*)
 {
     return FrontEndState::Get().AbortRequested() ? 1 : 0;
+}
+
+// Each file the preprocessor enters is counted once, for the progress shown meanwhile.
+CXIdxClientFile IncludedFile(CXClientData data, const CXIdxIncludedFileInfo* info)
+{
+    auto* seen = static_cast<std::set<CXFile>*>(data);
+    if (info != nullptr && info->file != nullptr && seen->insert(info->file).second)
+        FrontEndState::Get().CountFile();
+    return nullptr;
 }
 
 void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
@@ -198,6 +208,7 @@ int Preprocess(const PreprocessRequest& r)
 {
     FrontEndState& state = FrontEndState::Get();
     state.ClearAbort();
+    state.ResetProgress();
     state.Publish(r.input, 0);
     if (!r.error.empty())
         std::ofstream(r.error, std::ios::binary | std::ios::trunc);
@@ -218,10 +229,13 @@ int Preprocess(const PreprocessRequest& r)
     CXIndexAction action = clang_IndexAction_create(index);
     IndexerCallbacks callbacks{};
     callbacks.abortQuery = AbortQuery;
+    callbacks.ppIncludedFile = IncludedFile;
+    std::set<CXFile> included;
+    state.CountFile();   // the source itself
     CXTranslationUnit unit = nullptr;
     const unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
                              CXTranslationUnit_DetailedPreprocessingRecord;
-    int rc = clang_indexSourceFileFullArgv(action, nullptr, &callbacks, sizeof callbacks,
+    int rc = clang_indexSourceFileFullArgv(action, &included, &callbacks, sizeof callbacks,
                                            CXIndexOpt_SuppressWarnings, nullptr, argv.data(),
                                            int(argv.size()), nullptr, 0, &unit, options);
     int result = 0;
@@ -254,6 +268,7 @@ int Compile(const std::string& savedUnit, const std::string& result)
 {
     FrontEndState& state = FrontEndState::Get();
     state.ClearAbort();
+    state.ResetProgress();
     const std::string error = state.GetErrorFile();
     const std::string output = state.GetOutputFile();
     if (!output.empty())

@@ -12,6 +12,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -74,6 +76,19 @@ void CAnalysisThread::SetIdlePriority(bool idle)
 void CAnalysisThread::Cancel()
 {
     m_cancel = true;
+    AbortWork();
+}
+
+void CAnalysisThread::Stop()
+{
+    if (!m_running.load())
+        return;
+    m_stop = true;
+    AbortWork();
+}
+
+void CAnalysisThread::AbortWork()
+{
     std::lock_guard<std::mutex> lock(m_lock);
     for (ToolBinding* b : {&m_preprocessor, &m_frontEnd}) {
         if (auto abort = reinterpret_cast<ToolAbortFn>(FindToolEntry(*b, "abort_processing")))
@@ -89,8 +104,8 @@ void CAnalysisThread::Join(bool service)
         if (service)
             m_host.ServiceUiCalls();
         // A stop request may reach a library before it took back an older one.
-        if (Cancelled())
-            Cancel();
+        if (Halted())
+            AbortWork();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (m_thread.joinable())
@@ -135,14 +150,14 @@ int CAnalysisThread::Run()
         ok = false;
     }
     bool nothingFound = false;
-    if (ok && !Cancelled()) {
+    if (ok && !Halted()) {
         m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
         // The load ran on the user-interface thread and is over; asked before
         // linking, which may hand the module's entities to other modules.
         nothingFound = m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
     }
 
-    if (ok && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
+    if (ok && !Halted() && m_app.GetAnalyzeMethodBodies()) {
         SetState(ATTACHING);
         try {
             if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder()) {
@@ -172,7 +187,10 @@ int CAnalysisThread::Run()
     SetState(READY);
     Remove(m_macroDumpPath);
     Remove(m_resultPath);
-    Message(ClosingText(m_errors, nothingFound ? m_sourcePath : std::string()), ANALYSER_MB_OK);
+    // A stopped analysis says so; what its tools found wrong up to then is partial.
+    if (m_stop.load())
+        m_errors = {FileError{m_sourcePath, 0, "analysis stopped"}};
+    Message(ClosingText(m_errors, nothingFound && !m_stop.load() ? m_sourcePath : std::string()), ANALYSER_MB_OK);
     Release(&m_preprocessor);
     Release(&m_frontEnd);
     if (!Cancelled())
@@ -332,7 +350,7 @@ int CAnalysisThread::BindTool(const char* library, ToolBinding* binding)
 bool CAnalysisThread::Preprocess()
 {
     SetState(PREPROCESSING);
-    if (Cancelled())
+    if (Halted())
         return false;
     m_preprocessor.size = ToolBinding::FULL_SIZE;
     if (!BindTool(PREPROCESSOR, &m_preprocessor))
@@ -351,13 +369,13 @@ bool CAnalysisThread::Preprocess()
         Trace("Exception in cpp.so\n");
     }
     Release(&m_preprocessor);
-    return !Cancelled();
+    return !Halted();
 }
 
 bool CAnalysisThread::Parse()
 {
     SetState(PARSING);
-    if (Cancelled())
+    if (Halted())
         return false;
     m_frontEnd.size = ToolBinding::FULL_SIZE;
     if (!BindTool(FRONT_END, &m_frontEnd))
@@ -388,7 +406,7 @@ bool CAnalysisThread::Parse()
                 ANALYSER_MB_ICONERROR);
         return false;
     }
-    return !Cancelled();
+    return !Halted();
 }
 
 std::string CAnalysisThread::TidyPath(const std::string& path)
@@ -408,11 +426,24 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
     switch (m_state.load()) {
     case READY:
         return std::string("Ready");
-    case PREPROCESSING:
-        return std::string("Preprocessing...");
+    case PREPROCESSING: {
+        std::string text = "Preprocessing...";
+        // The user-interface thread never waits for the worker, which holds the
+        // lock while it loads or releases a library.
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (!lock.owns_lock())
+            return text;
+        unsigned files = 0;
+        if (auto progress = reinterpret_cast<ToolProgressFn>(FindToolEntry(m_preprocessor, "get_progress"))) {
+            progress(&files, nullptr);
+            if (files != 0)
+                text += "  Files read: " + std::to_string(files);
+        }
+        return text;
+    }
     case PARSING: {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_frontEnd.handle == nullptr || m_frontEnd.get_input_filename == nullptr ||
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (!lock.owns_lock() || m_frontEnd.handle == nullptr || m_frontEnd.get_input_filename == nullptr ||
             m_frontEnd.get_lineno == nullptr)
             return std::string("Please wait...");
         char buffer[231] = {};
@@ -422,6 +453,11 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
         std::string text = "File: " + TidyPath(buffer);
         if (unsigned line = m_frontEnd.get_lineno())
             text += "  Line: " + std::to_string(line);
+        unsigned entities = 0;
+        if (auto progress = reinterpret_cast<ToolProgressFn>(FindToolEntry(m_frontEnd, "get_progress"))) {
+            progress(nullptr, &entities);
+            text += "  Entities found: " + std::to_string(entities);
+        }
         return text;
     }
     case ATTACHING: {
@@ -468,26 +504,42 @@ void CAnalysisThread::LinkModules(VxlNode* module)
 
 void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
 {
-    for (VxlNode* b = other->GetFirstChild(); b != nullptr; b = b->GetNextSibling()) {
-        for (VxlNode* a = analysed->GetFirstChild(); a != nullptr;) {
-            VxlNode* next = a->GetNextSibling();
-            if (std::strcmp(Text(a->GetFullName()), Text(b->GetFullName())) == 0) {
-                VxlNode* x = a->GetFirstChild();
-                VxlNode* y = b->GetFirstChild();
-                for (; x != nullptr && y != nullptr; x = x->GetNextSibling(), y = y->GetNextSibling()) {
-                    auto* from = dynamic_cast<VxlPrivMethod*>(x);
-                    auto* to = dynamic_cast<VxlPrivMethod*>(y);
-                    if (from == nullptr || to == nullptr || x->GetKind() != VXL_K_METHOD ||
-                        y->GetKind() != VXL_K_METHOD || from->GetBodyEnd() == 0)
-                        continue;
-                    to->SetBodyEnd(from->GetBodyEnd());
-                    to->SetBodyStart(from->GetBodyStart());
-                    to->SetBodyFile(from->GetBodyFile());
-                    to->SetBodyLine(from->GetBodyLine());
-                }
-                delete analysed->RemoveChild(a);
-            }
+    // Each entity of the analysed module meets the first of the other's with its full name.
+    std::unordered_map<std::string_view, VxlNode*> held;
+    for (VxlNode* b = other->GetFirstChild(); b != nullptr; b = b->GetNextSibling())
+        held.emplace(Text(b->GetFullName()), b);
+    for (VxlNode* a = analysed->GetFirstChild(); a != nullptr;) {
+        VxlNode* next = a->GetNextSibling();
+        auto found = held.find(Text(a->GetFullName()));
+        if (found == held.end()) {
             a = next;
+            continue;
         }
+        VxlNode* b = found->second;
+        // A namespace is open to every header: the other module holding one of
+        // the same name says nothing of what this one holds in it. Only the
+        // entities in it that the other module holds go.
+        if (a->GetKind() == VXL_K_NAMESPACE && b->GetKind() == VXL_K_NAMESPACE) {
+            MergeModuleInto(a, b);
+            if (a->GetFirstChild() == nullptr)
+                delete analysed->RemoveChild(a);
+            a = next;
+            continue;
+        }
+        VxlNode* x = a->GetFirstChild();
+        VxlNode* y = b->GetFirstChild();
+        for (; x != nullptr && y != nullptr; x = x->GetNextSibling(), y = y->GetNextSibling()) {
+            auto* from = dynamic_cast<VxlPrivMethod*>(x);
+            auto* to = dynamic_cast<VxlPrivMethod*>(y);
+            if (from == nullptr || to == nullptr || x->GetKind() != VXL_K_METHOD || y->GetKind() != VXL_K_METHOD ||
+                from->GetBodyEnd() == 0)
+                continue;
+            to->SetBodyEnd(from->GetBodyEnd());
+            to->SetBodyStart(from->GetBodyStart());
+            to->SetBodyFile(from->GetBodyFile());
+            to->SetBodyLine(from->GetBodyLine());
+        }
+        delete analysed->RemoveChild(a);
+        a = next;
     }
 }

@@ -40,12 +40,18 @@ public:
     // Asks the worker to stop: between steps and files, and inside the parse
     // at its next top-level declaration. Returns at once.
     void Cancel();
+    // The user's Stop: the tools and the method-body finder leave their work
+    // where they next look; the analysis then ends as a failed one does, its
+    // module keeping what it had, and says so. Returns at once.
+    void Stop();
+    bool IsStopping() const { return m_stop.load(); }
     // True until the worker's sequence has ended.
     bool IsRunning() const { return m_running.load(); }
     // Waits for the worker; `service` runs the host's waiting calls meanwhile.
     void Join(bool service = true);
 
-    // The status-bar text of the current state; nullopt for none.
+    // The status-bar text of the current state; nullopt for none. Never waits
+    // for the worker: while it loads or releases a tool the plain text shows.
     std::optional<std::string> GetStatusText();
     int GetState() const { return m_state.load(); }
 
@@ -86,6 +92,10 @@ public:
 private:
     void SetState(int state);
     bool Cancelled() const { return m_cancel.load(); }
+    // Cancelled, or stopped by the user: no further step starts.
+    bool Halted() const { return m_cancel.load() || m_stop.load(); }
+    // Asks the tools and the finder to leave their work.
+    void AbortWork();
     void Message(const std::string& text, unsigned style);
     void Trace(const std::string& text);
     void Release(ToolBinding* binding);
@@ -114,6 +124,7 @@ private:
 
     std::atomic<int> m_state{READY};
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     std::thread m_thread;
 };

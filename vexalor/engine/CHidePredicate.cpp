@@ -22,6 +22,45 @@ bool CHidePredicate::IsCAlias(const VxlNode* node)
     return full == nullptr || std::strncmp(full, "typedef class ", 14) != 0;
 }
 
+bool CHidePredicate::IsInOwnModuleFile(const VxlNode* node)
+{
+    const char* file = node != nullptr ? node->GetFile() : nullptr;
+    if (file == nullptr || *file == 0)
+        return false;
+    for (const VxlNode* p = node->GetParent(); p != nullptr; p = p->GetParent()) {
+        if (p->GetKind() != VXL_K_PROJECT)
+            continue;
+        for (const VxlNode* m = p->GetFirstChild(); m != nullptr; m = m->GetNextSibling())
+            if (m->GetKind() == VXL_K_MODULE && m->GetName() != nullptr &&
+                std::strcmp(m->GetName(), file) == 0)
+                return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool IsLibraryFile(VxlNode* node)
+{
+    return (node->GetKind() & VXL_KIND_POSITION) && node->IsInProjectDirectory() &&
+           !CHidePredicate::IsInOwnModuleFile(node);
+}
+
+} // namespace
+
+bool CHidePredicate::IsLibraryEntity(VxlNode* node)
+{
+    if (node == nullptr || !IsLibraryFile(node))
+        return false;
+    if (node->GetKind() != VXL_K_NAMESPACE)
+        return true;
+    // A namespace that a library header opens first may hold the project's own entities.
+    for (VxlNode* n = node->GetNextInTree(node); n != nullptr; n = node->GetNextInTree(n))
+        if ((n->GetKind() & VXL_KIND_POSITION) && !IsLibraryFile(n))
+            return false;
+    return true;
+}
+
 bool CHidePredicate::IsHidden(VxlNode* n) const
 {
     const uint32_t kind = n->GetKind();
@@ -30,9 +69,12 @@ bool CHidePredicate::IsHidden(VxlNode* n) const
     if ((m_hideOptions & HIDE_DECLARATIONS) && kind == VXL_K_CLASS && !n->IsScope())
         return true;
     if (m_hideOptions & HIDE_LIBRARY_ENTITIES) {
-        if ((kind & VXL_KIND_POSITION) && n->IsInProjectDirectory())
+        if (IsLibraryEntity(n))
             return true;
-        if (member && parent != nullptr && parent->IsInProjectDirectory())
+        // A class's members go with it. A namespace's functions and variables
+        // were judged by their own files above: asking the namespace, which
+        // looks through all it holds, for each of them is quadratic.
+        if (member && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntity(parent))
             return true;
     }
     if (m_hideOptions & HIDE_C_ENTITIES) {

@@ -22,6 +22,12 @@ public:
     static bool IsCStructure(const VxlNode* node);
     // An alias outside a class that does not name a class.
     static bool IsCAlias(const VxlNode* node);
+    // An entity of a file under an include folder of its project. The files
+    // the project lists as its own modules are never library files, and a
+    // namespace is a library entity only while everything in it is.
+    static bool IsLibraryEntity(VxlNode* node);
+    // The node's file is the file of a module of its project.
+    static bool IsInOwnModuleFile(const VxlNode* node);
 
 private:
     unsigned m_hideOptions;

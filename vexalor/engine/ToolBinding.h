@@ -19,6 +19,7 @@ typedef int (*ToolPreprocessFn)(const char* input, const char* output, const cha
                                 const char* macroDump, const char* macros, const char* directories,
                                 int, int, int, int, int, int);
 typedef void (*ToolAbortFn)(void);
+typedef void (*ToolProgressFn)(unsigned* files, unsigned* entities);
 }
 
 // The record of one bound library. Its size counts 4 bytes per field, as the
@@ -51,5 +52,6 @@ struct ToolBinding {
 int BindToolDll(const char* path, ToolBinding* binding);
 // Releases the library the record holds and clears the handle; 0 when none.
 int UnbindToolDll(ToolBinding* binding);
-// An entry outside the record (the libraries' `abort_processing`); null when unbound.
+// An entry outside the record (the libraries' `abort_processing` and
+// `get_progress`); null when unbound or missing.
 void* FindToolEntry(const ToolBinding& binding, const char* name);

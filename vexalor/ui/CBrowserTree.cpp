@@ -513,10 +513,13 @@ void CBrowserTree::SetContextMenuState(CMenu* pPopup, VxlNode* pNode)
         pPopup->CheckMenuItem(ID_HIDE_DECLARATIONS + i, (hide & (1u << i)) ? MF_CHECKED : MF_UNCHECKED);
     if (!pNode) return;
     pPopup->EnableMenuItem(ID_PROJECT_ANALYZE, AnalysisRunning() ? MF_GRAYED : MF_ENABLED);
+    pPopup->EnableMenuItem(ID_PROJECT_STOP, AnalysisRunning() ? MF_ENABLED : MF_GRAYED);
     const bool exportable = app && app->IsProjectOpen() && !AnalysisRunning() &&
                             (pNode->GetKind() == VXL_K_CLASS || pNode->GetFirstChild());
     pPopup->EnableMenuItem(ID_PROJECT_EXPORT, exportable ? MF_ENABLED : MF_GRAYED);
 }
+
+void CBrowserTree::OnInitMenuPopup(CMenu*, UINT, BOOL) {}
 
 void CBrowserTree::OnRButtonDown(UINT, CPoint point)
 {

@@ -38,6 +38,8 @@ public:
     void OnResultDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     void OnNextResult();
     void OnClose() override;
+    // Enter presses "&Search", the default button; only "&Close" and Esc end the dialog.
+    void OnOK() override { OnSearch(); }
 
     // The kinds the checked boxes stand for.
     UINT KindMask() const;

@@ -171,6 +171,11 @@ void CMainFrame::SetProject(VxlNode* pRoot, BOOL bPush)
     m_wndBrowser.GetTree().FillTree(pRoot);
     if (!pRoot) {
         m_wndDirBar.GetDirList()->SetProject(nullptr, FALSE);
+        // No project: the title names the program alone, not the closed project.
+        CString name;
+        if (!AfxLoadResourceString(IDS_APP_NAME, name)) name = "Vexalor";
+        SetTitle(name);
+        OnUpdateFrameTitle(TRUE);
         return;
     }
     VxlNode* project = pRoot->GetFirstChild();
@@ -243,7 +248,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     CVexalorApp* app = VxlGetApp();
     CAnalysisThread* thread = app ? app->GetRunningAnalysis() : nullptr;
     if (!thread) return;
-    if (std::optional<std::string> text = thread->GetStatusText()) SetMessageText(text->c_str());
+    // A stop may reach a tool just before it starts its work and takes back older requests.
+    if (thread->IsStopping()) thread->Stop();
+    // No text shows as none, not as what the status bar held before.
+    SetMessageText(thread->GetStatusText().value_or(std::string()).c_str());
 }
 
 // ---- the worker's side ---------------------------------------------------------------------

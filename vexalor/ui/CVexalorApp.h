@@ -85,7 +85,7 @@ public:
     void OnAnalyzeMethodBodies();
     void OnSearchInLibraries();
     void OnAnalyzeModule();
-    void OnStopAnalysis() {}
+    void OnStopAnalysis();
     void OnExport();
     void OnFindEntity();
     void OnDeleteNode();

@@ -8,6 +8,7 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/RecentFileMenu.h"
+#include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CAboutDlg.h"
 #include "vexalor/ui/CDlgAnalyze.h"
@@ -218,7 +219,15 @@ void CVexalorApp::OnUpdateAnalyzeModule(CCmdUI* pCmdUI)
                    (node->GetKind() == VXL_K_MODULE || std::strcmp(node->GetTag(), "vcp") == 0));
 }
 
-void CVexalorApp::OnUpdateStopAnalysis(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+void CVexalorApp::OnStopAnalysis()
+{
+    if (IsAnalysisRunning()) m_pRunningAnalysis->Stop();
+}
+
+void CVexalorApp::OnUpdateStopAnalysis(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsAnalysisRunning() && !m_pRunningAnalysis->IsStopping());
+}
 
 void CVexalorApp::OnUpdateExport(CCmdUI* pCmdUI) { pCmdUI->Enable(CanExport()); }
 

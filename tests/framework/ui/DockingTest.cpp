@@ -225,6 +225,42 @@ TEST(Docking, FloatingToggleAndDrag)
     EXPECT_EQ(WindowRectIn(&f.left, f.Dock(AFX_IDW_DOCKBAR_TOP)), CRect(200, 0, 350, 50));
 }
 
+TEST(Docking, AFloatingFramesOwnCaptionDocksItsBarAgain)
+{
+    EnsureApp();
+    CWinApp app("Docking");
+    DockedFrame f;
+    QTest::mouseDClick(f.left.GetWidget(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(f.left.IsFloating());
+    auto* mini = dynamic_cast<CMiniDockFrameWnd*>(f.left.m_pDockBar->GetParent());
+    ASSERT_NE(mini, nullptr);
+    // The bar lies below the caption, inside the border; the frame has no other decoration.
+    CRect bar, window;
+    f.left.GetWindowRect(&bar);
+    mini->GetWindowRect(&window);
+    EXPECT_EQ(CPoint(bar.left - window.left, bar.top - window.top), CMiniDockFrameWnd::ClientOffset());
+    EXPECT_TRUE(mini->GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+    // What lies where: a bar of fixed size has no border to size it by.
+    struct Row {
+        CPoint at;
+        UINT hit;
+    };
+    const CRect close = mini->GetCloseRect();
+    const Row rows[] = {{CPoint(10, 8), HTCAPTION},
+                        {close.CenterPoint(), HTCLOSE},
+                        {CPoint(0, window.Height() / 2), HTCAPTION},
+                        {CPoint(window.Width() / 2, window.Height() / 2), HTCLIENT},
+                        {CPoint(window.Width(), 5), 0u}};
+    for (const Row& r : rows) EXPECT_EQ(mini->HitTestFrame(r.at), r.hit) << r.at.x << "," << r.at.y;
+    // A double click on the caption docks the bar where it was.
+    QWidget* caption = mini->GetWidget()->childAt(QPoint(10, 8));
+    ASSERT_NE(caption, nullptr);
+    QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(10, 8));
+    EXPECT_FALSE(f.left.IsFloating());
+    EXPECT_EQ(f.left.m_pDockBar, f.Dock(AFX_IDW_DOCKBAR_LEFT));
+    EXPECT_FALSE(mini->IsWindowVisible());
+}
+
 TEST(Docking, AToolBarDockedAtASideStandsUpright)
 {
     EnsureApp();

@@ -83,6 +83,31 @@ TEST_F(FrontEnd, KindsOfTheTwoLibraries)
     EXPECT_NE(m_cc1.get_input_filename, nullptr);
     EXPECT_NE(FindToolEntry(m_cpp, "abort_processing"), nullptr);
     EXPECT_NE(FindToolEntry(m_cc1, "abort_processing"), nullptr);
+    EXPECT_NE(FindToolEntry(m_cpp, "get_progress"), nullptr);
+    EXPECT_NE(FindToolEntry(m_cc1, "get_progress"), nullptr);
+}
+
+TEST_F(FrontEnd, DeductionGuidesAreNoMethodsAndTheProgressCountsWhatWasFound)
+{
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("g.cpp", "template <class T> class Box\n{\npublic:\n    Box(T v);\n};\n"
+                                     "Box(const char*) -> Box<long>;\n"
+                                     "namespace n\n{\ntemplate <class T> struct Pair\n{\n    Pair(T a, T b);\n};\n"
+                                     "template <class T> Pair(T, T) -> Pair<T>;\n}\n"),
+                      &dump),
+              0);
+    EXPECT_EQ(dump.find("deduction"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("met Box<T> | Box<T>(T v)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("met Pair<T> | Pair<T>(T a, T b)"), std::string::npos) << dump;
+    // The counts of the last call stay readable: one file read; a class, a
+    // namespace, a struct and two constructors found.
+    auto progress = [](const ToolBinding& b) {
+        unsigned files = 0, entities = 0;
+        reinterpret_cast<ToolProgressFn>(FindToolEntry(b, "get_progress"))(&files, &entities);
+        return std::make_pair(files, entities);
+    };
+    EXPECT_EQ(progress(m_cpp).first, 1u);
+    EXPECT_EQ(progress(m_cc1).second, 5u);
 }
 
 TEST_F(FrontEnd, MacroDumpKeepsContinuations)

@@ -314,6 +314,90 @@ TEST_F(Worker, FrontEndPositionShowsWhileParsing)
     thread.Join();
     EXPECT_EQ(seen.substr(0, seen.find("  Line: ")), "File: " + source.string());
     EXPECT_NE(seen.find("  Line: "), std::string::npos);
+    // How many entities the front end has found so far follows the position.
+    const size_t found = seen.find("  Entities found: ");
+    ASSERT_NE(found, std::string::npos) << seen;
+    EXPECT_LE(std::stoul(seen.substr(found + 18)), 1500u * 3u) << seen;
+}
+
+TEST_F(Worker, PreprocessingCountsTheFilesRead)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "inc" + std::to_string(i) + ".h";
+        std::ofstream(m_root / "src" / name) << "#pragma once\nstruct I" << i << " { int v; };\n";
+        text += "#include \"" + name + "\"\n#include \"" + name + "\"\n";
+    }
+    fs::path source = m_root / "src" / "includes.cpp";
+    std::ofstream(source) << text;
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    unsigned most = 0;
+    std::vector<std::string> odd;
+    while (thread.IsRunning()) {
+        std::optional<std::string> status = thread.GetStatusText();
+        if (thread.GetState() == CAnalysisThread::PREPROCESSING && status) {
+            const std::string prefix = "Preprocessing...  Files read: ";
+            if (status->rfind(prefix, 0) == 0)
+                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(prefix.size()))));
+            else if (*status != "Preprocessing...")
+                odd.push_back(*status);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    thread.Join();
+    EXPECT_TRUE(odd.empty()) << odd.front();
+    // The source and each header once, however often it is included.
+    EXPECT_GE(most, 1u);
+    EXPECT_LE(most, 301u);
+}
+
+TEST_F(Worker, StopEndsTheAnalysisAndTheModuleKeepsWhatItHad)
+{
+    std::string text;
+    for (int i = 0; i < 6000; ++i)
+        text += "class S" + std::to_string(i) + " { int m; void f(int a); };\n";
+    fs::path source = m_root / "src" / "long.cpp";
+    std::ofstream(source) << text;
+    VxlNode* old = m_module->AppendChild(new VxlPrivClass);
+    old->SetString(old->m_name, "Old");
+    const std::string before = DumpTree(m_module);
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    // Stopped once the front end has found entities.
+    bool stopped = false;
+    while (thread.IsRunning() && !stopped) {
+        std::optional<std::string> status = thread.GetStatusText();
+        if (thread.GetState() == CAnalysisThread::PARSING && status &&
+            status->find("  Entities found: ") != std::string::npos &&
+            status->find("  Entities found: 0") == std::string::npos) {
+            thread.Stop();
+            stopped = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    thread.Join();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(thread.IsStopping());
+    EXPECT_TRUE(host.loads.empty());
+    EXPECT_EQ(DumpTree(m_module), before);
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    // The stop is said in the closing box, and the application hears that the analysis ended.
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "refresh",
+                                               "box 0: Analysis ended.\n" + source.string() + ": analysis stopped"}));
+    EXPECT_EQ(app.ended, 1);
+    // Nothing to stop once it has ended.
+    thread.Stop();
 }
 
 TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)

@@ -62,6 +62,29 @@ TEST(LinkModules, DuplicatesLeaveTheAnalysedModuleWithTheirBodies)
     EXPECT_EQ(target->GetBodyLine(), 4);
 }
 
+TEST(LinkModules, ANamespaceBothModulesHoldKeepsWhatOnlyTheAnalysedModuleHolds)
+{
+    VxlProject project;
+    VxlNode* header = Add(&project, new VxlPrivModule, "/src/a.h");
+    VxlNode* analysed = Add(&project, new VxlPrivModule, "/src/b.h");
+
+    VxlNode* ns = Add(header, new VxlNameSpace, "lib", "lib");
+    VxlPrivMethod* target = Method(Add(ns, new VxlPrivClass, "Shared", "class Shared"), "void Run()");
+    Add(Add(ns, new VxlNameSpace, "detail", "lib::detail"), new VxlPrivClass, "Node", "class Node");
+
+    VxlNode* mine = Add(analysed, new VxlNameSpace, "lib", "lib");
+    Method(Add(mine, new VxlPrivClass, "Shared", "class Shared"), "void Run()", 30, 40);
+    Add(mine, new VxlPrivClass, "Own", "class Own");
+    // Everything in it is held already: the namespace goes with it.
+    Add(Add(mine, new VxlNameSpace, "detail", "lib::detail"), new VxlPrivClass, "Node", "class Node");
+
+    CAnalysisThread::LinkModules(analysed);
+    EXPECT_EQ(DumpTree(analysed), "nsp lib | lib @:0\n  cls Own | class Own @:0\n");
+    EXPECT_EQ(target->GetBodyStart(), 30u);
+    EXPECT_EQ(target->GetBodyEnd(), 40u);
+    EXPECT_EQ(DumpTree(header).find("Own"), std::string::npos);
+}
+
 class ResultFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -147,6 +170,47 @@ TEST(HidePredicate, EachOptionHidesItsEntities)
     CHidePredicate none(0);
     for (const Row& r : rows)
         EXPECT_EQ(none.Test(r.node, 1), 1);
+}
+
+TEST(HidePredicate, TheProjectsOwnModuleFilesAreNoLibrary)
+{
+    // Every file below the include folder, the module's own one too.
+    VxlProject project;
+    project.AddDirectory("/usr/include");
+    VxlNode* module = Add(&project, new VxlPrivModule, "/usr/include/gtest/gtest.h");
+    auto in = [](VxlNode* parent, VxlNode* child, const char* name, const char* file) {
+        VxlNode* n = Add(parent, child, name, name);
+        n->SetFileName(file);
+        return n;
+    };
+    const char* own = "/usr/include/gtest/gtest.h";
+    const char* library = "/usr/include/gtest/internal/port.h";
+    // A namespace a library header opens first, holding classes of the module's own file.
+    VxlNode* testing = in(module, new VxlNameSpace, "testing", library);
+    VxlNode* test = in(testing, new VxlPrivClass, "Test", own);
+    VxlNode* run = in(test, new VxlPrivMethod, "Run", own);
+    VxlNode* port = in(testing, new VxlPrivClass, "Port", library);
+    VxlNode* portMember = in(port, new VxlAttribute, "m", library);
+    // A namespace holding library entities only.
+    VxlNode* internal = in(testing, new VxlNameSpace, "internal", library);
+    VxlNode* helper = in(internal, new VxlPrivClass, "Helper", library);
+    // A free function of the own file in that namespace.
+    VxlNode* init = in(testing, new VxlPrivMethod, "InitGoogleTest", own);
+    // Outside every include folder nothing is a library entity.
+    VxlNode* outside = in(module, new VxlPrivClass, "Mine", "/home/user/mine.h");
+
+    struct Row {
+        VxlNode* node;
+        bool hidden;
+    };
+    const Row rows[] = {{testing, false}, {test, false},   {run, false},    {port, true},     {portMember, true},
+                        {internal, true}, {helper, true}, {init, false}, {outside, false}};
+    CHidePredicate hide(CHidePredicate::HIDE_LIBRARY_ENTITIES);
+    for (const Row& r : rows)
+        EXPECT_EQ(hide.Test(r.node, 1), r.hidden ? 0 : 1) << r.node->GetName();
+    CHidePredicate none(0);
+    for (const Row& r : rows)
+        EXPECT_EQ(none.Test(r.node, 1), 1) << r.node->GetName();
 }
 
 } // namespace

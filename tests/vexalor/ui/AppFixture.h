@@ -14,6 +14,7 @@
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/CMenu.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CMainFrame.h"
@@ -21,10 +22,14 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include "tests/TestPaths.h"
 
@@ -154,6 +159,60 @@ protected:
         s.m_nID = id;
         s.DoUpdate(frame, TRUE);
         return s;
+    }
+
+    // The tree's surface, which takes the mouse.
+    QWidget* TreeSurface()
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(Tree().GetWidget());
+        return area ? area->viewport() : Tree().GetWidget();
+    }
+    // A right click on the item's label; the popup's answer comes from onMenu.
+    void RightClick(HTREEITEM item)
+    {
+        Tree().EnsureVisible(item);
+        CRect r;
+        ASSERT_TRUE(Tree().GetItemRect(item, &r, TRUE));
+        QTest::mouseClick(TreeSurface(), Qt::RightButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        AfxPumpMessages();
+    }
+    // Chooses an item of the popup (by command) after noting the states of the items asked for.
+    void ChooseFromPopup(HTREEITEM item, UINT choice, std::map<UINT, bool>* enabled)
+    {
+        hook.onMenu = [&](const CMenuTrackRequest& r) {
+            for (auto& [id, on] : *enabled) {
+                const UINT state = r.pMenu->GetMenuState(id, MF_BYCOMMAND);
+                on = state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+            }
+            return choice;
+        };
+        RightClick(item);
+        hook.onMenu = nullptr;
+    }
+    // Find Entity from the item's popup: the name, whole names, Search, then F4
+    // shows the first result in the browser. The result rows' full names.
+    std::vector<std::string> FindFromPopup(HTREEITEM item, const char* name, bool classesOnly = false)
+    {
+        std::vector<std::string> rows;
+        const std::function<INT_PTR(CDialog*)> previous = hook.onDialog;
+        hook.onDialog = [&](CDialog* d) {
+            auto* dlg = dynamic_cast<CFindEntityDlg*>(d);
+            if (!dlg) return INT_PTR(IDCANCEL);
+            dlg->SetDlgItemText(IDC_FIND_NAME, name);
+            dlg->CheckDlgButton(IDC_FIND_WHOLE_NAME, TRUE);
+            if (classesOnly)
+                for (int box : {IDC_FIND_MODULE, IDC_FIND_ATTRIBUTE, IDC_FIND_METHOD}) dlg->CheckDlgButton(box, FALSE);
+            QTest::mouseClick(dlg->m_wndSearch.GetWidget(), Qt::LeftButton);
+            for (int i = 0; i < dlg->m_wndResults.GetItemCount(); ++i)
+                rows.emplace_back(dlg->m_wndResults.GetItemText(i, 0).GetString());
+            QTest::keyClick(dlg->GetWidget(), Qt::Key_F4);
+            return INT_PTR(IDCANCEL);
+        };
+        std::map<UINT, bool> states{{ID_PROJECT_FIND_ENTITY, false}};
+        ChooseFromPopup(item, ID_PROJECT_FIND_ENTITY, &states);
+        EXPECT_TRUE(states[ID_PROJECT_FIND_ENTITY]);
+        hook.onDialog = previous;
+        return rows;
     }
 
     CScriptedModalHook hook;

@@ -3,6 +3,8 @@
 #include "AppFixture.h"
 
 #include "framework/ui/CDockContext.h"
+#include "framework/ui/CMiniDockFrameWnd.h"
+#include "framework/ui/WindowDC.h"
 #include "vexalor/ui/CEDockBar.h"
 
 #include <QTest>
@@ -94,4 +96,115 @@ TEST_F(DockingUserPath, ShowDragDockAndHideTheBars)
     EXPECT_TRUE(macros.IsWindowVisible());
     EXPECT_EQ(State(ID_VIEW_MACROS).m_nCheck, 1);
     EXPECT_EQ(macros.m_pDockBar, left);
+}
+
+TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 900, 700);
+    frame->RecalcLayout();
+    auto* left = dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    ASSERT_TRUE(left);
+    CSizeControlBar& browser = frame->GetBrowser();
+    const CRect docked = WindowIn(&browser, frame);
+    // The tree's place in the bar: below the gripper and the close button while docked.
+    auto treeIn = [&] {
+        CRect t;
+        frame->GetBrowser().GetTree().GetWindowRect(&t);
+        browser.ScreenToClient(&t);
+        return t;
+    };
+    const CRect dockedTree = treeIn();
+    EXPECT_EQ(dockedTree.top, 19);
+
+    // A double click on its gripper floats it in a mini frame with a caption of its own.
+    QTest::mouseDClick(browser.GetWidget(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_TRUE(browser.IsFloating());
+    auto* mini = dynamic_cast<CMiniDockFrameWnd*>(browser.m_pDockBar->GetParent());
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    QWidget* w = mini->GetWidget();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Project Browser");
+    CRect client;
+    mini->GetClientRect(&client);
+    EXPECT_EQ(WindowIn(&browser, mini), client);
+
+    // Its right border dragged 80 to the right and the bottom one 60 down: the bar
+    // fills the larger frame, laid out and painted anew.
+    // The frame's border and caption are the widget under the client area there.
+    const QSize before = w->size();
+    const QPoint right(before.width() - 1, before.height() / 2);
+    QWidget* border = w->childAt(right);
+    ASSERT_NE(border, nullptr);
+    QTest::mousePress(border, Qt::LeftButton, {}, right);
+    QTest::mouseMove(border, right + QPoint(40, 0));
+    QTest::mouseMove(border, right + QPoint(80, 0));
+    QTest::mouseRelease(border, Qt::LeftButton, {}, right + QPoint(80, 0));
+    const QPoint bottomEdge(w->width() / 2, w->height() - 1);
+    ASSERT_EQ(w->childAt(bottomEdge), border);
+    QTest::mousePress(border, Qt::LeftButton, {}, bottomEdge);
+    QTest::mouseMove(border, bottomEdge + QPoint(0, 60));
+    QTest::mouseRelease(border, Qt::LeftButton, {}, bottomEdge + QPoint(0, 60));
+    EXPECT_EQ(w->size(), before + QSize(80, 60));
+    mini->GetClientRect(&client);
+    EXPECT_EQ(WindowIn(&browser, mini), client);
+    EXPECT_EQ(browser.m_sizeFloating, CSize(client.Width(), client.Height()));
+    CRect tree;
+    frame->GetBrowser().GetTree().GetWindowRect(&tree);
+    browser.ScreenToClient(&tree);
+    EXPECT_EQ(tree.right, client.Width() - 5);
+    EXPECT_EQ(tree.bottom, client.Height() - 5);
+    browser.Invalidate();
+    browser.UpdateWindow();
+    const QImage* picture = AfxGetBackingImage(&browser);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(client.Width(), client.Height()));
+    // The band between the tree and the bar's new right edge shows the face colour.
+    const QRgb face = picture->pixel(client.Width() - 3, client.Height() / 2);
+    const COLORREF want = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(RGB(qRed(face), qGreen(face), qBlue(face)), want);
+
+    // A double click on the caption docks it where it was.
+    const CRect caption = mini->GetCaptionRect();
+    const QPoint title(caption.left + 20, caption.CenterPoint().y);
+    ASSERT_EQ(w->childAt(title), border);
+    QTest::mouseDClick(border, Qt::LeftButton, {}, title);
+    EXPECT_FALSE(browser.IsFloating());
+    EXPECT_EQ(browser.m_pDockBar, left);
+    EXPECT_FALSE(mini->IsWindowVisible());
+    EXPECT_EQ(WindowIn(&browser, frame), docked);
+    EXPECT_EQ(treeIn(), dockedTree);
+
+    // Floated again and dragged by its caption onto the left edge, it docks there.
+    QTest::mouseDClick(browser.GetWidget(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_TRUE(browser.IsFloating());
+    mini = dynamic_cast<CMiniDockFrameWnd*>(browser.m_pDockBar->GetParent());
+    ASSERT_NE(mini, nullptr);
+    w = mini->GetWidget();
+    const QPoint grab(mini->GetCaptionRect().left + 20, mini->GetCaptionRect().CenterPoint().y);
+    QTest::mousePress(w->childAt(grab), Qt::LeftButton, {}, grab);
+    ASSERT_TRUE(browser.m_pDockContext->IsDragging());
+    // The bar holds the mouse while it is dragged.
+    CRect column;
+    left->GetWindowRect(&column);
+    const QPoint target = browser.GetWidget()->mapFromGlobal(QPoint(column.left + 4, column.top + column.Height() / 3));
+    QTest::mouseMove(browser.GetWidget(), target);
+    QTest::mouseRelease(browser.GetWidget(), Qt::LeftButton, {}, target);
+    EXPECT_FALSE(browser.IsFloating());
+    EXPECT_EQ(browser.m_pDockBar, left);
+    EXPECT_FALSE(mini->IsWindowVisible());
+
+    // Floated once more, its close box hides it; View shows it floating again.
+    QTest::mouseDClick(browser.GetWidget(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_TRUE(browser.IsFloating());
+    mini = dynamic_cast<CMiniDockFrameWnd*>(browser.m_pDockBar->GetParent());
+    const CRect close = mini->GetCloseRect();
+    const QPoint box(close.CenterPoint().x, close.CenterPoint().y);
+    QTest::mouseClick(mini->GetWidget()->childAt(box), Qt::LeftButton, {}, box);
+    EXPECT_FALSE(browser.IsWindowVisible());
+    EXPECT_FALSE(mini->IsWindowVisible());
+    EXPECT_EQ(State(ID_VIEW_BROWSER).m_nCheck, 0);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BROWSER);
+    EXPECT_TRUE(browser.IsWindowVisible());
+    EXPECT_TRUE(mini->IsWindowVisible());
 }

@@ -132,6 +132,27 @@ TEST_F(FindEntityTest, KindsNamesAndResults)
     EXPECT_TRUE(options.bModule);
 }
 
+TEST_F(FindEntityTest, EnterInTheNameSearchesAndLeavesTheDialogOpen)
+{
+    FindBrowser b;
+    CFindOptions options;
+    CScriptedModalHook hook;
+    hook.onDialog = [&](CDialog* d) {
+        auto* dlg = static_cast<CFindEntityDlg*>(d);
+        QWidget* name = dlg->GetDlgItem(IDC_FIND_NAME)->GetWidget();
+        QTest::keyClicks(name, "CView");
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_FALSE(dlg->IsModalEnded());
+        EXPECT_EQ(Rows(dlg->m_wndResults), (std::vector<std::string>{"CView<T>|doc.cpp"}));
+        QTest::keyClick(name, Qt::Key_Escape);
+        EXPECT_TRUE(dlg->IsModalEnded());
+        return IDCANCEL;
+    };
+    b.tree.SelectItem(b.hProject);
+    CFindEntityDlg dlg(&b.tree, options);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(FindEntityTest, StartItemImagesAndNextResult)
 {
     FindBrowser b;

@@ -276,9 +276,21 @@ TEST_F(Platform, F7OnAnInstalledLibrarysHeaderFindsItsClasses)
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
     const std::string box = AnalyseWithF7(header);
     EXPECT_EQ(Lines(box).front(), "Analysis ended.");
-    // The library lies under an include folder of the project: its entities are library entities,
-    // hidden until the user asks for them through Hide > Library Entities.
-    EXPECT_FALSE(FindItem("TestInfo"));
+    // The library lies under an include folder of the project. The module's own header is no
+    // library: its classes show. The headers it includes are: their entities are library
+    // entities, hidden until the user asks for them through Hide > Library Entities.
+    HTREEITEM testing = FindItem("testing");
+    ASSERT_TRUE(testing);
+    for (const char* name : {"Test", "TestInfo", "TestEventListener", "ScopedTrace"})
+        EXPECT_TRUE(FindItem(name, testing)) << name;
+    for (const char* name : {"AssertionResult", "Message"}) EXPECT_FALSE(FindItem(name)) << name;
+    // Find from the project's popup selects the class in its namespace.
+    const std::vector<std::string> rows = FindFromPopup(Tree().GetRootItem(), "TestInfo", true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("TestInfo"), std::string::npos) << rows[0];
+    ASSERT_TRUE(Tree().GetSelectedItem());
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()).GetString(), "TestInfo");
+    EXPECT_EQ(Tree().GetParentItem(Tree().GetSelectedItem()), testing);
     frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
     EXPECT_EQ(State(ID_HIDE_LIBRARY).m_nCheck, 0);
     for (const char* name : {"TestInfo", "TestEventListener", "AssertionResult", "Message", "ScopedTrace"})

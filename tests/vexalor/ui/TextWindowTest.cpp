@@ -91,6 +91,44 @@ TEST_F(TextWindow, AOneLineEditSavedChangesOnlyThatLine)
     }
 }
 
+TEST_F(TextWindow, TextShowsInTheEncodingItWasReadInAndIsWrittenBackInIt)
+{
+    UseEditorComponent();
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // the file
+        QString shown;     // what the window shows
+        std::string saved; // after an o with two dots typed at the start of line index 1 and Ctrl+S
+    };
+    const Case cases[] = {
+        {"utf-8", "// Klar\xc3\xa4lvdalens\nint x;\n", QString::fromUtf8("// Klar\xc3\xa4lvdalens\nint x;\n"),
+         "// Klar\xc3\xa4lvdalens\n\xc3\xb6int x;\n"},
+        {"latin-1", "// caf\xe9\nint x;\n", QString::fromUtf8("// caf\xc3\xa9\nint x;\n"), "// caf\xe9\n\xf6int x;\n"},
+        // One byte that UTF-8 has no place for makes the whole file Latin-1.
+        {"almost utf-8", "// \xc3\xa4 \x80\nint x;\n", QString::fromLatin1("// \xc3\xa4 \x80\nint x;\n"),
+         "// \xc3\xa4 \x80\n\xf6int x;\n"},
+        // A surrogate's encoding is no UTF-8 either.
+        {"surrogate", "// \xed\xa0\x80\nint x;\n", QString::fromLatin1("// \xed\xa0\x80\nint x;\n"),
+         "// \xed\xa0\x80\n\xf6int x;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("enc.cpp", c.bytes);
+        CTextEditDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(ActiveEditor(), nullptr);
+        EXPECT_EQ(ActiveEditor()->text(), c.shown);
+        QsciScintilla* editor = ActiveEditor();
+        editor->setCursorPosition(1, 0);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Odiaeresis, QString::fromUtf8("\xc3\xb6"), Qt::NoModifier);
+        CtrlS();
+        EXPECT_EQ(Read(path), c.saved);
+        EXPECT_TRUE(Messages().empty());
+        doc->OnCloseDocument();
+    }
+}
+
 TEST_F(TextWindow, EnterInsertsTheFilesOwnLineEnd)
 {
     UseEditorComponent();

@@ -220,6 +220,54 @@ TEST_F(DialogsTest, FolderChooserAddsTheTreesFolderOnce)
     frame->DestroyWindow();
 }
 
+TEST_F(DialogsTest, AFolderTypedInTheBoxIsAddedByAddOrByEnter)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir / "home" / "typed");
+    fs::create_directories(m_dir / "home" / "entered");
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "f", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
+    CDirWnd bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, IDW_DIR_BAR));
+    CScriptedModalHook hook;
+    hook.onDialog = [&](CDialog* d) {
+        auto* dlg = static_cast<CFolderDlg*>(d);
+        QWidget* box = dlg->m_wndFolderName.GetWidget();
+        auto type = [&](const std::string& text) {
+            dlg->m_wndFolderName.SetWindowText("");
+            QTest::keyClicks(box, QString::fromStdString(text));
+        };
+        EXPECT_FALSE(dlg->m_wndAdd.IsWindowEnabled());
+        // A folder typed with a trailing separator: Add takes it, tidied.
+        type((m_dir / "home" / "typed").string() + "/");
+        EXPECT_TRUE(dlg->m_wndAdd.IsWindowEnabled());
+        QTest::mouseClick(dlg->m_wndAdd.GetWidget(), Qt::LeftButton);
+        // Enter in the box adds and leaves the dialog open.
+        type((m_dir / "home" / "entered").string());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(dlg->IsModalEnded());
+        // A name that is no folder: Add stays off, Enter says so and adds nothing.
+        type("/nowhere/at/all");
+        EXPECT_FALSE(dlg->m_wndAdd.IsWindowEnabled());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(dlg->IsModalEnded());
+        // An empty box: Enter is "&Close".
+        type("");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(dlg->IsModalEnded());
+        return IDOK;
+    };
+    CDirList* list = bar.GetDirList();
+    const int seeded = list->GetCount();
+    bar.SendMessage(WM_COMMAND, ID_DIR_NEW);
+    ASSERT_EQ(list->GetCount(), seeded + 2);
+    EXPECT_EQ(std::string(list->GetDirectory(seeded).GetString()), (m_dir / "home" / "typed").string());
+    EXPECT_EQ(std::string(list->GetDirectory(seeded + 1).GetString()), (m_dir / "home" / "entered").string());
+    ASSERT_EQ(hook.messageBoxes.size(), 1u);
+    EXPECT_EQ(hook.messageBoxes[0].text, "/nowhere/at/all is not a folder.");
+    frame->DestroyWindow();
+}
+
 TEST_F(DialogsTest, FileDialogTargetsFollowTheProjectAndTheChosenNames)
 {
     CScriptedModalHook hook;

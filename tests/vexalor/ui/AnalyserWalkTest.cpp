@@ -1,0 +1,293 @@
+// The analyser as a user meets it on real work: the browser's popups and Find
+// from them, a module lying under an include folder, a second module sharing
+// namespaces with the first, Stop during an analysis, the title after Close.
+#include "AppFixture.h"
+
+#include "framework/ui/CommonDialogs.h"
+#include "tests/vexalor/engine/AnalyserFakes.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/ui/CDlgAnalyze.h"
+#include "vexalor/ui/CFindEntityDlg.h"
+
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+// The classes below a node, each by its scopes' names and its own ("testing::Test").
+std::set<std::string> ClassesBelow(VxlNode* top)
+{
+    std::set<std::string> out;
+    for (VxlNode* n = top->GetNextInTree(top); n != nullptr; n = top->GetNextInTree(n)) {
+        if (n->GetKind() != VXL_K_CLASS) continue;
+        std::string path = n->GetName() ? n->GetName() : "";
+        for (VxlNode* p = n->GetParent(); p != nullptr && p != top; p = p->GetParent())
+            path = std::string(p->GetName() ? p->GetName() : "") + "::" + path;
+        out.insert(path);
+    }
+    return out;
+}
+
+// What an analysis of the file alone, in a project of its own, finds.
+std::set<std::string> AnalysedAlone(const std::string& path)
+{
+    VxlProject project;
+    VxlNode* module = project.AppendChild(new VxlPrivModule);
+    module->SetString(module->m_name, path.c_str());
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(module);
+    CAnalysisThread thread(app, host, path, "", "", 1, module);
+    if (!thread.Start()) return {};
+    thread.Join(false);
+    return ClassesBelow(module);
+}
+
+} // namespace
+
+class AnalyserWalk : public VexalorAppTest
+{
+protected:
+    void SetUp() override
+    {
+        VexalorAppTest::SetUp();
+        // A busy machine starves a worker at idle priority; the program never does this.
+        CAnalysisThread::SetIdlePriority(false);
+        frame->ShowWindow(SW_SHOW);
+        frame->MoveWindow(0, 0, 1000, 760);
+        frame->RecalcLayout();
+        hook.onDialog = [](CDialog* dlg) { return dynamic_cast<CDlgAnalyze*>(dlg) ? IDOK : IDCANCEL; };
+    }
+
+    int Ended() const
+    {
+        int n = 0;
+        for (const auto& m : hook.messageBoxes) n += m.text.rfind("Analysis ended.", 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // The module's item, found by the file name it shows.
+    HTREEITEM ModuleItem(const std::string& path)
+    {
+        return FindItem(path.substr(path.find_last_of('/') + 1).c_str());
+    }
+    // File > Open adds the file as a module; F7 and "Proceed" start its analysis.
+    void StartAnalysis(const std::string& path)
+    {
+        m_app->AddModuleToProject(path.c_str());
+        HTREEITEM module = ModuleItem(path);
+        ASSERT_TRUE(module) << path;
+        Tree().SelectItem(module);
+        QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
+        ASSERT_NE(m_app->GetRunningAnalysis(), nullptr);
+    }
+    void Analyse(const std::string& path)
+    {
+        const int before = Ended();
+        StartAnalysis(path);
+        ASSERT_TRUE(PumpUntil([&] { return Ended() > before && !m_app->IsAnalysisRunning(); }));
+    }
+};
+
+TEST_F(AnalyserWalk, ThePopupsItemsAreThereAndFindSelectsOneClassOfAThousand)
+{
+    const std::string path = Write("shapes.h", "// made by the test\n");
+    m_app->AddModuleToProject(path.c_str());
+    VxlNode* module = m_app->GetProjectNode()->GetFirstChild();
+    ASSERT_NE(module, nullptr);
+    VxlNode* geo = module->AppendChild(new VxlNameSpace);
+    geo->SetString(geo->m_name, "geo");
+    geo->SetFullName("geo");
+    geo->SetFileName(path.c_str());
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "Shape" + std::to_string(i);
+        VxlNode* cls = geo->AppendChild(new VxlPrivClass);
+        cls->SetString(cls->m_name, name.c_str());
+        cls->SetFullName(("class geo::" + name).c_str());
+        cls->SetFileName(path.c_str());
+        cls->m_line = unsigned(i + 1);
+        VxlNode* member = cls->AppendChild(new VxlAttribute);
+        member->SetString(member->m_name, "m_size");
+        member->SetFullName("int m_size");
+        member->SetFileName(path.c_str());
+    }
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    HTREEITEM first = FindItem("Shape0");
+    ASSERT_TRUE(first);
+
+    // Each kind of node's popup offers what applies to it.
+    struct Row {
+        HTREEITEM item;
+        std::map<UINT, bool> enabled;
+    };
+    std::vector<Row> rows = {
+        {Tree().GetRootItem(),
+         {{ID_PROJECT_FIND_ENTITY, true},
+          {ID_PROJECT_EXPORT, true},
+          {ID_SORT_PROJECT, true},
+          {ID_PROJECT_RENAME_NODE, true}}},
+        {ModuleItem(path),
+         {{ID_PROJECT_FIND_ENTITY, true},
+          {ID_PROJECT_EXPORT, true},
+          {ID_SORT_MODULE, true},
+          {ID_PROJECT_ANALYZE, true},
+          {ID_PROJECT_DELETE_NODE, true}, {ID_PROJECT_STOP, false}}},
+        {FindItem("geo"), {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_CLASS, true}}},
+        {first, {{ID_PROJECT_FIND_ENTITY, true}, {ID_PROJECT_EXPORT, true}, {ID_SORT_CLASS, true}}},
+    };
+    for (Row& r : rows) {
+        ASSERT_TRUE(r.item);
+        std::map<UINT, bool> seen = r.enabled;
+        ChooseFromPopup(r.item, 0, &seen);
+        EXPECT_EQ(seen, r.enabled) << Tree().GetItemText(r.item).GetString();
+    }
+
+    // Find from a class's popup searches below it; from the module's, the whole module.
+    EXPECT_EQ(FindFromPopup(first, "Shape777"), std::vector<std::string>{});
+    EXPECT_EQ(FindFromPopup(ModuleItem(path), "Shape777"), std::vector<std::string>{"class geo::Shape777"});
+    ASSERT_TRUE(Tree().GetSelectedItem());
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()).GetString(), "Shape777");
+
+    // Sort from the namespace's popup puts Shape10 before Shape2.
+    std::map<UINT, bool> none;
+    ChooseFromPopup(FindItem("geo"), ID_SORT_CLASS, &none);
+    AfxPumpMessages();
+    HTREEITEM second = Tree().GetNextSiblingItem(Tree().GetChildItem(FindItem("geo")));
+    EXPECT_STREQ(Tree().GetItemText(second).GetString(), "Shape1");
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetNextSiblingItem(second)).GetString(), "Shape10");
+}
+
+TEST_F(AnalyserWalk, AModuleUnderAnIncludeFolderShowsItsOwnClassesNotTheLibrarys)
+{
+    const std::filesystem::path inc = m_dir / "work" / "inc";
+    std::filesystem::create_directories(inc);
+    std::ofstream(inc / "lib.h") << "#pragma once\nclass LibOnly\n{\n    int x;\n};\nnamespace ns\n{\n"
+                                    "class Base\n{\n    int b;\n};\n}\n";
+    std::ofstream(inc / "mine.h") << "#include \"lib.h\"\nnamespace ns\n{\nclass Mine : public Base\n{\n"
+                                     "    int m;\n};\n}\nclass Top\n{\n    int t;\n};\n";
+    frame->GetDirBar().AddDirectory(inc.c_str());
+    ASSERT_GE(m_app->GetProjectNode()->FindDirectory(inc.c_str()), 0);
+    Analyse((inc / "mine.h").string());
+    // The start-up hide options: the module's own classes show, in the namespace a library header opened.
+    EXPECT_EQ(m_app->m_nHideOptions, 15u);
+    EXPECT_TRUE(FindItem("ns"));
+    EXPECT_TRUE(FindItem("Mine"));
+    EXPECT_TRUE(FindItem("Top"));
+    EXPECT_FALSE(FindItem("LibOnly"));
+    EXPECT_FALSE(FindItem("Base"));
+    frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
+    EXPECT_TRUE(FindItem("LibOnly"));
+    EXPECT_TRUE(FindItem("Base"));
+}
+
+TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
+{
+    const std::string qt = "/usr/include/x86_64-linux-gnu/qt6";
+    const std::string source = qt + "/QtCore/qobject.h";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << source;
+    frame->GetDirBar().AddDirectory(qt.c_str());
+    EXPECT_FALSE(State(ID_PROJECT_STOP).m_bEnabled);
+    StartAnalysis(source);
+    HTREEITEM module = ModuleItem(source);
+    // Stop while the preprocessor reads Qt's headers, as the status bar shows.
+    ASSERT_TRUE(PumpUntil([&] {
+        frame->OnTimer(VXL_STATUS_TIMER);
+        const std::string status = frame->GetMessageText().GetString();
+        return status.rfind("Preprocessing...  Files read: ", 0) == 0 || status.rfind("File: ", 0) == 0 ||
+               !m_app->IsAnalysisRunning();
+    }));
+    ASSERT_TRUE(m_app->IsAnalysisRunning()) << "the analysis ended before it could be stopped";
+    EXPECT_TRUE(State(ID_PROJECT_STOP).m_bEnabled);
+    EXPECT_FALSE(State(ID_PROJECT_ANALYZE).m_bEnabled);
+    std::map<UINT, bool> states{{ID_PROJECT_STOP, false}, {ID_PROJECT_ANALYZE, true}};
+    ChooseFromPopup(module, ID_PROJECT_STOP, &states);
+    EXPECT_TRUE(states[ID_PROJECT_STOP]);
+    EXPECT_FALSE(states[ID_PROJECT_ANALYZE]);
+    ASSERT_TRUE(PumpUntil([&] { return Ended() == 1 && !m_app->IsAnalysisRunning(); }, 60000));
+    EXPECT_NE(Messages().back().find("analysis stopped"), std::string::npos) << Messages().back();
+    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild()->GetFirstChild(), nullptr);
+    EXPECT_FALSE(State(ID_PROJECT_STOP).m_bEnabled);
+    EXPECT_TRUE(State(ID_PROJECT_ANALYZE).m_bEnabled);
+    EXPECT_STREQ(frame->GetMessageText().GetString(), "Ready");
+    // The project can be saved again.
+    hook.onCommon = [&](CCommonDialog* dlg) {
+        static_cast<CFileDialog*>(dlg)->SetResult({(m_dir / "work" / "stopped.vxl").c_str()});
+        return IDOK;
+    };
+    EXPECT_TRUE(m_app->OnSaveProjectAs());
+}
+
+// Two libraries in folders of their own whose classes share a namespace, as a
+// mocking library's share its test library's.
+TEST_F(AnalyserWalk, ASecondModuleSharingANamespaceListsTheClassesItFindsAlone)
+{
+    const std::filesystem::path work = m_dir / "work";
+    for (const char* folder : {"test", "mock"}) std::filesystem::create_directories(work / folder);
+    const std::string first = (work / "test" / "test.h").string();
+    const std::string second = (work / "mock" / "mock.h").string();
+    std::ofstream(first) << "namespace testing\n{\nclass Test\n{\n    int t;\n};\nnamespace internal\n{\n"
+                            "class Registry\n{\n    int r;\n};\n}\n}\nclass Global\n{\n    int g;\n};\n";
+    std::ofstream(second) << "namespace testing\n{\nclass NiceMock\n{\n    int n;\n};\nclass Cardinality\n{\n"
+                             "    int c;\n};\nnamespace internal\n{\nclass Matcher\n{\n    int m;\n};\n}\n"
+                             "}\n";
+    Analyse(first);
+    Analyse(second);
+    VxlNode* one = m_app->GetProjectNode()->GetFirstChild();
+    VxlNode* two = one->GetNextSibling();
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(ClassesBelow(one), AnalysedAlone(first));
+    EXPECT_EQ(ClassesBelow(two), AnalysedAlone(second));
+    EXPECT_EQ(ClassesBelow(two), (std::set<std::string>{"testing::Cardinality", "testing::NiceMock",
+                                                        "testing::internal::Matcher"}));
+    // The browser shows them below the second module.
+    HTREEITEM mock = ModuleItem(second);
+    ASSERT_TRUE(mock);
+    EXPECT_TRUE(FindItem("NiceMock", mock));
+    EXPECT_TRUE(FindItem("Matcher", mock));
+    EXPECT_FALSE(FindItem("Test", mock));
+    // Saved and opened again, the second module keeps them.
+    hook.onCommon = [&](CCommonDialog* dlg) {
+        static_cast<CFileDialog*>(dlg)->SetResult({(work / "both.vxl").c_str()});
+        return IDOK;
+    };
+    ASSERT_TRUE(m_app->OnSaveProjectAs());
+    ASSERT_TRUE(m_app->OpenProject((work / "both.vxl").c_str()));
+    VxlNode* reread = m_app->GetProjectNode()->GetFirstChild()->GetNextSibling();
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(ClassesBelow(reread), AnalysedAlone(second));
+}
+
+TEST_F(AnalyserWalk, TheTitleFollowsTheProjectsClose)
+{
+    EXPECT_STREQ(Title().GetString(), "Vexalor - [Untitled]");
+    frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_PROJECT);
+    EXPECT_FALSE(m_app->IsProjectOpen());
+    EXPECT_STREQ(Title().GetString(), "Vexalor");
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    EXPECT_STREQ(Title().GetString(), "Vexalor - [Untitled]");
+}
+
+// The walk of a newcomer on the system's own test library: gtest.h in a new
+// project with the seeded include folders and the start-up hide options, then
+// Find from the project's popup. (A second module sharing its headers is walked
+// on small headers above: a real one doubles the time.)
+TEST_F(AnalyserWalk, GTestInANewProjectShowsItsClassesAndFindSelectsOne)
+{
+    const std::string gtest = "/usr/include/gtest/gtest.h";
+    if (!std::filesystem::exists(gtest)) GTEST_SKIP() << "no gtest headers";
+    ASSERT_GE(m_app->GetProjectNode()->FindDirectory("/usr/include"), 0) << "the profile was not seeded";
+
+    Analyse(gtest);
+    HTREEITEM test = ModuleItem(gtest);
+    ASSERT_TRUE(test);
+    HTREEITEM testing = FindItem("testing", test);
+    ASSERT_TRUE(testing) << "gtest.h shows nothing with the start-up hide options";
+    EXPECT_TRUE(FindItem("Test", testing));
+    EXPECT_TRUE(FindItem("TestInfo", testing));
+
+    EXPECT_EQ(FindFromPopup(Tree().GetRootItem(), "TestInfo", true).size(), 1u);
+    HTREEITEM selected = Tree().GetSelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_STREQ(Tree().GetItemText(selected).GetString(), "TestInfo");
+    EXPECT_EQ(Tree().GetParentItem(selected), testing);
+}

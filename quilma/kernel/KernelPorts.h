@@ -180,7 +180,7 @@ public:
     // The profile value of section "Directories" (CQuilmaApp::GetDirectories);
     // an unwritten value reads as the data folder's default.
     virtual CString GetDirectories(const CString& /*valueName*/) { return CString(); }
-    // The main frame's status line.
+    // The main frame's status line; an empty text shows its idle message.
     virtual void SetStatusText(const CString& /*text*/) {}
     // The wait cursor, shown from Begin to End.
     virtual void BeginWaitCursor() {}

@@ -486,6 +486,8 @@ TEST_F(ConstraintReports, CheckShowsEachReportWithItsPlaceAndTheType)
          "<Boolean>"},
         {"method parameter in a guard", DlgInvariant::transitionPrecondition, "km > 0",
          "//Transition precondition analysis results\r\nkm > 0", "<Boolean>"},
+        {"member of the class in a guard", DlgInvariant::transitionPrecondition, "self.plate.size() > 0",
+         "//Transition precondition analysis results\r\nSIZE( this->plate) > 0", "<Boolean>"},
         {"unknown name in a guard", DlgInvariant::transitionPrecondition, "kms > 0",
          "//Transition precondition analysis results\r\nOCL 22 - 'kms' is not a member of 'Car'. No object with "
          "this name was found in the object scenarios. (line 1, column 1)",

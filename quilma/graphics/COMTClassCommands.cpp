@@ -22,8 +22,9 @@ IGraficView* COMTClass::FindStateDiagramView()
 
 void COMTClass::GoToStateDiagram()
 {
+    // Named before it is made, so its window is titled after the class.
     static const OwnDiagramKind stateDiagram{&IDiagramShell::NewStateDiagram, &IDiagramShell::OpenStateDiagram, true,
-                                             false};
+                                             true};
     IGraficDoc* document =
         OpenOwnDiagram(m_entityId, m_document != nullptr ? m_document->GetDiagramEntity() : 0, stateDiagram);
     if (document == nullptr)

@@ -180,7 +180,7 @@ public:
     // The profile value of section "Directories" (CQuilmaApp::GetDirectories);
     // an unwritten value reads as the data folder's default.
     virtual CString GetDirectories(const CString& /*valueName*/) { return CString(); }
-    // The main frame's status line.
+    // The main frame's status line; an empty text shows its idle message.
     virtual void SetStatusText(const CString& /*text*/) {}
     // The wait cursor, shown from Begin to End.
     virtual void BeginWaitCursor() {}
@@ -498,9 +498,11 @@ public:
     virtual BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                                     CString& code, QLMType** type) = 0;
     // A value (an initial or default value) of the expected type in the
-    // class's context: TRUE, or FALSE with the error.
+    // class's context: TRUE, or FALSE with the error. When given, the
+    // declarations get the temporary declarations the value's translation
+    // needs before it (empty when it needs none).
     virtual BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
-                            CString& error) = 0;
+                            CString& error, CString* declarations) = 0;
     // The association's alternative path: 1 with the path code and the server
     // role's settings taken from it, else 0 with the message.
     virtual int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) = 0;
@@ -510,9 +512,12 @@ public:
     // A state's invariant (kind 6, the entity a concrete state) or a
     // transition's guard or action (kinds 7 and 8, the entity the
     // transition), in the context of the class: TRUE with the expression's
-    // type when it is Boolean, else FALSE with the message. Nothing is stored.
+    // type when it is Boolean, else FALSE with the message. When given, the
+    // translated text gets the analysis's heading and the C++ text of the
+    // expression, or the heading and the report. Nothing is stored.
     virtual BOOL CheckStateConstraint(int /*kind*/, QLMClass* /*cls*/, QLMProjectEntity* /*entity*/,
-                                      const CString& /*text*/, CString& error, QLMType** /*type*/)
+                                      const CString& /*text*/, CString& error, QLMType** /*type*/,
+                                      CString* /*translated*/)
     {
         error = "This constraint cannot be analysed.";
         return FALSE;

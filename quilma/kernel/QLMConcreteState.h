@@ -70,6 +70,8 @@ public:
     // The check of the class's chart (on its top state only; 0 otherwise):
     // the error bit 1 and the warning bit 2; the findings go to the output.
     virtual int CheckStateChart();
+    // The same check, also telling how many errors and warnings it wrote.
+    int CheckStateChartCounted(int& errors, int& warnings);
     // A new region "Machine" + the lowest free number, appended and registered.
     virtual QLMOrtogonalStateMachine* AddNewRegion();
     // The last empty region, unregistered and freed, when the state has more
@@ -78,8 +80,10 @@ public:
 
     // The invariant as the property page edits it: TRUE with the record set
     // (an empty text clears it), else FALSE with the error and the record
-    // cleared.
-    BOOL AnalyseStateInvariant(const CString& text, CString& error, QLMType** type = nullptr);
+    // cleared. When given, the translated text gets the analysis's heading
+    // and the C++ text (or the report) whenever the text was parsed.
+    BOOL AnalyseStateInvariant(const CString& text, CString& error, QLMType** type = nullptr,
+                               CString* translated = nullptr);
     // Display texts of the state symbol's rows: new lists the caller deletes.
     CStringArray* GetEntryTexts();
     CStringArray* GetExitTexts();

@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
@@ -38,7 +39,8 @@ BOOL SetConditionText(QLMMethod* method, BOOL postcondition, const CString& text
     return analysis->TranslateCondition(method, postcondition, text, error, code, type);
 }
 
-// A value of the expected type in the class's context.
+// A value of the expected type in the class's context. An accepted value
+// whose translation needs temporary declarations shows them in a message box.
 BOOL CheckValueText(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity, CString& error)
 {
     IConstraintAnalysis* analysis = GetConstraintAnalysis();
@@ -47,7 +49,14 @@ BOOL CheckValueText(const CString& text, QLMType* expected, QLMClass* cls, QLMPr
         error = kNoAnalysis;
         return FALSE;
     }
-    return analysis->CheckValue(text, expected, cls, entity, error);
+    CString declarations;
+    if (!analysis->CheckValue(text, expected, cls, entity, error, &declarations))
+        return FALSE;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (!declarations.IsEmpty() && application != nullptr)
+        application->ShowMessage(declarations);
+    return TRUE;
 }
 } // namespace
 

@@ -10,7 +10,10 @@
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMTransition.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,14 +21,39 @@ namespace
 constexpr int kOutputWarning = 3;
 constexpr int kOutputError = 4;
 
-// Line feeds become blanks, carriage returns go, blanks at both ends too: one output line.
-CString OneLine(const CString& text)
+// The output lines of an analysis's text. Each report of the analysis
+// ("OCL n - ...", with where it lies) is a line of its own; the analysis's
+// heading comment ("//...") is no report. Any other line break joins with a
+// blank, so a parse error and its heading read as one line.
+std::vector<CString> OutputLines(const CString& text)
 {
-    CString line = text;
-    line.Replace("\n", " ");
-    line.Remove('\r');
-    line.Trim(' ');
-    return line;
+    std::vector<CString> lines;
+    CString current;
+    auto flush = [&] {
+        current.Trim(' ');
+        if (!current.IsEmpty())
+            lines.push_back(current);
+        current.Empty();
+    };
+    const std::string all = text.GetString();
+    std::size_t from = 0;
+    while (from <= all.size())
+    {
+        std::size_t end = all.find('\n', from);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string line = all.substr(from, end - from);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        from = end + 1;
+        if (line.empty() || line.rfind("//", 0) == 0)
+            continue;
+        const bool report = line.rfind("OCL ", 0) == 0;
+        if (report && CString(current).Trim(' ').Left(4) == "OCL ")
+            flush();
+        current += current.IsEmpty() ? CString(line.c_str()) : " " + CString(line.c_str());
+    }
+    flush();
+    return lines;
 }
 
 using Analysis = std::function<int(const CString& text, CString& error, CString& warning)>;
@@ -45,14 +73,15 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
         return 0;
     CString error, warning;
     analyse(dialog->GetExpressionWithoutComments(), error, warning);
-    error = OneLine(error);
-    warning = OneLine(warning);
+    const std::vector<CString> errors = OutputLines(error);
+    const std::vector<CString> warnings = OutputLines(warning);
     const CString typed = dialog->GetExpression();
     int accepted = 0;
-    if (!error.IsEmpty())
+    if (!errors.empty())
     {
         application->ShowOutputBar();
-        application->AddOutputLine(kOutputError, error, 1, 1);
+        for (const CString& line : errors)
+            application->AddOutputLine(kOutputError, line, 1, 1);
         record->SetExpression(CString());
         record->SetText(typed);
         record->SetValid(0);
@@ -60,10 +89,11 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
     }
     else
     {
-        if (!warning.IsEmpty())
+        if (!warnings.empty())
         {
             application->ShowOutputBar();
-            application->AddOutputLine(kOutputWarning, warning, 2, 2);
+            for (const CString& line : warnings)
+                application->AddOutputLine(kOutputWarning, line, 2, 2);
         }
         record->SetExpression(typed);
         record->SetValid(1);

@@ -340,7 +340,9 @@ public:
     int MoveStateToRegion(QLMKERNELID state, QLMKERNELID concreteState, WORD region);
     int IsTopState(QLMKERNELID id);
     // Clears the output window and runs the state-chart check: 0 none, 1
-    // errors, 2 warnings, 3 both (then the output bar and a message box).
+    // errors, 2 warnings, 3 both (then a message box). A class's chart ends
+    // in the output bar with the line "State diagram of <class>:   <n> Errors
+    // <n> Warnnings".
     int VerifyStateMachine(QLMKERNELID id);
     // The identifier of a framework class's item of that line index
     // (handler lines, then the dialog controls' handler lines; the class for

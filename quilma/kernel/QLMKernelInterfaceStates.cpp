@@ -81,10 +81,24 @@ int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
     if (m_application != nullptr)
         m_application->ClearOutput();
     QLMConcreteState* state = AsConcreteState(entity);
-    const int result = state != nullptr ? state->CheckStateChart() : 0;
-    if (result == 0 || m_application == nullptr)
+    int errors = 0, warnings = 0;
+    const int result = state != nullptr ? state->CheckStateChartCounted(errors, warnings) : 0;
+    if (m_application == nullptr)
         return result;
-    m_application->ShowOutputBar();
+    // The check ends with what it examined and what it found, a clean chart
+    // included, as the model check does.
+    const bool checked = state != nullptr && state->IsTopState();
+    if (checked || result != 0)
+        m_application->ShowOutputBar();
+    if (checked)
+    {
+        CString summary;
+        summary.Format("State diagram of %s:   %d Errors   %d Warnnings", state->GetOwner()->GetName().GetString(),
+                       errors, warnings);
+        m_application->AddOutputLine(1, summary, 0, 0);
+    }
+    if (result == 0)
+        return result;
     static const char* const boxes[] = {"", "There are errors. See Output for details!",
                                         "There are warnings. See Output for details!",
                                         "There are errors and warnings. See Output for details!"};

@@ -112,7 +112,7 @@ BOOL QLMMessage::CheckArgument(int index, const CString& text, CString& error)
         error = "Parameter Mesage: not a compatible type";
         return FALSE;
     }
-    return analysis->CheckValue(text, parameter->GetType(), cls, this, error);
+    return analysis->CheckValue(text, parameter->GetType(), cls, this, error, nullptr);
 }
 
 void QLMMessage::Detach()

@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMConstraintPageActions.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
@@ -148,6 +149,22 @@ int ChangeTransitionMethod(CObjectWithProperties* object, const char*, INT_PTR n
     return 1;
 }
 
+// The guard and action rows stay grayed until the transition stands for a
+// method; the grid has no tooltips, so the status line says what to choose.
+// The hint is taken back once a method is chosen, and only then.
+void ShowTransitionMethodHint(bool needed)
+{
+    static bool shown = false;
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelApplication* application = kernel != nullptr ? kernel->GetApplication() : nullptr;
+    if (application == nullptr || (!needed && !shown))
+        return;
+    application->SetStatusText(needed ? CString("Choose the transition's method in \"Change method\" first: "
+                                                "its precondition and postcondition are written in its context")
+                                      : CString());
+    shown = needed;
+}
+
 } // namespace
 
 _QLMPropertiesPage* QLMState::FillProperties(_QLMProperties* properties)
@@ -217,6 +234,7 @@ _QLMPropertiesPage* QLMTransition::FillProperties(_QLMProperties* properties)
                       Kind::Button, conditions);
     if (intoFinal || cls == nullptr)
         return page;
+    ShowTransitionMethodHint(m_operation == nullptr);
     const CString text = MethodText(m_operation, cls);
     page->AddProperty("View method", text, NumberOf(m_operation), LinkCallback, Kind::Link, State::Enable);
     _QLMPropertyStruct* change =

@@ -9,6 +9,7 @@
 class QLMConcreteState;
 class QLMMethod;
 class QLMState;
+class QLMType;
 
 class QLMTransition : public QLMRelation
 {
@@ -45,9 +46,14 @@ public:
     // Empty without an operation; else its signature, "[guard]" and " / [action]".
     virtual CString GetLabel();
     // The guard and the action as the property page edits them: TRUE with the
-    // record set, or FALSE with the error (the record keeps its text).
-    virtual BOOL AnalysePrecondition(const CString& text, CString& error);
-    virtual BOOL AnalysePostcondition(const CString& text, CString& error);
+    // record set, or FALSE with the error (the record keeps its text). The
+    // operation's parameters are visible. When given, the type gets the
+    // expression's type and the translated text the analysis's heading and
+    // the C++ text (or the report).
+    virtual BOOL AnalysePrecondition(const CString& text, CString& error, QLMType** type = nullptr,
+                                     CString* translated = nullptr);
+    virtual BOOL AnalysePostcondition(const CString& text, CString& error, QLMType** type = nullptr,
+                                      CString* translated = nullptr);
 
     // The class that stores the transition (its stored owner), or null.
     QLMClass* GetOwnerClass();

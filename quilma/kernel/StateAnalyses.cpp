@@ -15,7 +15,7 @@ constexpr int kTransitionPrecondition = 7;
 constexpr int kTransitionPostcondition = 8;
 
 BOOL Analyse(int kind, QLMClass* cls, QLMProjectEntity* entity, QLMSemanticInfo* record, const CString& text,
-             CString& error, QLMType** type, bool clearOnFailure)
+             CString& error, QLMType** type, CString* translated, bool clearOnFailure)
 {
     if (type != nullptr)
         *type = nullptr;
@@ -30,7 +30,7 @@ BOOL Analyse(int kind, QLMClass* cls, QLMProjectEntity* entity, QLMSemanticInfo*
     if (analysis == nullptr || cls == nullptr)
         error = "This constraint cannot be analysed.";
     else
-        accepted = analysis->CheckStateConstraint(kind, cls, entity, text, error, type);
+        accepted = analysis->CheckStateConstraint(kind, cls, entity, text, error, type, translated);
     if (accepted)
     {
         record->SetTranslation(CString());
@@ -45,18 +45,20 @@ BOOL Analyse(int kind, QLMClass* cls, QLMProjectEntity* entity, QLMSemanticInfo*
 }
 } // namespace
 
-BOOL QLMConcreteState::AnalyseStateInvariant(const CString& text, CString& error, QLMType** type)
+BOOL QLMConcreteState::AnalyseStateInvariant(const CString& text, CString& error, QLMType** type,
+                                             CString* translated)
 {
-    return Analyse(kStateInvariant, FindOwnerClass(), this, GetInvariant(), text, error, type, true);
+    return Analyse(kStateInvariant, FindOwnerClass(), this, GetInvariant(), text, error, type, translated, true);
 }
 
-BOOL QLMTransition::AnalysePrecondition(const CString& text, CString& error)
+BOOL QLMTransition::AnalysePrecondition(const CString& text, CString& error, QLMType** type, CString* translated)
 {
-    return Analyse(kTransitionPrecondition, GetOwnerClass(), this, GetPrecondition(), text, error, nullptr, false);
-}
-
-BOOL QLMTransition::AnalysePostcondition(const CString& text, CString& error)
-{
-    return Analyse(kTransitionPostcondition, GetOwnerClass(), this, GetPostcondition(), text, error, nullptr,
+    return Analyse(kTransitionPrecondition, GetOwnerClass(), this, GetPrecondition(), text, error, type, translated,
                    false);
+}
+
+BOOL QLMTransition::AnalysePostcondition(const CString& text, CString& error, QLMType** type, CString* translated)
+{
+    return Analyse(kTransitionPostcondition, GetOwnerClass(), this, GetPostcondition(), text, error, type,
+                   translated, false);
 }

@@ -159,6 +159,13 @@ bool HasInputStates(QLMConcreteState* state)
 
 int QLMConcreteState::CheckStateChart()
 {
+    int errors = 0, warnings = 0;
+    return CheckStateChartCounted(errors, warnings);
+}
+
+int QLMConcreteState::CheckStateChartCounted(int& errors, int& warnings)
+{
+    errors = warnings = 0;
     if (!IsTopState())
         return 0;
     auto* cls = static_cast<QLMClass*>(GetOwner());
@@ -402,6 +409,7 @@ int QLMConcreteState::CheckStateChart()
     {
         const SCheckResult& record = records[i];
         result |= record.kind == SCheckResult::kindError ? 1 : 2;
+        ++(record.kind == SCheckResult::kindError ? errors : warnings);
         if (application != nullptr)
             application->AddOutputLine(record.kind, record.text, record.code, record.entity);
     }

@@ -14,12 +14,16 @@
 #include "quilma/ocl/CppAlternativePath.h"
 #include "quilma/ocl/OclAnalysis.h"
 #include "quilma/ocl/OclCollections.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/OclReport.h"
 #include "quilma/ocl/TranslationContext.h"
 
 void QLMRegisterOclAnalysis()
 {
-    // Stateless: one serves the whole process.
+    // Stateless: one serves the whole process. Its reports are string
+    // resources: without them an error would read as nothing.
     static OclConstraintAnalysis analysis;
+    RegisterOclMessages();
     InstallConstraintAnalysis(&analysis);
 }
 
@@ -31,20 +35,45 @@ BOOL OclConstraintAnalysis::Parse(const CString& text, CString& error)
 namespace
 {
 
+// The editor's mark list while its check runs the element's own analysis
+// (states and transitions reach this side through the kernel).
+OclMarkList* g_editorMarks = nullptr;
+
+class EditorMarks
+{
+public:
+    explicit EditorMarks(OclMarkList* marks) : m_previous(g_editorMarks) { g_editorMarks = marks; }
+    EditorMarks(const EditorMarks&) = delete;
+    EditorMarks& operator=(const EditorMarks&) = delete;
+    ~EditorMarks() { g_editorMarks = m_previous; }
+
+private:
+    OclMarkList* m_previous;
+};
+
+// The C++ text of an accepted expression: its statements first, then its value.
+CString ExpressionText(const OclAnalysisResult& result)
+{
+    return result.nSplit ? result.strCode + "\r\n" + result.strValue : result.strCode;
+}
+
 int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& declarations, QLMType** type,
                  OclMarkList* marks)
 {
     QLMSemanticInfo* invariant = cls->GetInvariant();
     if (type != nullptr)
         *type = nullptr;
+    // The report says where each finding lies, also when nobody marks them.
+    OclMarkList own;
+    OclMarkList& found = marks != nullptr ? *marks : own;
     OclAnalysisResult result;
     OclAnalysis::Run(text, TranslationContext::ClassInvariant, cls, cls, nullptr,
-                     "//Class invariant analysis results\r\n", marks, result);
+                     "//Class invariant analysis results\r\n", &found, result);
     int accepted = 0;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         message = "Class invariant: \r\n" + result.strParseError;
     else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        message = result.strMessages;
+        message = OclReport::WithPlaces(text, result.strMessages, found);
     else
     {
         if (type != nullptr)
@@ -55,7 +84,7 @@ int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& 
             accepted = 1;
     }
     if (result.nStatus != OclAnalysisResult::SyntaxError)
-        declarations = result.strWarnings;
+        declarations = OclReport::WithPlaces(text, result.strWarnings, found);
     if (!accepted)
     {
         invariant->SetTranslation(CString());
@@ -77,14 +106,16 @@ BOOL RunCondition(QLMMethod* method, BOOL postcondition, const CString& text, CS
     const char* flag = postcondition ? "bPostcondition" : "bPrecondition";
     if (type != nullptr)
         *type = nullptr;
+    OclMarkList own;
+    OclMarkList& found = marks != nullptr ? *marks : own;
     OclAnalysisResult result;
     OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
-                     CString("//") + title + " analysis results\r\n", marks, result);
+                     CString("//") + title + " analysis results\r\n", &found, result);
     BOOL accepted = FALSE;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         error = CString(title) + ": \r\n" + result.strParseError;
     else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        error = result.strMessages;
+        error = OclReport::WithPlaces(text, result.strMessages, found);
     else
     {
         if (type != nullptr)
@@ -106,6 +137,53 @@ BOOL RunCondition(QLMMethod* method, BOOL postcondition, const CString& text, CS
     return TRUE;
 }
 
+BOOL RunStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text, CString& error,
+                        QLMType** type, CString* translated, OclMarkList* marks)
+{
+    const char* heading = kind == TranslationContext::StateInvariant ? "//State invariant analysis results\r\n"
+                          : kind == TranslationContext::TransitionPrecondition
+                              ? "//Transition precondition analysis results\r\n"
+                              : "//Transition postcondition analysis results\r\n";
+    const char* prefix = kind == TranslationContext::StateInvariant           ? "Class invariant: "
+                         : kind == TranslationContext::TransitionPrecondition ? "Precondition: "
+                                                                              : "Postcondition: ";
+    if (type != nullptr)
+        *type = nullptr;
+    OclMarkList own;
+    OclMarkList& found = marks != nullptr ? *marks : own;
+    OclAnalysisResult result;
+    OclAnalysis::Run(text, kind, cls, entity, nullptr, heading, &found, result);
+    if (result.nStatus == OclAnalysisResult::SyntaxError)
+    {
+        CString first = result.strParseError;
+        const int end = first.Find('\n');
+        if (end >= 0)
+            first = first.Left(end);
+        error = CString(prefix) + "\r\n" + first;
+        if (translated != nullptr)
+            *translated = heading;
+        return FALSE;
+    }
+    const CString report = OclReport::WithPlaces(text, result.strMessages, found);
+    if (result.nStatus == OclAnalysisResult::CheckFailed)
+    {
+        error = report;
+        if (translated != nullptr)
+            *translated = report;
+        return FALSE;
+    }
+    if (type != nullptr)
+        *type = result.pType;
+    if (translated != nullptr)
+        *translated = report + ExpressionText(result);
+    if (result.pType == nullptr || !result.pType->IsBoolean())
+    {
+        error = CString(prefix) + "not a boolean expression";
+        return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace
 
 int OclConstraintAnalysis::TranslateInvariant(QLMClass* cls, const CString& text, CString& message,
@@ -121,7 +199,8 @@ BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondi
 }
 
 BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element, const CString& text,
-                                            CString& result, CString& warnings, OclMarkList& marks, QLMType*& type)
+                                            CString& result, CString& warnings, CString& translation,
+                                            OclMarkList& marks, QLMType*& type)
 {
     type = nullptr;
     if (kind == 0)
@@ -136,25 +215,23 @@ BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element,
             return TRUE;
         }
         RunInvariant(cls, text, result, warnings, &type, &marks);
+        translation = cls->GetInvariant()->GetTranslation();
         return TRUE;
     }
-    if (kind == 3)
+    if (kind >= 3 && kind <= 5)
     {
+        // The element's own analysis keeps its record; the marks come along.
         auto* state = dynamic_cast<QLMConcreteState*>(element);
-        if (state == nullptr)
-            return FALSE;
-        state->AnalyseStateInvariant(text, result, &type);
-        return TRUE;
-    }
-    if (kind == 4 || kind == 5)
-    {
         auto* transition = dynamic_cast<QLMTransition*>(element);
-        if (transition == nullptr)
+        if ((kind == 3 && state == nullptr) || (kind != 3 && transition == nullptr))
             return FALSE;
-        if (kind == 4)
-            transition->AnalysePrecondition(text, result);
+        EditorMarks editor(&marks);
+        if (kind == 3)
+            state->AnalyseStateInvariant(text, result, &type, &translation);
+        else if (kind == 4)
+            transition->AnalysePrecondition(text, result, &type, &translation);
         else
-            transition->AnalysePostcondition(text, result);
+            transition->AnalysePostcondition(text, result, &type, &translation);
         return TRUE;
     }
     auto* method = dynamic_cast<QLMMethod*>(element);
@@ -178,52 +255,24 @@ BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element,
             method->GetSnapshotDeclarations().RemoveAll();
         return TRUE;
     }
+    translation = record->GetTranslation();
     for (INT_PTR i = 0; postcondition && i < method->GetSnapshotDeclarations().GetSize(); ++i)
         warnings += method->GetSnapshotDeclarations()[i];
     return TRUE;
 }
 
 BOOL OclConstraintAnalysis::CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity,
-                                                 const CString& text, CString& error, QLMType** type)
+                                                 const CString& text, CString& error, QLMType** type,
+                                                 CString* translated)
 {
-    const char* heading = kind == TranslationContext::StateInvariant ? "//State invariant analysis results\r\n"
-                          : kind == TranslationContext::TransitionPrecondition
-                              ? "//Transition precondition analysis results\r\n"
-                              : "//Transition postcondition analysis results\r\n";
-    const char* prefix = kind == TranslationContext::StateInvariant           ? "Class invariant: "
-                         : kind == TranslationContext::TransitionPrecondition ? "Precondition: "
-                                                                              : "Postcondition: ";
-    if (type != nullptr)
-        *type = nullptr;
-    OclAnalysisResult result;
-    OclAnalysis::Run(text, kind, cls, entity, nullptr, heading, nullptr, result);
-    if (result.nStatus == OclAnalysisResult::SyntaxError)
-    {
-        CString first = result.strParseError;
-        const int end = first.Find('\n');
-        if (end >= 0)
-            first = first.Left(end);
-        error = CString(prefix) + "\r\n" + first;
-        return FALSE;
-    }
-    if (result.nStatus == OclAnalysisResult::CheckFailed)
-    {
-        error = result.strMessages;
-        return FALSE;
-    }
-    if (type != nullptr)
-        *type = result.pType;
-    if (result.pType == nullptr || !result.pType->IsBoolean())
-    {
-        error = CString(prefix) + "not a boolean expression";
-        return FALSE;
-    }
-    return TRUE;
+    return RunStateConstraint(kind, cls, entity, text, error, type, translated, g_editorMarks);
 }
 
 BOOL OclConstraintAnalysis::CheckValue(const CString& text, QLMType* expected, QLMClass* cls,
-                                       QLMProjectEntity* entity, CString& error)
+                                       QLMProjectEntity* entity, CString& error, CString* declarations)
 {
+    if (declarations != nullptr)
+        declarations->Empty();
     // A value check (kind 2) against the expected type.
     OclAnalysisResult result;
     OclAnalysis::Run(text, TranslationContext::MessageParameter, cls, entity, nullptr,
@@ -243,6 +292,9 @@ BOOL OclConstraintAnalysis::CheckValue(const CString& text, QLMType* expected, Q
         error = "Parameter Mesage: not a compatible type";
         return FALSE;
     }
+    // A value that needs statements before it needs their declarations.
+    if (declarations != nullptr && result.nSplit)
+        *declarations = result.strCode;
     return TRUE;
 }
 

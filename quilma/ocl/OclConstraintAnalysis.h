@@ -15,22 +15,24 @@ public:
     BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                             CString& code, QLMType** type) override;
     BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
-                              CString& error, QLMType** type) override;
+                              CString& error, QLMType** type, CString* translated = nullptr) override;
     BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
-                    CString& error) override;
+                    CString& error, CString* declarations = nullptr) override;
     int CheckAlternativePath(QLMAssociation* association, const CString& path, CString& message) override;
     BOOL CheckLinkPath(QLMProjectEntity* link, QLMInheritableType* start, QLMInheritableType* end,
                        const CString& text, CString& error) override;
 
     // The check of the constraint editor, by constraint kind (0 class
     // invariant, 1 method precondition, 2 postcondition, 3 state invariant,
-    // 4 and 5 a transition's pre- and postcondition): an empty result
-    // when the text is accepted (the element's record then holds the
-    // translation, an empty text clears it), else the analysis's report; the
-    // warnings, the marks of what was found wrong, and the expression's type
-    // (null when none was found). FALSE for a kind or element it does not know.
+    // 4 and 5 a transition's pre- and postcondition), through the element's
+    // own analysis: an empty result when the text is accepted (an empty text
+    // clears the record), else the analysis's report, each finding followed
+    // by its line and column; the warnings; the translation to show (the
+    // record's, or for states and transitions the analysis's text); the marks
+    // of what was found wrong, and the expression's type (null when none was
+    // found). FALSE for a kind or element it does not know.
     static BOOL CheckConstraint(int kind, QLMProjectEntity* element, const CString& text, CString& result,
-                                CString& warnings, OclMarkList& marks, QLMType*& type);
+                                CString& warnings, CString& translation, OclMarkList& marks, QLMType*& type);
 };
 
 // The one call a program or test makes at start-up so that the model

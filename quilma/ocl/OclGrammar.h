@@ -32,11 +32,13 @@ int OclLexerAction(TableLexer* lexer, int nRule);
 void OclParserAction(LalrParser* parser, int nAction);
 
 const TableLexer& OclLexerTemplate();
-// Its stacks hold at most OclNestingLimit states and do not grow.
+// Its stacks hold at most OclNestingLimit states and do not grow; a syntax
+// error names the token met and the line and column where it starts.
 const LalrParser& OclParserTemplate();
 
 // Runs one parse of a constraint text. Returns 0 when the text was accepted
 // (*ppRoot then owns the tree), 1 otherwise (*ppRoot null, every partial
 // node freed; *pMessage the first line of the messages, such as "syntax
-// error" or "expression too deeply nested").
+// error: unexpected 'b' at line 1, column 3" or "expression too deeply
+// nested").
 int ParseOcl(LPCTSTR pszText, EAExpression** ppRoot, CString* pMessage = nullptr);

@@ -6,6 +6,7 @@
 
 #include "quilma/ocl/OclGrammar.h"
 
+#include "framework/core/CFile.h"
 #include "quilma/ocl/EABoolNotExpression.h"
 #include "quilma/ocl/EABooleanExpression.h"
 #include "quilma/ocl/EAChar.h"
@@ -36,6 +37,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -501,6 +503,43 @@ void OclStackOverflow(LalrParser* parser)
     parser->error(parser, kOclTooDeepMessage);
 }
 
+// The syntax error names the token the parser could not take and where it
+// starts: the scanner has read past it only by what it pushed back.
+void OclSyntaxError(LalrParser* parser)
+{
+    const TableLexer* lexer = parser->lexer;
+    const auto* input = lexer != nullptr ? dynamic_cast<const CMemFile*>(lexer->inputStream) : nullptr;
+    if (input == nullptr) {
+        ParserSyntaxError(parser);
+        return;
+    }
+    long long start = static_cast<long long>(input->GetPosition()) - lexer->textLength;
+    for (int i = 0; i < lexer->unputCount; ++i)
+        if (lexer->unputBuffer[i] >= 0)
+            --start;
+    const char* text = reinterpret_cast<const char*>(input->GetBufferPtr());
+    const long long size = static_cast<long long>(input->GetLength());
+    start = std::clamp(start, 0LL, text != nullptr ? size : 0LL);
+    int line = 1;
+    long long lineStart = 0;
+    for (long long i = 0; i < start; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    std::string what = "end of text";
+    if (lexer->textLength > 0) {
+        // One line, and not the whole of a long string.
+        constexpr int kShown = 40;
+        std::string token(lexer->text, static_cast<size_t>(std::min(lexer->textLength, kShown)));
+        std::replace_if(token.begin(), token.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+        what = "'" + token + (lexer->textLength > kShown ? "...'" : "'");
+    }
+    const std::string message = "syntax error: unexpected " + what + " at line " + std::to_string(line) +
+                                ", column " + std::to_string(start - lineStart + 1);
+    parser->error(parser, message.c_str());
+}
+
 } // namespace
 
 void OclParserAction(LalrParser* parser, int nAction)
@@ -529,6 +568,7 @@ const LalrParser& OclParserTemplate()
         t.baseStackSize = OclNestingLimit;
         t.stackGrowthAllowed = 0;
         t.stackOverflow = OclStackOverflow;
+        t.syntaxError = OclSyntaxError;
         return t;
     }();
     return templ;

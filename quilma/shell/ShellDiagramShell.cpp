@@ -85,7 +85,7 @@ IGraficView* ShellDiagramShell::FindDiagramView(QLMKERNELID id)
 
 IGraficDoc* ShellDiagramShell::NewStateDiagram()
 {
-    return m_app.NewStateDiagram();
+    return Owned(m_app.NewStateDiagram());
 }
 
 IGraficDoc* ShellDiagramShell::OpenStateDiagram(const CString& path)

@@ -173,7 +173,13 @@ CString ShellKernelApplication::GetDirectories(const CString& valueName)
 
 void ShellKernelApplication::SetStatusText(const CString& text)
 {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
+    // An empty text gives the status line back to its idle message.
+    auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd);
+    if (frame == nullptr || !frame->GetSafeHwnd())
+        return;
+    if (text.IsEmpty())
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
         frame->SetMessageText(text);
 }
 

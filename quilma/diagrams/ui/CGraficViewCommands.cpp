@@ -189,14 +189,17 @@ void CGraficView::GoToParentDiagram()
     if (doc == nullptr)
         return;
     QLMKERNELID parent = doc->GetParentElementId();
-    // A diagram opened from a module symbol names the module diagram it was
-    // opened from; that diagram shows the module owning it.
+    // A diagram opened from a symbol names the diagram it was opened from (a
+    // module diagram, or the class diagram of a class's state diagram); that
+    // diagram shows the module owning it.
     QLMKernelInterface* kernel = GetKernelInterface();
     QLMProjectEntity* entity = kernel != nullptr && kernel->GetProject() != nullptr && parent != 0
                                    ? kernel->GetEntity(parent)
                                    : nullptr;
-    if (auto* diagram = dynamic_cast<QLMModuleDiagram*>(entity); diagram != nullptr && diagram->GetOwner() != nullptr)
-        parent = diagram->GetOwner()->GetId();
+    const bool standsForADiagram =
+        dynamic_cast<QLMModuleDiagram*>(entity) != nullptr || dynamic_cast<QLMClassDiagram*>(entity) != nullptr;
+    if (standsForADiagram && entity->GetOwner() != nullptr)
+        parent = entity->GetOwner()->GetId();
     IDiagramShell* shell = GetDiagramShell();
     if (IGraficView* view = shell != nullptr ? shell->FindDiagramView(parent) : nullptr)
     {

@@ -10,8 +10,8 @@
 #include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/OclConstraintAnalysis.h"
+#include "quilma/ocl/OclReport.h"
 
-#include <cctype>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(DlgInvariant, CDialog)
@@ -189,9 +189,11 @@ void DlgInvariant::FillHistory()
         m_history.AddString(history[i]);
 }
 
-void DlgInvariant::Analyse(CString& result, CString& warnings, OclMarkList& marks, QLMType*& type)
+void DlgInvariant::Analyse(CString& result, CString& warnings, CString& translation, OclMarkList& marks,
+                           QLMType*& type)
 {
-    if (!OclConstraintAnalysis::CheckConstraint(m_mode, m_element, m_expression, result, warnings, marks, type))
+    if (!OclConstraintAnalysis::CheckConstraint(m_mode, m_element, m_expression, result, warnings, translation,
+                                                marks, type))
         result = "The constraint of this element cannot be analysed.";
 }
 
@@ -200,15 +202,15 @@ void DlgInvariant::OnCheck()
     m_expressionEditor.clearMarks();
     const CString typed = m_expressionEditor.GetText();
     m_expression = StripComments(typed);
-    CString result, warnings;
+    CString result, warnings, translation;
     OclMarkList marks;
     QLMType* type = nullptr;
-    Analyse(result, warnings, marks, type);
+    Analyse(result, warnings, translation, marks, type);
 
     CString report = result;
-    if (result.IsEmpty() && m_record != nullptr)
+    if (result.IsEmpty())
     {
-        report = m_record->GetTranslation();
+        report = translation;
         if (!warnings.IsEmpty())
             report += "\r\n\r\n//Warnings\r\n" + warnings;
     }
@@ -221,28 +223,15 @@ void DlgInvariant::OnCheck()
 
 std::vector<CPoint> DlgInvariant::MarkPlaces(const CString& expression, const OclMarkList& marks)
 {
-    const std::string text = expression.GetString();
-    // A line ends at "\r"; the editor's "\r\n" ends it with the "\n", so the
-    // next row's column 0 is the character after the pair.
-    std::vector<int> lineStarts{0};
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r')
-            lineStarts.push_back(int(i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1));
     std::vector<CPoint> places;
     for (const OclMark& mark : marks)
     {
-        const int row = mark.nLine - 1;
-        // A node without a source position has line -1: nothing to show.
-        if (row < 0 || row >= int(lineStarts.size()) || mark.nOffset < 0 || mark.nOffset > int(text.size()))
+        int row = 0, column = 0;
+        if (!OclReport::PlaceOf(expression, mark, row, column))
         {
             AfxAssertFailedLine(__FILE__, __LINE__, "mark inside the expression's lines");
             continue;
         }
-        int column = mark.nOffset - lineStarts[std::size_t(row)];
-        // The scanner reads one character past a name.
-        const auto before = mark.nOffset > 0 ? static_cast<unsigned char>(text[std::size_t(mark.nOffset - 1)]) : 0;
-        if (column >= 1 && (std::isalpha(before) || before == '_'))
-            --column;
         places.emplace_back(column, row);
     }
     return places;

@@ -52,8 +52,8 @@ public:
     static CString StripComments(const CString& text);
 
     // Where the analysis's marks go in the editor, as (column, row): rows
-    // end at each "\r"; a mark just past a name moves back onto it. A mark
-    // outside the expression's lines is reported and left out.
+    // end at each line end; a mark just past a name moves back onto it. A
+    // mark outside the expression's lines is reported and left out.
     static std::vector<CPoint> MarkPlaces(const CString& expression, const OclMarkList& marks);
 
     // The size every new dialog takes (0, 0 before the first), and the
@@ -84,7 +84,7 @@ public:
 private:
     void FillHistory();
     // Runs the mode's analysis on the expression.
-    void Analyse(CString& result, CString& warnings, OclMarkList& marks, QLMType*& type);
+    void Analyse(CString& result, CString& warnings, CString& translation, OclMarkList& marks, QLMType*& type);
     // Moves the child's edges by the amounts (client coordinates).
     void MoveEdges(CWnd* child, int left, int top, int right, int bottom);
     CSize MinimumSize() const;

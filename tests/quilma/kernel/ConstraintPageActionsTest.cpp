@@ -1,6 +1,7 @@
 // The constraint rows of the property pages: the dialog on the current text,
-// the analysis of the text without comments, errors and warnings on one
-// output line each, and the record's state after OK or Cancel.
+// the analysis of the text without comments, errors and warnings in the
+// output window (one line per report of the analysis, its heading left out,
+// other line breaks joined), and the record's state after OK or Cancel.
 #include "KernelTestSupport.h"
 
 #include "quilma/kernel/QLMConcreteState.h"
@@ -70,6 +71,10 @@ public:
             message = "Class invariant: \r\nOCL 12: unexpected end\r\nat column 7";
         else if (t == "two")
             message = "OCL 52: no such operation\r\nin self.a.size\r\n";
+        else if (t == "reports")
+            message = "//Class invariant analysis results\r\n"
+                      "OCL 12 - Cannot use 'a' ('attribute') as a function. (line 1, column 6)\r\n"
+                      "OCL 52 - No member with a matching signature ('a( )') found in class 'C'. (line 1, column 6)\r\n";
         else
         {
             if (t == "warn")
@@ -99,7 +104,7 @@ public:
     }
     // States and transitions: "bad..." fails on two lines, anything else passes.
     BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
-                              CString& error, QLMType**) override
+                              CString& error, QLMType**, CString*) override
     {
         analysed.emplace_back(text.GetString());
         stateChecks.push_back({kind, cls, entity});
@@ -110,7 +115,10 @@ public:
         }
         return TRUE;
     }
-    BOOL CheckValue(const CString&, QLMType*, QLMClass*, QLMProjectEntity*, CString&) override { return TRUE; }
+    BOOL CheckValue(const CString&, QLMType*, QLMClass*, QLMProjectEntity*, CString&, CString*) override
+    {
+        return TRUE;
+    }
     int CheckAlternativePath(QLMAssociation*, const CString&, CString&) override { return 1; }
     std::vector<std::string> analysed;
     struct StateCheck
@@ -187,6 +195,11 @@ TEST_F(ConstraintPageActions, OutcomesOfTheAnalysisTable)
     };
     const Row rows[] = {
         {"two", 0, {"4 OCL 52: no such operation in self.a.size 1 1"}, 0},
+        // One line per report, each with its place; the heading is no report.
+        {"reports", 0,
+         {"4 OCL 12 - Cannot use 'a' ('attribute') as a function. (line 1, column 6) 1 1",
+          "4 OCL 52 - No member with a matching signature ('a( )') found in class 'C'. (line 1, column 6) 1 1"},
+         0},
         {"warn", 1, {"3 int nAux; 2 2"}, 1},
         {"self.a > 0", 1, {}, 1},
     };

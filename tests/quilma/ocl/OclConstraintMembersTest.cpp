@@ -40,8 +40,9 @@ TEST_F(OclConstraintMembers, ARefusedInvariantLeavesNothingStored)
     };
     const Row rows[] = {
         {"balance", "Class invariant: not a boolean expression"},
-        {"a ? b", "Class invariant: \r\nsyntax error"},
-        {"not 5", "//Class invariant analysis results\r\nOCL 3 - Boolean <not> applied to wrong type: 'Integer'.\r\n"},
+        {"a ? b", "Class invariant: \r\nsyntax error: unexpected '?' at line 1, column 3"},
+        {"not 5", "//Class invariant analysis results\r\nOCL 3 - Boolean <not> applied to wrong type: 'Integer'."
+                  " (line 1, column 5)\r\n"},
     };
     for (const Row& row : rows)
     {
@@ -54,7 +55,8 @@ TEST_F(OclConstraintMembers, ARefusedInvariantLeavesNothingStored)
     }
     CString message, declarations;
     EXPECT_EQ(order->TranslateInvariant("balance = ratio", message, declarations, 0, nullptr), 1);
-    EXPECT_EQ(declarations, CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed.\r\n"));
+    EXPECT_EQ(declarations, CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed."
+                                    " (line 1, column 11)\r\n"));
 }
 
 TEST_F(OclConstraintMembers, CheckingAnInvariantOnlyParses)
@@ -64,7 +66,7 @@ TEST_F(OclConstraintMembers, CheckingAnInvariantOnlyParses)
     EXPECT_EQ(order->CheckInvariant("not 5", message), 0);
     EXPECT_EQ(message, CString("//Class invariant analysis results\r\n"));
     EXPECT_EQ(order->CheckInvariant("a ?", message), 0);
-    EXPECT_EQ(message, CString("Class invariant: \r\nsyntax error"));
+    EXPECT_EQ(message, CString("Class invariant: \r\nsyntax error: unexpected '?' at line 1, column 3"));
     EXPECT_EQ(order->GetInvariant()->GetExpression(), CString());
 }
 
@@ -78,7 +80,7 @@ TEST_F(OclConstraintMembers, InitialAndDefaultValuesMustConformToTheirType)
     EXPECT_EQ(error, CString("Parameter Mesage: not a compatible type"));
     EXPECT_EQ(balance->GetInitialValue()->GetExpression(), CString("1 + 2"));
     EXPECT_FALSE(balance->SetInitialValueText("1 +", error));
-    EXPECT_EQ(error, CString("Message Parameter: syntax error"));
+    EXPECT_EQ(error, CString("Message Parameter: syntax error: unexpected end of text at line 1, column 4"));
     EXPECT_FALSE(balance->SetInitialValueText("nothing", error));
     EXPECT_EQ(error.Find("//Message Parameter analysis results\r\nOCL 22 - 'nothing'"), 0);
     EXPECT_TRUE(balance->SetInitialValueText("", error));
@@ -89,6 +91,45 @@ TEST_F(OclConstraintMembers, InitialAndDefaultValuesMustConformToTheirType)
     EXPECT_EQ(amount->GetDefaultValue()->GetExpression(), CString("self.balance"));
     EXPECT_FALSE(amount->SetDefaultValueText("a", error));
     EXPECT_EQ(error, CString("Parameter Mesage: not a compatible type"));
+}
+
+// A value whose translation needs statements before it is accepted after
+// a message box has shown their declarations; one that needs none shows none.
+TEST_F(OclConstraintMembers, AValueThatNeedsDeclarationsShowsThemBeforeItIsKept)
+{
+    struct Row
+    {
+        const char* text;
+        const char* shown; // in the message box; null: no box
+    };
+    const Row rows[] = {
+        {"Set{1, 2}->exists(x | x > 1)", "//Operation: exists"},
+        {"a and b", nullptr},
+    };
+    auto* a = order->FindAttributeByName("a");
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        application.messages.clear();
+        CString error;
+        EXPECT_TRUE(a->SetInitialValueText(row.text, error)) << error.GetString();
+        EXPECT_EQ(a->GetInitialValue()->GetExpression(), CString(row.text));
+        ASSERT_EQ(application.messages.size(), row.shown != nullptr ? 1u : 0u);
+        if (row.shown != nullptr)
+        {
+            EXPECT_NE(application.messages[0].find(row.shown), std::string::npos) << application.messages[0];
+        }
+    }
+    // A default value likewise; a refused one shows nothing.
+    QLMParameter* amount = pay->FindParameter("amount");
+    application.messages.clear();
+    CString error;
+    EXPECT_TRUE(amount->SetDefaultValueText("Set{1, 2}->iterate(x; s : Integer = 0 | s + x)", error))
+        << error.GetString();
+    ASSERT_EQ(application.messages.size(), 1u);
+    EXPECT_NE(application.messages[0].find("//Operation: iterate"), std::string::npos) << application.messages[0];
+    EXPECT_FALSE(amount->SetDefaultValueText("Set{1, 2}->exists(x | x > 1)", error));
+    EXPECT_EQ(application.messages.size(), 1u);
 }
 
 TEST_F(OclConstraintMembers, ConditionsOfMethods)
@@ -104,7 +145,7 @@ TEST_F(OclConstraintMembers, ConditionsOfMethods)
     EXPECT_EQ(error, CString("Precondition: not a boolean expression"));
     EXPECT_EQ(pay->GetPrecondition()->GetExpression(), CString());
     EXPECT_FALSE(pay->SetPreconditionText("amount >", error, code, 0, nullptr));
-    EXPECT_EQ(error, CString("Precondition: \r\nsyntax error"));
+    EXPECT_EQ(error, CString("Precondition: \r\nsyntax error: unexpected end of text at line 1, column 9"));
 
     // A post-condition starts with no captures; a refused one leaves none.
     EXPECT_TRUE(pay->SetPostconditionText("self.ratio@pre < ratio", error, code, 0, nullptr));

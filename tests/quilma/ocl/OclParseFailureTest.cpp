@@ -69,40 +69,46 @@ TEST_F(OclParseFailure, RecoveryFreesPartialTreesAndEmptiesTheRootSlot)
     // stack: a whole constraint (the root slot already set), operands,
     // argument and declarator lists, collection kinds, enumeration names,
     // pending texts and a number nobody consumed.
-    const char* const texts[] = {
-        "a b",
-        "let x = 1, a + c d",
-        "a + b c",
-        "f(a, g(b), 'x' 'y'",
-        "c->iterate(e; s : Integer = 0 | s + e",
-        "Set{1, 2} 3",
-        "Set{1, 2",
-        "Set(",
-        "Sequence(Bag(Item)",
-        "enum{a, b",
-        "enum{a, b} x",
-        "r[q, 2",
-        "if a then b else c",
-        "let x : Set(T) = Set{} , x ?",
-        "A::B::",
-        "#a #b",
-        "a.b@pre.",
-        "1 2",
-        "1..",
+    struct Failure
+    {
+        const char* text;
+        const char* message;
     };
-    for (const char* text : texts) {
+    const Failure failures[] = {
+        {"a b", "syntax error: unexpected 'b' at line 1, column 3"},
+        {"let x = 1, a + c d", "syntax error: unexpected 'd' at line 1, column 18"},
+        {"a + b c", "syntax error: unexpected 'c' at line 1, column 7"},
+        {"f(a, g(b), 'x' 'y'", "syntax error: unexpected ''y'' at line 1, column 16"},
+        {"c->iterate(e; s : Integer = 0 | s + e", "syntax error: unexpected end of text at line 1, column 38"},
+        {"Set{1, 2} 3", "syntax error: unexpected '3' at line 1, column 11"},
+        {"Set{1, 2", "syntax error: unexpected end of text at line 1, column 9"},
+        {"Set(", "syntax error: unexpected end of text at line 1, column 5"},
+        {"Sequence(Bag(Item)", "syntax error: unexpected end of text at line 1, column 19"},
+        {"enum{a, b", "syntax error: unexpected end of text at line 1, column 10"},
+        {"enum{a, b} x", "syntax error: unexpected 'x' at line 1, column 12"},
+        {"r[q, 2", "syntax error: unexpected end of text at line 1, column 7"},
+        {"if a then b else c", "syntax error: unexpected end of text at line 1, column 19"},
+        {"let x : Set(T) = Set{} , x ?", "syntax error: unexpected '?' at line 1, column 28"},
+        {"A::B::", "syntax error: unexpected end of text at line 1, column 7"},
+        {"#a #b", "syntax error: unexpected '#' at line 1, column 4"},
+        {"a.b@pre.", "syntax error: unexpected end of text at line 1, column 9"},
+        {"1 2", "syntax error: unexpected '2' at line 1, column 3"},
+        {"1..", "syntax error: unexpected end of text at line 1, column 4"},
+    };
+    for (const Failure& failure : failures) {
+        const char* text = failure.text;
         // The engine alone, so that the root slot is read as the actions left it.
         ASSERT_TRUE(OclParseState::Begin());
         ParseRun run = RunParse(OclParserTemplate(), OclLexerTemplate(), text);
         EXPECT_EQ(run.result, 1) << text;
-        EXPECT_EQ(run.messages, "syntax error\n") << text;
+        EXPECT_EQ(run.messages, std::string(failure.message) + "\n") << text;
         EXPECT_EQ(OclParseState::GetRoot(), nullptr) << text;
         OclParseState::End();
 
         const Outcome o = Parse(text);
         EXPECT_EQ(o.result, 1) << text;
         EXPECT_EQ(o.root, nullptr) << text;
-        EXPECT_EQ(o.message, "syntax error") << text;
+        EXPECT_EQ(o.message, failure.message) << text;
     }
     // The next parse starts afresh.
     const Outcome o = Parse("a.b->size() > 1");
@@ -282,7 +288,7 @@ TEST_F(OclParseFailure, HostileTextsFailClearlyOrPass)
     EXPECT_EQ(number.root->GetLength(), 100000);
 
     // An unclosed quote before a megabyte of text is one stray character.
-    EXPECT_EQ(Parse("'" + content).message, "syntax error");
+    EXPECT_EQ(Parse("'" + content).message, "syntax error: unexpected ''' at line 1, column 1");
 }
 
 } // namespace

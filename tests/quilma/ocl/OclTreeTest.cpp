@@ -117,19 +117,25 @@ const TreeCase kTreeShapes[] = {
     {"1.f", ".(1, f)"},
     {"0012.50", "0012.50"},
     // Syntax errors: characters outside the token set, two strings in a
-    // row, an unclosed quote, a lone delimiter.
-    {"a ? b", "syntax error"},
-    {"'x''y'", "syntax error"},
-    {"'unclosed", "syntax error"},
-    {"a = 'unclosed", "syntax error"},
-    {"\"ab\"", "syntax error"},
-    {"a b", "syntax error"},
-    {"a +", "syntax error"},
-    {"", "syntax error"},
-    {"let x = 1", "syntax error"},
-    {"f(x | )", "syntax error"},
-    {"Set{1, 2", "syntax error"},
-    {"a @ b", "syntax error"},
+    // row, an unclosed quote, a lone delimiter. The message names the token
+    // met and where it starts (characters the scanner read ahead do not
+    // count), or the end of the text.
+    {"a ? b", "syntax error: unexpected '?' at line 1, column 3"},
+    {"'x''y'", "syntax error: unexpected ''y'' at line 1, column 4"},
+    {"'unclosed", "syntax error: unexpected ''' at line 1, column 1"},
+    {"a = 'unclosed", "syntax error: unexpected ''' at line 1, column 5"},
+    {"\"ab\"", "syntax error: unexpected '\"' at line 1, column 1"},
+    {"a b", "syntax error: unexpected 'b' at line 1, column 3"},
+    {"a +", "syntax error: unexpected end of text at line 1, column 4"},
+    {"", "syntax error: unexpected end of text at line 1, column 1"},
+    {"let x = 1", "syntax error: unexpected end of text at line 1, column 10"},
+    {"f(x | )", "syntax error: unexpected ')' at line 1, column 7"},
+    {"Set{1, 2", "syntax error: unexpected end of text at line 1, column 9"},
+    {"a @ b", "syntax error: unexpected '@' at line 1, column 3"},
+    {"a +\r\n  and b", "syntax error: unexpected 'and' at line 2, column 3"},
+    {"x = 'one\ntwo' 'three\nfour'", "syntax error: unexpected ''three four'' at line 2, column 6"},
+    {"a 'a string longer than the forty characters shown'",
+     "syntax error: unexpected ''a string longer than the forty characte...' at line 1, column 3"},
 };
 
 TEST_P(OclTreeShapes, BuildTheTreeOfTheText)

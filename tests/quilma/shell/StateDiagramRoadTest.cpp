@@ -32,12 +32,17 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/ocl/ui/DlgInvariant.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -172,6 +177,35 @@ protected:
                 texts.emplace_back(command->GetDescription().GetString());
         }
         return texts;
+    }
+
+    template <class T> T* Row(const char* label)
+    {
+        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        {
+            if (tree->isHidden())
+                continue;
+            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
+                if (auto* widget = qobject_cast<T*>(tree->itemWidget(item, 1)))
+                    return widget;
+        }
+        ADD_FAILURE() << "no row " << label;
+        return nullptr;
+    }
+    std::vector<std::string> OutputLines()
+    {
+        std::vector<std::string> lines;
+        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return lines;
+    }
+    static CString TitleOf(CView* view)
+    {
+        CString title;
+        if (CFrameWnd* child = view != nullptr ? view->GetParentFrame() : nullptr)
+            child->GetWindowText(title);
+        return title;
     }
 
     CMainFrame* frame = nullptr;
@@ -328,6 +362,123 @@ TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDelet
         open->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());
     EXPECT_EQ(Files(folder), saved);
+}
+
+// Car's chart as a new user meets it: the window says whose chart it is,
+// the guard of a transition sees the parameter of the method it stands for
+// (the row says what to choose first), the check of a sound chart says so,
+// and "Go to parent" comes back to Fleet's class diagram.
+TEST_F(StateDiagramRoad, CarsChartIsTitledAfterCarItsGuardSeesKmAndItsParentIsFleet)
+{
+    // 1. Car with drive(km : Integer) in Fleet's class diagram.
+    const QLMKERNELID fleet = Kernel().AddTopModule(0);
+    ASSERT_TRUE(Kernel().Rename(fleet, "Fleet"));
+    static const OwnDiagramKind classes{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true, true};
+    ASSERT_NE(OpenOwnDiagram(fleet, Kernel().GetRootModule(), classes), nullptr);
+    AfxPumpMessages();
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(classView, CPoint(200, 150));
+    std::vector<COMTClass*> boxes = Symbols<COMTClass>(classView->GetGraficDoc()->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 1u);
+    auto* car = dynamic_cast<QLMClass*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(Kernel().Rename(car->GetId(), "Car"));
+    const QLMKERNELID drive = Kernel().AddMethod("drive", 0, car->GetId());
+    ASSERT_NE(drive, QLMKERNELID(0));
+    ASSERT_NE(Kernel().AddParameterTyped("km", "Integer", drive), QLMKERNELID(0));
+
+    // 2. Its state diagram from the box's popup, titled after Car.
+    ChooseAt(classView, ClientOf(classView, boxes[0]->GetCenter()), ID_GO_TO_STATE_DIAGRAM);
+    auto* view = dynamic_cast<CStateDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TitleOf(view), CString("Car: <<SD>> states diagram"));
+    CStateDiagDoc* doc = view->GetStateDiagDoc();
+    frame->MoveWindow(CRect(0, 0, 1200, 900));
+    view->GetParentFrame()->MoveWindow(CRect(0, 0, 800, 600));
+    AfxPumpMessages();
+
+    // 3. Initial, Parked, Driving, final, one after the other.
+    std::vector<CNod*> nodes;
+    const std::pair<UINT, CPoint> drops[] = {{ID_TOOL_INITIAL_STATE, CPoint(80, 200)},
+                                             {ID_TOOL_NORMAL_STATE, CPoint(200, 200)},
+                                             {ID_TOOL_NORMAL_STATE, CPoint(340, 200)},
+                                             {ID_TOOL_FINAL_STATE, CPoint(480, 200)}};
+    for (const auto& [tool, at] : drops)
+    {
+        ClickTool(tool);
+        ClickAt(view, at);
+        ASSERT_EQ(doc->GetSelectionList().size(), 1u);
+        nodes.push_back(dynamic_cast<CNod*>(doc->GetSelectionList().front()));
+        ASSERT_NE(nodes.back(), nullptr);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        ClickTool(ID_TOOL_TRANSITION);
+        DragBetween(view, ClientOf(view, nodes[std::size_t(i)]->GetCenter()),
+                    ClientOf(view, nodes[std::size_t(i) + 1]->GetCenter()));
+    }
+    ASSERT_EQ(car->GetTransitions().GetSize(), 3);
+    QLMTransition* between = car->GetTransitions()[1];
+
+    // 4. Its guard waits for a method, and the status line says which row
+    // to use; drive chosen, the guard km > 0 is a Boolean with a translation.
+    CPropertiesObject::GetPropertiesWnd()->RefreshLater(between);
+    RefreshProperties();
+    QPushButton* guard = Row<QPushButton>("Precondition");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_FALSE(guard->isEnabled());
+    EXPECT_NE(frame->GetMessageText().Find("\"Change method\""), -1) << frame->GetMessageText().GetString();
+    Pick(ComboRow("Change method"), "drive");
+    RefreshProperties();
+    ASSERT_EQ(between->GetOperation(), dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive)));
+    EXPECT_EQ(frame->GetMessageText().Find("\"Change method\""), -1) << frame->GetMessageText().GetString();
+    CString pane, type;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        auto* editor = dynamic_cast<DlgInvariant*>(dialog);
+        if (editor == nullptr)
+            return IDCANCEL;
+        QTest::keyClicks(CWnd::WidgetOf(editor->GetExpressionEditor().GetSafeHwnd()), "km > 0");
+        AfxPumpMessages();
+        QTest::mouseClick(CWnd::WidgetOf(editor->GetDlgItem(DlgInvariant::kCheck)->GetSafeHwnd()), Qt::LeftButton);
+        AfxPumpMessages();
+        pane = editor->GetTranslationEditor().GetText();
+        editor->GetDlgItemText(DlgInvariant::kType, type);
+        QTest::mouseClick(CWnd::WidgetOf(editor->GetDlgItem(IDOK)->GetSafeHwnd()), Qt::LeftButton);
+        AfxPumpMessages();
+        return 0;
+    };
+    guard = Row<QPushButton>("Precondition");
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(guard->isEnabled());
+    QTest::mouseClick(guard, Qt::LeftButton);
+    AfxPumpMessages();
+    hook.onDialog = nullptr;
+    EXPECT_EQ(pane, CString("//Transition precondition analysis results\r\nkm > 0"));
+    EXPECT_EQ(type, CString("<Boolean>"));
+    EXPECT_EQ(between->GetPrecondition()->IsValid(), 1);
+    EXPECT_EQ(between->GetPrecondition()->GetExpression(), CString("km > 0"));
+
+    // 5. "Verify state diagram" on this sound chart ends with its result line.
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_VERIFY_STATE_DIAGRAM, 0);
+    AfxPumpMessages();
+    EXPECT_EQ(OutputLines(), std::vector<std::string>{"State diagram of Car:   0 Errors   0 Warnnings"});
+    EXPECT_TRUE(frame->GetOutputBar()->IsWindowVisible());
+
+    // 6. "Go to parent" from the background's popup: Fleet's class diagram
+    // comes forward, and no message says it is missing.
+    const std::size_t boxesShown = hook.messageBoxes.size();
+    CRect client;
+    view->GetClientRect(&client);
+    CPoint empty(client.right - 10, client.bottom - 10);
+    CPoint logical = empty;
+    view->ClientToLogical(logical);
+    ASSERT_EQ(doc->ObjectAt(logical.x, logical.y), nullptr) << "a point without a symbol";
+    ChooseAt(view, empty, ID_GO_TO_PARENT);
+    EXPECT_EQ(ActiveView(), static_cast<CView*>(classView));
+    EXPECT_EQ(TitleOf(classView), CString("Fleet: <<CD>> class diagram"));
+    EXPECT_EQ(hook.messageBoxes.size(), boxesShown);
 }
 
 } // namespace

@@ -10,7 +10,12 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
 #include "quilma/dialogs/controls/CSXButton.h"
+#include "framework/core/StringTable.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMStateVariable.h"
+#include "quilma/kernel/QLMTransition.h"
+#include "quilma/ocl/OclConstraintAnalysis.h"
 #include "quilma/ocl/ui/DlgInvariant.h"
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
@@ -18,6 +23,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -374,4 +380,162 @@ TEST_F(ConstraintEditor, ALibraryConstraintIsShownReadOnly)
     });
     EXPECT_EQ(expressionReadOnly, 1);
     EXPECT_EQ(translationReadOnly, 1);
+}
+
+namespace
+{
+
+// A fleet as a new user builds it: Person (name: String, age: Integer,
+// older(years: Integer): Boolean) and Car (plate: String, drive(km:
+// Integer)), Car's chart Parked (variable level: Integer) to Driving by
+// drive. The string table holds what the program's start-up registers and
+// nothing else, so every report text must come with the analysis.
+class ConstraintReports : public ConstraintEditor
+{
+protected:
+    void SetUp() override
+    {
+        ConstraintEditor::SetUp();
+        AfxResetStringTable();
+        QLMRegisterOclAnalysis();
+        QLMBasicModule* fleet = OclModel::AddBasicModule(project, "Fleet");
+        person = OclModel::AddClass(fleet, "Person");
+        OclModel::AddAttribute(person, "name", types.string);
+        OclModel::AddAttribute(person, "age", types.integer);
+        QLMMethod* older = OclModel::AddMethod(person, "older", types.boolean);
+        OclModel::AddParameter(older, "years", types.integer);
+        car = OclModel::AddClass(fleet, "Car");
+        OclModel::AddAttribute(car, "plate", types.string);
+        QLMMethod* drive = OclModel::AddMethod(car, "drive", types.voidType);
+        OclModel::AddParameter(drive, "km", types.integer);
+        parked = car->CreateState(0);
+        project->RegisterEntity(parked);
+        QLMConcreteState* driving = car->CreateState(0);
+        project->RegisterEntity(driving);
+        auto* level = new QLMStateVariable("level", "", parked);
+        level->SetType(types.integer);
+        parked->AddVariable(level);
+        project->RegisterEntity(level);
+        transition = parked->CreateTransitionTo(driving);
+        project->RegisterEntity(transition);
+        transition->SetOperation(drive);
+    }
+    void TearDown() override
+    {
+        ConstraintEditor::TearDown();
+        RegisterOclMessages();
+    }
+    // Types the text as a user does ("\n" is the Return key).
+    static void TypeLines(DlgInvariant& dialog, const std::string& text)
+    {
+        QWidget* editor = Widget(&dialog.GetExpressionEditor());
+        std::size_t from = 0;
+        for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        {
+            QTest::keyClicks(editor, QString::fromStdString(text.substr(from, end - from)));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QTest::keyClicks(editor, QString::fromStdString(text.substr(from)));
+        AfxPumpMessages();
+    }
+
+    QLMSimpleClass* person = nullptr;
+    QLMSimpleClass* car = nullptr;
+    QLMConcreteState* parked = nullptr;
+    QLMTransition* transition = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConstraintReports, CheckShowsEachReportWithItsPlaceAndTheType)
+{
+    struct Row
+    {
+        const char* what;
+        int mode;
+        const char* typed;
+        const char* pane; // held by the pane after Check
+        const char* type;
+    };
+    const char* const invariant = "//Class invariant analysis results\r\n";
+    const Row rows[] = {
+        {"unknown member", DlgInvariant::classInvariant, "self.agee > 0",
+         "OCL 22 - 'agee' is not a member of 'Person'. No object with this name was found in the object scenarios."
+         " (line 1, column 6)",
+         "<Unable to achieve>"},
+        {"unknown operation", DlgInvariant::classInvariant, "self.grow() > 0",
+         "OCL 52 - No member with a matching signature ('grow( )') found in class 'Person'. (line 1, column 6)",
+         "<Unable to achieve>"},
+        // No candidate takes two arguments, so none checks them: they have no type.
+        {"wrong argument count", DlgInvariant::classInvariant, "self.older(1, 2)",
+         "OCL 52 - No member with a matching signature ('older( <error>, <error>)') found in class 'Person'."
+         " (line 1, column 6)",
+         "<Unable to achieve>"},
+        {"type mismatch", DlgInvariant::classInvariant, "self.name = 1",
+         "OCL 4 - Left and right operands are not comparable: 'String' and 'Integer'. (line 1, column 13)",
+         "<Unable to achieve>"},
+        {"not Boolean", DlgInvariant::classInvariant, "self.age and true",
+         "OCL 1 - Left operand is not of Boolean type: 'Integer'.", "<Unable to achieve>"},
+        {"error on the second line", DlgInvariant::classInvariant, "self.age > 0 and\nself.agee > 1",
+         "OCL 22 - 'agee' is not a member of 'Person'. No object with this name was found in the object scenarios."
+         " (line 2, column 6)",
+         "<Unable to achieve>"},
+        {"syntax error at the end", DlgInvariant::classInvariant, "self.age > 0 and",
+         "Class invariant: \r\nsyntax error: unexpected end of text at line 1, column 17", "<Unable to achieve>"},
+        {"accepted invariant", DlgInvariant::classInvariant, "self.age >= 0", "bClassInvariant = this->age >= 0;",
+         "<Boolean>"},
+        {"method parameter in a guard", DlgInvariant::transitionPrecondition, "km > 0",
+         "//Transition precondition analysis results\r\nkm > 0", "<Boolean>"},
+        {"member of the class in a guard", DlgInvariant::transitionPrecondition, "self.plate.size() > 0",
+         "//Transition precondition analysis results\r\nSIZE( this->plate) > 0", "<Boolean>"},
+        {"unknown name in a guard", DlgInvariant::transitionPrecondition, "kms > 0",
+         "//Transition precondition analysis results\r\nOCL 22 - 'kms' is not a member of 'Car'. No object with "
+         "this name was found in the object scenarios. (line 1, column 1)",
+         "<Unable to achieve>"},
+        {"a guard that is no condition", DlgInvariant::transitionPrecondition, "km + 1",
+         "Precondition: not a boolean expression", "<Integer>"},
+        {"state variable in a state invariant", DlgInvariant::stateInvariant, "level > 0",
+         "//State invariant analysis results\r\nlevel > 0", "<Boolean>"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        QLMProjectEntity* element = person;
+        if (row.mode == DlgInvariant::transitionPrecondition)
+            element = transition;
+        else if (row.mode == DlgInvariant::stateInvariant)
+            element = parked;
+        DlgInvariant dialog(FALSE, element, row.mode);
+        CString pane, type, typed;
+        Run(dialog, [&](DlgInvariant& d) {
+            TypeLines(d, row.typed);
+            Click(d, DlgInvariant::kCheck);
+            pane = d.GetTranslationEditor().GetText();
+            type = Text(d, DlgInvariant::kType);
+            typed = d.GetExpressionEditor().GetText();
+            return IDCANCEL;
+        });
+        EXPECT_NE(pane.Find(row.pane), -1) << pane.GetString();
+        EXPECT_EQ(type, CString(row.type));
+        if (row.mode == DlgInvariant::classInvariant && CString(row.pane).Left(4) == "OCL ")
+        {
+            // The report opens with the analysis's heading.
+            EXPECT_EQ(pane.Left(int(std::strlen(invariant))), CString(invariant));
+        }
+        // The red mark lands where the text says.
+        const CString placed = pane.Find(" (line ") >= 0 ? pane.Mid(pane.Find(" (line ")) : CString();
+        if (!placed.IsEmpty())
+        {
+            CString result, warnings, translation;
+            OclMarkList marks;
+            QLMType* found = nullptr;
+            ASSERT_TRUE(OclConstraintAnalysis::CheckConstraint(row.mode, element, DlgInvariant::StripComments(typed),
+                                                               result, warnings, translation, marks, found));
+            const std::vector<CPoint> places = DlgInvariant::MarkPlaces(typed, marks);
+            ASSERT_FALSE(places.empty());
+            CString expected;
+            expected.Format(" (line %d, column %d)", int(places[0].y) + 1, int(places[0].x) + 1);
+            EXPECT_EQ(placed.Left(expected.GetLength()), expected);
+        }
+    }
 }

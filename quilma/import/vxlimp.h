@@ -37,3 +37,8 @@ CString TrimTypeText(const CString& text);
 // The last component of a qualified name outside template lists:
 // "NS::CBase" gives "CBase", "::A::B<C::D>" gives "B<C::D>".
 CString LastNameComponent(const CString& text);
+
+// The declaration text with each computed type ("decltype(...)",
+// "typeof(...)", "__typeof__(...)") reduced to its keyword, so that a type
+// stays one word and the first "(" opens the parameter list.
+CString CollapseComputedTypes(const CString& text);

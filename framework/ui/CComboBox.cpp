@@ -15,7 +15,7 @@ int QlmFindString(const QStringList& items, int start, const char* text, bool ex
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
+constexpr int kComboDataRole = Qt::UserRole;
 
 // A drop-down box is as tall as its closed field whatever height it is
 // given: the height asked for beyond that is its dropped list's.
@@ -207,7 +207,7 @@ int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
     QComboBox* c = Combo(this);
     if (nIndex < 0 || nIndex >= c->count()) return CB_ERR;
-    c->setItemData(nIndex, QVariant::fromValue<qulonglong>(dwItemData), kDataRole);
+    c->setItemData(nIndex, QVariant::fromValue<qulonglong>(dwItemData), kComboDataRole);
     return 0;
 }
 
@@ -215,7 +215,7 @@ DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
     QComboBox* c = Combo(this);
     if (nIndex < 0 || nIndex >= c->count()) return DWORD_PTR(CB_ERR);
-    return DWORD_PTR(c->itemData(nIndex, kDataRole).toULongLong());
+    return DWORD_PTR(c->itemData(nIndex, kComboDataRole).toULongLong());
 }
 
 int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const

@@ -8,11 +8,6 @@
 
 namespace
 {
-bool IsIdentifierStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 bool IsIdentifier(const std::string& s)
 {
     if (s.empty() || !IsIdentifierStart(s[0]))
@@ -25,7 +20,7 @@ bool IsIdentifier(const std::string& s)
     return true;
 }
 
-bool StartsWith(const std::string& s, const char* prefix)
+bool BeginsWith(const std::string& s, const char* prefix)
 {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -53,14 +48,14 @@ const char* StandardTypedef(const std::string& s)
     }
     // The fixed-width family: [u]int[_least|_fast]{8,16,32,64}_t.
     std::string rest = s;
-    if (StartsWith(rest, "u"))
+    if (BeginsWith(rest, "u"))
         rest.erase(0, 1);
-    if (!StartsWith(rest, "int"))
+    if (!BeginsWith(rest, "int"))
         return nullptr;
     rest.erase(0, 3);
-    if (StartsWith(rest, "_least"))
+    if (BeginsWith(rest, "_least"))
         rest.erase(0, 6);
-    else if (StartsWith(rest, "_fast"))
+    else if (BeginsWith(rest, "_fast"))
         rest.erase(0, 5);
     for (const char* width : {"8_t", "16_t", "32_t", "64_t"})
     {
@@ -74,7 +69,7 @@ const char* StandardTypedef(const std::string& s)
 // null pointer's type, and the keywords that are no type at all.
 bool NamesNoType(const std::string& s)
 {
-    if (StartsWith(s, "decltype") || StartsWith(s, "typeof") || StartsWith(s, "__typeof"))
+    if (BeginsWith(s, "decltype") || BeginsWith(s, "typeof") || BeginsWith(s, "__typeof"))
         return true;
     static const char* const kWords[] = {
         "auto",     "nullptr_t",  "typename", "template",  "operator",  "const",     "volatile",     "mutable",

@@ -53,13 +53,6 @@ CString ClassNameOf(VxlNode* classNode)
     return open >= 0 ? name.Left(open) : name;
 }
 
-// The file name of a path (the tests on ".h" and ".c" look at it only).
-CString FileNameOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
-
 QLMKERNELID ResolveTypeText(ImportContext& context, const CString& text, QLMKERNELID cls, QLMKERNELID module)
 {
     CTemplateText search = text;

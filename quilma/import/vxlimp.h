@@ -42,3 +42,9 @@ CString LastNameComponent(const CString& text);
 // "typeof(...)", "__typeof__(...)") reduced to its keyword, so that a type
 // stays one word and the first "(" opens the parameter list.
 CString CollapseComputedTypes(const CString& text);
+
+// A letter or "_": what may start a C++ identifier.
+bool IsIdentifierStart(char c);
+
+// The file name of a path: what follows its last "/".
+CString FileNameOf(const CString& path);

@@ -5,6 +5,7 @@
 // "Undefined" with a line that says so, never as placeholder classes.
 
 #include "ImportTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include "framework/system/HandOffListener.h"
 #include "quilma/kernel/QLMClass.h"
@@ -33,7 +34,7 @@ protected:
         fs::create_directories(root / "tmp");
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
-        fs::copy(fs::path(QLM_SOURCE_DIR) / "tests/quilma/import/handoff", root / "src", fs::copy_options::recursive);
+        fs::copy(fs::path(QlmSourceDir()) / "tests/quilma/import/handoff", root / "src", fs::copy_options::recursive);
         SetAnalysisTempFolder((root / "tmp").string());
         if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
             savedRuntime = run;
@@ -92,7 +93,7 @@ protected:
     std::string savedRuntime;
 };
 
-QLMBasicModule* ModuleOf(QLMProject* project, const char* name)
+QLMBasicModule* HandedModule(QLMProject* project, const char* name)
 {
     QLMModuleArray& modules = project->GetRootModule()->GetSubModules();
     for (int i = 0; i < int(modules.GetSize()); ++i)
@@ -113,7 +114,7 @@ TEST_F(HandOffFixture, TypesWithoutAClassBehindThemBecomeStandardTypesOrUndefine
     fs::remove(path);
 
     // The referred types are the two classes the header names, nothing else.
-    QLMBasicModule* referred = ModuleOf(Project(), "ReferredClasses");
+    QLMBasicModule* referred = HandedModule(Project(), "ReferredClasses");
     ASSERT_NE(referred, nullptr);
     std::vector<std::string> referredNames;
     for (QLMClass* type : referred->GetClasses())

@@ -87,10 +87,11 @@ void CComboBox::PreSubclassWindow()
     c->setDuplicatesEnabled(true);
     // The scroll bar styles are the dropped list's, which scrolls by itself.
     m_dwStyle &= ~(WS_VSCROLL | WS_HSCROLL);
-    if ((m_dwStyle & 0x3) != CBS_SIMPLE) {
+    auto* native = dynamic_cast<CComboNative*>(GetNative());
+    if (native && (m_dwStyle & 0x3) != CBS_SIMPLE) {
         // The height given is the closed field and the dropped list together.
         const int asked = c->height();
-        static_cast<CComboNative*>(GetNative())->KeepClosedHeight(true);
+        native->KeepClosedHeight(true);
         const int rowHeight = std::max(1, c->fontMetrics().height());
         c->setMaxVisibleItems(std::max(1, (asked - c->height()) / rowHeight));
     }

@@ -19,10 +19,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -88,6 +92,40 @@ class CtrlScrollNative : public QlmScrollWidget<T>
 {
 public:
     using QlmScrollWidget<T>::QlmScrollWidget;
+};
+
+// A group box whose whole rectangle is its frame, the frame's top line
+// running through the middle of the title, as templates place their
+// members inside it.
+class CGroupBoxNative : public QlmWidget<QGroupBox>
+{
+public:
+    using QlmWidget<QGroupBox>::QlmWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (handler) QlmApplyCtlColor(this);
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        QRect titleRect;
+        if (!title().isEmpty()) {
+            const int gap = metrics.averageCharWidth() / 2;
+            const int width = metrics.size(Qt::TextShowMnemonic, title()).width();
+            titleRect = QRect(metrics.averageCharWidth() + gap, 0, width + 2 * gap, metrics.height());
+        }
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect().adjusted(0, metrics.height() / 2, 0, 0);
+        frame.lineWidth = 1;
+        painter.save();
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(titleRect)));
+        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+        painter.restore();
+        if (!titleRect.isEmpty())
+            style()->drawItemText(&painter, titleRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                                  title(), QPalette::WindowText);
+    }
 };
 
 } // namespace
@@ -196,7 +234,7 @@ CWndNative* CButton::CreateNative(QWidget* pParent)
     case BS_AUTOCHECKBOX: return new CtrlNative<QCheckBox>(pParent);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return new CtrlNative<QRadioButton>(pParent);
-    case BS_GROUPBOX: return new CtrlNative<QGroupBox>(pParent);
+    case BS_GROUPBOX: return new CGroupBoxNative(pParent);
     default: return new CtrlNative<QPushButton>(pParent);
     }
 }

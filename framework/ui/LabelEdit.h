@@ -13,6 +13,14 @@
 #include <functional>
 #include <memory>
 
+// The editor keeps Return and Esc for itself: they end the edit, not the
+// dialog the list is in.
+class QlmLabelEditor : public CEdit
+{
+public:
+    UINT OnGetDlgCode() override { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+};
+
 class QlmLabelDelegate : public QStyledItemDelegate
 {
 public:
@@ -35,7 +43,7 @@ public:
         if (!m_begin(index)) return nullptr;
         m_committed = false;
         m_index = index;
-        m_edit = std::make_unique<CEdit>();
+        m_edit = std::make_unique<QlmLabelEditor>();
         // The control's object now: a dialog's member may have taken the
         // control over from the object that made it.
         CWnd* owner = QlmHandlerOf(qobject_cast<QWidget*>(parent()));

@@ -7,6 +7,7 @@
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListBox.h"
+#include "framework/ui/CListCtrl.h"
 #include "framework/ui/MessageBoxWindow.h"
 #include "framework/ui/ModalHook.h"
 
@@ -253,6 +254,37 @@ TEST_F(DialogLayout, EscapeCancelsAndEnterPressesTheFocusedButtonOrOk)
         std::string focused;
         EXPECT_EQ(PressKeyIn(sheet, [&] { return sheet.DoModal(); }, 0, key, &focused), expected);
         EXPECT_EQ(focused, "QLineEdit \"\" 1000") << "the page's first tab stop has the keyboard";
+    }
+}
+
+// A list's label editor keeps Return and Esc: they end the edit, and the
+// dialog around it goes on until the next key.
+TEST_F(DialogLayout, ReturnOrEscapeInALabelEditEndsTheEditNotTheDialog)
+{
+    DialogResource t = OneControl("SysListView32", WS_BORDER | LVS_REPORT | LVS_EDITLABELS, 80);
+    t.nID = 3302;
+    t.items.push_back({"BUTTON", "OK", IDOK, 140, 10, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0});
+    t.items.push_back({"BUTTON", "Cancel", IDCANCEL, 140, 30, 50, 14, WS_VISIBLE | WS_TABSTOP, 0});
+    AfxGetAppResources()->AddDialog(t);
+    MainWindow main;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        CDialog dialog(t.nID, &main.frame);
+        bool editing = false, openAfterKey = false;
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitForWindowActive(dialog.GetWidget());
+            auto* list = static_cast<CListCtrl*>(dialog.GetDlgItem(1400));
+            list->InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+            list->InsertItem(0, "Money.h");
+            CEdit* edit = list->EditLabel(0);
+            editing = edit != nullptr;
+            if (editing) QTest::keyClick(edit->GetWidget(), key);
+            AfxPumpMessages();
+            openAfterKey = !dialog.IsModalEnded();
+            if (!dialog.IsModalEnded()) dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(editing);
+        EXPECT_TRUE(openAfterKey) << "key " << int(key);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -34,13 +35,22 @@ inline std::string Describe(QWidget* w)
     return std::string(w->metaObject()->className()) + " \"" + text.GetString() + "\" " + std::to_string(h ? h->GetDlgCtrlID() : -1);
 }
 
+// A static control without text, picture or frame draws nothing: dialogs
+// use one to mark where they put a control of their own.
+inline bool DrawsNothing(QWidget* w)
+{
+    auto* label = qobject_cast<QLabel*>(w);
+    return label && label->text().isEmpty() && label->pixmap().isNull() && label->frameShape() == QFrame::NoFrame;
+}
+
 // The controls the user sees, as placed in the dialog's client area.
 inline std::vector<QWidget*> VisibleControls(CWnd& dialog)
 {
     std::vector<QWidget*> shown;
     QWidget* client = dialog.GetWidget();
     for (QObject* o : client->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(client) && CWnd::FromHandle(reinterpret_cast<HWND>(w)))
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(client) && !DrawsNothing(w) &&
+                                                  CWnd::FromHandle(reinterpret_cast<HWND>(w)))
             shown.push_back(w);
     return shown;
 }
@@ -69,7 +79,8 @@ inline std::vector<std::string> Overlaps(CWnd& dialog)
 
 // The combo boxes whose closed field does not show the selected text in the
 // dialog as drawn (too small, covered, or showing nothing): the dialog's
-// picture over the box differs with the text selected and without it.
+// picture over the box differs with the text selected and without it. A box
+// without a selection is given one for the look, and loses it again.
 inline std::vector<std::string> CombosHidingTheirText(CWnd& dialog)
 {
     std::vector<std::string> found;
@@ -77,12 +88,14 @@ inline std::vector<std::string> CombosHidingTheirText(CWnd& dialog)
         auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandle(reinterpret_cast<HWND>(w)));
         if (!box) continue;
         auto* combo = static_cast<QComboBox*>(w);
-        const int at = box->AddString("Sample Wg");
-        box->SetCurSel(at);
+        const int chosen = box->GetCurSel();
+        const int shown = chosen >= 0 ? chosen : box->AddString("Sample Wg");
+        box->SetCurSel(shown);
         const QImage with = dialog.GetWidget()->grab(w->geometry()).toImage();
         box->SetCurSel(-1);
         const QImage without = dialog.GetWidget()->grab(w->geometry()).toImage();
-        box->DeleteString(UINT(at));
+        if (chosen >= 0) box->SetCurSel(chosen);
+        else box->DeleteString(UINT(shown));
         const int field = combo->fontMetrics().height();
         if (with == without || w->height() < field)
             found.push_back(Describe(w) + " (" + std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")");

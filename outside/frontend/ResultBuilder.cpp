@@ -5,6 +5,7 @@
 #include "outside/frontend/FrontEndState.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -401,6 +402,37 @@ bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
     return false;
 }
 
+// Whether the tokens spell a type that the compiler deduces or computes.
+bool HoldsDeducedType(const TokenList& t, size_t from, size_t to)
+{
+    for (size_t i = from; i < to && i < t.size(); ++i) {
+        const std::string& s = t[i]->text;
+        if (s == "auto" || s == "decltype" || s == "typeof" || s == "__typeof__" || s == "__typeof")
+            return true;
+    }
+    return false;
+}
+
+bool SpellsDeducedType(const std::string& text)
+{
+    for (const char* word : {"auto", "decltype", "typeof"}) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            auto letter = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+            const size_t end = at + std::strlen(word);
+            if ((at == 0 || !letter(text[at - 1])) && (end >= text.size() || !letter(text[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The type text followed by the name: no blank after a "*" or "&".
+std::string TypeAndName(const std::string& type, const std::string& name)
+{
+    const bool tight = !type.empty() && (type.back() == '*' || type.back() == '&');
+    return type + (tight ? "" : " ") + name;
+}
+
 // "operator==" as the token texts give it: "operator ==".
 std::string OperatorName(const std::string& spelling)
 {
@@ -413,6 +445,82 @@ std::string OperatorName(const std::string& spelling)
 }
 
 } // namespace
+
+std::string ResultBuilder::KnownType(CXType type)
+{
+    if (type.kind == CXType_Invalid)
+        return "";
+    std::string spelled = Str(clang_getTypeSpelling(type));
+    if (!SpellsDeducedType(spelled))
+        return spelled;
+    spelled = Str(clang_getTypeSpelling(clang_getCanonicalType(type)));
+    return SpellsDeducedType(spelled) ? "" : spelled;
+}
+
+CXCursor ResultBuilder::MacroNamed(const std::string& name)
+{
+    if (!m_macrosListed) {
+        m_macrosListed = true;
+        for (CXCursor c : Children(clang_getTranslationUnitCursor(m_unit))) {
+            if (clang_getCursorKind(c) == CXCursor_MacroDefinition)
+                m_macros[Str(clang_getCursorSpelling(c))] = c;
+        }
+    }
+    auto found = m_macros.find(name);
+    return found != m_macros.end() ? found->second : clang_getNullCursor();
+}
+
+// A macro expands to no type when what its definition stands for is
+// nothing but specifiers and attributes, or other such macros.
+bool ResultBuilder::ExpandsToNoType(CXCursor definition, int depth)
+{
+    if (depth > 8 || clang_getCursorKind(definition) != CXCursor_MacroDefinition)
+        return false;
+    CXSourceRange range = clang_getCursorExtent(definition);
+    CXFile file = nullptr, endFile = nullptr;
+    unsigned begin = OffsetOf(clang_getRangeStart(range), &file);
+    unsigned end = OffsetOf(clang_getRangeEnd(range), &endFile);
+    if (file == nullptr || file != endFile || end < begin)
+        return false;
+    TokenList t = m_tokens.Slice(file, begin, end + 1);
+    size_t body = 1;   // past the name
+    if (clang_Cursor_isMacroFunctionLike(definition) && Is(t, 1, "("))
+        body = SkipGroup(t, 1);
+    for (const Token* token : CleanHead(t, body, t.size())) {
+        if (token->kind != CXToken_Identifier)
+            return false;
+        CXCursor inner = MacroNamed(token->text);
+        if (clang_Cursor_isNull(inner) || !ExpandsToNoType(inner, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, CXCursor cursor)
+{
+    CXFile file = nullptr;
+    OffsetOf(clang_getRangeStart(clang_getCursorExtent(cursor)), &file);
+    if (file == nullptr)
+        return head;
+    TokenList out;
+    for (size_t i = 0; i < head.size(); ++i) {
+        const Token* token = head[i];
+        // Only a name that some macro carries is looked up where it stands.
+        if (token->kind == CXToken_Identifier && !clang_Cursor_isNull(MacroNamed(token->text))) {
+            CXCursor at = clang_getCursor(m_unit, clang_getLocationForOffset(m_unit, file, token->offset));
+            if (clang_getCursorKind(at) == CXCursor_MacroExpansion) {
+                CXCursor definition = clang_getCursorReferenced(at);
+                if (ExpandsToNoType(definition, 0)) {
+                    if (clang_Cursor_isMacroFunctionLike(definition) && Is(head, i + 1, "("))
+                        i = SkipGroup(head, i + 1) - 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(token);
+    }
+    return out;
+}
 
 std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t nameIndex)
 {
@@ -514,8 +622,9 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
     // declarator starts after the comma before it.
     auto parts = SplitCommas(t, 0, nameIndex);
     TokenList all;
+    size_t headCount = 0;
     if (parts.size() > 1 || (!parts.empty() && parts.back().second < nameIndex)) {
-        TokenList head = CleanHead(t, parts.front().first, parts.front().second);
+        TokenList head = WithoutEmptyMacros(CleanHead(t, parts.front().first, parts.front().second), c);
         while (!head.empty() && head.back()->text == "]") {
             size_t j = head.size() - 1;
             while (j > 0 && head[j]->text != "[")
@@ -527,16 +636,33 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
         while (!head.empty() && (head.back()->text == "*" || head.back()->text == "&" || head.back()->text == "&&"))
             head.pop_back();
         all = head;
+        headCount = all.size();
         size_t from = parts.back().second < nameIndex ? parts.back().second + 1 : parts.back().first;
         for (size_t i = from; i < end; ++i)
             all.push_back(t[i]);
     } else {
-        all = CleanHead(t, 0, nameIndex);
+        all = WithoutEmptyMacros(CleanHead(t, 0, nameIndex), c);
+        headCount = all.size();
         for (size_t i = nameIndex; i < end; ++i)
             all.push_back(t[i]);
     }
-    if (!asTypedef && !all.empty() && all.front()->text == "typedef")
+    if (!asTypedef && !all.empty() && all.front()->text == "typedef") {
         all.erase(all.begin());
+        headCount = headCount > 0 ? headCount - 1 : 0;
+    }
+    // A deduced or computed type as clang knows it, unless the declarator
+    // after the name holds more of the type (an array, a function).
+    if (!asTypedef && HoldsDeducedType(all, 0, headCount)) {
+        size_t nameAt = headCount;
+        while (nameAt < all.size() && all[nameAt] != t[nameIndex])
+            ++nameAt;
+        bool plain = nameAt < all.size();
+        for (size_t i = nameAt; plain && i < all.size(); ++i)
+            plain = all[i]->text != "[" && all[i]->text != "(";
+        const std::string known = plain ? KnownType(clang_getCursorType(c)) : "";
+        if (!known.empty())
+            return TypeAndName(known, TokenText::Join(all, nameAt));
+    }
     return TokenText::Join(all);
 }
 
@@ -620,7 +746,7 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
     *name = TokenText::Join(t, nameIndex, open);
     size_t close = SkipGroup(t, open);
 
-    TokenList head = CleanHead(t, 0, nameIndex);
+    TokenList head = WithoutEmptyMacros(CleanHead(t, 0, nameIndex), c);
     // A qualified first declaration: the qualifier is not part of the type.
     while (head.size() >= 2 && head.back()->text == "::") {
         head.pop_back();
@@ -644,7 +770,7 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
             const std::string& s = t[eq]->text;
             eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
         }
-        std::string p = TokenText::Join(CleanHead(t, from, eq));
+        std::string p = TokenText::Join(WithoutEmptyMacros(CleanHead(t, from, eq), c));
         if (eq < to)
             p += " = {unparsed}";
         params += (params.empty() ? "" : ", ") + p;
@@ -654,9 +780,15 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
         text += "virtual ";
     if (clang_CXXMethod_isStatic(c))
         text += "static ";
-    for (size_t i = nameIndex; i < open; ++i)
-        head.push_back(t[i]);
-    text += TokenText::Join(head) + "(" + params + ")";
+    const std::string known = HoldsDeducedType(head, 0, head.size()) ? KnownType(clang_getCursorResultType(c)) : "";
+    if (!known.empty()) {
+        text += TypeAndName(known, TokenText::Join(t, nameIndex, open));
+    } else {
+        for (size_t i = nameIndex; i < open; ++i)
+            head.push_back(t[i]);
+        text += TokenText::Join(head);
+    }
+    text += "(" + params + ")";
     if (clang_CXXMethod_isConst(c))
         text += " const";
     return text;

@@ -57,6 +57,14 @@ private:
     // The text of a method that a macro declares, from clang's types.
     static std::string MethodTextFromTypes(CXCursor cursor, std::string* name);
     std::string DeclaratorText(CXCursor cursor, const TokenList& tokens, bool dropTypedef);
+    // The head without the macros that expand to no type (export and inline
+    // markers, attributes), with their argument lists.
+    TokenList WithoutEmptyMacros(const TokenList& head, CXCursor cursor);
+    bool ExpandsToNoType(CXCursor definition, int depth);
+    CXCursor MacroNamed(const std::string& name);
+    // The type as clang knows it when the tokens spell it "auto" or
+    // "decltype(...)"; empty when clang knows no more than that either.
+    static std::string KnownType(CXType type);
 
     CXTranslationUnit m_unit;
     FrontEndState& m_state;
@@ -64,6 +72,8 @@ private:
     bool m_stopped = false;
     std::string m_mainFolder;   // with its trailing "/"
     std::map<CXFile, bool> m_inMainFolder;
+    std::map<std::string, CXCursor> m_macros;   // the last definition of each name
+    bool m_macrosListed = false;
 };
 
 } // namespace frontend

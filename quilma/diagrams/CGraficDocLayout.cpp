@@ -538,6 +538,9 @@ void CGraficDoc::AutoPlace()
         line->RecomputeEnds();
         line->PlaceLabelOnRoute();
     }
+    // A window opened before the symbols came shows them now, not at its
+    // next resize; it is not brought to the front.
+    UpdateAllViews(LPARAM(1));
 }
 
 void CGraficDoc::ArrangeDiagram()

@@ -120,6 +120,10 @@ protected:
     WORD m_nameOffset = 0;
     WORD m_attributesOffset = 0;
     WORD m_stereotypeHeight = 0;
+    // Of the last layout: the widest line over the compartments (stereotype
+    // or name) and the room the stereotype's icon takes at their right.
+    int m_titleWidth = 0;
+    int m_titleIcon = 0;
     BOOL m_own = TRUE;
     CStringArray m_fallbackAttributes;
     CStringArray m_fallbackMethods;

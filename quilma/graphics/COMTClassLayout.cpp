@@ -99,6 +99,8 @@ void COMTClass::Place(int x, int y)
     if (!measure.SelectFont(textFont))
         return;
     const CSize nameExtent = measure.Extent(name);
+    m_titleWidth = std::max(s, int(nameExtent.cx));
+    m_titleIcon = icon ? kIcon : 0;
     int w = std::max(s, int(nameExtent.cx)) + (icon ? kIcon : 0);
     w = w < 50 ? 50 : w + 2;
     const int h = int(nameExtent.cy);
@@ -115,6 +117,7 @@ void COMTClass::Place(int x, int y)
         const BOOL nameOnly = m_document != nullptr && m_document->GetDiagramEntity() == compared;
         if (m_document == nullptr || nameOnly)
             line = CSize(0, 0);
+        m_titleWidth = std::max(m_titleWidth, int(line.cx));
         w = std::max(w, int(line.cx));
         w = w < 50 ? 50 : w + 10;
         const CRect r = CentredBox(x, y, w, h + stereotypeHeight);

@@ -24,6 +24,8 @@ IMPLEMENT_SERIAL(COMTTemplateClass, COMTClass, VERSIONABLE_SCHEMA | 37)
 namespace
 {
 constexpr int kReach = 13;
+// Room kept between a title line and the parameter box.
+constexpr int kTitleGap = 2;
 
 QLMTemplateClass* AsTemplate(QLMProjectEntity* entity)
 {
@@ -89,6 +91,15 @@ int COMTTemplateClass::ParameterIndexAt(CDC* dc, const CStringArray& labels, int
 void COMTTemplateClass::Place(int x, int y)
 {
     COMTClass::Place(x, y);
+    // The parameter box reaches into the box's upper right corner: the box
+    // grows about its centre until its title lines end before that corner.
+    const int needed = m_titleWidth + m_titleIcon + 2 * (kReach + kTitleGap);
+    if (m_bounds.Width() < needed)
+    {
+        const int grow = needed - m_bounds.Width();
+        m_bounds.left -= grow / 2;
+        m_bounds.right += grow - grow / 2;
+    }
     CString text = GetParameterText();
     if (text.IsEmpty())
         text = "a";

@@ -45,6 +45,9 @@ struct ImportContext
     QLMKERNELID referred = 0;
     QLMKERNELID defaultModule = 0;
     bool yesToAll = false;
+    // The member whose types are being resolved ("Class::member"), named by
+    // the line that reports a type no class of the model can stand for.
+    CString member;
     // The open project's instantiated classes by their full names without
     // qualifiers (the first of a name), built on first need.
     std::map<CString, QLMKERNELID> instantiations;

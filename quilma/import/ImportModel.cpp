@@ -40,7 +40,11 @@ QLMKERNELID OwnerOf(QLMKERNELID id)
 bool Rename(QLMKERNELID id, const CString& name)
 {
     QLMProjectEntity* entity = Entity(id);
-    return entity != nullptr && entity->Rename(name);
+    if (entity == nullptr || !entity->Rename(name))
+        return false;
+    // The browser shows the entity under the name it was made with.
+    GetKernelInterface()->GetTreeLink().Update(id, FALSE);
+    return true;
 }
 
 void SetDescription(QLMKERNELID id, const CString& text)
@@ -103,8 +107,11 @@ QLMKERNELID AddClass(QLMKERNELID module, int kind, const CString& name)
         return 0;
     QLMKernelInterface* kernel = GetKernelInterface();
     const QLMKERNELID id = kernel->AddClass(module, kind, name);
-    if (QLMProjectEntity* cls = Entity(id))
+    if (QLMProjectEntity* cls = Entity(id); cls != nullptr && cls->GetName() != name)
+    {
         cls->SetName(name); // unchanged, also when empty
+        kernel->GetTreeLink().Update(id, FALSE);
+    }
     return id;
 }
 

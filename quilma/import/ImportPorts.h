@@ -27,6 +27,8 @@ public:
     virtual bool AskYesNo(const CString& text) = 0;
     // CYesNoYesToAll: 1 Yes, 3 Yes To All, 2 No (also Escape); 0 asks again.
     virtual int AskYesNoYesToAll(const CString& text) = 0;
+    // Shows the output window with an information line.
+    virtual void AddOutputInformation(const CString& /*text*/) {}
 
     // A new, empty class-diagram document, or null.
     virtual ImportDocument NewClassDiagram() = 0;

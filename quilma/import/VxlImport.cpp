@@ -12,6 +12,7 @@
 
 #include "browsefile/vxliterator.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,6 +58,22 @@ int ArgumentCount(const CString& name)
             ++count;
     }
     return count;
+}
+
+// The class as its declaration text names it, without the analyser's
+// "class", "struct" or "union" before it.
+CString DeclaredClass(VxlNode* node)
+{
+    CString text = node->GetFullName() != nullptr ? node->GetFullName() : "";
+    for (const char* key : {"class ", "struct ", "union "})
+    {
+        if (text.Find(key) == 0)
+        {
+            text = text.Mid(int(std::strlen(key)));
+            break;
+        }
+    }
+    return text;
 }
 
 // A class diagram for the module, all member groups hidden; null when none is made.
@@ -288,9 +305,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         if (existing != nullptr && Blocks(existing, nodeName))
         {
             if (context.windows != nullptr)
-                context.windows->ShowMessage(CString("Class") +
-                                             (node->GetFullName() != nullptr ? node->GetFullName() : "") +
-                                             " already exists in the project!");
+                context.windows->ShowMessage("Class" + DeclaredClass(node) + " already exists in the project!");
             continue;
         }
         auto* exported = dynamic_cast<VxlPrivClass*>(node);

@@ -45,6 +45,14 @@ CString CleanTypeText(const CString& text)
     return LastNameComponent(TrimTypeText(text));
 }
 
+// The class name of a class node: its name up to its template list.
+CString ClassNameOf(VxlNode* classNode)
+{
+    CString name = classNode->GetName() != nullptr ? classNode->GetName() : "";
+    const int open = name.Find('<');
+    return open >= 0 ? name.Left(open) : name;
+}
+
 QLMKERNELID ResolveTypeText(ImportContext& context, const CString& text, QLMKERNELID cls, QLMKERNELID module)
 {
     CTemplateText search = text;
@@ -123,10 +131,10 @@ void ImportBody(ImportContext& context, VxlNode* node, QLMMethod* method)
     method->GetBody()->SetExpression(CString(body));
 }
 
-void ImportParameters(ImportContext& context, VxlNode* node, QLMMethod* method, QLMKERNELID cls,
+void ImportParameters(ImportContext& context, const CString& declaration, QLMMethod* method, QLMKERNELID cls,
                       QLMKERNELID module)
 {
-    const char* cursor = node->GetFullName();
+    const char* cursor = declaration.GetString();
     int length = 0;
     int count = 0;
     while (NextParameterText(cursor, length))
@@ -175,15 +183,18 @@ CString NormalizeImportPath(const CString& path)
 
 void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)
 {
+    const CString className = ClassNameOf(classNode);
     for (VxlNode* child = classNode->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
     {
         if (child->GetName() == nullptr || child->GetFullName() == nullptr)
             continue;
+        context.member = className + "::" + child->GetName();
         if (child->GetKind() == VXL_K_ATTRIBUTE)
             ImportAttributes(context, child, cls, module);
         else if (child->GetKind() == VXL_K_METHOD)
             ImportMethods(context, child, cls, module);
     }
+    context.member.Empty();
 }
 
 void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module)
@@ -192,7 +203,8 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
     if (owner == nullptr)
         return;
     const CString declaration = node->GetFullName();
-    CTemplateText search = declaration;
+    const CString scanned = CollapseComputedTypes(declaration);
+    CTemplateText search = scanned;
     if (search.Find("enum") == 0)
         return;
     const bool pointer = search.Find('*') >= 0;
@@ -201,11 +213,11 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
     const bool isStatic = search.Find("static") >= 0;
     const bool constant = search.Find("const") >= 0;
     CString multiplicity;
-    const int open = declaration.Find('[');
-    const int close = declaration.Find(']');
+    const int open = scanned.Find('[');
+    const int close = scanned.Find(']');
     if (array && open >= 0 && close > open)
-        multiplicity = declaration.Mid(open + 1, close - open - 1);
-    CString type = StripTypePrefix(declaration);
+        multiplicity = scanned.Mid(open + 1, close - open - 1);
+    CString type = StripTypePrefix(scanned);
     if (type.IsEmpty())
         return;
     const CString declared = type;
@@ -343,7 +355,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
                             : "";
     if (className.Find('<') >= 0)
         className = className.Left(className.Find('<'));
-    const CString declaration = node->GetFullName();
+    const CString declaration = CollapseComputedTypes(node->GetFullName());
     const CString nodeName = node->GetName();
 
     if (nodeName == className)
@@ -373,7 +385,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
         constructor->SetType(owner->GetUndefinedType());
         owner->AddConstructor(constructor);
         Register(constructor);
-        ImportParameters(context, node, constructor, cls, module);
+        ImportParameters(context, declaration, constructor, cls, module);
         ImportBody(context, node, constructor);
         return;
     }
@@ -423,13 +435,14 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     method->SetStatic(qualifiers.Find("static") >= 0);
     method->SetVirtual(qualifiers.Find("virtual") >= 0);
     method->SetTypeModifiers(qualifiers.Find('*') >= 0, qualifiers.Find('&') >= 0, qualifiers.Find("const") >= 0);
-    ImportParameters(context, node, method, cls, module);
+    ImportParameters(context, declaration, method, cls, module);
 }
 
 void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)
 {
     const char* cursor = classNode->GetFullName();
     int length = 0;
+    context.member = ClassNameOf(classNode);
     while (NextBaseClassText(cursor, length))
     {
         const CString base = CleanTypeText(CString(cursor, length));
@@ -441,4 +454,5 @@ void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID c
         if (baseId != 0 && baseId != cls)
             ImportModel::AddInheritance(cls, baseId);
     }
+    context.member.Empty();
 }

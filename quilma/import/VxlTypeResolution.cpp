@@ -4,6 +4,7 @@
 
 #include "quilma/import/CMapCppToUml.h"
 #include "quilma/import/ImportModel.h"
+#include "quilma/import/TypeWord.h"
 #include "quilma/import/VxlImport.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -102,17 +103,22 @@ QLMType* AsType(QLMProjectEntity* entity)
 
 QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int kind)
 {
-    CString name = text;
-    const int blank = name.Find(' ');
+    CString word = text;
+    const int blank = word.Find(' ');
     if (blank >= 0)
-        name = name.Left(blank);
-    MapCppToUml(name);
-    if (name.IsEmpty())
+        word = word.Left(blank);
+    const TypeWord type = ClassifyTypeWord(word);
+    if (type.kind == TypeWord::Untypable)
     {
-        // An empty text names no class: the project's "Undefined".
+        // No class stands for such a word: the member stays "Undefined".
+        if (!word.IsEmpty() && context.windows != nullptr)
+            context.windows->AddOutputInformation(
+                (context.member.IsEmpty() ? CString() : context.member + ": ") + "the C++ type " + word +
+                " has no counterpart in the model; Undefined is used instead.");
         QLMType* undefined = GetKernelInterface()->GetProject()->GetUndefinedType();
         return undefined != nullptr ? undefined->GetId() : 0;
     }
+    const CString name = type.name;
     if (QLMProjectEntity* known = context.index.FindByName(name))
         return known->GetId();
     const QLMKERNELID id = ImportModel::AddClass(context.referred, kind, name);
@@ -174,7 +180,7 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
         for (const CString& raw : SplitTopLevel(list))
         {
             CString argument = LastNameComponent(TrimTypeText(raw));
-            MapCppToUml(argument);
+            MapStandardTypeWord(argument);
             bool known = project->FindRegisteredType(argument) != nullptr ||
                          (ImportModel::IsTemplateClass(owner) &&
                           ImportModel::FindFormalArgument(owner, argument) != nullptr);
@@ -235,7 +241,7 @@ QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELI
     for (const CString& raw : SplitTopLevel(Without(arguments, " *&")))
     {
         CString argument = LastNameComponent(raw);
-        MapCppToUml(argument);
+        MapStandardTypeWord(argument);
         const bool own = ImportModel::FindFormalArgument(templateClass, argument) != nullptr;
         generic = generic && own;
         if (own || (ImportModel::IsTemplateClass(owner) && ImportModel::FindFormalArgument(owner, argument)))

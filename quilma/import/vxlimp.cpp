@@ -306,3 +306,46 @@ CString LastNameComponent(const CString& text)
     }
     return CString(s.substr(start));
 }
+
+CString CollapseComputedTypes(const CString& text)
+{
+    static const char* const kKeywords[] = {"decltype", "__typeof__", "__typeof", "typeof"};
+    const std::string s = ToStd(text);
+    std::string out;
+    size_t i = 0;
+    while (i < s.size())
+    {
+        const char* keyword = nullptr;
+        if (i == 0 || !IsIdentifierChar(s[i - 1]))
+            for (const char* word : kKeywords)
+                if (StartsWith(s, i, word) && !IsIdentifierChar(s[i + std::strlen(word)]))
+                {
+                    keyword = word;
+                    break;
+                }
+        if (keyword == nullptr)
+        {
+            out += s[i++];
+            continue;
+        }
+        out += keyword;
+        i += std::strlen(keyword);
+        size_t open = i;
+        while (open < s.size() && s[open] == ' ')
+            ++open;
+        if (open >= s.size() || s[open] != '(')
+            continue;
+        int depth = 0;
+        size_t close = open;
+        for (; close < s.size(); ++close)
+        {
+            if (s[close] == '(')
+                ++depth;
+            else if (s[close] == ')' && --depth == 0)
+                break;
+        }
+        // An unclosed group runs to the end of the text.
+        i = close < s.size() ? close + 1 : s.size();
+    }
+    return CString(out);
+}

@@ -38,6 +38,11 @@ CString TrimTypeText(const CString& text);
 // "NS::CBase" gives "CBase", "::A::B<C::D>" gives "B<C::D>".
 CString LastNameComponent(const CString& text);
 
+// The declaration text with each computed type ("decltype(...)",
+// "typeof(...)", "__typeof__(...)") reduced to its keyword, so that a type
+// stays one word and the first "(" opens the parameter list.
+CString CollapseComputedTypes(const CString& text);
+
 // A letter or "_": what may start a C++ identifier.
 bool IsIdentifierStart(char c);
 

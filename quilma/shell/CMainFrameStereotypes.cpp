@@ -4,6 +4,7 @@
 #include "quilma/shell/CMainFrame.h"
 
 #include "framework/ui/CommonDialogs.h"
+#include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/kernel/StereotypeManager.h"
 #include "quilma/properties/ui/CDlgStereoFilter.h"
@@ -29,8 +30,17 @@ void CMainFrame::OnStereotypesExport()
     filter.SetCandidates(candidates.get());
     const INT_PTR answer = filter.DoModal();
     std::unique_ptr<CObList> chosen(filter.GetResult());
-    if (answer != IDOK || chosen == nullptr)
+    if (answer != IDOK)
         return;
+    if (chosen == nullptr)
+    {
+        // OK with nothing to write: the user is told rather than left guessing.
+        AfxMessageBox(candidates == nullptr || candidates->IsEmpty()
+                          ? "The project has no stereotypes of its own to export."
+                          : "No stereotypes were chosen: nothing was exported.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     CFileDialog dialog(FALSE, "sei", "*.sei", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kExchangeFilter, this);
     if (dialog.DoModal() != IDOK)
         return;

@@ -114,6 +114,9 @@ public:
     void OnCloseAll();
     // FALSE when the user cancelled or the save asked for failed.
     BOOL CloseProject();
+    // Marks the project changed, so that closing it asks to save, also for a
+    // change that no open diagram shows.
+    void SetProjectModified();
     BOOL OpenProjectFile(LPCTSTR lpszPath);
     BOOL SaveProjectFile();
     BOOL AskProjectLocation();

@@ -44,6 +44,7 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path)
     // nothing left to undo or redo.
     m_commandManager.Clear();
     m_kernel->GetProject()->BroadcastRefresh();
+    SetProjectModified();
     return AnalyserImport::Imported;
 }
 

@@ -301,7 +301,10 @@ BOOL CQuilmaApp::SaveProjectAs()
         m_kernel->SetProjectDir(formerFolder);
         m_kernel->SetProjectName(formerName);
         if (project != nullptr && m_kernel->GetProject() == project)
+        {
             project->SetName(formerEntityName);
+            m_kernel->GetTreeLink().Update(project->GetId(), FALSE);
+        }
         UpdateMainTitle(TRUE);
         return FALSE;
     }
@@ -339,7 +342,11 @@ BOOL CQuilmaApp::AskProjectLocation()
     m_kernel->SetProjectDir(folder);
     m_kernel->SetProjectName(name);
     if (QLMProject* project = m_kernel->GetProject())
+    {
         project->SetName(name);
+        // The browser's root item names the project.
+        m_kernel->GetTreeLink().Update(project->GetId(), FALSE);
+    }
     fs::create_directory(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
     AddToRecentFileList(AfxPathJoin(folder, name + ".prj"));
     return TRUE;
@@ -418,6 +425,21 @@ BOOL CQuilmaApp::SaveProjectFile()
 }
 
 // ---- close ---------------------------------------------------------------------------------------
+
+void CQuilmaApp::SetProjectModified()
+{
+    if (m_kernel->GetProject() == nullptr)
+        return;
+    // The root module's diagram stands for the project; a project whose
+    // root diagram is gone takes its first diagram that is saved with it.
+    CView* root = FindDiagramView(m_kernel->GetRootModule());
+    CDocument* document = root != nullptr ? root->GetDocument() : nullptr;
+    for (CGraficDoc* diagram : GetOpenDiagrams())
+        if (document == nullptr && !diagram->IsReadOnly())
+            document = diagram;
+    if (document != nullptr)
+        document->SetModifiedFlag(TRUE);
+}
 
 BOOL CQuilmaApp::CloseProject()
 {

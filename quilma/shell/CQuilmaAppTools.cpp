@@ -12,6 +12,7 @@
 #include "quilma/dialogs/DLGGeneralOptions.h"
 #include "quilma/import/ImportExport.h"
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/CAboutQuilmaDlg.h"
 #include "quilma/shell/CAddInsPropertyPage.h"
 #include "quilma/shell/ShellStrings.h"
@@ -23,6 +24,7 @@ void CQuilmaApp::OnImportProject()
     if (m_kernel->GetProject() == nullptr)
         return;
     CQLMKernelInterfaceImport importer(m_kernel.get(), nullptr);
+    const int librariesBefore = int(m_kernel->GetProject()->GetProjectLibs().GetSize());
     bool failed = false;
     CString failure;
     try
@@ -48,6 +50,10 @@ void CQuilmaApp::OnImportProject()
             failure = CArchiveException(CArchiveException::generic, name).GetErrorMessage();
         AfxMessageBox(failure, MB_ICONERROR);
     }
+    // The libraries taken in are saved with the project.
+    if (m_kernel->GetProject() != nullptr &&
+        int(m_kernel->GetProject()->GetProjectLibs().GetSize()) != librariesBefore)
+        SetProjectModified();
     ArrangeAllDiagrams();
 }
 
@@ -63,7 +69,11 @@ void CQuilmaApp::OnImportPetal()
     if (m_kernel->GetProject() == nullptr)
         return;
     CWaitCursor wait;
+    const int entitiesBefore = int(m_kernel->GetProject()->GetIdList().GetSize());
     ImportPetalFile(m_kernel.get(), dialog.GetPathName(), 1);
+    // What the file brought is saved with the project.
+    if (m_kernel->GetProject() != nullptr && int(m_kernel->GetProject()->GetIdList().GetSize()) != entitiesBefore)
+        SetProjectModified();
 }
 
 void CQuilmaApp::OnAppAbout()

@@ -264,11 +264,29 @@ BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& pro
     return TRUE;
 }
 
-void ProjectFileSaver::RemoveTemporaries()
+bool ProjectFileSaver::IsOwnTemporary(const std::string& name, const CString& projectFileName,
+                                      const std::vector<Diagram>& diagrams)
+{
+    if (!EndsWith(name, kTemporarySuffix))
+        return false;
+    const std::string target = name.substr(0, name.size() - (sizeof(kTemporarySuffix) - 1));
+    const std::string project = projectFileName.GetString();
+    if (target == project || target == project + kJournalSuffix)
+        return true;
+    // A diagram file: a name before one of the diagram files' extensions.
+    std::vector<std::string> extensions = {".dmo", ".der", ".dst", ".dob", ".duc"};
+    for (const Diagram& diagram : diagrams)
+        extensions.emplace_back(diagram.extension.GetString());
+    return std::any_of(extensions.begin(), extensions.end(), [&target](const std::string& extension)
+                       { return !extension.empty() && target.size() > extension.size() && EndsWith(target, extension); });
+}
+
+void ProjectFileSaver::RemoveTemporaries(const CString& projectFileName, const std::vector<Diagram>& diagrams)
 {
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(m_folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
-        if (EndsWith(it->path().filename().string(), kTemporarySuffix) && IsRegularNotLink(it->path()))
+        if (IsOwnTemporary(it->path().filename().string(), projectFileName, diagrams) &&
+            IsRegularNotLink(it->path()))
         {
             std::error_code removeError;
             fs::remove(it->path(), removeError);
@@ -281,7 +299,7 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     // A save that was committed but not finished goes first; what an
     // interrupted save left uncommitted is only in the way.
     FinishCommitted(m_folder, projectFileName);
-    RemoveTemporaries();
+    RemoveTemporaries(projectFileName, diagrams);
 
     std::vector<std::pair<CString, CString>> written; // temporary, target
     auto dropWritten = [&written]()

@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -64,8 +65,12 @@ public:
 private:
     BOOL WriteJournal(const CString& projectFileName, const std::vector<CString>& moves,
                       const std::vector<CString>& removals);
-    // Removes the temporaries that an interrupted save left in the folder.
-    void RemoveTemporaries();
+    // Removes the temporaries that an interrupted save left in the folder:
+    // only names a save writes (a diagram file, the project file or its
+    // journal, followed by ".~new"), never another file that ends so.
+    void RemoveTemporaries(const CString& projectFileName, const std::vector<Diagram>& diagrams);
+    static bool IsOwnTemporary(const std::string& name, const CString& projectFileName,
+                               const std::vector<Diagram>& diagrams);
     bool IsTaken(const CString& name, const std::vector<CString>& chosen) const;
     BOOL WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write, CString& temporary);
 

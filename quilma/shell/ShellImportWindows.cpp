@@ -17,6 +17,7 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
+#include "quilma/shell/MainFrameCalls.h"
 
 namespace
 {
@@ -81,6 +82,11 @@ int ShellImportWindows::AskYesNoYesToAll(const CString& text)
     // A dialog that could not be shown answers No rather than asking forever.
     return answer == CYesNoYesToAll::kAnswerYes || answer == CYesNoYesToAll::kAnswerYesToAll ? int(answer)
                                                                                            : CYesNoYesToAll::kAnswerNo;
+}
+
+void ShellImportWindows::AddOutputInformation(const CString& text)
+{
+    QlmAddOutputInformation(m_app.m_pMainWnd, text, 0, 0);
 }
 
 ImportDocument ShellImportWindows::NewClassDiagram()

@@ -20,6 +20,7 @@ public:
     void ShowMessage(const CString& text) override;
     bool AskYesNo(const CString& text) override;
     int AskYesNoYesToAll(const CString& text) override;
+    void AddOutputInformation(const CString& text) override;
 
     ImportDocument NewClassDiagram() override;
     void SetElementId(ImportDocument document, QLMKERNELID id) override;

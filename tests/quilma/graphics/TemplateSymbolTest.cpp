@@ -246,6 +246,38 @@ TEST_F(TemplateSymbolTest, AnInstantiatedTemplateDrawsItsParametersWithoutTheDot
     }
 }
 
+TEST_F(TemplateSymbolTest, TheParametersKeepClearOfTheTitleWhateverTheNames)
+{
+    // Boxes without members, as the import shows them: the title sets the width.
+    struct Row
+    {
+        const char* name;
+        std::vector<const char*> formals;
+    };
+    const Row rows[] = {
+        {"QAtomicInteger", {"Unknown2", "Unknown3"}},
+        {"QStringBuilder", {"Unknown1"}},
+        {"Pair", {"K", "V"}},
+        {"A", {"T"}},
+        {"AVeryLongTemplateClassNameIndeed", {"T"}},
+        {"Map", {"KeyType", "ValueType", "Compare", "Allocator"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        COMTTemplateClass* box = AddTemplateBox(Template(row.name, row.formals), 300, -200);
+        RecordingDC recording(true);
+        box->Draw(&recording.dc, TRUE);
+        const std::vector<GdiRecord> texts = recording.device.Find("text");
+        ASSERT_EQ(texts.size(), 2u);
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(&texts[0].rect, &texts[1].rect))
+            << texts[0].text << " and " << texts[1].text << " overlap";
+        // The box stays centred on its point.
+        EXPECT_LE(std::abs(box->GetCenter().x - 300), 1);
+    }
+}
+
 TEST_F(TemplateSymbolTest, AnInstantiatedBoxIs66By24AndNamesAForeignModule)
 {
     COMTInstantiatedClass loose;

@@ -32,6 +32,7 @@ public:
     };
 
     void SetProgress(int percent) override { progress.push_back(percent); }
+    void AddOutputInformation(const CString& text) override { output.push_back(text.GetString()); }
     void ShowMessage(const CString& text) override { Log("box " + std::string(text.GetString())); }
     bool AskYesNo(const CString& text) override
     {
@@ -143,6 +144,7 @@ public:
     bool makeDiagrams = true;
     std::vector<std::string> calls;
     std::vector<int> progress;
+    std::vector<std::string> output; // the lines for the output window
     std::vector<std::unique_ptr<Document>> documents;
 };
 
@@ -242,6 +244,7 @@ protected:
         windows.answers.clear();
         windows.yesNo.clear();
         windows.progress.clear();
+        windows.output.clear();
         windows.documents.clear();
         files.calls.clear();
         SetImportWindows(&windows);

@@ -132,4 +132,30 @@ TEST(ScannerTest, TypeTextsAndQualifiedNames)
     EXPECT_STREQ(LastNameComponent("::A::B<C::D>").GetString(), "B<C::D>");
     EXPECT_STREQ(LastNameComponent("Plain").GetString(), "Plain");
 }
+
+TEST(ScannerTest, ComputedTypesBecomeOneWord)
+{
+    struct Row
+    {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"decltype (auto) visit(Visitor &&v) const", "decltype visit(Visitor &&v) const"},
+        {"decltype(sizeof(int)) Bytes()", "decltype Bytes()"},
+        {"static __typeof__(x) y", "static __typeof__ y"},
+        {"typeof(a) b, decltype(f(g(h))) c", "typeof b, decltype c"},
+        {"int mydecltype(int a)", "int mydecltype(int a)"},
+        {"decltype_t Get(int a)", "decltype_t Get(int a)"},
+        {"decltype x", "decltype x"},
+        {"decltype(unclosed x", "decltype"},
+        {"", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_STREQ(CollapseComputedTypes(row.in).GetString(), row.out) << row.in;
+    // The parameters are then the method's own.
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Parameters(CollapseComputedTypes("decltype (auto) visit(Visitor &&v) const").GetString()),
+              V{"Visitor &&v"});
+}
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(TemplateImportTest, TemplateNodesAndVoidTemplatesAreRenamed)
             boxes.push_back(call);
     EXPECT_EQ(boxes, (Lines{"box Replacing void class with full version:Pair",
                             "box Replacing void class with full version:Triple",
-                            "box Classstruct CItem<T> already exists in the project!",
-                            "box Classstruct Pair<X,Y,Z> already exists in the project!"}));
+                            "box ClassCItem<T> already exists in the project!",
+                            "box ClassPair<X,Y,Z> already exists in the project!"}));
 }
 } // namespace

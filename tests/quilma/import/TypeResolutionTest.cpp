@@ -32,8 +32,12 @@ TEST_F(TypeResolutionTest, FindOrCreateTypeMapsCutsAndMakesPlaceholdersOnce)
     };
     for (const Row& row : {Row{"unsigned int", "Integer", "BasicTypes"}, Row{"DWORD", "Integer", "BasicTypes"},
                            Row{"CString", "String", "BasicTypes"}, Row{"Long", "Long", "ReferredClasses"},
-                           Row{"char*", "char*", "ReferredClasses"}, Row{"CItem", "CItem", "ReferredClasses"},
-                           Row{"", "Undefined", "BasicTypes"}})
+                           Row{"CItem", "CItem", "ReferredClasses"}, Row{"", "Undefined", "BasicTypes"},
+                           // Spellings no class stands for: the type behind them, a standard
+                           // type, or "Undefined".
+                           Row{"char*", "Char", "BasicTypes"}, Row{"CItem[4]", "CItem", "ReferredClasses"},
+                           Row{"size_t", "Integer", "BasicTypes"}, Row{"auto", "Undefined", "BasicTypes"},
+                           Row{"decltype(m_x)", "Undefined", "BasicTypes"}})
     {
         SCOPED_TRACE(row.text);
         const QLMKERNELID id = FindOrCreateType(context, row.text, 0);

@@ -1,0 +1,176 @@
+// A library header analysed by the real front end and its class handed over
+// as the analyser exports it: the types that C++ spells without a class
+// behind them (deduced and computed types, export and inline macros,
+// standard typedefs, arrays) arrive as the model's standard types, or as
+// "Undefined" with a line that says so, never as placeholder classes.
+
+#include "ImportTestSupport.h"
+#include "tests/TestPaths.h"
+
+#include "framework/system/HandOffListener.h"
+#include "quilma/kernel/QLMClass.h"
+#include "tests/vexalor/engine/AnalyserFakes.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/QuilmaExport.h"
+#include "vexalor/engine/TempFileName.h"
+#include "vexalor/engine/VxlVcProject.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class HandOffFixture : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        root = fs::temp_directory_path() / ("handoff-fixture-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "tmp");
+        fs::create_directories(root / "run");
+        fs::permissions(root / "run", fs::perms::owner_all);
+        fs::copy(fs::path(QlmSourceDir()) / "tests/quilma/import/handoff", root / "src", fs::copy_options::recursive);
+        SetAnalysisTempFolder((root / "tmp").string());
+        if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+            savedRuntime = run;
+        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (savedRuntime.empty())
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        SetAnalysisTempFolder("");
+        CAnalysisThread::SetIdlePriority(true);
+        fs::remove_all(root);
+        ImportTest::TearDown();
+    }
+
+    // Analyses the fixture and exports its class Gadget into the module
+    // "Gadgets" to the listening Quilma; the path of the file it received.
+    std::string AnalyseAndExport()
+    {
+        ResetNodeRegistry();
+        RegisterAnalyserNodes();
+        CAnalysisThread::SetIdlePriority(false);
+        VxlNode tree;
+        auto* project = new VxlProject;
+        tree.AppendChild(project);
+        auto* module = new VxlPrivModule;
+        project->AppendChild(module);
+        const std::string source = (root / "src" / "gadget.cpp").string();
+        module->SetString(module->m_name, source.c_str());
+        FakeApp app;
+        FakeHost host(module);
+        CAnalysisThread thread(app, host, source, "", "", 1, module);
+        if (!thread.Start())
+            return "";
+        thread.Join();
+        VxlNode* gadget = nullptr;
+        for (VxlNode* node = module->FindFirstByKind(VXL_K_CLASS); node != nullptr;
+             node = module->FindNextByKind(node, VXL_K_CLASS))
+            if (node->GetName() != nullptr && std::string(node->GetName()) == "Gadget")
+                gadget = node;
+        if (gadget == nullptr)
+            return "";
+        std::string received;
+        HandOffListener quilma([&](uint32_t, const std::string& path) { received = path; });
+        if (!quilma.Listen())
+            return "";
+        if (QuilmaExport::Export(&tree, 0, {{"Gadgets", {gadget}}}, &host) != QuilmaExport::SENT)
+            return "";
+        quilma.Poll(5000);
+        return received;
+    }
+
+    fs::path root;
+    std::string savedRuntime;
+};
+
+QLMBasicModule* HandedModule(QLMProject* project, const char* name)
+{
+    QLMModuleArray& modules = project->GetRootModule()->GetSubModules();
+    for (int i = 0; i < int(modules.GetSize()); ++i)
+        if (modules[i]->GetName() == name)
+            return dynamic_cast<QLMBasicModule*>(modules[i]);
+    return nullptr;
+}
+
+TEST_F(HandOffFixture, TypesWithoutAClassBehindThemBecomeStandardTypesOrUndefined)
+{
+    const std::string path = AnalyseAndExport();
+    ASSERT_FALSE(path.empty());
+    ResetNodeRegistry();
+    VxlNode* tree = nullptr;
+    ASSERT_EQ(ReadBrowseFile(path.c_str(), tree), 0);
+    ImportBrowseTree(tree);
+    delete tree;
+    fs::remove(path);
+
+    // The referred types are the two classes the header names, nothing else.
+    QLMBasicModule* referred = HandedModule(Project(), "ReferredClasses");
+    ASSERT_NE(referred, nullptr);
+    std::vector<std::string> referredNames;
+    for (QLMClass* type : referred->GetClasses())
+        referredNames.emplace_back(type->GetName().GetString());
+    std::sort(referredNames.begin(), referredNames.end());
+    EXPECT_EQ(referredNames, (std::vector<std::string>{"Holder", "Part"}));
+
+    // Each member with the type it arrived with.
+    const std::vector<std::string> src = {(root / "src").string()};
+    std::vector<std::string> listing;
+    for (std::string line : Listing(Project()))
+    {
+        for (size_t at = line.find(src[0]); at != std::string::npos; at = line.find(src[0]))
+            line.replace(at, src[0].size(), "<src>");
+        listing.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "module ReferredClasses",
+        "  class Part",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "  class Holder",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "module Gadgets",
+        "  class Gadget header <src>/gadget.h",
+        "    attribute limit:Integer const public static",
+        "    attribute m_count:Integer public",
+        "    attribute m_width:Integer public",
+        "    attribute m_depth:Integer public",
+        "    attribute m_name:Char public",
+        "    attribute m_parts:Part public",
+        "    attribute m_holders:Holder[Integer] public",
+        "    constructor ():Undefined public",
+        "    destructor ~():Undefined public",
+        "    method width():Integer const public",
+        "    method shifted():Undefined const public",
+        "    method scaled(factor:Integer):Undefined const public",
+        "    method height():Real const public",
+        "    method bytes():Integer const public",
+        "    method isEmpty():Boolean const public",
+        // The definitions' texts replace those of the declarations.
+        "    method size():Integer public",
+        "    method count(from:Integer, Param2:Undefined):Integer public",
+        "    method distance(other:Gadget& const):Integer public",
+        "  instantiation Holder[Integer]",
+        "  QLMGenericDerivation ",
+        "use Use_Gadgets_ReferredClasses",
+    };
+    EXPECT_EQ(listing, expected);
+
+    // What has no counterpart is said, member by member.
+    EXPECT_EQ(windows.output,
+              (std::vector<std::string>{
+                  "Gadget::Shifted: the C++ type auto has no counterpart in the model; Undefined is used instead.",
+                  "Gadget::Scaled: the C++ type decltype has no counterpart in the model; Undefined is used instead.",
+                  "Gadget::Count: the C++ type nullptr_t has no counterpart in the model; Undefined is used instead."}));
+}
+} // namespace

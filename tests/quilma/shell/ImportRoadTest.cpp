@@ -1,0 +1,537 @@
+// The imports and what a user meets around them, through the menus: the
+// diagrams an import opens are drawn at once, the clash boxes name the class,
+// the save question of a Petal import opens its "Save As" in front, every
+// command that changes the project makes Exit ask, Save As renames the
+// browser's root, an interrupted save's leftovers go with the next save, and
+// an export with nothing to export says so.
+
+#include "AppTestSupport.h"
+
+#include "browsefile/vxliterator.h"
+#include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/ui/CGraficView.h"
+#include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/Stereotype.h"
+#include "quilma/properties/ui/CDlgStereoFilter.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CProjectBar.h"
+#include "quilma/shell/CProjectList.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <map>
+#include <set>
+
+namespace
+{
+
+// A menu item's text as the user reads it: no "&", no shortcut after the tab.
+std::string ItemText(QString text)
+{
+    return text.remove('&').section('\t', 0, 0).toStdString();
+}
+
+class ImportRoad : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(Start());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOW);
+    }
+
+    // Chooses the menu item at the end of the path ("File", "Import
+    // Project..."), each menu opened as the user opens it.
+    void Choose(std::vector<std::string> path)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QList<QAction*> actions = bar->actions();
+        for (size_t level = 0; level < path.size(); ++level)
+        {
+            QAction* found = nullptr;
+            for (QAction* action : actions)
+                if (ItemText(action->text()) == path[level])
+                    found = action;
+            ASSERT_NE(found, nullptr) << path[level];
+            if (level + 1 == path.size())
+            {
+                ASSERT_TRUE(found->isEnabled()) << path[level];
+                found->trigger();
+                AfxPumpMessages();
+                return;
+            }
+            QMenu* menu = found->menu();
+            ASSERT_NE(menu, nullptr) << path[level];
+            emit menu->aboutToShow();
+            actions = menu->actions();
+        }
+    }
+
+    // A browse file of classes, each with one attribute, in source modules.
+    struct ClassSpec
+    {
+        const char* module;  // the source module (a file the analyser read)
+        const char* name;
+        const char* declaration;
+    };
+    static void WriteBrowseFile(const fs::path& path, const std::vector<ClassSpec>& classes)
+    {
+        VxlProject project;
+        project.SetString(project.m_name, "Demo");
+        std::map<std::string, VxlNode*> modules;
+        for (const ClassSpec& spec : classes)
+        {
+            VxlNode*& module = modules[spec.module];
+            if (module == nullptr)
+            {
+                module = new VxlPrivModule;
+                module->SetString(module->m_name, spec.module);
+                project.AppendChild(module);
+            }
+            auto* node = new VxlPrivClass;
+            node->SetString(node->m_name, spec.name);
+            node->SetFullName(spec.declaration);
+            node->SetFileName("/src/shapes.h");
+            module->AppendChild(node);
+            auto* attribute = new VxlAttribute;
+            attribute->SetString(attribute->m_name, "m_size");
+            attribute->SetFullName("int m_size");
+            node->AppendChild(attribute);
+        }
+        const uint32_t options = VxlOptions;
+        VxlOptions = VXL_O_ALLCHILDREN;
+        project.WriteFile(path.c_str());
+        VxlOptions = options;
+    }
+    void OpenVexalorProject(const fs::path& path)
+    {
+        chosenPaths = {path.string()};
+        Choose({"File", "Open Vexalor Project"});
+    }
+    // Saves the open project as the folder's last name beside it.
+    void SaveAs(const fs::path& folder)
+    {
+        chosenPaths = {folder.string()};
+        Choose({"File", "Save Project As..."});
+    }
+
+    QLMBasicModule* Module(const char* name)
+    {
+        for (QLMModule* module : Kernel().GetProject()->GetRootModule()->GetSubModules())
+            if (module->GetName() == name)
+                return dynamic_cast<QLMBasicModule*>(module);
+        return nullptr;
+    }
+    CProjectList& Tree() { return frame->GetProjectBar()->GetModelTree(); }
+    std::string TreeText(QLMKERNELID id)
+    {
+        HTREEITEM item = Tree().GetAdapter().ItemOf(id);
+        return item != nullptr ? Tree().GetItemText(item).GetString() : "(no item)";
+    }
+    // The dark pixels of the view as the screen shows it now: what was
+    // painted, not what a fresh paint would give.
+    static int Ink(CView* view)
+    {
+        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
+        QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
+        QWidget* top = surface->window();
+        const QImage shot = top->screen()->grabWindow(top->winId()).toImage();
+        // The part the user sees of the drawing: not its scroll bars, nor the
+        // edges of its frame.
+        QRegion seen = surface->visibleRegion();
+        for (QWidget* child : surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                seen -= child->geometry().adjusted(-4, -4, 4, 4);
+        seen &= surface->rect().adjusted(4, 4, -4, -4);
+        const QPoint origin = surface->mapTo(top, QPoint(0, 0));
+        int ink = 0;
+        for (const QRect& part : seen)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ink += qGray(shot.pixel(origin + QPoint(x, y))) < 128;
+        return ink;
+    }
+    // What makes closing the project ask to save: a changed diagram saved with it.
+    bool Changed()
+    {
+        for (CDocument* document : app->GetOpenDocuments())
+        {
+            auto* diagram = dynamic_cast<CGraficDoc*>(document);
+            if (document->IsModified() && (diagram == nullptr || !diagram->IsReadOnly()))
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> SaveQuestions()
+    {
+        std::vector<std::string> questions;
+        for (const std::string& text : Messages())
+            if (text.rfind("Do you want to save the changes", 0) == 0)
+                questions.push_back(text);
+        return questions;
+    }
+
+    // A program that an earlier test quit ends every modal loop at once; a
+    // run of the main loop, ended at its first turn, clears that. (Outside
+    // any loop: the test's own body.)
+    static void ClearEarlierQuit()
+    {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    // Lets the user meet the next modal window as it opens: the scripted
+    // answers step aside, and once the window is active (or has had every
+    // chance to become so) `meet` runs with it, the answers back in place.
+    void MeetNextModal(std::function<void(QWidget*)> meet)
+    {
+        AfxSetModalHook(nullptr);
+        meeting = std::move(meet);
+        rounds = 0;
+        QTimer::singleShot(0, [this] { LookForModal(); });
+    }
+    void LookForModal()
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        // The window system's answers come in the modal loop: each look returns to it.
+        if (++rounds < 200 && (top == nullptr || QApplication::activeWindow() != top))
+        {
+            QTimer::singleShot(10, [this] { LookForModal(); });
+            return;
+        }
+        AfxSetModalHook(&hook);
+        if (top != nullptr)
+            meeting(top);
+    }
+
+    CMainFrame* frame = nullptr;
+    std::function<void(QWidget*)> meeting;
+    int rounds = 0;
+};
+
+// ---- drawn at once ---------------------------------------------------------------------------------
+
+TEST_F(ImportRoad, TheClassDiagramsAnImportMakesAreDrawnWithoutBeingResized)
+{
+    const fs::path browse = dir / "shapes.vxl";
+    WriteBrowseFile(browse, {{"/src/shapes.cpp", "Shape", "class Shape"}, {"/src/shapes.cpp", "Circle", "class Circle"}});
+    OpenVexalorProject(browse);
+    QLMBasicModule* module = Module("Module1");
+    ASSERT_NE(module, nullptr);
+    CView* view = app->FindDiagramView(module->GetId());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    EXPECT_GT(Ink(view), 0) << "the new diagram shows its classes at once";
+
+    const fs::path petal = dir / "shop.ptl";
+    WriteBytes(petal, "(object Petal version 42)\n(object Design \"Logical View\"\n"
+                      "    root_category (object Class_Category \"Shop\"\n"
+                      "        logical_models (list unit_reference_list\n"
+                      "            (object Class \"Order\")\n            (object Class \"Line\"))))\n");
+    answers = {IDNO};
+    chosenPaths = {petal.string()};
+    Choose({"File", "Import From Petal File"});
+    QLMBasicModule* shop = Module("Shop");
+    ASSERT_NE(shop, nullptr);
+    view = app->FindDiagramView(shop->GetId());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    EXPECT_GT(Ink(view), 0) << "the Petal file's diagram shows its classes at once";
+}
+
+// ---- clash boxes -----------------------------------------------------------------------------------
+
+TEST_F(ImportRoad, OpeningAnAnalysedProjectAgainNamesEachClashingClassWithoutKeyword)
+{
+    // Two source modules: each has classes of its own, and both read the
+    // header that declares Shape.
+    const fs::path browse = dir / "two.vxl";
+    WriteBrowseFile(browse, {{"/src/a.cpp", "Shape", "class Shape"},
+                             {"/src/a.cpp", "Point", "struct Point"},
+                             {"/src/b.cpp", "Shape", "class Shape"},
+                             {"/src/b.cpp", "Circle", "class Circle : public Shape"},
+                             {"/src/b.cpp", "Cell", "union Cell"}});
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), std::vector<std::string>{}) << "one class for the header both read";
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "ClassShape already exists in the project!",
+                              "ClassPoint already exists in the project!",
+                              "ClassShape already exists in the project!",
+                              "ClassCircle : public Shape already exists in the project!",
+                              "ClassCell already exists in the project!",
+                          }));
+}
+
+// ---- the referred classes' module in the browser ---------------------------------------------------
+
+TEST_F(ImportRoad, TheBrowserNamesEachModuleAnImportMakesAsTheModelDoes)
+{
+    const fs::path browse = dir / "refer.vxl";
+    VxlProject project;
+    project.SetString(project.m_name, "Demo");
+    auto* module = new VxlPrivModule;
+    module->SetString(module->m_name, "/src/a.cpp");
+    project.AppendChild(module);
+    auto* node = new VxlPrivClass;
+    node->SetString(node->m_name, "Router");
+    node->SetFullName("class Router");
+    node->SetFileName("/src/net.h");
+    module->AppendChild(node);
+    auto* attribute = new VxlAttribute;
+    attribute->SetString(attribute->m_name, "m_packet");
+    attribute->SetFullName("Packet * m_packet");
+    node->AppendChild(attribute);
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(browse.c_str());
+    VxlOptions = options;
+    hook.onDialog = [](CDialog*) -> INT_PTR { return 2; }; // attribute, not association
+    OpenVexalorProject(browse);
+    for (const char* name : {"ReferredClasses", "Module1"})
+    {
+        QLMBasicModule* made = Module(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(TreeText(made->GetId()), name);
+    }
+}
+
+// ---- the Petal import's save question ---------------------------------------------------------------
+
+TEST_F(ImportRoad, APetalImportAfterAnImportAsksInFrontAndEscapeCancelsTheSaveAs)
+{
+    const fs::path browse = dir / "shapes.vxl";
+    WriteBrowseFile(browse, {{"/src/shapes.cpp", "Shape", "class Shape"}});
+    OpenVexalorProject(browse);
+    ASSERT_NE(Module("Module1"), nullptr);
+
+    const fs::path petal = dir / "shop.ptl";
+    WriteBytes(petal, "(object Petal version 42)\n(object Design \"Logical View\"\n"
+                      "    root_category (object Class_Category \"Shop\"\n"
+                      "        logical_models (list unit_reference_list (object Class \"Order\"))))\n");
+    // The project the first import made is to be saved: its "Save As" comes,
+    // and the user meets it as it opens (no scripted answer).
+    ClearEarlierQuit();
+    hook.messageBoxes.clear();
+    bool asked = false, inFront = false, active = false, keyboardInside = false, stillOpen = true;
+    hook.onMessageBox = [&](const CScriptedModalHook::MessageBoxRecord& box)
+    {
+        if (box.text.rfind("Do you want to save the changes", 0) != 0)
+            return IDOK;
+        MeetNextModal([&](QWidget* top)
+        {
+            auto* dialog = dynamic_cast<CDLGNewProject*>(CWnd::FromHandle(reinterpret_cast<HWND>(top)));
+            if (dialog == nullptr)
+                return;
+            asked = true;
+            QWindow* handle = top->windowHandle();
+            inFront = handle != nullptr && handle->transientParent() == frame->GetWidget()->windowHandle();
+            active = QApplication::activeWindow() == top;
+            QWidget* focus = QApplication::focusWidget();
+            keyboardInside = focus != nullptr && top->isAncestorOf(focus);
+            QTest::keyClick(focus != nullptr ? focus : top, Qt::Key_Escape);
+            stillOpen = dialog->GetSafeHwnd() != nullptr && !dialog->IsModalEnded();
+            if (stillOpen)
+                dialog->EndDialog(IDCANCEL);
+        });
+        return IDYES;
+    };
+    chosenPaths = {petal.string()};
+    Choose({"File", "Import From Petal File"});
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(inFront) << "the Save As is kept in front of the main window";
+    EXPECT_TRUE(active) << "and is the active window";
+    EXPECT_TRUE(keyboardInside) << "with the keyboard";
+    EXPECT_FALSE(stillOpen) << "Escape ends it";
+    // Cancelled: nothing was saved, the project stays open and nothing came in.
+    EXPECT_EQ(SaveQuestions().size(), 1u);
+    EXPECT_NE(Module("Module1"), nullptr);
+    EXPECT_EQ(Module("Shop"), nullptr);
+    EXPECT_TRUE(Kernel().GetProjectDir().IsEmpty());
+
+    // The menus answer again: the import goes on once the save is declined.
+    hook.onMessageBox = [](const CScriptedModalHook::MessageBoxRecord&) { return IDNO; };
+    chosenPaths = {petal.string()};
+    Choose({"File", "Import From Petal File"});
+    EXPECT_EQ(Module("Module1"), nullptr);
+    EXPECT_NE(Module("Shop"), nullptr);
+}
+
+// ---- Exit asks after every command that changes the project ----------------------------------------
+
+TEST_F(ImportRoad, EveryCommandThatChangesTheProjectMakesExitAsk)
+{
+    // A project to import as a library.
+    app->OnNewProject();
+    const fs::path library = dir / "Lib";
+    SaveAs(library);
+    ASSERT_TRUE(fs::exists(library / "Lib.prj"));
+
+    const fs::path browse = dir / "shapes.vxl";
+    WriteBrowseFile(browse, {{"/src/shapes.cpp", "Shape", "class Shape"}});
+    const fs::path petal = dir / "shop.ptl";
+    WriteBytes(petal, "(object Petal version 42)\n(object Design \"Logical View\"\n"
+                      "    root_category (object Class_Category \"Shop\"\n"
+                      "        logical_models (list unit_reference_list (object Class \"Order\"))))\n");
+
+    struct Row
+    {
+        const char* command;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"File > Import Project...",
+         [&]
+         {
+             chosenPaths = {(library / "Lib.prj").string()};
+             Choose({"File", "Import Project..."});
+         }},
+        {"File > Open Vexalor Project", [&] { OpenVexalorProject(browse); }},
+        {"the analyser's hand-off",
+         [&]
+         {
+             const fs::path copy = dir / "handed.vxl";
+             fs::copy_file(browse, copy, fs::copy_options::overwrite_existing);
+             app->SetAnalyserFileName(copy.string().c_str());
+             frame->SendMessage(WM_COMMAND, ID_IMPORT_ANALYSER_FILE);
+         }},
+        {"File > Import From Petal File",
+         [&]
+         {
+             answers = {IDNO};
+             chosenPaths = {petal.string()};
+             Choose({"File", "Import From Petal File"});
+         }},
+    };
+    int round = 0;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.command);
+        // A saved project that nothing changed yet (Exit would quit at once).
+        answers = {IDNO};
+        app->OnNewProject();
+        SaveAs(dir / ("P" + std::to_string(++round)));
+        ASSERT_FALSE(Kernel().GetProjectDir().IsEmpty());
+        ASSERT_FALSE(Changed()) << "unchanged";
+
+        row.run();
+        EXPECT_TRUE(Changed());
+        hook.messageBoxes.clear();
+        answers = {IDCANCEL}; // the question comes, and the program stays
+        Choose({"File", "Exit"});
+        EXPECT_EQ(SaveQuestions().size(), 1u) << "Exit asks to save";
+        ASSERT_NE(app->m_pMainWnd, nullptr);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+    }
+}
+
+TEST_F(ImportRoad, AnImportedLibraryIsSavedWhenExitIsAnsweredYes)
+{
+    app->OnNewProject();
+    const fs::path library = dir / "Lib";
+    SaveAs(library);
+    answers = {IDNO};
+    app->OnNewProject();
+    const fs::path project = dir / "Main";
+    SaveAs(project);
+    const std::string before = ReadBytes(project / "Main.prj");
+    chosenPaths = {(library / "Lib.prj").string()};
+    Choose({"File", "Import Project..."});
+    ASSERT_EQ(Kernel().GetProject()->GetProjectLibs().GetSize(), 1);
+    answers = {IDYES};
+    hook.messageBoxes.clear();
+    Choose({"File", "Exit"});
+    EXPECT_EQ(SaveQuestions().size(), 1u);
+    EXPECT_NE(ReadBytes(project / "Main.prj"), before) << "the library link was written";
+    EXPECT_NE(ReadBytes(project / "Main.prj").find("Lib"), std::string::npos);
+}
+
+// ---- Save As and the browser's root ----------------------------------------------------------------
+
+TEST_F(ImportRoad, SaveAsRenamesTheBrowsersRoot)
+{
+    app->OnNewProject();
+    const QLMKERNELID project = Kernel().GetProject()->GetId();
+    SaveAs(dir / "First");
+    EXPECT_EQ(TreeText(project), "First");
+    EXPECT_NE(std::string(MainTitle().GetString()).find("First"), std::string::npos);
+    SaveAs(dir / "Second");
+    EXPECT_EQ(TreeText(project), "Second");
+    EXPECT_NE(std::string(MainTitle().GetString()).find("Second"), std::string::npos);
+}
+
+// ---- an interrupted save's leftovers ---------------------------------------------------------------
+
+TEST_F(ImportRoad, TheNextSaveRemovesAnInterruptedSavesTemporariesAndNothingElse)
+{
+    app->OnNewProject();
+    const fs::path folder = dir / "P";
+    SaveAs(folder);
+    ASSERT_TRUE(fs::exists(folder / "P.prj"));
+    // As a save killed while it wrote leaves them, beside files of the user's
+    // that end the same way.
+    const std::vector<std::string> leftovers = {"P.prj.~new", "P.prj.~commit.~new", "MainModule.dmo.~new",
+                                                "Renamed.der.~new", "Gone0.dst.~new"};
+    const std::vector<std::string> theUsers = {"notes.~new", "draft.txt.~new", "P.prj.bak.~new"};
+    for (const std::string& name : leftovers)
+        WriteBytes(folder / name, "half");
+    for (const std::string& name : theUsers)
+        WriteBytes(folder / name, "mine");
+
+    answers = {IDNO};
+    chosenPaths = {(folder / "P.prj").string()};
+    Choose({"File", "Open Project..."});
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    app->SetProjectModified();
+    Choose({"File", "Save Project"});
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : theUsers)
+        EXPECT_EQ(ReadBytes(folder / name), "mine") << name;
+}
+
+// ---- an export with nothing to export --------------------------------------------------------------
+
+TEST_F(ImportRoad, AStereotypeExportWithNothingToExportSaysSo)
+{
+    app->OnNewProject();
+    bool fileAsked = false;
+    hook.onDialog = [](CDialog* dialog) -> INT_PTR
+    { return dynamic_cast<CDlgStereoFilter*>(dialog) != nullptr ? IDOK : IDCANCEL; };
+    hook.onCommon = [&](CCommonDialog*) -> INT_PTR
+    {
+        fileAsked = true;
+        return IDCANCEL;
+    };
+    hook.messageBoxes.clear();
+    Choose({"Tools", "Stereotypes", "Export..."});
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The project has no stereotypes of its own to export."});
+
+    // With a stereotype of its own, but none chosen.
+    auto* own = new Stereotype;
+    own->SetKind(2);
+    ASSERT_TRUE(own->SetName("entity"));
+    StereotypeManager::GetInstance()->Add(own);
+    hook.messageBoxes.clear();
+    Choose({"Tools", "Stereotypes", "Export..."});
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No stereotypes were chosen: nothing was exported."});
+}
+
+} // namespace

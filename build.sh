@@ -10,7 +10,7 @@ ROOT=$PWD
 
 PACKAGES=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev
-          libclang-14-dev clang-14 libclang-rt-14-dev
+          libclang-14-dev clang-14 libclang-rt-14-dev lld-14
           libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev
           fonts-liberation)
 
@@ -51,12 +51,17 @@ configure() { # folder, extra cmake args...
 # The test tree: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 # optimised a little with line tables only. It also builds the fuzz targets
 # over the same objects, so one compilation serves the tests and the fuzzers.
+# Each target's sources are compiled a few files to a unit (QLM_BATCH).
 TEST_TREE=build/test
 configure_test_tree() {
     configure "$TEST_TREE" -DCMAKE_BUILD_TYPE=Debug -DQLM_SANITIZE=ON \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+        -DQLM_BATCH=ON "${LLD_FLAGS[@]}"
 }
+# lld links the large instrumented programs about three times as fast as ld.
+LLD_FLAGS=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld-14 -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld-14
+           -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld-14)
 
 # Stage times, printed when the script ends (also when it fails).
 STAGES=()
@@ -69,6 +74,25 @@ print_stages() {
     [ ${#STAGES[@]} -eq 0 ] && return 0
     echo "Stage times:"
     printf '  %s\n' "${STAGES[@]}"
+    print_cache_use
+}
+
+# The compiler cache's hits and misses since the script started.
+cache_counts() { # prints "hits misses"
+    command -v ccache >/dev/null || { echo "0 0"; return; }
+    ccache --print-stats 2>/dev/null | awk '
+        $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
+        $1 == "cache_miss" { misses += $2 }
+        END { print hits + 0, misses + 0 }'
+}
+CACHE_AT_START=$(cache_counts)
+print_cache_use() {
+    local hits misses
+    read -r hits misses <<<"$(cache_counts)"
+    read -r h0 m0 <<<"$CACHE_AT_START"
+    hits=$((hits - h0)); misses=$((misses - m0))
+    [ $((hits + misses)) -eq 0 ] && return 0
+    echo "Compiler cache: $hits hits, $misses misses ($((100 * hits / (hits + misses)))% hit)"
 }
 trap print_stages EXIT
 

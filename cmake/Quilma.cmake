@@ -55,6 +55,57 @@ if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo" AND NOT QLM_SANITIZE AND NOT 
     add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# Batches: the test tree compiles each target's sources a few files at a
+# time, so that the headers and the inline code they share are compiled once
+# a batch instead of once a file (the sanitizer tree compiles in less than
+# half the time). A batch includes its files by their path in the checkout,
+# so that its text, and its compiler-cache entry, are the same in every
+# checkout folder.
+option(QLM_BATCH "Compile each target's sources in batches of a few files" OFF)
+set(QLM_BATCH_SIZE 8 CACHE STRING "Sources in one batch")
+
+# Sets out to the sources that target compiles: batches of the checkout's
+# C++ sources, and the other sources (generated ones, C) as they are.
+function(_qlm_batch target out)
+    if(NOT QLM_BATCH)
+        set(${out} ${ARGN} PARENT_SCOPE)
+        return()
+    endif()
+    set(result "")
+    set(batch "")
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+        if(NOT path MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\." OR path MATCHES "^${CMAKE_BINARY_DIR}/")
+            list(APPEND result ${source})
+            continue()
+        endif()
+        string(APPEND batch "#include \"${relative}\"\n")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL QLM_BATCH_SIZE)
+            _qlm_write_batch(${target} ${index} "${batch}" file)
+            list(APPEND result ${file})
+            set(batch "")
+            set(count 0)
+            math(EXPR index "${index} + 1")
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        _qlm_write_batch(${target} ${index} "${batch}" file)
+        list(APPEND result ${file})
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_qlm_write_batch target index text out)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch${index}.cpp)
+    # Written only when it changes, so that a new configure compiles nothing again.
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+    set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
 # Qt components are found once, on first use.
 macro(qlm_find_qt)
     if(NOT Qt6_FOUND)
@@ -83,7 +134,8 @@ function(qlm_library name)
     elseif(A_MODULE)
         set(kind MODULE)
     endif()
-    add_library(${name} ${kind} ${A_SOURCES})
+    _qlm_batch(${name} sources ${A_SOURCES})
+    add_library(${name} ${kind} ${sources})
     qlm_register_library(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
@@ -92,7 +144,8 @@ endfunction()
 
 function(qlm_executable name)
     cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS;QT" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
+    _qlm_batch(${name} sources ${A_SOURCES})
+    add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
     _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})
@@ -103,14 +156,25 @@ function(qlm_test name)
         return()
     endif()
     cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS;QT" ${ARGN})
-    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+    # The folders a test finds its files in come from one small generated
+    # source, so that no other source of the program names a folder.
+    set(paths ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp)
+    file(CONFIGURE OUTPUT ${paths} CONTENT [[
+#include "tests/TestPaths.h"
+std::string QlmSourceDir() { return "@CMAKE_SOURCE_DIR@"; }
+std::string QlmBinaryDir() { return "@CMAKE_BINARY_DIR@"; }
+std::string QlmTestDataDir() { return "@CMAKE_CURRENT_SOURCE_DIR@/data"; }
+]] @ONLY)
+    _qlm_batch(${name} sources ${A_SOURCES})
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp ${paths})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                                ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
-    target_compile_definitions(${name} PRIVATE
-        QLM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-        QLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        QLM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # The sanitizer tree optimises the libraries a little, for the fuzzers;
+    # the tests' own sources compile in half the time unoptimised.
+    if(QLM_SANITIZE)
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     if(A_QT)
         qlm_find_qt()

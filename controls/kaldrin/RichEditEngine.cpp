@@ -169,6 +169,7 @@ void RichEditEngine::JoinLines(bool forward)
         if (m_caretRow >= LineCount() - 1) return;
         m_lines[std::size_t(m_caretRow)] += m_lines[std::size_t(m_caretRow) + 1];
         m_lines.erase(m_lines.begin() + m_caretRow + 1);
+        LimitCaretColumn(); // the next line may complete a character the caret stood after
     } else {
         if (m_caretRow == 0) return;
         std::string& previous = m_lines[std::size_t(m_caretRow) - 1];

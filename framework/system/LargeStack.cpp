@@ -88,6 +88,41 @@ bool SwitchToStack(Switch* state)
     return switched;
 }
 
+#ifdef QLM_ASAN_FIBERS
+// Where the work's frames reached: only there can poison be left. Clearing the
+// shadow of the whole reserved stack would cost tens of MiB per run. Pages the
+// work never touched are not resident: the stack is walked down from its top a
+// mebibyte at a time until four mebibytes in a row were never touched, and a
+// margin below the lowest touched page is cleared too, for a frame that reaches
+// below the lowest page it wrote.
+char* ReachedFrom(char* stack, std::size_t size, std::size_t page)
+{
+    constexpr std::size_t kChunkPages = 256;
+    constexpr int kUntouchedChunksToStop = 4;
+    const std::size_t chunk = kChunkPages * page;
+    unsigned char resident[kChunkPages];
+    char* lowest = stack + size;
+    int untouched = 0;
+    for (char* top = stack + size; top > stack && untouched < kUntouchedChunksToStop;)
+    {
+        char* from = top - std::min(chunk, std::size_t(top - stack));
+        if (mincore(from, std::size_t(top - from), resident) != 0)
+            return stack;
+        bool touched = false;
+        for (std::size_t i = 0; i < std::size_t(top - from) / page; ++i)
+            if ((resident[i] & 1) != 0)
+            {
+                lowest = std::min(lowest, from + i * page);
+                touched = true;
+                break;
+            }
+        untouched = touched ? 0 : untouched + 1;
+        top = from;
+    }
+    return lowest - std::min(std::size_t(lowest - stack), LargeStack::kMargin);
+}
+#endif
+
 } // namespace
 
 bool LargeStack::Run(std::size_t bytes, const std::function<void(const void* limit)>& work)
@@ -114,7 +149,8 @@ bool LargeStack::Run(std::size_t bytes, const std::function<void(const void* lim
     const bool switched = SwitchToStack(&state);
 #ifdef QLM_ASAN_FIBERS
     // Frames left poisoned on the stack must not outlive it.
-    ASAN_UNPOISON_MEMORY_REGION(stack, size);
+    char* reached = ReachedFrom(stack, size, page);
+    ASAN_UNPOISON_MEMORY_REGION(reached, std::size_t(stack + size - reached));
 #endif
     munmap(block, size + page);
     if (!switched)

@@ -12,7 +12,7 @@ int QlmFindString(const QStringList& items, int start, const char* text, bool ex
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
+constexpr int kComboDataRole = Qt::UserRole;
 
 class CComboNative : public QlmWidget<QComboBox>
 {
@@ -167,7 +167,7 @@ int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
     QComboBox* c = Combo(this);
     if (nIndex < 0 || nIndex >= c->count()) return CB_ERR;
-    c->setItemData(nIndex, QVariant::fromValue<qulonglong>(dwItemData), kDataRole);
+    c->setItemData(nIndex, QVariant::fromValue<qulonglong>(dwItemData), kComboDataRole);
     return 0;
 }
 
@@ -175,7 +175,7 @@ DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
     QComboBox* c = Combo(this);
     if (nIndex < 0 || nIndex >= c->count()) return DWORD_PTR(CB_ERR);
-    return DWORD_PTR(c->itemData(nIndex, kDataRole).toULongLong());
+    return DWORD_PTR(c->itemData(nIndex, kComboDataRole).toULongLong());
 }
 
 int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const

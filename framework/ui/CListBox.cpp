@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
+constexpr int kListBoxDataRole = Qt::UserRole;
 
 class CListBoxNative : public QlmScrollWidget<QListWidget>
 {
@@ -87,7 +87,7 @@ int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
     QListWidget* box = Box(this);
     if (nIndex < 0 || nIndex > box->count()) nIndex = box->count();
     auto* item = new QListWidgetItem(QString::fromUtf8(lpszItem ? lpszItem : ""));
-    item->setData(kDataRole, QVariant::fromValue<qulonglong>(0));
+    item->setData(kListBoxDataRole, QVariant::fromValue<qulonglong>(0));
     m_bQuiet = true;
     box->insertItem(nIndex, item);
     m_bQuiet = false;
@@ -131,14 +131,14 @@ int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
     QListWidgetItem* item = Box(this)->item(nIndex);
     if (!item) return LB_ERR;
-    item->setData(kDataRole, QVariant::fromValue<qulonglong>(dwItemData));
+    item->setData(kListBoxDataRole, QVariant::fromValue<qulonglong>(dwItemData));
     return 0;
 }
 
 DWORD_PTR CListBox::GetItemData(int nIndex) const
 {
     QListWidgetItem* item = Box(this)->item(nIndex);
-    return item ? DWORD_PTR(item->data(kDataRole).toULongLong()) : DWORD_PTR(LB_ERR);
+    return item ? DWORD_PTR(item->data(kListBoxDataRole).toULongLong()) : DWORD_PTR(LB_ERR);
 }
 
 int CListBox::GetCurSel() const

@@ -15,8 +15,8 @@ IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kListCtrlDataRole = Qt::UserRole;
+constexpr int kListCtrlImageRole = Qt::UserRole + 1;
 
 class CListNative : public QlmScrollWidget<QTreeWidget>
 {
@@ -234,7 +234,7 @@ CImageList* CListCtrl::ShownImages() const
 
 void CListCtrl::ApplyImage(QTreeWidgetItem* item, int nImage) const
 {
-    item->setData(0, kImageRole, nImage);
+    item->setData(0, kListCtrlImageRole, nImage);
     CImageList* images = ShownImages();
     const QImage* image = images ? images->GetImage(nImage) : nullptr;
     item->setIcon(0, image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
@@ -258,7 +258,7 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     if (nMask & LVIF_TEXT) item->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & LVIF_PARAM) ? qulonglong(lParam) : 0));
+    item->setData(0, kListCtrlDataRole, QVariant::fromValue<qulonglong>((nMask & LVIF_PARAM) ? qulonglong(lParam) : 0));
     ApplyImage(item, (nMask & LVIF_IMAGE) ? nImage : -1);
     m_bFilling = true;
     t->insertTopLevelItem(nItem, item);
@@ -310,14 +310,14 @@ BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
 {
     QTreeWidgetItem* item = Item(nItem);
     if (!item) return FALSE;
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
+    item->setData(0, kListCtrlDataRole, QVariant::fromValue<qulonglong>(dwData));
     return TRUE;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const
 {
     QTreeWidgetItem* item = Item(nItem);
-    return item ? DWORD_PTR(item->data(0, kDataRole).toULongLong()) : 0;
+    return item ? DWORD_PTR(item->data(0, kListCtrlDataRole).toULongLong()) : 0;
 }
 
 BOOL CListCtrl::SetItemImage(int nItem, int nImage)
@@ -331,7 +331,7 @@ BOOL CListCtrl::SetItemImage(int nItem, int nImage)
 int CListCtrl::GetItemImage(int nItem) const
 {
     QTreeWidgetItem* item = Item(nItem);
-    return item ? item->data(0, kImageRole).toInt() : -1;
+    return item ? item->data(0, kListCtrlImageRole).toInt() : -1;
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)

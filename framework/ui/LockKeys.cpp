@@ -22,7 +22,7 @@ struct LockState
     bool scroll = false;
 };
 
-LockState& State()
+LockState& LockKeyState()
 {
     static LockState state;
     return state;
@@ -48,7 +48,7 @@ private:
             if (e->type() == QEvent::KeyRelease) m_lastPress = nullptr;
             return;
         }
-        LockState& s = State();
+        LockState& s = LockKeyState();
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             // The state before this event.
             s.caps = (e->nativeModifiers() & kX11LockMask) != 0;
@@ -86,7 +86,7 @@ void AfxTrackLockKeys()
 
 BOOL AfxIsLockKeyOn(UINT nVirtKey)
 {
-    const LockState& s = State();
+    const LockState& s = LockKeyState();
     switch (nVirtKey) {
     case VK_CAPITAL: return s.caps;
     case VK_NUMLOCK: return s.num;
@@ -95,4 +95,4 @@ BOOL AfxIsLockKeyOn(UINT nVirtKey)
     }
 }
 
-void AfxResetLockKeys() { State() = LockState(); }
+void AfxResetLockKeys() { LockKeyState() = LockState(); }

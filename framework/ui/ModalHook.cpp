@@ -30,7 +30,7 @@ extern "C" __attribute__((visibility("default"))) void* qlm_ui_process_state()
 
 namespace {
 
-UiProcessState& State()
+UiProcessState& ProcessState()
 {
     static UiProcessState* s = [] {
         using Fn = void* (*)();
@@ -44,16 +44,16 @@ UiProcessState& State()
 
 CModalHook* AfxSetModalHook(CModalHook* pHook)
 {
-    CModalHook* old = State().hook;
-    State().hook = pHook;
+    CModalHook* old = ProcessState().hook;
+    ProcessState().hook = pHook;
     return old;
 }
 
-CModalHook* AfxGetModalHook() { return State().hook; }
+CModalHook* AfxGetModalHook() { return ProcessState().hook; }
 
-void AfxSetAppTitle(LPCTSTR lpszTitle) { State().appTitle = lpszTitle ? lpszTitle : ""; }
+void AfxSetAppTitle(LPCTSTR lpszTitle) { ProcessState().appTitle = lpszTitle ? lpszTitle : ""; }
 
-CString AfxGetAppTitle() { return CString(State().appTitle.c_str()); }
+CString AfxGetAppTitle() { return CString(ProcessState().appTitle.c_str()); }
 
 int CScriptedModalHook::MessageBox(CWnd*, const CString& text, const CString& caption, UINT nType)
 {

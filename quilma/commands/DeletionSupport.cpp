@@ -134,7 +134,7 @@ void Register(QLMProjectEntity* entity)
 
 void RedrawDiagramsShowing(QLMKERNELID id)
 {
-    UpdateDiagramsShowing(id);
+    ::UpdateDiagramsShowing(id);
 }
 
 void UpdateEntityDocuments(QLMKERNELID id)

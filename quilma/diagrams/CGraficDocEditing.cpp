@@ -1,6 +1,7 @@
 // Editing the selection: alignment, centring, distribution, moves, the mouse
 // drag with its undo snapshots, and deletion.
 
+#include "quilma/diagrams/SymbolGeometry.h"
 #include "quilma/diagrams/CGraficDoc.h"
 
 #include "framework/gdi/CDC.h"
@@ -24,17 +25,6 @@ namespace
 bool IsSymbol(CObiectGrafic* object)
 {
     return object->IsKindOf(RUNTIME_CLASS(CSimbol));
-}
-
-bool IsLine(CObiectGrafic* object)
-{
-    return object->IsKindOf(RUNTIME_CLASS(CRelatieGrafica));
-}
-
-CRect Normalised(CRect rect)
-{
-    rect.NormalizeRect();
-    return rect;
 }
 
 CRect UnionOf(const std::vector<CObiectGrafic*>& objects, bool drawing)

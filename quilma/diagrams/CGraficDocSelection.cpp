@@ -1,6 +1,7 @@
 // Selection of the diagram document: clicks, the rubber band, everything,
 // the symbols of an entity, hit tests and the drawing order of the selection.
 
+#include "quilma/diagrams/SymbolGeometry.h"
 #include "quilma/diagrams/CGraficDoc.h"
 
 #include "quilma/diagrams/CDocGraphicalInfo.h"
@@ -18,23 +19,12 @@
 
 namespace
 {
-bool IsLine(CObiectGrafic* object)
-{
-    return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CRelatieGrafica));
-}
-
 // A symbol refuses to join while the selection is exactly one relation line.
 bool CanJoin(const std::vector<CObiectGrafic*>& selection, CObiectGrafic* object)
 {
     if (IsLine(object))
         return true;
     return !(selection.size() == 1 && IsLine(selection.front()));
-}
-
-CRect Normalised(CRect rect)
-{
-    rect.NormalizeRect();
-    return rect;
 }
 
 CRect Unite(CRect a, const CRect& b)

@@ -4,9 +4,8 @@
 #include "quilma/diagrams/CDocSnapshot.h"
 #include "quilma/diagrams/CGraficDoc.h"
 
-CmdMoveDocument::CmdMoveDocument(CGraficDoc* document, IGraficView* view, CDocSnapshot* before,
-                                 CDocSnapshot* after)
-    : m_document(document), m_view(view), m_before(before), m_after(after)
+CmdMoveDocument::CmdMoveDocument(CGraficDoc* document, IGraficView*, CDocSnapshot* before, CDocSnapshot* after)
+    : m_document(document), m_before(before), m_after(after)
 {
     ASSERT(m_before != nullptr);
     ASSERT(m_after != nullptr);

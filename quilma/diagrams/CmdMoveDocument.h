@@ -13,7 +13,8 @@ class CmdMoveDocument : public CmdCommand
 {
 public:
     // Both snapshots are required (a missing one is reported, and the
-    // command then refuses to run).
+    // command then refuses to run). The view the change was made in needs
+    // nothing of its own: undo and redo update every view of the document.
     CmdMoveDocument(CGraficDoc* document, IGraficView* view, CDocSnapshot* before, CDocSnapshot* after);
     ~CmdMoveDocument() override;
 
@@ -25,7 +26,6 @@ private:
     int Restore(CDocSnapshot* snapshot);
 
     CGraficDoc* m_document;
-    IGraficView* m_view;
     CDocSnapshot* m_before;
     CDocSnapshot* m_after;
 };

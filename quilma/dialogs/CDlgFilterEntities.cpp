@@ -26,7 +26,7 @@ struct KindRow
     int image;
 };
 
-const KindRow kKinds[kFilterKindCount] = {
+const KindRow kFilterKinds[kFilterKindCount] = {
     {"Modules", -1, 2},
     {"Classes", kFilterModules, 3},
     {"Attributes", kFilterClasses, 4},
@@ -105,8 +105,8 @@ BOOL CDlgFilterEntities::OnInitDialog()
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     for (int i = 0; i < kFilterKindCount; ++i)
     {
-        HTREEITEM parent = kKinds[i].parent < 0 ? TVI_ROOT : m_items[kKinds[i].parent];
-        m_items[i] = m_tree.InsertItem(kKinds[i].text, kKinds[i].image, kKinds[i].image, parent, TVI_LAST);
+        HTREEITEM parent = kFilterKinds[i].parent < 0 ? TVI_ROOT : m_items[kFilterKinds[i].parent];
+        m_items[i] = m_tree.InsertItem(kFilterKinds[i].text, kFilterKinds[i].image, kFilterKinds[i].image, parent, TVI_LAST);
     }
     for (int kind : kExpanded)
         m_tree.Expand(m_items[kind], TVE_EXPAND);

@@ -14,7 +14,7 @@ IMPLEMENT_SERIAL(CDialogObject, CNod, VERSIONABLE_SCHEMA | 37)
 namespace
 {
 constexpr COLORREF kNavy = 0x800000;
-constexpr int kCaptionBar = 14;
+constexpr int kDialogCaptionBar = 14;
 // A file's control count beyond this is no dialog.
 constexpr DWORD kMostControls = 4096;
 } // namespace
@@ -122,7 +122,7 @@ void CDialogObject::Draw(CDC* dc, BOOL normal)
     CGdiObject* oldBrush = dc->SelectObject(&white);
     DrawOutline(dc);
     dc->SelectObject(&navy);
-    dc->Rectangle(m_bounds.left, m_bounds.bottom, m_bounds.right, m_bounds.bottom - kCaptionBar);
+    dc->Rectangle(m_bounds.left, m_bounds.bottom, m_bounds.right, m_bounds.bottom - kDialogCaptionBar);
     const LOGFONT logical = MockupFont(-10, 400);
     CFont font;
     if (font.CreateFontIndirect(&logical))
@@ -159,7 +159,7 @@ int CDialogObject::HitTestPart(int x, int y)
     inner.DeflateRect(5, 5);
     if (x < inner.left || x > inner.right || y < inner.top || y > inner.bottom)
         return 0;
-    return y > m_bounds.bottom - kCaptionBar ? 1 : 2;
+    return y > m_bounds.bottom - kDialogCaptionBar ? 1 : 2;
 }
 
 void CDialogObject::Select()

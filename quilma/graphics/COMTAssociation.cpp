@@ -58,7 +58,7 @@ BOOL Inside(const CRect& r, int x, int y)
 }
 
 // Text into a rectangle given with y upward, upper edge first.
-void DrawUpward(CDC* dc, const CString& text, CRect r, UINT format)
+void DrawLabelUpward(CDC* dc, const CString& text, CRect r, UINT format)
 {
     std::swap(r.top, r.bottom);
     dc->DrawText(text, &r, format);
@@ -422,7 +422,7 @@ void COMTAssociation::DrawMultiplicity(CDC* dc, BOOL first, const CString& text,
     (first ? m_clientMultiplicity : m_serverMultiplicity) = r;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(COLORREF(info->GetMultiplicityColor()));
-    DrawUpward(dc, text, r, DT_NOPREFIX);
+    DrawLabelUpward(dc, text, r, DT_NOPREFIX);
     if (old != nullptr)
         dc->SelectObject(old);
 }
@@ -481,7 +481,7 @@ void COMTAssociation::DrawRoleName(CDC* dc, BOOL first, const CString& text, int
     }
     else
     {
-        DrawUpward(dc, text, r, DT_NOPREFIX);
+        DrawLabelUpward(dc, text, r, DT_NOPREFIX);
     }
     if (old != nullptr)
         dc->SelectObject(old);
@@ -505,7 +505,7 @@ void COMTAssociation::DrawQualifier(CDC* dc, BOOL first, const CString& text)
     CRect r(box.left + 1, box.bottom - 1, box.right - 1, box.bottom - size.cy - 1);
     r.NormalizeRect();
     r.top -= 1;
-    DrawUpward(dc, text, r, DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+    DrawLabelUpward(dc, text, r, DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
     if (old != nullptr)
         dc->SelectObject(old);
 }

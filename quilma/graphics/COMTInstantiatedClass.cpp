@@ -51,7 +51,7 @@ std::vector<QLMRelation*> Derivations(QLMProjectEntity* entity)
 
 // Text into a rectangle given with y upward, normalised, its lower edge
 // moved 4 further down, handed over with top and bottom exchanged.
-void DrawUpward(CDC* dc, const CString& text, CRect rect)
+void DrawInstantiationUpward(CDC* dc, const CString& text, CRect rect)
 {
     rect.NormalizeRect();
     rect.top -= 4;
@@ -285,14 +285,14 @@ void COMTInstantiatedClass::Draw(CDC* dc, BOOL normal)
             oldFont = before;
         dc->SetTextColor(COLORREF(info->GetTextColor()));
         const CString name = GetShownName();
-        DrawUpward(dc, name, CRect(m_bounds.left + 1, m_bounds.bottom - f - 6, m_bounds.right - w - 1, m_bounds.top + 1));
+        DrawInstantiationUpward(dc, name, CRect(m_bounds.left + 1, m_bounds.bottom - f - 6, m_bounds.right - w - 1, m_bounds.top + 1));
         const CString from = GetFromText();
         if (!from.IsEmpty())
         {
             TEXTMETRIC metrics{};
             dc->GetTextMetrics(&metrics);
             const int step = int(dc->GetTextExtent(name).cy) + int(metrics.tmExternalLeading) + 3;
-            DrawUpward(dc, from,
+            DrawInstantiationUpward(dc, from,
                        CRect(m_bounds.left + 1, m_bounds.bottom - f - 6 - step, m_bounds.right - w - 1,
                              m_bounds.top + 1));
         }

@@ -31,7 +31,7 @@ CString CaptionOf(Stereotype* stereotype)
 }
 
 // Text into a rectangle given with y upward, from its upper edge.
-void DrawUpward(CDC* dc, const CString& text, CRect rect)
+void DrawModuleTextUpward(CDC* dc, const CString& text, CRect rect)
 {
     rect.NormalizeRect();
     std::swap(rect.top, rect.bottom);
@@ -215,7 +215,7 @@ void COMTModule::Draw(CDC* dc, BOOL normal)
         {
             oldFont = dc->SelectObject(&captionFont);
             dc->SetTextColor(COLORREF(label->GetColor()));
-            DrawUpward(dc, CaptionOf(stereotype),
+            DrawModuleTextUpward(dc, CaptionOf(stereotype),
                        CRect(area.left, area.bottom - m_stereotypeHeight, area.right, area.bottom));
             if (iconWidth != 0)
             {
@@ -236,7 +236,7 @@ void COMTModule::Draw(CDC* dc, BOOL normal)
         if (oldFont == nullptr)
             oldFont = before;
         dc->SetTextColor(COLORREF(info->GetTextColor()));
-        DrawUpward(dc, GetShownName(), CRect(area.left, area.top, area.right, area.bottom - m_stereotypeHeight));
+        DrawModuleTextUpward(dc, GetShownName(), CRect(area.left, area.top, area.right, area.bottom - m_stereotypeHeight));
     }
     dc->SetBkMode(OPAQUE);
     dc->SetTextColor(0);

@@ -28,12 +28,6 @@ CString CutBeforeAngle(const CString& name)
     return open >= 0 ? name.Left(open) : name;
 }
 
-CString FileNameOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
-
 // The texts of a template's argument list split at every comma, as they stand.
 std::vector<CString> SplitAtCommas(const CString& list)
 {

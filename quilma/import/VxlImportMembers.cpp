@@ -45,13 +45,6 @@ CString CleanTypeText(const CString& text)
     return LastNameComponent(TrimTypeText(text));
 }
 
-// The file name of a path (the tests on ".h" and ".c" look at it only).
-CString FileNameOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
-
 QLMKERNELID ResolveTypeText(ImportContext& context, const CString& text, QLMKERNELID cls, QLMKERNELID module)
 {
     CTemplateText search = text;

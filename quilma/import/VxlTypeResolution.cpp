@@ -17,11 +17,6 @@
 
 namespace
 {
-bool IsIdentifierStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 // The arguments of a list split at its commas outside template lists.
 std::vector<CString> SplitTopLevel(const CString& list)
 {

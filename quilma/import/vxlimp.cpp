@@ -3,16 +3,22 @@
 #include <cstring>
 #include <string>
 
+bool IsIdentifierStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+CString FileNameOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
 namespace
 {
 bool IsBlankOrControl(char c)
 {
     return c != '\0' && static_cast<unsigned char>(c) < 33;
-}
-
-bool IsIdentifierStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 bool IsIdentifierChar(char c)

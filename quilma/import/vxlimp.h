@@ -37,3 +37,9 @@ CString TrimTypeText(const CString& text);
 // The last component of a qualified name outside template lists:
 // "NS::CBase" gives "CBase", "::A::B<C::D>" gives "B<C::D>".
 CString LastNameComponent(const CString& text);
+
+// A letter or "_": what may start a C++ identifier.
+bool IsIdentifierStart(char c);
+
+// The file name of a path: what follows its last "/".
+CString FileNameOf(const CString& path);

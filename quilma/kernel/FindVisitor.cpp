@@ -34,7 +34,7 @@ namespace
 
 int g_matchNameCase = 0;
 
-bool InOpenLibrary(QLMProjectEntity* entity)
+bool LiesInOpenLibrary(QLMProjectEntity* entity)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     ILibraryManager* libraries = kernel != nullptr ? kernel->GetLibraryManager() : nullptr;
@@ -153,7 +153,7 @@ bool FindVisitor::VisitComposedModule(QLMComposedModule* module)
     Test(module, "QLMComposedModule", "QLMModule");
     if (!Descend())
         return true;
-    if (SchemaAtLeast(module->GetSchema(), 17) && !InOpenLibrary(module))
+    if (SchemaAtLeast(module->GetSchema(), 17) && !LiesInOpenLibrary(module))
         module->GetModuleDiagram()->Accept(this);
     AcceptAll(module->GetSubModules(), this);
     module->AcceptModulePart(this);
@@ -165,7 +165,7 @@ bool FindVisitor::VisitBasicModule(QLMBasicModule* module)
     Test(module, "QLMBasicModule", "QLMModule");
     if (!Descend())
         return true;
-    const bool library = InOpenLibrary(module);
+    const bool library = LiesInOpenLibrary(module);
     if (SchemaAtLeast(module->GetSchema(), 17) && !library)
         module->GetClassDiagram()->Accept(this);
     AcceptAll(module->GetStandardTypes(), this);
@@ -186,12 +186,12 @@ bool FindVisitor::VisitModule(QLMModule* module)
     // The module part lists nothing itself and has no descent test; what
     // an open library holds of it is not searched.
     QLMUseCaseModule* model = module->GetUseCaseModule();
-    if (model != nullptr && SchemaAtLeast(module->GetSchema(), 4) && !InOpenLibrary(model))
+    if (model != nullptr && SchemaAtLeast(module->GetSchema(), 4) && !LiesInOpenLibrary(model))
         model->Accept(this);
     QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
     for (int i = 0; i < int(scenarios.GetSize()); ++i)
     {
-        if (scenarios[i] != nullptr && !InOpenLibrary(scenarios[i]))
+        if (scenarios[i] != nullptr && !LiesInOpenLibrary(scenarios[i]))
             scenarios[i]->Accept(this);
     }
     return true;
@@ -270,12 +270,12 @@ bool FindVisitor::VisitClass(QLMClass* cls)
         return true;
     AcceptAll(cls->GetAttributes(), this);
     AcceptAll(cls->GetMethods(), this);
-    if (QLMConcreteState* top = cls->GetTopState(); top != nullptr && !InOpenLibrary(top))
+    if (QLMConcreteState* top = cls->GetTopState(); top != nullptr && !LiesInOpenLibrary(top))
         top->Accept(this);
     QLMTransitionArray& transitions = cls->GetTransitions();
     for (int i = 0; i < int(transitions.GetSize()); ++i)
     {
-        if (transitions[i] != nullptr && !InOpenLibrary(transitions[i]))
+        if (transitions[i] != nullptr && !LiesInOpenLibrary(transitions[i]))
             transitions[i]->Accept(this);
     }
     return true;

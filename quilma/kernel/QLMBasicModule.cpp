@@ -6,6 +6,7 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/ModuleTreeSupport.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
@@ -396,30 +397,13 @@ QLMStandardType* QLMBasicModule::CreateSubdomainType()
 
 namespace
 {
-// The basic modules of the tree, whose classes, dummy types and standard
-// types the project's type lookup would find.
-void CollectBasicModules(QLMModule* module, std::vector<QLMBasicModule*>& modules, int depth = 0)
-{
-    if (module == nullptr || depth > 1000)
-        return;
-    if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
-    {
-        QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
-        for (int i = 0; i < subModules.GetSize(); ++i)
-            CollectBasicModules(subModules[i], modules, depth + 1);
-        return;
-    }
-    if (module->IsKindOf(RUNTIME_CLASS(QLMBasicModule)))
-        modules.push_back(static_cast<QLMBasicModule*>(module));
-}
-
 // The prefix and the lowest number from 1 that no type name of those
 // modules carries after it.
 CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
 {
     std::vector<QLMBasicModule*> modules;
     QLMProject* project = entity->GetProject();
-    CollectBasicModules(project != nullptr ? project->GetRootModule() : nullptr, modules);
+    moduletree::CollectBasicModules(project != nullptr ? project->GetRootModule() : nullptr, modules);
     // The answer is free in every module, so at least each module's lowest
     // free number: the walk starts at the highest of those.
     int number = 1;
@@ -451,37 +435,9 @@ CString QLMBasicModule::MakeDefaultSubdomainTypeName()
 
 // ---- module uses and the cycle check ------------------------------------------
 
-namespace
-{
-template <class Find> CString FirstFreeRelationName(Find find)
-{
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("Relation%d", n);
-        if (!find(name))
-            return name;
-    }
-}
-} // namespace
-
-namespace
-{
-// The warning of a cycle and one line per element left over.
-template <class T>
-void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* text, CArray<T*, T*>& left)
-{
-    report.Add(SCheckResult(SCheckResult::kindWarning, text, 0, 0));
-    if (project != nullptr)
-        project->SetValue1(0);
-    for (int i = 0; i < left.GetSize(); ++i)
-        report.Add(SCheckResult(SCheckResult::kindText, "     " + left[i]->GetName(), 0, left[i]->GetId()));
-}
-} // namespace
-
 CString QLMBasicModule::MakeDefaultRelationName()
 {
-    return FirstFreeRelationName(
+    return moduletree::FirstFreeRelationName(
         [this](const CString& name)
         { return FindTypeRelationByName(name) != nullptr || FindAssociationConstraintByName(name) != nullptr; });
 }
@@ -557,7 +513,7 @@ void QLMBasicModule::CheckCycles(SCheckResultArray& report)
         m_typeIndex.Invalidate();
     }
     else
-        ReportCycle(report, GetProject(),
+        moduletree::ReportCycle(report, GetProject(),
                     "There are one or more cycles in the expanded client relationship possibly involving the classes:",
                     ordered);
 }

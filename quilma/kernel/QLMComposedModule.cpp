@@ -4,6 +4,7 @@
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/ModuleTreeSupport.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/DependencySort.h"
 #include "quilma/kernel/QLMClass.h"
@@ -242,20 +243,6 @@ CString QLMComposedModule::GetForwardDeclarationsText()
 
 // ---- module uses and the cycle check ------------------------------------------
 
-namespace
-{
-template <class Find> CString FirstFreeRelationName(Find find)
-{
-    for (int n = 1;; ++n)
-    {
-        CString name;
-        name.Format("Relation%d", n);
-        if (!find(name))
-            return name;
-    }
-}
-} // namespace
-
 QLMModuleUse* QLMComposedModule::FindModuleUseByName(const CString& name)
 {
     return OwnedList::FindByName(m_moduleUses, name);
@@ -263,7 +250,7 @@ QLMModuleUse* QLMComposedModule::FindModuleUseByName(const CString& name)
 
 CString QLMComposedModule::MakeDefaultRelationName()
 {
-    return FirstFreeRelationName([this](const CString& name) { return FindModuleUseByName(name) != nullptr; });
+    return moduletree::FirstFreeRelationName([this](const CString& name) { return FindModuleUseByName(name) != nullptr; });
 }
 
 BOOL QLMComposedModule::UsesModule(QLMModule* module)
@@ -285,41 +272,12 @@ BOOL QLMComposedModule::DependsOn(QLMModule* module)
 
 namespace
 {
-// The warning of a cycle and one line per element left over.
-template <class T>
-void ReportCycle(SCheckResultArray& report, QLMProject* project, const char* text, CArray<T*, T*>& left)
-{
-    report.Add(SCheckResult(SCheckResult::kindWarning, text, 0, 0));
-    if (project != nullptr)
-        project->SetValue1(0);
-    for (int i = 0; i < left.GetSize(); ++i)
-        report.Add(SCheckResult(SCheckResult::kindText, "     " + left[i]->GetName(), 0, left[i]->GetId()));
-}
-} // namespace
-
-namespace
-{
 // The sibling under the parent whose subtree holds the module, or null.
 QLMModule* SiblingOf(QLMProjectEntity* module, QLMProjectEntity* parent)
 {
     while (module != nullptr && module->GetOwner() != parent)
         module = module->GetOwner();
     return dynamic_cast<QLMModule*>(module);
-}
-
-void CollectBasicModules(QLMModule* module, std::vector<QLMBasicModule*>& out)
-{
-    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
-    {
-        out.push_back(basic);
-        return;
-    }
-    if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
-    {
-        QLMModuleArray& subModules = composed->GetSubModules();
-        for (int i = 0; i < subModules.GetSize(); ++i)
-            CollectBasicModules(subModules[i], out);
-    }
 }
 
 // The siblings that DependsOn answers TRUE for, read off the module's own
@@ -345,7 +303,7 @@ void AppendSiblingDependencies(QLMModule* module, QLMComposedModule* parent, std
         return;
     }
     std::vector<QLMBasicModule*> basics;
-    CollectBasicModules(module, basics);
+    moduletree::CollectBasicModules(module, basics);
     for (QLMBasicModule* inner : basics)
     {
         CArray<QLMTypeRelation*, QLMTypeRelation*>& relations = inner->GetTypeRelations();
@@ -369,7 +327,7 @@ void QLMComposedModule::CheckCycles(SCheckResultArray& report)
                          { AppendSiblingDependencies(a, this, out); }))
         m_subModules.Copy(ordered);
     else
-        ReportCycle(report, GetProject(),
+        moduletree::ReportCycle(report, GetProject(),
                     "There are one or more cycles in the expanded client relationship possibly involving the modules:",
                     ordered);
     for (int i = 0; i < m_subModules.GetSize(); ++i)

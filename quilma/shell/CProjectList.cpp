@@ -72,13 +72,6 @@ END_MESSAGE_MAP()
 namespace
 {
 
-constexpr UINT kCentreAlign = 0x0004;
-
-QLMKernelInterface* Kernel()
-{
-    return GetKernelInterface();
-}
-
 CMainFrame* MainFrame()
 {
     return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
@@ -86,7 +79,7 @@ CMainFrame* MainFrame()
 
 LibraryManager* Libraries()
 {
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     return kernel != nullptr ? dynamic_cast<LibraryManager*>(kernel->GetLibraryManager()) : nullptr;
 }
 
@@ -105,7 +98,7 @@ bool IsDraggableClass(QLMProjectEntity* entity)
 // predefined placeholder type.
 bool InUndefinedModule(QLMProjectEntity* entity)
 {
-    QLMProject* project = Kernel()->GetProject();
+    QLMProject* project = GetKernelInterface()->GetProject();
     QLMType* undefined = project != nullptr ? project->GetUndefinedType() : nullptr;
     QLMProjectEntity* holder = undefined != nullptr ? undefined->GetOwner() : nullptr;
     if (holder == nullptr)
@@ -135,13 +128,13 @@ bool IsDiagramEntity(QLMProjectEntity* entity)
 
 CProjectList::CProjectList() : m_adapter(*this)
 {
-    if (QLMKernelInterface* kernel = Kernel())
+    if (QLMKernelInterface* kernel = GetKernelInterface())
         kernel->SetTreeLink(&m_adapter);
 }
 
 CProjectList::~CProjectList()
 {
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel != nullptr && kernel->GetTreeLink().GetTree() == &m_adapter)
         kernel->SetTreeLink(nullptr);
 }
@@ -164,7 +157,7 @@ void CProjectList::BuildImageList()
 
 QLMProjectEntity* CProjectList::GetItemEntity(HTREEITEM item) const
 {
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     const QLMKERNELID id = item != nullptr ? QLMKERNELID(GetItemData(item)) : 0;
     return id != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
 }
@@ -208,14 +201,14 @@ void CProjectList::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CProjectList::OnMouseMove(UINT nFlags, CPoint point)
 {
-    QLMProjectEntity* entity = m_dragged != 0 && (nFlags & MK_LBUTTON) != 0 ? Kernel()->GetEntity(m_dragged) : nullptr;
+    QLMProjectEntity* entity = m_dragged != 0 && (nFlags & MK_LBUTTON) != 0 ? GetKernelInterface()->GetEntity(m_dragged) : nullptr;
     if (entity != nullptr)
     {
         CPoint screen = point;
         ClientToScreen(&screen);
         CClassDiagView* view = ClassViewAt(screen);
         CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
-        auto* diagramModule = document != nullptr ? dynamic_cast<QLMModule*>(Kernel()->GetEntity(document->GetElementId())) : nullptr;
+        auto* diagramModule = document != nullptr ? dynamic_cast<QLMModule*>(GetKernelInterface()->GetEntity(document->GetElementId())) : nullptr;
         // A member is seen through its class's module.
         QLMProjectEntity* ownerEntity = entity->GetOwner();
         while (ownerEntity != nullptr && dynamic_cast<QLMModule*>(ownerEntity) == nullptr)
@@ -273,7 +266,7 @@ BOOL CProjectList::PrepareDrop(QLMKERNELID diagramModule)
     // A diagram of a loaded library takes the entity as it is.
     if (GetLibraryNumber(diagramModule) != 0)
         return TRUE;
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     QLMProject* project = kernel->GetProject();
     const BOOL toCollector = project != nullptr && project->IsLibraryCollectorId(diagramModule);
     const WORD libraryNumber = GetLibraryNumber(m_dragged);
@@ -309,7 +302,7 @@ void CProjectList::OnLButtonDblClk(UINT, CPoint)
         OnOpenDiagram();
         return;
     }
-    if (!Kernel()->EditTypeDefinition(entity->GetId()))
+    if (!GetKernelInterface()->EditTypeDefinition(entity->GetId()))
         OnProperties();
 }
 
@@ -334,7 +327,7 @@ void CProjectList::OnRButtonDown(UINT, CPoint point)
         if (IsDiagramEntity(entity) || IsKindOfClassName(entity, "QLMUseCaseModule") ||
             IsKindOfClassName(entity, "QLMObjectScenario"))
             popup = kDiagramsPopup;
-        else if (IsKindOfClassName(entity, "QLMProject") && entity != Kernel()->GetProject())
+        else if (IsKindOfClassName(entity, "QLMProject") && entity != GetKernelInterface()->GetProject())
             popup = kLibraryPopup;
         else
             popup = kBrowserPopup;
@@ -351,7 +344,7 @@ void CProjectList::OnRButtonDown(UINT, CPoint point)
     }
     CPoint screen = point;
     ClientToScreen(&screen);
-    sub->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    sub->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 
 void CProjectList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -365,7 +358,7 @@ void CProjectList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         const QLMKERNELID id = entity->GetId();
         DLGClients clients(entity, nullptr, AfxGetMainWnd());
         if (clients.DoModal() == IDOK)
-            Kernel()->Delete(id);
+            GetKernelInterface()->Delete(id);
     }
     CFindList::OnKeyDown(nChar, nRepCnt, nFlags);
 }
@@ -427,7 +420,7 @@ void CProjectList::OnUpdateGoToDiagram(CCmdUI* pCmdUI)
 void CProjectList::OpenCode(BOOL header)
 {
     if (QLMProjectEntity* entity = SelectedEntity())
-        Kernel()->OpenClassCode(entity->GetId(), header);
+        GetKernelInterface()->OpenClassCode(entity->GetId(), header);
 }
 
 void CProjectList::OnHeaderFile()
@@ -443,13 +436,13 @@ void CProjectList::OnSourceFile()
 void CProjectList::OnUpdateHeaderFile(CCmdUI* pCmdUI)
 {
     QLMProjectEntity* entity = SelectedEntity();
-    pCmdUI->Enable(entity != nullptr && !Kernel()->GetCodeFilePath(entity->GetId(), TRUE).IsEmpty());
+    pCmdUI->Enable(entity != nullptr && !GetKernelInterface()->GetCodeFilePath(entity->GetId(), TRUE).IsEmpty());
 }
 
 void CProjectList::OnUpdateSourceFile(CCmdUI* pCmdUI)
 {
     QLMProjectEntity* entity = SelectedEntity();
-    pCmdUI->Enable(entity != nullptr && !Kernel()->GetCodeFilePath(entity->GetId(), FALSE).IsEmpty());
+    pCmdUI->Enable(entity != nullptr && !GetKernelInterface()->GetCodeFilePath(entity->GetId(), FALSE).IsEmpty());
 }
 
 void CProjectList::OnClients()
@@ -527,10 +520,10 @@ void CProjectList::OnCodeGeneration()
         app->GetCommandManager().ExecuteOrFree(new CmdChgRequestedFiles(module, newAngleBracket, newQuoted));
     }
     // The lists are saved with the project: the project is modified.
-    CView* root = app != nullptr && Kernel() != nullptr ? app->FindDiagramView(Kernel()->GetRootModule()) : nullptr;
+    CView* root = app != nullptr && GetKernelInterface() != nullptr ? app->FindDiagramView(GetKernelInterface()->GetRootModule()) : nullptr;
     if (root != nullptr && root->GetDocument() != nullptr)
         root->GetDocument()->SetModifiedFlag(TRUE);
-    if (IKernelApplication* shell = Kernel() != nullptr ? Kernel()->GetApplication() : nullptr)
+    if (IKernelApplication* shell = GetKernelInterface() != nullptr ? GetKernelInterface()->GetApplication() : nullptr)
         shell->UpdateEntityDocuments(module->GetId());
 }
 
@@ -585,12 +578,12 @@ void CProjectList::OnOpenDiagram()
         AfxMessageBox("Nu este gasita diagrama de module");
         return;
     }
-    app->OpenDocumentFile(AfxPathJoin(Kernel()->GetProjectDir(), fileName));
+    app->OpenDocumentFile(AfxPathJoin(GetKernelInterface()->GetProjectDir(), fileName));
 }
 
 void CProjectList::OnRefresh()
 {
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     HTREEITEM root = GetRootItem();
     if (root == nullptr || kernel == nullptr)
         return;
@@ -666,7 +659,7 @@ void CProjectList::OnLibraryClose()
             libraries->CloseLibrary(patterns->GetLibraryNumber());
         return;
     }
-    QLMKernelInterface* kernel = Kernel();
+    QLMKernelInterface* kernel = GetKernelInterface();
     QLMProject* open = kernel->GetProject();
     const WORD number = library->GetLibraryNumber();
     if (open != nullptr && open->IsLibraryLinked(number))

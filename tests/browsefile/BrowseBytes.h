@@ -83,6 +83,9 @@ inline Bytes Plain(const char* tag, uint32_t flags, const Bytes& payload)
     return Tag(tag) + U32(flags) + payload;
 }
 
+// The position fields of an entity with no position: no file, line 0, no text.
+inline const Bytes kNoPos = S("") + U32(0) + S("");
+
 inline Bytes ReadAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

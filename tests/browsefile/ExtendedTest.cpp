@@ -12,8 +12,6 @@ namespace {
 
 using namespace bytes;
 
-const Bytes kNoPos = S("") + U32(0) + S("");
-
 class Extended : public BrowseTest {
 protected:
     void SetUp() override

@@ -10,8 +10,6 @@ namespace {
 
 using namespace bytes;
 
-const Bytes kNoPos = S("") + U32(0) + S("");
-
 Bytes ClassRecord(const std::string& name)
 {
     return Packed("cls", 0x03, S(name) + kNoPos) + EndMarker();

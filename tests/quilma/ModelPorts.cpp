@@ -19,5 +19,5 @@ public:
     }
 };
 
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ModelPortsEnvironment);
+const auto* const g_modelPortsEnvironment = ::testing::AddGlobalTestEnvironment(new ModelPortsEnvironment);
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 using namespace tablegen;
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string ReadSource(const std::string& relative)
 {
-    std::ifstream in(std::string(QLM_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(QlmSourceDir() + "/" + relative, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

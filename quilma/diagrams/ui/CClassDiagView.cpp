@@ -39,7 +39,7 @@ IMPLEMENT_DYNCREATE(CClassDiagView, CGraficView)
 namespace
 {
 // The tools of the class diagram: command, tool code, cursor resource.
-constexpr CreationTool kTools[] = {
+constexpr CreationTool kClassTools[] = {
     {ID_TOOL_CLASS, 7, 1284},
     {ID_TOOL_INSTANTIATED_CLASS, 8, 30983},
     {ID_TOOL_TEMPLATE_CLASS, 9, 1334},
@@ -429,7 +429,7 @@ void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
 
 BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    const CreationTool* tool = ToolOfCode(kTools, m_tool);
+    const CreationTool* tool = ToolOfCode(kClassTools, m_tool);
     if (pWnd == this && nHitTest == HTCLIENT && tool != nullptr)
     {
         UINT cursor = tool->cursor;
@@ -459,13 +459,13 @@ BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CClassDiagView::OnToolCommand(UINT nID)
 {
-    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
+    if (const CreationTool* tool = ToolOfCommand(kClassTools, nID))
         m_tool = tool->tool;
 }
 
 void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kClassTools, pCmdUI->m_nID);
     CClassDiagDoc* doc = GetClassDiagDoc();
     BOOL enabled = TRUE;
     if (tool != nullptr && tool->tool == 10)

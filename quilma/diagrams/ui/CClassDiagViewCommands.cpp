@@ -25,7 +25,6 @@ namespace
 {
 // The class diagram's popup of the context menus (the seventh).
 constexpr int kClassDiagPopup = 6;
-constexpr UINT kCentreAlign = 0x0004;
 } // namespace
 
 void CClassDiagView::OnRButtonDown(UINT nFlags, CPoint point)
@@ -61,7 +60,7 @@ void CClassDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
     }
     CPoint screen = clientPoint;
     CWnd::ClientToScreen(&screen);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 
 void CClassDiagView::OnGoToStateDiagram()

@@ -1,4 +1,5 @@
 // The diagram view's mouse tools, drag modes, keys and cursors.
+#include "quilma/diagrams/SymbolGeometry.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 
 #include "framework/gdi/CDC.h"
@@ -29,18 +30,10 @@ IMPLEMENT_DYNCREATE(CGraficView, CScrollView)
 
 namespace
 {
-constexpr UINT_PTR kDragTimer = 5;
 // The toolbar button that brings the next diagram window to the front.
 constexpr UINT kNavigateBack = 31116;
-// Popups open centred horizontally on the point.
-constexpr UINT kCentreAlign = 0x0004;
 IGraficViewHost* g_host = nullptr;
 
-CRect Normalised(CRect rect)
-{
-    rect.NormalizeRect();
-    return rect;
-}
 } // namespace
 
 IGraficViewHost* GetGraficViewHost()
@@ -163,7 +156,7 @@ BOOL CGraficView::TrackPopupMenu(int subMenu, CPoint screenPoint, const std::vec
     }
     for (UINT id : checked)
         popup->CheckMenuItem(id, MF_BYCOMMAND | MF_CHECKED);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
     return TRUE;
 }
 

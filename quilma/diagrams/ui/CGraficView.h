@@ -179,6 +179,9 @@ public:
     void OnSelectInBrowser();
 
 protected:
+    // The timer that scrolls the view while a drag is outside it; the kind
+    // views pass it on to this class.
+    static constexpr UINT_PTR kDragTimer = 5;
     // Hands a creation command to the command manager; a refused one is freed.
     static BOOL Execute(CmdCommand* command);
     // Names the popup's use-case item after what it does: go to the module's

@@ -1,5 +1,6 @@
 // The diagram view's mapping, painting as a sheet of pages, zoom, printing
 // and the picture of the selection.
+#include "quilma/diagrams/SymbolGeometry.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 
 #include "framework/gdi/CDC.h"
@@ -23,12 +24,6 @@
 namespace
 {
 constexpr int kUnit = 100;
-
-CRect Normalised(CRect rect)
-{
-    rect.NormalizeRect();
-    return rect;
-}
 
 // The pixels of a picture of the selection: 0.01 inch per unit at 96 dots
 // per inch, with a pixel of margin each side.

@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CModuleDiagView, CGraficView)
 namespace
 {
 // The tools of the module diagram: command, tool code, cursor resource.
-constexpr CreationTool kTools[] = {
+constexpr CreationTool kModuleTools[] = {
     {ID_TOOL_SIMPLE_MODULE, 4, 1330},
     {ID_TOOL_COMPOSED_MODULE, 5, 1336},
     {ID_TOOL_USE_RELATION, 6, 1327},
@@ -192,7 +192,7 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
 
 BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (const CreationTool* tool = ToolOfCode(kTools, m_tool); tool != nullptr && pWnd == this)
+    if (const CreationTool* tool = ToolOfCode(kModuleTools, m_tool); tool != nullptr && pWnd == this)
     {
         if (nHitTest != HTCLIENT)
             return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -206,13 +206,13 @@ BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CModuleDiagView::OnToolCommand(UINT nID)
 {
-    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
+    if (const CreationTool* tool = ToolOfCommand(kModuleTools, nID))
         m_tool = tool->tool;
 }
 
 void CModuleDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kModuleTools, pCmdUI->m_nID);
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
 }

@@ -11,7 +11,6 @@ namespace
 {
 // The module diagram's popup of the context menus (the fourteenth).
 constexpr int kModuleDiagPopup = 13;
-constexpr UINT kCentreAlign = 0x0004;
 } // namespace
 
 void CModuleDiagView::OnRButtonDown(UINT nFlags, CPoint point)
@@ -37,7 +36,7 @@ void CModuleDiagView::ShowEmptyDiagramMenu(CPoint clientPoint)
     LabelUseCaseItem(popup);
     CPoint screen = clientPoint;
     CWnd::ClientToScreen(&screen);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 
 void CModuleDiagView::OnGoToClassDiagram()

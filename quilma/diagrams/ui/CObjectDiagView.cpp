@@ -27,12 +27,13 @@
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/diagrams/ui/ViewEntity.h"
 
 IMPLEMENT_DYNCREATE(CObjectDiagView, CGraficView)
 
 namespace
 {
-constexpr CreationTool kTools[] = {
+constexpr CreationTool kObjectTools[] = {
     {ID_TOOL_OBJECT, 21, 1320},
     {ID_TOOL_LINK, 22, 1322},
     {ID_TOOL_INTERACTION_MESSAGE, 24, 1322},
@@ -41,16 +42,7 @@ constexpr CreationTool kTools[] = {
 // The popups of the empty diagram's context menu.
 constexpr int kObjectDiagPopup = 8;
 constexpr int kInterDiagPopup = 10;
-// The base view's drag timer.
-constexpr UINT_PTR kDragTimer = 5;
-constexpr UINT kCentreAlign = 0x0004;
 
-template <class T> T* EntityAs(QLMKERNELID id)
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    return kernel != nullptr && kernel->GetProject() != nullptr && id != 0 ? dynamic_cast<T*>(kernel->GetEntity(id))
-                                                                          : nullptr;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CObjectDiagView, CGraficView)
@@ -374,7 +366,7 @@ void CObjectDiagView::OnUpdateInteractionObject(CCmdUI* pCmdUI)
 
 BOOL CObjectDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (const CreationTool* tool = ToolOfCode(kTools, m_tool); tool != nullptr && pWnd == this)
+    if (const CreationTool* tool = ToolOfCode(kObjectTools, m_tool); tool != nullptr && pWnd == this)
     {
         if (nHitTest != HTCLIENT)
             return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -386,13 +378,13 @@ BOOL CObjectDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CObjectDiagView::OnToolCommand(UINT nID)
 {
-    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
+    if (const CreationTool* tool = ToolOfCommand(kObjectTools, nID))
         m_tool = tool->tool;
 }
 
 void CObjectDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kObjectTools, pCmdUI->m_nID);
     CObjectDiagDoc* doc = GetObjectDiagDoc();
     const BOOL interaction = doc != nullptr && doc->IsInteractionDiagram();
     // Actor instances are placed in either representation.
@@ -416,7 +408,7 @@ void CObjectDiagView::OnRButtonDown(UINT nFlags, CPoint point)
                          MF_BYCOMMAND | (doc->IsInteractionDiagram() ? MF_CHECKED : MF_UNCHECKED));
     CPoint screen = point;
     CWnd::ClientToScreen(&screen);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 
 void CObjectDiagView::OnGoToParent()

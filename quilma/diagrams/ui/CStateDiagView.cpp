@@ -25,12 +25,13 @@
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/diagrams/ui/ViewEntity.h"
 
 IMPLEMENT_DYNCREATE(CStateDiagView, CGraficView)
 
 namespace
 {
-constexpr CreationTool kTools[] = {
+constexpr CreationTool kStateTools[] = {
     {ID_TOOL_NORMAL_STATE, 15, 1290}, {ID_TOOL_INITIAL_STATE, 16, 1293}, {ID_TOOL_FINAL_STATE, 17, 1292},
     {ID_TOOL_HISTORY_STATE, 18, 190}, {ID_TOOL_TRANSITION, 19, 1291},    {ID_STATE_NEST, 20, 13},
 };
@@ -38,16 +39,7 @@ constexpr int kHistoryTool = 18;
 constexpr int kTransitionTool = 19;
 constexpr int kNestTool = 20;
 constexpr UINT kHistoryCursor = 30989;
-// The base view's drag timer.
-constexpr UINT_PTR kDragTimer = 5;
-constexpr UINT kCentreAlign = 0x0004;
 
-template <class T> T* EntityAs(QLMKERNELID id)
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    return kernel != nullptr && kernel->GetProject() != nullptr && id != 0 ? dynamic_cast<T*>(kernel->GetEntity(id))
-                                                                          : nullptr;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CStateDiagView, CGraficView)
@@ -461,7 +453,7 @@ void CStateDiagView::OnUpdateVerifyStateDiagram(CCmdUI* pCmdUI)
 
 BOOL CStateDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    const CreationTool* tool = ToolOfCode(kTools, m_tool);
+    const CreationTool* tool = ToolOfCode(kStateTools, m_tool);
     if (tool == nullptr || pWnd != this)
         return CGraficView::OnSetCursor(pWnd, nHitTest, message);
     if (nHitTest != HTCLIENT)
@@ -484,7 +476,7 @@ BOOL CStateDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CStateDiagView::OnToolCommand(UINT nID)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, nID);
+    const CreationTool* tool = ToolOfCommand(kStateTools, nID);
     if (tool == nullptr)
         return;
     m_tool = tool->tool;
@@ -499,7 +491,7 @@ void CStateDiagView::OnToolCommand(UINT nID)
 
 void CStateDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kStateTools, pCmdUI->m_nID);
     pCmdUI->Enable(tool != nullptr);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
 }
@@ -518,5 +510,5 @@ void CStateDiagView::OnRButtonDown(UINT nFlags, CPoint point)
         return;
     CPoint screen = point;
     CWnd::ClientToScreen(&screen);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }

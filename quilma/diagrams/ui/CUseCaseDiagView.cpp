@@ -31,7 +31,7 @@ IMPLEMENT_DYNCREATE(CUseCaseDiagView, CGraficView)
 namespace
 {
 // The tools of the use-case diagram: command, tool code, cursor resource.
-constexpr CreationTool kTools[] = {
+constexpr CreationTool kUseCaseTools[] = {
     {ID_TOOL_USECASE_ACTOR, 25, 1295}, {ID_TOOL_USE_CASE, 30, 291}, {ID_TOOL_GENERALIZATION, 10, 1285},
     {ID_TOOL_INCLUDE, 31, 297},        {ID_TOOL_EXTENDS, 32, 298},  {ID_TOOL_COMMUNICATES, 33, 292},
 };
@@ -338,7 +338,7 @@ void CUseCaseDiagView::CreateAtRelease(CPoint logical)
 
 BOOL CUseCaseDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (const CreationTool* tool = ToolOfCode(kTools, m_tool); tool != nullptr && pWnd == this)
+    if (const CreationTool* tool = ToolOfCode(kUseCaseTools, m_tool); tool != nullptr && pWnd == this)
     {
         if (nHitTest != HTCLIENT)
             return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -352,13 +352,13 @@ BOOL CUseCaseDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CUseCaseDiagView::OnToolCommand(UINT nID)
 {
-    if (const CreationTool* tool = ToolOfCommand(kTools, nID))
+    if (const CreationTool* tool = ToolOfCommand(kUseCaseTools, nID))
         m_tool = tool->tool;
 }
 
 void CUseCaseDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
-    const CreationTool* tool = ToolOfCommand(kTools, pCmdUI->m_nID);
+    const CreationTool* tool = ToolOfCommand(kUseCaseTools, pCmdUI->m_nID);
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
 }

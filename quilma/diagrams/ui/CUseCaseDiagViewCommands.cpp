@@ -19,19 +19,13 @@
 #include "quilma/kernel/QLMUseCase.h"
 #include "quilma/kernel/QLMUseCaseCommunicates.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/diagrams/ui/ViewEntity.h"
 
 namespace
 {
 // The use-case diagram's popup of the context menus.
 constexpr int kUseCaseDiagPopup = 20;
-constexpr UINT kCentreAlign = 0x0004;
 
-template <class T> T* EntityAs(QLMKERNELID id)
-{
-    QLMKernelInterface* kernel = GetKernelInterface();
-    return kernel != nullptr && kernel->GetProject() != nullptr && id != 0 ? dynamic_cast<T*>(kernel->GetEntity(id))
-                                                                          : nullptr;
-}
 
 // The open diagram of the scenario, else the one its recorded file opens;
 // null when neither (nothing said).
@@ -72,7 +66,7 @@ void CUseCaseDiagView::OnRButtonDown(UINT nFlags, CPoint point)
         return;
     CPoint screen = point;
     CWnd::ClientToScreen(&screen);
-    popup->TrackPopupMenu(kCentreAlign | TPM_LEFTBUTTON, screen.x, screen.y, this);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 
 void CUseCaseDiagView::OnGoToParent()

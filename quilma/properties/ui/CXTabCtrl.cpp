@@ -28,7 +28,7 @@ namespace
 
 constexpr UINT kAcceleratorTable = 273;
 constexpr int kMinimumWidth = CXTabCtrl::kMargin + 8;
-constexpr DWORD kClipStyles = 0x6000000;
+constexpr DWORD kTabClipStyles = 0x6000000;
 constexpr const char* kFontDescription = "-11,0,0,0,400,0,0,0,0,1,2,1,34,MS Sans Serif";
 
 enum : UINT
@@ -272,7 +272,7 @@ BOOL CXTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     if ((style & 3) == 0)
         style |= kTabsOnTop;
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
-    if (!CWnd::Create(nullptr, nullptr, style | kClipStyles, rect, parent, id))
+    if (!CWnd::Create(nullptr, nullptr, style | kTabClipStyles, rect, parent, id))
         return FALSE;
     m_tabStyle = int(style & 3);
     const LOGFONT font = ParseFontDescription(kFontDescription);

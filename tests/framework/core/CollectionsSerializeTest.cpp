@@ -32,7 +32,7 @@ namespace
 
 using Bytes = std::vector<BYTE>;
 
-Bytes Store(const std::function<void(CArchive&)>& write)
+Bytes StoreCollection(const std::function<void(CArchive&)>& write)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -42,7 +42,7 @@ Bytes Store(const std::function<void(CArchive&)>& write)
     return Bytes(p, p + file.GetLength());
 }
 
-void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
+void LoadCollection(Bytes bytes, const std::function<void(CArchive&)>& read)
 {
     CMemFile file(bytes.data(), UINT(bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -60,11 +60,11 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 // The class record of CCollItem: new-class tag, schema 1, name length 9, name.
 const Bytes kItemClass = {0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00, 'C', 'C', 'o', 'l', 'l', 'I', 't', 'e', 'm'};
 
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+int CollectionLoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
     try
     {
-        Load(bytes, read);
+        LoadCollection(bytes, read);
     }
     catch (CArchiveException& e)
     {
@@ -93,28 +93,28 @@ TEST(CollectionsSerialize, PlainArraysAndListsByteForByte)
     strings.Add("a");
     strings.Add("");
     strings.Add("xyz");
-    EXPECT_EQ(Store([&](CArchive& ar) { strings.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { strings.Serialize(ar); }),
               (Bytes{0x03, 0x00, 0x01, 'a', 0x00, 0x03, 'x', 'y', 'z'}));
 
     CDWordArray dwords;
     dwords.Add(1);
     dwords.Add(0xA0B0C0D0);
-    EXPECT_EQ(Store([&](CArchive& ar) { dwords.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { dwords.Serialize(ar); }),
               (Bytes{0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0xD0, 0xC0, 0xB0, 0xA0}));
 
     CWordArray words;
     words.Add(0x1234);
-    EXPECT_EQ(Store([&](CArchive& ar) { words.Serialize(ar); }), (Bytes{0x01, 0x00, 0x34, 0x12}));
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { words.Serialize(ar); }), (Bytes{0x01, 0x00, 0x34, 0x12}));
 
     CStringList list;
     list.AddTail("b");
     list.AddHead("a");
-    EXPECT_EQ(Store([&](CArchive& ar) { list.Serialize(ar); }), (Bytes{0x02, 0x00, 0x01, 'a', 0x01, 'b'}));
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { list.Serialize(ar); }), (Bytes{0x02, 0x00, 0x01, 'a', 0x01, 'b'}));
 
     CMapStringToString map;
     map["k2"] = "v";
     map["k1"] = "";
-    EXPECT_EQ(Store([&](CArchive& ar) { map.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { map.Serialize(ar); }),
               (Bytes{0x02, 0x00, 0x02, 'k', '2', 0x01, 'v', 0x02, 'k', '1', 0x00}))
         << "entries in insertion order";
 }
@@ -125,14 +125,14 @@ TEST(CollectionsSerialize, CountAboveSixteenBitsUsesTheEscape)
     bytes.SetSize(0xFFFF);
     bytes[0] = 7;
     bytes[0xFFFE] = 9;
-    const Bytes stored = Store([&](CArchive& ar) { bytes.Serialize(ar); });
+    const Bytes stored = StoreCollection([&](CArchive& ar) { bytes.Serialize(ar); });
     ASSERT_EQ(stored.size(), 6u + 0xFFFF);
     EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 7), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 7}));
     EXPECT_EQ(stored.back(), 9);
 
     CByteArray back;
     back.Add(1); // loading replaces the contents
-    Load(stored, [&](CArchive& ar) { back.Serialize(ar); });
+    LoadCollection(stored, [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(back.GetSize(), 0xFFFF);
     EXPECT_EQ(back[0], 7);
     EXPECT_EQ(back[0xFFFE], 9);
@@ -145,42 +145,42 @@ TEST(CollectionsSerialize, ObjectCollectionsShareReferences)
     array.Add(&a);
     array.Add(nullptr);
     array.Add(&a);
-    const Bytes arrayBytes = Store([&](CArchive& ar) { array.Serialize(ar); });
+    const Bytes arrayBytes = StoreCollection([&](CArchive& ar) { array.Serialize(ar); });
     // Class index 1, object index 2: the third element refers back to the first.
     EXPECT_EQ(arrayBytes, Concat({{0x03, 0x00}, kItemClass, {0x2A, 0x00}, {0x00, 0x00}, {0x02, 0x00}}));
 
     CObList list;
     list.AddTail(&a);
     list.AddTail(&b);
-    EXPECT_EQ(Store([&](CArchive& ar) { list.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { list.Serialize(ar); }),
               Concat({{0x02, 0x00}, kItemClass, {0x2A, 0x00}, {0x01, 0x80, 0x05, 0x00}}))
         << "the second object refers to the class by 0x8000|1";
 
     CMapWordToOb byWord;
     byWord[9] = &b;
     byWord[3] = &b;
-    EXPECT_EQ(Store([&](CArchive& ar) { byWord.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { byWord.Serialize(ar); }),
               Concat({{0x02, 0x00, 0x09, 0x00}, kItemClass, {0x05, 0x00}, {0x03, 0x00, 0x02, 0x00}}));
 
     CMapStringToOb byName;
     byName["n"] = &a;
-    EXPECT_EQ(Store([&](CArchive& ar) { byName.Serialize(ar); }),
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { byName.Serialize(ar); }),
               Concat({{0x01, 0x00, 0x01, 'n'}, kItemClass, {0x2A, 0x00}}));
 
     // Read back: one object, referred to twice; write again gives the same bytes.
     CObArray loaded;
-    Load(arrayBytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    LoadCollection(arrayBytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     ASSERT_EQ(loaded.GetSize(), 3);
     ASSERT_NE(loaded[0], nullptr);
     EXPECT_TRUE(loaded[0]->IsKindOf(RUNTIME_CLASS(CCollItem)));
     EXPECT_EQ(static_cast<CCollItem*>(loaded[0])->value, 0x2A);
     EXPECT_EQ(loaded[1], nullptr);
     EXPECT_EQ(loaded[2], loaded[0]);
-    EXPECT_EQ(Store([&](CArchive& ar) { loaded.Serialize(ar); }), arrayBytes);
+    EXPECT_EQ(StoreCollection([&](CArchive& ar) { loaded.Serialize(ar); }), arrayBytes);
     delete loaded[0];
 
     CMapWordToOb wordsBack;
-    Load(Store([&](CArchive& ar) { byWord.Serialize(ar); }), [&](CArchive& ar) { wordsBack.Serialize(ar); });
+    LoadCollection(StoreCollection([&](CArchive& ar) { byWord.Serialize(ar); }), [&](CArchive& ar) { wordsBack.Serialize(ar); });
     CObject* nine = nullptr;
     CObject* three = nullptr;
     ASSERT_TRUE(wordsBack.Lookup(9, nine));
@@ -200,7 +200,7 @@ TEST(CollectionsSerialize, TemplatesRoundTrip)
     CMap<CString, const CString&, DWORD, DWORD> ids;
     ids[CString("z")] = 26;
     ids[CString("a")] = 1;
-    const Bytes stored = Store(
+    const Bytes stored = StoreCollection(
         [&](CArchive& ar)
         {
             names.Serialize(ar);
@@ -212,7 +212,7 @@ TEST(CollectionsSerialize, TemplatesRoundTrip)
     CArray<CString, const CString&> names2;
     CList<int, int> numbers2;
     CMap<CString, const CString&, DWORD, DWORD> ids2;
-    Load(stored,
+    LoadCollection(stored,
          [&](CArchive& ar)
          {
              names2.Serialize(ar);
@@ -235,7 +235,7 @@ TEST(CollectionsSerialize, BadInputRaisesTheRightError)
 {
     // Two DWORDs announced, five bytes present.
     CDWordArray dwords;
-    EXPECT_EQ(LoadCause({0x02, 0x00, 1, 0, 0, 0, 2}, [&](CArchive& ar) { dwords.Serialize(ar); }),
+    EXPECT_EQ(CollectionLoadCause({0x02, 0x00, 1, 0, 0, 0, 2}, [&](CArchive& ar) { dwords.Serialize(ar); }),
               CArchiveException::endOfFile);
 
     // Large elements: a count the file cannot hold is refused while reading,
@@ -247,20 +247,20 @@ TEST(CollectionsSerialize, BadInputRaisesTheRightError)
     CArray<Big, const Big&> bigs;
     Bytes big = {0x00, 0x10}; // 4096 elements of 4096 bytes announced
     big.resize(big.size() + 5000, 0xAB);
-    EXPECT_EQ(LoadCause(big, [&](CArchive& ar) { bigs.Serialize(ar); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CollectionLoadCause(big, [&](CArchive& ar) { bigs.Serialize(ar); }), CArchiveException::endOfFile);
     EXPECT_LE(bigs.GetSize(), 16);
 
     // A count larger than what is left.
     CStringList list;
     const int cause =
-        LoadCause({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x01, 'a'}, [&](CArchive& ar) { list.Serialize(ar); });
+        CollectionLoadCause({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x01, 'a'}, [&](CArchive& ar) { list.Serialize(ar); });
     EXPECT_NE(cause, -1);
     EXPECT_TRUE(list.IsEmpty());
 
     // An unknown class in an object collection.
     CObArray objects;
     const Bytes unknown = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'Z', 'z', 'z'};
-    EXPECT_EQ(LoadCause(unknown, [&](CArchive& ar) { objects.Serialize(ar); }), CArchiveException::badClass);
+    EXPECT_EQ(CollectionLoadCause(unknown, [&](CArchive& ar) { objects.Serialize(ar); }), CArchiveException::badClass);
 }
 
 TEST(CollectionsSerialize, PointerElementsAreNotStoredAsAddresses)
@@ -272,7 +272,7 @@ TEST(CollectionsSerialize, PointerElementsAreNotStoredAsAddresses)
     int cause = -1;
     try
     {
-        Store([&](CArchive& ar) { pointers.Serialize(ar); });
+        StoreCollection([&](CArchive& ar) { pointers.Serialize(ar); });
     }
     catch (CArchiveException& e)
     {
@@ -299,7 +299,7 @@ TEST(CollectionsSerialize, RunningOutOfMemoryWhileLoadingIsAMemoryException)
     for (const auto& load : loads)
     {
         g_failElements = true;
-        EXPECT_THROW(Load(twoElements, load), CMemoryException);
+        EXPECT_THROW(LoadCollection(twoElements, load), CMemoryException);
         g_failElements = false;
     }
 }

@@ -1,4 +1,5 @@
 // The common dialogs answered through the modal hook.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 
@@ -14,15 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 TEST(CommonDialogs, SaveAddsTheDefaultExtensionAndConfirmsAnOverwrite)
 {

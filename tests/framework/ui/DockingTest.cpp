@@ -1,5 +1,6 @@
 // Docking: the frame's dock bars, bars docked in rows along the edges, the
 // view getting the rest, floating mini frames, toggling and dragging.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/ui/CDockBar.h"
 #include "framework/ui/CDockContext.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
@@ -13,15 +14,6 @@
 #include <QTest>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // A resizable panel: its thickness across the edge it docks on.
 class CPanelBar : public CControlBar

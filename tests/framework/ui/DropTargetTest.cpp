@@ -1,4 +1,5 @@
 // A registered drop target hears a drag of local files over its window.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/ui/COleDropTarget.h"
 #include "framework/ui/CTreeCtrl.h"
 
@@ -11,15 +12,6 @@
 #include <QUrl>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 class CRecordingTarget : public COleDropTarget
 {

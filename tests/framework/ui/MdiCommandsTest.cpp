@@ -1,5 +1,6 @@
 // The multiple-document frame's own commands, sent as the menus and keys
 // send them: exit, cascade, tile, arrange icons, next and previous pane.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 class CFocusView : public CView
 {

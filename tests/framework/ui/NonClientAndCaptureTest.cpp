@@ -1,6 +1,7 @@
 // Hit-testing of windows that draw their own splitters, capture loss and
 // cancel-mode messages, held window updates with drag feedback over them,
 // batched moves of child windows, and cursors a program draws.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/gdi/CBrush.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CWinApp.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // A window with a splitter along x 50-53 of its client area, recording what reaches it.
 class SplitWnd : public CWnd

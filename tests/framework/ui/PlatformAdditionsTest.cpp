@@ -1,5 +1,6 @@
 // Messages sent from other threads, leave tracking, per-item tree states and
 // the command line.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/CWinApp.h"
@@ -18,15 +19,6 @@
 #include <thread>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 constexpr UINT WM_TEST_ASK = WM_APP + 7;
 

@@ -1,5 +1,6 @@
 // Print preview: the view's pages drawn by its own printing, one or two at a
 // time, paging, and printing from the preview.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/gdi/CBrush.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CFrameWnd.h"
@@ -14,15 +15,6 @@
 #include <QImage>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 const COLORREF kPageColours[] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
 

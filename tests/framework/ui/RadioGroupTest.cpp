@@ -1,6 +1,7 @@
 // Automatic radio buttons: a group runs from a WS_GROUP button to the next
 // one, so two groups of one dialog each keep their own choice, whether the
 // user clicks or the program checks.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/DDXRadio.h"
@@ -17,13 +18,9 @@
 
 namespace {
 
-void EnsureApp()
+void EnsureAppWithRadioDialog()
 {
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    EnsureApp();
     static bool added = [] {
         DialogResource d;
         d.nID = 391;
@@ -67,7 +64,7 @@ std::vector<UINT> Checked(CDialog* dialog)
 
 TEST(RadioGroups, EachGroupKeepsItsOwnChoice)
 {
-    EnsureApp();
+    EnsureAppWithRadioDialog();
     CWinApp app("Radio");
     CScriptedModalHook hook;
     std::vector<std::vector<UINT>> seen;

@@ -2,6 +2,7 @@
 // frame's menu bar as the user would: entries in place of the placeholder, a
 // chosen entry opening, one that fails leaving the list; the help contents
 // and the context-help mode.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
@@ -28,15 +29,6 @@ constexpr UINT kMenu = 721;
 constexpr UINT kPlaceholder = 0xE110;
 constexpr UINT kHelpContents = 0xE143;
 constexpr UINT kContextHelp = 0xE145;
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // Opens by recording; the paths in `missing` fail as a vanished file does.
 class CRecentApp : public CWinApp

@@ -1,5 +1,6 @@
 // The toolbar control on its own and behind the toolbar: layout, presses,
 // check buttons, drop-down buttons (TBN_DROPDOWN) and the flat look.
+#include "tests/framework/ui/UiTestApp.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CToolBar.h"
 #include "framework/ui/CToolBarCtrl.h"
@@ -13,15 +14,6 @@
 #include <QTest>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 class CToolHost : public CWnd
 {

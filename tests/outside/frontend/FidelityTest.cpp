@@ -10,15 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include "tests/outside/frontend/ToolPath.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ToolPath(const char* name)
-{
-    return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
-}
 
 // The child of `parent` with this tag whose name is `name`, blanks aside
 // (with `prefix`, whose name is `name` followed by template arguments).
@@ -93,7 +89,7 @@ size_t CountClasses(const std::vector<ClangEntity>& entities)
 
 TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
 {
-    const fs::path fixture = fs::path(QLM_TEST_DATA_DIR) / "fidelity";
+    const fs::path fixture = fs::path(QlmTestDataDir()) / "fidelity";
     struct Case {
         std::string source, macros, dirs;
         std::vector<std::string> args;

@@ -9,15 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include "tests/outside/frontend/ToolPath.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ToolPath(const char* name)
-{
-    return std::string(QLM_BINARY_DIR) + "/vexalor/" + name;
-}
 
 std::string ReadAll(const fs::path& path)
 {

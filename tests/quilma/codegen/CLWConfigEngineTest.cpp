@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ TEST(CLWConfigEngineTest, WhatIsNotSuchATableIsRefused)
 
 TEST(CLWConfigEngineTest, TheShippedDatabaseHoldsItsSourceRows)
 {
-    const std::string path = std::string(QLM_BINARY_DIR) + "/data/MessageHandlers/CLWConfigDBase.mdb";
+    const std::string path = QlmBinaryDir() + "/data/MessageHandlers/CLWConfigDBase.mdb";
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "the database is written by the full build";
     CLWConfigEngine engine(path.c_str());
@@ -104,7 +105,7 @@ TEST(CLWConfigEngineTest, TheShippedDatabaseHoldsItsSourceRows)
     std::vector<CMessageRecord> records;
     ASSERT_TRUE(engine.GetRecords(records));
     ProjectFolder unused;
-    std::ifstream source(std::string(QLM_SOURCE_DIR) + "/data/MessageHandlers/Messages.tsv");
+    std::ifstream source(QlmSourceDir() + "/data/MessageHandlers/Messages.tsv");
     std::string line;
     std::size_t rows = 0;
     while (std::getline(source, line))

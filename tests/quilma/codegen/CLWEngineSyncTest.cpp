@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ protected:
         BuildShop();
         kernel->SetCommands(&commands);
         kernel->SetApplication(&output);
-        std::filesystem::copy(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp",
+        std::filesystem::copy(QlmTestDataDir() + "/VcProjects/" + GetParam() + "/MyApp",
                               root / "MyApp");
         folder = CString((root / "MyApp").c_str());
         CLWManager* engine = CLWManager::GetInstance();

@@ -6,6 +6,7 @@
 #include "tests/quilma/codegen/ClwTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ class CLWHandlerWriterTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp", root / "MyApp");
+        std::filesystem::copy(QlmTestDataDir() + "/VcProjects/" + GetParam() + "/MyApp", root / "MyApp");
         folder = CString((root / "MyApp").c_str());
         lineEnd = std::string(GetParam()) == "crlf" ? "\r\n" : "\n";
         CLWManager::DestroyInstance();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -105,7 +106,7 @@ TEST_F(CLWMessageTablesTest, ADatabaseThatCannotBeReadChangesNothing)
 
 TEST_F(CLWMessageTablesTest, TheShippedDatabaseFillsTheTables)
 {
-    const std::string path = std::string(QLM_BINARY_DIR) + "/data/MessageHandlers/CLWConfigDBase.mdb";
+    const std::string path = QlmBinaryDir() + "/data/MessageHandlers/CLWConfigDBase.mdb";
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "the database is written by the full build";
     CLWManager* engine = CLWManager::GetInstance();

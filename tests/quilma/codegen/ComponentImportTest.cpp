@@ -19,9 +19,10 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "tests/TestPaths.h"
 
 using tlbtest::BType;
-using tlbtest::Bytes;
+using TypeLibBytes = tlbtest::Bytes;
 using tlbtest::TypeLibBuilder;
 using tlbtest::WrapInPe;
 using tlbtest::SampleLibrary;
@@ -46,7 +47,7 @@ protected:
         kernel->SetApplication(&output);
         CComRegistry::SetPathForTests(folder + "/components.ini");
         ASSERT_EQ(ComRegisterServer(TYPELIB_MODULE), S_OK);
-        QLMSetComponentDataFolder(QLM_SOURCE_DIR "/data");
+        QLMSetComponentDataFolder((QlmSourceDir() + "/data").c_str());
         SetCodeGenWindows(&windows);
     }
     void TearDown() override
@@ -55,7 +56,7 @@ protected:
         CodeGenTest::TearDown();
     }
 
-    std::string Write(const std::string& name, const Bytes& bytes)
+    std::string Write(const std::string& name, const TypeLibBytes& bytes)
     {
         const std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -187,7 +188,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
     TypeLibBuilder b;
     const int32_t dispatch = b.Import(kGuidIDispatch);
     const int32_t alias = b.User(TypeLibBuilder::Local(2));
-    const Bytes library = b.Build({
+    const TypeLibBytes library = b.Build({
         {4,
          "_DEdge",
          {{"QueryInterface", 0x60000000, 1, TypeLibBuilder::Vt(24), {}, ""}, // inherited: passed over
@@ -203,7 +204,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
         {4, "_DOther", {}, {}, {TypeLibBuilder::Local(1)}},
     });
     // An interface implements one other at most: the second reference goes.
-    Bytes file = library;
+    TypeLibBytes file = library;
     Import({Write("Edge.DLL", file)});
     ASSERT_EQ(ComClasses().size(), 1u);
     const std::string model = Describe(ComClasses()[0]->GetComponent()->GetProject());
@@ -238,7 +239,7 @@ TEST_F(ComponentImportTest, EdgeCasesOfIdentifiersTypesAndNames)
 TEST_F(ComponentImportTest, TwoInterfacesSharingABaseGiveTwoClassesAndOneWrapper)
 {
     TypeLibBuilder b;
-    const Bytes library = b.Build({
+    const TypeLibBytes library = b.Build({
         {3, "IShared", {{"Shared", 0x30, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {}},
         {4, "_DOne", {{"One", 0x31, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {TypeLibBuilder::Local(0)}},
         {4, "_DTwo", {{"Shared", 0x30, 1, TypeLibBuilder::Vt(24), {}, ""}}, {}, {TypeLibBuilder::Local(0)}},
@@ -306,7 +307,7 @@ TEST_F(ComponentImportTest, AnEmptyLibraryGivesBannerAndFooterOnly)
 TEST_F(ComponentImportTest, AComponentThatDoesNotLoadImportsNothingAndSaysSo)
 {
     const int idsBefore = int(Project()->GetIdList().GetSize());
-    const std::string path = Write("Broken.ocx", Bytes{'M', 'Z', 0, 0});
+    const std::string path = Write("Broken.ocx", TypeLibBytes{'M', 'Z', 0, 0});
     Import({path});
     EXPECT_EQ(windows.messages, std::vector<std::string>{"The type library of the file: " + path + " could not be read"});
     EXPECT_TRUE(ComClasses().empty());

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -440,7 +441,7 @@ protected:
     void SetUp() override
     {
         FrameworkClassTest::SetUp();
-        std::filesystem::copy(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp",
+        std::filesystem::copy(QlmTestDataDir() + "/VcProjects/" + GetParam() + "/MyApp",
                               root / "MyApp");
         CLWManager::GetInstance()->SetMessageRecords({{"window", "WM_PAINT", "Paint", "void OnPaint()"},
                                                       {"PUSHBUTTON", "BN_CLICKED", "Clicked", ""},

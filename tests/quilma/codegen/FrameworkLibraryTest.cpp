@@ -18,10 +18,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include "tests/TestPaths.h"
 
 namespace
 {
-const std::string kShipped = QLM_BINARY_DIR "/data/Libraries/MFC/MFC.prj";
+const std::string kShipped = QlmBinaryDir() + "/data/Libraries/MFC/MFC.prj";
 
 std::vector<char> ReadAll(const std::string& path)
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -26,14 +27,14 @@ class VcProjectFixtureTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        const std::string source = std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp";
+        const std::string source = QlmTestDataDir() + "/VcProjects/" + GetParam() + "/MyApp";
         std::filesystem::copy(source, root / "MyApp");
         folder = CString((root / "MyApp").c_str());
     }
     std::string Read(const std::string& name) const { return root.Read("MyApp/" + name); }
     std::string Original(const std::string& name) const
     {
-        std::ifstream in(std::string(QLM_TEST_DATA_DIR) + "/VcProjects/" + GetParam() + "/MyApp/" + name,
+        std::ifstream in(QlmTestDataDir() + "/VcProjects/" + GetParam() + "/MyApp/" + name,
                          std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

@@ -10,10 +10,14 @@
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -151,3 +155,17 @@ protected:
 
     ArchiveShell shell;
 };
+
+// A fuzz seed holds the bytes (written anew when QLM_UPDATE_CORPUS is set).
+inline void CheckSeed(const std::string& relative, const std::vector<BYTE>& bytes)
+{
+    const std::string path = QlmSourceDir() + "/tests/quilma/" + relative;
+    if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << relative;
+}

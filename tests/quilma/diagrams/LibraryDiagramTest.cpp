@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         DiagramTest::SetUp();
-        folder = fs::path(QLM_BINARY_DIR) / "teststore" / "library_diagrams";
+        folder = fs::path(QlmBinaryDir()) / "teststore" / "library_diagrams";
         fs::remove_all(folder);
         fs::create_directories(folder);
         kernel = std::make_unique<QLMKernelInterface>();
@@ -104,7 +105,7 @@ TEST_F(LibraryDiagramTest, EachModuleGetsItsClassDiagramAsTheToolShipsIt)
         EXPECT_EQ(Store(doc), written);
         ASSERT_TRUE(LibraryDiagramWriter::WriteClassDiagram(c.module, path.c_str()));
         EXPECT_EQ(ReadAll(path), written);
-        EXPECT_EQ(ReadAll(fs::path(QLM_BINARY_DIR) / "data/Libraries/UMLPredefinedTypes" / c.file), written);
+        EXPECT_EQ(ReadAll(fs::path(QlmBinaryDir()) / "data/Libraries/UMLPredefinedTypes" / c.file), written);
     }
 }
 

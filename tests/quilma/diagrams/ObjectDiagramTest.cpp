@@ -28,23 +28,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include "tests/TestPaths.h"
 
 namespace
 {
-
-// A fuzz seed holds the bytes (written anew when QLM_UPDATE_CORPUS is set).
-void CheckSeed(const std::string& relative, const std::vector<BYTE>& bytes)
-{
-    const std::string path = std::string(QLM_SOURCE_DIR) + "/tests/quilma/" + relative;
-    if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(stored, bytes) << relative;
-}
 
 class ObjectDiagramTest : public DiagramTest
 {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class RecordingApplication : public IDialogsApplication
+class OutputRecordingApplication : public IDialogsApplication
 {
 public:
     void ShowSymbol(QLMKERNELID id) override { shown.push_back(id); }
@@ -54,7 +54,7 @@ protected:
     }
     fs::path dir;
     CWnd host;
-    RecordingApplication application;
+    OutputRecordingApplication application;
 };
 
 TEST_F(OutputPage, PickingALineShowsItsEntity)

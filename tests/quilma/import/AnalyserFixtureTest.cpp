@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ protected:
         root = fs::temp_directory_path() / ("import-fixture-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "tmp");
-        fs::copy(fs::path(QLM_SOURCE_DIR) / "tests/vexalor/engine/data/tree", root / "src",
+        fs::copy(fs::path(QlmSourceDir()) / "tests/vexalor/engine/data/tree", root / "src",
                  fs::copy_options::recursive);
         SetAnalysisTempFolder((root / "tmp").string());
         SetBodyReader(nullptr); // the fixture's own files

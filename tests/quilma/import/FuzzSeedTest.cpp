@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ TEST(FuzzSeedTest, SeedsAreTheLibrarysFilesOfTheseTrees)
 {
     ResetNodeRegistry();
     RegisterPrivNodes();
-    const std::string corpus = std::string(QLM_SOURCE_DIR) + "/tests/quilma/import/fuzz-corpus/";
+    const std::string corpus = QlmSourceDir() + "/tests/quilma/import/fuzz-corpus/";
     const std::string scratch = std::filesystem::temp_directory_path() / "import-seed.vxl";
     std::map<std::string, std::string> seeds;
     {

@@ -13,11 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include "tests/TestPaths.h"
 
 namespace
 {
 
-const std::string kLibraries = QLM_BINARY_DIR "/data/Libraries";
+const std::string kLibraries = QlmBinaryDir() + "/data/Libraries";
 const std::string kPredefined = kLibraries + "/UMLPredefinedTypes/UMLPredefinedTypes.prj";
 const std::string kShipped = kLibraries + "/DesignPatterns/DesignPatterns.prj";
 

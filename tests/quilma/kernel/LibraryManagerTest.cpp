@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
 
 #include <algorithm>
+#include "tests/TestPaths.h"
 
 TEST(ProjectIdPoolTest, GivesTheLowestFreeNumberUpTo255)
 {
@@ -306,7 +307,7 @@ TEST_F(LibraryTest, ADamagedLibraryFileIsRefusedInsteadOfOpeningUnderTheProjects
     WriteLibrary(Path("good/Good.prj"), "Good", {"Point"});
     // A damaged file kept among the library fuzz target's seeds.
     const fs::path damaged =
-        fs::path(QLM_SOURCE_DIR) / "tests/quilma/kernel/fuzz/library_corpus/library-opens-as-number-0.prj";
+        fs::path(QlmSourceDir()) / "tests/quilma/kernel/fuzz/library_corpus/library-opens-as-number-0.prj";
     ASSERT_TRUE(fs::exists(damaged));
     fs::create_directories(Path("damaged"));
     fs::copy_file(damaged, Path("damaged/Fuzzed.prj"));

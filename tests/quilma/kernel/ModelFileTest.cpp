@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -412,7 +413,7 @@ TEST_F(ModelFileTest, TheFuzzSeedsAreTheHandMadeFiles)
     };
     const std::vector<Seed> seeds = {{"shop.prj", ShopFile().data}, {"shop-files.prj", Store()},
                                      {"transition.prj", ShopFile(1).data}};
-    const std::string folder = std::string(QLM_SOURCE_DIR) + "/tests/quilma/kernel/fuzz/project_corpus/";
+    const std::string folder = QlmSourceDir() + "/tests/quilma/kernel/fuzz/project_corpus/";
     for (const Seed& seed : seeds)
     {
         if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)

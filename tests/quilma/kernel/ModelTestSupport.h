@@ -19,6 +19,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMTypeRelation.h"
+#include "tests/TestPaths.h"
 
 // The undo commands, recorded; each answers `result`.
 class RecordingCommands : public IKernelCommands
@@ -131,7 +132,7 @@ inline Bytes& EmptyInfo(Bytes& b)
 // when QLM_UPDATE_CORPUS is set).
 inline void CheckSeed(const char* file, const std::vector<BYTE>& bytes)
 {
-    const std::string path = std::string(QLM_SOURCE_DIR) + "/tests/quilma/kernel/fuzz/project_corpus/" + file;
+    const std::string path = QlmSourceDir() + "/tests/quilma/kernel/fuzz/project_corpus/" + file;
     if (std::getenv("QLM_UPDATE_CORPUS") != nullptr)
     {
         std::ofstream out(path, std::ios::binary);

@@ -11,11 +11,12 @@
 
 #include <fstream>
 #include <iterator>
+#include "tests/TestPaths.h"
 
 namespace
 {
 
-const std::string kLibraries = QLM_BINARY_DIR "/data/Libraries";
+const std::string kLibraries = QlmBinaryDir() + "/data/Libraries";
 const std::string kShipped = kLibraries + "/UMLPredefinedTypes/UMLPredefinedTypes.prj";
 
 std::vector<char> ReadAll(const std::string& path)
@@ -209,6 +210,6 @@ TEST_F(PredefinedTypesTest, TheToolWritesTheSameBytesEveryTime)
     EXPECT_EQ(ReadAll(Path("second.prj")), first);
     EXPECT_EQ(ReadAll(kShipped), first);
     // The library fuzzer is seeded with the shipped file.
-    EXPECT_EQ(ReadAll(QLM_SOURCE_DIR "/tests/quilma/kernel/fuzz/library_corpus/UMLPredefinedTypes.prj"), first);
+    EXPECT_EQ(ReadAll(QlmSourceDir() + "/tests/quilma/kernel/fuzz/library_corpus/UMLPredefinedTypes.prj"), first);
     EXPECT_FALSE(fs::exists(Path("first.prj.tmp")));
 }

@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr int kInv = TranslationContext::ClassInvariant;
+constexpr int kInvariantContext = TranslationContext::ClassInvariant;
 
 // The loop header over Order's items with the auxiliary number 0 and the
 // element variable.
@@ -33,7 +33,7 @@ struct CollectionCase
     const char* type; // its label
 };
 
-const CollectionCase kCases[] = {
+const CollectionCase kCollectionCases[] = {
     {"self.items->select(i | i.price > 0)",
      "Set< Item* > _vAux_0; //Operation: select\r\n" + Loop("this->items", "i") +
          "\tif ( i->price > 0)\r\n\t\t_vAux_0.add( i); //The condition holds for this element so we select it in the "
@@ -80,14 +80,14 @@ const CollectionCase kCases[] = {
      "Set[Integer]"},
 };
 
-class OclCollections : public OclModelTest, public ::testing::WithParamInterface<CollectionCase>
+class OclCollectionLoops : public OclModelTest, public ::testing::WithParamInterface<CollectionCase>
 {
 };
 
-TEST_P(OclCollections, TranslateToLoopsAndCollectionTypes)
+TEST_P(OclCollectionLoops, TranslateToLoopsAndCollectionTypes)
 {
     const CollectionCase& row = GetParam();
-    const OclAnalysisResult result = Analyse(row.text, kInv);
+    const OclAnalysisResult result = Analyse(row.text, kInvariantContext);
     ASSERT_EQ(result.nStatus, OclAnalysisResult::Translated) << row.text << "\n" << result.strMessages.GetString();
     EXPECT_EQ(std::string(result.strCode.GetString()), row.code) << row.text;
     EXPECT_EQ(std::string(result.strValue.GetString()), row.value) << row.text;
@@ -96,7 +96,7 @@ TEST_P(OclCollections, TranslateToLoopsAndCollectionTypes)
     EXPECT_EQ(std::string(result.pType->GetLabel().GetString()), row.type) << row.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OclCollections, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, OclCollectionLoops, ::testing::ValuesIn(kCollectionCases));
 
 TEST_F(OclModelTest, CollectionTypesAreMadeOnceInTheGarbageModule)
 {
@@ -187,7 +187,7 @@ class OclCollectionRefusals : public OclModelTest, public ::testing::WithParamIn
 TEST_P(OclCollectionRefusals, ReportTheirMessageFirst)
 {
     const RefusalCase& row = GetParam();
-    const OclAnalysisResult result = Analyse(row.text, kInv);
+    const OclAnalysisResult result = Analyse(row.text, kInvariantContext);
     ASSERT_EQ(result.nStatus, OclAnalysisResult::CheckFailed) << row.text;
     const std::string messages = result.strMessages.GetString();
     const std::string expected = std::string("//Header\r\n") + row.message;
@@ -206,14 +206,14 @@ TEST_F(OclModelTest, AMemberOfTwoBasesMustBeQualified)
     OclModel::AddAttribute(right, "size", types.integer, 0);
     ASSERT_NE(kernel->AddInheritance(both->GetId(), left->GetId()).first, 0u);
     ASSERT_NE(kernel->AddInheritance(both->GetId(), right->GetId()).first, 0u);
-    const OclAnalysisResult refused = Analyse("size > 0", kInv, both);
+    const OclAnalysisResult refused = Analyse("size > 0", kInvariantContext, both);
     ASSERT_EQ(refused.nStatus, OclAnalysisResult::CheckFailed);
     EXPECT_EQ(refused.strMessages,
               CString("//Header\r\nOCL 21 - The member 'size' is defined in more than 1 base class. Please use the "
                       "'::' operator.\r\n"));
     // The class's own member ends the search.
     OclModel::AddAttribute(both, "size", types.integer, 0);
-    EXPECT_EQ(Analyse("size > 0", kInv, both).nStatus, OclAnalysisResult::Translated);
+    EXPECT_EQ(Analyse("size > 0", kInvariantContext, both).nStatus, OclAnalysisResult::Translated);
 }
 
 TEST_F(OclModelTest, AnAlternativePathIsCheckedFromTheServerClass)

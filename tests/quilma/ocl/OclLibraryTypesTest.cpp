@@ -12,11 +12,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace
 {
 
-const std::string kShipped = QLM_BINARY_DIR "/data/Libraries/UMLPredefinedTypes/UMLPredefinedTypes.prj";
+const std::string kShipped = QlmBinaryDir() + "/data/Libraries/UMLPredefinedTypes/UMLPredefinedTypes.prj";
 
 // A garage holding vehicles (0..n, role "vehicles"); a vehicle has wheels
 // and a name; the garage knows its first vehicle.
@@ -27,7 +28,7 @@ protected:
     {
         LibraryTest::SetUp();
         RegisterOclMessages();
-        shell.libraryFiles = QLM_BINARY_DIR "/data/Libraries";
+        shell.libraryFiles = (QlmBinaryDir() + "/data/Libraries").c_str();
         NewProject("P");
         ASSERT_TRUE(Project()->LoadPredefinedTypesLibrary(kShipped.c_str()));
         auto* module = dynamic_cast<QLMBasicModule*>(kernel->GetEntity(kernel->AddTopModule(0)));

@@ -37,7 +37,7 @@ struct Parsed
     std::string message;
 };
 
-Parsed Parse(const std::string& text)
+Parsed ParseTree(const std::string& text)
 {
     Parsed p;
     EAExpression* root = reinterpret_cast<EAExpression*>(1); // must be overwritten
@@ -66,7 +66,7 @@ class OclTreeShapes : public OclTree, public ::testing::WithParamInterface<TreeC
 {
 };
 
-const TreeCase kShapes[] = {
+const TreeCase kTreeShapes[] = {
     // Grouping: a product under a sum, differences from the left.
     {"a + b * c", "+(a, *(b, c))"},
     {"a - b - c", "-(-(a, b), c)"},
@@ -135,7 +135,7 @@ const TreeCase kShapes[] = {
 TEST_P(OclTreeShapes, BuildTheTreeOfTheText)
 {
     const TreeCase& c = GetParam();
-    const Parsed p = Parse(c.text);
+    const Parsed p = ParseTree(c.text);
     EXPECT_EQ(ShapeOf(p, false), c.shape);
     if (p.result != 0) {
         EXPECT_EQ(p.root, nullptr);
@@ -143,7 +143,7 @@ TEST_P(OclTreeShapes, BuildTheTreeOfTheText)
     EXPECT_EQ(OclParseState::GetRoot(), nullptr); // handed over or freed
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OclTreeShapes, ::testing::ValuesIn(kShapes));
+INSTANTIATE_TEST_SUITE_P(Table, OclTreeShapes, ::testing::ValuesIn(kTreeShapes));
 
 // Source positions as line:offset:length. A name, type name or number
 // followed by another character starts one further than written (the
@@ -184,7 +184,7 @@ class OclTreePositions : public OclTree, public ::testing::WithParamInterface<Tr
 TEST_P(OclTreePositions, MarkWhereTheScannerSawTheToken)
 {
     const TreeCase& c = GetParam();
-    EXPECT_EQ(ShapeOf(Parse(c.text), true), c.shape);
+    EXPECT_EQ(ShapeOf(ParseTree(c.text), true), c.shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OclTreePositions, ::testing::ValuesIn(kPositions));

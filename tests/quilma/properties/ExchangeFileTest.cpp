@@ -2,6 +2,7 @@
 // that are short, lying or foreign.
 
 #include "tests/quilma/kernel/KernelTestSupport.h"
+#include "tests/quilma/properties/RecordFontBytes.h"
 
 #include "framework/core/CException.h"
 #include "quilma/kernel/QLMModule.h"
@@ -80,15 +81,6 @@ protected:
     std::string path;
     AfxExceptionReportHandler previous = nullptr;
 };
-
-void AddFont(Bytes& b, LONG height)
-{
-    b.u32(std::uint32_t(height)).u32(0).u32(0).u32(0).u32(400);
-    b.u8(0).u8(0).u8(0).u8(0).u8(1).u8(2).u8(1).u8(0x1A);
-    const char face[32] = "Arial";
-    for (char c : face)
-        b.u8(BYTE(c));
-}
 
 void AddText(Bytes& b, const std::string& text)
 {

@@ -2,6 +2,7 @@
 // archive records and the exchange-file records.
 
 #include "tests/quilma/kernel/KernelTestSupport.h"
+#include "tests/quilma/properties/RecordFontBytes.h"
 
 #include "framework/core/CException.h"
 #include "quilma/kernel/CAssociationGraphicalInfo.h"
@@ -25,16 +26,6 @@ protected:
     void SetUp() override { QLMRegisterPropertiesClasses(); }
     void TearDown() override { GarbageCollector::Destroy(); }
 };
-
-// The 60 bytes of a record font of the given height.
-void AddFont(Bytes& bytes, LONG height)
-{
-    bytes.u32(std::uint32_t(height)).u32(0).u32(0).u32(0).u32(400);
-    bytes.u8(0).u8(0).u8(0).u8(0).u8(1).u8(2).u8(1).u8(0x1A);
-    const char face[32] = "Arial";
-    for (char c : face)
-        bytes.u8(BYTE(c));
-}
 
 TEST_F(GraphicalInfoTest, ANewClassRecordShowsEverythingInArial)
 {

@@ -6,6 +6,7 @@
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMProject.h"
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ TEST_F(AppStart, TheCommandLineNamesAProjectOrAFolderWithProjects)
         fs::current_path(folder);
         CommandManager::ResetInstanceCount();
         app = std::make_unique<CQuilmaApp>();
-        app->SetDataFolder(QLM_BINARY_DIR "/data");
+        app->SetDataFolder((QlmBinaryDir() + "/data").c_str());
         hook.messageBoxes.clear();
         EXPECT_EQ(Start({row.argument}), row.started);
         EXPECT_TRUE(hook.messageBoxes.empty()); // silently, either way
@@ -137,7 +138,7 @@ TEST_F(AppStart, AddInCommandsAreConsumedAndEnabled)
 
 TEST_F(AppStart, UnwrittenFolderListsReadAsTheDataFolderAndWrittenOnesAreKept)
 {
-    const CString data = QLM_BINARY_DIR "/data";
+    const CString data = (QlmBinaryDir() + "/data").c_str();
     EXPECT_STREQ(app->GetDirectories(61213).GetString(), (data + "/Libraries").GetString());
     EXPECT_STREQ(app->GetDirectories(61239).GetString(), (data + "/Libraries/UMLPredefinedTypes").GetString());
     EXPECT_STREQ(app->GetDirectories(61240).GetString(), (data + "/MessageHandlers").GetString());

@@ -32,6 +32,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ protected:
         };
         CommandManager::ResetInstanceCount();
         app = std::make_unique<CQuilmaApp>();
-        app->SetDataFolder(QLM_BINARY_DIR "/data");
+        app->SetDataFolder((QlmBinaryDir() + "/data").c_str());
         app->GetProfile().SetRegistryKey("Morvent");
         for (const char* section : {"General", "Directories", "Recent File List"})
             app->GetProfile().WriteProfileString(section, nullptr, nullptr);

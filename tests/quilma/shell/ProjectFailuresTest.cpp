@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include "tests/TestPaths.h"
 
 namespace
 {
@@ -190,7 +191,7 @@ TEST_F(ProjectFailures, ADamagedProjectOnTheCommandLineIsReportedAndEndsTheProgr
     fs::current_path(dir);
     CommandManager::ResetInstanceCount();
     app = std::make_unique<CQuilmaApp>();
-    app->SetDataFolder(QLM_BINARY_DIR "/data");
+    app->SetDataFolder((QlmBinaryDir() + "/data").c_str());
     hook.messageBoxes.clear();
     EXPECT_FALSE(Start({"cut.prj"}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Unexpected end of file while reading " +

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 class FakeHost : public IAnalyserHost {
 public:
@@ -67,7 +68,7 @@ public:
     std::vector<std::string> GetIncludeDirectories() override { return {}; }
     void OnAnalysisEnded(CAnalysisThread*) override { ++ended; }
 
-    std::string folder = std::string(QLM_BINARY_DIR) + "/vexalor";
+    std::string folder = QlmBinaryDir() + "/vexalor";
     MethodBodyFinder finder;
     bool bodies = true;
     bool library = false;

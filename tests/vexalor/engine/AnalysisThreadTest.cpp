@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sched.h>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ protected:
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "tmp");
-        fs::copy(fs::path(QLM_TEST_DATA_DIR) / "tree", m_root / "src", fs::copy_options::recursive);
+        fs::copy(fs::path(QlmTestDataDir()) / "tree", m_root / "src", fs::copy_options::recursive);
         SetAnalysisTempFolder((m_root / "tmp").string());
         m_project.AppendChild(m_module = new VxlPrivModule);
         m_module->SetString(m_module->m_name, (m_root / "src" / "shapes.cpp").c_str());
@@ -261,7 +262,7 @@ TEST_F(Worker, RunsAtIdlePriority)
 TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)
 {
     const std::string stub = std::string(QLM_STUB_DIR) + "/compiler_only.so";
-    const std::string real = std::string(QLM_BINARY_DIR) + "/vexalor/cpp.so";
+    const std::string real = QlmBinaryDir() + "/vexalor/cpp.so";
     struct Row {
         const char* cpp;
         const char* message;

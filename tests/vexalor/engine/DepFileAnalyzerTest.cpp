@@ -7,12 +7,13 @@
 
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
 std::string Fixture(const char* name)
 {
-    return std::string(QLM_TEST_DATA_DIR) + "/" + name;
+    return QlmTestDataDir() + "/" + name;
 }
 
 std::vector<std::string> Sources(const char* name, int unused = 0)

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-VxlNode* Add(VxlNode* parent, VxlNode* child, const char* name, const char* full = nullptr)
+VxlNode* AddNode(VxlNode* parent, VxlNode* child, const char* name, const char* full = nullptr)
 {
     child->SetString(child->m_name, name);
     if (full != nullptr)
@@ -39,12 +39,12 @@ protected:
         m_old = old ? old : "";
         setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
 
-        VxlNode* project = Add(&m_root, new VxlProject, "Demo");
-        VxlNode* module = Add(project, new VxlPrivModule, "/src/a.cpp");
-        m_chosen = Add(module, new VxlPrivClass, "CChosen", "class CChosen");
-        Add(m_chosen, new VxlPrivMethod, "Run", "void Run()");
-        Add(Add(module, new VxlPrivClass, "COther", "class COther"), new VxlAttribute, "m", "int m");
-        Add(module, new VxlAlias, "DWORD", "typedef unsigned long DWORD");
+        VxlNode* project = AddNode(&m_root, new VxlProject, "Demo");
+        VxlNode* module = AddNode(project, new VxlPrivModule, "/src/a.cpp");
+        m_chosen = AddNode(module, new VxlPrivClass, "CChosen", "class CChosen");
+        AddNode(m_chosen, new VxlPrivMethod, "Run", "void Run()");
+        AddNode(AddNode(module, new VxlPrivClass, "COther", "class COther"), new VxlAttribute, "m", "int m");
+        AddNode(module, new VxlAlias, "DWORD", "typedef unsigned long DWORD");
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ TEST(ToolBinding, TheFrontEndLibrariesBindAsTheirKinds)
 {
     ToolBinding cpp, cc1;
     cpp.size = cc1.size = 60;
-    ASSERT_EQ(BindToolDll((std::string(QLM_BINARY_DIR) + "/vexalor/cpp.so").c_str(), &cpp), 1);
-    ASSERT_EQ(BindToolDll((std::string(QLM_BINARY_DIR) + "/vexalor/cc1plus.so").c_str(), &cc1), 1);
+    ASSERT_EQ(BindToolDll((QlmBinaryDir() + "/vexalor/cpp.so").c_str(), &cpp), 1);
+    ASSERT_EQ(BindToolDll((QlmBinaryDir() + "/vexalor/cc1plus.so").c_str(), &cc1), 1);
     EXPECT_EQ(cpp.kind, 0u);
     EXPECT_EQ(cc1.kind, 1u);
     EXPECT_NE(cpp.preprocess, nullptr);

@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace {
 
 std::string Fixture(const char* name)
 {
-    return std::string(QLM_TEST_DATA_DIR) + "/" + name;
+    return QlmTestDataDir() + "/" + name;
 }
 
 class VcProject : public ::testing::Test {

@@ -26,6 +26,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 class VexalorAppTest : public ::testing::Test
 {
@@ -51,7 +52,7 @@ protected:
             return answers.empty() ? IDOK : Next();
         };
         m_app = std::make_unique<CVexalorApp>();
-        m_app->m_strProgramFolder = QLM_BINARY_DIR "/vexalor";
+        m_app->m_strProgramFolder = (QlmBinaryDir() + "/vexalor").c_str();
         ASSERT_TRUE(m_app->InitInstance());
         frame = m_app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

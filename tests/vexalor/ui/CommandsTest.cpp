@@ -10,7 +10,7 @@ namespace {
 
 using Commands = VexalorAppTest;
 
-VxlNode* Entity(VxlNode* parent, VxlNode* node, const char* name, const char* full, const char* second = "class")
+VxlNode* CommandEntity(VxlNode* parent, VxlNode* node, const char* name, const char* full, const char* second = "class")
 {
     node->SetString(node->m_name, name);
     node->SetFullName(full);
@@ -20,8 +20,8 @@ VxlNode* Entity(VxlNode* parent, VxlNode* node, const char* name, const char* fu
 
 VxlNode* ClassWithMember(VxlNode* parent, const char* name)
 {
-    VxlNode* c = Entity(parent, new VxlPrivClass, name, (std::string("class ") + name).c_str());
-    Entity(c, new VxlAttribute, "m", "int m", nullptr);
+    VxlNode* c = CommandEntity(parent, new VxlPrivClass, name, (std::string("class ") + name).c_str());
+    CommandEntity(c, new VxlAttribute, "m", "int m", nullptr);
     return c;
 }
 
@@ -32,7 +32,7 @@ TEST_F(Commands, EnableRulesFollowProjectAnalysisAndSelection)
     VxlNode* empty = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
     empty->Rename(Write("empty.cpp", "").c_str());
     VxlNode* cls = ClassWithMember(module, "Shape");
-    VxlNode* method = Entity(cls, new VxlPrivMethod, "Run", "void Run()", nullptr);
+    VxlNode* method = CommandEntity(cls, new VxlPrivMethod, "Run", "void Run()", nullptr);
     frame->SetProject(m_app->GetRoot(), FALSE);
 
     struct Row

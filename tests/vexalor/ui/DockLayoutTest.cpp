@@ -462,12 +462,6 @@ struct SizeBarRig : Rig
     QWidget* W() { return bar->GetWidget(); }
 };
 
-COLORREF At(const QImage& image, int x, int y)
-{
-    const QRgb p = image.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-}
-
 } // namespace
 
 TEST_F(DockLayoutTest, TheGripperRunsBelowTheCloseButtonAndNotWhenFloating)

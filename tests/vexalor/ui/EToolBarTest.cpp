@@ -103,12 +103,6 @@ struct ToolRig
     }
 };
 
-COLORREF At(const QImage& image, int x, int y)
-{
-    const QRgb p = image.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-}
-
 } // namespace
 
 using EToolBarTest = VexalorUiTest;

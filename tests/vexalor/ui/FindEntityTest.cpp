@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Browser
+struct FindBrowser
 {
     CWnd parent;
     CTreeCtrl tree;
@@ -25,7 +25,7 @@ struct Browser
     HTREEITEM hProject = nullptr, hModule = nullptr, hDocument = nullptr, hView = nullptr, hMember = nullptr,
               hMethod = nullptr, hText = nullptr;
 
-    Browser()
+    FindBrowser()
     {
         parent.CreateEx(0, nullptr, "browser", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0);
         tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &parent, IDC_BROWSER_TREE);
@@ -81,7 +81,7 @@ using FindEntityTest = VexalorUiTest;
 
 TEST_F(FindEntityTest, KindsNamesAndResults)
 {
-    Browser b;
+    FindBrowser b;
     const Search searches[] = {
         {"doc", TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, "5 entities found.",
          {"doc.cpp|demo", "CDocument|doc.cpp", "CDocument::m_doc|CDocument", "CDocument::GetDocument|CDocument",
@@ -134,7 +134,7 @@ TEST_F(FindEntityTest, KindsNamesAndResults)
 
 TEST_F(FindEntityTest, StartItemImagesAndNextResult)
 {
-    Browser b;
+    FindBrowser b;
     CFindOptions options;
     options.strName = "c";
     options.bMatchCase = FALSE;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <map>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ protected:
         m_app->m_pMainWnd = nullptr;
         m_app->ExitInstance();
         m_app = std::make_unique<CVexalorApp>();
-        m_app->m_strProgramFolder = QLM_BINARY_DIR "/vexalor";
+        m_app->m_strProgramFolder = (QlmBinaryDir() + "/vexalor").c_str();
         ASSERT_TRUE(m_app->InitInstance());
         frame = m_app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

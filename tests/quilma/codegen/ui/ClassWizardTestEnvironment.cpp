@@ -7,6 +7,6 @@
 
 namespace
 {
-const auto* const g_environment =
+const auto* const g_wizardEnvironment =
     ::testing::AddGlobalTestEnvironment(new OffscreenQtEnvironment<QApplication>("test_quilma_codegen_ui"));
 } // namespace

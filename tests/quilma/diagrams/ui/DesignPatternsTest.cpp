@@ -33,6 +33,7 @@
 #include <set>
 #include <memory>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -664,7 +665,7 @@ namespace
 
 TEST_F(DesignPatternsTest, TheShippedLibraryListsItsFourPatternsEachDrawnWithItsClassesParentsAbove)
 {
-    const std::string shipped = QLM_BINARY_DIR "/data/Libraries";
+    const std::string shipped = QlmBinaryDir() + "/data/Libraries";
     kernelApplication.libraryFiles = shipped.c_str();
     patterns.folders = (shipped + "/DesignPatterns").c_str();
     ASSERT_TRUE(Load()) << (patterns.messages.empty() ? "" : patterns.messages.front());

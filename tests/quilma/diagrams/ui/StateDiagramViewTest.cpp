@@ -34,7 +34,7 @@ namespace
 
 // The program's shell hands a line's deletion to the manager: recorded
 // inside a deletion, detached at once outside one.
-class DeletingShell : public ViewShell
+class StateDeletingShell : public ViewShell
 {
 public:
     void CmdDelRelatieGrafica(CRelatieGrafica* line) override
@@ -147,7 +147,7 @@ protected:
     }
     QLMOrtogonalStateMachine* TopRegion(int i) { return order->GetTopState()->GetRegions()[i]; }
 
-    DeletingShell deleting;
+    StateDeletingShell deleting;
     std::unique_ptr<KernelCommands> commands;
     std::unique_ptr<CStateDiagDoc> states;
     CStateDiagView* stateView = nullptr;

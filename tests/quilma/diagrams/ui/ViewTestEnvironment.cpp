@@ -7,6 +7,6 @@
 
 namespace
 {
-const auto* const g_environment =
+const auto* const g_viewEnvironment =
     ::testing::AddGlobalTestEnvironment(new OffscreenQtEnvironment<QApplication>("test_quilma_diagrams_ui"));
 } // namespace

@@ -1,6 +1,7 @@
 #include "framework/ui/CImageList.h"
 
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/IconImage.h"
 #include "framework/ui/Resources.h"
 
 #include <QPainter>
@@ -146,6 +147,17 @@ int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
     QImage* strip = pbmImage ? GdiBitmapImage(*pbmImage) : nullptr;
     QImage* mask = pbmMask ? GdiBitmapImage(*pbmMask) : nullptr;
     return strip ? AddImage(*strip, mask, false, 0) : -1;
+}
+
+int CImageList::Add(HICON hIcon)
+{
+    const BitmapResource* icon = AfxFindIconResource(AfxIconIdOfHandle(hIcon));
+    if (!m_hImageList || !icon) return -1;
+    QImage image = QlmIconImage(*icon);
+    if (image.width() != m_cx || image.height() != m_cy)
+        image = image.scaled(m_cx, m_cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_images.push_back(std::make_unique<QImage>(image.convertToFormat(QImage::Format_ARGB32)));
+    return GetImageCount() - 1;
 }
 
 BOOL CImageList::Remove(int nImage)

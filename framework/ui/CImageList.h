@@ -43,6 +43,9 @@ public:
     // index of the first image added, or -1.
     int Add(CBitmap* pbmImage, COLORREF crMask);
     int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    // Adds a registered icon, scaled to the list's size, its transparent
+    // pixels kept; -1 for a handle that names no icon.
+    int Add(HICON hIcon);
     BOOL Remove(int nImage);
     int GetImageCount() const { return int(m_images.size()); }
     BOOL GetIconSize(int* cx, int* cy) const;

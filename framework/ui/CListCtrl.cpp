@@ -225,10 +225,18 @@ int CListCtrl::GetColumnWidth(int nCol) const
 
 int CListCtrl::GetColumnCount() const { return Tree() ? Tree()->columnCount() : 0; }
 
+CImageList* CListCtrl::ShownImages() const
+{
+    // The icon view shows the large images where it has them.
+    if ((m_dwStyle & LVS_TYPEMASK) == LVS_ICON && m_pNormalImages) return m_pNormalImages;
+    return m_pSmallImages;
+}
+
 void CListCtrl::ApplyImage(QTreeWidgetItem* item, int nImage) const
 {
     item->setData(0, kListCtrlImageRole, nImage);
-    const QImage* image = m_pSmallImages ? m_pSmallImages->GetImage(nImage) : nullptr;
+    CImageList* images = ShownImages();
+    const QImage* image = images ? images->GetImage(nImage) : nullptr;
     item->setIcon(0, image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
 }
 
@@ -391,15 +399,13 @@ int CListCtrl::SetSelectionMark(int iIndex)
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     CImageList* old = GetImageList(nImageListType);
-    if (nImageListType == LVSIL_SMALL) {
-        m_pSmallImages = pImageList;
-        int cx = 16, cy = 16;
-        if (pImageList) pImageList->GetIconSize(&cx, &cy);
-        if (Tree()) Tree()->setIconSize(QSize(cx, cy));
-        for (int i = 0; i < GetItemCount(); ++i) ApplyImage(Item(i), GetItemImage(i));
-    } else if (nImageListType == LVSIL_NORMAL) {
-        m_pNormalImages = pImageList;
-    }
+    if (nImageListType == LVSIL_SMALL) m_pSmallImages = pImageList;
+    else if (nImageListType == LVSIL_NORMAL) m_pNormalImages = pImageList;
+    else return old;
+    int cx = 16, cy = 16;
+    if (CImageList* shown = ShownImages()) shown->GetIconSize(&cx, &cy);
+    if (Tree()) Tree()->setIconSize(QSize(cx, cy));
+    for (int i = 0; i < GetItemCount(); ++i) ApplyImage(Item(i), GetItemImage(i));
     return old;
 }
 

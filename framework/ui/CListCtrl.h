@@ -108,6 +108,8 @@ protected:
     QTreeWidgetItem* Item(int nItem) const;
     void NotifyItemChanged(int nItem, UINT uOld, UINT uNew);
     void ApplyImage(QTreeWidgetItem* item, int nImage) const;
+    // The images the items show: the large ones in the icon view, else the small ones.
+    CImageList* ShownImages() const;
 
     DWORD m_dwListExStyle = 0;
     CImageList* m_pSmallImages = nullptr;

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/dialogs/CDialogResizer.h"
 #include "quilma/dialogs/CDlgSelectEntity.h"
 #include "quilma/dialogs/DialogsPorts.h"
 #include "quilma/kernel/EntityPath.h"
@@ -394,8 +395,10 @@ void CDlgFindEntity::OnSize(UINT nType, int cx, int cy)
         m_minimum = CSize(cx, cy);
     if (m_results.GetSafeHwnd() == nullptr)
         return;
-    cx = std::max<int>(cx, int(m_minimum.cx));
-    cy = std::max<int>(cy, int(m_minimum.cy));
+    // Smaller would clip the controls: the window grows back, and its new
+    // size comes here again.
+    if ((cx > 0 || cy > 0) && CDialogResizer::KeepAtLeast(*this, m_minimum, cx, cy))
+        return;
     constexpr int kMargin = 10;
     auto rectOf = [this](CWnd* wnd)
     {

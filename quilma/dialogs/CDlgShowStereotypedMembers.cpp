@@ -72,8 +72,22 @@ BOOL CDlgShowStereotypedMembers::OnInitDialog()
             const auto& [members, shown] = counts[reinterpret_cast<Stereotype*>(list->GetItemData(i))];
             list->SetCheck(i, shown == 0 ? 0 : shown == members ? 1 : 2);
         }
+    // The method lists sit above the attribute lists: only the lower pair
+    // grows, so that the two never overlap.
+    m_resizer.HoldWidth();
+    m_resizer.Follow(kAttributesPlace, 0, 0, 0, 1);
+    m_resizer.Follow(m_attributeList.get(), 0, 0, 0, 1);
+    m_resizer.Follow(IDOK, 0, 1, 0, 0);
+    m_resizer.Follow(IDCANCEL, 0, 1, 0, 0);
+    m_resizer.Start(*this);
     m_attributeList->SetFocus();
     return TRUE;
+}
+
+void CDlgShowStereotypedMembers::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    m_resizer.OnSize(*this, cx, cy);
 }
 
 void CDlgShowStereotypedMembers::StoreStates(CCheckListBox& list)

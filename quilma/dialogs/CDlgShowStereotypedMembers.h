@@ -6,6 +6,7 @@
 #include "framework/core/CArray.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListBox.h"
+#include "quilma/dialogs/CDialogResizer.h"
 
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // In height only: the attribute lists below take the room and the
+    // buttons move down; the width stays the first one.
+    void OnSize(UINT nType, int cx, int cy) override;
 
     CCheckListBox& GetAttributeList() { return *m_attributeList; }
     CCheckListBox& GetMethodList() { return *m_methodList; }
@@ -42,4 +46,5 @@ private:
     std::map<Stereotype*, WORD> m_states;
     std::unique_ptr<CCheckListBox> m_attributeList;
     std::unique_ptr<CCheckListBox> m_methodList;
+    CDialogResizer m_resizer;
 };

@@ -2,6 +2,7 @@
 // "New User Directory": the folder "Save As" offers first to this user
 // (profile section "Users", key "DirectoryOf" and the user name).
 
+#include "quilma/dialogs/CDialogResizer.h"
 #include "quilma/dialogs/CFolderPickDialog.h"
 
 class CNewDirDialog : public CFolderPickDialog
@@ -17,4 +18,9 @@ public:
     BOOL OnInitDialog() override;
     // A folder that does not exist: "Invalid path name!" and the dialog stays.
     void OnOK() override;
+    // The tree takes the room; the window stays at least its first size.
+    void OnSize(UINT nType, int cx, int cy) override;
+
+private:
+    CDialogResizer m_resizer;
 };

@@ -58,7 +58,22 @@ BOOL COpenLibraryDialog::OnInitDialog()
                 control->EnableWindow(FALSE);
     }
     CheckDlgButton(kSourceCode, 1);
+    m_resizer.Follow(kGraphical, 0, 1, 0, 0);
+    m_resizer.Follow(kSourceCode, 0, 1, 0, 0);
+    m_resizer.Follow(kList, 0, 0, 1, 1);
+    m_resizer.Follow(kPath, 0, 1, 1, 0);
+    m_resizer.Follow(kDescription, 0, 1, 1, 0);
+    m_resizer.Follow(CDialogResizer::FindChildWithText(*this, "Description:"), 0, 1, 0, 0);
+    m_resizer.Follow(kOpen, 1, 1, 0, 0);
+    m_resizer.Follow(IDCANCEL, 1, 1, 0, 0);
+    m_resizer.Start(*this);
     return TRUE;
+}
+
+void COpenLibraryDialog::OnSize(UINT nType, int cx, int cy)
+{
+    CProjectBrowserDialog::OnSize(nType, cx, cy);
+    m_resizer.OnSize(*this, cx, cy);
 }
 
 void COpenLibraryDialog::OnDblClkList(NMHDR* /*pNMHDR*/, LRESULT* pResult)

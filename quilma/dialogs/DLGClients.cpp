@@ -102,8 +102,18 @@ BOOL DLGClients::OnInitDialog()
         m_list.SetItemText(row, 2, Cell(i < int(kinds.GetSize()) ? KindText(kinds[i]) : CString()));
         m_list.SetItemData(row, DWORD_PTR(client));
     }
+    m_resizer.Follow(kList, 0, 0, 1, 1);
+    for (UINT button : {kDefinition, UINT(IDOK), UINT(IDCANCEL)})
+        m_resizer.Follow(button, 0, 1, 0, 0);
+    m_resizer.Start(*this);
     m_list.SetFocus();
     return FALSE;
+}
+
+void DLGClients::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    m_resizer.OnSize(*this, cx, cy);
 }
 
 void DLGClients::KeepClientsOfReferenceDiagram(CDWordArray& kinds)

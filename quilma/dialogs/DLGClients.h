@@ -6,6 +6,7 @@
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListCtrl.h"
+#include "quilma/dialogs/CDialogResizer.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 class CObiectGrafic;
@@ -29,6 +30,9 @@ public:
     // Shows the first selected client's symbol (a parameter's or a
     // message's owner instead); the dialog stays open.
     void OnDefinition();
+    // The list takes the room, the buttons stay below it; the window stays
+    // at least its first size.
+    void OnSize(UINT nType, int cx, int cy) override;
 
     QLMProjectEntity* GetEntity() const { return m_entity; }
     CObiectGrafic* GetSymbol() const { return m_symbol; }
@@ -43,6 +47,7 @@ private:
     CObiectGrafic* m_symbol;
     QLMEntityArray m_clients;
     CListCtrl m_list;
+    CDialogResizer m_resizer;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -101,11 +101,12 @@ void KXEnumItemList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     const auto* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
     // The page sets the item's text itself when it takes the label.
     *pResult = FALSE;
-    // Escape cancels: the label keeps its text, whatever the edit box holds.
-    if (info->item.pszText == nullptr)
-        return;
+    // Escape cancels the typing, not the check: the label's own text is
+    // checked, so that a "NewItem" added twice cannot stay twice.
     CString text;
-    if (CEdit* edit = GetEditControl())
+    if (info->item.pszText == nullptr)
+        text = GetItemText(info->item.iItem, 0);
+    else if (CEdit* edit = GetEditControl())
         edit->GetWindowText(text);
     else
         text = info->item.pszText;

@@ -23,8 +23,13 @@
 #include "quilma/kernel/QLMUseCase.h"
 #include "quilma/kernel/QLMUseCaseModule.h"
 
+#include <vector>
+
 namespace
 {
+
+// Deeper owner chains come only from damaged files.
+constexpr std::size_t kMaxPathDepth = 100000;
 
 bool InOpenLibrary(QLMProjectEntity* entity)
 {
@@ -39,12 +44,19 @@ CString GetEntityPath(QLMProjectEntity* entity)
 {
     if (entity == nullptr)
         return CString();
-    CString text = "/" + entity->GetName();
-    // An owner chain read from a file may loop: a bounded walk.
-    int depth = 0;
-    for (QLMProjectEntity* at = entity->GetOwner(); at != nullptr && depth < 100000; at = at->GetOwner(), ++depth)
-        text = "/" + at->GetName() + text;
-    text = text.Mid(1);
+    // The names from the entity up, joined once from the top: linear in the
+    // depth. An owner chain read from a file may loop: a bounded walk.
+    std::vector<CString> names{entity->GetName()};
+    for (QLMProjectEntity* at = entity->GetOwner(); at != nullptr && names.size() <= kMaxPathDepth;
+         at = at->GetOwner())
+        names.push_back(at->GetName());
+    CString text;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+    {
+        if (name != names.rbegin())
+            text += '/';
+        text += *name;
+    }
     if (InOpenLibrary(entity))
     {
         const int at = text.Find("MainModule");

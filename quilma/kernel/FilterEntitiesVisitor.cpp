@@ -32,8 +32,16 @@ constexpr int kMaxClimb = 100000;
 
 bool FilterEntitiesVisitor::Passes(QLMProjectEntity* entity)
 {
-    m_depth = 0;
-    return entity == nullptr || entity->Accept(this);
+    // Each visit judges one entity and names the owner to judge next: a
+    // loop, not a recursion, however deep the owners go.
+    for (int depth = 0; entity != nullptr && depth <= kMaxClimb; ++depth)
+    {
+        m_next = nullptr;
+        if (!entity->Accept(this))
+            return false;
+        entity = m_next;
+    }
+    return true;
 }
 
 bool FilterEntitiesVisitor::InOpenLibrary(QLMProjectEntity* entity)
@@ -51,10 +59,8 @@ bool FilterEntitiesVisitor::OwnerNamed(QLMProjectEntity* entity, const char* nam
 
 bool FilterEntitiesVisitor::Climb(QLMProjectEntity* entity)
 {
-    QLMProjectEntity* owner = entity->GetOwner();
-    if (owner == nullptr || ++m_depth > kMaxClimb)
-        return true;
-    return owner->Accept(this);
+    m_next = entity->GetOwner();
+    return true;
 }
 
 bool FilterEntitiesVisitor::VisitProject(QLMProject*)

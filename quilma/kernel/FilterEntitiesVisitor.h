@@ -82,11 +82,11 @@ private:
     // Left out in an open library or by the kind's flag; else as its owner.
     bool ShownOutsideLibraries(QLMProjectEntity* entity, BrowserFilterKind kind);
     bool Hidden(BrowserFilterKind kind) const { return m_flags != nullptr && m_flags->hidden[kind] != 0; }
-    // Shown when its owner is (or when it has none).
+    // Shown when its owner is (or when it has none): the owner is judged next.
     bool Climb(QLMProjectEntity* entity);
     static bool InOpenLibrary(QLMProjectEntity* entity);
     static bool OwnerNamed(QLMProjectEntity* entity, const char* name);
 
     const BrowserFilterFlags* m_flags;
-    int m_depth = 0;
+    QLMProjectEntity* m_next = nullptr;
 };

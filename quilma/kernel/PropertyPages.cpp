@@ -4,6 +4,7 @@
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/ModuleVisibility.h"
 #include "quilma/kernel/PropertiesPorts.h"
+#include "quilma/kernel/QLMActor.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -119,8 +120,17 @@ void AddTypeChoices(_QLMPropertyStruct* row, QLMProperty* property)
         if (list != nullptr)
             types.reset(list);
     };
-    if (parameter && ownersOwner != nullptr && ownersOwner->IsKindOf(RUNTIME_CLASS(QLMClass)))
-        choose(MemberTypeChoices(static_cast<QLMClass*>(ownersOwner)));
+    // An actor's interface method and its parameters take the types its
+    // use-case model sees.
+    if (auto* actor = dynamic_cast<QLMActor*>(owner))
+        choose(actor->GetVisibleTypes());
+    if (parameter)
+    {
+        if (auto* actor = dynamic_cast<QLMActor*>(ownersOwner))
+            choose(actor->GetVisibleTypes());
+        else if (ownersOwner != nullptr && ownersOwner->IsKindOf(RUNTIME_CLASS(QLMClass)))
+            choose(MemberTypeChoices(static_cast<QLMClass*>(ownersOwner)));
+    }
     if (owner != nullptr && owner->IsKindOf(RUNTIME_CLASS(QLMClass)))
         choose(MemberTypeChoices(static_cast<QLMClass*>(owner)));
     if (auto* role = dynamic_cast<QLMRole*>(owner))

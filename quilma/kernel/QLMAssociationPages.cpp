@@ -18,7 +18,7 @@ namespace State = PropertyState;
 namespace
 {
 
-int ChangeDerived(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProperties*)
+int ChangeAssociationDerived(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProperties*)
 {
     ChangeValue(object, 28, number);
     return 1;
@@ -30,7 +30,7 @@ int ChangePath(CObjectWithProperties* object, const char* text, INT_PTR, _QLMPro
     return 1;
 }
 
-int Translate(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
+int OnTranslateToAttribute(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
 {
     auto* association = dynamic_cast<QLMAssociation*>(object);
     if (IKernelCommands* commands = Commands(); commands != nullptr && association != nullptr)
@@ -65,7 +65,7 @@ _QLMPropertiesPage* QLMAssociation::FillProperties(_QLMProperties* properties)
     if (linked != nullptr)
         page->AddProperty("Associated class", linked->GetName(), NumberOf(linked), LinkCallback, Kind::Link,
                           State::Enable);
-    page->AddProperty("Derived", "", IsDerived(), ChangeDerived, Kind::BoolComboBox, lib);
+    page->AddProperty("Derived", "", IsDerived(), ChangeAssociationDerived, Kind::BoolComboBox, lib);
     QLMSemanticInfo* path = GetSemanticInfo();
     page->AddProperty("Altenative path", path != nullptr ? path->GetExpression() : CString(), 0, ChangePath,
                       Kind::Edit, IsDerived() ? lib : int(State::Grayed));
@@ -75,7 +75,7 @@ _QLMPropertiesPage* QLMAssociation::FillProperties(_QLMProperties* properties)
                       State::Enable);
     AddBlankRow(page);
     if (linked == nullptr)
-        page->AddProperty("Translate as attribute", "", 0, Translate, Kind::Link, State::Enable);
+        page->AddProperty("Translate as attribute", "", 0, OnTranslateToAttribute, Kind::Link, State::Enable);
     AddViewSettings(this, properties);
     return page;
 }

@@ -28,7 +28,7 @@ int ChangeDefaultValue(CObjectWithProperties* object, const char* text, INT_PTR,
     return 1;
 }
 
-int ChangeDerived(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProperties*)
+int ChangeAttributeDerived(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProperties*)
 {
     ChangeValue(object, 16, number);
     return 1;
@@ -50,7 +50,7 @@ int EditBody(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties
     return 1;
 }
 
-int Translate(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
+int OnTranslateToAssociation(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties*)
 {
     auto* attribute = dynamic_cast<QLMAttribute*>(object);
     if (IKernelCommands* commands = Commands(); commands != nullptr && attribute != nullptr)
@@ -80,10 +80,10 @@ _QLMPropertiesPage* QLMAttribute::FillProperties(_QLMProperties* properties)
     const bool derived = IsDerived() != 0;
     page->AddProperty("Default value", ExpressionOf(GetInitialValue()), 0, ChangeDefaultValue, Kind::Edit,
                       derived ? int(State::Grayed) : lib);
-    page->AddProperty("Derived", "", IsDerived(), ChangeDerived, Kind::BoolComboBox, lib);
+    page->AddProperty("Derived", "", IsDerived(), ChangeAttributeDerived, Kind::BoolComboBox, lib);
     page->AddProperty("Body", ExpressionOf(GetBody()), 0, EditBody, Kind::Button, derived ? lib : int(State::Grayed));
     AddBlankRow(page);
-    page->AddProperty("Translate to association", "", 0, Translate, Kind::Link, State::Enable);
+    page->AddProperty("Translate to association", "", 0, OnTranslateToAssociation, Kind::Link, State::Enable);
 
     _QLMPropertiesPage* parameters = properties->AddPage("Parameters");
     if (!IsLibraryEntity())

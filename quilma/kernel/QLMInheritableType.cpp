@@ -10,6 +10,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
 #include "quilma/kernel/QLMTemplateClassDelegate.h"
@@ -281,6 +282,19 @@ QLMMemberArray* QLMInheritableType::GetAllPublicMembers()
 QLMMemberArray* QLMInheritableType::GetVisiblePublicMembers()
 {
     return PublicOf(GetVisibleMembers());
+}
+
+QLMRoleArray* QLMInheritableType::GetAllRoles()
+{
+    std::unique_ptr<QLMMemberArray> members(GetAllMembers());
+    auto* roles = new QLMRoleArray;
+    for (int i = 0; i < int(members->GetSize()); ++i)
+    {
+        QLMMember* member = (*members)[i];
+        if (member != nullptr && member->GetClassName() == "QLMRole")
+            roles->Add(dynamic_cast<QLMRole*>(member));
+    }
+    return roles;
 }
 
 void QLMInheritableType::CopyFrom(QLMInheritableType& other)

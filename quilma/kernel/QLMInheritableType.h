@@ -48,6 +48,8 @@ public:
     virtual QLMMemberArray* GetVisibleMembers() = 0;
     QLMMemberArray* GetAllPublicMembers();
     QLMMemberArray* GetVisiblePublicMembers();
+    // The roles among all members, in order.
+    QLMRoleArray* GetAllRoles();
     // A member name unique among all members: the name with a lower-case
     // first letter, then "_2", "_3" ... until free; "[" becomes "_" and "]" goes.
     virtual CString MakeMemberName(const CString& name);

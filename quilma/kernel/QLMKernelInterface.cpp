@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/OwnerLoops.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAssociationClass.h"
 #include "quilma/kernel/QLMAssociationConstraint.h"
@@ -160,9 +161,13 @@ void QLMKernelInterface::RegisterLoadedEntities(int comingAfter)
     VisitFetchingAhead(count, kFetchAhead, [this](int i) { return m_loadedEntities.GetAt(i); },
                        [&](QLMProjectEntity* entity) {
                            QLMProject* project = projects.Find(entity);
-                           ASSERT(project != nullptr);
                            if (project == nullptr)
+                           {
+                               // Owners that loop are the file's fault: the read refuses it.
+                               if (!OwnerLoopWatch::NoteUnplaced(entity))
+                                   AfxAssertFailedLine(__FILE__, __LINE__, "the entity's owners lead to a project");
                                return;
+                           }
                            // The listed entities nearly all belong to one project: room for
                            // them all, and those coming after, there at once.
                            if (reserved == nullptr)
@@ -227,6 +232,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     QLMProject* project = nullptr;
     try
     {
+        OwnerLoopWatch loops;
         DeepArchive::Run(ar, [&] {
             CString version;
             ar >> version;
@@ -235,6 +241,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
         });
         if (project == nullptr)
             throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        loops.Refuse(project, ar.m_strFileName);
         // The standalone role copies that qualifiers' owner references made.
         QLMRole::FreeReadCopies();
     }

@@ -191,6 +191,19 @@ public:
     // A message "newMessage" on the link, sent to its source and numbered
     // after the messages of the whole scenario; registered in the link's project.
     QLMKERNELID AddMessage(QLMKERNELID link);
+    // A class's chart: its top state (made on first use); 0 without report
+    // when the identifier names no class.
+    QLMKERNELID GetClassStateMachine(QLMKERNELID cls);
+    // A state in the top state's region of that index: kind 0 a concrete
+    // state (given its first region), 1 initial, 2 final, 3 history. 0 with a
+    // report for another kind, an unknown class or a region the top state
+    // does not have.
+    QLMKERNELID AddState(QLMKERNELID cls, WORD region, int kind);
+    // A new region "Machine" and a free number of the concrete state.
+    QLMKERNELID AddOrtogonalRegion(QLMKERNELID state);
+    // A transition between two states; 0 without report for other kinds or
+    // when the source refuses it (after its message).
+    QLMKERNELID AddTransition(QLMKERNELID source, QLMKERNELID target);
     // Makes the class the association's association class, both roles
     // navigable without aggregation; the new link's identifier.
     QLMKERNELID CreateAssociationClass(QLMAssociation* association, QLMSimpleClass* cls, QLMBasicModule* module);

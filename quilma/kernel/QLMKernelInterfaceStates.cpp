@@ -1,11 +1,16 @@
-// The facade's rows for state machines: the state symbol's texts, regions,
-// moves between regions and the state-chart check.
+// The facade's rows for state machines: creation of states, regions and
+// transitions, the state symbol's texts, regions, moves between regions and
+// the state-chart check.
 
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include "framework/core/Assert.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMOrtogonalStateMachine.h"
+#include "quilma/kernel/QLMPseudoState.h"
+#include "quilma/kernel/QLMTransition.h"
 #include "quilma/kernel/QLMProject.h"
 
 namespace
@@ -104,4 +109,54 @@ int QLMKernelInterface::VerifyStateMachine(QLMKERNELID id)
                                         "There are errors and warnings. See Output for details!"};
     m_application->ShowMessage(boxes[result & 3]);
     return result;
+}
+
+QLMKERNELID QLMKernelInterface::GetClassStateMachine(QLMKERNELID cls)
+{
+    auto* owner = dynamic_cast<QLMClass*>(Resolve(cls, "QLMClass", false));
+    if (owner == nullptr)
+        return 0;
+    QLMConcreteState* top = owner->GetStateMachine();
+    return top != nullptr ? top->GetId() : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddState(QLMKERNELID cls, WORD region, int kind)
+{
+    auto* owner = dynamic_cast<QLMClass*>(Resolve(cls, "QLMClass"));
+    if (owner == nullptr)
+        return 0;
+    // The class takes the region's index on trust; a caller from outside may not.
+    if (kind < 0 || kind > 3 || region >= owner->GetStateMachine()->GetRegions().GetSize())
+        return RegisterCreated(nullptr);
+    QLMState* state = nullptr;
+    switch (kind)
+    {
+    case 0: state = owner->CreateState(region); break;
+    case 1: state = owner->CreateInitialState(region); break;
+    case 2: state = owner->CreateFinalState(region); break;
+    default: state = owner->CreateHistoryState(region); break;
+    }
+    const QLMKERNELID id = RegisterCreated(state);
+    if (kind == 0 && id != 0)
+        AddOrtogonalRegion(id);
+    return id;
+}
+
+QLMKERNELID QLMKernelInterface::AddOrtogonalRegion(QLMKERNELID state)
+{
+    QLMConcreteState* concrete = AsConcreteState(Resolve(state, "QLMConcreteState"));
+    if (concrete == nullptr)
+        return 0;
+    QLMOrtogonalStateMachine* region = concrete->AddNewRegion();
+    return region != nullptr ? region->GetId() : 0;
+}
+
+QLMKERNELID QLMKernelInterface::AddTransition(QLMKERNELID source, QLMKERNELID target)
+{
+    auto* from = dynamic_cast<QLMState*>(Resolve(source, "QLMState", false));
+    auto* to = dynamic_cast<QLMState*>(Resolve(target, "QLMState", false));
+    if (from == nullptr || to == nullptr)
+        return 0;
+    QLMTransition* transition = from->CreateTransitionTo(to);
+    return transition != nullptr ? RegisterCreated(transition) : 0;
 }

@@ -5,6 +5,7 @@
 #include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMConstraintPageActions.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMMethodBodyActions.h"
 #include "quilma/kernel/QLMParameter.h"
@@ -34,6 +35,13 @@ int NewParameter(CObjectWithProperties* object, const char*, INT_PTR, _QLMProper
     QLMParameter* parameter = method != nullptr ? MakePageParameter(method) : nullptr;
     if (parameter == nullptr)
         return 0;
+    // Every call of the method gets an argument for the new parameter.
+    QLMMessageArray& messages = method->GetMessages();
+    for (int i = 0; i < int(messages.GetSize()); ++i)
+    {
+        if (messages[i] != nullptr)
+            messages[i]->GetArguments().Add(new QLMSemanticInfo);
+    }
     UpdateEntityDocuments(method->GetId());
     CPropertiesObject::SelectEntityInActiveDiagram(method);
     Refresh(parameter);

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/DefaultNames.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/OwnerLoops.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelVisitor.h"
 #include "quilma/kernel/NamingRules.h"
@@ -246,6 +247,8 @@ void QLMModule::RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects
         return;
     if (QLMProject* project = projects.Find(entity))
         project->RegisterOldEntity(entity);
+    else
+        OwnerLoopWatch::NoteUnplaced(entity);
 }
 
 CString QLMModule::GetUserIncludesText()

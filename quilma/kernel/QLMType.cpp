@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMProperty.h"
 
 #include <memory>
@@ -123,6 +124,16 @@ BOOL QLMType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
                 }
             }
         }
+        else if (entity->IsA("QLMObject"))
+        {
+            // An object of a scenario whose class is this type.
+            auto* object = dynamic_cast<QLMObject*>(entity);
+            if (object != nullptr && object->GetClass() == this)
+            {
+                clients.Add(entity);
+                kinds.Add(IDS_CLIENT_OBJECT);
+            }
+        }
         else if (IsBoundLibraryClass())
         {
             // A library class's relations live in the open project's list.
@@ -130,7 +141,6 @@ BOOL QLMType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
             if (relation != nullptr && relation->GetProject() == GetProject())
                 AppendRelationClient(relation, clients, kinds);
         }
-        // Objects name their clients with their classes.
     }
     return TRUE;
 }

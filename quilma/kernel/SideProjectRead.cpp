@@ -4,6 +4,7 @@
 #include "framework/core/CException.h"
 #include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/OwnerLoops.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/StereotypeManager.h"
@@ -70,8 +71,10 @@ CString SideProjectRead::ReadVersion(CArchive& ar)
 QLMProject* SideProjectRead::ReadProject(CArchive& ar)
 {
     QLMProject* project = nullptr;
+    OwnerLoopWatch loops;
     DeepArchive::Run(ar, [&] { project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject))); });
     if (project == nullptr)
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    loops.Refuse(project, ar.m_strFileName);
     return project;
 }

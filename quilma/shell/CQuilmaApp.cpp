@@ -148,7 +148,10 @@ BOOL CQuilmaApp::InitInstance()
     // 5-7: the build counter, then the required components.
     UpdateBuildCounter(GetProfile());
     if (!CheckRequiredComponents([](const CString& text) { AfxMessageBox(text, MB_OK); }))
+    {
+        m_startFailed = TRUE;
         return FALSE;
+    }
     // 8: the start folder, kept as a value (the current folder never changes).
     std::error_code ec;
     m_startFolder = AfxNormalizePath(std::filesystem::current_path(ec).string().c_str());
@@ -166,6 +169,7 @@ BOOL CQuilmaApp::InitInstance()
     if (!frame->LoadFrame(IDR_QUILMA_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
     {
         m_pMainWnd = nullptr;
+        m_startFailed = TRUE;
         return FALSE;
     }
     frame->SetCommandManager(&m_commandManager);
@@ -174,7 +178,7 @@ BOOL CQuilmaApp::InitInstance()
     // 15-16: the command line is acted on before the window shows.
     if (!ProcessCommandLine(info))
     {
-        m_commandLineFailed = TRUE;
+        m_startFailed = TRUE;
         return FALSE;
     }
     frame->ShowWindow(m_nCmdShow);
@@ -188,7 +192,7 @@ int CQuilmaApp::ExitInstance()
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
     const int code = CWinApp::ExitInstance();
-    return m_commandLineFailed && code == 0 ? 1 : code;
+    return m_startFailed && code == 0 ? 1 : code;
 }
 
 BOOL CQuilmaApp::ProcessCommandLine(CCommandLineInfo& info)

@@ -41,7 +41,7 @@ public:
     // ---- start-up and shut-down
     // The start-up sequence; FALSE ends the program.
     BOOL InitInstance() override;
-    // The program's exit status: 1 after a start whose command line failed.
+    // The program's exit status: 1 after a start that failed.
     int ExitInstance() override;
     // Commands 25001-25050 belong to add-ins: consumed here, always enabled.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -248,7 +248,8 @@ private:
     CString m_dataFolder;
     std::unique_ptr<QuilmaPorts> m_ports;
     std::unique_ptr<CQuilmaAppFactory> m_factory;
-    BOOL m_commandLineFailed = FALSE;
+    // A start that failed ends the program with a failure status.
+    BOOL m_startFailed = FALSE;
 };
 
 // The application object of the process, or null when it is not Quilma's.

@@ -5,6 +5,7 @@
 
 #include "framework/core/CException.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/IconResources.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
 #include "quilma/dialogs/CNewDirDialog.h"
@@ -108,5 +109,6 @@ void CQuilmaApp::OnOpenLibrary()
     if (m_kernel->GetProject() == nullptr)
         return;
     COpenLibraryDialog dialog(GetDirectories(IDS_LIBRARY_FILES), *m_kernel, m_libraryManager, m_pMainWnd);
+    dialog.GetImageList().Add(AfxLoadIconResource(COpenLibraryDialog::kLibraryIcon));
     dialog.DoModal();
 }

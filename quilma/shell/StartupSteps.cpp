@@ -23,10 +23,9 @@ struct RequiredComponent
     const char* clsid;
 };
 
-// In the order they are checked. The text-editor control "Cobrix"
-// ({C9460283-3EED-11D0-A647-00A0C91EF7B9}) joins at the head of the table
-// with its library; until then nothing in the program creates it.
+// In the order they are checked.
 const RequiredComponent kRequired[] = {
+    {"Cobrix", "{C9460283-3EED-11D0-A647-00A0C91EF7B9}"},
     {"Ostrel", "{A7121DB1-3A04-11D3-9B98-00400561FB65}"},
     {"Zelquad", "{24FFD1ED-5EA9-11D2-86B1-0040055C08D9}"},
     {"Praxtel", "{7B914A5B-6271-11D2-86B8-0040055C08D9}"},

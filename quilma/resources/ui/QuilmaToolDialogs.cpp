@@ -2,6 +2,7 @@
 
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
+#include "framework/ui/IconResources.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CListBox.h"
@@ -261,7 +262,7 @@ void AddFolderDialogs(CResourceModule& m)
     m.AddDialog(user);
 }
 
-
+// "Open Library" (305) and the picture of its libraries (icon 297).
 void AddOpenLibrary(CResourceModule& m)
 {
     DialogResource d;
@@ -282,6 +283,41 @@ void AddOpenLibrary(CResourceModule& m)
         {"EDIT", "", 1389, 7, 150, 246, 53, WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0},
     };
     m.AddDialog(d);
+
+    // The picture of every library the dialog lists: books on a shelf.
+    AfxAddIconResource(StandardBitmap(297, 32, {
+                                                  "................................",
+                                                  "................................",
+                                                  "................................",
+                                                  "..........0000000...............",
+                                                  "..........0111110...............",
+                                                  "..........0111110......000000...",
+                                                  "..........0111110......066660...",
+                                                  "...00000000BBBBB0......066660...",
+                                                  "...04444400111110......066660...",
+                                                  "...044444001111100000000BBBB0...",
+                                                  "...04444400111110022220066660...",
+                                                  "...0BBBBB00111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...044444001111100BBBB0066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...0BBBBB00BBBBB00BBBB00BBBB0...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...04444400111110022220066660...",
+                                                  "...00000000000000000000000000...",
+                                                  ".000000000000000000000000000000.",
+                                                  ".888888888888888888888888888888.",
+                                                  ".000000000000000000000000000000.",
+                                                  "................................"}));
 }
 
 // "Class Wizzard" of the Visual C++ project; the checked messages list is

@@ -161,6 +161,28 @@ TEST_F(FrameworkPagesTest, RemovingAControlsHandlerTakesItOutOfTheControlNotTheC
     EXPECT_EQ(manager->GetUndoCount(), 0);
 }
 
+// The class's deletion, undone, still holds its handlers on the redo list:
+// a handler removed from the page in between must not be freed under it.
+TEST_F(FrameworkPagesTest, AHandlerRemovedBetweenAnUndoneDeletionAndItsRedoIsNotUsedFreed)
+{
+    ASSERT_TRUE(Class()->Delete());
+    ASSERT_TRUE(manager->Undo());
+    Show(Class());
+    Act(3, "WM_PAINT");
+    EXPECT_EQ(Class()->GetMsgHandlers().GetSize(), 0);
+    EXPECT_EQ(kernel->GetEntity(paintId), nullptr);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(kernel->GetEntity(classId), nullptr);
+        ASSERT_TRUE(manager->Undo());
+        ASSERT_NE(Class(), nullptr);
+        // The class comes back as it was left: without the removed handler.
+        EXPECT_EQ(Class()->GetMsgHandlers().GetSize(), 0);
+        EXPECT_EQ(kernel->GetEntity(paintId), nullptr);
+    }
+}
+
 TEST_F(FrameworkPagesTest, AHandlersOwnerRowNamesTheClassEvenForAControlsHandler)
 {
     for (const QLMKERNELID id : {paintId, clickedId})

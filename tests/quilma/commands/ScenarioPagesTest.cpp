@@ -264,6 +264,28 @@ TEST_F(ScenarioPagesTest, AMessagePageShowsItsMethodAndArguments)
     EXPECT_EQ(message->GetLabel(), CString("1. Object1: pay()"));
 }
 
+// "<New parameter>" on a method gives each message that calls it one more,
+// empty argument; messages of other methods keep theirs.
+TEST_F(ScenarioPagesTest, ANewParameterGivesEveryCallAnEmptyArgument)
+{
+    std::vector<QLMMessage*> calls = {PayingMessage(), PayingMessage(), PayingMessage()};
+    calls[1]->GetArguments()[0]->SetExpression("5");
+    QLMMessage* other = Get<QLMMessage>(kernel->AddMessage(link->GetId()));
+    QLMMethod* ship = Get<QLMMethod>(kernel->AddMethod("ship", 0, orderId));
+    other->SetOperation(ship);
+    Show(Pay());
+    Edit(1, "<New parameter>", "p1");
+    ASSERT_EQ(Pay()->GetParameters().GetSize(), 2);
+    for (QLMMessage* message : calls)
+    {
+        ASSERT_EQ(message->GetArguments().GetSize(), 2);
+        EXPECT_EQ(message->GetArgumentText(1), CString(""));
+    }
+    EXPECT_EQ(calls[1]->GetArgumentText(0), CString("5"));
+    EXPECT_EQ(calls[1]->GetArgumentsText(), CString("(5,)"));
+    EXPECT_EQ(other->GetArguments().GetSize(), 0);
+}
+
 TEST_F(ScenarioPagesTest, EachMessageEditIsOneUndoableStep)
 {
     link->GetFirstPath()->SetExpression("owner");

@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMUseCase.h"
 #include "quilma/kernel/QLMUseCaseCommunicates.h"
 #include "quilma/kernel/QLMUseCaseModule.h"
@@ -243,6 +244,28 @@ TEST_F(UseCasePagesTest, AMethodRowShowsTheMethod)
     Edit(1, "m1", "Undefined");
     EXPECT_TRUE(Refreshed(method));
     EXPECT_EQ(manager->GetUndoCount(), undos);
+}
+
+// An interface method and its parameters choose among the types the actor's
+// use-case model sees: the classes of its module, not those of another.
+TEST_F(UseCasePagesTest, AnInterfaceMethodAndItsParametersChooseAmongTheActorsVisibleTypes)
+{
+    // The predefined types hold "Boolean", by which the basic types are found.
+    QLMBasicModule* predefined = Project()->GetPredefinedTypesModule();
+    ASSERT_NE(predefined, nullptr);
+    auto* boolean = new QLMSimpleClass("Boolean", "", predefined);
+    predefined->AddClass(boolean);
+    Project()->RegisterEntity(boolean);
+    Show(actor);
+    Edit(1, "<New Method>", "m1");
+    QLMMethod* method = actor->GetInterfaceMethods()[0];
+    auto* parameter = Get<QLMParameter>(kernel->AddParameter("p", 0, method->GetId()));
+    ASSERT_NE(parameter, nullptr);
+    for (QLMProperty* property : std::vector<QLMProperty*>{method, parameter})
+    {
+        Show(property);
+        EXPECT_EQ(Choices(0, "Type"), "Order\\Item") << property->GetName().GetString();
+    }
 }
 
 TEST_F(UseCasePagesTest, AnActorInstanceChoosesAmongTheActorsOfItsUseCasesOnce)

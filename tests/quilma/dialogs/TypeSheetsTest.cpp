@@ -163,7 +163,9 @@ TEST_F(TypeSheets, LabelsAreEditedInPlaceTypedAndEndedWithEnterOrEscape)
         {Start::f2, 0, "Blue", Qt::Key_Return, {"Blue"}, 0},
         {Start::addItem, 1, "Blue", Qt::Key_Return, {"Blue"}, 1},
         {Start::addItem, 1, "Later", Qt::Key_Escape, {"Blue", "NewItem"}, 1},
-        {Start::f2, 1, "1x", Qt::Key_Return, {"Blue"}, 2},
+        // Escape keeps "NewItem", which a label has already: refused and removed.
+        {Start::addItem, 2, "Again", Qt::Key_Escape, {"Blue", "NewItem"}, 2},
+        {Start::f2, 1, "1x", Qt::Key_Return, {"Blue"}, 3},
     };
     hook.onSheet = [&](CPropertySheet* sheet) -> INT_PTR
     {

@@ -4,6 +4,8 @@
 #include "ModelTestSupport.h"
 
 #include "quilma/kernel/QLMNonTypeActualParameter.h"
+#include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMSubdomainType.h"
@@ -349,6 +351,54 @@ TEST_F(ElementRulesTest, ClientsOfATypeAreItsTypedProperties)
     EXPECT_TRUE(order->GetClients(clients, kinds));
     EXPECT_EQ(clients.GetSize(), 0);
     (void)inner;
+}
+
+// "Clients" and the delete question of a class name the objects of it.
+TEST_F(ElementRulesTest, ObjectsOfAClassAreItsClients)
+{
+    const QLMKERNELID scenario = kernel->AddObjectScenario(shopId);
+    auto* ofOrder = Get<QLMObject>(kernel->AddObject(scenario));
+    auto* ofNothing = Get<QLMObject>(kernel->AddObject(scenario));
+    auto* ofOther = Get<QLMObject>(kernel->AddObject(scenario));
+    ASSERT_NE(ofOrder, nullptr);
+    ofOrder->SetClass(order);
+    ofOther->SetClass(Get<QLMSimpleClass>(kernel->AddClass(shopId, 0, "Customer")));
+    QLMEntityArray clients;
+    CDWordArray kinds;
+    EXPECT_TRUE(order->GetClients(clients, kinds));
+    ASSERT_EQ(clients.GetSize(), 1);
+    EXPECT_EQ(clients[0], ofOrder);
+    EXPECT_EQ(kinds[0], DWORD(IDS_CLIENT_OBJECT));
+    (void)ofNothing;
+}
+
+// The roles among a class's members, its own and inherited, without the
+// attributes and methods beside them.
+TEST_F(ElementRulesTest, AllRolesAreTheRoleMembers)
+{
+    const QLMKERNELID customer = kernel->AddClass(shopId, 0, "Customer");
+    const QLMKERNELID vip = kernel->AddClass(shopId, 0, "Vip");
+    kernel->AddAssociation(customer, orderId);
+    kernel->AddInheritance(vip, customer);
+    kernel->AddAttribute("name", 0, customer);
+    for (QLMKERNELID id : {customer, vip})
+    {
+        auto* cls = Get<QLMSimpleClass>(id);
+        std::unique_ptr<QLMRoleArray> roles(cls->GetAllRoles());
+        std::unique_ptr<QLMMemberArray> members(cls->GetAllMembers());
+        int roleCount = 0;
+        for (int i = 0; i < int(members->GetSize()); ++i)
+            roleCount += (*members)[i]->GetClassName() == "QLMRole" ? 1 : 0;
+        ASSERT_GE(roleCount, 1) << cls->GetName().GetString();
+        ASSERT_EQ(int(roles->GetSize()), roleCount);
+        EXPECT_LT(roleCount, int(members->GetSize()));
+        for (int i = 0; i < int(roles->GetSize()); ++i)
+            EXPECT_EQ((*roles)[i]->GetClassName(), CString("QLMRole"));
+    }
+    std::unique_ptr<QLMRoleArray> none(order->GetAllRoles());
+    std::unique_ptr<QLMMemberArray> orderMembers(order->GetAllMembers());
+    EXPECT_EQ(none->GetSize(), 0);
+    EXPECT_GT(orderMembers->GetSize(), 0);
 }
 
 class RecordingDialogs : public IKernelDialogs

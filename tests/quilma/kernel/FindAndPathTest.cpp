@@ -252,6 +252,26 @@ TEST_F(FindTest, FilterHidesKindsAndEverythingBelowThem)
     }
 }
 
+// A model whose owners lead round in a circle (only a damaged file makes
+// one): the filter and the path end, on the stack they were given.
+TEST_F(FindTest, OwnersInACircleEndTheFilterAndThePath)
+{
+    auto* shop = Get<QLMModule>(shopId);
+    auto* order = Get<QLMClass>(orderId);
+    QLMProjectEntity* root = shop->GetOwner();
+    shop->SetOwner(order);
+    BrowserFilterFlags flags;
+    FilterEntitiesVisitor filter(&flags);
+    EXPECT_TRUE(filter.Passes(kernel->GetEntity(totalId)));
+    flags.hidden[kFilterModules] = TRUE;
+    EXPECT_FALSE(filter.Passes(kernel->GetEntity(totalId)));
+    const CString path = GetEntityPath(kernel->GetEntity(totalId));
+    EXPECT_EQ(path.Right(16), CString("Shop/Order/total"));
+    EXPECT_GT(path.GetLength(), 100000);
+    shop->SetOwner(root);
+    EXPECT_EQ(GetEntityPath(kernel->GetEntity(totalId)), CString("P/MainModule/Shop/Order/total"));
+}
+
 TEST_F(FindTest, ScenariosTheirInstancesAndLinksAreFoundAndFiltered)
 {
     const QLMKERNELID scenario = kernel->AddObjectScenario(shopId);

@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 
+#include "framework/core/Assert.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMPseudoState.h"
 #include "quilma/kernel/QLMStateVariable.h"
@@ -11,6 +12,7 @@
 #include "quilma/kernel/TreeMakerVisitor.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -424,6 +426,81 @@ TEST_F(StateMachineTest, TheTreeShowsTheChartUnderItsClass)
     EXPECT_TRUE(has(all, "Order/Order/Machine1/State1"));
     EXPECT_TRUE(has(all, "Order/Order/Machine1/State1/Machine1/State2"));
     EXPECT_FALSE(has(all, "Order/Order/Machine2"));
+}
+
+// Automation builds a chart through the facade's identifiers alone.
+TEST_F(StateMachineTest, TheFacadeBuildsAChartByIdentifier)
+{
+    const QLMKERNELID top = kernel->GetClassStateMachine(orderId);
+    ASSERT_NE(top, 0u);
+    EXPECT_EQ(kernel->GetClassStateMachine(orderId), top);
+    EXPECT_EQ(order->GetTopState()->GetId(), top);
+
+    const QLMKERNELID first = kernel->AddState(orderId, 0, 0);
+    auto* state = Get<QLMConcreteState>(first);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetName(), CString("State1"));
+    // A concrete state comes with its first region, registered.
+    ASSERT_EQ(state->GetRegions().GetSize(), 1);
+    EXPECT_NE(state->GetRegions()[0]->GetId(), 0u);
+
+    struct Kind
+    {
+        int kind;
+        const char* name;
+    };
+    for (const Kind& row : std::vector<Kind>{{1, "InputState1"}, {2, "OutputState1"}, {3, "HistoryState1"}})
+    {
+        auto* pseudo = Get<QLMPseudoState>(kernel->AddState(orderId, 0, row.kind));
+        ASSERT_NE(pseudo, nullptr) << row.name;
+        EXPECT_EQ(pseudo->GetName(), CString(row.name));
+        EXPECT_EQ(pseudo->GetOwner(), order->GetTopState()->GetRegions()[0]);
+    }
+
+    const QLMKERNELID region = kernel->AddOrtogonalRegion(top);
+    ASSERT_NE(region, 0u);
+    EXPECT_EQ(kernel->GetName(region), CString("Machine2"));
+    const QLMKERNELID second = kernel->AddState(orderId, 1, 0);
+    EXPECT_EQ(Get<QLMState>(second)->GetOwner(), kernel->GetEntity(region));
+
+    const QLMKERNELID transition = kernel->AddTransition(first, kernel->AddState(orderId, 0, 0));
+    auto* made = Get<QLMTransition>(transition);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSource(), state);
+    ASSERT_EQ(order->GetTransitions().GetSize(), 1);
+    EXPECT_EQ(order->GetTransitions()[0], made);
+}
+
+TEST_F(StateMachineTest, TheFacadesChartRowsRefuseWrongKindsAndRegions)
+{
+    const QLMKERNELID first = kernel->AddState(orderId, 0, 0);
+    const QLMKERNELID initial = kernel->AddState(orderId, 0, 1);
+    struct Row
+    {
+        const char* what;
+        std::function<QLMKERNELID()> call;
+        bool reported;
+        std::size_t messages;
+    };
+    const std::vector<Row> rows = {
+        {"chart of a module", [&] { return kernel->GetClassStateMachine(shopId); }, false, 0},
+        {"state of kind 4", [&] { return kernel->AddState(orderId, 0, 4); }, true, 0},
+        {"state in a region the top state lacks", [&] { return kernel->AddState(orderId, 1, 0); }, true, 0},
+        {"state of a module", [&] { return kernel->AddState(shopId, 0, 0); }, true, 0},
+        {"region of a pseudo state", [&] { return kernel->AddOrtogonalRegion(initial); }, true, 0},
+        {"transition from a class", [&] { return kernel->AddTransition(orderId, first); }, false, 0},
+        {"transition towards the initial state", [&] { return kernel->AddTransition(first, initial); }, false, 1},
+    };
+    for (const Row& row : rows)
+    {
+        const int before = int(Project()->GetIdList().GetSize());
+        application.messages.clear();
+        CAssertCapture capture;
+        EXPECT_EQ(row.call(), 0u) << row.what;
+        EXPECT_EQ(capture.Count() > 0, row.reported) << row.what;
+        EXPECT_EQ(application.messages.size(), row.messages) << row.what;
+        EXPECT_EQ(int(Project()->GetIdList().GetSize()), before) << row.what;
+    }
 }
 
 } // namespace

@@ -197,4 +197,26 @@ TEST_F(HandOffEndToEnd, QuilmaInItsOwnProcessImportsTheAnalysersExport)
     EXPECT_EQ(loose, 1);
 }
 
+// A start without the registered components tells the user which one is
+// missing and ends the process with a failure status, for shells and scripts.
+TEST_F(HandOffEndToEnd, QuilmaWithoutItsComponentsEndsWithAFailureStatus)
+{
+    const fs::path empty = dir / "no-components";
+    fs::create_directories(empty);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    environment.insert("MORVENT_STORE_DIR", QString::fromStdString(empty.string()));
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedChannels);
+    probe.start(HANDOFF_PROBE, {QString::fromStdString(out.string())});
+    ASSERT_TRUE(probe.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return probe.state() == QProcess::NotRunning; })) << "the probe ends by itself";
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(probe.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(out / "ready"));
+    // The report keeps the message's first line under "box".
+    EXPECT_EQ(Report()["box"], "Quilma could not find the required component Cobrix.");
+}
+
 } // namespace

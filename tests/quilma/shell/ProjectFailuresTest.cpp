@@ -143,6 +143,44 @@ TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
     }
 }
 
+// A file whose owner references run in a circle (a scenario that owns
+// itself: its list does not check owners) is refused by name before the
+// browser walks up the owners.
+TEST_F(ProjectFailures, AProjectWhoseOwnersRunInACircleIsRefusedByNameAndTheNextOpenWorks)
+{
+    const QLMKERNELID module = Kernel().AddTopModule(0);
+    QLMProjectEntity* scenario = Kernel().GetEntity(Kernel().AddObjectScenario(module));
+    ASSERT_NE(scenario, nullptr);
+    QLMProjectEntity* owner = scenario->GetOwner();
+    scenario->SetOwner(scenario);
+    SaveAs("Loop");
+    scenario->SetOwner(owner);
+    SaveAs("Good");
+    const fs::path loop = dir / "Loop" / "Loop.prj";
+    const fs::path good = dir / "Good" / "Good.prj";
+    const std::string saved = ReadBytes(good);
+
+    Change("Changed");
+    answers = {IDNO};
+    hook.messageBoxes.clear();
+    chosenPaths = {loop.string()};
+    PressCtrl(Qt::Key_O);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Do you want to save the changes you made\nin project GOOD?",
+                                                    loop.string() +
+                                                        " is damaged: the owners of its model elements form a loop."}));
+    EXPECT_EQ(Kernel().GetProject(), nullptr);
+    EXPECT_TRUE(app->GetOpenDiagrams().empty());
+    // The project open before stays on disk as it was and opens again, whole.
+    EXPECT_EQ(ReadBytes(good), saved);
+    chosenPaths = {good.string()};
+    hook.messageBoxes.clear();
+    PressCtrl(Qt::Key_O);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Good");
+    EXPECT_NE(Kernel().GetEntity(module), nullptr);
+}
+
 TEST_F(ProjectFailures, ADamagedProjectOnTheCommandLineIsReportedAndEndsTheProgramWithAFailure)
 {
     answers = {IDNO};

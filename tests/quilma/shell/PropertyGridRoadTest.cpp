@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -173,7 +174,8 @@ protected:
         AfxPumpMessages();
         const int index = combo->findText(choice);
         ASSERT_GE(index, 0) << choice << " among the choices";
-        QAbstractItemView* list = combo->view();
+        // The grid may free its editor, list and all, once the choice is taken.
+        QPointer<QAbstractItemView> list = combo->view();
         ASSERT_TRUE(list->isVisible()) << "the list opened";
         // Down or up to the choice, then Enter.
         for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
@@ -181,7 +183,7 @@ protected:
         ASSERT_EQ(list->currentIndex().row(), index);
         QTest::keyClick(list, Qt::Key_Return);
         AfxPumpMessages();
-        EXPECT_FALSE(list->isVisible()) << "the list closed";
+        EXPECT_TRUE(list.isNull() || !list->isVisible()) << "the list closed";
     }
     void Click(QPushButton* button)
     {

@@ -68,7 +68,12 @@ TEST_F(StartupSteps, TheFirstMissingComponentIsNamedAndTheRestAreNotTried)
     auto show = [&](const CString& text) { shown.emplace_back(text.GetString()); };
     EXPECT_FALSE(CheckRequiredComponents(show));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Quilma could not find the required component Ostrel.\nPlease install it.");
+    EXPECT_EQ(shown[0], "Quilma could not find the required component Cobrix.\nPlease install it.");
+
+    ASSERT_EQ(ComRegisterServer(COBRIX_MODULE), S_OK);
+    shown.clear();
+    EXPECT_FALSE(CheckRequiredComponents(show));
+    EXPECT_EQ(shown, std::vector<std::string>{"Quilma could not find the required component Ostrel.\nPlease install it."});
 
     for (const char* library : {OSTREL_MODULE, ZELQUAD_MODULE, KALDRIN_MODULE})
         ASSERT_EQ(ComRegisterServer(library), S_OK) << library;

@@ -21,6 +21,7 @@
 #include "quilma/shell/ShellStrings.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QTest>
 #include <QMenuBar>
@@ -317,6 +318,7 @@ TEST_F(ToolsCommands, OpenLibraryListsTheProjectsBelowTheLibraryFoldersAndOpensT
     {
         std::vector<std::string> names;
         std::vector<std::string> descriptions;
+        std::vector<QSize> pictures;
     } shown;
     auto others = hook.onDialog;
     hook.onDialog = [&](CDialog* dialog) -> INT_PTR
@@ -325,8 +327,11 @@ TEST_F(ToolsCommands, OpenLibraryListsTheProjectsBelowTheLibraryFoldersAndOpensT
         if (library == nullptr)
             return others(dialog);
         CListCtrl& list = library->GetList();
+        auto* view = qobject_cast<QTreeWidget*>(list.GetWidget());
         for (int i = 0; i < list.GetItemCount(); ++i)
         {
+            const QIcon picture = view != nullptr ? view->topLevelItem(i)->icon(0) : QIcon();
+            shown.pictures.push_back(picture.isNull() ? QSize() : picture.availableSizes().value(0));
             shown.names.push_back(list.GetItemText(i, 0).GetString());
             list.SetItemState(-1, 0, LVIS_SELECTED);
             list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
@@ -349,6 +354,9 @@ TEST_F(ToolsCommands, OpenLibraryListsTheProjectsBelowTheLibraryFoldersAndOpensT
               (std::vector<std::string>{"Shop parts", ""}));
     for (const std::string& name : shown.names)
         EXPECT_TRUE(name != "Main" && name != "Loose") << name;
+    // Every library shows the library picture at the list's large size.
+    for (const QSize& picture : shown.pictures)
+        EXPECT_EQ(picture, QSize(32, 32));
     EXPECT_EQ(app->GetLibraryManager().GetCount(), before + 1);
 
     // Again: it is open already.

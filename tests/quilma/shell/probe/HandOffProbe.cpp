@@ -5,7 +5,8 @@
 //
 //   quilma_handoff_probe <folder>
 // writes <folder>/ready once it listens, <folder>/report.txt at the end and
-// the project as <folder>/Shop/Shop.prj.
+// the project as <folder>/Shop/Shop.prj. A start that fails writes only the
+// report, with the messages shown.
 
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDLGNewProject.h"
@@ -65,7 +66,12 @@ public:
             dialog->SetDlgItemText(1108, "Shop");
             return IDOK;
         };
-        if (!CQuilmaApp::InitInstance()) return FALSE;
+        if (!CQuilmaApp::InitInstance()) {
+            // What the user was told before the program ended.
+            std::ofstream report(m_folder / "report.txt");
+            for (const std::string& box : m_boxes) report << "box " << box << "\n";
+            return FALSE;
+        }
         m_noting = std::make_unique<ProgressNotingWindows>(*this);
         m_installed = GetImportWindows();
         SetImportWindows(m_noting.get());

@@ -1,0 +1,52 @@
+#pragma once
+// A project file whose owner references run in a circle is damaged: a walk
+// up the owners of an entity on that circle never reaches the project. The
+// read refuses such a file, naming it, before anything walks the owners.
+
+#include "framework/core/CException.h"
+#include "framework/core/CString.h"
+
+class QLMProject;
+class QLMProjectEntity;
+
+// The refusal of a project file that reads but is not sound: names the file
+// and says what is wrong with it.
+class CProjectFileException : public CArchiveException
+{
+public:
+    CProjectFileException(const CString& fileName, const CString& reason);
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+    using CException::GetErrorMessage;
+
+private:
+    CString m_reason;
+};
+
+// Whether the owners above the entity lead round in a circle (a walk in
+// constant room, at most twice as long as the chain up to the circle).
+bool OwnersLoop(QLMProjectEntity* entity);
+// Whether that holds for an entity of the project's identifier list (each
+// owner chain is walked once: linear in the entities).
+bool HasOwnerLoop(QLMProject* project);
+
+// Watches one project file's read (reads nest: each watch its own). The
+// read's registration tells it of the entities it found no project for.
+class OwnerLoopWatch
+{
+public:
+    OwnerLoopWatch();
+    ~OwnerLoopWatch();
+    OwnerLoopWatch(const OwnerLoopWatch&) = delete;
+    OwnerLoopWatch& operator=(const OwnerLoopWatch&) = delete;
+
+    // An entity read that leads to no project: noted when its owners loop.
+    // TRUE when they do.
+    static bool NoteUnplaced(QLMProjectEntity* entity);
+    // Throws the refusal of the file when an unplaced entity's owners loop,
+    // or those of an entity the project registered.
+    void Refuse(QLMProject* project, const CString& fileName) const;
+
+private:
+    OwnerLoopWatch* m_outer;
+    bool m_found = false;
+};

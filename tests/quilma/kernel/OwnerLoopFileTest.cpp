@@ -1,0 +1,97 @@
+// Project files whose owner references lead round in a circle, of the kinds
+// whose lists do not check their elements' owners: opened as the project or
+// as a library, each is refused by name and leaves nothing behind.
+
+#include "LibraryTestSupport.h"
+
+#include "framework/core/CException.h"
+#include "quilma/kernel/QLMActor.h"
+#include "quilma/kernel/QLMObjectScenario.h"
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+class OwnerLoopFileTest : public LibraryTest
+{
+protected:
+    QLMProjectEntity* Named(const char* name)
+    {
+        QLMIdArray& ids = Project()->GetIdList();
+        for (int i = 0; i < int(ids.GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = kernel->GetEntity(ids[i]);
+            if (entity != nullptr && entity->GetName() == name)
+                return entity;
+        }
+        return nullptr;
+    }
+    // Reads the file as the open project; the refusal's text, or "" when it loads.
+    std::string OpenAsProject(const std::string& path)
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = path.c_str();
+        try
+        {
+            kernel->LoadProject(ar);
+        }
+        catch (CArchiveException& e)
+        {
+            return e.GetErrorMessage().GetString();
+        }
+        return "";
+    }
+};
+
+TEST_F(OwnerLoopFileTest, AFileWhoseOwnersRunInACircleIsRefusedByName)
+{
+    struct Row
+    {
+        const char* what;
+        // Makes the entity (in the shop) and answers it.
+        std::function<QLMProjectEntity*()> make;
+    };
+    const Row rows[] = {
+        {"the module diagram", [&] { return Named("Module diagram"); }},
+        {"an actor's interface method",
+         [&] {
+             const QLMKERNELID model = kernel->AddUseCaseModule(shopId);
+             return Get<QLMActor>(kernel->AddActor("Clerk", model))->AddNewInterfaceMethod();
+         }},
+        {"an object scenario", [&] { return kernel->GetEntity(kernel->AddObjectScenario(shopId)); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = Path(std::string("loop/") + row.what + "/Loop.prj");
+        BuildShop();
+        QLMProjectEntity* entity = row.make();
+        ASSERT_NE(entity, nullptr);
+        QLMProjectEntity* owner = entity->GetOwner();
+        entity->SetOwner(entity);
+        WriteCurrent(path);
+        entity->SetOwner(owner);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+        const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+
+        EXPECT_EQ(OpenAsProject(path), path + " is damaged: the owners of its model elements form a loop.");
+        EXPECT_EQ(kernel->GetProject(), nullptr);
+        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
+        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
+
+        // As a library of an open project: refused, the project untouched.
+        BuildShop();
+        const INT_PTR registered = Project()->GetIdList().GetSize();
+        EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);
+        EXPECT_EQ(manager.GetCount(), 0);
+        EXPECT_EQ(Project()->GetIdList().GetSize(), registered);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+    }
+}
+
+} // namespace

@@ -265,6 +265,9 @@ void CPraxtelCtrl::Layout()
     const int wanted = 2 * m_tree->indentation() + longest + 2 * margin;
     const int names = std::max(0, std::min(wanted, width - editors));
     m_tree->header()->resizeSection(0, names);
+    // The editors' column too: a hidden header does not stretch its last
+    // section to a viewport that changed, and would keep its default width.
+    m_tree->header()->resizeSection(1, width - names);
     m_tree->horizontalScrollBar()->setValue(0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/ShellFolders.h"
 #include "quilma/dialogs/CDLGNewProject.h"
 
 #include <gtest/gtest.h>
@@ -66,15 +67,17 @@ TEST_F(NewProject, OkChecksTheFolderAndTheName)
     {
         std::string folder;
         const char* name;
-        const char* message; // nullptr: the dialog ends
+        std::string message; // empty: the dialog ends
     } rounds[] = {
-        {(dir / "missing").string(), "P", "Invalid path name!"},
+        {(dir / "missing").string(), "P",
+         "Invalid path name!\n" + (dir / "missing").string() +
+             " does not exist.\nA right click on a folder of the tree makes a new folder in it."},
         {parent, "taken",
          "This directory has already been created! Please delete the folder if you want to use it for the "
          "current project."},
         {parent, "../escape", "Invalid path name!"},
         {parent, "", "Invalid path name!"},
-        {parent + "/", "Fresh", nullptr},
+        {parent + "/", "Fresh", ""},
     };
     std::size_t round = 0;
     std::vector<std::string> initial;
@@ -97,13 +100,13 @@ TEST_F(NewProject, OkChecksTheFolderAndTheName)
     EXPECT_EQ(round, std::size(rounds));
     ASSERT_EQ(initial.size(), 3u);
     EXPECT_EQ(initial[0], "NewProject");
-    EXPECT_EQ(initial[1], fs::current_path().string()) << "no remembered folder yet: the current one";
+    EXPECT_EQ(initial[1], AfxGetHomeFolder()) << "no remembered folder yet: the home folder";
     EXPECT_EQ(initial[2], CDLGNewProject::GetUserName().GetString());
     std::vector<std::string> messages;
     for (const auto& m : hook.messageBoxes) messages.push_back(m.text);
     std::vector<std::string> expected;
     for (const auto& r : rounds)
-        if (r.message) expected.push_back(r.message);
+        if (!r.message.empty()) expected.push_back(r.message);
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(dlg.m_strProjectName, CString("Fresh"));
     EXPECT_EQ(dlg.m_strParentFolder, CString(parent.c_str())) << "without its trailing slash";

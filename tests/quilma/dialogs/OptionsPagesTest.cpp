@@ -322,7 +322,9 @@ TEST_F(OptionsPages, NewUserDirectoryWritesOnlyAnExistingFolder)
     CNewDirDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(hook.messageBoxes.size(), 1u);
-    EXPECT_EQ(hook.messageBoxes[0].text, "Invalid path name!");
+    EXPECT_EQ(hook.messageBoxes[0].text, "Invalid path name!\n" + (dir / "none").string() +
+                                             " does not exist.\nA right click on a folder of the tree makes a new "
+                                             "folder in it.");
     EXPECT_EQ(user, CDLGNewProject::GetUserName());
     EXPECT_EQ(std::string(app->GetProfileString("Users", key, "").GetString()), (dir / "two").string());
 }

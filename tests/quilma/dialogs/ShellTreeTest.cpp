@@ -209,7 +209,7 @@ TEST_F(ShellTree, ARightClickOffersTheDesktopsOpenOnThatFolder)
         };
         CDLGNewProject dlg;
         dlg.DoModal();
-        EXPECT_EQ(offered, std::vector<std::string>{"&Open"}) << row.chosen;
+        EXPECT_EQ(offered, (std::vector<std::string>{"&Open", "New &Folder"})) << row.chosen;
         EXPECT_EQ(selected, CString((dir / "home" / "Alpha").c_str())) << "the click selects the folder";
         ASSERT_EQ(urls.size(), row.opened);
         if (row.opened)

@@ -113,11 +113,9 @@ TEST_F(PetalImport, AFileBecomesModulesClassesAndDiagramsAndTheConstructorDeleti
     const fs::path file = dir / "shop.ptl";
     WriteBytes(file, kShop);
     chosenPaths = {file.string()};
-    answers = {IDNO}; // the project of the start is not saved
     hook.messageBoxes.clear();
     Choose();
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().front().rfind("Do you want to save", 0), 0u);
+    EXPECT_TRUE(Messages().empty()) << "the unchanged project of the start closes without a question";
     hook.messageBoxes.clear();
 
     ASSERT_NE(Kernel().GetProject(), nullptr);

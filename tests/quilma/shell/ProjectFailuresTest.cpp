@@ -265,9 +265,8 @@ TEST_F(ProjectFailures, CtrlNAsksOnlyWhenADiagramWasChanged)
     const Row rows[] = {
         {"a project just opened", true, false, false},
         {"a project changed after opening", true, true, true},
-        // Making a new project puts the libraries module's symbol on its root
-        // module's diagram, which marks that diagram modified: it asks.
-        {"a new project", false, false, true},
+        // A fresh project holds nothing the user made: it goes without asking.
+        {"a new project", false, false, false},
     };
     for (const Row& row : rows)
     {
@@ -285,7 +284,7 @@ TEST_F(ProjectFailures, CtrlNAsksOnlyWhenADiagramWasChanged)
         answers = {IDCANCEL};
         hook.messageBoxes.clear();
         PressCtrl(Qt::Key_N);
-        EXPECT_EQ(Messages().size(), row.asks ? 1u : 0u);
+        ASSERT_EQ(Messages().size(), row.asks ? 1u : 0u);
         if (row.asks)
         {
             EXPECT_EQ(Messages().front().rfind("Do you want to save the changes you made\nin project ", 0), 0u);

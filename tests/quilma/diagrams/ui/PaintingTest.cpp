@@ -22,6 +22,8 @@
 
 namespace
 {
+// Around the sheet the view shows the desktop's workspace colour.
+constexpr COLORREF kWorkspace = RGB(128, 128, 128);
 
 class PaintingTest : public ViewTest
 {
@@ -154,16 +156,16 @@ TEST_F(PaintingTest, TheCentreSurvivesOneHundredToTwentyFiveAndBack)
         const CPoint now = WindowCentre();
         EXPECT_NEAR(now.x, centre.x, pixel);
         EXPECT_NEAR(now.y, centre.y, pixel);
-        // Inside the diagram its background, outside it black.
+        // Inside the diagram its background, outside it the workspace colour.
         EXPECT_EQ(PixelAt(now + CPoint(20, -20)), RGB(192, 192, 192));
     }
     view->SetZoomPercentage(37.5f);
-    view->ScrollTo(100000, -100000); // the far corner: the black beyond the sheet and its shadow shows
-    EXPECT_EQ(PixelAt(CPoint(w + 22, -h + 100)), RGB(0, 0, 0));
+    view->ScrollTo(100000, -100000); // the far corner: the workspace beyond the sheet and its shadow shows
+    EXPECT_EQ(PixelAt(CPoint(w + 22, -h + 100)), kWorkspace);
     EXPECT_EQ(PixelAt(CPoint(w - 40, -h + 100)), RGB(192, 192, 192));
 }
 
-TEST_F(PaintingTest, TheSheetShowsPagesFramesAndAShadowOnBlack)
+TEST_F(PaintingTest, TheSheetShowsPagesFramesAndAShadowOnTheWorkspace)
 {
     GrowTo(2, 1);
     Open(diagram);
@@ -182,7 +184,7 @@ TEST_F(PaintingTest, TheSheetShowsPagesFramesAndAShadowOnBlack)
         {"background inside the second page", CPoint(PageWidth() + 60, -60), RGB(192, 192, 192)},
         {"the frame line between the pages", CPoint(PageWidth(), -h / 2), RGB(0, 0, 0)},
         {"the drop shadow right of the sheet", CPoint(w + 6, -h / 2), RGB(64, 64, 64)},
-        {"outside the sheet", CPoint(w + 60, -h / 2), RGB(0, 0, 0)},
+        {"outside the sheet", CPoint(w + 60, -h / 2), kWorkspace},
     };
     for (const Probe& probe : probes)
         EXPECT_EQ(PixelAt(probe.at), probe.colour) << probe.what;

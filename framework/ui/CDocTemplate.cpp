@@ -278,7 +278,14 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName)
         // Already open: its first frame comes forward.
         POSITION pos = open->GetFirstViewPosition();
         if (CView* v = pos ? open->GetNextView(pos) : nullptr)
-            if (auto* child = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) child->MDIActivate();
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) {
+                CMDIFrameWnd* main = child->GetMDIFrame();
+                const bool inFront = main && main->MDIGetActive() == child;
+                child->MDIActivate();
+                // A window already in front is not activated again: its view is
+                // told once more, as when the frame comes back, to take the keyboard.
+                if (inFront) v->OnActivateView(TRUE, v, v);
+            }
         return open;
     }
     if (!best) {

@@ -182,6 +182,8 @@ void CEDockBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
         CDockBar::OnNcLButtonDown(nHitTest, point);
         return;
     }
+    // A layout since the last hit test forgot the splitter: look again.
+    if (!m_pTrackRow && OnNcHitTest(point) != HTSIZE) return;
     StartTracking(point);
 }
 

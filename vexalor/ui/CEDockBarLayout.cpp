@@ -354,6 +354,9 @@ CSize CEDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         parent->GetClientRect(&client);
         m_sizeMax = client.Size();
     }
+    // The splitter last under the pointer belongs to rows about to go.
+    m_pTrackRow = nullptr;
+    m_nTrackItem = -1;
     m_listRows.clear();
     LayOutRows();
     m_pDroppedBar = nullptr;

@@ -312,19 +312,8 @@ void CExportDlg::OnNewModule()
     }
     m_table.Grow(m_table.GetRowCount() + 1, m_table.GetColumnCount());
     m_counts.push_back(0);
-    // Kept in name order, so Module2 comes between Module1 and Module3.
-    int at = 0;
-    while (at < int(names.size()) && names[size_t(at)].CompareNoCase(name) < 0) ++at;
-    if (at < int(names.size())) {
-        // The rows follow the entries.
-        for (int r = m_table.GetRowCount() - 1; r > at; --r) {
-            m_table.Row(r) = m_table.Row(r - 1);
-            m_counts[size_t(r)] = m_counts[size_t(r - 1)];
-        }
-        m_table.Row(at).assign(m_table.Row(at).size(), 0);
-        m_counts[size_t(at)] = 0;
-    }
-    m_wndModules.InsertString(at, name);
+    // The new module goes last, so the rows keep following the entries.
+    const int at = m_wndModules.AddString(name);
     m_wndModules.SetCurSel(at);
     m_nCurrent = -1;
     OnModuleChanged();

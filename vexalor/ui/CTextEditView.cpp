@@ -31,6 +31,13 @@ void CTextEditView::OnSize(UINT nType, int cx, int cy)
     }
 }
 
+void CTextEditView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    // Only the view coming forward: a view going back leaves the focus where the user put it.
+    if (bActivate && pActivateView == this && m_editor.HasControl()) m_editor.SetFocus();
+}
+
 void CTextEditView::GoToLine(int nLine)
 {
     m_editor.GoToLine(nLine);

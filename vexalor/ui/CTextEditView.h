@@ -26,6 +26,8 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override {}
+    // The window the user brings forward takes the keyboard into its text.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     void OnEditCopy() { m_editor.Copy(); }
     void OnEditCut() { m_editor.Cut(); }

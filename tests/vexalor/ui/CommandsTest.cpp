@@ -133,7 +133,7 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
         dlg->OnAdd();
         EXPECT_EQ(dlg->m_wndList.GetItemCount(), 2);
 
-        // "Module2" comes between Module1 and Module3.
+        // The first free number, appended: "Module2" comes after Module3.
         dlg->OnNewModule();
         dlg->m_wndModules.SetWindowText("Module3");
         dlg->OnModuleKillFocus();
@@ -141,8 +141,8 @@ TEST_F(Commands, TheExportTableGrowsAndModulesKeepTheirOrder)
         dlg->OnModuleChanged();
         EXPECT_EQ(dlg->m_wndList.GetItemCount(), 2);
         dlg->OnNewModule();
-        EXPECT_EQ(dlg->GetModuleNames(), (std::vector<CString>{"Module1", "Module2", "Module3"}));
-        EXPECT_EQ(dlg->GetCurrentModule(), 1);
+        EXPECT_EQ(dlg->GetModuleNames(), (std::vector<CString>{"Module1", "Module3", "Module2"}));
+        EXPECT_EQ(dlg->GetCurrentModule(), 2);
         EXPECT_EQ(dlg->m_wndList.GetItemCount(), 0);
 
         // A rename differing only in case switches to that module.

@@ -433,6 +433,23 @@ TEST_F(DockLayoutTest, ALayoutDuringASplitterDragStillAppliesTheDrag)
     }
 }
 
+TEST_F(DockLayoutTest, APressSentAfterALayoutFindsTheSplitterUnderItAnew)
+{
+    // The pointer rests on the splitter; a layout then rebuilds the rows
+    // before a press arrives as a message (no hit test in between).
+    DragRig rig(true);
+    QTest::mouseMove(rig.W(), QPoint(193, 100));
+    ASSERT_NE(rig.dock->m_pTrackRow, nullptr);
+    rig.frame->RecalcLayout();
+    CPoint screen(193, 100);
+    rig.dock->ClientToScreen(&screen);
+    rig.dock->SendMessage(WM_NCLBUTTONDOWN, HTSIZE, MAKELPARAM(screen.x, screen.y));
+    ASSERT_TRUE(rig.dock->IsTracking());
+    QTest::mouseMove(rig.W(), QPoint(233, 100));
+    QTest::mouseRelease(rig.W(), Qt::LeftButton, {}, QPoint(233, 100));
+    EXPECT_EQ(rig.A()->m_sizeThickness.cx, 232);
+}
+
 // ---- the resizable bar: gripper, close button, sizes ----------------------------------------------------
 
 namespace {

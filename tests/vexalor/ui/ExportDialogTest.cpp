@@ -1,6 +1,6 @@
 // The export dialog through the mouse and the keyboard: double clicks add and
-// remove classes, ">" follows the tree's selection, and the module box takes
-// its text when it loses the focus.
+// remove classes, ">" follows the tree's selection, the module box takes its
+// text when it loses the focus, and "&New..." appends a module.
 #include "AppFixture.h"
 
 #include "browsefile/vxliterator.h"
@@ -167,6 +167,52 @@ TEST_F(ExportDialogUser, TheModuleBoxTakesItsTextWhenItLosesTheFocus)
             EXPECT_EQ(dlg->GetModuleNames(), c.names) << c.typed;
             EXPECT_EQ(dlg->GetCurrentModule(), c.current) << c.typed;
             EXPECT_EQ(dlg->m_wndList.GetItemCount(), c.listed) << c.typed;
+        }
+    });
+}
+
+TEST_F(ExportDialogUser, NewAppendsTheFirstFreeModuleAndEachModuleKeepsItsClasses)
+{
+    WithDialog([&](CExportDlg* dlg) {
+        QWidget* newButton = dlg->GetDlgItem(IDC_EXPORT_NEW)->GetWidget();
+        QLineEdit* edit = static_cast<QComboBox*>(dlg->m_wndModules.GetWidget())->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        auto addByDoubleClick = [&](VxlNode* cls) {
+            DoubleClick(Viewport(dlg->m_wndTree), ItemPoint(dlg->m_wndTree, dlg->FindItem(cls)));
+        };
+        auto show = [&](int index) {
+            auto* box = static_cast<QComboBox*>(dlg->m_wndModules.GetWidget());
+            box->setCurrentIndex(index);
+            box->activated(index);
+            QApplication::processEvents();
+        };
+
+        // Module1 gets Order; "&New..." makes Module2, renamed Module3 by
+        // typing, which gets Item.
+        addByDoubleClick(order);
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "Module3");
+        addByDoubleClick(item);
+        ASSERT_EQ(dlg->GetModuleNames(), (std::vector<CString>{"Module1", "Module3"}));
+
+        // The first free number goes last, selected and empty.
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        EXPECT_EQ(dlg->GetModuleNames(), (std::vector<CString>{"Module1", "Module3", "Module2"}));
+        EXPECT_EQ(dlg->GetCurrentModule(), 2);
+        EXPECT_EQ(dlg->m_wndList.GetItemCount(), 0);
+
+        struct Shown
+        {
+            int module;
+            const char* listed;
+        } shown[] = {{0, "Order"}, {1, "Item"}};
+        for (const Shown& s : shown) {
+            show(s.module);
+            EXPECT_EQ(dlg->GetCurrentModule(), s.module);
+            ASSERT_EQ(dlg->m_wndList.GetItemCount(), 1) << s.module;
+            EXPECT_EQ(dlg->m_wndList.GetItemText(0, 0), CString(s.listed)) << s.module;
         }
     });
 }

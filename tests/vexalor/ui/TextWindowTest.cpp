@@ -1,8 +1,10 @@
 // The analyser's text windows as a user meets them: a file opened, typed
 // into and saved with Ctrl+S, closed with and without edits; a save that
-// cannot obtain the text leaves the file as it was.
+// cannot obtain the text leaves the file as it was; typing reaches the window
+// just opened or activated without a click.
 #include "AppFixture.h"
 
+#include "vexalor/ui/CFileDlg.h"
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
 
@@ -184,4 +186,74 @@ TEST_F(TextWindow, ClosingAfterEditsAsksToSaveAndNoKeepsTheFile)
     // Once written the text is no longer new.
     EXPECT_TRUE(doc->SaveModified());
     EXPECT_EQ(Messages().size(), 3u);
+}
+
+TEST_F(TextWindow, TypingGoesIntoTheWindowJustOpenedOrActivatedWithoutAClick)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(frame->GetWidget());
+    AfxPumpMessages();
+    std::map<std::string, std::string> paths;
+    std::map<std::string, CMDIChildWnd*> windows;
+    for (const char* name : {"a.cpp", "b.cpp"}) paths[name] = Write(name, "int x;\n");
+    // File > Open with "Open in a window" chosen. The dialog's window is
+    // active until the desktop gives the main window back, after the file opened.
+    QWidget dialogWindow;
+    auto fileOpen = [&](const std::string& name) {
+        hook.onCommon = [&](CCommonDialog* dlg) {
+            dialogWindow.show();
+            QApplication::setActiveWindow(&dialogWindow);
+            auto* file = static_cast<CFileDialog*>(dlg);
+            file->SetResult({paths[name].c_str()});
+            static_cast<CFileDlg*>(file)->m_nTarget = 0;
+            return IDOK;
+        };
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        AfxPumpMessages();
+        dialogWindow.hide();
+        QApplication::setActiveWindow(frame->GetWidget());
+        AfxPumpMessages();
+        windows[name] = frame->MDIGetActive();
+    };
+    // The keyboard: into the widget with the focus, else to the active window.
+    auto type = [&](const char* text) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target ? target : frame->GetWidget(), text);
+    };
+    auto textOf = [&](const std::string& name) {
+        auto* editor = windows[name] ? windows[name]->GetWidget()->findChild<QsciScintilla*>() : nullptr;
+        return editor ? editor->text().toStdString() : std::string("(no editor)");
+    };
+
+    struct Step
+    {
+        const char* open;     // opened by File > Open, else activated
+        const char* window;   // the window the step is about
+        const char* typed;
+        const char* a;        // the texts afterwards (null: not open yet)
+        const char* b;
+    } steps[] = {
+        {"a.cpp", "a.cpp", "A", "Aint x;\n", nullptr},
+        {"b.cpp", "b.cpp", "B", "Aint x;\n", "Bint x;\n"},
+        {nullptr, "a.cpp", "C", "ACint x;\n", "Bint x;\n"},
+        {"a.cpp", "a.cpp", "D", "ACDint x;\n", "Bint x;\n"}, // open already, and active
+        {"b.cpp", "b.cpp", "E", "ACDint x;\n", "BEint x;\n"}, // open already, behind
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.window);
+        // The user was last in the project browser.
+        Tree().SetFocus();
+        if (s.open) {
+            fileOpen(s.open);
+        } else {
+            frame->MDIActivate(windows[s.window]);
+            AfxPumpMessages();
+        }
+        ASSERT_NE(windows[s.window], nullptr);
+        ASSERT_EQ(frame->MDIGetActive(), windows[s.window]);
+        type(s.typed);
+        EXPECT_EQ(textOf("a.cpp"), s.a);
+        if (s.b) EXPECT_EQ(textOf("b.cpp"), s.b);
+    }
 }

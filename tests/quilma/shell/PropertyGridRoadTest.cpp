@@ -114,8 +114,11 @@ protected:
         AfxPumpMessages();
     }
     // The properties window's deferred refresh, run now.
+    // The refresh the grid's timer makes, after the changes posted so far
+    // have arrived (a busy machine may not have delivered them yet).
     void Refresh()
     {
+        AfxPumpMessages();
         frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
         AfxPumpMessages();
     }

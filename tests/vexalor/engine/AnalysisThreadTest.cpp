@@ -339,7 +339,10 @@ TEST_F(Worker, PreprocessingCountsTheFilesRead)
     std::vector<std::string> odd;
     while (thread.IsRunning()) {
         std::optional<std::string> status = thread.GetStatusText();
-        if (thread.GetState() == CAnalysisThread::PREPROCESSING && status) {
+        // The state is read again: the thread may have moved on between the
+        // two reads, and its next status belongs to the next state.
+        if (thread.GetState() == CAnalysisThread::PREPROCESSING && status &&
+            thread.GetState() == CAnalysisThread::PREPROCESSING) {
             const std::string prefix = "Preprocessing...  Files read: ";
             if (status->rfind(prefix, 0) == 0)
                 most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(prefix.size()))));
@@ -349,7 +352,7 @@ TEST_F(Worker, PreprocessingCountsTheFilesRead)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     thread.Join();
-    EXPECT_TRUE(odd.empty()) << odd.front();
+    EXPECT_TRUE(odd.empty()) << (odd.empty() ? std::string() : odd.front());
     // The source and each header once, however often it is included.
     EXPECT_GE(most, 1u);
     EXPECT_LE(most, 301u);

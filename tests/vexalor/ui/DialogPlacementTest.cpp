@@ -1,6 +1,6 @@
 // Vexalor's dialogs where the user left the main window: Export opens
 // centred over it with its controls apart and its module box showing the
-// proposed module, and About opens centred over it too.
+// proposed module; About and Find Entity open centred over it too.
 #include "AppFixture.h"
 
 #include "browsefile/vxliterator.h"
@@ -21,7 +21,7 @@ CPoint CentreOf(CWnd& w)
     return r.CenterPoint();
 }
 
-TEST_F(DialogsOverTheMainWindow, ExportAndAboutOpenCentredOverItAndExportShowsItsModule)
+TEST_F(DialogsOverTheMainWindow, ExportAboutAndFindOpenCentredOverItAndExportShowsItsModule)
 {
     VxlNode* module = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
     module->Rename("/src/shop.cpp");
@@ -54,7 +54,9 @@ TEST_F(DialogsOverTheMainWindow, ExportAndAboutOpenCentredOverItAndExportShowsIt
     Tree().SelectItem(FindItem("/src/shop.cpp"));
     frame->SendMessage(WM_COMMAND, ID_PROJECT_EXPORT);
     frame->SendMessage(WM_COMMAND, ID_APP_ABOUT);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Export To Quilma", "About Vexalor"}));
+    Tree().SelectItem(FindItem("/src/shop.cpp"));
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_FIND_ENTITY);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Export To Quilma", "About Vexalor", "Find Entity"}));
 }
 
 } // namespace

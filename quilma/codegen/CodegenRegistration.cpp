@@ -10,7 +10,6 @@
 #include "quilma/codegen/ComponentImport.h"
 #include "quilma/codegen/QLMComponent.h"
 #include "quilma/codegen/EntityCodeGenerator.h"
-#include "quilma/codegen/SupportHeaders.h"
 
 void QLMRegisterCodegenClasses()
 {
@@ -31,5 +30,4 @@ void QLMRegisterCodegenClasses()
 void QLMSetComponentDataFolder(const CString& folder)
 {
     QLMComponent::SetDataFolder(folder);
-    SupportHeaders::SetDataFolder(folder);
 }

@@ -2,6 +2,7 @@
 
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/QLMComponent.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +13,6 @@
 
 namespace
 {
-CString g_supportHeadersFolder;
-
 // The regular files below the folder, by path relative to it, in name order.
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder)
 {
@@ -43,27 +42,17 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes)
 
 namespace SupportHeaders
 {
-void SetDataFolder(const CString& folder)
-{
-    g_supportHeadersFolder = folder;
-}
-
-CString GetDataFolder()
-{
-    return g_supportHeadersFolder;
-}
-
 void Copy(CodeGenSession& session, const CString& folder)
 {
-    const std::filesystem::path source = std::filesystem::path(g_supportHeadersFolder.str()) / "include";
+    const CString data = QLMComponent::GetDataFolder();
+    const std::filesystem::path source = std::filesystem::path(data.str()) / "include";
     const CString target = folder + "/include";
     const std::vector<std::filesystem::path> files =
-        g_supportHeadersFolder.IsEmpty() ? std::vector<std::filesystem::path>() : ListFiles(source);
+        data.IsEmpty() ? std::vector<std::filesystem::path>() : ListFiles(source);
     if (files.empty())
     {
-        const CString where =
-            g_supportHeadersFolder.IsEmpty() ? CString("the program's data folder is unknown")
-                                   : "they were not found in " + CString(source.string());
+        const CString where = data.IsEmpty() ? CString("the program's data folder is unknown")
+                                             : "they were not found in " + CString(source.string());
         CodeGenReport("Not written: " + target + " (the support headers <ocl> and codegen.h: " + where + ")",
                       CodeGenIcon::Exclamation);
         return;

@@ -11,11 +11,8 @@ class CodeGenSession;
 
 namespace SupportHeaders
 {
-// The program's data folder (empty: none known).
-void SetDataFolder(const CString& folder);
-CString GetDataFolder();
-
-// Copies the headers into folder + "/include" through the session, which
+// Copies the headers from the data folder the program gave the components
+// (QLMSetComponentDataFolder) into folder + "/include" through the session, which
 // lists each file written; without headers to copy the output window says
 // where they were looked for.
 void Copy(CodeGenSession& session, const CString& folder);

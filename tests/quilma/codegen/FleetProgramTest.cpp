@@ -5,7 +5,7 @@
 
 #include "CodeGenTestSupport.h"
 
-#include "quilma/codegen/SupportHeaders.h"
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMRole.h"
@@ -78,7 +78,7 @@ protected:
         CodeGenTest::SetUp();
         RegisterOclMessages();
         SetCodeGenWindows(&windows);
-        SupportHeaders::SetDataFolder((QlmSourceDir() + "/data").c_str());
+        QLMSetComponentDataFolder((QlmSourceDir() + "/data").c_str());
         NewProject("Fleet");
         PredefinedTypesBuilder(*kernel).AddTypes();
         const QLMKERNELID garbage = kernel->AddTopModule(0);
@@ -117,7 +117,7 @@ protected:
     }
     void TearDown() override
     {
-        SupportHeaders::SetDataFolder(CString());
+        QLMSetComponentDataFolder(CString());
         CodeGenTest::TearDown();
     }
 
@@ -174,7 +174,7 @@ TEST_F(FleetProgramTest, TheOutputWindowListsEveryFileWritten)
 
 TEST_F(FleetProgramTest, WithoutTheSupportHeadersTheOutputWindowSaysWhere)
 {
-    SupportHeaders::SetDataFolder(CString((folder + "/nowhere").c_str()));
+    QLMSetComponentDataFolder(CString((folder + "/nowhere").c_str()));
     ASSERT_EQ(Generate(), 1);
     EXPECT_FALSE(Exists("CodeGen/include"));
     ASSERT_FALSE(windows.report.empty());

@@ -8,10 +8,111 @@
 #include "quilma/codegen/CLWZoneSearch.h"
 #include "quilma/codegen/CodeGenPorts.h"
 
+#include <string>
+#include <vector>
+
 using namespace CLWZoneSearch;
 
 namespace
 {
+// A line as C++ reads it: identifiers and numbers whole, every other
+// character alone, white space only as a separator.
+std::vector<std::string> CodeTokens(const std::string& line)
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < line.size();)
+    {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
+        {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (CAnaliser::IsIdentifierChar(c))
+            while (end < line.size() && CAnaliser::IsIdentifierChar(line[end]))
+                ++end;
+        tokens.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return tokens;
+}
+
+// The lines of a text, each with its own line end.
+std::vector<std::string> LinesWithEnds(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+// Lines the model neither reads nor writes: comments and blank lines.
+bool IsRemark(const std::vector<std::string>& tokens, const std::string& line)
+{
+    return tokens.empty() || line.find("//") != std::string::npos;
+}
+
+// A validation call whose member is still exchanged: the model does not
+// hold it, but it belongs to a line that stays.
+bool IsKeptValidation(const std::vector<std::string>& tokens, const std::vector<std::vector<std::string>>& written)
+{
+    // DDV_Name ( pDX , member ...
+    if (tokens.size() < 6 || !tokens[0].starts_with("DDV_"))
+        return false;
+    for (const std::vector<std::string>& line : written)
+        // DDX_Name ( pDX , control , member ) ;
+        if (line.size() >= 8 && line[0].starts_with("DDX_") && line[6] == tokens[4])
+            return true;
+    return false;
+}
+
+// The zone's new lines: each line of text that says what a line of the zone
+// already says keeps the zone's bytes, white space and line end included, so
+// only the lines the model changed differ. Comments stay where they were.
+std::string MergeZoneLines(const std::string& zone, const CString& text, const std::string& lineEnd)
+{
+    std::vector<std::string> wanted = LinesWithEnds(text.str());
+    for (std::string& line : wanted)
+        if (line.ends_with('\n') && !line.ends_with("\r\n"))
+            line.replace(line.size() - 1, 1, lineEnd);
+    std::vector<std::vector<std::string>> wantedTokens;
+    for (const std::string& line : wanted)
+        wantedTokens.push_back(CodeTokens(line));
+    std::string merged;
+    std::size_t next = 0;
+    for (const std::string& line : LinesWithEnds(zone))
+    {
+        const std::vector<std::string> tokens = CodeTokens(line);
+        if (IsRemark(tokens, line))
+        {
+            merged += line;
+            continue;
+        }
+        std::size_t same = next;
+        while (same < wanted.size() && wantedTokens[same] != tokens)
+            ++same;
+        if (same == wanted.size())
+        {
+            if (IsKeptValidation(tokens, wantedTokens))
+                merged += line;
+            continue;
+        }
+        for (; next < same; ++next)
+            merged += wanted[next];
+        merged += line;
+        next = same + 1;
+    }
+    for (; next < wanted.size(); ++next)
+        merged += wanted[next];
+    return merged;
+}
+
 int RewriteDataZone(CString& file, const char* zoneName, const CString& className, const CString& text,
                   bool keepFirstLine)
 {
@@ -27,7 +128,11 @@ int RewriteDataZone(CString& file, const char* zoneName, const CString& classNam
         CAnaliser::ReadLine(file, first, next);
         first = next;
     }
-    CAnaliser::Splice(file, first, zone.end.start, text);
+    std::string bytes = file.str();
+    const std::size_t length = std::size_t(zone.end.start - first);
+    bytes.replace(std::size_t(first), length,
+                  MergeZoneLines(bytes.substr(std::size_t(first), length), text, CAnaliser::LineEndOf(file).str()));
+    file = CString(bytes);
     return 0;
 }
 

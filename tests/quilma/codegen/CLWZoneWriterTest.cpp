@@ -136,6 +136,72 @@ TEST(CLWZoneWriterTest, ZonesOfTheTable)
         }
 }
 
+// The data zones as a user's editor left them: tabs, trailing blanks, CR LF
+// or bare LF, comments. A line the model does not change keeps every byte;
+// only the lines it changes differ. The bytes are given as they are on disk.
+TEST(CLWZoneWriterTest, UnchangedDataZoneLinesKeepTheirBytes)
+{
+    const std::string members = "class CTinyDlg : public CDialog\r\n{\r\n"
+                                "\t//{{AFX_DATA(CTinyDlg)\r\n"
+                                "\tenum { IDD = IDD_TINY_DIALOG };\r\n"
+                                "\tCString\tm_strName;\r\n"
+                                "\tCButton  m_btnPress;   \r\n"
+                                "\t//}}AFX_DATA\r\n"
+                                "};\r\n";
+    const std::string bareLf = "\t//{{AFX_DATA(CTinyDlg)\n\tenum { IDD = IDD_TINY_DIALOG };\n"
+                               "\tCString\t\tm_strName;\n\t//}}AFX_DATA\n";
+    const std::string mixed = "\t//{{AFX_DATA(CTinyDlg)\r\n\tenum { IDD = IDD_TINY_DIALOG };\r\n"
+                              "\tCString\tm_strName;\n\tint m_count;\r\n\t//}}AFX_DATA\r\n";
+    const std::string map = "void CTinyDlg::DoDataExchange(CDataExchange* pDX)\r\n{\r\n"
+                            "\t//{{AFX_DATA_MAP(CTinyDlg)\r\n"
+                            "\tDDX_Text(pDX,IDC_EDIT1,m_strName);\r\n"
+                            "\tDDV_MaxChars(pDX, m_strName, 20);\r\n"
+                            "\t// the button's control\r\n"
+                            "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n"
+                            "\t//}}AFX_DATA_MAP\r\n"
+                            "}\r\n";
+    const char* const tinyMembers = "\tCString m_strName;\n\tCButton m_btnPress;\n";
+    const char* const tinyMap = "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n";
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        bool header;
+        const char* text;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"unchanged members", members, true, tinyMembers, members},
+        {"a changed type changes its line alone", members, true, "\tCString m_strName;\n\tCEdit m_btnPress;\n",
+         Replace(members, "\tCButton  m_btnPress;   \r\n", "\tCEdit m_btnPress;\r\n")},
+        {"a new member goes in its place", members, true,
+         "\tCString m_strName;\n\tint m_count;\n\tCButton m_btnPress;\n",
+         Replace(members, "\tCButton  m_btnPress;", "\tint m_count;\r\n\tCButton  m_btnPress;")},
+        {"a removed member takes its line alone", members, true, "\tCButton m_btnPress;\n",
+         Replace(members, "\tCString\tm_strName;\r\n", "")},
+        {"a bare LF file stays bare LF", bareLf, true, "\tCString m_strName;\n", bareLf},
+        {"mixed line ends stay as they are", mixed, true, "\tCString m_strName;\n\tint m_count;\n", mixed},
+        {"a line end of another kind is not a change", mixed, true, "\tCString m_strName;\n\tint m_total;\n",
+         Replace(mixed, "\tint m_count;\r\n", "\tint m_total;\r\n")},
+        {"unchanged exchange keeps spacing, validation and comments", map, false, tinyMap, map},
+        {"a member's exchange changes its line alone", map, false,
+         "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\n",
+         Replace(map, "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n",
+                 "\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\r\n")},
+        {"a member's validation goes with its exchange", map, false,
+         "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n",
+         Replace(map, "\tDDX_Text(pDX,IDC_EDIT1,m_strName);\r\n\tDDV_MaxChars(pDX, m_strName, 20);\r\n", "")},
+    };
+    for (const Case& c : cases)
+    {
+        CString file(c.before);
+        const int result = c.header ? CLWAnaliser::RewriteDataMembersZone(file, "CTinyDlg", c.text)
+                                    : CLWAnaliser::RewriteDataMapZone(file, "CTinyDlg", c.text);
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(file.str(), c.after) << c.name;
+    }
+}
+
 // Sources whose zones cannot be trusted: the writer answers the
 // inconsistency and leaves every byte.
 TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)

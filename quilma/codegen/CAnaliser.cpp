@@ -1,6 +1,7 @@
 #include "quilma/codegen/CAnaliser.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -190,6 +191,21 @@ int CAnaliser::FindLine(const CString& file, const CString& text, int from, BOOL
         position = next;
     }
     return 0;
+}
+
+void CAnaliser::SetError(int line, const CString& expected)
+{
+    if (m_errorLine > 0)
+        return;
+    m_errorLine = std::max(line, 1);
+    m_errorExpected = expected;
+}
+
+CString CAnaliser::DescribeError() const
+{
+    if (m_errorLine == 0)
+        return CString();
+    return m_fileName + ", line " + CString(std::to_string(m_errorLine)) + ": expected " + m_errorExpected + ".";
 }
 
 std::vector<CString> SplitWords(const CString& line, const CString& separators)

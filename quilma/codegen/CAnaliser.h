@@ -59,7 +59,19 @@ public:
 
     static constexpr const char* DefaultSeparators = " |,\"";
 
+    // Where the file stopped making sense: the line, counted from one, and
+    // what was expected there. No line: the file was read to its end.
+    int GetErrorLine() const { return m_errorLine; }
+    CString GetErrorExpected() const { return m_errorExpected; }
+    // The error for the user: the file, the line, what was expected.
+    CString DescribeError() const;
+
 protected:
+    // Keeps the first error only: what follows it is read out of step.
+    void SetError(int line, const CString& expected);
+
+    int m_errorLine = 0;
+    CString m_errorExpected;
     CStringArray m_words;
     CString m_separators;
     CString m_fileName;

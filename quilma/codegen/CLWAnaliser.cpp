@@ -4,6 +4,7 @@
 #include "quilma/codegen/CodeGenPorts.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -98,14 +99,17 @@ void CLWAnaliser::ReadSections()
 void CLWAnaliser::ReadSectionsFrom(const CString& bytes)
 {
     auto current = std::make_unique<CLWZone>();
+    std::vector<int> numbers;
     // Lines before the first bracketed line belong to the first section.
     bool headerSeen = false;
     int position = 0;
+    int lineNumber = 0;
     while (position < bytes.GetLength())
     {
         int next = 0;
         const CString line = ReadLine(bytes, position, next);
         position = next;
+        ++lineNumber;
         if (line.IsEmpty() || line[0] == ';')
             continue;
         if (line[0] == '[')
@@ -113,14 +117,43 @@ void CLWAnaliser::ReadSectionsFrom(const CString& bytes)
             if (headerSeen && current->GetLineCount() > 0)
             {
                 m_sections.push_back(current.release());
+                m_lineNumbers.push_back(std::move(numbers));
                 current = std::make_unique<CLWZone>();
+                numbers.clear();
             }
             headerSeen = true;
         }
         current->AddLine(line);
+        numbers.push_back(lineNumber);
     }
     if (current->GetLineCount() > 0)
+    {
         m_sections.push_back(current.release());
+        m_lineNumbers.push_back(std::move(numbers));
+    }
+    m_lineCount = lineNumber;
+}
+
+int CLWAnaliser::CheckListedClasses()
+{
+    const CLWZone* general = GetSection(0);
+    if (general == nullptr)
+        return 0;
+    for (int i = 0; i < general->GetLineCount(); ++i)
+    {
+        const std::vector<CString> words = SplitWords(general->GetLine(i), "=");
+        const CString& key = words.empty() ? CString() : words[0];
+        const bool listed = words.size() == 2 && key.GetLength() > 5 && StartsWith(key, "Class") &&
+                            key.Mid(5).SpanIncluding("0123456789") == key.Mid(5);
+        CString description;
+        if (!listed || m_classes.Lookup(words[1], description))
+            continue;
+        SetError(m_lineCount, "the section [CLS:" + words[1] + "] that line " +
+                                  CString(std::to_string(m_lineNumbers[0][std::size_t(i)])) +
+                                  " lists; the file ends without it");
+        return 1;
+    }
+    return 0;
 }
 
 int CLWAnaliser::Analyse()
@@ -130,10 +163,16 @@ int CLWAnaliser::Analyse()
     for (std::size_t s = 1; s < m_sections.size() && !error; ++s)
     {
         const CLWZone& section = *m_sections[s];
+        const std::vector<int>& numbers = m_lineNumbers[s];
+        auto keyLineError = [&](int i) {
+            error = true;
+            SetError(numbers[std::size_t(i)], "\"key=value\" in section " + section.GetLine(0));
+        };
         TokenizeWith(section.GetLine(0), "[:]");
         if (GetWordCount() != 2)
         {
             error = true;
+            SetError(numbers[0], "a section header such as [CLS:name]");
             break;
         }
         const CString kind = GetWord(0);
@@ -148,7 +187,7 @@ int CLWAnaliser::Analyse()
                 TokenizeWith(section.GetLine(i), "=");
                 if (GetWordCount() != 2)
                 {
-                    error = true;
+                    keyLineError(i);
                     break;
                 }
                 const CString key = GetWord(0);
@@ -169,7 +208,7 @@ int CLWAnaliser::Analyse()
                 TokenizeWith(section.GetLine(i), "=");
                 if (GetWordCount() != 2)
                 {
-                    error = true;
+                    keyLineError(i);
                     break;
                 }
                 if (GetWord(0) == "Class")

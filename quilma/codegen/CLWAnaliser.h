@@ -90,6 +90,9 @@ public:
     DWORD GetOwner() const { return m_owner; }
     // Appends the sections of a ".clw" file's bytes.
     void ReadSectionsFrom(const CString& bytes);
+    // 1 when the general section lists a class ("ClassN=name") that has no
+    // section of its own, as in a file cut short; the error names it.
+    int CheckListedClasses();
 
     // The model read back from the sources of the analyser's folder: the
     // class's handlers from its message map, its control variables from its
@@ -164,6 +167,9 @@ private:
 
     DWORD m_owner = 0;
     std::vector<CLWZone*> m_sections;
+    // The file's line number of each section line.
+    std::vector<std::vector<int>> m_lineNumbers;
+    int m_lineCount = 0;
     CMapStringToString m_classes{10};
     CMapStringToString m_dialogs{10};
 };

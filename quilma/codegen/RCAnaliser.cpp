@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace
 {
@@ -21,13 +22,27 @@ public:
         int next = 0;
         CString line = CAnaliser::ReadLine(m_script, m_position, next);
         m_position = next;
+        ++m_line;
         return line;
     }
+    // The number of the line Next gave last, counted from one.
+    int Line() const { return m_line; }
 
 private:
     const CString& m_script;
     int m_position = 0;
+    int m_line = 0;
 };
+
+bool IsDialogHeader(const CString& type, const CString& next)
+{
+    return (type == "DIALOG" || type == "DIALOGEX") && !next.IsEmpty();
+}
+
+CString LineNumber(int line)
+{
+    return CString(std::to_string(line));
+}
 
 bool Contains(const CString& text, const char* part)
 {
@@ -89,8 +104,9 @@ void RCAnaliser::AnalyseText(const CString& script)
     {
         Tokenize(reader.Next());
         const CString type = GetWord(1);
-        if ((type != "DIALOG" && type != "DIALOGEX") || GetWord(2).IsEmpty())
+        if (!IsDialogHeader(type, GetWord(2)))
             continue;
+        const int headerLine = reader.Line();
         RCDialogTemplate dialog;
         dialog.identifier = GetWord(0);
         const bool extended = type == "DIALOGEX";
@@ -108,7 +124,11 @@ void RCAnaliser::AnalyseText(const CString& script)
         }
         // A template cut off by the end of the script makes no dialog.
         if (!begun)
+        {
+            SetError(reader.Line(), "\"BEGIN\" of dialog " + dialog.identifier + " (line " + LineNumber(headerLine) +
+                                        "), not the end of the file");
             break;
+        }
         if (dialog.caption.IsEmpty())
             dialog.caption = dialog.identifier;
 
@@ -128,6 +148,13 @@ void RCAnaliser::AnalyseText(const CString& script)
             if (keyword == "END")
             {
                 ended = true;
+                break;
+            }
+            // The next template begins: this one lost its END.
+            if (IsDialogHeader(GetWord(1), GetWord(2)))
+            {
+                SetError(reader.Line(), "\"END\" of dialog " + dialog.identifier + " (line " +
+                                            LineNumber(headerLine) + ") before the next dialog");
                 break;
             }
             RCControlTemplate control;
@@ -187,7 +214,11 @@ void RCAnaliser::AnalyseText(const CString& script)
             dialog.controls.push_back(control);
         }
         if (!ended)
+        {
+            SetError(reader.Line(), "\"END\" of dialog " + dialog.identifier + " (line " + LineNumber(headerLine) +
+                                        "), not the end of the file");
             break;
+        }
         dialog.centreX = dialog.width / 2;
         dialog.centreY = ClampToInt(-offset - dialog.height / 2);
         offset += dialog.height + DialogGap;

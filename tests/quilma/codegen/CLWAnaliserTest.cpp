@@ -106,6 +106,45 @@ TEST(CLWAnaliserTest, ClassAndDialogTablesOfTheTable)
         }
 }
 
+// A file that does not read to its end, or that lost a class section it
+// lists, tells where and what was expected.
+TEST(CLWAnaliserTest, FormatErrorsNameTheLineAndWhatWasExpected)
+{
+    const std::string general = "; comment\n\n[General Info]\nVersion=1\nClassCount=2\nClass1=CTinyApp\nClass2=CTinyDlg\n";
+    const std::string app = "\n[CLS:CTinyApp]\nHeaderFile=Tiny.h\nImplementationFile=Tiny.cpp\nBaseClass=CWinApp\n";
+    const std::string dlg = "\n[CLS:CTinyDlg]\nHeaderFile=TinyDlg.h\nImplementationFile=TinyDlg.cpp\nBaseClass=CDialog\n";
+    const struct
+    {
+        const char* name;
+        std::string clw;
+        int analysed;
+        int listed;
+        const char* error;
+    } cases[] = {
+        {"a whole file", general + app + dlg, 0, 0, ""},
+        {"cut short before a listed class", general + app, 0, 1,
+         "Tiny.clw, line 12: expected the section [CLS:CTinyDlg] that line 7 lists; the file ends without it."},
+        {"cut inside a key line", general + app + "\n[CLS:CTinyDlg]\nHeaderFile=", 1, 0,
+         "Tiny.clw, line 15: expected \"key=value\" in section [CLS:CTinyDlg]."},
+        {"a broken section header", general + "[CLS:CTinyApp:x]\n", 1, 0,
+         "Tiny.clw, line 8: expected a section header such as [CLS:name]."},
+        {"a class gone from the list and the sections", "[General Info]\nClassCount=1\nClass1=CTinyApp\n" + app, 0,
+         0, ""},
+        {"a general section that lists nothing", "[General Info]\n" + app, 0, 0, ""},
+    };
+    for (const std::string lineEnd : {"\r\n", "\n"})
+        for (const auto& c : cases)
+        {
+            ProjectFolder folder;
+            folder.Write("Tiny.clw", WithEnds(c.clw, lineEnd));
+            CLWAnaliser analiser(folder.Path().c_str(), "Tiny.clw", 0);
+            EXPECT_EQ(analiser.Analyse(), c.analysed) << c.name;
+            if (c.analysed == 0)
+                EXPECT_EQ(analiser.CheckListedClasses(), c.listed) << c.name;
+            EXPECT_EQ(analiser.DescribeError().str(), c.error) << c.name;
+        }
+}
+
 TEST(CLWAnaliserTest, SectionsStartAtTheirHeaders)
 {
     ProjectFolder folder;

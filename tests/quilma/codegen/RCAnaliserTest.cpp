@@ -100,6 +100,39 @@ TEST(RCAnaliserTest, DialogTemplatesBecomeMockUpsOfTheTable)
     }
 }
 
+// A dialog block that does not close: the script says where, and which
+// dialog lost its END; the complete dialogs before it are still read.
+TEST(RCAnaliserTest, ADialogWithoutItsEndIsAnErrorAtItsLine)
+{
+    const std::string whole = "IDD_A DIALOG DISCARDABLE 0, 0, 10, 10\nBEGIN\n    PUSHBUTTON \"A\",IDA,1,1,1,1\nEND\n";
+    const struct
+    {
+        const char* name;
+        std::string script;
+        std::size_t dialogs;
+        const char* error;
+    } cases[] = {
+        {"whole", whole, 1, ""},
+        {"no END before the end of the file", whole + "IDD_B DIALOGEX 0, 0, 20, 20\nBEGIN\n    EDITTEXT IDC_E,1,1,1,1\n",
+         1, "My.rc, line 7: expected \"END\" of dialog IDD_B (line 5), not the end of the file."},
+        {"no BEGIN before the end of the file", whole + "IDD_B DIALOGEX 0, 0, 20, 20\nCAPTION \"B\"\n", 1,
+         "My.rc, line 6: expected \"BEGIN\" of dialog IDD_B (line 5), not the end of the file."},
+        {"the next dialog begins inside the block",
+         "IDD_B DIALOGEX 0, 0, 20, 20\nBEGIN\n    EDITTEXT IDC_E,1,1,1,1\n\n" + whole, 0,
+         "My.rc, line 5: expected \"END\" of dialog IDD_B (line 1) before the next dialog."},
+    };
+    for (const std::string lineEnd : {"\r\n", "\n"})
+        for (const auto& c : cases)
+        {
+            ProjectFolder folder;
+            folder.Write("My.rc", WithEnds(c.script, lineEnd));
+            RCAnaliser analiser(folder.Path().c_str(), "My.rc", 0);
+            EXPECT_EQ(analiser.Analyse(), 1) << c.name;
+            EXPECT_EQ(analiser.GetDialogs().size(), c.dialogs) << c.name;
+            EXPECT_EQ(analiser.DescribeError().str(), c.error) << c.name;
+        }
+}
+
 TEST(RCAnaliserTest, NumbersReadTheirLeadingDigits)
 {
     const std::pair<const char*, int> cases[] = {

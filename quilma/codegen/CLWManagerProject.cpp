@@ -23,6 +23,8 @@
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMType.h"
 
+#include <algorithm>
+
 namespace
 {
 IKernelApplication* Application()
@@ -71,12 +73,63 @@ bool Analysed(CLWAnaliser& analyser)
     return analyser.GetSectionCount() > 0 && analyser.Analyse() == 0;
 }
 
-void ReportUnreadClass(const CString& name)
+void ReportUnreadClass(QLMAppFrameworkClass* cls, const CString& name)
 {
     CodeGenMessage("There seeems to be an inconsistency in your .clw file. Check log for news!");
     Log("CLW news");
     Log("An error occured when recovering " + name + " framework class. Header or implementation file are missing.");
+    Log(name + ": " + cls->GetHeaderFile() + " or " + cls->GetImplementationFile() + " could not be read.");
     Log("You should update the .clw file atached to the VC Project. ");
+}
+
+// A class the ClassWizard file binds to a dialog the resource script no
+// longer has loses its dialog: the user is told which, and where.
+void ReportLostDialog(CLWAnaliser& analyser, QLMAppFrameworkClass* cls, const CString& rcFileName)
+{
+    CString dialogId;
+    if (cls->GetDialogObject() != nullptr || !analyser.GetMap2()->Lookup(cls->GetName(), dialogId) ||
+        dialogId.IsEmpty())
+        return;
+    Log("The dialog " + dialogId + " of class " + cls->GetName() + " is not in " + rcFileName + " (" +
+        analyser.GetFileName() + " binds them): " + cls->GetName() + " has no dialog now.");
+}
+
+// The boxes of classes whose members and handlers were read again take the
+// size of what they now show.
+void RelayBoxes(CGraficDoc* document, const std::vector<QLMAppFrameworkClass*>& classes)
+{
+    if (document == nullptr || classes.empty())
+        return;
+    for (CObiectGrafic* object : document->GetObjectArray())
+    {
+        auto* box = dynamic_cast<CLWClass*>(object);
+        if (box == nullptr ||
+            std::find_if(classes.begin(), classes.end(), [box](QLMAppFrameworkClass* cls) {
+                return cls->GetId() == box->GetEntityId();
+            }) == classes.end())
+            continue;
+        const CPoint centre = box->GetCenter();
+        box->Place(centre.x, centre.y);
+    }
+    document->UpdateAllViews(0);
+}
+
+// Where a writer of the update wrote, for the report of its failure.
+CString WrittenZones(const char* writer, const CLWClassFiles& files)
+{
+    const CString header = files.headerFile;
+    const CString implementation = files.implementationFile;
+    const CString name = files.name;
+    const CString what = writer;
+    if (what == "data")
+        return "the //{{AFX_DATA(" + name + ") zone of " + header + " or the //{{AFX_DATA_MAP(" + name + ") zone of " +
+               implementation;
+    if (what == "declarations")
+        return "the //{{AFX_MSG(" + name + ") zone of " + header + " or the program's zone after it";
+    if (what == "definitions")
+        return "the message map of " + implementation + " or the program's zone after it";
+    return "the //{{AFX_MSG(" + name + ") zone of " + header + " or the //{{AFX_MSG_MAP(" + name + ") zone of " +
+           implementation;
 }
 
 // The member text of one kind of member, under the three visibility headings.
@@ -200,28 +253,30 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
     const CLWClassFiles files{cls->GetName(), cls->GetBaseClassName(), cls->GetHeaderFile(),
                               cls->GetImplementationFile()};
     BOOL done = TRUE;
-    auto check = [&](int result, const char* error) {
+    auto check = [&](int result, const char* error, const char* writer) {
         if (result == 0)
             return;
         done = FALSE;
         Log(error);
+        Log(files.name + ": " + WrittenZones(writer, files) +
+            " could not be opened, or its markers are missing or out of order; nothing was written there.");
     };
     check(CLWAnaliser::WriteHeaderZone(folder, files,
                                        ByVisibility(cls->GetAttributes(), "\n\t",
                                                     [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); }),
                                        TRUE),
-          "Errors on attributes.");
+          "Errors on attributes.", "declarations");
     if (cls->GetDialogObject() != nullptr)
     {
         CString members, exchange;
         ControlVariableTexts(cls, members, exchange);
-        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.");
+        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.", "data");
     }
     check(CLWAnaliser::WriteHeaderZone(folder, files,
                                        ByVisibility(cls->GetMethods(), "\n\t\t",
                                                     [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }),
                                        FALSE),
-          "Errors on methods declarations.");
+          "Errors on methods declarations.", "declarations");
     CString definitions;
     QLMMethodArray& methods = cls->GetMethods();
     for (int i = 0; i < int(methods.GetSize()); ++i)
@@ -229,15 +284,15 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
         definitions += MemberCode::MethodDefinition(methods[i], 1);
         methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
     }
-    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.");
+    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.", "definitions");
 
     const HandlerModel handlers = HandlersOf(cls);
     std::vector<CLWHandlerRef> written;
-    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.");
+    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.", "handlers");
     // Their code is in the file now.
     for (const CLWHandlerRef& ref : written)
         handlers.At(ref)->SetBodyTextState(1);
-    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion");
+    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion", "handlers");
     return done;
 }
 } // namespace
@@ -326,6 +381,9 @@ int CLWManager::ReadResourceFile(const CString& folder, const CString& rcFileNam
         CodeGenMessage("Could not open resource file", CodeGenIcon::Stop);
         return 0;
     }
+    // The dialogs read before the error are still taken.
+    if (analyser.GetErrorLine() > 0)
+        Log(analyser.DescribeError() + " The dialogs after it were not read.");
     ICLWDialogAccess* dialogs = GetCLWDialogAccess();
     if (document != nullptr && dialogs != nullptr)
         dialogs->AddDialogObjects(document, scenarioId, analyser.GetDialogs());
@@ -346,9 +404,20 @@ void CLWManager::RefreshResources(const CString& folder, const CString& rcFileNa
 {
     CGraficDoc* document = OpenDiagram(m_scenarioId);
     RCAnaliser analyser(folder, rcFileName, m_scenarioId);
-    // An unreadable script leaves the dialogs as they are.
-    if (document == nullptr || analyser.Analyse() == 0)
+    // An unreadable script leaves the dialogs as they are: a dialog it could
+    // not read is not a dialog the user removed.
+    if (document == nullptr)
         return;
+    if (analyser.Analyse() == 0)
+    {
+        Log("Could not open resource file " + rcFileName + "; the dialogs were left as they were.");
+        return;
+    }
+    if (analyser.GetErrorLine() > 0)
+    {
+        Log(analyser.DescribeError() + " The dialogs were left as they were.");
+        return;
+    }
     if (ICLWDialogAccess* dialogs = GetCLWDialogAccess())
         dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
     document->UpdateAllViews(0);
@@ -369,7 +438,14 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
         if (!Analysed(analyser))
         {
             Log("Wrong sintax or old version of CLW file.");
+            Log((analyser.GetErrorLine() > 0 ? analyser.DescribeError() : clwFileName + " could not be read.") +
+                " No class was changed.");
             changed = true;
+        }
+        else if (!analyser.GetMap1()->IsEmpty() && analyser.CheckListedClasses() != 0)
+        {
+            // A file cut short is no file from which classes were removed.
+            Log(analyser.DescribeError() + " No class was changed or marked deleted.");
         }
         else if (analyser.GetMap1()->IsEmpty())
         {
@@ -380,6 +456,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
         else
         {
             std::vector<QLMAppFrameworkClass*> created;
+            std::vector<QLMAppFrameworkClass*> relaid;
             CMapStringToString* classes = analyser.GetMap1();
             for (POSITION p = classes->GetStartPosition(); p != nullptr;)
             {
@@ -399,20 +476,25 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 else
                 {
                     cls = static_cast<QLMAppFrameworkClass*>(known);
+                    // Only compared: the reload of the script may have deleted it.
+                    const bool hadDialog = cls->GetDialogObject() != nullptr;
                     cls->SetDialogObject(FindDialogFor(analyser, name));
+                    if (hadDialog)
+                        ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
                 }
                 if (analyser.ReadMessageMap(cls) != 0)
                 {
-                    ReportUnreadClass(name);
+                    ReportUnreadClass(cls, name);
                     changed = true;
                 }
                 if (analyser.ReadDataZones(cls) != 0)
                 {
-                    ReportUnreadClass(name);
+                    ReportUnreadClass(cls, name);
                     changed = true;
                 }
+                relaid.push_back(cls);
             }
             for (POSITION p = model.GetStartPosition(); p != nullptr;)
             {
@@ -428,7 +510,9 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                     kernel->GetTreeLink().Update(cls->GetId(), FALSE);
                 changed = true;
                 Log("Class not found: " + name + ". Deleted!");
+                Log(name + " is no longer in " + clwFileName + "; its model class is kept as " + cls->GetName() + ".");
             }
+            RelayBoxes(document, relaid);
             if (changed && document != nullptr)
             {
                 for (QLMAppFrameworkClass* cls : created)

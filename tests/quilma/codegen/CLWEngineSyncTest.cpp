@@ -145,8 +145,22 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
 {
     const std::vector<ClwEdit> rows = {
         {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {}, {}},
-        {"a class gone", [](std::string s) { return Cut(s, "[CLS:CAboutDlg]", "[DLG:"); },
-         {"CMyApp", "CMyDlg"}, {"CAboutDlg__DELETED"}, {"Class not found: CAboutDlg. Deleted!"}, {}},
+        {"a class gone",
+         [](std::string s) {
+             return Cut(Cut(Cut(s, "[CLS:CAboutDlg]", "[DLG:"), "Class3=CAboutDlg", "ResourceCount"), "ClassCount=", "Class1");
+         },
+         {"CMyApp", "CMyDlg"},
+         {"CAboutDlg__DELETED"},
+         {"Class not found: CAboutDlg. Deleted!",
+          "CAboutDlg is no longer in MyApp.clw; its model class is kept as CAboutDlg__DELETED."},
+         {}},
+        // Still listed, the class lost its section: the file was cut short.
+        {"a listed class without its section", [](std::string s) { return Cut(s, "[CLS:CAboutDlg]", "[DLG:"); },
+         {"CAboutDlg", "CMyApp", "CMyDlg"},
+         {},
+         {"MyApp.clw, line 50: expected the section [CLS:CAboutDlg] that line 13 lists; the file ends without it. No "
+          "class was changed or marked deleted."},
+         {}},
         {"no class at all", [](std::string s) { return Cut(s, "[CLS:CMyApp]", "[DLG:"); },
          {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty."},
          {"Changes were found in the attached VC project. Check log for news!"}},
@@ -193,7 +207,8 @@ TEST_P(EngineSyncTest, AnUnreadableClassWizardFileChangesNoClass)
 {
     output.lines.clear();
     CLWManager::GetInstance()->SynchronizeModel(folder, "Missing.clw");
-    EXPECT_EQ(Logged(), std::vector<std::string>{"Wrong sintax or old version of CLW file."});
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Wrong sintax or old version of CLW file.",
+                                                   "Missing.clw could not be read. No class was changed."}));
     EXPECT_EQ(Classes(0).size(), 3u);
     EXPECT_TRUE(Classes(2).empty());
 }

@@ -476,14 +476,11 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 else
                 {
                     cls = static_cast<QLMAppFrameworkClass*>(known);
-                    // Only compared: the reload of the script may have deleted it.
-                    const bool hadDialog = cls->GetDialogObject() != nullptr;
                     cls->SetDialogObject(FindDialogFor(analyser, name));
-                    if (hadDialog)
-                        ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
                 }
+                ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
                 if (analyser.ReadMessageMap(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
@@ -515,12 +512,15 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
             RelayBoxes(document, relaid);
             if (changed && document != nullptr)
             {
+                // Placed as the attach places them: on the canvas, not around its origin.
+                std::vector<CObiectGrafic*> symbols;
                 for (QLMAppFrameworkClass* cls : created)
                 {
                     auto* symbol = new CLWClass;
                     symbol->SetEntityId(cls->GetId());
-                    document->AddObject(symbol);
+                    symbols.push_back(symbol);
                 }
+                document->AddObjectsInRows(symbols);
                 document->SetModifiedFlag(TRUE);
                 document->UpdateAllViews(0);
                 if (m_libraryLinked)

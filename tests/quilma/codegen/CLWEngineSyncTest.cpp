@@ -143,8 +143,12 @@ std::string Cut(std::string text, const std::string& from, const std::string& to
 
 TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
 {
+    const std::string lostAbout =
+        "The dialog IDD_ABOUTBOX of class CAboutDlg is not in MyApp.rc (MyApp.clw binds them): CAboutDlg has no "
+        "dialog now.";
     const std::vector<ClwEdit> rows = {
-        {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {}, {}},
+        // The stand-in dialogs hold IDD_MY_DIALOG alone.
+        {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {lostAbout}, {}},
         {"a class gone",
          [](std::string s) {
              return Cut(Cut(Cut(s, "[CLS:CAboutDlg]", "[DLG:"), "Class3=CAboutDlg", "ResourceCount"), "ClassCount=", "Class1");
@@ -169,7 +173,7 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
              return s + "\n[CLS:CNewView]\nType=0\nHeaderFile=MyApp.h\nImplementationFile=MyApp.cpp\n"
                         "BaseClass=CView\n";
          },
-         {"CAboutDlg", "CMyApp", "CMyDlg", "CNewView"}, {}, {"New class found: CNewView"}, {}},
+         {"CAboutDlg", "CMyApp", "CMyDlg", "CNewView"}, {}, {lostAbout, "New class found: CNewView"}, {}},
     };
     const std::string original = root.Read("MyApp/MyApp.clw");
     for (const ClwEdit& row : rows)

@@ -114,22 +114,32 @@ void RelayBoxes(CGraficDoc* document, const std::vector<QLMAppFrameworkClass*>& 
     document->UpdateAllViews(0);
 }
 
-// Where a writer of the update wrote, for the report of its failure.
-CString WrittenZones(const char* writer, const CLWClassFiles& files)
+// What a writer of the update edits, for the report of its failure.
+enum class WrittenZone
 {
-    const CString header = files.headerFile;
-    const CString implementation = files.implementationFile;
-    const CString name = files.name;
-    const CString what = writer;
-    if (what == "data")
-        return "the //{{AFX_DATA(" + name + ") zone of " + header + " or the //{{AFX_DATA_MAP(" + name + ") zone of " +
-               implementation;
-    if (what == "declarations")
-        return "the //{{AFX_MSG(" + name + ") zone of " + header + " or the program's zone after it";
-    if (what == "definitions")
-        return "the message map of " + implementation + " or the program's zone after it";
-    return "the //{{AFX_MSG(" + name + ") zone of " + header + " or the //{{AFX_MSG_MAP(" + name + ") zone of " +
-           implementation;
+    Declarations,
+    Data,
+    Definitions,
+    Handlers
+};
+
+CString DescribeZone(WrittenZone zone, const CLWClassFiles& files)
+{
+    const CString& name = files.name;
+    switch (zone)
+    {
+    case WrittenZone::Declarations:
+        return "the //{{AFX_MSG(" + name + ") zone of " + files.headerFile + " or the program's zone after it";
+    case WrittenZone::Data:
+        return "the //{{AFX_DATA(" + name + ") zone of " + files.headerFile + " or the //{{AFX_DATA_MAP(" + name +
+               ") zone of " + files.implementationFile;
+    case WrittenZone::Definitions:
+        return "the message map of " + files.implementationFile + " or the program's zone after it";
+    case WrittenZone::Handlers:
+        break;
+    }
+    return "the //{{AFX_MSG(" + name + ") zone of " + files.headerFile + " or the //{{AFX_MSG_MAP(" + name +
+           ") zone of " + files.implementationFile;
 }
 
 // The member text of one kind of member, under the three visibility headings.
@@ -253,30 +263,32 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
     const CLWClassFiles files{cls->GetName(), cls->GetBaseClassName(), cls->GetHeaderFile(),
                               cls->GetImplementationFile()};
     BOOL done = TRUE;
-    auto check = [&](int result, const char* error, const char* writer) {
+    auto check = [&](int result, const char* error, WrittenZone zone)
+    {
         if (result == 0)
             return;
         done = FALSE;
         Log(error);
-        Log(files.name + ": " + WrittenZones(writer, files) +
+        Log(files.name + ": " + DescribeZone(zone, files) +
             " could not be opened, or its markers are missing or out of order; nothing was written there.");
     };
     check(CLWAnaliser::WriteHeaderZone(folder, files,
                                        ByVisibility(cls->GetAttributes(), "\n\t",
                                                     [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); }),
                                        TRUE),
-          "Errors on attributes.", "declarations");
+          "Errors on attributes.", WrittenZone::Declarations);
     if (cls->GetDialogObject() != nullptr)
     {
         CString members, exchange;
         ControlVariableTexts(cls, members, exchange);
-        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.", "data");
+        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.",
+              WrittenZone::Data);
     }
     check(CLWAnaliser::WriteHeaderZone(folder, files,
                                        ByVisibility(cls->GetMethods(), "\n\t\t",
                                                     [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }),
                                        FALSE),
-          "Errors on methods declarations.", "declarations");
+          "Errors on methods declarations.", WrittenZone::Declarations);
     CString definitions;
     QLMMethodArray& methods = cls->GetMethods();
     for (int i = 0; i < int(methods.GetSize()); ++i)
@@ -284,15 +296,18 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
         definitions += MemberCode::MethodDefinition(methods[i], 1);
         methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
     }
-    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.", "definitions");
+    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.",
+          WrittenZone::Definitions);
 
     const HandlerModel handlers = HandlersOf(cls);
     std::vector<CLWHandlerRef> written;
-    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.", "handlers");
+    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.",
+          WrittenZone::Handlers);
     // Their code is in the file now.
     for (const CLWHandlerRef& ref : written)
         handlers.At(ref)->SetBodyTextState(1);
-    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion", "handlers");
+    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion",
+          WrittenZone::Handlers);
     return done;
 }
 } // namespace
@@ -450,6 +465,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
         else if (analyser.GetMap1()->IsEmpty())
         {
             Log("The attached VC++ Project seems to be empty.");
+            Log(clwFileName + " lists no class; no class was changed or marked deleted.");
             CodeGenMessage("Changes were found in the attached VC project. Check log for news!");
             return;
         }

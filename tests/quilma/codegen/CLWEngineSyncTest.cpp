@@ -166,7 +166,8 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
           "class was changed or marked deleted."},
          {}},
         {"no class at all", [](std::string s) { return Cut(s, "[CLS:CMyApp]", "[DLG:"); },
-         {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty."},
+         {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty.",
+          "MyApp.clw lists no class; no class was changed or marked deleted."},
          {"Changes were found in the attached VC project. Check log for news!"}},
         {"a new class",
          [](std::string s) {

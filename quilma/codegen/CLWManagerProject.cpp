@@ -399,7 +399,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 else
                 {
                     cls = static_cast<QLMAppFrameworkClass*>(known);
-                    cls->SetDialogObject(FindDialogFor(analyser, name));
+                    cls->BindDialogObject(FindDialogFor(analyser, name));
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
                 }

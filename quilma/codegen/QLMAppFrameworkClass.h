@@ -53,6 +53,9 @@ public:
     // scenario: it names this class as its dialog class and is an instance
     // of it. 0; a missing scenario or dialog is an internal error.
     int LinkDialogObject(const CString& dialogId);
+    // The same for a dialog object found already; null leaves the class
+    // without one.
+    void BindDialogObject(QLMProjectEntity* dialog);
 
     // A new handler of that message (registered with the project), or null
     // when the class handles the message already.

@@ -3,6 +3,7 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
@@ -356,7 +357,8 @@ void CDlgClassWizard::OnAddVariable()
                 attributes[i]->SetName(name);
         return;
     }
-    m_class->AddControlVariable(name, CString());
+    // A control variable: the library class of the control.
+    m_class->AddControlVariable(name, CLWControlClassOf(control->kind));
     variables.SetAt(name, controlId);
 }
 

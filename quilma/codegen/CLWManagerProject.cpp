@@ -18,6 +18,7 @@
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -353,6 +354,7 @@ void CLWManager::ReloadProject()
     const CString clwFileName = m_clwFileName;
     RefreshResources(folder, ResourceFileName(clwFileName));
     SynchronizeModel(folder, clwFileName);
+    PropertyPages::RefreshShown();
 }
 
 void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
@@ -475,6 +477,8 @@ void CLWManager::UpdateCodeFromModel()
         if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
             done = FALSE;
     }
+    // The methods' source files changed.
+    PropertyPages::RefreshShown();
     if (done)
         CodeGenMessage("Update succesfully completed.");
 }

@@ -8,6 +8,7 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMMethod.h"
 
@@ -274,6 +275,7 @@ void CDlgClassWizard::OnAddFunction()
     }
     m_addFunction.EnableWindow(FALSE);
     m_deleteFunction.EnableWindow(TRUE);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::DeleteFunctionRow(const CString& function)
@@ -316,6 +318,7 @@ void CDlgClassWizard::OnDeleteFunction()
     }
     m_addFunction.EnableWindow(TRUE);
     m_deleteFunction.EnableWindow(FALSE);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::OnAddVariable()
@@ -355,11 +358,13 @@ void CDlgClassWizard::OnAddVariable()
         for (int i = 0; i < int(attributes.GetSize()); ++i)
             if (attributes[i]->GetName() == previous)
                 attributes[i]->SetName(name);
+        PropertyPages::RefreshShown();
         return;
     }
     // A control variable: the library class of the control.
     m_class->AddControlVariable(name, CLWControlClassOf(control->kind));
     variables.SetAt(name, controlId);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::OnOK()

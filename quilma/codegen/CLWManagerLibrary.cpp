@@ -216,7 +216,7 @@ QLMAppFrameworkClass* CLWManager::MakeFrameworkClass(CLWAnaliser& analyser, cons
     cls->SetHeaderFile(words.size() > 1 ? words[1] : CString());
     cls->SetImplementationFile(words.size() > 2 ? words[2] : CString());
     kernel->GetTreeLink().Append(id);
-    cls->SetDialogObject(FindDialogFor(analyser, name));
+    cls->BindDialogObject(FindDialogFor(analyser, name));
     return cls;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWClass.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/MemberCode.h"
@@ -17,9 +18,11 @@
 #include "quilma/diagrams/CObjectDiagDoc.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMType.h"
 
@@ -171,6 +174,18 @@ CString TypeName(QLMAttribute* attribute)
     return type != nullptr ? type->GetName() : CString();
 }
 
+// The type a control variable is declared with. "Undefined" is no C++
+// type: the text it was read with, else its control's class.
+CString DeclaredTypeName(QLMAttribute* attribute, const CLWDialogControl* control)
+{
+    QLMProject* project = attribute->GetProject();
+    if (project == nullptr || attribute->GetType() == nullptr || attribute->GetType() != project->GetUndefinedType())
+        return TypeName(attribute);
+    if (!attribute->GetFutureType().IsEmpty())
+        return attribute->GetFutureType();
+    return CLWControlClassOf(control != nullptr ? control->kind : CString());
+}
+
 // The control variables' member lines and data exchange lines.
 void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& exchange)
 {
@@ -181,8 +196,19 @@ void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& 
         QLMAttribute* attribute = attributes[i];
         if (attribute->GetDescription() != QLMAppFrameworkClass::kGuiReserved)
             continue;
-        const CString type = TypeName(attribute);
         const CString name = attribute->GetName();
+        CString controlId;
+        const bool bound = cls->GetControlVariables().Lookup(name, controlId) != FALSE;
+        // A control gone from the dialog takes no exchange line: its
+        // identifier would no longer compile.
+        const CLWDialogControl* control = nullptr;
+        for (const CLWDialogControl& candidate : controls)
+            if (bound && candidate.resourceId == controlId)
+            {
+                control = &candidate;
+                break;
+            }
+        const CString type = DeclaredTypeName(attribute, control);
         CString declaration = type + " " + name;
         if (type == "Boolean")
             declaration = "BOOL " + name;
@@ -191,18 +217,6 @@ void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& 
         else if (type == "Real")
             declaration = "double " + name;
         members += "\t" + declaration + ";\n";
-        CString controlId;
-        if (!cls->GetControlVariables().Lookup(name, controlId))
-            continue;
-        // A control gone from the dialog takes no exchange line: its
-        // identifier would no longer compile.
-        const CLWDialogControl* control = nullptr;
-        for (const CLWDialogControl& candidate : controls)
-            if (candidate.resourceId == controlId)
-            {
-                control = &candidate;
-                break;
-            }
         if (control == nullptr)
             continue;
         const CString& kind = control->kind;
@@ -413,6 +427,7 @@ void CLWManager::ReloadProject()
     const CString clwFileName = m_clwFileName;
     RefreshResources(folder, ResourceFileName(clwFileName));
     SynchronizeModel(folder, clwFileName);
+    PropertyPages::RefreshShown();
 }
 
 void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
@@ -492,7 +507,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 else
                 {
                     cls = static_cast<QLMAppFrameworkClass*>(known);
-                    cls->SetDialogObject(FindDialogFor(analyser, name));
+                    cls->BindDialogObject(FindDialogFor(analyser, name));
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
                 }
@@ -562,6 +577,8 @@ void CLWManager::UpdateCodeFromModel()
         if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
             done = FALSE;
     }
+    // The methods' source files changed.
+    PropertyPages::RefreshShown();
     if (done)
         CodeGenMessage("Update succesfully completed.");
 }

@@ -209,7 +209,7 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
     {
         type = project != nullptr ? project->FindRegisteredType(modelType) : nullptr;
     }
-    else
+    else if (!typeText.IsEmpty())
     {
         const QLMKERNELID id = engine->FindOrCreateFrameworkBaseClass(typeText);
         QLMProjectEntity* found = project != nullptr && id != 0 ? project->GetEntity(id) : nullptr;
@@ -217,7 +217,11 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
             type = static_cast<QLMType*>(found);
     }
     if (type == nullptr && project != nullptr)
+    {
         type = project->GetUndefinedType();
+        // The code keeps the type it was read with.
+        attribute->SetFutureType(typeText);
+    }
     attribute->SetType(type);
     AddAttribute(attribute);
     if (project != nullptr)

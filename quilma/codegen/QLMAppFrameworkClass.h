@@ -53,6 +53,9 @@ public:
     // scenario: it names this class as its dialog class and is an instance
     // of it. 0; a missing scenario or dialog is an internal error.
     int LinkDialogObject(const CString& dialogId);
+    // The same for a dialog object found already; null leaves the class
+    // without one.
+    void BindDialogObject(QLMProjectEntity* dialog);
 
     // A new handler of that message (registered with the project), or null
     // when the class handles the message already.
@@ -67,8 +70,9 @@ public:
     void ClearHandlers();
     // A new attribute for a control variable, described "GUIReserved" and
     // typed after the C++ type text (the engine's type map, else the
-    // framework library's class, else "Undefined"); null when the class has
-    // an attribute of that name.
+    // framework library's class, else "Undefined" waiting for that text);
+    // null when the class has an attribute of that name. An empty text is
+    // not looked for in the library.
     QLMAttribute* AddControlVariable(const CString& name, const CString& typeText);
     // Deletes each "GUIReserved" attribute through its undoable command.
     void RemoveGuiReservedAttributes();

@@ -18,8 +18,16 @@ int QLMAppFrameworkClass::LinkDialogObject(const CString& dialogId)
     ASSERT(dialog != nullptr);
     if (dialog == nullptr)
         return 0;
-    SetDialogObject(dialog);
-    dialog->SetDialogClassName(GetName());
-    dialog->SetClass(this);
+    BindDialogObject(dialog);
     return 0;
+}
+
+void QLMAppFrameworkClass::BindDialogObject(QLMProjectEntity* dialog)
+{
+    SetDialogObject(dialog);
+    if (auto* resource = dynamic_cast<QLMDialogObject*>(dialog))
+    {
+        resource->SetDialogClassName(GetName());
+        resource->SetClass(this);
+    }
 }

@@ -44,6 +44,15 @@ void Refresh(CObjectWithProperties* object)
         controller->Refresh(object);
 }
 
+void RefreshShown()
+{
+    CPropertiesObject* controller = Controller();
+    if (controller == nullptr)
+        return;
+    if (CObjectWithProperties* shown = controller->GetShownObject())
+        controller->Refresh(shown);
+}
+
 void UpdateEntityDocuments(QLMKERNELID id)
 {
     if (CPropertiesObject* controller = Controller())

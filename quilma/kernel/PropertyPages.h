@@ -32,6 +32,9 @@ IKernelCommands* Commands();
 CPropertiesObject* Controller();
 // Shows the object's pages 100 ms later.
 void Refresh(CObjectWithProperties* object);
+// Shows the shown object's pages again 100 ms later, after a change made
+// elsewhere than in the grid; nothing when no object is shown.
+void RefreshShown();
 // Marks the diagrams showing the entity modified and redraws them.
 void UpdateEntityDocuments(QLMKERNELID id);
 // A separator row.

@@ -135,7 +135,8 @@ int SetObjectClass(CObjectWithProperties* object, const char*, INT_PTR number, _
 }
 
 // The types a class of the object's module sees, asked for with a
-// temporary class in the scenario.
+// temporary class in the scenario, and the module's framework classes, which
+// it keeps in a list of their own. "Undefined" stands for no class once.
 void AddClassChoices(_QLMPropertyStruct* row, QLMObject* object)
 {
     row->AddComboItem("Undefined", 0);
@@ -143,19 +144,30 @@ void AddClassChoices(_QLMPropertyStruct* row, QLMObject* object)
     auto* module = dynamic_cast<QLMBasicModule*>(scenario != nullptr ? scenario->GetOwner() : nullptr);
     if (module == nullptr)
         return;
+    QLMProject* project = object->GetProject();
+    const QLMType* undefined = project != nullptr ? project->GetUndefinedType() : nullptr;
     auto* probe = new QLMSimpleClass("a", "", scenario);
     std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClass(module, probe));
     GarbageCollector::GetInstance()->Free(probe);
-    for (int i = 0; types != nullptr && i < int(types->GetSize()); ++i)
+    std::vector<const QLMType*> offered;
+    auto offer = [&](QLMType* type)
     {
-        QLMType* type = (*types)[i];
-        if (type == nullptr || !type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
-            continue;
+        if (type == nullptr || type == undefined || !type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) ||
+            std::find(offered.begin(), offered.end(), type) != offered.end())
+            return;
         auto* pattern = dynamic_cast<QLMTemplateClass*>(type);
         if (pattern != nullptr && pattern->GetFormalArguments().GetSize() > 0)
-            continue;
+            return;
+        offered.push_back(type);
         row->AddComboItem(type->GetName(), INT_PTR(type->GetId()));
-    }
+    };
+    for (int i = 0; types != nullptr && i < int(types->GetSize()); ++i)
+        offer((*types)[i]);
+    CArray<QLMSimpleClass*, QLMSimpleClass*>& framework = module->GetAppFrameworkClasses();
+    for (int i = 0; i < int(framework.GetSize()); ++i)
+        offer(framework[i]);
+    // The object's own class, wherever it lives, is shown rather than "Undefined".
+    offer(object->GetClass());
 }
 
 // ---- link

@@ -3,10 +3,12 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMMethod.h"
 
@@ -273,6 +275,7 @@ void CDlgClassWizard::OnAddFunction()
     }
     m_addFunction.EnableWindow(FALSE);
     m_deleteFunction.EnableWindow(TRUE);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::DeleteFunctionRow(const CString& function)
@@ -315,6 +318,7 @@ void CDlgClassWizard::OnDeleteFunction()
     }
     m_addFunction.EnableWindow(TRUE);
     m_deleteFunction.EnableWindow(FALSE);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::OnAddVariable()
@@ -354,10 +358,13 @@ void CDlgClassWizard::OnAddVariable()
         for (int i = 0; i < int(attributes.GetSize()); ++i)
             if (attributes[i]->GetName() == previous)
                 attributes[i]->SetName(name);
+        PropertyPages::RefreshShown();
         return;
     }
-    m_class->AddControlVariable(name, CString());
+    // A control variable: the library class of the control.
+    m_class->AddControlVariable(name, CLWControlClassOf(control->kind));
     variables.SetAt(name, controlId);
+    PropertyPages::RefreshShown();
 }
 
 void CDlgClassWizard::OnOK()

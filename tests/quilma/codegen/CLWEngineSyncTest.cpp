@@ -236,6 +236,8 @@ struct VariableCase
     bool mapped;
     const char* member;
     const char* exchange;
+    // The C++ type an "Undefined" variable was read with.
+    const char* readAs = "";
 };
 
 TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
@@ -250,6 +252,12 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
         {"Integer", "EDITTEXT", false, "\tint m_x;\n", ""},
         {"Integer", nullptr, true, "\tint m_x;\n", ""},
+        // "Undefined" is never written: the type read, else the control's class.
+        {"Undefined", "msctls_progress32", true, "\tCProgressCtrl m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n",
+         "CProgressCtrl"},
+        {"Undefined", "PUSHBUTTON", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Undefined", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Undefined", nullptr, true, "\tCWnd m_x;\n", ""},
     };
     QLMAppFrameworkClass* cls = Classes(0)["CMyDlg"];
     ASSERT_NE(cls, nullptr);
@@ -270,6 +278,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         auto* attribute = Get<QLMAttribute>(id);
         ASSERT_NE(attribute, nullptr);
         attribute->SetDescription(QLMAppFrameworkClass::kGuiReserved);
+        attribute->SetFutureType(row.readAs);
         if (row.mapped)
             cls->GetControlVariables().SetAt("m_x", "IDC_X");
         CLWManager::GetInstance()->UpdateCodeFromModel();

@@ -6,6 +6,7 @@
 #include "tests/quilma/kernel/ModelTestSupport.h"
 
 #include "ClwTestSupport.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWConfigEngine.h"
@@ -254,7 +255,8 @@ TEST_F(FrameworkClassTest, ControlVariablesTakeTheMappedTypeOrTheLibraryClassOrU
         const char* message;
     } rows[] = {
         {"m_count", "UINT", integer, nullptr},
-        {"m_button", "", Project()->GetUndefinedType(), "Quilma can't find  class in the specified library"},
+        // No class is looked for without a name.
+        {"m_button", "", Project()->GetUndefinedType(), nullptr},
         {"m_list", "CListBox", Project()->GetUndefinedType(),
          "Quilma can't find CListBox class in the specified library"},
     };
@@ -267,6 +269,8 @@ TEST_F(FrameworkClassTest, ControlVariablesTakeTheMappedTypeOrTheLibraryClassOrU
         EXPECT_EQ(attribute->GetDescription(), "GUIReserved");
         EXPECT_EQ(attribute->GetOwner(), Dialog());
         EXPECT_NE(attribute->GetId(), 0u);
+        // An undefined one waits for the type it was given.
+        EXPECT_EQ(attribute->GetFutureType(), row.expected == integer ? "" : row.type) << row.name;
         if (row.message != nullptr)
         {
             ASSERT_EQ(messages.messages.size(), 1u) << row.name;
@@ -529,3 +533,35 @@ TEST_P(FrameworkClassesFromProjectTest, AMissingSourceIsReportedAndTheClassKept)
 INSTANTIATE_TEST_SUITE_P(LineEnds, FrameworkClassesFromProjectTest, ::testing::Values("crlf", "lf"));
 
 } // namespace
+
+TEST(ControlVariableClassTest, EachKindOfControlHasItsLibraryClass)
+{
+    const struct
+    {
+        const char* kind;
+        const char* className;
+    } rows[] = {
+        {"PUSHBUTTON", "CButton"},
+        {"DEFPUSHBUTTON", "CButton"},
+        {"RADIO", "CButton"},
+        {"CHECK", "CButton"},
+        {"EDITTEXT", "CEdit"},
+        {"COMBOBOX", "CComboBox"},
+        {"LISTBOX", "CListBox"},
+        {"SCROLLBAR", "CScrollBar"},
+        {"VSCROLLBAR", "CScrollBar"},
+        {"LTEXT", "CStatic"},
+        {"RTEXT", "CStatic"},
+        // Window classes of generic controls, in any case.
+        {"SysListView32", "CListCtrl"},
+        {"syslistview32", "CListCtrl"},
+        {"SysTreeView32", "CTreeCtrl"},
+        {"Button", "CButton"},
+        {"EDIT", "CEdit"},
+        {"Static", "CStatic"},
+        {"msctls_progress32", "CWnd"},
+        {"", "CWnd"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CLWControlClassOf(row.kind), CString(row.className)) << row.kind;
+}

@@ -3,13 +3,17 @@
 
 #include "PageTestSupport.h"
 
+#include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 
 using Texts = std::vector<std::string>;
 
@@ -82,6 +86,27 @@ Texts With(std::initializer_list<std::string> more)
 }
 
 } // namespace
+
+TEST_F(ScenarioPagesTest, TheModulesFrameworkClassesAreOfferedAndUndefinedOnlyOnce)
+{
+    // The module keeps the classes of an attached Visual C++ project apart.
+    auto* shop = Get<QLMBasicModule>(shopId);
+    auto* dialogClass = new QLMSimpleClass("CShopDlg", "", shop);
+    shop->AddAppFrameworkClass(dialogClass);
+    Project()->RegisterEntity(dialogClass);
+    QLMObject* dialog = Get<QLMObject>(kernel->AddObject(scenarioId));
+    dialog->SetClass(dialogClass);
+    Show(dialog);
+    EXPECT_EQ(Text(0, "Class"), "CShopDlg");
+    const std::string choices = Row(0, "Class")->GetChoicesText().GetString();
+    std::vector<std::string> names;
+    std::stringstream split(choices);
+    for (std::string name; std::getline(split, name, '\\');)
+        names.push_back(name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Undefined"), 1) << choices;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "CShopDlg"), 1) << choices;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Order"), 1) << choices;
+}
 
 TEST_F(ScenarioPagesTest, AnObjectGetsItsClassFromTheVisibleTypes)
 {

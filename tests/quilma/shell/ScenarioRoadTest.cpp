@@ -3,6 +3,7 @@
 // own editors, Ctrl+Z and Ctrl+Y; and Delete on the scenario's item.
 
 #include "AppTestSupport.h"
+#include "PropertiesGridSupport.h"
 #include "framework/ui/CMenu.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/kernel/QLMInstanceLink.h"
@@ -90,28 +91,7 @@ protected:
         AfxPumpMessages();
     }
     CQLMPraxtel& Window() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    QTreeWidget* Grid()
-    {
-        for (QTreeWidget* tree : Window().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-            if (!tree->isHidden())
-                return tree;
-        return nullptr;
-    }
-    template <class T> T* Row(const char* page, const char* label)
-    {
-        QTreeWidget* tree = Grid();
-        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-        {
-            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-            if (pageItem->text(0) != page)
-                continue;
-            for (int i = 0; i < pageItem->childCount(); ++i)
-                if (pageItem->child(i)->text(0) == label)
-                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
-    }
+    template <class T> T* Row(const char* page, const char* label) { return PropertiesRow<T>(Window(), page, label); }
     void Pick(QComboBox* combo, const char* choice)
     {
         ASSERT_NE(combo, nullptr);

@@ -164,24 +164,6 @@ protected:
             names.push_back(module->GetClasses()[i]->GetName().GetString());
         return names;
     }
-    // File > "Open Vexalor Project" as the menu bar offers it.
-    void ChooseOpenVexalorProject()
-    {
-        MainFrame()->ShowWindow(SW_SHOW);
-        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QMenu* file = bar->actions().at(0)->menu();
-        emit file->aboutToShow();
-        for (QAction* action : file->actions())
-            if (action->text() == "Open Vexalor Project")
-            {
-                ASSERT_TRUE(action->isEnabled());
-                action->trigger();
-                AfxPumpMessages();
-                return;
-            }
-        ADD_FAILURE() << "no Open Vexalor Project";
-    }
     // The Files page of the project bar as it shows: each root's text and the
     // texts of its items.
     std::map<std::string, std::vector<std::string>> FilesPage()
@@ -461,7 +443,7 @@ TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
     app->OnNewProject();
     hook.messageBoxes.clear();
     const std::set<std::string> before = ModuleNames();
-    const auto choose = [&] { ChooseOpenVexalorProject(); };
+    const auto choose = [&] { ChooseFileItem("Open Vexalor Project"); };
 
     choose(); // cancelled: nothing
     EXPECT_TRUE(Messages().empty());
@@ -503,7 +485,7 @@ TEST_F(HandOff, TheFilesPageListsTheImportedHeadersAndMethodSources)
          [&]
          {
              chosenPaths = {exported.string()};
-             ChooseOpenVexalorProject();
+             ChooseFileItem("Open Vexalor Project");
          }},
     };
     main->GetProjectBar()->SelectPage(CProjectBar::kFilesPage);

@@ -4,6 +4,7 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"

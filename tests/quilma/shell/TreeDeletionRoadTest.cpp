@@ -1,7 +1,7 @@
 // Delete in the model tree on what an open diagram shows, as a user meets
-// it: the clients question and the warning that the undo history goes can
-// be cancelled and then change nothing, and a symbol covered by a comment is
-// the one deleted.
+// it: a clients question answered with Cancel keeps the diagram, the warning
+// that the undo history goes can be cancelled and then nothing changes, and
+// a symbol covered by a comment is the one deleted.
 
 #include "AppTestSupport.h"
 #include "framework/ui/CMenu.h"

@@ -11,9 +11,11 @@
 // z hundredths of a logical inch. Scroll positions are in the scroll view's
 // own units, in which the diagram spans its size times the zoom.
 
+#include "framework/core/Assert.h"
 #include "framework/gdi/CBrush.h"
 #include "framework/ui/CScrollView.h"
 #include "framework/ui/CToolTipCtrl.h"
+#include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CreationTools.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -21,7 +23,6 @@
 #include <span>
 #include <string>
 
-class CGraficDoc;
 class CMenu;
 class CmdCommand;
 class CInPlaceEditor;
@@ -191,6 +192,28 @@ public:
     void OnSelectInBrowser();
 
 protected:
+    // The document as the kind view's own diagram (null without a document).
+    template <class Diagram> Diagram* DocumentAs() const
+    {
+        CDocument* document = CView::GetDocument();
+        auto* diagram = dynamic_cast<Diagram*>(document);
+        ASSERT(document == nullptr || diagram != nullptr);
+        return diagram;
+    }
+    // The symbol of the kind drawn last (on top) whose hit test holds the
+    // point (null: none).
+    template <class Symbol> Symbol* TopSymbolAt(CPoint logical) const
+    {
+        CGraficDoc* doc = GetGraficDoc();
+        Symbol* found = nullptr;
+        if (doc == nullptr)
+            return nullptr;
+        for (CObiectGrafic* object : doc->GetObjectArray())
+            if (auto* symbol = dynamic_cast<Symbol*>(object); symbol != nullptr && symbol->HitTest(logical.x, logical.y))
+                found = symbol;
+        return found;
+    }
+
     // ---- creation tools: the kind view's table and what stays its own
     // The table lives as long as the view; with focusOnRelease the view takes
     // the focus again when a press ends.

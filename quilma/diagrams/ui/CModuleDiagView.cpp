@@ -56,22 +56,12 @@ CModuleDiagView::~CModuleDiagView() = default;
 
 CModuleDiagDoc* CModuleDiagView::GetModuleDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CModuleDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CModuleDiagDoc>();
 }
 
 COMTModule* CModuleDiagView::ModuleAt(CPoint logical)
 {
-    CGraficDoc* doc = GetGraficDoc();
-    COMTModule* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* module = dynamic_cast<COMTModule*>(object); module != nullptr && module->HitTest(logical.x, logical.y))
-            found = module;
-    return found;
+    return TopSymbolAt<COMTModule>(logical);
 }
 
 // ---- release --------------------------------------------------------------------------------------

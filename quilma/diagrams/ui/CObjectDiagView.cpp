@@ -67,10 +67,7 @@ CObjectDiagView::~CObjectDiagView() = default;
 
 CObjectDiagDoc* CObjectDiagView::GetObjectDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CObjectDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CObjectDiagDoc>();
 }
 
 CNod* CObjectDiagView::LinkEndAt(CPoint logical)
@@ -102,15 +99,7 @@ CNod* CObjectDiagView::LinkEndAt(CPoint logical)
 
 COMTInteractionInstance* CObjectDiagView::LifelineAt(CPoint logical)
 {
-    CObjectDiagDoc* doc = GetObjectDiagDoc();
-    COMTInteractionInstance* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* lifeline = dynamic_cast<COMTInteractionInstance*>(object);
-            lifeline != nullptr && lifeline->HitTest(logical.x, logical.y))
-            found = lifeline;
-    return found;
+    return TopSymbolAt<COMTInteractionInstance>(logical);
 }
 
 // ---- mouse ----------------------------------------------------------------------------------------

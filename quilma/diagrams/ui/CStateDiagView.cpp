@@ -72,10 +72,7 @@ CStateDiagView::~CStateDiagView() = default;
 
 CStateDiagDoc* CStateDiagView::GetStateDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CStateDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CStateDiagDoc>();
 }
 
 QLMClass* CStateDiagView::GetShownClass() const
@@ -86,14 +83,7 @@ QLMClass* CStateDiagView::GetShownClass() const
 
 CNod* CStateDiagView::NodeAt(CPoint logical)
 {
-    CStateDiagDoc* doc = GetStateDiagDoc();
-    CNod* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* node = dynamic_cast<CNod*>(object); node != nullptr && node->HitTest(logical.x, logical.y))
-            found = node;
-    return found;
+    return TopSymbolAt<CNod>(logical);
 }
 
 COMTState* CStateDiagView::StateInnerAt(CPoint logical)

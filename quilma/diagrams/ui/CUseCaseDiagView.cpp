@@ -100,10 +100,7 @@ CUseCaseDiagView::~CUseCaseDiagView() = default;
 
 CUseCaseDiagDoc* CUseCaseDiagView::GetUseCaseDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CUseCaseDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CUseCaseDiagDoc>();
 }
 
 QLMUseCaseModule* CUseCaseDiagView::GetShownModule()

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
@@ -197,54 +198,54 @@ protected:
     {
         return action->text() == item || action->text().section('\t', 0, 0) == item;
     }
+    // The menu of the main window's menu bar with the text, opened (its items
+    // updated); null when there is none.
+    QMenu* OpenMenu(const char* popup)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        EXPECT_NE(bar, nullptr);
+        for (QAction* top : bar != nullptr ? bar->actions() : QList<QAction*>())
+            if (top->text() == popup && top->menu() != nullptr)
+            {
+                emit top->menu()->aboutToShow();
+                return top->menu();
+            }
+        return nullptr;
+    }
+    // Triggers the enabled item of an open menu, as a click on it does;
+    // false when the menu has no such item.
+    static bool Trigger(QMenu* menu, const char* item)
+    {
+        for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>())
+            if (IsItem(action, item))
+            {
+                EXPECT_TRUE(action->isEnabled()) << item;
+                if (action->isEnabled())
+                    action->trigger();
+                AfxPumpMessages();
+                return true;
+            }
+        return false;
+    }
     // Chooses the item of the main window's menu bar as the user does: the
     // popup opens (its items updated), the enabled item is triggered.
     void Choose(const char* popup, const char* item)
     {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (IsItem(action, item))
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
+        if (!Trigger(OpenMenu(popup), item))
+            ADD_FAILURE() << popup << " " << item << " not in the menu";
     }
     // The item of a submenu of the main window's menu bar, chosen as the user does.
     void Choose(const char* popup, const char* submenu, const char* item)
     {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* sub : top->menu()->actions())
-            {
-                if (sub->text() != submenu || sub->menu() == nullptr)
-                    continue;
-                emit sub->menu()->aboutToShow();
-                for (QAction* action : sub->menu()->actions())
-                    if (IsItem(action, item))
-                    {
-                        ASSERT_TRUE(action->isEnabled()) << item;
-                        action->trigger();
-                        AfxPumpMessages();
-                        return;
-                    }
-            }
-        }
-        FAIL() << popup << " " << submenu << " " << item << " not in the menu";
+        QMenu* menu = OpenMenu(popup);
+        QMenu* sub = nullptr;
+        for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>())
+            if (sub == nullptr && action->text() == submenu && action->menu() != nullptr)
+                sub = action->menu();
+        if (sub != nullptr)
+            emit sub->aboutToShow();
+        if (!Trigger(sub, item))
+            ADD_FAILURE() << popup << " " << submenu << " " << item << " not in the menu";
     }
 
     // The lines of the output bar's list.

@@ -782,6 +782,7 @@ INT_PTR CDialog::DoModal()
     if (!t) return -1;
     if (!CreateFromTemplate(*t, m_pParentWnd, true)) return -1;
     std::shared_ptr<bool> alive = m_alive;
+    CModalLoopScope modal;
     if (!m_bEnded) {
         if (CModalHook* hook = AfxGetModalHook()) {
             AfxRunScriptedAnswers(
@@ -1190,6 +1191,7 @@ INT_PTR CPropertySheet::DoModal()
 {
     if (m_hWnd || !BuildWindow(m_pParentWnd, true)) return -1;
     std::shared_ptr<bool> alive = m_alive;
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) {
         AfxRunScriptedAnswers(
             m_bEnded, alive, [&] { return hook->DoModalSheet(this); },

@@ -40,20 +40,15 @@ namespace
 {
 // The tools of the class diagram: command, tool code, cursor resource.
 constexpr CreationTool kClassTools[] = {
-    {ID_TOOL_CLASS, 7, 1284},
-    {ID_TOOL_INSTANTIATED_CLASS, 8, 30983},
-    {ID_TOOL_TEMPLATE_CLASS, 9, 1334},
-    {ID_TOOL_GENERALIZATION, 10, 1285},
-    {ID_TOOL_ASSOCIATION, 11, 1288},
-    {ID_TOOL_ASSOCIATION_CLASS, 13, 1323},
-    {ID_TOOL_ASSOCIATION_CONSTRAINT, 14, 30991},
-    {ID_ADD_DESIGN_PATTERN, 34, 369},
+    {ID_TOOL_CLASS, 7, 1284, ToolGesture::place},
+    {ID_TOOL_INSTANTIATED_CLASS, 8, 30983, ToolGesture::own},
+    {ID_TOOL_TEMPLATE_CLASS, 9, 1334, ToolGesture::place},
+    {ID_TOOL_GENERALIZATION, 10, 1285, ToolGesture::line},
+    {ID_TOOL_ASSOCIATION, 11, 1288, ToolGesture::line},
+    {ID_TOOL_ASSOCIATION_CLASS, 13, 1323, ToolGesture::line},
+    {ID_TOOL_ASSOCIATION_CONSTRAINT, 14, 30991, ToolGesture::own},
+    {ID_ADD_DESIGN_PATTERN, 34, 369, ToolGesture::place},
 };
-
-bool DrawsRubberLine(int tool)
-{
-    return tool == 8 || tool == 10 || tool == 11 || tool == 13;
-}
 
 QLMKernelInterface* Kernel()
 {
@@ -104,7 +99,11 @@ BEGIN_MESSAGE_MAP(CClassDiagView, CGraficView)
     ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
 END_MESSAGE_MAP()
 
-CClassDiagView::CClassDiagView() = default;
+CClassDiagView::CClassDiagView()
+{
+    SetCreationTools(kClassTools, true);
+}
+
 CClassDiagView::~CClassDiagView() = default;
 
 CClassDiagDoc* CClassDiagView::GetClassDiagDoc() const
@@ -140,11 +139,6 @@ void CClassDiagView::OutputError(const CString& text, int code, QLMKERNELID id)
         output->ShowOutputBar();
         output->AddError(text, code, id);
     }
-}
-
-void CClassDiagView::XorRubberLine(CDC* pDC)
-{
-    XorOutline(pDC, &m_rubberLine, TRUE);
 }
 
 BOOL CClassDiagView::IsTemplateOfModule(QLMKERNELID classId, QLMKERNELID moduleId)
@@ -187,150 +181,95 @@ BOOL CClassDiagView::CheckClientVisibility(CObiectGrafic* source, CObiectGrafic*
 
 void CClassDiagView::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    CGraficDoc* doc = GetGraficDoc();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
     CGraficView::OnLButtonDown(nFlags, point);
-    if (doc == nullptr)
+    CGraficDoc* doc = GetGraficDoc();
+    if (doc == nullptr || m_tool != 0)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
     CPoint logical = point;
-    dc.DPtoLP(&logical);
-    switch (m_tool)
+    ClientToLogical(logical);
+    // The member under the pointer is the one the class box shows highlighted.
+    if (auto* box = dynamic_cast<COMTClass*>(doc->ObjectAt(logical.x, logical.y)))
     {
-    case 0:
-        // The member under the pointer is the one the class box shows highlighted.
-        if (auto* box = dynamic_cast<COMTClass*>(doc->ObjectAt(logical.x, logical.y)))
-        {
-            const QLMKERNELID at = box->GetEntityAt(logical.x, logical.y);
-            QLMProjectEntity* member = Kernel() != nullptr && at != 0 ? Kernel()->GetEntity(at) : nullptr;
-            const bool isMember =
-                dynamic_cast<QLMAttribute*>(member) != nullptr || dynamic_cast<QLMMethod*>(member) != nullptr;
-            box->SetHighlightedMember(isMember ? at : COMTClass::kNoMember);
-        }
-        Invalidate(FALSE);
-        CWnd::UpdateWindow();
-        break;
-    case 7:
-    case 9:
-    case 34:
-        SetCapture();
-        break;
-    case 8:
-    {
-        CObiectGrafic* symbol = doc->ObjectAt(logical.x, logical.y);
-        auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol);
-        bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
-        if (instance != nullptr)
-        {
-            auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
-            usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
-        }
-        if (!usable)
-            break;
-        QLMProjectEntity* cls = EntityOf(symbol);
-        if (cls != nullptr && IsTemplateOfModule(cls->GetId(), doc->GetElementId()))
-        {
-            SetCapture();
-            m_last = logical;
-            m_rubberLine.SetRouteAndBounds(logical, logical);
-            XorRubberLine(&dc);
-        }
-        else if (cls != nullptr)
-        {
-            QLMKernelInterface* kernel = Kernel();
-            QLMProjectEntity* module = kernel != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr;
-            OutputError("Class " + cls->GetName() + " is not visible from " +
-                            (module != nullptr ? module->GetName() : CString()),
-                        1, 1);
-        }
-        break;
+        const QLMKERNELID at = box->GetEntityAt(logical.x, logical.y);
+        QLMProjectEntity* member = Kernel() != nullptr && at != 0 ? Kernel()->GetEntity(at) : nullptr;
+        const bool isMember =
+            dynamic_cast<QLMAttribute*>(member) != nullptr || dynamic_cast<QLMMethod*>(member) != nullptr;
+        box->SetHighlightedMember(isMember ? at : COMTClass::kNoMember);
     }
-    case 10:
-    case 11:
-    case 13:
-        m_last = logical;
-        m_rubberLine.SetRouteAndBounds(logical, logical);
-        SetCapture();
-        XorRubberLine(&dc);
-        break;
-    case 14:
+    Invalidate(FALSE);
+    CWnd::UpdateWindow();
+}
+
+// The instantiation's rubber line starts only on a template of the diagram's
+// module; the constraint's line joins two associations.
+void CClassDiagView::StartOwnGesture(CDC* pDC, CPoint logical)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (m_tool == 14)
+    {
         m_anchor = m_last = logical;
         SetCapture();
-        XorLine(&dc, m_anchor, m_last);
-        break;
-    default: break;
+        XorLine(pDC, m_anchor, m_last);
+        return;
+    }
+    CObiectGrafic* symbol = doc->ObjectAt(logical.x, logical.y);
+    auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol);
+    bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
+    if (instance != nullptr)
+    {
+        auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
+        usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
+    }
+    if (!usable)
+        return;
+    QLMProjectEntity* cls = EntityOf(symbol);
+    if (cls != nullptr && IsTemplateOfModule(cls->GetId(), doc->GetElementId()))
+    {
+        SetCapture();
+        m_last = logical;
+        m_rubberLine.SetRouteAndBounds(logical, logical);
+        XorRubberLine(pDC);
+    }
+    else if (cls != nullptr)
+    {
+        QLMKernelInterface* kernel = Kernel();
+        QLMProjectEntity* module = kernel != nullptr ? kernel->GetEntity(doc->GetElementId()) : nullptr;
+        OutputError("Class " + cls->GetName() + " is not visible from " +
+                        (module != nullptr ? module->GetName() : CString()),
+                    1, 1);
     }
 }
 
-void CClassDiagView::OnMouseMove(UINT nFlags, CPoint point)
+void CClassDiagView::DragOwnGesture(CDC* pDC, CPoint logical)
 {
-    CGraficView::OnMouseMove(nFlags, point);
-    if (GetCapture() != this || m_drawing != 0)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    if (DrawsRubberLine(m_tool))
+    if (m_tool == 14)
     {
-        XorRubberLine(&dc);
-        m_rubberLine.SetRouteAndBounds(m_last, logical);
-        XorRubberLine(&dc);
-    }
-    else if (m_tool == 14)
-    {
-        XorLine(&dc, m_anchor, m_last);
+        XorLine(pDC, m_anchor, m_last);
         m_last = logical;
-        XorLine(&dc, m_anchor, m_last);
+        XorLine(pDC, m_anchor, m_last);
+        return;
     }
+    XorRubberLine(pDC);
+    m_rubberLine.SetRouteAndBounds(m_last, logical);
+    XorRubberLine(pDC);
+}
+
+void CClassDiagView::XorOwnGesture(CDC* pDC)
+{
+    if (m_tool == 14)
+        XorLine(pDC, m_anchor, m_last);
+    else
+        XorRubberLine(pDC);
 }
 
 void CClassDiagView::DrawRubberBand(CDC* pDC)
 {
     CGraficView::DrawRubberBand(pDC);
-    if (DrawsRubberLine(m_tool))
-        XorRubberLine(pDC);
-    else if (m_tool == 14)
-        XorLine(pDC, m_anchor, m_last);
+    if (GetCapture() == this && (m_tool == 8 || m_tool == 14))
+        XorOwnGesture(pDC);
 }
 
-void CClassDiagView::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (GetCapture() != this)
-        return;
-    CGraficView::OnLButtonUp(nFlags, point);
-    CGraficDoc* doc = GetGraficDoc();
-    CPoint logical = point;
-    ClientToLogical(logical);
-    if (doc != nullptr)
-    {
-        if (doc->IsReadOnly())
-        {
-            if (m_tool != 0)
-                Message("Read only diagram");
-        }
-        else
-        {
-            CreateAtRelease(nFlags, logical);
-        }
-    }
-    if ((nFlags & MK_SHIFT) == 0)
-    {
-        m_tool = 0;
-        ShowCursor(900);
-    }
-    ReleaseCapture();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    UpdateScrollSizes();
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    Invalidate(FALSE);
-    SetFocus();
-}
-
-void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
+void CClassDiagView::CreateAtRelease(CPoint logical)
 {
     CGraficDoc* doc = GetGraficDoc();
     QLMKernelInterface* kernel = Kernel();
@@ -425,58 +364,39 @@ void CClassDiagView::CreateAtRelease(UINT, CPoint logical)
     }
 }
 
-// ---- cursor ---------------------------------------------------------------------------------------
+// ---- cursor and tool buttons ---------------------------------------------------------------------
 
-BOOL CClassDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+// The instantiation tool shows whether the template under it may be instantiated.
+UINT CClassDiagView::ToolCursor(const CreationTool& tool)
 {
-    const CreationTool* tool = ToolOfCode(kClassTools, m_tool);
-    if (pWnd == this && nHitTest == HTCLIENT && tool != nullptr)
+    if (tool.tool != 8)
+        return tool.cursor;
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    ClientToLogical(point);
+    CGraficDoc* doc = GetGraficDoc();
+    CObiectGrafic* symbol = doc != nullptr ? doc->ObjectAt(point.x, point.y) : nullptr;
+    bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
+    if (auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol))
     {
-        UINT cursor = tool->cursor;
-        if (m_tool == 8)
-        {
-            CPoint point;
-            GetCursorPos(&point);
-            ScreenToClient(&point);
-            ClientToLogical(point);
-            CGraficDoc* doc = GetGraficDoc();
-            CObiectGrafic* symbol = doc != nullptr ? doc->ObjectAt(point.x, point.y) : nullptr;
-            bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;
-            if (auto* instance = dynamic_cast<COMTInstantiatedClass*>(symbol))
-            {
-                auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
-                usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
-            }
-            cursor = usable && IsTemplateOfModule(symbol->GetEntityId(), doc->GetElementId()) ? 1332 : 30983;
-        }
-        ShowCursor(cursor);
-        return TRUE;
+        auto* cls = dynamic_cast<QLMInstantiatedClass*>(EntityOf(instance));
+        usable = cls != nullptr && cls->GetTemplateClass() != nullptr;
     }
-    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
+    return usable && IsTemplateOfModule(symbol->GetEntityId(), doc->GetElementId()) ? 1332 : 30983;
 }
 
-// ---- tool commands --------------------------------------------------------------------------------
-
-void CClassDiagView::OnToolCommand(UINT nID)
+BOOL CClassDiagView::IsToolEnabled(const CreationTool& tool)
 {
-    if (const CreationTool* tool = ToolOfCommand(kClassTools, nID))
-        m_tool = tool->tool;
-}
-
-void CClassDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
-{
-    const CreationTool* tool = ToolOfCommand(kClassTools, pCmdUI->m_nID);
     CClassDiagDoc* doc = GetClassDiagDoc();
-    BOOL enabled = TRUE;
-    if (tool != nullptr && tool->tool == 10)
-        enabled = doc != nullptr && doc->IsGeneralizationToolOn();
-    else if (tool != nullptr && tool->tool == 11)
-        enabled = doc != nullptr && doc->IsAssociationToolOn();
-    else if (tool != nullptr && tool->tool == 34)
+    if (tool.tool == 10)
+        return doc != nullptr && doc->IsGeneralizationToolOn();
+    if (tool.tool == 11)
+        return doc != nullptr && doc->IsAssociationToolOn();
+    if (tool.tool == 34)
         // A read-only diagram's menu keeps the design patterns grayed.
-        enabled = doc != nullptr && !doc->IsReadOnly();
-    pCmdUI->Enable(enabled);
-    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
+        return doc != nullptr && !doc->IsReadOnly();
+    return TRUE;
 }
 
 void CClassDiagView::OnNewEnumeratedType()

@@ -13,7 +13,6 @@
 // host's (IGraficViewHost).
 
 #include "quilma/diagrams/ui/CGraficView.h"
-#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 #include <vector>
 
@@ -56,19 +55,12 @@ public:
     // diagram, or without both module symbols, nothing changes.
     static void ShowModuleUseOnDiagram(QLMKERNELID useId);
 
-    // The rubber line of the relation tools (never in a document).
-    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
-
     void DrawRubberBand(CDC* pDC) override;
+    // A press with the select tool highlights the member under it.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
     // ---- commands
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnGoToStateDiagram();
     void OnNewAttribute();
     // "&Clients": the clients dialog for the entity of the symbol under the
@@ -104,14 +96,19 @@ protected:
     CObiectGrafic* ClassLikeAt(CPoint point);
     // Writes an error line into the output window, shown first.
     static void OutputError(const CString& text, int code = 0, QLMKERNELID id = 0);
-    void CreateAtRelease(UINT nFlags, CPoint logical);
-    void XorRubberLine(CDC* pDC);
+    UINT ToolCursor(const CreationTool& tool) override;
+    // Generalization and association follow the diagram's settings; design
+    // patterns need a writable diagram.
+    BOOL IsToolEnabled(const CreationTool& tool) override;
+    void StartOwnGesture(CDC* pDC, CPoint logical) override;
+    void DragOwnGesture(CDC* pDC, CPoint logical) override;
+    void XorOwnGesture(CDC* pDC) override;
+    void CreateAtRelease(CPoint logical) override;
     void ShowEmptyDiagramMenu(CPoint clientPoint);
     // The pattern names as a submenu in place of "Add &Design Pattern", or
     // that item as "Load Design Pattern ..." when there are none.
     void AddDesignPatternMenu(CMenu* popup);
 
-    CRelatieGraficaCompusa m_rubberLine;
     CString m_patternName;
 
     DECLARE_MESSAGE_MAP()

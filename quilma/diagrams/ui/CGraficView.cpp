@@ -329,7 +329,7 @@ void CGraficView::OnTimer(UINT_PTR nIDEvent)
 
 // ---- left button ------------------------------------------------------------------------------------
 
-void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
+void CGraficView::PressSelectOrComment(UINT nFlags, CPoint point)
 {
     m_tip.Pop();
     CGraficDoc* doc = GetGraficDoc();
@@ -396,7 +396,7 @@ void CGraficView::OnLButtonDown(UINT nFlags, CPoint point)
     CWnd::UpdateWindow();
 }
 
-void CGraficView::OnMouseMove(UINT nFlags, CPoint point)
+void CGraficView::TrackSelectOrComment(UINT nFlags, CPoint point)
 {
     if (m_drawing != 0)
         return;
@@ -501,7 +501,7 @@ void CGraficView::AutoScroll(CDC* pDC, CPoint logical)
         ScrollTo(to.x, to.y);
 }
 
-void CGraficView::OnLButtonUp(UINT nFlags, CPoint point)
+void CGraficView::ReleaseSelectOrComment(UINT nFlags, CPoint point)
 {
     if (GetCapture() != this)
         return;
@@ -662,6 +662,13 @@ void CGraficView::OnRButtonDblClk(UINT nFlags, CPoint point)
 
 BOOL CGraficView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
+    if (const CreationTool* tool = CurrentCreationTool(); tool != nullptr && pWnd == this)
+    {
+        if (nHitTest != HTCLIENT)
+            return CWnd::OnSetCursor(pWnd, nHitTest, message);
+        ShowCursor(ToolCursor(*tool));
+        return TRUE;
+    }
     if (pWnd == this && nHitTest == HTCLIENT)
     {
         if (m_tool == 1)

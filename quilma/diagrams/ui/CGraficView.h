@@ -2,22 +2,27 @@
 // The diagram view: shows a diagram document as a sheet of pages, scrolls
 // and zooms over it, lets the user select, move and resize symbols and drop
 // comments with the mouse, prints the pages and copies the selection. Kind
-// views add their own tools by handling the same mouse messages after this
-// class's handlers.
+// views hand it their table of creation tools: this class picks and checks
+// them, shows their cursors and runs their press, drag and release; the kind
+// view draws its own gestures and makes what a release drops.
 //
 // Coordinates: the scroll view runs in MM_LOENGLISH; a diagram lies at x >= 0,
 // y <= 0 with its top-left corner at the origin; at zoom z one diagram unit is
 // z hundredths of a logical inch. Scroll positions are in the scroll view's
 // own units, in which the diagram spans its size times the zoom.
 
+#include "framework/core/Assert.h"
 #include "framework/gdi/CBrush.h"
 #include "framework/ui/CScrollView.h"
 #include "framework/ui/CToolTipCtrl.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/ui/CreationTools.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/GraphicsPorts.h"
 
+#include <span>
 #include <string>
 
-class CGraficDoc;
 class CMenu;
 class CmdCommand;
 class CInPlaceEditor;
@@ -46,6 +51,11 @@ public:
     void SetReleasePoint(CPoint point) { m_release = point; }
     // The cursor resource the view shows now (900: the plain arrow).
     UINT GetCursorId() const { return m_cursorId; }
+    // The rubber line of the line tools (never in a document).
+    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
+    // Draws the rubber line in XOR on a context the view prepared; a second
+    // call erases it.
+    void XorRubberLine(CDC* pDC);
     // The in-place editor of a text box open now (null: none).
     CInPlaceEditor* GetEditor() const { return m_editor; }
     // The text of the symbol under the pointer that the view's tip shows
@@ -144,6 +154,9 @@ public:
     void OnToolDrop();
     void OnUpdateToolSelect(CCmdUI* pCmdUI);
     void OnUpdateToolComment(CCmdUI* pCmdUI);
+    // The creation tools of the kind view: picking one, its button's state.
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnSelectAll();
     void OnUpdateSelectAll(CCmdUI* pCmdUI);
     void OnEditDelete();
@@ -179,6 +192,55 @@ public:
     void OnSelectInBrowser();
 
 protected:
+    // The document as the kind view's own diagram (null without a document).
+    template <class Diagram> Diagram* DocumentAs() const
+    {
+        CDocument* document = CView::GetDocument();
+        auto* diagram = dynamic_cast<Diagram*>(document);
+        ASSERT(document == nullptr || diagram != nullptr);
+        return diagram;
+    }
+    // The symbol of the kind drawn last (on top) whose hit test holds the
+    // point (null: none).
+    template <class Symbol> Symbol* TopSymbolAt(CPoint logical) const
+    {
+        CGraficDoc* doc = GetGraficDoc();
+        Symbol* found = nullptr;
+        if (doc == nullptr)
+            return nullptr;
+        for (CObiectGrafic* object : doc->GetObjectArray())
+            if (auto* symbol = dynamic_cast<Symbol*>(object); symbol != nullptr && symbol->HitTest(logical.x, logical.y))
+                found = symbol;
+        return found;
+    }
+
+    // ---- creation tools: the kind view's table and what stays its own
+    // The table lives as long as the view; with focusOnRelease the view takes
+    // the focus again when a press ends.
+    void SetCreationTools(std::span<const CreationTool> tools, bool focusOnRelease);
+    // The tool picked now (null: select, comment or none of the table).
+    const CreationTool* CurrentCreationTool() const;
+    // The cursor a tool shows over the view (its table's by default).
+    virtual UINT ToolCursor(const CreationTool& tool) { return tool.cursor; }
+    // Whether a tool's button is enabled (always by default).
+    virtual BOOL IsToolEnabled(const CreationTool& tool);
+    // Runs when a tool is picked.
+    virtual void OnToolPicked() {}
+    // The press and drag of the kind view's own gestures, and their XOR
+    // feedback (a second call erases it).
+    virtual void StartOwnGesture(CDC* pDC, CPoint logical);
+    virtual void DragOwnGesture(CDC* pDC, CPoint logical);
+    virtual void XorOwnGesture(CDC* pDC);
+    // What the release of a tool makes on a writable diagram (nothing here).
+    virtual void CreateAtRelease(CPoint logical);
+    // Erases the rubber line or own feedback the current tool draws.
+    void EraseToolFeedback();
+    // The press, move and release of the select and comment tools (the
+    // pointer's tip when no button is down).
+    void PressSelectOrComment(UINT nFlags, CPoint point);
+    void TrackSelectOrComment(UINT nFlags, CPoint point);
+    void ReleaseSelectOrComment(UINT nFlags, CPoint point);
+
     // The timer that scrolls the view while a drag is outside it; the kind
     // views pass it on to this class.
     static constexpr UINT_PTR kDragTimer = 5;
@@ -223,6 +285,9 @@ protected:
     CString m_tooltip;
     // One tip over the whole view; its text follows the symbol under the pointer.
     CToolTipCtrl m_tip;
+    std::span<const CreationTool> m_creationTools;
+    bool m_focusOnRelease = false;
+    CRelatieGraficaCompusa m_rubberLine;
     // The last in-place editor the view made (its text box closes it).
     CInPlaceEditor* m_editor = nullptr;
     // The editor's background; valid while the control paints.

@@ -339,6 +339,9 @@ void CGraficView::DrawRubberBand(CDC* pDC)
         XorBand(pDC, m_anchor, m_last);
     else if (m_tool == 1)
         XorLine(pDC, m_anchor, m_last);
+    else if (const CreationTool* tool = CurrentCreationTool();
+             tool != nullptr && tool->gesture == ToolGesture::line && GetCapture() == this)
+        XorRubberLine(pDC);
 }
 
 void CGraficView::DrawPageFrame(CDC* pDC)

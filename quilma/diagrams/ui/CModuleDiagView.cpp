@@ -22,9 +22,9 @@ namespace
 {
 // The tools of the module diagram: command, tool code, cursor resource.
 constexpr CreationTool kModuleTools[] = {
-    {ID_TOOL_SIMPLE_MODULE, 4, 1330},
-    {ID_TOOL_COMPOSED_MODULE, 5, 1336},
-    {ID_TOOL_USE_RELATION, 6, 1327},
+    {ID_TOOL_SIMPLE_MODULE, 4, 1330, ToolGesture::place},
+    {ID_TOOL_COMPOSED_MODULE, 5, 1336, ToolGesture::place},
+    {ID_TOOL_USE_RELATION, 6, 1327, ToolGesture::line},
 };
 } // namespace
 
@@ -47,124 +47,24 @@ BEGIN_MESSAGE_MAP(CModuleDiagView, CGraficView)
     ON_COMMAND(ID_SELECT_IN_BROWSER, OnSelectInBrowser)
 END_MESSAGE_MAP()
 
-CModuleDiagView::CModuleDiagView() = default;
+CModuleDiagView::CModuleDiagView()
+{
+    SetCreationTools(kModuleTools, true);
+}
+
 CModuleDiagView::~CModuleDiagView() = default;
 
 CModuleDiagDoc* CModuleDiagView::GetModuleDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CModuleDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CModuleDiagDoc>();
 }
 
 COMTModule* CModuleDiagView::ModuleAt(CPoint logical)
 {
-    CGraficDoc* doc = GetGraficDoc();
-    COMTModule* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* module = dynamic_cast<COMTModule*>(object); module != nullptr && module->HitTest(logical.x, logical.y))
-            found = module;
-    return found;
+    return TopSymbolAt<COMTModule>(logical);
 }
 
-void CModuleDiagView::XorRubberLine(CDC* pDC)
-{
-    XorOutline(pDC, &m_rubberLine, TRUE);
-}
-
-void CModuleDiagView::DrawRubberBand(CDC* pDC)
-{
-    CGraficView::DrawRubberBand(pDC);
-    if (m_tool == 6)
-        XorRubberLine(pDC);
-}
-
-// ---- mouse ----------------------------------------------------------------------------------------
-
-void CModuleDiagView::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    CGraficDoc* doc = GetGraficDoc();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    CGraficView::OnLButtonDown(nFlags, point);
-    if (doc == nullptr)
-        return;
-    switch (m_tool)
-    {
-    case 4:
-    case 5: SetCapture(); break;
-    case 6:
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        CPoint logical = point;
-        dc.DPtoLP(&logical);
-        m_last = logical;
-        m_rubberLine.SetRouteAndBounds(logical, logical);
-        SetCapture();
-        XorRubberLine(&dc);
-        break;
-    }
-    default: break;
-    }
-}
-
-void CModuleDiagView::OnMouseMove(UINT nFlags, CPoint point)
-{
-    CGraficView::OnMouseMove(nFlags, point);
-    if (GetCapture() != this || m_drawing != 0 || m_tool != 6)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    XorRubberLine(&dc);
-    m_rubberLine.SetRouteAndBounds(m_last, logical);
-    XorRubberLine(&dc);
-}
-
-void CModuleDiagView::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (GetCapture() != this)
-        return;
-    CGraficView::OnLButtonUp(nFlags, point);
-    CGraficDoc* doc = GetGraficDoc();
-    CPoint logical = point;
-    ClientToLogical(logical);
-    if (doc != nullptr)
-    {
-        if (doc->IsReadOnly())
-        {
-            if (m_tool == 6)
-            {
-                CClientDC dc(this);
-                OnPrepareDC(&dc);
-                XorRubberLine(&dc);
-            }
-            if (m_tool != 0)
-                Message("Read only diagram");
-        }
-        else
-        {
-            CreateAtRelease(logical);
-        }
-    }
-    if ((nFlags & MK_SHIFT) == 0)
-    {
-        m_tool = 0;
-        ShowCursor(900);
-    }
-    ReleaseCapture();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    UpdateScrollSizes();
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    Invalidate(FALSE);
-    SetFocus();
-}
+// ---- release --------------------------------------------------------------------------------------
 
 void CModuleDiagView::CreateAtRelease(CPoint logical)
 {
@@ -177,9 +77,7 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
     {
         COMTModule* client = ModuleAt(m_last);
         COMTModule* supplier = ModuleAt(logical);
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        XorRubberLine(&dc);
+        EraseToolFeedback();
         if (client != nullptr && supplier != nullptr && client != supplier)
             Execute(new CmdNewUseRelation(doc, client, supplier, nullptr, nullptr, 1));
         break;
@@ -188,34 +86,7 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
     }
 }
 
-// ---- cursor ---------------------------------------------------------------------------------------
-
-BOOL CModuleDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (const CreationTool* tool = ToolOfCode(kModuleTools, m_tool); tool != nullptr && pWnd == this)
-    {
-        if (nHitTest != HTCLIENT)
-            return CWnd::OnSetCursor(pWnd, nHitTest, message);
-        ShowCursor(tool->cursor);
-        return TRUE;
-    }
-    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
-}
-
-// ---- tool commands --------------------------------------------------------------------------------
-
-void CModuleDiagView::OnToolCommand(UINT nID)
-{
-    if (const CreationTool* tool = ToolOfCommand(kModuleTools, nID))
-        m_tool = tool->tool;
-}
-
-void CModuleDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
-{
-    const CreationTool* tool = ToolOfCommand(kModuleTools, pCmdUI->m_nID);
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
-}
+// ---- commands -------------------------------------------------------------------------------------
 
 void CModuleDiagView::OnUpdateGoToParent(CCmdUI* pCmdUI)
 {

@@ -34,10 +34,10 @@ IMPLEMENT_DYNCREATE(CObjectDiagView, CGraficView)
 namespace
 {
 constexpr CreationTool kObjectTools[] = {
-    {ID_TOOL_OBJECT, 21, 1320},
-    {ID_TOOL_LINK, 22, 1322},
-    {ID_TOOL_INTERACTION_MESSAGE, 24, 1322},
-    {ID_TOOL_ACTOR, 26, 1303},
+    {ID_TOOL_OBJECT, 21, 1320, ToolGesture::place},
+    {ID_TOOL_LINK, 22, 1322, ToolGesture::line},
+    {ID_TOOL_INTERACTION_MESSAGE, 24, 1322, ToolGesture::line},
+    {ID_TOOL_ACTOR, 26, 1303, ToolGesture::place},
 };
 // The popups of the empty diagram's context menu.
 constexpr int kObjectDiagPopup = 8;
@@ -58,15 +58,16 @@ BEGIN_MESSAGE_MAP(CObjectDiagView, CGraficView)
     ON_COMMAND(ID_OBJECT_GO_TO_PARENT, OnGoToParent)
 END_MESSAGE_MAP()
 
-CObjectDiagView::CObjectDiagView() = default;
+CObjectDiagView::CObjectDiagView()
+{
+    SetCreationTools(kObjectTools, false);
+}
+
 CObjectDiagView::~CObjectDiagView() = default;
 
 CObjectDiagDoc* CObjectDiagView::GetObjectDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CObjectDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CObjectDiagDoc>();
 }
 
 CNod* CObjectDiagView::LinkEndAt(CPoint logical)
@@ -98,73 +99,16 @@ CNod* CObjectDiagView::LinkEndAt(CPoint logical)
 
 COMTInteractionInstance* CObjectDiagView::LifelineAt(CPoint logical)
 {
-    CObjectDiagDoc* doc = GetObjectDiagDoc();
-    COMTInteractionInstance* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* lifeline = dynamic_cast<COMTInteractionInstance*>(object);
-            lifeline != nullptr && lifeline->HitTest(logical.x, logical.y))
-            found = lifeline;
-    return found;
-}
-
-void CObjectDiagView::XorRubberLine(CDC* pDC)
-{
-    XorOutline(pDC, &m_rubberLine, TRUE);
-}
-
-void CObjectDiagView::DrawRubberBand(CDC* pDC)
-{
-    CGraficView::DrawRubberBand(pDC);
-    if (m_tool == 22 || m_tool == 24)
-        XorRubberLine(pDC);
+    return TopSymbolAt<COMTInteractionInstance>(logical);
 }
 
 // ---- mouse ----------------------------------------------------------------------------------------
 
 void CObjectDiagView::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    CGraficDoc* doc = GetGraficDoc();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
     CGraficView::OnLButtonDown(nFlags, point);
-    if (doc == nullptr)
-        return;
-    switch (m_tool)
-    {
-    case 21:
-    case 26: SetCapture(); break;
-    case 22:
-    case 24:
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        CPoint logical = point;
-        dc.DPtoLP(&logical);
-        m_last = logical;
-        m_rubberLine.SetRouteAndBounds(logical, logical);
-        SetCapture();
-        XorRubberLine(&dc);
-        break;
-    }
-    default: break;
-    }
-    SetFocus();
-}
-
-void CObjectDiagView::OnMouseMove(UINT nFlags, CPoint point)
-{
-    CGraficView::OnMouseMove(nFlags, point);
-    if (GetCapture() != this || m_drawing != 0 || (m_tool != 22 && m_tool != 24))
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    XorRubberLine(&dc);
-    m_rubberLine.SetRouteAndBounds(m_last, logical);
-    XorRubberLine(&dc);
+    if (GetGraficDoc() != nullptr)
+        SetFocus();
 }
 
 void CObjectDiagView::OnTimer(UINT_PTR nIDEvent)
@@ -180,45 +124,6 @@ void CObjectDiagView::OnTimer(UINT_PTR nIDEvent)
     GetCursorPos(&cursor);
     ScreenToClient(&cursor);
     OnMouseMove(0, cursor);
-}
-
-void CObjectDiagView::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (GetCapture() != this)
-        return;
-    CGraficView::OnLButtonUp(nFlags, point);
-    CGraficDoc* doc = GetGraficDoc();
-    CPoint logical = point;
-    ClientToLogical(logical);
-    if (doc != nullptr)
-    {
-        if (doc->IsReadOnly())
-        {
-            if (m_tool == 22 || m_tool == 24)
-            {
-                CClientDC dc(this);
-                OnPrepareDC(&dc);
-                XorRubberLine(&dc);
-            }
-            if (m_tool != 0)
-                Message("Read only diagram");
-        }
-        else
-        {
-            CreateAtRelease(logical);
-        }
-    }
-    if ((nFlags & MK_SHIFT) == 0)
-    {
-        m_tool = 0;
-        ShowCursor(900);
-    }
-    ReleaseCapture();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    UpdateScrollSizes();
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    Invalidate(FALSE);
 }
 
 void CObjectDiagView::CreateAtRelease(CPoint logical)
@@ -258,9 +163,7 @@ void CObjectDiagView::CreateAtRelease(CPoint logical)
     case 22:
     case 24:
     {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        XorRubberLine(&dc);
+        EraseToolFeedback();
         CNod* source = m_tool == 22 ? LinkEndAt(m_last) : static_cast<CNod*>(LifelineAt(m_last));
         CNod* target = m_tool == 22 ? LinkEndAt(logical) : static_cast<CNod*>(LifelineAt(logical));
         if (m_tool == 22 && dynamic_cast<COMTInstantiatedActor*>(source) != nullptr &&
@@ -364,32 +267,12 @@ void CObjectDiagView::OnUpdateInteractionObject(CCmdUI* pCmdUI)
 
 // ---- cursor, tools, menus -------------------------------------------------------------------------
 
-BOOL CObjectDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+BOOL CObjectDiagView::IsToolEnabled(const CreationTool& tool)
 {
-    if (const CreationTool* tool = ToolOfCode(kObjectTools, m_tool); tool != nullptr && pWnd == this)
-    {
-        if (nHitTest != HTCLIENT)
-            return CWnd::OnSetCursor(pWnd, nHitTest, message);
-        ShowCursor(tool->cursor);
-        return TRUE;
-    }
-    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
-}
-
-void CObjectDiagView::OnToolCommand(UINT nID)
-{
-    if (const CreationTool* tool = ToolOfCommand(kObjectTools, nID))
-        m_tool = tool->tool;
-}
-
-void CObjectDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
-{
-    const CreationTool* tool = ToolOfCommand(kObjectTools, pCmdUI->m_nID);
     CObjectDiagDoc* doc = GetObjectDiagDoc();
     const BOOL interaction = doc != nullptr && doc->IsInteractionDiagram();
     // Actor instances are placed in either representation.
-    pCmdUI->Enable(tool != nullptr && (tool->tool == 26 || (tool->tool == 24 ? interaction : !interaction)));
-    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
+    return tool.tool == 26 || (tool.tool == 24 ? interaction : !interaction);
 }
 
 void CObjectDiagView::OnRButtonDown(UINT nFlags, CPoint point)

@@ -10,7 +10,6 @@
 // representation).
 
 #include "quilma/diagrams/ui/CGraficView.h"
-#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 class CObjectDiagDoc;
 class COMTInteractionInstance;
@@ -25,41 +24,35 @@ public:
 
     // The document, which must be an object diagram.
     CObjectDiagDoc* GetObjectDiagDoc() const;
-    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
 
-    void DrawRubberBand(CDC* pDC) override;
+    // A press on the diagram takes the keyboard focus.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     // The drag timer: while the view holds the capture, a mouse move at the
     // pointer, inside the window or not, so the rubber line and the
     // scrolling follow a pointer that stands still.
     void OnTimer(UINT_PTR nIDEvent) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void NudgeUp() override;
     void NudgeLeft() override;
     void NudgeRight() override;
     void NudgeDown() override;
 
     // ---- commands
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
     // 31106: an object added at once from the interaction side.
     void OnInteractionObject();
     void OnUpdateInteractionObject(CCmdUI* pCmdUI);
     void OnGoToParent();
 
 protected:
-    void CreateAtRelease(CPoint logical);
-    void XorRubberLine(CDC* pDC);
+    // The link and object tools belong to the object representation, the
+    // message tool to the interaction one.
+    BOOL IsToolEnabled(const CreationTool& tool) override;
+    void CreateAtRelease(CPoint logical) override;
     // The last link end (an object box, an actor-instance figure or a
     // dialog's control mock-up) in drawing order under the point.
     CNod* LinkEndAt(CPoint logical);
     // The last lifeline in drawing order under the point.
     COMTInteractionInstance* LifelineAt(CPoint logical);
-
-    CRelatieGraficaCompusa m_rubberLine;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -32,8 +32,9 @@ IMPLEMENT_DYNCREATE(CStateDiagView, CGraficView)
 namespace
 {
 constexpr CreationTool kStateTools[] = {
-    {ID_TOOL_NORMAL_STATE, 15, 1290}, {ID_TOOL_INITIAL_STATE, 16, 1293}, {ID_TOOL_FINAL_STATE, 17, 1292},
-    {ID_TOOL_HISTORY_STATE, 18, 190}, {ID_TOOL_TRANSITION, 19, 1291},    {ID_STATE_NEST, 20, 13},
+    {ID_TOOL_NORMAL_STATE, 15, 1290, ToolGesture::place}, {ID_TOOL_INITIAL_STATE, 16, 1293, ToolGesture::place},
+    {ID_TOOL_FINAL_STATE, 17, 1292, ToolGesture::place},  {ID_TOOL_HISTORY_STATE, 18, 190, ToolGesture::place},
+    {ID_TOOL_TRANSITION, 19, 1291, ToolGesture::line},    {ID_STATE_NEST, 20, 13, ToolGesture::own},
 };
 constexpr int kHistoryTool = 18;
 constexpr int kTransitionTool = 19;
@@ -62,15 +63,16 @@ BEGIN_MESSAGE_MAP(CStateDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_VERIFY_STATE_DIAGRAM, OnUpdateVerifyStateDiagram)
 END_MESSAGE_MAP()
 
-CStateDiagView::CStateDiagView() = default;
+CStateDiagView::CStateDiagView()
+{
+    SetCreationTools(kStateTools, false);
+}
+
 CStateDiagView::~CStateDiagView() = default;
 
 CStateDiagDoc* CStateDiagView::GetStateDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CStateDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CStateDiagDoc>();
 }
 
 QLMClass* CStateDiagView::GetShownClass() const
@@ -81,14 +83,7 @@ QLMClass* CStateDiagView::GetShownClass() const
 
 CNod* CStateDiagView::NodeAt(CPoint logical)
 {
-    CStateDiagDoc* doc = GetStateDiagDoc();
-    CNod* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* node = dynamic_cast<CNod*>(object); node != nullptr && node->HitTest(logical.x, logical.y))
-            found = node;
-    return found;
+    return TopSymbolAt<CNod>(logical);
 }
 
 COMTState* CStateDiagView::StateInnerAt(CPoint logical)
@@ -110,11 +105,6 @@ bool CStateDiagView::ShowsTopState(CObiectGrafic* symbol)
     return top != nullptr && symbol != nullptr && symbol->GetEntityId() == top->GetId();
 }
 
-void CStateDiagView::XorRubberLine(CDC* pDC)
-{
-    XorOutline(pDC, &m_rubberLine, TRUE);
-}
-
 void CStateDiagView::XorNestLine(CDC* pDC)
 {
     CPen pen(PS_DASH, 2, 0);
@@ -126,64 +116,34 @@ void CStateDiagView::XorNestLine(CDC* pDC)
     pDC->SelectObject(old);
 }
 
-void CStateDiagView::DrawRubberBand(CDC* pDC)
-{
-    CGraficView::DrawRubberBand(pDC);
-    if (m_tool == kTransitionTool && GetCapture() == this)
-        XorRubberLine(pDC);
-}
-
 // ---- mouse ----------------------------------------------------------------------------------------
 
 void CStateDiagView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CGraficView::OnLButtonDown(nFlags, point);
-    if (GetStateDiagDoc() == nullptr)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    if (m_tool >= 15 && m_tool <= kHistoryTool)
-    {
-        SetCapture();
-    }
-    else if (m_tool == kTransitionTool)
-    {
-        m_last = logical;
-        m_rubberLine.SetRouteAndBounds(logical, logical);
-        SetCapture();
-        XorRubberLine(&dc);
-    }
-    else if (m_tool == kNestTool)
-    {
-        SetCapture();
-        m_anchor = logical;
-        m_last = logical;
-        XorNestLine(&dc);
-    }
-    SetFocus();
+    if (GetStateDiagDoc() != nullptr)
+        SetFocus();
 }
 
-void CStateDiagView::OnMouseMove(UINT nFlags, CPoint point)
+// The nest tool's dashed line runs from the pressed symbol to the pointer.
+void CStateDiagView::StartOwnGesture(CDC* pDC, CPoint logical)
 {
-    CGraficView::OnMouseMove(nFlags, point);
-    if (GetCapture() != this || (m_tool != kTransitionTool && m_tool != kNestTool))
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    if (m_tool == kTransitionTool)
-    {
-        XorRubberLine(&dc);
-        m_rubberLine.SetRouteAndBounds(m_last, logical);
-        XorRubberLine(&dc);
-        return;
-    }
-    XorNestLine(&dc);
+    SetCapture();
+    m_anchor = logical;
     m_last = logical;
-    XorNestLine(&dc);
+    XorNestLine(pDC);
+}
+
+void CStateDiagView::DragOwnGesture(CDC* pDC, CPoint logical)
+{
+    XorNestLine(pDC);
+    m_last = logical;
+    XorNestLine(pDC);
+}
+
+void CStateDiagView::XorOwnGesture(CDC* pDC)
+{
+    XorNestLine(pDC);
 }
 
 void CStateDiagView::OnTimer(UINT_PTR nIDEvent)
@@ -204,49 +164,11 @@ void CStateDiagView::OnTimer(UINT_PTR nIDEvent)
         OnMouseMove(0, cursor);
 }
 
-void CStateDiagView::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (GetCapture() != this)
-        return;
-    CGraficView::OnLButtonUp(nFlags, point);
-    CStateDiagDoc* doc = GetStateDiagDoc();
-    CPoint logical = point;
-    ClientToLogical(logical);
-    if (doc != nullptr)
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        // The feedback goes first, whatever follows.
-        if (m_tool == kTransitionTool)
-            XorRubberLine(&dc);
-        else if (m_tool == kNestTool)
-            XorNestLine(&dc);
-        if (doc->IsReadOnly())
-        {
-            if (m_tool != 0)
-                Message("Read only diagram");
-        }
-        else
-        {
-            CreateAtRelease(logical);
-        }
-    }
-    if ((nFlags & MK_SHIFT) == 0)
-    {
-        m_tool = 0;
-        ShowCursor(900);
-    }
-    ReleaseCapture();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    UpdateScrollSizes();
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    Invalidate(FALSE);
-}
-
 void CStateDiagView::CreateAtRelease(CPoint logical)
 {
     CStateDiagDoc* doc = GetStateDiagDoc();
+    // The feedback goes first, whatever follows.
+    EraseToolFeedback();
     switch (m_tool)
     {
     case 15:
@@ -451,49 +373,29 @@ void CStateDiagView::OnUpdateVerifyStateDiagram(CCmdUI* pCmdUI)
 
 // ---- cursor, tools, menus -------------------------------------------------------------------------
 
-BOOL CStateDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+UINT CStateDiagView::ToolCursor(const CreationTool& tool)
 {
-    const CreationTool* tool = ToolOfCode(kStateTools, m_tool);
-    if (tool == nullptr || pWnd != this)
-        return CGraficView::OnSetCursor(pWnd, nHitTest, message);
-    if (nHitTest != HTCLIENT)
-        return CWnd::OnSetCursor(pWnd, nHitTest, message);
-    UINT cursor = tool->cursor;
-    if (m_tool == kHistoryTool)
-    {
-        CPoint point;
-        GetCursorPos(&point);
-        ScreenToClient(&point);
-        ClientToLogical(point);
-        CStateDiagDoc* doc = GetStateDiagDoc();
-        auto* under = doc != nullptr ? dynamic_cast<COMTState*>(doc->ObjectAt(point.x, point.y)) : nullptr;
-        if (under != nullptr && !ShowsTopState(under))
-            cursor = kHistoryCursor;
-    }
-    ShowCursor(cursor);
-    return TRUE;
+    if (tool.tool != kHistoryTool)
+        return tool.cursor;
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    ClientToLogical(point);
+    CStateDiagDoc* doc = GetStateDiagDoc();
+    auto* under = doc != nullptr ? dynamic_cast<COMTState*>(doc->ObjectAt(point.x, point.y)) : nullptr;
+    return under != nullptr && !ShowsTopState(under) ? kHistoryCursor : tool.cursor;
 }
 
-void CStateDiagView::OnToolCommand(UINT nID)
+void CStateDiagView::OnToolPicked()
 {
-    const CreationTool* tool = ToolOfCommand(kStateTools, nID);
-    if (tool == nullptr)
+    if (m_tool != kNestTool)
         return;
-    m_tool = tool->tool;
-    if (m_tool == kNestTool)
-        if (CStateDiagDoc* doc = GetStateDiagDoc())
-        {
-            CClientDC dc(this);
-            OnPrepareDC(&dc);
-            doc->DeselectAll(this, &dc);
-        }
-}
-
-void CStateDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
-{
-    const CreationTool* tool = ToolOfCommand(kStateTools, pCmdUI->m_nID);
-    pCmdUI->Enable(tool != nullptr);
-    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
+    if (CStateDiagDoc* doc = GetStateDiagDoc())
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        doc->DeselectAll(this, &dc);
+    }
 }
 
 void CStateDiagView::OnRButtonDown(UINT nFlags, CPoint point)

@@ -9,7 +9,6 @@
 // 19 transition, 20 nest.
 
 #include "quilma/diagrams/ui/CGraficView.h"
-#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 class CStateDiagDoc;
 class CNod;
@@ -25,21 +24,15 @@ public:
 
     // The document, which must be a state diagram.
     CStateDiagDoc* GetStateDiagDoc() const;
-    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
 
-    void DrawRubberBand(CDC* pDC) override;
+    // A press on the diagram takes the keyboard focus.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     // The drag timer: while the view holds the capture and the pointer is
     // outside the window, a mouse move at the pointer.
     void OnTimer(UINT_PTR nIDEvent) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
     // ---- commands
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnAddRegion();
     void OnRemoveRegion();
     void OnGoToParent();
@@ -47,11 +40,17 @@ public:
     void OnUpdateVerifyStateDiagram(CCmdUI* pCmdUI);
 
 protected:
-    void CreateAtRelease(CPoint logical);
+    // The history tool shows where it may go: inside a state other than the top one.
+    UINT ToolCursor(const CreationTool& tool) override;
+    // Picking the nest tool clears the selection.
+    void OnToolPicked() override;
+    void StartOwnGesture(CDC* pDC, CPoint logical) override;
+    void DragOwnGesture(CDC* pDC, CPoint logical) override;
+    void XorOwnGesture(CDC* pDC) override;
+    void CreateAtRelease(CPoint logical) override;
     void PlaceState(CPoint logical, int kind, COMTState* container);
     void DrawTransition(CPoint logical);
     void Nest(CPoint logical);
-    void XorRubberLine(CDC* pDC);
     void XorNestLine(CDC* pDC);
     // The class whose chart the diagram shows (null: none).
     QLMClass* GetShownClass() const;
@@ -61,8 +60,6 @@ protected:
     COMTState* StateInnerAt(CPoint logical);
     // Whether the symbol shows the class's top state.
     bool ShowsTopState(CObiectGrafic* symbol);
-
-    CRelatieGraficaCompusa m_rubberLine;
 
     DECLARE_MESSAGE_MAP()
 };

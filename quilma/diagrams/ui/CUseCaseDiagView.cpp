@@ -32,18 +32,14 @@ namespace
 {
 // The tools of the use-case diagram: command, tool code, cursor resource.
 constexpr CreationTool kUseCaseTools[] = {
-    {ID_TOOL_USECASE_ACTOR, 25, 1295}, {ID_TOOL_USE_CASE, 30, 291}, {ID_TOOL_GENERALIZATION, 10, 1285},
-    {ID_TOOL_INCLUDE, 31, 297},        {ID_TOOL_EXTENDS, 32, 298},  {ID_TOOL_COMMUNICATES, 33, 292},
+    {ID_TOOL_USECASE_ACTOR, 25, 1295, ToolGesture::place}, {ID_TOOL_USE_CASE, 30, 291, ToolGesture::place},
+    {ID_TOOL_GENERALIZATION, 10, 1285, ToolGesture::line},  {ID_TOOL_INCLUDE, 31, 297, ToolGesture::line},
+    {ID_TOOL_EXTENDS, 32, 298, ToolGesture::line},          {ID_TOOL_COMMUNICATES, 33, 292, ToolGesture::line},
 };
 
 QLMDiagramEntity* EndOf(CNod* symbol)
 {
     return dynamic_cast<QLMDiagramEntity*>(symbol->GetEntity());
-}
-
-bool IsRelationTool(int tool)
-{
-    return tool == 10 || tool == 31 || tool == 32 || tool == 33;
 }
 
 // A relation line as the view makes it: attached to both ends, added to the
@@ -95,15 +91,16 @@ BEGIN_MESSAGE_MAP(CUseCaseDiagView, CGraficView)
     ON_UPDATE_COMMAND_UI(ID_ACTOR_INTERFACE, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
-CUseCaseDiagView::CUseCaseDiagView() = default;
+CUseCaseDiagView::CUseCaseDiagView()
+{
+    SetCreationTools(kUseCaseTools, true);
+}
+
 CUseCaseDiagView::~CUseCaseDiagView() = default;
 
 CUseCaseDiagDoc* CUseCaseDiagView::GetUseCaseDiagDoc() const
 {
-    CDocument* document = CView::GetDocument();
-    auto* diagram = dynamic_cast<CUseCaseDiagDoc*>(document);
-    ASSERT(document == nullptr || diagram != nullptr);
-    return diagram;
+    return DocumentAs<CUseCaseDiagDoc>();
 }
 
 QLMUseCaseModule* CUseCaseDiagView::GetShownModule()
@@ -127,95 +124,7 @@ CNod* CUseCaseDiagView::SymbolAt(CPoint logical, CRuntimeClass* kind)
     return found;
 }
 
-void CUseCaseDiagView::XorRubberLine(CDC* pDC)
-{
-    XorOutline(pDC, &m_rubberLine, TRUE);
-}
-
-void CUseCaseDiagView::DrawRubberBand(CDC* pDC)
-{
-    CGraficView::DrawRubberBand(pDC);
-    if (IsRelationTool(m_tool) && GetCapture() == this)
-        XorRubberLine(pDC);
-}
-
-// ---- mouse ----------------------------------------------------------------------------------------
-
-void CUseCaseDiagView::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    CGraficView::OnLButtonDown(nFlags, point);
-    if (GetGraficDoc() == nullptr)
-        return;
-    if (m_tool == 25 || m_tool == 30)
-    {
-        SetCapture();
-        return;
-    }
-    if (!IsRelationTool(m_tool))
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    m_last = logical;
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    SetCapture();
-    XorRubberLine(&dc);
-}
-
-void CUseCaseDiagView::OnMouseMove(UINT nFlags, CPoint point)
-{
-    CGraficView::OnMouseMove(nFlags, point);
-    if (GetCapture() != this || m_drawing != 0 || !IsRelationTool(m_tool))
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint logical = point;
-    dc.DPtoLP(&logical);
-    XorRubberLine(&dc);
-    m_rubberLine.SetRouteAndBounds(m_last, logical);
-    XorRubberLine(&dc);
-}
-
-void CUseCaseDiagView::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (GetCapture() != this)
-        return;
-    CGraficView::OnLButtonUp(nFlags, point);
-    CGraficDoc* doc = GetGraficDoc();
-    CPoint logical = point;
-    ClientToLogical(logical);
-    if (doc != nullptr)
-    {
-        if (doc->IsReadOnly())
-        {
-            if (IsRelationTool(m_tool))
-            {
-                CClientDC dc(this);
-                OnPrepareDC(&dc);
-                XorRubberLine(&dc);
-            }
-            if (m_tool != 0)
-                Message("Read only diagram");
-        }
-        else
-        {
-            CreateAtRelease(logical);
-        }
-    }
-    if ((nFlags & MK_SHIFT) == 0)
-    {
-        m_tool = 0;
-        ShowCursor(900);
-    }
-    ReleaseCapture();
-    if (doc != nullptr)
-        doc->GetDiagramSize();
-    UpdateScrollSizes();
-    m_rubberLine.SetRouteAndBounds(logical, logical);
-    Invalidate(FALSE);
-    SetFocus();
-}
+// ---- release --------------------------------------------------------------------------------------
 
 void CUseCaseDiagView::RunGesture(CmdUseCaseDiagGesture* gesture)
 {
@@ -261,9 +170,7 @@ void CUseCaseDiagView::CreateAtRelease(CPoint logical)
         CRuntimeClass* kind = m_tool == 10 ? RUNTIME_CLASS(COMTActor) : RUNTIME_CLASS(COMTUseCase);
         CNod* source = SymbolAt(m_last, kind);
         CNod* target = SymbolAt(logical, kind);
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        XorRubberLine(&dc);
+        EraseToolFeedback();
         if (source == nullptr || target == nullptr || source == target)
         {
             Message(m_tool == 10   ? "Invalid inheritance relation."
@@ -308,9 +215,7 @@ void CUseCaseDiagView::CreateAtRelease(CPoint logical)
             else if (object->IsKindOf(RUNTIME_CLASS(COMTUseCase)))
                 useCase = static_cast<CNod*>(object);
         }
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        XorRubberLine(&dc);
+        EraseToolFeedback();
         if (actor == nullptr || useCase == nullptr)
         {
             Message("Invalid communicate relation.");
@@ -334,34 +239,7 @@ void CUseCaseDiagView::CreateAtRelease(CPoint logical)
     }
 }
 
-// ---- cursor ---------------------------------------------------------------------------------------
-
-BOOL CUseCaseDiagView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (const CreationTool* tool = ToolOfCode(kUseCaseTools, m_tool); tool != nullptr && pWnd == this)
-    {
-        if (nHitTest != HTCLIENT)
-            return CWnd::OnSetCursor(pWnd, nHitTest, message);
-        ShowCursor(tool->cursor);
-        return TRUE;
-    }
-    return CGraficView::OnSetCursor(pWnd, nHitTest, message);
-}
-
-// ---- tool commands --------------------------------------------------------------------------------
-
-void CUseCaseDiagView::OnToolCommand(UINT nID)
-{
-    if (const CreationTool* tool = ToolOfCommand(kUseCaseTools, nID))
-        m_tool = tool->tool;
-}
-
-void CUseCaseDiagView::OnUpdateToolCommand(CCmdUI* pCmdUI)
-{
-    const CreationTool* tool = ToolOfCommand(kUseCaseTools, pCmdUI->m_nID);
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(tool != nullptr && m_tool == tool->tool);
-}
+// ---- commands -------------------------------------------------------------------------------------
 
 void CUseCaseDiagView::OnUpdateDisabled(CCmdUI* pCmdUI)
 {

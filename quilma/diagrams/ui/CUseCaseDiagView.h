@@ -11,7 +11,6 @@
 // 32 extends, 33 communicates.
 
 #include "quilma/diagrams/ui/CGraficView.h"
-#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 class CNod;
 class CUseCaseDiagDoc;
@@ -26,19 +25,10 @@ public:
 
     // The document, which must be a use-case diagram.
     CUseCaseDiagDoc* GetUseCaseDiagDoc() const;
-    // The rubber line of the relation tools (never in a document).
-    CRelatieGraficaCompusa& GetRubberLine() { return m_rubberLine; }
 
-    void DrawRubberBand(CDC* pDC) override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
     // ---- commands
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnGoToParent();
     void OnGoToObjectDiagram();
     void OnNewScenario();
@@ -54,16 +44,13 @@ public:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
 
 protected:
-    void CreateAtRelease(CPoint logical);
-    void XorRubberLine(CDC* pDC);
+    void CreateAtRelease(CPoint logical) override;
     // The symbol of the kind drawn last (on top) under the point; null: none.
     CNod* SymbolAt(CPoint logical, CRuntimeClass* kind);
     // The use-case module the diagram shows; null when it is gone.
     QLMUseCaseModule* GetShownModule();
     // Hands the gesture on and selects its main symbol.
     void RunGesture(class CmdUseCaseDiagGesture* gesture);
-
-    CRelatieGraficaCompusa m_rubberLine;
 
     DECLARE_MESSAGE_MAP()
 };

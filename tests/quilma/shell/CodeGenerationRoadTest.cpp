@@ -3,7 +3,7 @@
 // headers among them, and the README's command compiles the generated
 // sources with the system compiler.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
@@ -23,16 +23,12 @@
 namespace
 {
 
-class CodeGenerationRoad : public AppTest
+class CodeGenerationRoad : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         auto others = hook.onDialog;
         hook.onDialog = [others](CDialog* dialog) -> INT_PTR
         { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
@@ -65,34 +61,6 @@ protected:
         owns->GetClientRole()->SetNavigable(1);
         ASSERT_NE(owns->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
     }
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text() == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
-    }
-    std::vector<std::string> OutputLines()
-    {
-        std::vector<std::string> lines;
-        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-        return lines;
-    }
     // The command's exit status and what it printed.
     static std::pair<int, std::string> Run(const std::string& command)
     {
@@ -107,8 +75,6 @@ protected:
         const int status = pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(CodeGenerationRoad, TheOutputWindowListsTheFilesAndTheReadmeCommandCompilesThem)

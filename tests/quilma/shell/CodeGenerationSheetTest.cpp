@@ -3,7 +3,7 @@
 // "External &Dependencies" page, a quoted header added there, that header
 // in the module's generated header, and the change as one undo step.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CMenu.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
@@ -26,16 +26,12 @@
 namespace
 {
 
-class CodeGenerationSheet : public AppTest
+class CodeGenerationSheet : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         auto others = hook.onDialog;
         hook.onDialog = [others](CDialog* dialog) -> INT_PTR
         { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
@@ -112,28 +108,7 @@ protected:
         QTest::keyClick(line, Qt::Key_Return);
         AfxPumpMessages();
     }
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* menus = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(menus, nullptr);
-        for (QAction* top : menus->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text() == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
-    }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     std::vector<std::string> offered;
 };

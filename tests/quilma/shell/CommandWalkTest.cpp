@@ -5,7 +5,7 @@
 // and no item may be disabled unless the table below says who builds it or
 // why it is disabled.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CMenu.h"
 #include "quilma/commands/CmdNewAssociation.h"
@@ -78,16 +78,12 @@ bool IsAllowed(UINT id)
     return false;
 }
 
-class CommandWalk : public AppTest
+class CommandWalk : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         frame->MoveWindow(CRect(0, 0, 1200, 900));
         AfxPumpMessages();
     }
@@ -171,7 +167,6 @@ protected:
         return shown;
     }
 
-    CMainFrame* frame = nullptr;
     std::map<UINT, std::string> disabled;
 };
 

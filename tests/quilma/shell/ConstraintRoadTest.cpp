@@ -4,7 +4,7 @@
 // text lands in the output window and comes back on the next opening); a
 // method's "Body" row opening a temporary file or the moved source file.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -44,44 +44,18 @@
 namespace
 {
 
-class ConstraintRoad : public AppTest
+class ConstraintRoad : public RoadTest
 {
 protected:
+    ConstraintRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
+        RoadTest::SetUp();
         DlgInvariant::ResetSharedState();
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
         module = Kernel().AddTopModule(0);
-        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
-                                         true};
-        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        view = OpenClassDiagram(module, &document);
         ASSERT_NE(document, nullptr);
-        AfxPumpMessages();
-        CMDIChildWnd* child = frame->MDIGetActive();
-        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
         ASSERT_NE(view, nullptr);
-    }
-    void ClickAt(CPoint client)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
-        const QPointF local(client.x, client.y);
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
-        {
-            QMouseEvent event(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-        }
-        AfxPumpMessages();
-    }
-    // The properties window's deferred refresh, run now.
-    void Refresh()
-    {
-        frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
     }
     // The button of the named row in the properties grid.
     QPushButton* RowButton(const char* label)
@@ -98,7 +72,7 @@ protected:
     void Show(QLMProjectEntity* entity)
     {
         CPropertiesObject::GetPropertiesWnd()->RefreshLater(entity);
-        Refresh();
+        RefreshProperties();
     }
     void ClickRow(const char* label)
     {
@@ -118,13 +92,13 @@ protected:
     QLMClass* DrawAndSelectClass()
     {
         ClickTool(ID_TOOL_CLASS);
-        ClickAt(CPoint(200, 150));
+        ClickAt(view, CPoint(200, 150));
         QLMClass* cls = nullptr;
         for (CObiectGrafic* object : document->GetObjectArray())
             if (auto* box = dynamic_cast<COMTClass*>(object))
                 cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(box->GetEntityId()));
-        ClickAt(CPoint(200, 150));
-        Refresh();
+        ClickAt(view, CPoint(200, 150));
+        RefreshProperties();
         return cls;
     }
     // A click on the row's button with the editor scripted: what it showed,
@@ -151,11 +125,10 @@ protected:
         if (button != nullptr)
             QTest::mouseClick(button, Qt::LeftButton);
         AfxPumpMessages();
-        Refresh();
+        RefreshProperties();
         return shown;
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CClassDiagDoc* document = nullptr;
     CClassDiagView* view = nullptr;
@@ -388,7 +361,7 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         AfxPumpMessages();
-        Refresh();
+        RefreshProperties();
     }
     void Type(QLineEdit* edit, const char* text)
     {
@@ -398,7 +371,7 @@ protected:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
         AfxPumpMessages();
-        Refresh();
+        RefreshProperties();
     }
     void Pick(QComboBox* combo, const char* choice)
     {
@@ -412,27 +385,7 @@ protected:
             QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         AfxPumpMessages();
-        Refresh();
-    }
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text() == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
+        RefreshProperties();
     }
 };
 

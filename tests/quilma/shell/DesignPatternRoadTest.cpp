@@ -4,7 +4,7 @@
 // its four classes with their lines, and Ctrl+Z twice takes them away,
 // Ctrl+Y twice brings the same back.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CMenu.h"
 #include "quilma/diagrams/DesignPatternsManager.h"
@@ -31,86 +31,9 @@
 namespace
 {
 
-class DesignPatternRoad : public AppTest
+class DesignPatternRoad : public RoadTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
-    }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static CPoint ClientOf(CGraficView* view, CPoint logical)
-    {
-        view->LogicalToClient(logical);
-        return logical;
-    }
-    static void ClickAt(CGraficView* view, CPoint client)
-    {
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    // A right click at a client point; the menu it opens is handed to the check,
-    // which answers the item chosen.
-    void RightClickAt(CGraficView* view, CPoint client, const std::function<UINT(CMenu*)>& choose)
-    {
-        bool shown = false;
-        hook.onMenu = [&](const CMenuTrackRequest& request) -> UINT
-        {
-            shown = true;
-            return choose(request.pMenu);
-        };
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        AfxPumpMessages();
-        hook.onMenu = nullptr;
-        EXPECT_TRUE(shown);
-    }
-    // A client point with no symbol within a module's size around it.
-    static CPoint EmptyClientPoint(CGraficView* view)
-    {
-        CGraficDoc* document = view->GetGraficDoc();
-        for (int y = 60; y < 400; y += 40)
-            for (int x = 60; x < 500; x += 40)
-            {
-                bool empty = true;
-                for (int dy = -60; dy <= 60 && empty; dy += 20)
-                    for (int dx = -80; dx <= 80 && empty; dx += 20)
-                    {
-                        CPoint logical(x + dx, y + dy);
-                        view->ClientToLogical(logical);
-                        empty = document->ObjectAt(logical.x, logical.y) == nullptr;
-                    }
-                if (empty)
-                    return CPoint(x, y);
-            }
-        ADD_FAILURE() << "no empty point";
-        return CPoint(0, 0);
-    }
-    template <class T> static std::vector<T*> Symbols(CGraficDoc* document)
-    {
-        std::vector<T*> found;
-        for (CObiectGrafic* object : document->GetObjectArray())
-            if (auto* symbol = dynamic_cast<T*>(object))
-                found.push_back(symbol);
-        return found;
-    }
     // The names of the module's classes, as the model lists them.
     std::set<std::string> ClassesOf(QLMKERNELID module)
     {
@@ -140,8 +63,6 @@ protected:
         client.NormalizeRect();
         return client;
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(DesignPatternRoad, ObserverFromTheEmptyDiagramsMenuIsDrawnListedUndoneAndRedone)

@@ -2,7 +2,7 @@
 // (both its pages) and the stereotype manager (its general page and the
 // page of a class's graphics) open centred over it, their controls apart
 // and their combo boxes showing their selection.
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/ui/CSheetStereo.h"
@@ -25,15 +25,13 @@ CPoint CentreOf(CWnd& w)
     return r.CenterPoint();
 }
 
-class DialogPlacementRoad : public AppTest
+class DialogPlacementRoad : public RoadTest
 {
 protected:
+    DialogPlacementRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         // Small enough that a dialog centred over it stays on the screen.
         frame->MoveWindow(300, 200, 440, 420);
         frame->ShowWindow(SW_SHOW);
@@ -82,7 +80,6 @@ protected:
         EXPECT_LE(std::abs(CentreOf(*window).y - CentreOf(*frame).y), 1);
     }
 
-    CMainFrame* frame = nullptr;
     std::vector<std::string> pagesSeen;
 };
 

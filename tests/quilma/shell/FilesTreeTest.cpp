@@ -1,7 +1,7 @@
 // The files tree on the project bar's third page: which paths it lists, and
 // what a double click on a file opens, finds again or copies back.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "quilma/dialogs/CVexalorFoldersDlg.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/shell/CMainFrame.h"
@@ -13,15 +13,13 @@
 namespace
 {
 
-class FilesTree : public AppTest
+class FilesTree : public RoadTest
 {
 protected:
+    FilesTree() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         project = dir / "Proj";
         fs::create_directories(project / "sub");
         Kernel().SetProjectDir(project.string().c_str());
@@ -76,7 +74,6 @@ protected:
         };
     }
 
-    CMainFrame* frame = nullptr;
     fs::path project;
     QLMKERNELID module = 0;
     QLMKERNELID cls = 0;

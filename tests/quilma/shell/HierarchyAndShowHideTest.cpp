@@ -1,7 +1,7 @@
 // The class hierarchy dialog from the tree's popup and the show/hide dialog
 // from a class diagram's popup, as a user works them.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/IconResources.h"
@@ -45,15 +45,13 @@ public:
     std::vector<std::string> lines;
 };
 
-class DiagramDialogs : public AppTest
+class DiagramDialogs : public RoadTest
 {
 protected:
+    DiagramDialogs() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         Kernel().GetEntity(module)->Rename("A");
         CDlgClassHierarchy::ResetSharedSize();
@@ -172,7 +170,6 @@ protected:
         AfxPumpMessages();
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
 };
 

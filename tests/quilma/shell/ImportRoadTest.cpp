@@ -5,7 +5,7 @@
 // browser's root, an interrupted save's leftovers go with the next save, and
 // an export with nothing to export says so.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "browsefile/vxliterator.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -41,16 +41,12 @@ std::string ItemText(QString text)
     return text.remove('&').section('\t', 0, 0).toStdString();
 }
 
-class ImportRoad : public AppTest
+class ImportRoad : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
     }
 
     // Chooses the menu item at the end of the path ("File", "Import
@@ -217,7 +213,6 @@ protected:
             meeting(top);
     }
 
-    CMainFrame* frame = nullptr;
     std::function<void(QWidget*)> meeting;
     int rounds = 0;
 };

@@ -4,7 +4,7 @@
 // bar, Save As, close and reopen; and what the diagram symbols ask of the
 // application (emptying and closing diagrams, recording, showing a symbol).
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -60,15 +60,13 @@
 namespace
 {
 
-class MainRoad : public AppTest
+class MainRoad : public RoadTest
 {
 protected:
+    MainRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
     }
@@ -84,64 +82,6 @@ protected:
         CMDIChildWnd* child = frame->MDIGetActive();
         return child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
     }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    // A left click at a client point of the view's drawing surface.
-    static void ClickAt(CGraficView* view, CPoint client)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        const QPointF global = surface->mapToGlobal(local);
-        for (auto [type, button, buttons] :
-             {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}})
-        {
-            QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-        }
-        AfxPumpMessages();
-    }
-    // A left-button drag between client points of the view's drawing surface.
-    static void DragAt(CGraficView* view, CPoint from, CPoint to)
-    {
-        QWidget* surface = Surface(view);
-        auto send = [surface](QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-        {
-            const QPointF local(at.x, at.y);
-            QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    // Chooses the item of the main window's menu bar as the user does: the
-    // popup opens (its items updated), the enabled item is triggered.
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text().section('\t', 0, 0) == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
-    }
     std::vector<COMTClass*> Boxes(CGraficDoc* document)
     {
         std::vector<COMTClass*> boxes;
@@ -151,7 +91,6 @@ protected:
         return boxes;
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
 };
 
@@ -332,7 +271,7 @@ TEST_F(MainRoad, AnAssociationDrawnWithTheMouseBecomesAnAttribute)
     const std::vector<COMTClass*> boxes = Boxes(document);
     ASSERT_EQ(boxes.size(), 2u);
     ClickTool(ID_TOOL_ASSOCIATION);
-    DragAt(view, centres[0], centres[1]);
+    DragBetween(view, centres[0], centres[1]);
     CObiectGrafic* line = nullptr;
     for (CObiectGrafic* object : document->GetObjectArray())
         if (dynamic_cast<COMTClass*>(object) == nullptr)
@@ -406,7 +345,7 @@ TEST_F(MainRoad, TheTemplateConstraintAndAssociationClassButtonsMakeWhatTheirGes
     for (UINT id : {UINT(ID_TOOL_ASSOCIATION_CONSTRAINT), UINT(ID_TOOL_ASSOCIATION_CLASS)})
     {
         ClickTool(id);
-        DragAt(view, client(CPoint(160, -230)), client(CPoint(170, -235)));
+        DragBetween(view, client(CPoint(160, -230)), client(CPoint(170, -235)));
     }
     EXPECT_EQ(count(static_cast<COMTConstraint*>(nullptr)), 0);
 
@@ -414,13 +353,13 @@ TEST_F(MainRoad, TheTemplateConstraintAndAssociationClassButtonsMakeWhatTheirGes
     // user's hand lands, a pixel or two beside the lines.
     ClickTool(ID_TOOL_ASSOCIATION_CONSTRAINT);
     EXPECT_EQ(view->GetTool(), 14);
-    DragAt(view, client(lines[0]->GetMidPoint()) + CPoint(0, 2), client(lines[1]->GetMidPoint()) + CPoint(2, 0));
+    DragBetween(view, client(lines[0]->GetMidPoint()) + CPoint(0, 2), client(lines[1]->GetMidPoint()) + CPoint(2, 0));
     EXPECT_EQ(count(static_cast<COMTConstraint*>(nullptr)), 1);
 
     // Association class: a drag from the class on its own onto the first association.
     ClickTool(ID_TOOL_ASSOCIATION_CLASS);
     EXPECT_EQ(view->GetTool(), 13);
-    DragAt(view, client(boxes[3]->GetCenter()), client(lines[0]->GetMidPoint()) + CPoint(0, 2));
+    DragBetween(view, client(boxes[3]->GetCenter()), client(lines[0]->GetMidPoint()) + CPoint(0, 2));
     auto* association = dynamic_cast<QLMAssociation*>(Kernel().GetEntity(lines[0]->GetEntityId()));
     ASSERT_NE(association, nullptr);
     ASSERT_NE(association->GetAssociationClass(), nullptr);
@@ -441,7 +380,7 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
         ClickAt(view, client);
     }
     ClickTool(ID_TOOL_ASSOCIATION);
-    DragAt(view, centres[0], centres[1]);
+    DragBetween(view, centres[0], centres[1]);
     ASSERT_EQ(document->GetObjectArray().size(), 3u);
     // The second class is the association's target: its source is its client.
     const QLMKERNELID second = Boxes(document).back()->GetEntityId();
@@ -764,7 +703,7 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
                 {
                     ClickAt(view, CPoint(8, 8));
                     ClickTool(ID_TOOL_ASSOCIATION);
-                    DragAt(view, clientOf(from), clientOf(to));
+                    DragBetween(view, clientOf(from), clientOf(to));
                 }
             }
             break;

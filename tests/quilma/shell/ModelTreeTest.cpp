@@ -2,7 +2,7 @@
 // into it (texts, images, owners, moves, removals) and what a user does
 // with it (double click, popups, Delete, Refresh).
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "quilma/commands/CmdChgProjectEntity.h"
@@ -36,15 +36,13 @@
 namespace
 {
 
-class ModelTree : public AppTest
+class ModelTree : public RoadTest
 {
 protected:
+    ModelTree() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         Rename(module, "A");
     }
@@ -148,7 +146,6 @@ protected:
         AfxPumpMessages();
     }
 
-    CMainFrame* frame = nullptr;
     CClassDiagView* view = nullptr;
     QLMKERNELID module = 0;
     std::vector<std::string> offered;

@@ -5,7 +5,7 @@
 // diagram and back, undo and redo by the keyboard, and a second save that
 // writes the same bytes.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
@@ -29,69 +29,9 @@
 namespace
 {
 
-class ModuleRoad : public AppTest
+class ModuleRoad : public RoadTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
-    }
-    template <class View> View* ViewOf(QLMKERNELID id) { return dynamic_cast<View*>(app->FindDiagramView(id)); }
-    CView* ActiveView()
-    {
-        CMDIChildWnd* child = frame->MDIGetActive();
-        return child != nullptr ? child->GetActiveView() : nullptr;
-    }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static CPoint ClientOf(CGraficView* view, CPoint logical)
-    {
-        view->LogicalToClient(logical);
-        return logical;
-    }
-    static void ClickAt(CGraficView* view, CPoint client)
-    {
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    // A right click at a client point choosing the item from the menu it opens.
-    void ChooseAt(CGraficView* view, CPoint client, UINT id)
-    {
-        bool shown = false;
-        hook.onMenu = [id, &shown](const CMenuTrackRequest&) -> UINT {
-            shown = true;
-            return id;
-        };
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        AfxPumpMessages();
-        hook.onMenu = nullptr;
-        EXPECT_TRUE(shown) << id;
-    }
-    template <class T> static std::vector<T*> Symbols(CGraficDoc* document)
-    {
-        std::vector<T*> found;
-        for (CObiectGrafic* object : document->GetObjectArray())
-            if (auto* symbol = dynamic_cast<T*>(object))
-                found.push_back(symbol);
-        return found;
-    }
     COMTModule* ModuleNamed(CGraficDoc* document, const char* name)
     {
         for (COMTModule* box : Symbols<COMTModule>(document))
@@ -105,27 +45,6 @@ protected:
             if (line->GetSource() == client && line->GetTarget() == supplier)
                 return line;
         return nullptr;
-    }
-    // A client point with no symbol within a module's size around it.
-    static CPoint EmptyClientPoint(CGraficView* view)
-    {
-        CGraficDoc* document = view->GetGraficDoc();
-        for (int y = 60; y < 400; y += 40)
-            for (int x = 60; x < 500; x += 40)
-            {
-                bool empty = true;
-                for (int dy = -60; dy <= 60 && empty; dy += 20)
-                    for (int dx = -80; dx <= 80 && empty; dx += 20)
-                    {
-                        CPoint logical(x + dx, y + dy);
-                        view->ClientToLogical(logical);
-                        empty = document->ObjectAt(logical.x, logical.y) == nullptr;
-                    }
-                if (empty)
-                    return CPoint(x, y);
-            }
-        ADD_FAILURE() << "no empty point";
-        return CPoint(0, 0);
     }
     // A module made with a tool by a click at an empty client point of the view.
     COMTModule* DrawModule(CModuleDiagView* view, UINT tool, CPoint client)
@@ -141,16 +60,6 @@ protected:
         EXPECT_EQ(boxes.size(), before + 1);
         return boxes.size() == before + 1 ? boxes.back() : nullptr;
     }
-    std::map<std::string, std::string> Files(const fs::path& folder)
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
-
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)

@@ -1,7 +1,7 @@
 // The overview on the project bar's second page: the mapping it draws the
 // active diagram with, and a click on the page that centres the view there.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
@@ -15,15 +15,13 @@
 namespace
 {
 
-class Overview : public AppTest
+class Overview : public RoadTest
 {
 protected:
+    Overview() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         frame->GetProjectBar()->SelectPage(CProjectBar::kOverviewPage);
         AfxPumpMessages();
@@ -39,7 +37,6 @@ protected:
         return child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
 };
 

@@ -4,7 +4,7 @@
 // floating it is 200 by 400; and the property grid's names stay in place
 // while one of its lists is open.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CWinApp.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -33,16 +33,12 @@
 namespace
 {
 
-class ProjectBarRoad : public AppTest
+class ProjectBarRoad : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         frame->MoveWindow(0, 0, 1600, 1000);
         Settle();
     }
@@ -90,8 +86,6 @@ protected:
         Bar()->GetClientRect(&client);
         return CPoint(client.right - 2, client.Height() / 2);
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace

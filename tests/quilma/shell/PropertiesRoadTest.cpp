@@ -4,7 +4,7 @@
 // grid changes the diagram without an undo entry, and "&Enumerated..." /
 // "&Subdomain..." are offered and leave nothing behind when cancelled.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/ui/CCmdUI.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -25,52 +25,24 @@
 namespace
 {
 
-class PropertiesRoad : public AppTest
+class PropertiesRoad : public RoadTest
 {
 protected:
+    PropertiesRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
-        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
-                                         true};
-        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        view = OpenClassDiagram(module, &document);
         ASSERT_NE(document, nullptr);
-        AfxPumpMessages();
-        CMDIChildWnd* child = frame->MDIGetActive();
-        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
         ASSERT_NE(view, nullptr);
-    }
-    // A left click at a client point of the view's drawing surface.
-    void ClickAt(CPoint client)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        QWidget* surface = area != nullptr ? area->viewport() : view->GetWidget();
-        const QPointF local(client.x, client.y);
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
-        {
-            QMouseEvent event(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-        }
-        AfxPumpMessages();
-    }
-    // The properties window's deferred refresh, run now.
-    void Refresh()
-    {
-        frame->GetProjectBar()->GetPropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
     }
     int StandardTypes()
     {
         return int(static_cast<QLMBasicModule*>(Kernel().GetEntity(module))->GetStandardTypes().GetSize());
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CClassDiagDoc* document = nullptr;
     CClassDiagView* view = nullptr;
@@ -80,8 +52,8 @@ protected:
 
 TEST_F(PropertiesRoad, EmptySpaceShowsTheDiagramSettingsAndABackgroundChangeIsNotUndoable)
 {
-    ClickAt(CPoint(300, 250));
-    Refresh();
+    ClickAt(view, CPoint(300, 250));
+    RefreshProperties();
     CProjectBar* bar = frame->GetProjectBar();
     EXPECT_EQ(bar->GetSheet().GetCurSel(), 0);
     CQLMPraxtel& window = bar->GetPropertiesWindow();

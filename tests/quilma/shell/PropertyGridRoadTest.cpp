@@ -6,7 +6,7 @@
 // diagram draws and on the undo list, and each taken back and done again
 // through Edit > Undo and Edit > Redo.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/commands/CommandManager.h"
@@ -46,32 +46,25 @@
 namespace
 {
 
-class PropertyGridRoad : public AppTest
+class PropertyGridRoad : public RoadTest
 {
 protected:
+    PropertyGridRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
-        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
-                                         true};
-        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        view = OpenClassDiagram(module, &document);
         ASSERT_NE(document, nullptr);
-        AfxPumpMessages();
-        CMDIChildWnd* child = frame->MDIGetActive();
-        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
         ASSERT_NE(view, nullptr);
         for (CPoint centre : centres)
         {
             ClickTool(ID_TOOL_CLASS);
-            ClickAt(centre);
+            ClickAt(view, centre);
         }
         ClickTool(ID_TOOL_ASSOCIATION);
-        DragAt(centres[0], centres[1]);
+        DragBetween(view, centres[0], centres[1]);
         for (CObiectGrafic* object : document->GetObjectArray())
         {
             if (auto* box = dynamic_cast<COMTClass*>(object))
@@ -88,31 +81,6 @@ protected:
         ASSERT_NE(line, nullptr);
     }
 
-    QWidget* Surface()
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    void Mouse(QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        const QPointF local(at.x, at.y);
-        QMouseEvent event(type, local, Surface()->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(Surface(), &event);
-    }
-    void ClickAt(CPoint at)
-    {
-        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    void DragAt(CPoint from, CPoint to)
-    {
-        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
     // The properties window's deferred refresh, run now.
     // The refresh the grid's timer makes, after the changes posted so far
     // have arrived (a busy machine may not have delivered them yet).
@@ -157,17 +125,6 @@ protected:
                     labels.push_back(tree->topLevelItem(p)->child(i)->text(0).toStdString());
         return labels;
     }
-    // Click into the edit, select its text, type, Enter.
-    void Type(QLineEdit* edit, const char* text)
-    {
-        ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        AfxPumpMessages();
-    }
     // Open the list with a click, go to the choice with the arrow keys, Enter.
     void Pick(QComboBox* combo, const char* choice)
     {
@@ -194,27 +151,6 @@ protected:
         ASSERT_TRUE(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         AfxPumpMessages();
-    }
-    // Chooses the item of the main window's menu bar as the user does.
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text().section('\t', 0, 0) == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
     }
     // Edit > Undo (or Ctrl+Z in the view), the check of the state before;
     // Edit > Redo (or Ctrl+Y), the check of the state after.
@@ -268,7 +204,6 @@ protected:
     int Undos() { return app->GetCommandManager().GetUndoCount(); }
 
     const CPoint centres[2] = {CPoint(120, 140), CPoint(460, 140)};
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CClassDiagDoc* document = nullptr;
     CClassDiagView* view = nullptr;
@@ -282,7 +217,7 @@ protected:
 TEST_F(PropertyGridRoad, AClassIsRenamedAndGetsTypedMembersThroughTheGrid)
 {
     QLMClass* cls = classes[0];
-    ClickAt(centres[0]);
+    ClickAt(view, centres[0]);
     Refresh();
     CProjectBar* bar = frame->GetProjectBar();
     EXPECT_EQ(bar->GetSheet().GetCurSel(), 0) << "the Properties tab";
@@ -407,7 +342,7 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
 
     CPoint middle = line->GetMidPoint();
     view->LogicalToClient(middle);
-    ClickAt(middle);
+    ClickAt(view, middle);
     Refresh();
     ASSERT_EQ(Window().GetObject(), association);
     QLMRole* role = association->GetServerRole();
@@ -461,7 +396,7 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
 
     // Empty space: the diagram's settings; a new "Background" is drawn at
     // once, marks the diagram modified and adds no undo entry.
-    ClickAt(CPoint(300, 420));
+    ClickAt(view, CPoint(300, 420));
     Refresh();
     ASSERT_EQ(Window().GetObject(), document->GetGraphicalInfo());
     const int undos = Undos();

@@ -2,8 +2,8 @@
 // user does: the model tree's popup "&Properties" on an item, the grid's
 // own editors, Ctrl+Z and Ctrl+Y; and Delete on the scenario's item.
 
-#include "AppTestSupport.h"
 #include "PropertiesGridSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/ui/CMenu.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/kernel/QLMInstanceLink.h"
@@ -27,17 +27,15 @@
 namespace
 {
 
-class ScenarioRoad : public AppTest
+class ScenarioRoad : public RoadTest
 {
 protected:
+    ScenarioRoad() { showFrame = false; }
     // Shop with Order (pay(amount)) and Item; a scenario with Object1 and
     // Object2 linked 1 -> 2.
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
         orderId = Kernel().AddClass(module, 0, "Order");
@@ -124,7 +122,6 @@ protected:
     }
     CString UndoText() { return app->GetCommandManager().GetUndoText(); }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     QLMKERNELID orderId = 0;
     QLMKERNELID itemId = 0;

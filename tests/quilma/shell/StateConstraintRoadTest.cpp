@@ -5,7 +5,7 @@
 // back on the next opening, an accepted one is kept with its comments. A
 // transition's conditions open once "Change method" gave it a method.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/COstrel.h"
@@ -32,16 +32,14 @@
 namespace
 {
 
-class StateConstraintRoad : public AppTest
+class StateConstraintRoad : public RoadTest
 {
 protected:
+    StateConstraintRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
+        RoadTest::SetUp();
         DlgInvariant::ResetSharedState();
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
         // Order with pay, and its chart: State1 (variable level, an
         // Integer) leading to State2.
         const QLMKERNELID module = Kernel().AddTopModule(0);
@@ -64,31 +62,10 @@ protected:
         output = frame->GetOutputCtrl();
         ASSERT_NE(output, nullptr);
     }
-    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    // The properties window's deferred refresh, run now.
-    void Refresh()
-    {
-        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
-    }
     void Show(QLMProjectEntity* entity)
     {
         CPropertiesObject::GetPropertiesWnd()->RefreshLater(entity);
-        Refresh();
-    }
-    // The editor widget of the named row in the grid now shown.
-    template <class T> T* Row(const char* label)
-    {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
-                if (auto* widget = qobject_cast<T*>(tree->itemWidget(item, 1)))
-                    return widget;
-        }
-        ADD_FAILURE() << "no row " << label;
-        return nullptr;
+        RefreshProperties();
     }
     void Pick(QComboBox* combo, const char* choice)
     {
@@ -102,7 +79,7 @@ protected:
             QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         AfxPumpMessages();
-        Refresh();
+        RefreshProperties();
     }
     // What the editor showed, what its Check reported for the keys typed
     // over its text, then OK.
@@ -139,12 +116,11 @@ protected:
             QTest::mouseClick(button, Qt::LeftButton);
         }
         AfxPumpMessages();
-        Refresh();
+        RefreshProperties();
         hook.onDialog = nullptr;
         return edit;
     }
 
-    CMainFrame* frame = nullptr;
     QLMClass* order = nullptr;
     QLMConcreteState* first = nullptr;
     QLMConcreteState* second = nullptr;

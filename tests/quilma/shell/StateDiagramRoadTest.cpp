@@ -6,7 +6,7 @@
 // state deleted with the Delete key and brought back with Ctrl+Z, then save,
 // reopen and save again with the same bytes.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CMenu.h"
 #include "quilma/commands/CmdMacro.h"
@@ -51,44 +51,17 @@
 namespace
 {
 
-class StateDiagramRoad : public AppTest
+class StateDiagramRoad : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
-    }
-    CView* ActiveView()
-    {
-        CMDIChildWnd* child = frame->MDIGetActive();
-        return child != nullptr ? child->GetActiveView() : nullptr;
-    }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        QCursor::setPos(surface->mapToGlobal(local).toPoint());
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static CPoint ClientOf(CGraficView* view, CPoint logical)
-    {
-        view->LogicalToClient(logical);
-        return logical;
+        RoadTest::SetUp();
+        pointerFollows = true;
     }
     // A user presses and releases where the view shows the diagram: beyond
     // its edge a drag scrolls the view under the pointer.
-    static void DragBetween(CGraficView* view, CPoint from, CPoint to)
+    void DragBetween(CGraficView* view, CPoint from, CPoint to)
     {
         CRect client;
         view->GetClientRect(&client);
@@ -102,69 +75,7 @@ protected:
         Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         AfxPumpMessages();
     }
-    static void ClickAt(CGraficView* view, CPoint client) { DragBetween(view, client, client); }
-    void ChooseAt(CGraficView* view, CPoint client, UINT id)
-    {
-        bool shown = false;
-        hook.onMenu = [id, &shown](const CMenuTrackRequest&) -> UINT {
-            shown = true;
-            return id;
-        };
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        AfxPumpMessages();
-        hook.onMenu = nullptr;
-        EXPECT_TRUE(shown) << id;
-    }
-    template <class T> static std::vector<T*> Symbols(const std::vector<CObiectGrafic*>& objects)
-    {
-        std::vector<T*> found;
-        for (CObiectGrafic* object : objects)
-            if (auto* symbol = dynamic_cast<T*>(object))
-                found.push_back(symbol);
-        return found;
-    }
-    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    void RefreshProperties()
-    {
-        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
-    }
-    QComboBox* ComboRow(const char* label)
-    {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
-                if (auto* combo = qobject_cast<QComboBox*>(tree->itemWidget(item, 1)))
-                    return combo;
-        }
-        ADD_FAILURE() << "no row " << label;
-        return nullptr;
-    }
-    static void Pick(QComboBox* combo, const char* choice)
-    {
-        ASSERT_NE(combo, nullptr);
-        ASSERT_TRUE(combo->isEnabled());
-        QTest::mouseClick(combo, Qt::LeftButton);
-        AfxPumpMessages();
-        const int index = combo->findText(choice);
-        ASSERT_GE(index, 0) << choice << " among the choices";
-        QAbstractItemView* list = combo->view();
-        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
-            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        AfxPumpMessages();
-    }
-    std::map<std::string, std::string> Files(const fs::path& folder)
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
+    void ClickAt(CGraficView* view, CPoint client) { DragBetween(view, client, client); }
     std::vector<std::string> UndoDescriptions(CommandManager* manager, int from)
     {
         std::vector<std::string> texts;
@@ -179,27 +90,6 @@ protected:
         return texts;
     }
 
-    template <class T> T* Row(const char* label)
-    {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (QTreeWidgetItem* item : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
-                if (auto* widget = qobject_cast<T*>(tree->itemWidget(item, 1)))
-                    return widget;
-        }
-        ADD_FAILURE() << "no row " << label;
-        return nullptr;
-    }
-    std::vector<std::string> OutputLines()
-    {
-        std::vector<std::string> lines;
-        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-        return lines;
-    }
     static CString TitleOf(CView* view)
     {
         CString title;
@@ -207,8 +97,6 @@ protected:
             child->GetWindowText(title);
         return title;
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDeleteAndSave)

@@ -4,7 +4,7 @@
 // hidden through the class's popup and comes back with Ctrl+Z; "Entity" is
 // exported, and a new project imports it.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CListBox.h"
@@ -51,16 +51,12 @@ namespace
 
 using Page = CStereoGeneralPage;
 
-class StereotypeRoad : public AppTest
+class StereotypeRoad : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         files = hook.onCommon;
         OpenShop();
     }
@@ -68,58 +64,9 @@ protected:
     {
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
-        static const OwnDiagramKind kind{&IDiagramShell::NewClassDiagram, &IDiagramShell::OpenClassDiagram, true,
-                                         true};
-        document = dynamic_cast<CClassDiagDoc*>(OpenOwnDiagram(module, Kernel().GetRootModule(), kind));
+        view = OpenClassDiagram(module, &document);
         ASSERT_NE(document, nullptr);
-        AfxPumpMessages();
-        CMDIChildWnd* child = frame->MDIGetActive();
-        view = child != nullptr ? dynamic_cast<CClassDiagView*>(child->GetActiveView()) : nullptr;
         ASSERT_NE(view, nullptr);
-    }
-    QWidget* Surface()
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    void Mouse(QEvent::Type type, CPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        const QPointF local(at.x, at.y);
-        QMouseEvent event(type, local, Surface()->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(Surface(), &event);
-    }
-    void ClickAt(CPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Mouse(QEvent::MouseButtonPress, at, button, button);
-        Mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    // The item of a submenu of the main window's menu bar, chosen as the user does.
-    void Choose(const char* popup, const char* submenu, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* sub : top->menu()->actions())
-            {
-                if (sub->text() != submenu || sub->menu() == nullptr)
-                    continue;
-                emit sub->menu()->aboutToShow();
-                for (QAction* action : sub->menu()->actions())
-                    if (action->text().section('\t', 0, 0) == item)
-                    {
-                        ASSERT_TRUE(action->isEnabled()) << item;
-                        action->trigger();
-                        AfxPumpMessages();
-                        return;
-                    }
-            }
-        }
-        FAIL() << popup << " " << submenu << " " << item << " not in the menu";
     }
     // The number of pixels of exactly the colour in what the view shows.
     int PixelsOf(COLORREF colour)
@@ -320,7 +267,6 @@ protected:
     }
 
     std::function<INT_PTR(CCommonDialog*)> files;
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CClassDiagDoc* document = nullptr;
     CClassDiagView* view = nullptr;
@@ -333,7 +279,7 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
     // A class drawn with the tool.
     const CPoint centre(200, 150);
     ClickTool(ID_TOOL_CLASS);
-    ClickAt(centre);
+    ClickAt(view, centre);
     COMTClass* box = nullptr;
     for (CObiectGrafic* object : document->GetObjectArray())
         box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);
@@ -361,7 +307,7 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
     EXPECT_EQ(entity->GetKind(), StereotypeClass);
 
     // The class picked in the diagram; its "Stereotype" row takes "Entity".
-    ClickAt(centre);
+    ClickAt(view, centre);
     PickInGrid(StereotypeRow(), "Entity");
     EXPECT_EQ(cls->GetStereotype(), entity);
     view->Invalidate();
@@ -407,7 +353,7 @@ TEST_F(StereotypeRoad, DefineAttachRecolourHideMembersExportAndImport)
         return IDOK;
     };
     const int undo = app->GetCommandManager().GetUndoCount();
-    ClickAt(centre, Qt::RightButton);
+    ClickAt(view, centre, Qt::RightButton);
     hook.onMenu = nullptr;
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1);
     EXPECT_FALSE(static_cast<QLMMethod*>(Kernel().GetEntity(methodId))->IsShownInDiagram());
@@ -476,7 +422,7 @@ TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUnd
 
     const CPoint centre(200, 150);
     ClickTool(ID_TOOL_CLASS);
-    ClickAt(centre);
+    ClickAt(view, centre);
     COMTClass* box = nullptr;
     for (CObiectGrafic* object : document->GetObjectArray())
         box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);
@@ -484,7 +430,7 @@ TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUnd
     const QLMKERNELID person = box->GetEntityId();
     ASSERT_TRUE(Kernel().GetEntity(person)->Rename("Person"));
     // Person picked: the properties window shows it while the sheet is open.
-    ClickAt(centre);
+    ClickAt(view, centre);
     std::map<COLORREF, int> plain;
     for (COLORREF colour : {yellow, blue, green, magenta})
         plain[colour] = PixelsOf(colour);
@@ -665,7 +611,7 @@ TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
 {
     const CPoint centre(200, 150);
     ClickTool(ID_TOOL_CLASS);
-    ClickAt(centre);
+    ClickAt(view, centre);
     QLMKERNELID classId = 0;
     for (CObiectGrafic* object : document->GetObjectArray())
         if (dynamic_cast<COMTClass*>(object) != nullptr)
@@ -739,7 +685,7 @@ TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
     // The diagram's popup, on empty space: every class of the module.
     hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
     const int undo = app->GetCommandManager().GetUndoCount();
-    ClickAt(CPoint(380, 320), Qt::RightButton);
+    ClickAt(view, CPoint(380, 320), Qt::RightButton);
     hook.onMenu = nullptr;
     EXPECT_EQ(methods, (std::vector<Entry>{{"event", 2}}));
     EXPECT_EQ(attributes, (std::vector<Entry>{{"key", 0}}));
@@ -757,7 +703,7 @@ TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)
         member->SetStereotype(nullptr);
     const int before = app->GetCommandManager().GetUndoCount();
     hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_DIAGRAM_STEREOTYPED_MEMBERS; };
-    ClickAt(CPoint(380, 320), Qt::RightButton);
+    ClickAt(view, CPoint(380, 320), Qt::RightButton);
     hook.onMenu = nullptr;
     EXPECT_TRUE(methods.empty() && attributes.empty());
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), before);
@@ -782,7 +728,7 @@ TEST_F(StereotypeRoad, AnEmptyExportChoiceWritesNoFile)
 TEST_F(StereotypeRoad, TheDomainButtonChoosesTheDomainInTheEntitySelection)
 {
     ClickTool(ID_TOOL_CLASS);
-    ClickAt(CPoint(200, 150));
+    ClickAt(view, CPoint(200, 150));
     COMTClass* box = nullptr;
     for (CObiectGrafic* object : document->GetObjectArray())
         box = box != nullptr ? box : dynamic_cast<COMTClass*>(object);

@@ -3,7 +3,7 @@
 // replacing undefined types, importing a project, the About box, tiling
 // and exiting.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
@@ -33,16 +33,12 @@
 namespace
 {
 
-class ToolsCommands : public AppTest
+class ToolsCommands : public RoadTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
+        RoadTest::SetUp();
         // The options dialog answers as scripted; the rest as the fixture does.
         auto others = hook.onDialog;
         hook.onDialog = [this, others](CDialog* dialog) -> INT_PTR
@@ -66,43 +62,12 @@ protected:
         ASSERT_NE(app->OpenClassDiagramOf(module), nullptr);
         AfxPumpMessages();
     }
-    // Chooses the item of the main window's menu bar as the user does: the
-    // popup opens (its items updated), the item is triggered.
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text() == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
-    }
-    std::vector<std::string> OutputLines()
-    {
-        std::vector<std::string> lines;
-        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-        return lines;
-    }
     struct Options
     {
         bool assertion, test, mfc;
         bool operator==(const Options&) const = default;
     };
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     INT_PTR optionsAnswer = IDOK;
     std::vector<Options> optionsShown;

@@ -3,7 +3,7 @@
 // deletion whose question comes up as a modal window, undo and redo by keys
 // and by the Edit menu.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CGraficView.h"
@@ -28,15 +28,13 @@
 namespace
 {
 
-class ToolsFollowTheActiveView : public AppTest
+class ToolsFollowTheActiveView : public RoadTest
 {
 protected:
+    ToolsFollowTheActiveView() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("A"));
         moduleView = dynamic_cast<CGraficView*>(app->FindDiagramView(Kernel().GetRootModule()));
@@ -78,54 +76,6 @@ protected:
         child->MDIActivate();
         AfxPumpMessages();
     }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint at, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(at.x, at.y);
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static void ClickAt(CGraficView* view, CPoint at)
-    {
-        Mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    static void DragAt(CGraficView* view, CPoint from, CPoint to)
-    {
-        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
-              Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    void Choose(const char* popup, const char* item)
-    {
-        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* top : bar->actions())
-        {
-            if (top->text() != popup || top->menu() == nullptr)
-                continue;
-            emit top->menu()->aboutToShow();
-            for (QAction* action : top->menu()->actions())
-                if (action->text().section('\t', 0, 0) == item)
-                {
-                    ASSERT_TRUE(action->isEnabled()) << item;
-                    action->trigger();
-                    AfxPumpMessages();
-                    return;
-                }
-        }
-        FAIL() << popup << " " << item << " not in the menu";
-    }
     // The toolbar shows what the active view's kind shows when it is first activated.
     void ExpectToolsOfActiveView(const char* step)
     {
@@ -162,11 +112,10 @@ protected:
             ClickAt(classView, at);
         }
         ClickTool(ID_TOOL_ASSOCIATION);
-        DragAt(classView, first, second);
+        DragBetween(classView, first, second);
         ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
     }
 
-    CMainFrame* frame = nullptr;
     QLMKERNELID module = 0;
     CGraficView* moduleView = nullptr;
     std::vector<std::string> asked;

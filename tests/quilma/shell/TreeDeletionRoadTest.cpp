@@ -3,7 +3,7 @@
 // that the undo history goes can be cancelled and then nothing changes, and
 // a symbol covered by a comment is the one deleted.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/ui/CMenu.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -37,15 +37,13 @@ namespace
 {
 
 // Shop's class diagram open, with the class Order drawn in it.
-class TreeDeletionRoad : public AppTest
+class TreeDeletionRoad : public RoadTest
 {
 protected:
+    TreeDeletionRoad() { showFrame = false; }
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
+        RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(module)->Rename("Shop"));
         document = app->OpenClassDiagramOf(module);
@@ -67,45 +65,6 @@ protected:
     HTREEITEM ItemOf(QLMKERNELID id) { return Tree().GetAdapter().ItemOf(id); }
     QWidget* TreeViewport() { return static_cast<QTreeWidget*>(Tree().GetWidget())->viewport(); }
 
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static void ClickAt(CGraficView* view, CPoint client)
-    {
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    static CPoint ClientOf(CGraficView* view, CPoint logical)
-    {
-        view->LogicalToClient(logical);
-        return logical;
-    }
-    // A right click in the view choosing the popup's command.
-    void ChooseAt(CGraficView* view, CPoint client, UINT id)
-    {
-        bool shown = false;
-        hook.onMenu = [id, &shown](const CMenuTrackRequest&) -> UINT
-        {
-            shown = true;
-            return id;
-        };
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        AfxPumpMessages();
-        hook.onMenu = nullptr;
-        EXPECT_TRUE(shown) << id;
-    }
     // A click on the entity's item (its parents opened), then Delete.
     void DeleteInTree(QLMKERNELID id)
     {
@@ -176,7 +135,6 @@ protected:
         return {scenario, scenario};
     }
 
-    CMainFrame* frame = nullptr;
     CGraficDoc* document = nullptr;
     CGraficView* classView = nullptr;
     COMTClass* box = nullptr;

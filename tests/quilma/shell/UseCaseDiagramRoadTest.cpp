@@ -6,7 +6,7 @@
 // reopen and save again with the same bytes. A communication's page opened
 // by a double click on its line.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "framework/ui/CMenu.h"
@@ -50,171 +50,10 @@
 namespace
 {
 
-class UseCaseDiagramRoad : public AppTest
+class UseCaseDiagramRoad : public RoadTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->ShowWindow(SW_SHOW);
-    }
-    CView* ActiveView()
-    {
-        CMDIChildWnd* child = frame->MDIGetActive();
-        return child != nullptr ? child->GetActiveView() : nullptr;
-    }
-    static QWidget* Surface(CGraficView* view)
-    {
-        auto* area = qobject_cast<QAbstractScrollArea*>(view->GetWidget());
-        return area != nullptr ? area->viewport() : view->GetWidget();
-    }
-    static void Mouse(CGraficView* view, QEvent::Type type, CPoint client, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
-    {
-        QWidget* surface = Surface(view);
-        const QPointF local(client.x, client.y);
-        QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-    }
-    static CPoint ClientOf(CGraficView* view, CPoint logical)
-    {
-        view->LogicalToClient(logical);
-        return logical;
-    }
-    static void ClickAt(CGraficView* view, CPoint client)
-    {
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    static void DragBetween(CGraficView* view, CPoint from, CPoint to)
-    {
-        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
-              Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    // The popup at the point answered with the command; the texts of its
-    // items are kept.
-    void ChooseAt(CGraficView* view, CPoint client, UINT id)
-    {
-        bool shown = false;
-        hook.onMenu = [this, id, &shown](const CMenuTrackRequest& request) -> UINT {
-            shown = true;
-            menuTexts.clear();
-            if (request.pMenu != nullptr)
-                for (UINT i = 0; i < request.pMenu->GetMenuItemCount(); ++i)
-                {
-                    CString text;
-                    request.pMenu->GetMenuString(i, text, MF_BYPOSITION);
-                    menuTexts.push_back(std::string(text));
-                }
-            return id;
-        };
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        AfxPumpMessages();
-        hook.onMenu = nullptr;
-        EXPECT_TRUE(shown) << id;
-    }
-    void Keys(CGraficView* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(view->GetWidget(), Qt::Key(key), modifiers);
-        AfxPumpMessages();
-    }
-    template <class T> static std::vector<T*> Symbols(const std::vector<CObiectGrafic*>& objects)
-    {
-        std::vector<T*> found;
-        for (CObiectGrafic* object : objects)
-            if (auto* symbol = dynamic_cast<T*>(object))
-                found.push_back(symbol);
-        return found;
-    }
-    static CPoint EmptyClientPoint(CGraficView* view)
-    {
-        CGraficDoc* document = view->GetGraficDoc();
-        for (int y = 60; y < 400; y += 40)
-            for (int x = 60; x < 500; x += 40)
-            {
-                bool empty = true;
-                for (int dy = -60; dy <= 60 && empty; dy += 20)
-                    for (int dx = -80; dx <= 80 && empty; dx += 20)
-                    {
-                        CPoint logical(x + dx, y + dy);
-                        view->ClientToLogical(logical);
-                        empty = document->ObjectAt(logical.x, logical.y) == nullptr;
-                    }
-                if (empty)
-                    return CPoint(x, y);
-            }
-        ADD_FAILURE() << "no empty point";
-        return CPoint(0, 0);
-    }
-    std::map<std::string, std::string> Files(const fs::path& folder)
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
     CString NameOf(CObiectGrafic* symbol) { return Kernel().GetEntity(symbol->GetEntityId())->GetName(); }
-    static void DoubleClickAt(CGraficView* view, CPoint client)
-    {
-        Mouse(view, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        Mouse(view, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
-    }
-    CQLMPraxtel& PropertiesWindow() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    // The properties window's deferred refresh, run now.
-    void RefreshProperties()
-    {
-        PropertiesWindow().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
-    }
-    QComboBox* ComboRow(const char* page, const char* label)
-    {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (int p = 0; p < tree->topLevelItemCount(); ++p)
-            {
-                QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-                if (pageItem->text(0) != page)
-                    continue;
-                for (int i = 0; i < pageItem->childCount(); ++i)
-                    if (pageItem->child(i)->text(0) == label)
-                        return qobject_cast<QComboBox*>(tree->itemWidget(pageItem->child(i), 1));
-            }
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
-    }
-    static void Pick(QComboBox* combo, const char* choice)
-    {
-        ASSERT_NE(combo, nullptr);
-        ASSERT_TRUE(combo->isEnabled());
-        QTest::mouseClick(combo, Qt::LeftButton);
-        AfxPumpMessages();
-        const int index = combo->findText(choice);
-        ASSERT_GE(index, 0) << choice << " among the choices";
-        QAbstractItemView* list = combo->view();
-        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
-            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        AfxPumpMessages();
-    }
-
-    CMainFrame* frame = nullptr;
-    std::vector<std::string> menuTexts;
 };
 
 TEST_F(UseCaseDiagramRoad, ActorsUseCasesAndRelationsThroughTheWindowsThenScenarioInterfaceObjectAndSave)

@@ -5,6 +5,7 @@
 // method's "Body" row opening a temporary file or the moved source file.
 
 #include "AppTestSupport.h"
+#include "PropertiesGridSupport.h"
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -359,29 +360,9 @@ namespace
 class InvariantToCode : public ConstraintRoad
 {
 protected:
-    // The grid's row tree now shown (trees of replaced layouts are hidden).
-    QTreeWidget* Tree()
-    {
-        CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
-        for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
-            if (!tree->isHidden())
-                return tree;
-        return nullptr;
-    }
     template <class T> T* Row(const char* page, const char* label)
     {
-        QTreeWidget* tree = Tree();
-        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-        {
-            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-            if (pageItem->text(0) != page)
-                continue;
-            for (int i = 0; i < pageItem->childCount(); ++i)
-                if (pageItem->child(i)->text(0) == label)
-                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
+        return PropertiesRow<T>(frame->GetProjectBar()->GetPropertiesWindow(), page, label);
     }
     void Press(QPushButton* button)
     {

@@ -8,6 +8,7 @@
 // the drag timer carries the rubber line to a pointer that stands still.
 
 #include "AppTestSupport.h"
+#include "PropertiesGridSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "framework/ui/CMenu.h"
@@ -166,22 +167,7 @@ protected:
     QComboBox* ComboRow(const char* page, const char* label) { return Row<QComboBox>(page, label); }
     template <class T> T* Row(const char* page, const char* label)
     {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (int p = 0; p < tree->topLevelItemCount(); ++p)
-            {
-                QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-                if (pageItem->text(0) != page)
-                    continue;
-                for (int i = 0; i < pageItem->childCount(); ++i)
-                    if (pageItem->child(i)->text(0) == label)
-                        return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-            }
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
+        return PropertiesRow<T>(PropertiesWindow(), page, label);
     }
     static void Pick(QComboBox* combo, const char* choice)
     {

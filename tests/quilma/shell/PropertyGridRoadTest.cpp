@@ -7,6 +7,7 @@
 // through Edit > Undo and Edit > Redo.
 
 #include "AppTestSupport.h"
+#include "PropertiesGridSupport.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/commands/CommandManager.h"
@@ -123,40 +124,11 @@ protected:
         AfxPumpMessages();
     }
     CQLMPraxtel& Window() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    // The grid's row tree now shown (trees of replaced layouts are hidden).
-    QTreeWidget* Tree()
-    {
-        for (QTreeWidget* tree : Window().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-            if (!tree->isHidden())
-                return tree;
-        return nullptr;
-    }
-    // The editor of the row with the label on the page with the title.
     template <class T> T* Row(const char* page, const char* label)
     {
-        QTreeWidget* tree = Tree();
-        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-        {
-            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-            if (pageItem->text(0) != page)
-                continue;
-            for (int i = 0; i < pageItem->childCount(); ++i)
-                if (pageItem->child(i)->text(0) == label)
-                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
+        return PropertiesRow<T>(Window(), page, label);
     }
-    std::vector<std::string> Labels(const char* page)
-    {
-        std::vector<std::string> labels;
-        QTreeWidget* tree = Tree();
-        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-            if (tree->topLevelItem(p)->text(0) == page)
-                for (int i = 0; i < tree->topLevelItem(p)->childCount(); ++i)
-                    labels.push_back(tree->topLevelItem(p)->child(i)->text(0).toStdString());
-        return labels;
-    }
+    std::vector<std::string> Labels(const char* page) { return PropertiesRowLabels(Window(), page); }
     // Click into the edit, select its text, type, Enter.
     void Type(QLineEdit* edit, const char* text)
     {

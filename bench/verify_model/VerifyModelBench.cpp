@@ -42,7 +42,8 @@ namespace
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
 constexpr double kFloorBound = 2.0;
-constexpr int kRounds = 3;
+// Enough rounds that the least of each side is a quiet one on a busy machine.
+constexpr int kRounds = 5;
 
 void AddClasses(QLMKernelInterface& kernel, QLMKERNELID module, int from, int to)
 {

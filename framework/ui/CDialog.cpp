@@ -20,13 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
 #include <QStyle>
-#include <QStyleOptionFrame>
+#include <qdrawutil.h>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,19 +115,30 @@ protected:
             const int width = metrics.size(Qt::TextShowMnemonic, title()).width();
             titleRect = QRect(metrics.averageCharWidth() + gap, 0, width + 2 * gap, metrics.height());
         }
-        QStyleOptionFrame frame;
-        frame.initFrom(this);
-        frame.rect = rect().adjusted(0, metrics.height() / 2, 0, 0);
-        frame.lineWidth = 1;
+        // An etched frame drawn here: a style's own group frame keeps clear of
+        // the title and would run through the members placed below it.
         painter.save();
         painter.setClipRegion(QRegion(rect()).subtracted(QRegion(titleRect)));
-        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+        qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1);
         painter.restore();
         if (!titleRect.isEmpty())
             style()->drawItemText(&painter, titleRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
                                   title(), QPalette::WindowText);
     }
 };
+
+// The widget style greys a disabled control's text to nearly the dialog's
+// face colour; as on the face the templates were made for, greyed text takes
+// the system's grey text colour, which the user can still read.
+void UseGreyTextOnTheFace(QWidget* w)
+{
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    const QColor colour(GetRValue(grey), GetGValue(grey), GetBValue(grey));
+    QPalette palette = w->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colour);
+    w->setPalette(palette);
+}
 
 } // namespace
 
@@ -590,6 +602,7 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
         }
     }
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+    UseGreyTextOnTheFace(w);
     for (const DialogItemResource& item : t.items) {
         CRect ir = AfxDialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), m_baseUnits);
         DWORD itemStyle = item.style | WS_CHILD;
@@ -782,6 +795,7 @@ INT_PTR CDialog::DoModal()
     if (!t) return -1;
     if (!CreateFromTemplate(*t, m_pParentWnd, true)) return -1;
     std::shared_ptr<bool> alive = m_alive;
+    CModalLoopScope modal;
     if (!m_bEnded) {
         if (CModalHook* hook = AfxGetModalHook()) {
             AfxRunScriptedAnswers(
@@ -1061,6 +1075,7 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
         return FALSE;
     GetWidget()->setWindowFlag(Qt::Dialog, true);
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+    UseGreyTextOnTheFace(GetWidget());
     CWnd* owner = AfxGetDialogOwner(pParentWnd);
     if (owner) {
         SetOwner(owner);
@@ -1190,6 +1205,7 @@ INT_PTR CPropertySheet::DoModal()
 {
     if (m_hWnd || !BuildWindow(m_pParentWnd, true)) return -1;
     std::shared_ptr<bool> alive = m_alive;
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) {
         AfxRunScriptedAnswers(
             m_bEnded, alive, [&] { return hook->DoModalSheet(this); },

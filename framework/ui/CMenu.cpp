@@ -367,6 +367,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         Tracking() { ++g_trackedMenus; }
         ~Tracking() { --g_trackedMenus; }
     } tracking;
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) {
         chosen = hook->TrackPopupMenu(request);
     } else {

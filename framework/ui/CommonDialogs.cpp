@@ -90,6 +90,7 @@ void CFileDialog::SetCurrentSelection(const std::vector<CString>& paths)
 
 INT_PTR CFileDialog::DoModal()
 {
+    CModalLoopScope modal;
     // The child template's window lives while the dialog is open.
     struct TemplateWindow
     {
@@ -233,6 +234,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 
 INT_PTR CColorDialog::DoModal()
 {
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) return hook->DoModalCommon(this) == IDOK ? IDOK : IDCANCEL;
     COLORREF c = m_cc.rgbResult;
     QColor chosen = QColorDialog::getColor(QColor(GetRValue(c), GetGValue(c), GetBValue(c)), ParentWidget(m_pParentWnd));
@@ -268,6 +270,7 @@ void CFontDialog::SetResult(const LOGFONT& lf, int pointSizeTenths, COLORREF col
 
 INT_PTR CFontDialog::DoModal()
 {
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) return hook->DoModalCommon(this) == IDOK ? IDOK : IDCANCEL;
     QFont initial(QString::fromUtf8(GetFaceName().GetString()));
     if (m_cf.iPointSize > 0) initial.setPointSizeF(m_cf.iPointSize / 10.0);
@@ -298,6 +301,7 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 
 INT_PTR CPrintDialog::DoModal()
 {
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) return hook->DoModalCommon(this) == IDOK ? IDOK : IDCANCEL;
     QPrinter printer;
     if (!m_strDevice.IsEmpty()) printer.setPrinterName(QString::fromUtf8(m_strDevice.GetString()));

@@ -1,8 +1,16 @@
 #include "framework/ui/HandOffReceiver.h"
 
 #include "framework/ui/CWnd.h"
+#include "framework/ui/ModalHook.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRetryMs = 100;
+
+} // namespace
 
 CHandOffReceiver::CHandOffReceiver(CWnd* pWnd)
     : m_pWnd(pWnd), m_listener([this](uint32_t number, const std::string& path) { OnFrame(number, path); })
@@ -18,13 +26,36 @@ BOOL CHandOffReceiver::Listen(CString& why)
         return FALSE;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_listener.GetDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, alive = m_alive] {
-        // An import may run a modal loop: the next frame waits until this one is done.
-        m_notifier->setEnabled(false);
-        m_listener.Poll(0);
-        if (*alive) m_notifier->setEnabled(true);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
+    m_retry = std::make_unique<QTimer>();
+    m_retry->setInterval(kRetryMs);
+    QObject::connect(m_retry.get(), &QTimer::timeout, [this] {
+        if (!CanDeliver()) return;
+        m_retry->stop();
+        // The frame still waits in the socket: the notifier reports it again.
+        m_notifier->setEnabled(true);
     });
     return TRUE;
+}
+
+bool CHandOffReceiver::CanDeliver() const
+{
+    // Imported inside another modal loop, the frame would change the model
+    // under the window the user is answering.
+    return AfxGetModalDepth() == 0 && !(m_busy && m_busy());
+}
+
+void CHandOffReceiver::OnReadable()
+{
+    // An import may run a modal loop: the next frame waits until this one is done.
+    m_notifier->setEnabled(false);
+    if (!CanDeliver()) {
+        m_retry->start();
+        return;
+    }
+    std::shared_ptr<bool> alive = m_alive;
+    m_listener.Poll(0);
+    if (*alive) m_notifier->setEnabled(true);
 }
 
 BOOL CHandOffReceiver::TakeAccepted(uint32_t number, CString& path)

@@ -3,16 +3,20 @@
 // accepts reaches the window as its message (the export message, or the
 // command variant as WM_COMMAND), and the window takes the checked file with
 // TakeAccepted. A message that did not come through here finds nothing to take.
+// A frame that comes while a modal loop runs, or while the window says it is
+// busy, waits in the socket until both are over.
 
 #include "framework/core/CString.h"
 #include "framework/system/HandOffListener.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 class CWnd;
 class QSocketNotifier;
+class QTimer;
 
 class CHandOffReceiver
 {
@@ -27,14 +31,21 @@ public:
     BOOL Listen(CString& why);
     // The file of an accepted frame of that number, once.
     BOOL TakeAccepted(uint32_t number, CString& path);
+    // Frames also wait while this answers true.
+    void SetBusyTest(std::function<bool()> busy) { m_busy = std::move(busy); }
     const HandOffListener& GetListener() const { return m_listener; }
 
 private:
     void OnFrame(uint32_t number, const std::string& path);
+    void OnReadable();
+    bool CanDeliver() const;
 
     CWnd* m_pWnd;
     HandOffListener m_listener;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    // Looks again, while a frame waits, whether it can be delivered.
+    std::unique_ptr<QTimer> m_retry;
+    std::function<bool()> m_busy;
     std::map<uint32_t, std::string> m_accepted;
     // Cleared when the receiver goes (its window may close while a frame is handled).
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -17,6 +17,7 @@ struct UiProcessState
 {
     CModalHook* hook = nullptr;
     std::string appTitle;
+    int modalDepth = 0;
 };
 
 } // namespace
@@ -52,6 +53,12 @@ CModalHook* AfxSetModalHook(CModalHook* pHook)
 
 CModalHook* AfxGetModalHook() { return ProcessState().hook; }
 
+CModalLoopScope::CModalLoopScope() { ++ProcessState().modalDepth; }
+
+CModalLoopScope::~CModalLoopScope() { --ProcessState().modalDepth; }
+
+int AfxGetModalDepth() { return ProcessState().modalDepth; }
+
 void AfxSetAppTitle(LPCTSTR lpszTitle) { ProcessState().appTitle = lpszTitle ? lpszTitle : ""; }
 
 CString AfxGetAppTitle() { return CString(ProcessState().appTitle.c_str()); }
@@ -67,6 +74,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
 {
     CString text(lpszText ? lpszText : "");
     CString caption(lpszCaption ? lpszCaption : AfxGetAppTitle().GetString());
+    CModalLoopScope modal;
     if (CModalHook* hook = AfxGetModalHook()) return hook->MessageBox(pOwner, text, caption, nType);
 
     const std::vector<MessageBoxButton> buttons = AfxMessageBoxButtons(nType);

@@ -46,6 +46,19 @@ public:
     virtual UINT TrackPopupMenu(const CMenuTrackRequest& request) = 0;
 };
 
+// Counts a modal loop (message box, dialog, property sheet, common dialog,
+// popup menu) for as long as it runs, answered by the user or by the hook.
+class CModalLoopScope
+{
+public:
+    CModalLoopScope();
+    ~CModalLoopScope();
+    CModalLoopScope(const CModalLoopScope&) = delete;
+    CModalLoopScope& operator=(const CModalLoopScope&) = delete;
+};
+// How many modal loops run now, over the whole process.
+int AfxGetModalDepth();
+
 // Installs the hook for the whole process (a component library's windows use
 // the host's hook) and returns the previous one. Null removes it.
 CModalHook* AfxSetModalHook(CModalHook* pHook);

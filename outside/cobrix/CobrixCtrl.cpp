@@ -6,8 +6,13 @@
 
 #include <Qsci/qsciprinter.h>
 
-#include <fstream>
-#include <iterator>
+#include <QLabel>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 const GUID LIBID_COBRIXLib = MakeGUID("{C9460280-3EED-11D0-A647-00A0C91EF7B9}");
 const IID IID_DCobrix = MakeGUID("{C9460281-3EED-11D0-A647-00A0C91EF7B9}");
@@ -74,6 +79,32 @@ public:
     CString m_what;
     CString m_with;
 };
+
+// The whole file; false with the system's reason when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
 
 } // namespace
 
@@ -156,6 +187,11 @@ int CCobrixCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (COleControl::OnCreate(lpCreateStruct) == -1) return -1;
     m_editor = new CobrixEditor(GetWidget());
     m_editor->show();
+    m_notice = new QLabel(GetWidget());
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(4);
+    m_notice->setAutoFillBackground(true);
+    m_notice->hide();
     // Focus given to the control goes to the text.
     GetWidget()->setFocusProxy(m_editor);
     return 0;
@@ -164,25 +200,48 @@ int CCobrixCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CCobrixCtrl::OnSize(UINT nType, int cx, int cy)
 {
     COleControl::OnSize(nType, cx, cy);
-    if (m_editor) m_editor->setGeometry(0, 0, cx, cy);
+    Arrange(cx, cy);
+}
+
+void CCobrixCtrl::Arrange(int cx, int cy)
+{
+    if (!m_editor) return;
+    int top = 0;
+    if (m_notice && !m_loadFailure.empty()) {
+        const int wanted = m_notice->heightForWidth(cx);
+        top = std::clamp(wanted > 0 ? wanted : m_notice->sizeHint().height(), 0, std::max(cy, 0));
+        m_notice->setGeometry(0, 0, cx, top);
+    }
+    m_editor->setGeometry(0, top, cx, cy - top);
+}
+
+void CCobrixCtrl::ApplyReadOnly()
+{
+    if (m_editor) m_editor->SetReadOnlyText(m_readOnlyAsked || !m_loadFailure.empty());
 }
 
 BOOL CCobrixCtrl::GetReadOnly() { return m_editor && m_editor->IsReadOnlyText(); }
 
 void CCobrixCtrl::SetReadOnly(BOOL b)
 {
-    if (m_editor) m_editor->SetReadOnlyText(b != 0);
+    m_readOnlyAsked = b != 0;
+    ApplyReadOnly();
 }
 
 void CCobrixCtrl::SetFileName(const std::string& path)
 {
     m_path = path;
     if (!m_editor) return;
-    std::ifstream in(path, std::ios::binary);
     std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    m_hasText = in.good() || in.eof();
-    m_editor->LoadBytes(m_hasText ? bytes : std::string());
+    std::string why;
+    m_loadFailure.clear();
+    if (!ReadWholeFile(path, bytes, why))
+        m_loadFailure = "The file " + path + " could not be read (" + why + "): the text is read-only.";
+    m_editor->LoadBytes(bytes);
+    ApplyReadOnly();
+    m_notice->setText(QString::fromStdString(m_loadFailure));
+    m_notice->setVisible(!m_loadFailure.empty());
+    Arrange(GetWidget()->width(), GetWidget()->height());
 }
 
 void CCobrixCtrl::SetRange(long start, long end)
@@ -272,5 +331,5 @@ std::string CCobrixCtrl::GetLine(long line) { return HasLine(line) ? m_editor->L
 
 BOOL CCobrixCtrl::HasLine(long line)
 {
-    return m_editor && m_hasText && line >= 0 && line < m_editor->LineCount();
+    return m_editor && m_loadFailure.empty() && line >= 0 && line < m_editor->LineCount();
 }

@@ -2,6 +2,8 @@
 // The stand-in source editor control: loads a file by path, answers its text
 // line by line with each line's own end, and edits as its host asks by
 // dispatch id (undo, clipboard, find, replace, print, one editable range).
+// A file it cannot read leaves it empty and read-only, with a notice above
+// the text saying why: typing there could never be saved.
 
 #include "framework/com/ComModule.h"
 #include "framework/core/CString.h"
@@ -12,6 +14,7 @@
 
 class CComServerModule;
 class CobrixEditor;
+class QLabel;
 
 CComServerModule& CobrixModule();
 
@@ -46,10 +49,11 @@ public:
     void Method11(long, long) {}
     BOOL Method14() { return FALSE; }
 
-    // 6: the text is read-only.
+    // 6: the text is read-only (also, whatever the host set, after a failed load).
     BOOL GetReadOnly();
     void SetReadOnly(BOOL b);
-    // 9: setting a path loads that file; a file that cannot be read leaves no lines.
+    // 9: setting a path loads that file; a file that cannot be read leaves no
+    // lines and shows the notice.
     CString GetFileName() { return CString(m_path); }
     void SetFileName(const std::string& path);
     // 12, 13: the element's range, in bytes; its end as edits moved it.
@@ -87,9 +91,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The notice of a failed load on top, the text below it.
+    void Arrange(int cx, int cy);
+    void ApplyReadOnly();
+
     CobrixEditor* m_editor = nullptr;
+    QLabel* m_notice = nullptr;
     std::string m_path;
-    bool m_hasText = true; // false after a load that failed
+    std::string m_loadFailure; // empty after a load that worked
+    bool m_readOnlyAsked = false;
     std::string m_lastFind;
     BOOL m_flags[9] = {};
     std::string m_text7;

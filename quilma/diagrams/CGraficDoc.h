@@ -137,8 +137,9 @@ public:
     // A drag that moved ends in one move command (diagrams with undoable moves).
     virtual void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y);
     // Class and module diagrams delete through an undoable CmdDelGraficDoc
-    // (clients dialog on); the other kinds prepare every selected object and
-    // remove those that agree, FALSE when one refused (it stays, deselected).
+    // (clients dialog on), FALSE unless every selected object went; the other
+    // kinds prepare every selected object and remove those that agree, FALSE
+    // when one refused (it stays, deselected). Nothing selected: TRUE.
     virtual BOOL DeleteSelection(IGraficView* view, CDC* dc);
     virtual BOOL DeleteSelectedSymbols();
     // Selects the entity's symbols and deletes them through a CmdDelGraficDoc

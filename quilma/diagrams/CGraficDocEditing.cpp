@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <unordered_set>
 
 namespace
 {
@@ -339,11 +340,19 @@ BOOL CGraficDoc::DeleteSelection(IGraficView* view, CDC* dc)
         CommandManager* manager = CommandManager::GetCurrent();
         if (manager == nullptr)
             return FALSE;
+        const std::vector<CObiectGrafic*> chosen = m_selection;
         std::optional<PropertiesLock> lock;
-        if (m_selection.size() > 1)
+        if (chosen.size() > 1)
             lock.emplace();
-        DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 0, *manager));
-        return TRUE;
+        if (!DeletionCommands::RunDeletion(*manager, DeletionCommands::MakeDeleteSelection(this, view, 0, *manager)))
+            return chosen.empty() ? TRUE : FALSE;
+        // Done only when every chosen object went: one the user kept (the
+        // clients question cancelled) or that refused stays in the diagram.
+        const std::unordered_set<CObiectGrafic*> present(m_objects.begin(), m_objects.end());
+        return std::none_of(chosen.begin(), chosen.end(),
+                            [&present](CObiectGrafic* object) { return present.count(object) != 0; })
+                   ? TRUE
+                   : FALSE;
     }
     if (m_selection.empty())
         return TRUE;

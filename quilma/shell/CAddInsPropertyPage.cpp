@@ -301,8 +301,12 @@ void CAddInsPropertyPage::OnNewAddIn()
         return;
     }
     std::vector<CLSID> classes;
-    if (FAILED(RegisterAddInServer(dialog.GetPathName(), classes)))
+    const CString path = dialog.GetPathName();
+    if (FAILED(RegisterAddInServer(path, classes)))
     {
+        // Without a type library the file serves no automation class at all;
+        // the user learns which file was refused.
+        AfxMessageBox(path + " is not an Add-In server.");
         FillList();
         return;
     }

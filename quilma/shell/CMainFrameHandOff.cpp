@@ -12,6 +12,15 @@
 void CMainFrame::StartHandOffListener()
 {
     auto receiver = std::make_unique<CHandOffReceiver>(this);
+    // The import ends the undo history: not in the middle of an edit that is
+    // being recorded or run.
+    receiver->SetBusyTest(
+        []
+        {
+            CQuilmaApp* app = QlmGetApp();
+            return app != nullptr && (app->GetCommandManager().IsRecording() != 0 ||
+                                      app->GetCommandManager().GetRunningCommand() != nullptr);
+        });
     CString why;
     if (!receiver->Listen(why))
     {

@@ -4,6 +4,7 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -12,6 +13,7 @@
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -339,23 +341,52 @@ BOOL CProjectBar::DeleteSelectedElement()
         return TRUE;
     }
 
-    // The diagram's own Delete on the symbol that shows the entity, as the
-    // mouse would select it; an entity no open diagram shows stays.
+    // The diagram's own Delete on the symbol that shows the entity, that
+    // symbol alone selected (not what a click at its centre would hit: a
+    // comment or label on top of it); an entity no open diagram shows stays.
     auto* view = dynamic_cast<CGraficView*>(frame->FindSymbolView(id));
     CObiectGrafic* symbol = frame->GetFoundSymbol();
-    if (view == nullptr || symbol == nullptr)
+    CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
+    if (document == nullptr || symbol == nullptr)
         return TRUE;
-    CPoint point = symbol->GetCenter();
-    view->LogicalToClient(point);
     view->SendMessage(WM_COMMAND, ID_TOOL_SELECT, 0);
-    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
-    view->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
+    {
+        CClientDC dc(view);
+        view->OnPrepareDC(&dc);
+        document->DeselectAll(view, &dc);
+        document->SelectObject(view, &dc, symbol, TRUE);
+    }
+    const std::vector<CObiectGrafic*>& selection = document->GetSelectionList();
+    if (selection.size() == 1 && selection.front() == symbol)
+        view->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
     return TRUE;
 }
 
 namespace
 {
+
+// Closing a diagram ends the undo history (its steps name the document), so
+// the user is told first and may cancel. TRUE to go on.
+BOOL ConfirmHistoryClear(const char* text)
+{
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? TRUE : FALSE;
+}
+
+// The deletion itself is not undoable.
+constexpr const char* kDeletionClearsHistory = "This cannot be undone; the undo history will be cleared.";
+// The deletion is undoable, the steps before it are not.
+constexpr const char* kEarlierStepsCleared = "The undo history will be cleared; earlier steps cannot be undone.";
+
+// Before a deletion that stays undoable closes an open diagram: the history
+// goes, the user asked first when there is some to lose. FALSE on cancel.
+BOOL ClearHistoryBeforeClosing(CommandManager& manager)
+{
+    const bool losing = manager.GetUndoCount() != 0 || manager.GetRedoCount() != 0;
+    if (losing && !ConfirmHistoryClear(kEarlierStepsCleared))
+        return FALSE;
+    manager.Clear();
+    return TRUE;
+}
 
 // Selects everything the view's diagram shows and deletes it as the
 // diagram's Delete would; TRUE when the deletion was done.
@@ -381,7 +412,7 @@ void CProjectBar::DeleteDiagram(QLMProjectEntity* diagram)
     // A diagram that is not open has nothing to delete through.
     auto* view = dynamic_cast<CGraficView*>(app->FindDiagramView(module->GetId()));
     CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
-    if (document == nullptr || !DeleteAllIn(view))
+    if (document == nullptr || !ConfirmHistoryClear(kDeletionClearsHistory) || !DeleteAllIn(view))
         return;
     const QLMKERNELID element = document->GetElementId();
     std::vector<CGraficDoc*> children;
@@ -426,8 +457,8 @@ void CProjectBar::DeleteScenario(QLMObjectScenario* scenario)
     CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
     // The steps made in the diagram name the document about to close: the
     // history goes first, so no undo reaches a closed diagram.
-    if (document != nullptr)
-        app->GetCommandManager().Clear();
+    if (document != nullptr && !ClearHistoryBeforeClosing(app->GetCommandManager()))
+        return;
     // The scenario leaves its module through an undoable deletion.
     scenario->Delete();
     if (document != nullptr)
@@ -446,8 +477,11 @@ void DeleteWithItsDiagram(CQuilmaApp* app, CmdCommand* deletion, QLMKERNELID ele
     CGraficDoc* document = view != nullptr ? view->GetGraficDoc() : nullptr;
     // The steps made in the diagram name the document about to close: the
     // history goes first, so no undo reaches a closed diagram.
-    if (document != nullptr)
-        app->GetCommandManager().Clear();
+    if (document != nullptr && !ClearHistoryBeforeClosing(app->GetCommandManager()))
+    {
+        GarbageCollector::GetInstance()->Free(deletion);
+        return;
+    }
     if (!app->GetCommandManager().ExecuteOrFree(deletion))
         return;
     if (document != nullptr)

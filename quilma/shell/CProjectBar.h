@@ -105,8 +105,13 @@ private:
     void DrawTrackingLine(CPoint point);
     void EndTracking();
     // Empties the open diagram and the open diagrams below it, closes them
-    // and lets the diagram entity go; nothing when its diagram is not open.
+    // and lets the diagram entity go; nothing when its diagram is not open,
+    // or when the user cancels the warning that the undo history will be
+    // cleared or keeps a symbol in the clients question.
     void DeleteDiagram(QLMProjectEntity* diagram);
+    // Closing an open diagram below clears the undo history: the scenario,
+    // state machine and use-case model deletions warn first when there are
+    // steps to lose, and a cancel changes nothing.
     // Delete on a scenario's item: the scenario leaves the model (one undo
     // step) and its open diagram closes.
     void DeleteScenario(QLMObjectScenario* scenario);

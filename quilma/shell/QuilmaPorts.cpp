@@ -65,6 +65,7 @@ void QuilmaPorts::Install()
     CPropertiesObject::SetApplication(m_propertiesApplication.get());
     SetDesignPatternsApplication(m_designPatterns.get());
     SetImportWindows(m_importWindows.get());
+    SetImportFiles(m_importWindows.get());
     SetCodeGenWindows(m_codeGenWindows.get());
     SetStereoSheetHost(m_stereoSheetHost.get());
     SetVcProjectCommands(m_vcProject.get());
@@ -94,6 +95,8 @@ void QuilmaPorts::Remove()
         SetDesignPatternsApplication(nullptr);
     if (GetImportWindows() == m_importWindows.get())
         SetImportWindows(nullptr);
+    if (GetImportFiles() == m_importWindows.get())
+        SetImportFiles(nullptr);
     if (GetCodeGenWindows() == m_codeGenWindows.get())
         SetCodeGenWindows(nullptr);
     if (GetStereoSheetHost() == m_stereoSheetHost.get())

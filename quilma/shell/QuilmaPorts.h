@@ -29,8 +29,9 @@ public:
 
     // The kernel's application, documents, libraries and commands; the
     // symbols' shell; the commands' windows; what the property rows and the
-    // design patterns ask; the import's windows; the stereotype sheet's
-    // entity selection; the class diagram's Visual C++ commands.
+    // design patterns ask; the import's windows and files page; the
+    // stereotype sheet's entity selection; the class diagram's Visual C++
+    // commands.
     void Install();
     void Remove();
 

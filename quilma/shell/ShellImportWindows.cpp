@@ -228,6 +228,20 @@ void ShellImportWindows::LayoutAllDiagrams()
     m_app.LayoutAllDiagrams();
 }
 
+// The application lists reported files on the files page as the model's own
+// reports do.
+void ShellImportWindows::AddHeaderFile(const CString& fileName, QLMProjectEntity* entity)
+{
+    if (IKernelApplication* application = m_app.GetKernel().GetApplication())
+        application->ReportHeaderFile(fileName, entity);
+}
+
+void ShellImportWindows::AddSourceFile(const CString& fileName, QLMProjectEntity* entity)
+{
+    if (IKernelApplication* application = m_app.GetKernel().GetApplication())
+        application->ReportSourceFile(fileName, entity);
+}
+
 CGraficDoc* ShellImportWindows::MakeModuleClassDiagram(QLMKERNELID module)
 {
     CGraficDoc* diagram = m_app.NewClassDiagram();

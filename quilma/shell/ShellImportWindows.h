@@ -1,9 +1,11 @@
 #pragma once
 // The import's windows: progress on the main frame, message boxes and the
 // three-answer question, the class diagrams it makes or finds, their views
-// and symbols. Installed at start-up.
+// and symbols, and the files page of the project bar, which lists the headers
+// and method sources the import reports. Installed at start-up.
 
 #include "quilma/import/ImportPorts.h"
+#include "quilma/kernel/KernelPorts.h"
 
 class CQuilmaApp;
 class CGraficDoc;
@@ -11,7 +13,7 @@ class CView;
 class QLMModule;
 class QLMTemplateClass;
 
-class ShellImportWindows : public IImportWindows
+class ShellImportWindows : public IImportWindows, public IProjectFiles
 {
 public:
     explicit ShellImportWindows(CQuilmaApp& app);
@@ -46,6 +48,10 @@ public:
     ImportDocument NewModuleDiagram() override;
     void RegisterDiagramEntity(ImportDocument document) override;
     void LayoutAllDiagrams() override;
+
+    // The project bar's files page (nothing before the main frame has one).
+    void AddHeaderFile(const CString& fileName, QLMProjectEntity* entity) override;
+    void AddSourceFile(const CString& fileName, QLMProjectEntity* entity) override;
 
     // A class diagram for the module, made as the import makes one: the
     // module its element, the root module its parent, listed among the

@@ -2,8 +2,9 @@
 // its closed field whatever height its template gives (the rest is its
 // dropped list), controls that scroll themselves show no second scroll
 // bar, a dialog opens centred over its owner and in front of it with the
-// keyboard, Esc cancels and Enter confirms in dialogs and sheets alike, and
-// a message box is as wide as its title needs.
+// keyboard, Esc cancels and Enter confirms in dialogs and sheets alike, a
+// group box's frame runs through its title, and a message box is as wide as
+// its title needs.
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListBox.h"
@@ -15,6 +16,8 @@
 #include "tests/framework/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -74,6 +77,26 @@ TEST_F(DialogLayout, ADropDownComboBoxIsAsTallAsItsClosedFieldWhateverItsTemplat
     EXPECT_EQ(HeightOf(simple), MulDiv(90, simple.GetDialogBaseUnits().cy, 8) - MulDiv(10, simple.GetDialogBaseUnits().cy, 8))
         << "a simple combo box keeps its whole rectangle";
     simple.DestroyWindow();
+}
+
+// The frame's top line runs through the middle of the title, so that the
+// members the template places below the title sit inside the frame, clear of it.
+TEST_F(DialogLayout, AGroupBoxFrameRunsThroughItsTitle)
+{
+    CDialog dlg;
+    DialogResource t = OneControl("BUTTON", BS_GROUPBOX, 60);
+    t.items[0].text = "Status";
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    QWidget* group = dlg.GetDlgItem(1400)->GetWidget();
+    const QImage picture = dlg.GetWidget()->grab(group->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb face = picture.pixel(picture.width() / 2, picture.height() / 2);
+    // The topmost line of the frame, on the right of the title.
+    const int x = picture.width() - 8;
+    int top = -1;
+    for (int y = 0; y < picture.height() && top < 0; ++y)
+        if (std::abs(qGray(picture.pixel(x, y)) - qGray(face)) >= 24) top = y;
+    EXPECT_NEAR(top, group->fontMetrics().height() / 2, 2);
+    dlg.DestroyWindow();
 }
 
 TEST_F(DialogLayout, ControlsThatScrollThemselvesShowOnlyTheirOwnBars)

@@ -1,14 +1,16 @@
 #pragma once
 // Opens a program's dialog templates as its user meets them and tells what
 // the user would see wrong: controls drawn over one another, closed combo
-// boxes that do not show their selection, dialogs that Esc does not end
-// with IDCANCEL or that do not take the keyboard. Shared by the programs'
+// boxes that do not show their selection, texts that vanish when their
+// control is greyed, dialogs that Esc does not end with IDCANCEL or that do
+// not take the keyboard. Shared by the programs'
 // template tables, so that every template of a resource module is checked.
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/Resources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
 #include <memory>
@@ -99,6 +102,49 @@ inline std::vector<std::string> CombosHidingTheirText(CWnd& dialog)
         const int field = combo->fontMetrics().height();
         if (with == without || w->height() < field)
             found.push_back(Describe(w) + " (" + std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")");
+    }
+    return found;
+}
+
+// Whether the text shows in the control's picture: with the text and
+// without it, the pictures differ somewhere by more than a shade.
+inline bool TextShows(CWnd& dialog, QWidget* w, const std::function<void(const QString&)>& setText,
+                      const QString& text)
+{
+    constexpr int kVisibleStep = 40;
+    const QImage with = dialog.GetWidget()->grab(w->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    setText(QString());
+    const QImage without = dialog.GetWidget()->grab(w->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    setText(text);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y);
+            const QRgb b = without.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) >= kVisibleStep || std::abs(qGreen(a) - qGreen(b)) >= kVisibleStep ||
+                std::abs(qBlue(a) - qBlue(b)) >= kVisibleStep)
+                return true;
+        }
+    return false;
+}
+
+// The buttons and labels whose text shows but cannot be read once the
+// control is greyed. Each control is greyed for the look, and given back.
+inline std::vector<std::string> TextsLostWhenGreyed(CWnd& dialog)
+{
+    std::vector<std::string> found;
+    for (QWidget* w : VisibleControls(dialog)) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* label = qobject_cast<QLabel*>(w);
+        const QString text = button ? button->text() : label ? label->text() : QString();
+        if (text.trimmed().isEmpty()) continue;
+        const auto setText = [&](const QString& t) { button ? button->setText(t) : label->setText(t); };
+        const bool enabled = w->isEnabled();
+        w->setEnabled(true);
+        const bool shows = TextShows(dialog, w, setText, text);
+        w->setEnabled(false);
+        const bool showsGreyed = TextShows(dialog, w, setText, text);
+        w->setEnabled(enabled);
+        if (shows && !showsGreyed) found.push_back(Describe(w));
     }
     return found;
 }

@@ -1,6 +1,7 @@
 // The add-in manager with the test add-ins: the list in the settings, what
 // connecting and disconnecting each kind of add-in ends in, the commands'
-// ids and the "Quilma Add-Ins" popup of the document windows' menus.
+// ids and the "Quilma Add-Ins" popup of the document windows' menus; the
+// Add-Ins page of Tools > Options as a user works it.
 
 #include "AppTestSupport.h"
 
@@ -14,6 +15,11 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/RegistryKey.h"
 
+#include "tests/framework/ui/DialogTemplateCheck.h"
+
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
@@ -559,9 +565,8 @@ TEST_F(AddInPageTest, RowsLoadingMovingAddingAndDeleting)
         EXPECT_EQ(Manager().GetAddIns()[3]->GetCookie(), 3);
         ClickTool(page, CAddInsPropertyPage::kNew);
         EXPECT_EQ(Messages().back(), "The path specified did not contain any valid Add-Ins");
-        const std::size_t shown = Messages().size();
         ClickTool(page, CAddInsPropertyPage::kNew);
-        EXPECT_EQ(Messages().size(), shown);
+        EXPECT_EQ(Messages().back(), std::string(NOENTRY_ADDIN_MODULE) + " is not an Add-In server.");
         EXPECT_EQ(Rows(page).size(), 4u);
 
         // Deleting the loaded "Good": its commands and its settings entry go at once.
@@ -698,6 +703,72 @@ TEST_F(AddInPageTest, AnAddInWalksTheModelAndLinksTwoClasses)
     AfxPumpMessages();
     EXPECT_EQ(classes->GetObjectArray().size(), drawn);
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), steps);
+}
+
+} // namespace
+
+namespace
+{
+
+// A user's first add-in, all through the windows: Tools > Options > Add-Ins
+// loads it, its commands join the Tools menu and run, unloading or removing
+// it takes them away; a library that is no add-in is refused by name.
+TEST_F(AddInPageTest, AnAddInLoadedOnThePageServesTheToolsMenuUntilUnloaded)
+{
+    WriteEntry("Good", "Test.Good.1", "No", "Two commands");
+    ASSERT_TRUE(Start());
+    const QLMKERNELID module = Kernel().AddTopModule(0);
+    CGraficDoc* classes = app->OpenClassDiagramOf(module);
+    ASSERT_NE(classes, nullptr);
+    FrameOf(classes)->MDIActivate();
+    AfxPumpMessages();
+    QMenu* addIns = AddInsMenu();
+    ASSERT_NE(addIns, nullptr);
+    ASSERT_EQ(addIns->actions().size(), 1);
+    EXPECT_EQ(addIns->actions().at(0)->text(), "Empty list");
+
+    WithPage([&](CAddInsPropertyPage& page) {
+        // The status boxes show their texts whole, also greyed while no row is chosen.
+        for (auto [id, text] : {std::pair{CAddInsPropertyPage::kLoaded, "Loaded"},
+                                std::pair{CAddInsPropertyPage::kStartup, "Load at Startup"}})
+        {
+            auto* box = qobject_cast<QAbstractButton*>(page.GetDlgItem(int(id))->GetWidget());
+            ASSERT_NE(box, nullptr) << text;
+            EXPECT_TRUE(box->isVisibleTo(page.GetWidget())) << text;
+            EXPECT_EQ(box->text().remove('&').toStdString(), text);
+            EXPECT_GE(box->width(), box->sizeHint().width()) << text;
+        }
+        EXPECT_THAT(dialogcheck::Overlaps(page), ::testing::IsEmpty());
+        EXPECT_THAT(dialogcheck::TextsLostWhenGreyed(page), ::testing::IsEmpty());
+        ClickBox(page, CAddInsPropertyPage::kLoaded);
+        EXPECT_EQ(Rows(page), (std::vector<std::string>{"Good||Loaded|0*"}));
+    });
+    SetLog("");
+    EXPECT_TRUE(Pick("Second command"));
+    EXPECT_EQ(Log(), "Second;");
+
+    WithPage([&](CAddInsPropertyPage& page) {
+        ClickBox(page, CAddInsPropertyPage::kLoaded);
+        EXPECT_EQ(Rows(page), (std::vector<std::string>{"Good||Not loaded|1*"}));
+    });
+    EXPECT_FALSE(Pick("Second command"));
+    EXPECT_EQ(AddInsMenu()->actions().at(0)->text(), "Empty list");
+
+    WithPage([&](CAddInsPropertyPage& page) {
+        ClickBox(page, CAddInsPropertyPage::kLoaded);
+        ClickTool(page, CAddInsPropertyPage::kDelete);
+        EXPECT_TRUE(Rows(page).empty());
+        // A library without add-ins, and one that is no add-in server at all.
+        chosenPaths = {OSTREL_MODULE, NOENTRY_ADDIN_MODULE};
+        ClickTool(page, CAddInsPropertyPage::kNew);
+        ClickTool(page, CAddInsPropertyPage::kNew);
+        EXPECT_TRUE(Rows(page).empty());
+    });
+    EXPECT_FALSE(Pick("First command"));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The path specified did not contain any valid Add-Ins",
+                                                    std::string(NOENTRY_ADDIN_MODULE) +
+                                                        " is not an Add-In server."}));
+    EXPECT_EQ(ReadEntry("Good", "ProgID"), "absent");
 }
 
 } // namespace

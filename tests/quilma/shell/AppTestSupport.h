@@ -22,6 +22,9 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +124,27 @@ protected:
         return app->InitInstance();
     }
     CMDIFrameWnd* MainFrame() { return dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd); }
+    // Chooses the item of the menu bar's File menu, opened as the user opens
+    // it ("&" in the texts ignored).
+    void ChooseFileItem(const char* text)
+    {
+        MainFrame()->ShowWindow(SW_SHOW);
+        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* file = bar->actions().at(0)->menu();
+        emit file->aboutToShow();
+        for (QAction* action : file->actions())
+        {
+            if (action->text().remove('&') == QString(text).remove('&'))
+            {
+                ASSERT_TRUE(action->isEnabled());
+                action->trigger();
+                AfxPumpMessages();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no " << text;
+    }
     // A click on the button of the command in the main frame's tools toolbar.
     void ClickTool(UINT id)
     {

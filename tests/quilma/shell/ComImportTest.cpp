@@ -27,25 +27,6 @@ protected:
         ASSERT_EQ(ComRegisterServer(TYPELIB_MODULE), S_OK);
         ASSERT_TRUE(Start());
     }
-    void ChooseFileItem(const char* text)
-    {
-        MainFrame()->ShowWindow(SW_SHOW);
-        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QMenu* file = bar->actions().at(0)->menu();
-        emit file->aboutToShow();
-        for (QAction* action : file->actions())
-        {
-            if (action->text().remove('&') == QString(text).remove('&'))
-            {
-                ASSERT_TRUE(action->isEnabled());
-                action->trigger();
-                AfxPumpMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no " << text;
-    }
     // The component classes of the open project, by name.
     std::vector<std::string> ComClasses()
     {

@@ -1,13 +1,14 @@
 // The analyser's hand-off as Quilma receives it: frames through the local
 // socket of a runtime folder of the test's own, the file imported and
 // removed, and what must never happen (links, unchecked messages, unreadable
-// files, undo over an import).
+// files, undo over an import, an import under a modal window).
 
 #include "AppTestSupport.h"
 
 #include "browsefile/vxliterator.h"
 #include "framework/system/HandOffChannel.h"
 #include "framework/ui/HandOffReceiver.h"
+#include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -19,6 +20,8 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/ShellImportWindows.h"
 
 #include <QAbstractButton>
@@ -31,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -72,12 +76,14 @@ protected:
 
     std::string FileOf(uint32_t number) const { return HandOffChannel::ExportFileName(folder, number); }
     // A browse file: classes (name, export module or none, the type of their
-    // one attribute, int when none is given).
+    // one attribute, int when none is given, and the source file of a method
+    // Send's body when it has one).
     struct ClassSpec
     {
         const char* name;
         const char* module;
         const char* attributeType;
+        const char* bodyFile = nullptr;
     };
     void WriteExport(const std::string& path, const std::vector<ClassSpec>& classes)
     {
@@ -97,6 +103,16 @@ protected:
             const std::string type = spec.attributeType != nullptr ? spec.attributeType : "int";
             attribute->SetFullName((type + " m_link").c_str());
             node->AppendChild(attribute);
+            if (spec.bodyFile != nullptr)
+            {
+                auto* method = new VxlPrivMethod;
+                method->SetString(method->m_name, "Send");
+                method->SetFullName("void Send()");
+                method->SetBodyFile(spec.bodyFile);
+                method->SetBodyStart(10);
+                method->SetBodyEnd(40);
+                node->AppendChild(method);
+            }
         }
         // Written whole, as the analyser's export writes its chosen classes.
         const uint32_t options = VxlOptions;
@@ -147,6 +163,21 @@ protected:
         for (int i = 0; module != nullptr && i < module->GetClasses().GetSize(); ++i)
             names.push_back(module->GetClasses()[i]->GetName().GetString());
         return names;
+    }
+    // The Files page of the project bar as it shows: each root's text and the
+    // texts of its items.
+    std::map<std::string, std::vector<std::string>> FilesPage()
+    {
+        std::map<std::string, std::vector<std::string>> page;
+        auto* tree = qobject_cast<QTreeWidget*>(main->GetProjectBar()->GetFilesTree().GetWidget());
+        for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i)
+        {
+            QTreeWidgetItem* root = tree->topLevelItem(i);
+            std::vector<std::string>& items = page[root->text(0).toStdString()];
+            for (int k = 0; k < root->childCount(); ++k)
+                items.push_back(root->child(k)->text(0).toStdString());
+        }
+        return page;
     }
     std::vector<std::string> OutputErrors()
     {
@@ -412,24 +443,7 @@ TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
     app->OnNewProject();
     hook.messageBoxes.clear();
     const std::set<std::string> before = ModuleNames();
-    // File > "Open Vexalor Project" as the menu bar offers it.
-    const auto choose = [&]
-    {
-        MainFrame()->ShowWindow(SW_SHOW);
-        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QMenu* file = bar->actions().at(0)->menu();
-        emit file->aboutToShow();
-        for (QAction* action : file->actions())
-            if (action->text() == "Open Vexalor Project")
-            {
-                ASSERT_TRUE(action->isEnabled());
-                action->trigger();
-                AfxPumpMessages();
-                return;
-            }
-        ADD_FAILURE() << "no Open Vexalor Project";
-    };
+    const auto choose = [&] { ChooseFileItem("Open Vexalor Project"); };
 
     choose(); // cancelled: nothing
     EXPECT_TRUE(Messages().empty());
@@ -449,6 +463,133 @@ TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
     EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
     EXPECT_TRUE(fs::exists(project)) << "the user's file stays";
     EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(HandOff, TheFilesPageListsTheImportedHeadersAndMethodSources)
+{
+    const fs::path exported = dir / "net.vxl";
+    WriteExport(exported.string(), {{"Router", "Net", nullptr, "/src/net.cpp"}, {"Hub", "Net", nullptr, "/src/hub.cpp"}});
+    struct Row
+    {
+        const char* road;
+        std::function<void()> import;
+    };
+    const Row rows[] = {
+        {"the analyser's export",
+         [&]
+         {
+             fs::copy_file(exported, FileOf(9), fs::copy_options::overwrite_existing);
+             Deliver(HandOffChannel::MSG_EXPORT, 0, 9);
+         }},
+        {"File > Open Vexalor Project",
+         [&]
+         {
+             chosenPaths = {exported.string()};
+             ChooseFileItem("Open Vexalor Project");
+         }},
+    };
+    main->GetProjectBar()->SelectPage(CProjectBar::kFilesPage);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.road);
+        answers = {IDNO};
+        app->OnNewProject();
+        row.import();
+        ASSERT_EQ(ClassesOf(Module("Net")), (std::vector<std::string>{"Router", "Hub"}));
+        const std::map<std::string, std::vector<std::string>> expected = {
+            {"Header files", {"/src/net.h"}},
+            {"Source files", {"/src/net.cpp", "/src/hub.cpp"}},
+        };
+        EXPECT_EQ(FilesPage(), expected);
+    }
+}
+
+TEST_F(HandOff, AFrameThatComesWhileAModalWindowIsOpenWaitsUntilItCloses)
+{
+    const fs::path garbage = dir / "garbage.vxl";
+    WriteBytes(garbage, "no browse file");
+    struct Row
+    {
+        const char* window;
+        UINT command; // sent as its menu item sends it
+    };
+    const Row rows[] = {
+        {"the Undo list dialog", ID_EDIT_UNDO_LIST},
+        {"the Options sheet", ID_TOOLS_OPTIONS},
+        {"the message box of a file that is no browse file", ID_FILE_OPEN_VEXALOR_PROJECT},
+    };
+    uint32_t number = 20;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.window);
+        answers = {IDNO};
+        app->OnNewProject();
+        // An edit for the Undo list to show.
+        CGraficDoc* diagram = app->OpenClassDiagramOf(Kernel().AddTopModule(0));
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_TRUE(GetDiagramShell()->ExecuteCommand(new CmdNewSimpleClass(diagram, 100, -100, 1)));
+        const int undoable = app->GetCommandManager().GetUndoCount();
+        ASSERT_GT(undoable, 0);
+
+        const std::string module = "Came" + std::to_string(++number);
+        WriteExport(FileOf(number), {{"Router", module.c_str(), nullptr}});
+        bool opened = false, waited = false;
+        int undoWhileOpen = -1;
+        // The analyser exports while the window is open; the user takes a while to answer.
+        const auto whileOpen = [&]
+        {
+            if (opened)
+                return;
+            opened = true;
+            ASSERT_EQ(HandOffChannel::Broadcast(HandOffChannel::MSG_EXPORT, 0, number), 1);
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            waited = fs::exists(FileOf(number)) && Module(module.c_str()) == nullptr;
+            undoWhileOpen = app->GetCommandManager().GetUndoCount();
+        };
+        const auto usualDialog = hook.onDialog;
+        const auto usualMessageBox = hook.onMessageBox;
+        hook.onDialog = [&](CDialog* dialog)
+        {
+            whileOpen();
+            return usualDialog(dialog);
+        };
+        hook.onSheet = [&](CPropertySheet*) -> INT_PTR
+        {
+            whileOpen();
+            return IDCANCEL;
+        };
+        hook.onMessageBox = [&](const CScriptedModalHook::MessageBoxRecord& box)
+        {
+            whileOpen();
+            return usualMessageBox(box);
+        };
+        chosenPaths = {garbage.string()};
+        main->SendMessage(WM_COMMAND, row.command);
+        hook.onDialog = usualDialog;
+        hook.onMessageBox = usualMessageBox;
+        hook.onSheet = nullptr;
+
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(waited) << "nothing is imported while the window is open";
+        EXPECT_EQ(undoWhileOpen, undoable) << "nor the undo history cleared under it";
+        EXPECT_TRUE(PumpUntil([&] { return !fs::exists(FileOf(number)); }));
+        EXPECT_EQ(ClassesOf(Module(module.c_str())), std::vector<std::string>{"Router"}) << "once it closed";
+    }
+}
+
+TEST_F(HandOff, AFrameThatComesWhileAnEditIsRecordedWaitsUntilItEnds)
+{
+    app->OnNewProject();
+    WriteExport(FileOf(30), {{"Router", "Net", nullptr}});
+    CommandManager& commands = app->GetCommandManager();
+    commands.BeginMacro();
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 30);
+    EXPECT_TRUE(fs::exists(FileOf(30)));
+    EXPECT_EQ(Module("Net"), nullptr);
+    delete commands.EndMacro();
+    EXPECT_TRUE(PumpUntil([&] { return !fs::exists(FileOf(30)); }));
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
 }
 
 } // namespace

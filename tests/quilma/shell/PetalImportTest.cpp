@@ -29,25 +29,7 @@ protected:
         ASSERT_TRUE(Start());
     }
     // File > "Import From Petal File" as the menu bar offers it.
-    void Choose()
-    {
-        MainFrame()->ShowWindow(SW_SHOW);
-        QMenuBar* bar = MainFrame()->GetWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QMenu* file = bar->actions().at(0)->menu();
-        emit file->aboutToShow();
-        for (QAction* action : file->actions())
-        {
-            if (action->text() == "Import From Petal File")
-            {
-                ASSERT_TRUE(action->isEnabled());
-                action->trigger();
-                AfxPumpMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no Import From Petal File";
-    }
+    void Choose() { ChooseFileItem("Import From Petal File"); }
     // The open diagram whose element is the module of that name, of the kind.
     template <class Doc>
     Doc* DiagramOf(const char* moduleName)

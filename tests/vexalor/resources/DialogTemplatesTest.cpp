@@ -1,7 +1,8 @@
 // Every dialog template of Vexalor, opened as the user meets it: no two
 // controls drawn over one another (a group box holds its members), every
-// closed combo box shows its selection, Esc ends the dialog with IDCANCEL
-// and the keyboard is in the dialog when it opens. A new template is in
+// closed combo box shows its selection, every text stays readable when its
+// control is greyed, Esc ends the dialog with IDCANCEL and the keyboard is in
+// the dialog when it opens. A new template is in
 // the table as soon as the resources hold it.
 #include "vexalor/resources/VexalorResources.h"
 
@@ -41,12 +42,13 @@ protected:
     }
 };
 
-TEST_P(VexalorDialogTemplates, ControlsKeepApartAndCombosShowTheirSelection)
+TEST_P(VexalorDialogTemplates, ControlsKeepApartAndShowTheirTexts)
 {
     dialogcheck::OpenTemplate open(GetParam());
     ASSERT_NE(open.Dialog(), nullptr);
     EXPECT_THAT(dialogcheck::Overlaps(*open.Dialog()), ::testing::IsEmpty());
     EXPECT_THAT(dialogcheck::CombosHidingTheirText(*open.Dialog()), ::testing::IsEmpty());
+    EXPECT_THAT(dialogcheck::TextsLostWhenGreyed(*open.Dialog()), ::testing::IsEmpty());
 }
 
 TEST_P(VexalorDialogTemplates, EscapeCancelsWithTheKeyboardInTheDialog)

@@ -1,13 +1,17 @@
 // The analyser's text windows as a user meets them: a file opened, typed
 // into and saved with Ctrl+S, closed with and without edits; a save that
-// cannot obtain the text leaves the file as it was; typing reaches the window
-// just opened or activated without a click.
+// cannot obtain the text leaves the file as it was; a window whose file could
+// not be read takes no typing and says why; typing reaches the window just
+// opened or activated without a click.
 #include "AppFixture.h"
 
 #include "vexalor/ui/CFileDlg.h"
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -75,6 +79,49 @@ TEST_F(TextWindow, AfterAFailedLoadCtrlSRefusesAndLeavesTheFileAsItWas)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find(path), std::string::npos) << Messages()[0];
     EXPECT_EQ(Read(path), "int kept;\n");
+}
+
+TEST_F(TextWindow, AWindowWhoseFileCouldNotBeReadTakesNoTypingAndSaysWhy)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    const std::string path = Write("kept.cpp", "int kept;\n");
+    ASSERT_NE(Open(path), nullptr);
+    auto* view = dynamic_cast<CTextEditView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    QsciScintilla* editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    const std::string gone = (m_dir / "gone.cpp").string();
+    view->GetEditor().SetFileName(gone.c_str());
+    AfxPumpMessages();
+
+    // Typing, Enter, Delete and Ctrl+V change nothing.
+    QApplication::clipboard()->setText("pasted");
+    editor->setFocus();
+    QTest::keyClicks(editor, "typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(editor->text().toStdString(), "");
+
+    // The reason shows above the text, covering none of it.
+    auto* notice = view->GetWidget()->findChild<QLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    const std::string said = notice->text().toStdString();
+    EXPECT_NE(said.find(gone), std::string::npos) << said;
+    EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("read-only"), std::string::npos) << said;
+    EXPECT_GT(notice->height(), 0);
+    EXPECT_GE(editor->geometry().top(), notice->geometry().bottom());
+
+    // A file that loads makes the window editable again, the notice gone.
+    view->GetEditor().SetFileName(path.c_str());
+    AfxPumpMessages();
+    EXPECT_FALSE(notice->isVisible());
+    TypeAt(0, 0, "x");
+    EXPECT_EQ(editor->text().toStdString(), "xint kept;\n");
 }
 
 TEST_F(TextWindow, AOneLineEditSavedChangesOnlyThatLine)

@@ -19,35 +19,33 @@ inline QTreeWidget* PropertiesGridTree(CQLMPraxtel& window)
     return nullptr;
 }
 
+// The page of that title, or null.
+inline QTreeWidgetItem* PropertiesPage(CQLMPraxtel& window, const char* page)
+{
+    QTreeWidget* tree = PropertiesGridTree(window);
+    for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
+        if (tree->topLevelItem(p)->text(0) == page)
+            return tree->topLevelItem(p);
+    return nullptr;
+}
+
 // The labels of the rows of that page, in order; none without the page.
 inline std::vector<std::string> PropertiesRowLabels(CQLMPraxtel& window, const char* page)
 {
     std::vector<std::string> labels;
-    QTreeWidget* tree = PropertiesGridTree(window);
-    for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-    {
-        QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-        if (pageItem->text(0) != page)
-            continue;
-        for (int i = 0; i < pageItem->childCount(); ++i)
-            labels.push_back(pageItem->child(i)->text(0).toStdString());
-    }
+    QTreeWidgetItem* pageItem = PropertiesPage(window, page);
+    for (int i = 0; pageItem != nullptr && i < pageItem->childCount(); ++i)
+        labels.push_back(pageItem->child(i)->text(0).toStdString());
     return labels;
 }
 
 // The editor of the row of that label on that page; a failure without one.
 template <class T> T* PropertiesRow(CQLMPraxtel& window, const char* page, const char* label)
 {
-    QTreeWidget* tree = PropertiesGridTree(window);
-    for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-    {
-        QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-        if (pageItem->text(0) != page)
-            continue;
-        for (int i = 0; i < pageItem->childCount(); ++i)
-            if (pageItem->child(i)->text(0) == label)
-                return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-    }
+    QTreeWidgetItem* pageItem = PropertiesPage(window, page);
+    for (int i = 0; pageItem != nullptr && i < pageItem->childCount(); ++i)
+        if (pageItem->child(i)->text(0) == label)
+            return qobject_cast<T*>(pageItem->treeWidget()->itemWidget(pageItem->child(i), 1));
     ADD_FAILURE() << "no row " << label << " on " << page;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/codegen/CLWManager.h"
+#include "tests/quilma/kernel/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,6 @@
 
 namespace
 {
-
-class Bytes
-{
-public:
-    Bytes& u16(unsigned v)
-    {
-        data.push_back(BYTE(v & 0xFF));
-        data.push_back(BYTE(v >> 8));
-        return *this;
-    }
-    Bytes& u32(DWORD v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes& str(const char* text)
-    {
-        data.push_back(BYTE(std::strlen(text)));
-        data.insert(data.end(), text, text + std::strlen(text));
-        return *this;
-    }
-    std::vector<BYTE> data;
-};
 
 // An attached engine: file name, path, library path, linked, scenario, class
 // diagram, control messages, window messages, then the control kinds.

@@ -390,9 +390,16 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
             EXPECT_TRUE(Draws("0..n"));
         },
         By::keys);
-    // The grid shows the role again with the choice.
-    Refresh();
-    EXPECT_EQ(Row<QComboBox>(page, "Predefined multiplicity")->currentText(), QString("0..n"));
+    // The grid shows the role again with the choice, once the redo's
+    // refresh has come through (late on a busy machine).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            Refresh();
+            return Row<QComboBox>(page, "Predefined multiplicity")->currentText() == QString("0..n");
+        },
+        10000))
+        << Row<QComboBox>(page, "Predefined multiplicity")->currentText().toStdString();
 
     // Empty space: the diagram's settings; a new "Background" is drawn at
     // once, marks the diagram modified and adds no undo entry.

@@ -341,21 +341,6 @@ protected:
                 return tree;
         return nullptr;
     }
-    template <class T> T* Row(const char* page, const char* label)
-    {
-        QTreeWidget* tree = Tree();
-        for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-        {
-            QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-            if (pageItem->text(0) != page)
-                continue;
-            for (int i = 0; i < pageItem->childCount(); ++i)
-                if (pageItem->child(i)->text(0) == label)
-                    return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
-    }
     void Press(QPushButton* button)
     {
         ASSERT_NE(button, nullptr);

@@ -19,13 +19,13 @@ inline QTreeWidget* PropertiesGridTree(CQLMPraxtel& window)
     return nullptr;
 }
 
-// The page of that title, or null.
+// The page of that title in the grid's visible trees, or null.
 inline QTreeWidgetItem* PropertiesPage(CQLMPraxtel& window, const char* page)
 {
-    QTreeWidget* tree = PropertiesGridTree(window);
-    for (int p = 0; tree != nullptr && p < tree->topLevelItemCount(); ++p)
-        if (tree->topLevelItem(p)->text(0) == page)
-            return tree->topLevelItem(p);
+    for (QTreeWidget* tree : window.GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
+        for (int p = 0; !tree->isHidden() && p < tree->topLevelItemCount(); ++p)
+            if (tree->topLevelItem(p)->text(0) == page)
+                return tree->topLevelItem(p);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // and read and change the properties window.
 
 #include "AppTestSupport.h"
+#include "PropertiesGridSupport.h"
 
 #include "framework/ui/CMenu.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
@@ -269,22 +270,7 @@ protected:
     // The control of a row on a page of the grid shown.
     template <class T> T* Row(const char* page, const char* label)
     {
-        for (QTreeWidget* tree : PropertiesWindow().GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (int p = 0; p < tree->topLevelItemCount(); ++p)
-            {
-                QTreeWidgetItem* pageItem = tree->topLevelItem(p);
-                if (pageItem->text(0) != page)
-                    continue;
-                for (int i = 0; i < pageItem->childCount(); ++i)
-                    if (pageItem->child(i)->text(0) == label)
-                        return qobject_cast<T*>(tree->itemWidget(pageItem->child(i), 1));
-            }
-        }
-        ADD_FAILURE() << "no row " << label << " on " << page;
-        return nullptr;
+        return PropertiesRow<T>(PropertiesWindow(), page, label);
     }
     // The control of a row found by its label alone.
     template <class T> T* Row(const char* label)

@@ -83,37 +83,8 @@ protected:
         EXPECT_TRUE(offered) << "the popup offers " << command;
     }
     // The properties window's deferred refresh, run now.
-    void Refresh()
-    {
-        Window().OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
-    }
-    CQLMPraxtel& Window() { return frame->GetProjectBar()->GetPropertiesWindow(); }
-    template <class T> T* Row(const char* page, const char* label) { return PropertiesRow<T>(Window(), page, label); }
-    void Pick(QComboBox* combo, const char* choice)
-    {
-        ASSERT_NE(combo, nullptr);
-        ASSERT_TRUE(combo->isEnabled());
-        QTest::mouseClick(combo, Qt::LeftButton);
-        AfxPumpMessages();
-        const int index = combo->findText(choice);
-        ASSERT_GE(index, 0) << choice << " among the choices";
-        QAbstractItemView* list = combo->view();
-        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
-            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        AfxPumpMessages();
-    }
-    void Type(QLineEdit* edit, const char* text)
-    {
-        ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        AfxPumpMessages();
-    }
+    void Refresh() { RefreshProperties(); }
+    CQLMPraxtel& Window() { return PropertiesWindow(); }
     // Ctrl+Z or Ctrl+Y pressed in the model tree.
     void Keys(Qt::Key key)
     {

@@ -4,12 +4,11 @@
 // identifier, and every module, class, attribute and method through the
 // module lists.
 
-#include "quilma/kernel/QLMAttribute.h"
+#include "bench/ClassWalk.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <cstddef>
@@ -42,12 +41,7 @@ inline std::size_t WalkModules(QLMModule* top)
         {
             QLMClass* cls = classes[i];
             sum += std::size_t(cls->GetId());
-            QLMAttributeArray& attributes = cls->GetAttributes();
-            for (int a = 0; a < int(attributes.GetSize()); ++a)
-                sum += std::size_t(attributes[a]->GetId());
-            QLMMethodArray& methods = cls->GetMethods();
-            for (int m = 0; m < int(methods.GetSize()); ++m)
-                sum += std::size_t(methods[m]->GetId());
+            sum += WalkMembers(*cls);
         }
     }
     return sum;

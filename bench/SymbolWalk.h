@@ -3,11 +3,10 @@
 // work over a diagram: every symbol once, with its entity found in the
 // registry and, for a class, its attributes and methods.
 
+#include "bench/ClassWalk.h"
 #include "quilma/graphics/CObiectGrafic.h"
-#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
-#include "quilma/kernel/QLMMethod.h"
 
 #include <cstddef>
 
@@ -26,12 +25,7 @@ template <class Symbols> std::size_t WalkSymbols(QLMKernelInterface& kernel, con
         auto* cls = dynamic_cast<QLMClass*>(entity);
         if (cls == nullptr)
             continue;
-        QLMAttributeArray& attributes = cls->GetAttributes();
-        for (int a = 0; a < int(attributes.GetSize()); ++a)
-            sum += std::size_t(attributes[a]->GetId());
-        QLMMethodArray& methods = cls->GetMethods();
-        for (int m = 0; m < int(methods.GetSize()); ++m)
-            sum += std::size_t(methods[m]->GetId());
+        sum += WalkMembers(*cls);
     }
     return sum;
 }

@@ -13,6 +13,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
+#include "bench/TreeWalk.h"
 
 #include <QApplication>
 
@@ -73,18 +74,7 @@ std::size_t WalkShown(VxlNode* root, const CTreeCtrl& tree)
         for (VxlNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
             pending.push_back(child);
     }
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
-        items.push_back(item);
-    while (!items.empty())
-    {
-        HTREEITEM item = items.back();
-        items.pop_back();
-        sum += std::size_t(tree.GetItemData(item));
-        for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
-            items.push_back(child);
-    }
-    return sum;
+    return sum + bench::WalkTree(tree);
 }
 
 // Shows a project of the given size in new trees until the fills last long

@@ -27,6 +27,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/ModelWalk.h"
+#include "bench/TreeWalk.h"
 
 #include <QApplication>
 
@@ -112,24 +113,6 @@ struct Figures
     bench::Sides walk;
 };
 
-// Every item of the tree once, depth first.
-std::size_t WalkTree(const CTreeCtrl& tree)
-{
-    std::size_t sum = 0;
-    std::vector<HTREEITEM> pending;
-    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
-        pending.push_back(item);
-    while (!pending.empty())
-    {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        sum += std::size_t(tree.GetItemData(item));
-        for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
-            pending.push_back(child);
-    }
-    return sum;
-}
-
 void Release(std::unique_ptr<QLMKernelInterface>& kernel)
 {
     kernel->SetTreeLink(nullptr);
@@ -186,7 +169,7 @@ void MeasureGrowth(CWnd* frame, int classes, bench::Side& work, bench::Side& wal
                     MakeProject(*kernel, classes);
                     files.AddModuleFiles();
                 });
-            walk.Time([&] { bench::Consume(bench::WalkModel(*kernel) + WalkTree(tree)); });
+            walk.Time([&] { bench::Consume(bench::WalkModel(*kernel) + bench::WalkTree(tree)); });
             files.DestroyWindow();
             Release(kernel);
             SetKernelInterface(nullptr);

@@ -2,12 +2,14 @@
 // diagram, each after the first associated with the one before; then Select
 // All and one Delete of everything, its undo and its redo. The sizes are
 // built in turn, each round timing the creation, the deletion, the undo,
-// the redo and a plain walk over the diagram's symbols and their entities in
-// the registry; each side is the least processor time per run over the
-// rounds. Bounds: the deletion, its undo and its redo each take at most 3x
-// the creation of the same diagram in the same run; from 1,000 to 10,000
-// classes each grows at most 1.3x as much as the walk (nothing done per
-// deleted object may scan the diagram or the model).
+// the redo and two plain walks: over the diagram's symbols and their
+// entities in the registry (what the deletion starts from), and over the
+// deletion's saved state (every recorded step with its entity and symbol,
+// what undo and redo run from); each side is the least processor time per
+// run over the rounds. Bounds: the deletion, its undo and its redo each take
+// at most 3x the creation of the same diagram in the same run; from 1,000 to
+// 10,000 classes each grows at most 1.3x as much as its walk (nothing done
+// per deleted object may scan the diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -30,6 +32,7 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/CommandWalk.h"
 #include "bench/GrowthBound.h"
 #include "bench/SymbolWalk.h"
 
@@ -87,6 +90,7 @@ struct Figures
     bench::Side undo;
     bench::Side redo;
     bench::Side walk;
+    bench::Side commandWalk;
 };
 
 void Fail(const char* what)
@@ -174,6 +178,8 @@ void Round(int count, Figures& figures)
         });
     if (!diagram->GetObjectArray().empty())
         Fail("the deletion left symbols");
+    CmdCommand* deletion = manager->GetUndoList().GetTail();
+    figures.commandWalk.Time([&] { bench::Consume(bench::WalkCommand(*kernel, *deletion)); });
     // Undo and redo of the last deletion in turn.
     double undone = 0;
     double redone = 0;
@@ -229,9 +235,9 @@ int main(int argc, char** argv)
     for (const auto& [name, figures] : {std::pair{"1000", &small}, std::pair{"10000", &large}})
     {
         std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms, "
-                    "walk %.3f ms\n",
+                    "walk %.3f ms, command walk %.3f ms\n",
                     name, figures->create.Best() * 1e3, figures->remove.Best() * 1e3, figures->undo.Best() * 1e3,
-                    figures->redo.Best() * 1e3, figures->walk.Best() * 1e3);
+                    figures->redo.Best() * 1e3, figures->walk.Best() * 1e3, figures->commandWalk.Best() * 1e3);
     }
     for (const auto& [name, figures] : {std::pair{"at 1000", &small}, std::pair{"at 10000", &large}})
     {
@@ -242,7 +248,9 @@ int main(int argc, char** argv)
     }
     const bench::Sides walk{small.walk, large.walk};
     met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {small.remove, large.remove}, walk);
-    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, walk);
-    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, walk);
+    // Undo and redo run from the deletion's saved state: their floor is the walk over it.
+    const bench::Sides commandWalk{small.commandWalk, large.commandWalk};
+    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, commandWalk);
+    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, commandWalk);
     return met ? 0 : 1;
 }

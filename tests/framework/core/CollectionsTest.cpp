@@ -272,8 +272,8 @@ TEST(CMap, IteratesInInsertionOrder)
     POSITION pos = map.GetStartPosition();
     while (pos != nullptr)
     {
-        DWORD k;
-        int v;
+        DWORD k = 0;
+        int v = 0;
         map.GetNextAssoc(pos, k, v);
         seen.emplace_back(k, v);
     }

@@ -47,6 +47,10 @@
 namespace
 {
 
+// The large side's deletion runs once a round: more rounds leave less to a
+// busy moment of the machine.
+constexpr int kRounds = 5;
+
 // The application as the commands see it: the one diagram, nothing to redraw.
 class BenchApplication : public ICommandApplication
 {
@@ -219,7 +223,7 @@ int main(int argc, char** argv)
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
     Figures small, large;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
         Round(1000, small);
         Round(10000, large);

@@ -109,8 +109,10 @@ TEST_F(DialogLayout, ControlsThatScrollThemselvesShowOnlyTheirOwnBars)
         ASSERT_NE(area, nullptr) << className;
         for (QScrollBar* bar : area->findChildren<QScrollBar*>())
             if (!bar->isHidden())
+            {
                 EXPECT_TRUE(bar == area->verticalScrollBar() || bar == area->horizontalScrollBar())
                     << className << ": a bar of the window's own over the control's";
+            }
         dlg.DestroyWindow();
     }
 }

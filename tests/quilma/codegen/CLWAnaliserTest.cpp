@@ -140,7 +140,9 @@ TEST(CLWAnaliserTest, FormatErrorsNameTheLineAndWhatWasExpected)
             CLWAnaliser analiser(folder.Path().c_str(), "Tiny.clw", 0);
             EXPECT_EQ(analiser.Analyse(), c.analysed) << c.name;
             if (c.analysed == 0)
+            {
                 EXPECT_EQ(analiser.CheckListedClasses(), c.listed) << c.name;
+            }
             EXPECT_EQ(analiser.DescribeError().str(), c.error) << c.name;
         }
 }

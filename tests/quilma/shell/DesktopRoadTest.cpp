@@ -245,7 +245,9 @@ TEST_F(DesktopRoad, ZoomingKeepsTheSheetInViewAndOutsideItIsTheWorkspaceColour)
         // From a zoom that showed all of the sheet, the sheet starts at the
         // window's corner: not its empty lower part.
         if (wholeSheetShown)
+        {
             EXPECT_TRUE(origin == client.TopLeft()) << "after " << zoom << ": " << origin.x << "," << origin.y;
+        }
         wholeSheetShown = corner.x - origin.x <= client.Width() && corner.y - origin.y <= client.Height();
     }
 

@@ -301,6 +301,9 @@ TEST_F(TextWindow, TypingGoesIntoTheWindowJustOpenedOrActivatedWithoutAClick)
         ASSERT_EQ(frame->MDIGetActive(), windows[s.window]);
         type(s.typed);
         EXPECT_EQ(textOf("a.cpp"), s.a);
-        if (s.b) EXPECT_EQ(textOf("b.cpp"), s.b);
+        if (s.b)
+        {
+            EXPECT_EQ(textOf("b.cpp"), s.b);
+        }
     }
 }

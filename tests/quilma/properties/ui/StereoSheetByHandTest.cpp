@@ -397,8 +397,10 @@ void ExpectLaidOut(CWnd* page, const char* name)
     {
         EXPECT_TRUE(client->rect().contains(control->geometry())) << name << ": " << dialogcheck::Describe(control);
         if (auto* label = qobject_cast<QLabel*>(control))
+        {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
                 << name << ": " << dialogcheck::Describe(control);
+        }
         if (auto* combo = qobject_cast<QComboBox*>(control))
         {
             EXPECT_GE(combo->currentIndex(), 0) << name << ": " << dialogcheck::Describe(control);

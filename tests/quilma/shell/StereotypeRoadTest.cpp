@@ -429,8 +429,11 @@ TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUnd
     ASSERT_NE(box, nullptr);
     const QLMKERNELID person = box->GetEntityId();
     ASSERT_TRUE(Kernel().GetEntity(person)->Rename("Person"));
-    // Person picked: the properties window shows it while the sheet is open.
+    // Person picked: the properties window shows it while the sheet is open
+    // (a user takes longer than its refresh delay to reach the sheet).
     ClickAt(view, centre);
+    RefreshProperties();
+    ASSERT_EQ(PropertiesWindow().GetObject(), dynamic_cast<CObjectWithProperties*>(Kernel().GetEntity(person)));
     std::map<COLORREF, int> plain;
     for (COLORREF colour : {yellow, blue, green, magenta})
         plain[colour] = PixelsOf(colour);

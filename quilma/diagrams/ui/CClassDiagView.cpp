@@ -371,10 +371,7 @@ UINT CClassDiagView::ToolCursor(const CreationTool& tool)
 {
     if (tool.tool != 8)
         return tool.cursor;
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    ClientToLogical(point);
+    const CPoint point = PointerLogical();
     CGraficDoc* doc = GetGraficDoc();
     CObiectGrafic* symbol = doc != nullptr ? doc->ObjectAt(point.x, point.y) : nullptr;
     bool usable = dynamic_cast<COMTTemplateClass*>(symbol) != nullptr;

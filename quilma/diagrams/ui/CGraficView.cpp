@@ -660,6 +660,15 @@ void CGraficView::OnRButtonDblClk(UINT nFlags, CPoint point)
 
 // ---- cursor and keys ------------------------------------------------------------------------------
 
+CPoint CGraficView::PointerLogical()
+{
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    ClientToLogical(point);
+    return point;
+}
+
 BOOL CGraficView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (const CreationTool* tool = CurrentCreationTool(); tool != nullptr && pWnd == this)
@@ -677,10 +686,7 @@ BOOL CGraficView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
             return TRUE;
         }
         CGraficDoc* doc = GetGraficDoc();
-        CPoint cursor;
-        GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        ClientToLogical(cursor);
+        const CPoint cursor = PointerLogical();
         static const UINT kResize[] = {30993, 248, 31001, 30999};
         const int handle = doc != nullptr ? doc->HandleAt(cursor.x, cursor.y) : 0;
         if (handle >= 1 && handle <= 4)

@@ -200,19 +200,27 @@ protected:
         ASSERT(document == nullptr || diagram != nullptr);
         return diagram;
     }
-    // The symbol of the kind drawn last (on top) whose hit test holds the
-    // point (null: none).
-    template <class Symbol> Symbol* TopSymbolAt(CPoint logical) const
+    // The symbol of the kind drawn last (on top) for which hits(symbol)
+    // holds (null: none).
+    template <class Symbol, class Hits> Symbol* TopSymbolWhere(Hits hits) const
     {
         CGraficDoc* doc = GetGraficDoc();
-        Symbol* found = nullptr;
         if (doc == nullptr)
             return nullptr;
-        for (CObiectGrafic* object : doc->GetObjectArray())
-            if (auto* symbol = dynamic_cast<Symbol*>(object); symbol != nullptr && symbol->HitTest(logical.x, logical.y))
-                found = symbol;
-        return found;
+        const auto& objects = doc->GetObjectArray();
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object)
+            if (auto* symbol = dynamic_cast<Symbol*>(*object); symbol != nullptr && hits(*symbol))
+                return symbol;
+        return nullptr;
     }
+    // The symbol of the kind drawn last whose hit test holds the point.
+    template <class Symbol> Symbol* TopSymbolAt(CPoint logical) const
+    {
+        return TopSymbolWhere<Symbol>([logical](Symbol& symbol)
+                                      { return symbol.HitTest(logical.x, logical.y) != FALSE; });
+    }
+    // Where the pointer is now, in the diagram's logical units.
+    CPoint PointerLogical();
 
     // ---- creation tools: the kind view's table and what stays its own
     // The table lives as long as the view; with focusOnRelease the view takes

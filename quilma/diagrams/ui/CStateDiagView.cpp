@@ -88,14 +88,8 @@ CNod* CStateDiagView::NodeAt(CPoint logical)
 
 COMTState* CStateDiagView::StateInnerAt(CPoint logical)
 {
-    CStateDiagDoc* doc = GetStateDiagDoc();
-    COMTState* found = nullptr;
-    if (doc == nullptr)
-        return nullptr;
-    for (CObiectGrafic* object : doc->GetObjectArray())
-        if (auto* box = dynamic_cast<COMTState*>(object); box != nullptr && box->HitTestInner(logical.x, logical.y))
-            found = box;
-    return found;
+    return TopSymbolWhere<COMTState>([logical](COMTState& box)
+                                     { return box.HitTestInner(logical.x, logical.y) != FALSE; });
 }
 
 bool CStateDiagView::ShowsTopState(CObiectGrafic* symbol)
@@ -377,10 +371,7 @@ UINT CStateDiagView::ToolCursor(const CreationTool& tool)
 {
     if (tool.tool != kHistoryTool)
         return tool.cursor;
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    ClientToLogical(point);
+    const CPoint point = PointerLogical();
     CStateDiagDoc* doc = GetStateDiagDoc();
     auto* under = doc != nullptr ? dynamic_cast<COMTState*>(doc->ObjectAt(point.x, point.y)) : nullptr;
     return under != nullptr && !ShowsTopState(under) ? kHistoryCursor : tool.cursor;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 using namespace PropertyPages;
@@ -149,16 +150,16 @@ void AddClassChoices(_QLMPropertyStruct* row, QLMObject* object)
     auto* probe = new QLMSimpleClass("a", "", scenario);
     std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClass(module, probe));
     GarbageCollector::GetInstance()->Free(probe);
-    std::vector<const QLMType*> offered;
+    std::unordered_set<const QLMType*> offered;
     auto offer = [&](QLMType* type)
     {
         if (type == nullptr || type == undefined || !type->IsKindOf(RUNTIME_CLASS(QLMInheritableType)) ||
-            std::find(offered.begin(), offered.end(), type) != offered.end())
+            offered.count(type) != 0)
             return;
         auto* pattern = dynamic_cast<QLMTemplateClass*>(type);
         if (pattern != nullptr && pattern->GetFormalArguments().GetSize() > 0)
             return;
-        offered.push_back(type);
+        offered.insert(type);
         row->AddComboItem(type->GetName(), INT_PTR(type->GetId()));
     };
     for (int i = 0; types != nullptr && i < int(types->GetSize()); ++i)

@@ -1,6 +1,7 @@
 #include "framework/system/RegStore.h"
 
 #include "framework/core/Assert.h"
+#include "framework/core/ReadToEnd.h"
 #include "framework/system/WinReg.h"
 
 #include <algorithm>
@@ -250,21 +251,10 @@ LONG LoadLocked(const std::string& folder, std::shared_ptr<const Tree>& tree)
 
     std::string text;
     text.reserve(std::size_t(st.st_size));
-    char buffer[65536];
-    for (;;)
+    if (!AfxReadToEnd(fd.Get(), text))
     {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            int err = errno;
-            AfxTrace("settings store: cannot read %s: %s\n", file.c_str(), std::strerror(err));
-            return ERROR_CANTREAD;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, std::size_t(n));
+        AfxTrace("settings store: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+        return ERROR_CANTREAD;
     }
 
     if (entry.tree && entry.exists && entry.text == text)

@@ -1,5 +1,6 @@
 #include "outside/cobrix/CobrixCtrl.h"
 
+#include "framework/core/ReadToEnd.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CommonDialogs.h"
 #include "outside/cobrix/CobrixEditor.h"
@@ -89,21 +90,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
         why = std::strerror(errno);
         return false;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            ::close(fd);
-            bytes.clear();
-            return false;
-        }
-        bytes.append(buffer, std::size_t(n));
+    const bool read = AfxReadToEnd(fd, bytes);
+    if (!read) {
+        why = std::strerror(errno);
+        bytes.clear();
     }
     ::close(fd);
-    return true;
+    return read;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "quilma/codegen/CLWProjectFiles.h"
 
 #include "framework/core/PathUtil.h"
+#include "framework/core/ReadToEnd.h"
 #include "quilma/codegen/CodeGenPorts.h"
 
 #include <cerrno>
@@ -75,27 +76,7 @@ BOOL Read(const CString& path, CString& bytes)
         return FALSE;
     }
     std::string content;
-    char buffer[65536];
-    bool ok = true;
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, std::size_t(n));
-        if (content.size() > MaxFileSize)
-        {
-            ok = false;
-            break;
-        }
-    }
+    const bool ok = AfxReadToEnd(fd, content, MaxFileSize);
     ::close(fd);
     if (!ok)
         return FALSE;

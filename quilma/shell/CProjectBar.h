@@ -109,9 +109,10 @@ private:
     // or when the user cancels the warning that the undo history will be
     // cleared or keeps a symbol in the clients question.
     void DeleteDiagram(QLMProjectEntity* diagram);
-    // Closing an open diagram below clears the undo history: the scenario,
-    // state machine and use-case model deletions warn first when there are
-    // steps to lose, and a cancel changes nothing.
+    // The three deletions below close an open diagram, which clears the undo
+    // history: each warns first when there are steps to lose, and a cancel
+    // changes nothing.
+
     // Delete on a scenario's item: the scenario leaves the model (one undo
     // step) and its open diagram closes.
     void DeleteScenario(QLMObjectScenario* scenario);

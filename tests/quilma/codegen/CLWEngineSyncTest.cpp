@@ -4,6 +4,7 @@
 // lines that the code update writes, a second update that changes nothing,
 // and the resource script's name beside the ClassWizard file's.
 
+#include "tests/quilma/codegen/FrameworkClassesByName.h"
 #include "tests/quilma/kernel/FacadeTestSupport.h"
 
 #include "ClwTestSupport.h"
@@ -75,20 +76,6 @@ protected:
         kernel->SetCommands(nullptr);
         CLWManager::DestroyInstance();
         ModelTest::TearDown();
-    }
-    std::map<std::string, QLMAppFrameworkClass*> Classes(int mode)
-    {
-        CMapStringToOb map;
-        CLWManager::GetInstance()->CollectFrameworkClasses(map, mode);
-        std::map<std::string, QLMAppFrameworkClass*> classes;
-        for (POSITION p = map.GetStartPosition(); p != nullptr;)
-        {
-            CString name;
-            CObject* cls = nullptr;
-            map.GetNextAssoc(p, name, cls);
-            classes[name.str()] = static_cast<QLMAppFrameworkClass*>(cls);
-        }
-        return classes;
     }
     std::vector<std::string> Logged()
     {
@@ -186,14 +173,14 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
         messages.messages.clear();
         CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
         std::vector<std::string> kept, deleted;
-        for (const auto& [name, cls] : Classes(0))
+        for (const auto& [name, cls] : FrameworkClassesByName(0))
             kept.push_back(name);
-        for (const auto& [name, cls] : Classes(2))
+        for (const auto& [name, cls] : FrameworkClassesByName(2))
             deleted.push_back(name);
         EXPECT_EQ(kept, row.kept);
         EXPECT_EQ(deleted, row.deleted);
         // A class made from the file starts with a chart named like it.
-        for (const auto& [name, cls] : Classes(0))
+        for (const auto& [name, cls] : FrameworkClassesByName(0))
         {
             ASSERT_NE(cls->GetTopState(), nullptr) << name;
             EXPECT_EQ(cls->GetTopState()->GetName(), CString(name.c_str())) << name;
@@ -201,9 +188,9 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
         EXPECT_EQ(Logged(), row.log);
         EXPECT_EQ(messages.messages, row.boxes);
         // Put the model back as the original file has it.
-        for (const auto& [name, cls] : Classes(2))
+        for (const auto& [name, cls] : FrameworkClassesByName(2))
             cls->SetName(CString(name.substr(0, name.size() - 9).c_str()));
-        if (QLMAppFrameworkClass* added = Classes(0)["CNewView"])
+        if (QLMAppFrameworkClass* added = FrameworkClassesByName(0)["CNewView"])
             added->SetName("CNewView__DELETED");
     }
 }
@@ -214,13 +201,13 @@ TEST_P(EngineSyncTest, AnUnreadableClassWizardFileChangesNoClass)
     CLWManager::GetInstance()->SynchronizeModel(folder, "Missing.clw");
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Wrong sintax or old version of CLW file.",
                                                    "Missing.clw could not be read. No class was changed."}));
-    EXPECT_EQ(Classes(0).size(), 3u);
-    EXPECT_TRUE(Classes(2).empty());
+    EXPECT_EQ(FrameworkClassesByName(0).size(), 3u);
+    EXPECT_TRUE(FrameworkClassesByName(2).empty());
 }
 
 TEST_P(EngineSyncTest, AKeptClassDropsItsReservedAttributesThroughCommandsAndReadsThemBack)
 {
-    QLMAppFrameworkClass* dialog = Classes(0)["CMyDlg"];
+    QLMAppFrameworkClass* dialog = FrameworkClassesByName(0)["CMyDlg"];
     ASSERT_NE(dialog, nullptr);
     CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
     std::vector<std::string> deletions = commands.calls;
@@ -259,7 +246,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         {"Undefined", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
         {"Undefined", nullptr, true, "\tCWnd m_x;\n", ""},
     };
-    QLMAppFrameworkClass* cls = Classes(0)["CMyDlg"];
+    QLMAppFrameworkClass* cls = FrameworkClassesByName(0)["CMyDlg"];
     ASSERT_NE(cls, nullptr);
     // Only the one variable of each case.
     while (cls->GetAttributes().GetSize() > 0)

@@ -3,6 +3,7 @@
 // variables, the model check, the archive record (hand-made bytes, hostile
 // records refused) and a project stored, loaded and stored again.
 
+#include "tests/quilma/codegen/FrameworkClassesByName.h"
 #include "tests/quilma/kernel/ModelTestSupport.h"
 
 #include "ClwTestSupport.h"
@@ -452,20 +453,6 @@ protected:
                                                       {"SysListView32", "NM_CLICK", "Click", ""}});
         CLWManager::GetInstance()->GetTypeMap()->SetAt("int", "Integer");
     }
-    std::map<std::string, QLMAppFrameworkClass*> Classes(int mode)
-    {
-        CMapStringToOb map;
-        CLWManager::GetInstance()->CollectFrameworkClasses(map, mode);
-        std::map<std::string, QLMAppFrameworkClass*> classes;
-        for (POSITION p = map.GetStartPosition(); p != nullptr;)
-        {
-            CString name;
-            CObject* cls = nullptr;
-            map.GetNextAssoc(p, name, cls);
-            classes[name.str()] = dynamic_cast<QLMAppFrameworkClass*>(cls);
-        }
-        return classes;
-    }
 
     ProjectFolder root;
     RecordingMessages messages;
@@ -478,7 +465,7 @@ TEST_P(FrameworkClassesFromProjectTest, TheClassWizardFilesClassesBecomeFramewor
     ASSERT_EQ(clw.Analyse(), 0);
     const std::vector<QLMKERNELID> ids = CLWManager::GetInstance()->CreateFrameworkClasses(clw, shopId);
     ASSERT_EQ(ids.size(), 3u);
-    std::map<std::string, QLMAppFrameworkClass*> classes = Classes(0);
+    std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(0);
     ASSERT_EQ(classes.size(), 4u);
     QLMAppFrameworkClass* dialog = classes["CMyDlg"];
     ASSERT_NE(dialog, nullptr);
@@ -507,9 +494,9 @@ TEST_P(FrameworkClassesFromProjectTest, TheClassWizardFilesClassesBecomeFramewor
 
     // Marked deleted, a class moves from mode 0 to mode 2.
     classes["CMyApp"]->SetName("CMyApp__DELETED");
-    EXPECT_EQ(Classes(0).count("CMyApp__DELETED"), 0u);
-    EXPECT_EQ(Classes(2).size(), 1u);
-    EXPECT_EQ(Classes(1).size(), 4u);
+    EXPECT_EQ(FrameworkClassesByName(0).count("CMyApp__DELETED"), 0u);
+    EXPECT_EQ(FrameworkClassesByName(2).size(), 1u);
+    EXPECT_EQ(FrameworkClassesByName(1).size(), 4u);
     CMapStringToOb none;
     EXPECT_EQ(CLWManager::GetInstance()->CollectFrameworkClasses(none, 0), int(shopId));
 }
@@ -521,7 +508,7 @@ TEST_P(FrameworkClassesFromProjectTest, AMissingSourceIsReportedAndTheClassKept)
     ASSERT_EQ(clw.Analyse(), 0);
     messages.messages.clear();
     CLWManager::GetInstance()->CreateFrameworkClasses(clw, shopId);
-    EXPECT_EQ(Classes(0).size(), 4u);
+    EXPECT_EQ(FrameworkClassesByName(0).size(), 4u);
     auto at = std::find(messages.messages.begin(), messages.messages.end(),
                         "Could not open implementation file for msg update");
     ASSERT_NE(at, messages.messages.end());

@@ -144,12 +144,12 @@ TEST_F(TinyProjectRoad, AClassRemovedAndBroughtBackStaysOnTheCanvas)
     WriteBytes(clw, removed);
     ChooseWithOutputHidden("&Reload VC++ project");
     EXPECT_TRUE(Said("Class not found: CTinyDlg. Deleted!")) << testing::PrintToString(OutputLines());
-    EXPECT_EQ(FrameworkClasses().count("CTinyDlg__DELETED"), 1u);
+    EXPECT_EQ(FrameworkClassesByName(1).count("CTinyDlg__DELETED"), 1u);
 
     WriteBytes(clw, original);
     ChooseWithOutputHidden("&Reload VC++ project");
     EXPECT_TRUE(Said("New class found: CTinyDlg")) << testing::PrintToString(OutputLines());
-    std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClasses();
+    std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
     EXPECT_EQ(classes.count("CTinyDlg"), 1u);
     EXPECT_EQ(classes.count("CTinyDlg__DELETED"), 1u);
     CGraficDoc* document = CLWManager::FindOpenDiagram(module);

@@ -4,6 +4,8 @@
 // Class Wizard answered by the test, the "V&C++" menu of the Tools menu, and
 // what the attach made read back as text.
 
+#include "tests/quilma/codegen/ui/WizardClicks.h"
+#include "tests/quilma/codegen/FrameworkClassesByName.h"
 #include "AppTestSupport.h"
 
 #include "quilma/codegen/CLWDialogControls.h"
@@ -165,20 +167,6 @@ protected:
         QLMProjectEntity* entity = Kernel().GetEntity(id);
         return entity != nullptr ? entity->GetName().str() : std::string();
     }
-    std::map<std::string, QLMAppFrameworkClass*> FrameworkClasses()
-    {
-        CMapStringToOb map;
-        CLWManager::GetInstance()->CollectFrameworkClasses(map, 1);
-        std::map<std::string, QLMAppFrameworkClass*> classes;
-        for (POSITION p = map.GetStartPosition(); p != nullptr;)
-        {
-            CString name;
-            CObject* cls = nullptr;
-            map.GetNextAssoc(p, name, cls);
-            classes[name.str()] = static_cast<QLMAppFrameworkClass*>(cls);
-        }
-        return classes;
-    }
     // The handler names of the controls of that identifier in the engine's
     // scenario.
     std::vector<std::string> HandlersOf(const char* resourceId)
@@ -201,7 +189,7 @@ protected:
     std::vector<std::string> Model()
     {
         std::vector<std::string> rows;
-        for (auto& [name, cls] : FrameworkClasses())
+        for (auto& [name, cls] : FrameworkClassesByName(1))
         {
             std::string row = name + " : " + cls->GetBaseClassName().str();
             for (const std::string& attribute : AttributeNames(cls))
@@ -255,23 +243,6 @@ protected:
             names.push_back(cls->GetAttributes()[i]->GetName().str());
         std::sort(names.begin(), names.end());
         return names;
-    }
-    static void ClickRow(CWnd& list, const char* text)
-    {
-        auto* widget = qobject_cast<QListWidget*>(list.GetWidget());
-        ASSERT_NE(widget, nullptr);
-        const QList<QListWidgetItem*> items = widget->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << text;
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(items[0]).center());
-        AfxPumpMessages();
-    }
-    static void Click(CWnd& button)
-    {
-        auto* widget = qobject_cast<QPushButton*>(button.GetWidget());
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isEnabled());
-        QTest::mouseClick(widget, Qt::LeftButton);
-        AfxPumpMessages();
     }
 
     // Copies the project into the empty folder "project" names and sets

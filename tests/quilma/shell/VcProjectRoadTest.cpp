@@ -51,7 +51,7 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
         lines.push_back(NameOf(line->GetSource()->GetEntityId()) + " -> " + NameOf(line->GetTarget()->GetEntityId()));
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"CAboutDlg -> CDialog", "CMyApp -> CWinApp", "CMyDlg -> CDialog"}));
-    std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClasses();
+    std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
     ASSERT_EQ(classes.count("CMyDlg"), 1u);
     QLMAppFrameworkClass* dialogClass = classes["CMyDlg"];
     ASSERT_NE(dialogClass->GetDialogObject(), nullptr) << "bound to IDD_MY_DIALOG";
@@ -69,11 +69,11 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
         emit combo->activated(index);
         AfxPumpMessages();
         ASSERT_EQ(wizard.GetCurrentClass(), dialogClass);
-        ClickRow(wizard.GetObjectList(), "IDC_BUTTON1");
+        ClickListRow(wizard.GetObjectList(), "IDC_BUTTON1");
         ASSERT_NE(wizard.GetCurrentControl(), nullptr);
         EXPECT_TRUE(wizard.GetAddVariable().IsWindowEnabled());
-        ClickRow(wizard.GetMessageList(), "BN_CLICKED");
-        Click(wizard.GetAddFunction());
+        ClickListRow(wizard.GetMessageList(), "BN_CLICKED");
+        ClickEnabledButton(wizard.GetAddFunction());
         EXPECT_FALSE(wizard.GetAddFunction().IsWindowEnabled());
         EXPECT_TRUE(wizard.GetDeleteFunction().IsWindowEnabled());
         CListCtrl& list = wizard.GetFunctionList();

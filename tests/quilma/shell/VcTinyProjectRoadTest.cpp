@@ -38,7 +38,7 @@ protected:
     }
     QLMAppFrameworkClass* TinyDialogClass()
     {
-        std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClasses();
+        std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
         return classes.count("CTinyDlg") != 0 ? classes["CTinyDlg"] : nullptr;
     }
     QLMDialogObject* TinyDialog()
@@ -129,7 +129,7 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         AfxPumpMessages();
-        ClickRow(wizard.GetObjectList(), objectId);
+        ClickListRow(wizard.GetObjectList(), objectId);
     }
     std::map<std::string, std::string> ProjectFiles()
     {
@@ -183,7 +183,7 @@ TEST_F(VcTinyRoad, AButtonVariableIsACButtonAndTheUpdatedSourcesCompile)
         EXPECT_EQ(edit->text(), "m_");
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, "btnPress");
-        Click(wizard.GetAddVariable());
+        ClickEnabledButton(wizard.GetAddVariable());
     };
     Choose("Class &Wizard ...");
     EXPECT_EQ(Messages(), std::vector<std::string>{}) << "no library search for an empty name";
@@ -234,8 +234,8 @@ TEST_F(VcTinyRoad, AHandlerDeletedInTheClassWizardLeavesThePropertiesWindow)
 
     wizardScript = [&](CDlgClassWizard& wizard) {
         PickInWizard(wizard, "IDC_BUTTON1");
-        ClickRow(wizard.GetMessageList(), "BN_CLICKED");
-        Click(wizard.GetDeleteFunction());
+        ClickListRow(wizard.GetMessageList(), "BN_CLICKED");
+        ClickEnabledButton(wizard.GetDeleteFunction());
     };
     Choose("Class &Wizard ...");
     RefreshProperties();
@@ -250,8 +250,8 @@ TEST_F(VcTinyRoad, AHandlerDeletedInTheClassWizardLeavesThePropertiesWindow)
     // Added again, it is listed again at once.
     wizardScript = [&](CDlgClassWizard& wizard) {
         PickInWizard(wizard, "IDC_EDIT1");
-        ClickRow(wizard.GetMessageList(), "EN_CHANGE");
-        Click(wizard.GetAddFunction());
+        ClickListRow(wizard.GetMessageList(), "EN_CHANGE");
+        ClickEnabledButton(wizard.GetAddFunction());
     };
     Choose("Class &Wizard ...");
     RefreshProperties();

@@ -3,6 +3,7 @@
 // controls but never makes the window smaller than its first size with the
 // sizing frame.
 
+#include "tests/quilma/codegen/ui/WizardClicks.h"
 #include "tests/quilma/kernel/ModelTestSupport.h"
 
 #include "framework/ui/ModalHook.h"
@@ -100,15 +101,6 @@ protected:
         wizard.DoModal();
         EXPECT_TRUE(ran);
     }
-    static void ClickRow(CWnd& list, const char* text)
-    {
-        auto* widget = qobject_cast<QListWidget*>(list.GetWidget());
-        ASSERT_NE(widget, nullptr);
-        const QList<QListWidgetItem*> items = widget->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << text;
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(items[0]).center());
-        AfxPumpMessages();
-    }
     // Which of "&Add function", "&Delete function", the variable's name and
     // "Add &variable" the user may use.
     static std::vector<bool> Actions(CDlgClassWizard& wizard)
@@ -145,20 +137,20 @@ TEST_F(ClassWizardDialogTest, TheClassComboOrTheObjectListTakingTheFocusDisables
             std::function<void()> take;
             std::vector<bool> enabled;
         } steps[] = {
-            {"pick the button", [&] { ClickRow(wizard.GetObjectList(), "IDOK"); }, {false, false, true, true}},
+            {"pick the button", [&] { ClickListRow(wizard.GetObjectList(), "IDOK"); }, {false, false, true, true}},
             {"into the name", [&] { QTest::mouseClick(edit, Qt::LeftButton); }, {false, false, true, true}},
-            {"pick its notification", [&] { ClickRow(wizard.GetMessageList(), "BN_CLICKED"); },
+            {"pick its notification", [&] { ClickListRow(wizard.GetMessageList(), "BN_CLICKED"); },
              {true, false, true, true}},
-            {"back to the same button", [&] { ClickRow(wizard.GetObjectList(), "IDOK"); }, none},
-            {"the edit box's row", [&] { ClickRow(wizard.GetObjectList(), "IDC_NAME"); }, {false, false, true, true}},
-            {"its notification", [&] { ClickRow(wizard.GetMessageList(), "EN_CHANGE"); }, {true, false, true, true}},
+            {"back to the same button", [&] { ClickListRow(wizard.GetObjectList(), "IDOK"); }, none},
+            {"the edit box's row", [&] { ClickListRow(wizard.GetObjectList(), "IDC_NAME"); }, {false, false, true, true}},
+            {"its notification", [&] { ClickListRow(wizard.GetMessageList(), "EN_CHANGE"); }, {true, false, true, true}},
             {"into the class combo",
              [&] {
                  combo->setFocus(Qt::TabFocusReason);
                  AfxPumpMessages();
              },
              none},
-            {"the button's row", [&] { ClickRow(wizard.GetObjectList(), "IDOK"); }, {false, false, true, true}},
+            {"the button's row", [&] { ClickListRow(wizard.GetObjectList(), "IDOK"); }, {false, false, true, true}},
         };
         for (const auto& step : steps)
         {

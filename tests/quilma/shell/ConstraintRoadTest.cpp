@@ -57,17 +57,6 @@ protected:
         ASSERT_NE(document, nullptr);
         ASSERT_NE(view, nullptr);
     }
-    // The button of the named row in the properties grid.
-    QPushButton* RowButton(const char* label)
-    {
-        CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
-        for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
-            for (QTreeWidgetItem* item : tree->isHidden() ? QList<QTreeWidgetItem*>()
-                                                           : tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive))
-                if (auto* button = qobject_cast<QPushButton*>(tree->itemWidget(item, 1)))
-                    return button;
-        return nullptr;
-    }
     // The entity's pages in the properties window.
     void Show(QLMProjectEntity* entity)
     {
@@ -76,7 +65,7 @@ protected:
     }
     void ClickRow(const char* label)
     {
-        QPushButton* button = RowButton(label);
+        QPushButton* button = Row<QPushButton>(label);
         ASSERT_NE(button, nullptr) << label;
         QTest::mouseClick(button, Qt::LeftButton);
         AfxPumpMessages();
@@ -120,7 +109,7 @@ protected:
             AfxPumpMessages();
             return 0;
         };
-        QPushButton* button = RowButton(label);
+        QPushButton* button = Row<QPushButton>(label);
         EXPECT_NE(button, nullptr) << label;
         if (button != nullptr)
             QTest::mouseClick(button, Qt::LeftButton);
@@ -332,15 +321,7 @@ namespace
 class InvariantToCode : public ConstraintRoad
 {
 protected:
-    // The grid's row tree now shown (trees of replaced layouts are hidden).
-    QTreeWidget* Tree()
-    {
-        CPraxtel& grid = frame->GetProjectBar()->GetPropertiesWindow().GetPraxtel();
-        for (QTreeWidget* tree : CWnd::WidgetOf(grid.GetSafeHwnd())->findChildren<QTreeWidget*>())
-            if (!tree->isHidden())
-                return tree;
-        return nullptr;
-    }
+    // Each step as the fixture's, then the properties window's refresh.
     void Press(QPushButton* button)
     {
         ASSERT_NE(button, nullptr);
@@ -350,26 +331,12 @@ protected:
     }
     void Type(QLineEdit* edit, const char* text)
     {
-        ASSERT_NE(edit, nullptr);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        AfxPumpMessages();
+        RoadTest::Type(edit, text);
         RefreshProperties();
     }
     void Pick(QComboBox* combo, const char* choice)
     {
-        ASSERT_NE(combo, nullptr);
-        QTest::mouseClick(combo, Qt::LeftButton);
-        AfxPumpMessages();
-        const int index = combo->findText(choice);
-        ASSERT_GE(index, 0) << choice;
-        QAbstractItemView* list = combo->view();
-        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
-            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        AfxPumpMessages();
+        RoadTest::Pick(combo, choice);
         RefreshProperties();
     }
 };

@@ -552,14 +552,6 @@ protected:
             count += object->GetEntityId() == id ? 1 : 0;
         return count;
     }
-    std::vector<std::string> OutputLines()
-    {
-        std::vector<std::string> lines;
-        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-        return lines;
-    }
 
     CClassDiagDoc* document = nullptr;
     HCURSOR cursor = nullptr;

@@ -37,7 +37,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -108,26 +107,6 @@ protected:
                 for (int i = 0; i < tree->topLevelItem(p)->childCount(); ++i)
                     labels.push_back(tree->topLevelItem(p)->child(i)->text(0).toStdString());
         return labels;
-    }
-    // Open the list with a click, go to the choice with the arrow keys, Enter.
-    void Pick(QComboBox* combo, const char* choice)
-    {
-        ASSERT_NE(combo, nullptr);
-        ASSERT_TRUE(combo->isEnabled());
-        QTest::mouseClick(combo, Qt::LeftButton);
-        AfxPumpMessages();
-        const int index = combo->findText(choice);
-        ASSERT_GE(index, 0) << choice << " among the choices";
-        // The grid may free its editor, list and all, once the choice is taken.
-        QPointer<QAbstractItemView> list = combo->view();
-        ASSERT_TRUE(list->isVisible()) << "the list opened";
-        // Down or up to the choice, then Enter.
-        for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
-            QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(list->currentIndex().row(), index);
-        QTest::keyClick(list, Qt::Key_Return);
-        AfxPumpMessages();
-        EXPECT_TRUE(list.isNull() || !list->isVisible()) << "the list closed";
     }
     void Click(QPushButton* button)
     {

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -308,11 +309,15 @@ protected:
         AfxPumpMessages();
         const int index = combo->findText(choice);
         ASSERT_GE(index, 0) << choice << " among the choices";
-        QAbstractItemView* list = combo->view();
+        // The grid may free its editor, list and all, once the choice is taken.
+        QPointer<QAbstractItemView> list = combo->view();
+        ASSERT_TRUE(list->isVisible()) << "the list opened";
         for (int row = list->currentIndex().row(); row != index; row += row < index ? 1 : -1)
             QTest::keyClick(list, row < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex().row(), index);
         QTest::keyClick(list, Qt::Key_Return);
         AfxPumpMessages();
+        EXPECT_TRUE(list.isNull() || !list->isVisible()) << "the list closed";
     }
 
     CMainFrame* frame = nullptr;

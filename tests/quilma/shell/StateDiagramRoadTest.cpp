@@ -68,12 +68,7 @@ protected:
         ASSERT_TRUE(client.PtInRect(from) && client.PtInRect(to))
             << from.x << "," << from.y << " to " << to.x << "," << to.y << " in " << client.Width() << " x "
             << client.Height();
-        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton,
-              Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        AfxPumpMessages();
+        RoadTest::DragBetween(view, from, to);
     }
     void ClickAt(CGraficView* view, CPoint client) { DragBetween(view, client, client); }
     std::vector<std::string> UndoDescriptions(CommandManager* manager, int from)

@@ -166,22 +166,11 @@ protected:
         Tick(sheet);
         Press(sheet, int(ID_APPLY_NOW));
     }
-    // The grid's editor of a row.
+    // The "Stereotype" row's list, once the properties window's refresh has fired.
     QComboBox* StereotypeRow()
     {
-        CQLMPraxtel& window = frame->GetProjectBar()->GetPropertiesWindow();
-        window.OnTimer(CQLMPraxtel::kRefreshTimer);
-        AfxPumpMessages();
-        for (QTreeWidget* tree : window.GetPraxtel().GetWidget()->findChildren<QTreeWidget*>())
-        {
-            if (tree->isHidden())
-                continue;
-            for (int p = 0; p < tree->topLevelItemCount(); ++p)
-                for (int i = 0; i < tree->topLevelItem(p)->childCount(); ++i)
-                    if (tree->topLevelItem(p)->child(i)->text(0) == "Stereotype")
-                        return qobject_cast<QComboBox*>(tree->itemWidget(tree->topLevelItem(p)->child(i), 1));
-        }
-        return nullptr;
+        RefreshProperties();
+        return ComboRow("Stereotype");
     }
     void PickInGrid(QComboBox* combo, const char* choice)
     {

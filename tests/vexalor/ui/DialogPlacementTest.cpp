@@ -23,6 +23,18 @@ CPoint CentreOf(CWnd& w)
     return r.CenterPoint();
 }
 
+// The dialog's caption, once the dialog is seen centred over the window with
+// its controls apart.
+std::string CheckedCaption(CDialog& dlg, CWnd& over)
+{
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_LE(std::abs(CentreOf(dlg).x - CentreOf(over).x), 1) << caption.GetString();
+    EXPECT_LE(std::abs(CentreOf(dlg).y - CentreOf(over).y), 1) << caption.GetString();
+    EXPECT_THAT(dialogcheck::Overlaps(dlg), ::testing::IsEmpty()) << caption.GetString();
+    return caption.GetString();
+}
+
 TEST_F(DialogsOverTheMainWindow, ExportAboutAndFindOpenCentredOverItAndExportShowsItsModule)
 {
     VxlNode* module = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
@@ -39,12 +51,7 @@ TEST_F(DialogsOverTheMainWindow, ExportAboutAndFindOpenCentredOverItAndExportSho
 
     std::vector<std::string> opened;
     hook.onDialog = [&](CDialog* dlg) -> INT_PTR {
-        CString caption;
-        dlg->GetWindowText(caption);
-        opened.push_back(caption.GetString());
-        EXPECT_LE(std::abs(CentreOf(*dlg).x - CentreOf(*frame).x), 1) << caption.GetString();
-        EXPECT_LE(std::abs(CentreOf(*dlg).y - CentreOf(*frame).y), 1) << caption.GetString();
-        EXPECT_THAT(dialogcheck::Overlaps(*dlg), ::testing::IsEmpty());
+        opened.push_back(CheckedCaption(*dlg, *frame));
         EXPECT_THAT(dialogcheck::CombosHidingTheirText(*dlg), ::testing::IsEmpty());
         if (auto* exporting = dynamic_cast<CExportDlg*>(dlg)) {
             CString shown;
@@ -73,12 +80,7 @@ TEST_F(DialogsOverTheMainWindow, AnalyzeFileAndChooseFolderOpenCentredOverIt)
 
     std::vector<std::string> opened;
     hook.onDialog = [&](CDialog* dlg) -> INT_PTR {
-        CString caption;
-        dlg->GetWindowText(caption);
-        opened.push_back(caption.GetString());
-        EXPECT_LE(std::abs(CentreOf(*dlg).x - CentreOf(*frame).x), 1) << caption.GetString();
-        EXPECT_LE(std::abs(CentreOf(*dlg).y - CentreOf(*frame).y), 1) << caption.GetString();
-        EXPECT_THAT(dialogcheck::Overlaps(*dlg), ::testing::IsEmpty()) << caption.GetString();
+        opened.push_back(CheckedCaption(*dlg, *frame));
         return IDCANCEL;
     };
     HTREEITEM module = FindItem("shop.cpp");

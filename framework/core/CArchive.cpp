@@ -35,6 +35,9 @@ constexpr std::size_t nReadChunk = 64 * 1024;
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
     : m_pFile(pFile), m_nMode(nMode)
 {
+    // Every message about the archive names its file.
+    if (pFile != nullptr)
+        m_strFileName = pFile->GetFilePath();
     m_buffer.resize(std::size_t(std::max(nBufSize, 128)));
     m_loadArray.push_back({nullptr, FALSE, nullptr}); // index 0: the null reference
 }

@@ -243,6 +243,9 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
     case endOfFile:
         text.Format("An attempt was made to access %s past its end.", n);
         break;
+    case notRegularFile:
+        text.Format("%s is not a regular file (a pipe, a device or a socket): it is not read.", n);
+        break;
     default:
         text.Format("An unexpected error occurred while accessing %s.", n);
         break;

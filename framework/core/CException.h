@@ -84,6 +84,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        // Opened for reading, but a pipe, a device or a socket.
+        notRegularFile,
         generic = genericException
     };
 

@@ -124,6 +124,13 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
             flags |= O_TRUNC;
     }
 
+    // Only regular files are read: a named pipe would block the open until a
+    // writer comes, a device or a socket never ends. Opening without blocking
+    // lets the test below refuse them before anything waits.
+    const bool readOnly = (nOpenFlags & 3) == modeRead && !(nOpenFlags & modeCreate);
+    if (readOnly)
+        flags |= O_NONBLOCK;
+
     m_strFileName = FullPath(lpszFileName);
     int fd;
     do {
@@ -131,6 +138,16 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int nErrno = errno;
+        // A socket cannot be opened at all: said as what it is.
+        struct stat st;
+        if (readOnly && nErrno == ENXIO && ::stat(lpszFileName, &st) == 0 && !S_ISREG(st.st_mode)) {
+            if (pError != nullptr) {
+                pError->m_cause = CFileException::notRegularFile;
+                pError->m_lOsError = -1;
+                pError->m_strFileName = m_strFileName;
+            }
+            return FALSE;
+        }
         if (pError != nullptr) {
             pError->m_cause = CFileException::OsErrorToException(nErrno);
             pError->m_lOsError = nErrno;
@@ -148,6 +165,21 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
             pError->m_strFileName = m_strFileName;
         }
         return FALSE;
+    }
+    if (readOnly) {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            if (pError != nullptr) {
+                pError->m_cause = CFileException::notRegularFile;
+                pError->m_lOsError = -1;
+                pError->m_strFileName = m_strFileName;
+            }
+            return FALSE;
+        }
+        // Reads of a regular file never wait; the flag goes all the same.
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status >= 0)
+            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;

@@ -605,6 +605,33 @@ TEST_F(ArchiveTest, DamagedInputRaisesTheRightCause)
         EXPECT_EQ(LoadCause(c.bytes, c.read), c.cause) << c.what;
 }
 
+// An archive over a file names that file in every message; one over memory
+// has no name to give.
+TEST_F(ArchiveTest, MessagesNameTheArchivesFile)
+{
+    char folder[] = "/tmp/qlm-archive-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/cut.der";
+    {
+        CFile out(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        out.Write("\x01\x02", 2);
+    }
+    CFile in(path.c_str(), CFile::modeRead);
+    CString message;
+    try {
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(ar.m_strFileName, CString(path.c_str()));
+        LONG value = 0;
+        ar >> value;
+    } catch (const CArchiveException& e) {
+        message = e.GetErrorMessage();
+    }
+    EXPECT_EQ(message, CString(("Unexpected end of file while reading " + path + ".").c_str()));
+    in.Close();
+    ::unlink(path.c_str());
+    ::rmdir(folder);
+}
+
 TEST_F(ArchiveTest, EveryTruncationIsEndOfFile)
 {
     CTestNode a, b;

@@ -1,6 +1,10 @@
 #include "framework/core/CFile.h"
 
+#include "tests/PipeWatchdog.h"
+
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -126,6 +130,44 @@ TEST_F(FileTest, OpenFailuresNameTheirCause)
         EXPECT_EQ(e.m_lOsError, ENOENT);
         EXPECT_EQ(e.m_strFileName, Path("missing.prj"));
     }
+}
+
+// A pipe, a device or a socket opened for reading is refused at once, with a
+// message that names it; writing to a device still works.
+TEST_F(FileTest, OnlyRegularFilesAreOpenedForReading)
+{
+    PipeWatchdog pipe(m_dir / "pipe.der");
+    ASSERT_TRUE(pipe.Made());
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (m_dir / "socket.der").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(m_dir / "pipe.der", m_dir / "link.der");
+
+    for (const CString& path : {Path("pipe.der"), CString("/dev/zero"), CString(socketPath.c_str()),
+                                Path("link.der")}) {
+        for (UINT flags : {UINT(CFile::modeRead), UINT(CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)}) {
+            CFile file;
+            CFileException error;
+            EXPECT_FALSE(file.Open(path, flags, &error)) << path.GetString();
+            EXPECT_EQ(error.m_cause, CFileException::notRegularFile) << path.GetString();
+            EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+            EXPECT_EQ(error.GetErrorMessage(),
+                      error.m_strFileName + " is not a regular file (a pipe, a device or a socket): it is not read.");
+        }
+        CStdioFile text;
+        EXPECT_FALSE(text.Open(path, CFile::modeRead | CFile::typeText)) << path.GetString();
+    }
+    EXPECT_FALSE(pipe.Stop()) << "an open of the pipe waited for a writer";
+    ::close(sock);
+
+    CFile device;
+    EXPECT_TRUE(device.Open("/dev/null", CFile::modeWrite));
+    device.Write("x", 1);
 }
 
 TEST_F(FileTest, AFullDiskIsReported)

@@ -6,6 +6,7 @@
 #include "quilma/diagrams/CGraficDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/CControlObject.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace
@@ -110,6 +112,50 @@ void CheckObjects(const std::vector<CObiectGrafic*>& objects)
         }
     }
 }
+// The kind a kind code stands for, as messages name it; empty for none of ours.
+CString KindName(const CString& code)
+{
+    static const char* const kinds[][2] = {{"MD", "a module diagram"},
+                                           {"CD", "a class diagram"},
+                                           {"SD", "a state diagram"},
+                                           {"OD", "an object diagram"},
+                                           {"UCD", "a use-case diagram"}};
+    for (const auto& kind : kinds)
+        if (code == kind[0])
+            return kind[1];
+    return CString();
+}
+
+// The kind of diagram a file holds, told by the kind code its common part
+// ends with (a string, then the four bytes of the zoom); empty when the end
+// of the file names none of ours.
+CString KindHeldByFile(CArchive& ar)
+{
+    CFile* file = ar.GetFile();
+    if (file == nullptr)
+        return CString();
+    try
+    {
+        const ULONGLONG length = file->GetLength();
+        char tail[16] = {};
+        if (length < sizeof tail)
+            return CString();
+        file->Seek(LONGLONG(length - sizeof tail), CFile::begin);
+        if (file->Read(tail, sizeof tail) != sizeof tail)
+            return CString();
+        for (const char* code : {"MD", "CD", "SD", "OD", "UCD"})
+        {
+            const std::size_t n = std::strlen(code);
+            const std::size_t at = sizeof tail - 4 - n - 1;
+            if (std::size_t(static_cast<unsigned char>(tail[at])) == n && std::memcmp(tail + at + 1, code, n) == 0)
+                return KindName(code);
+        }
+    }
+    catch (CException&)
+    {
+    }
+    return CString();
+}
 } // namespace
 
 float CGraficDoc::GetZoomForFile() const
@@ -172,7 +218,13 @@ void CGraficDoc::Serialize(CArchive& ar)
         elementId = element;
         parentId = parent;
         if (version > 1)
+        {
             ar >> kindCode;
+            // A file of another kind that happened to read (the catch below says which).
+            if (!KindName(kindCode).IsEmpty() && !KindName(m_kindCode).IsEmpty() &&
+                KindName(kindCode) != KindName(m_kindCode))
+                ThrowDamagedDiagram("it holds another kind of diagram.");
+        }
         if (version > 2)
         {
             ar >> zoom;
@@ -184,6 +236,22 @@ void CGraficDoc::Serialize(CArchive& ar)
         for (CObiectGrafic* other : GetLoadedKindObjects())
             all.push_back(other);
         CheckObjects(all);
+    }
+    catch (CArchiveException& e)
+    {
+        DiscardKindPart();
+        reclaimer->FreeSince(mark);
+        // A file of another kind fails where its kind part differs: say so.
+        const CString held = KindHeldByFile(ar);
+        if (!held.IsEmpty() && held != KindName(m_kindCode) && !KindName(m_kindCode).IsEmpty())
+        {
+            CDiagramFileException other("holds " + held + ", not " + KindName(m_kindCode) + ".", false);
+            other.m_strFileName = ar.m_strFileName;
+            throw other;
+        }
+        if (e.m_strFileName.IsEmpty())
+            e.m_strFileName = ar.m_strFileName;
+        throw;
     }
     catch (...)
     {

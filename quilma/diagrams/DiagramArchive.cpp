@@ -44,8 +44,8 @@ void SerializeColor(CArchive& ar, COLORREF& color)
     color = value;
 }
 
-CDiagramFileException::CDiagramFileException(const CString& reason)
-    : CArchiveException(CArchiveException::genericException), m_reason(reason)
+CDiagramFileException::CDiagramFileException(const CString& reason, bool damaged)
+    : CArchiveException(CArchiveException::genericException), m_reason(reason), m_damaged(damaged)
 {
 }
 
@@ -55,7 +55,10 @@ BOOL CDiagramFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UI
         *pnHelpContext = 0;
     if (!lpszError || nMaxError == 0)
         return FALSE;
-    const CString text = "The diagram file is damaged: " + m_reason;
+    CString text = "The diagram file ";
+    if (!m_strFileName.IsEmpty())
+        text += m_strFileName + " ";
+    text += m_damaged ? "is damaged: " + m_reason : m_reason;
     const std::size_t n = std::min<std::size_t>(std::size_t(text.GetLength()), nMaxError - 1);
     std::memcpy(lpszError, static_cast<LPCTSTR>(text), n);
     lpszError[n] = '\0';

@@ -15,17 +15,20 @@ void WriteColorWords(CArchive& ar, COLORREF color);
 COLORREF ReadColorWords(CArchive& ar);
 void SerializeColor(CArchive& ar, COLORREF& color);
 
-// A diagram file that reads but is not sound: says why.
+// A diagram file that reads but is not sound, or that holds another kind of
+// diagram: says why, naming the file once the document knows it.
 class CDiagramFileException : public CArchiveException
 {
 public:
-    explicit CDiagramFileException(const CString& reason);
+    // damaged: the reason follows "is damaged:"; otherwise it follows the name.
+    explicit CDiagramFileException(const CString& reason, bool damaged = true);
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
     using CException::GetErrorMessage;
     const CString& GetReason() const { return m_reason; }
 
 private:
     CString m_reason;
+    bool m_damaged;
 };
 
 [[noreturn]] void ThrowDamagedDiagram(const CString& reason);

@@ -230,6 +230,8 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         return FALSE;
     }
     m_diskFilesFolder = folder;
+    // What a save that was cut short left behind goes now, not at the next save.
+    ProjectFileSaver::RemoveLeftovers(folder, fileName);
     DesignPatternsManager::LoadDesignPatterns();
 
     // A project library keeps only its file's name in the project file: each

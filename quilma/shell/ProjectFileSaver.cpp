@@ -281,10 +281,20 @@ bool ProjectFileSaver::IsOwnTemporary(const std::string& name, const CString& pr
                        { return !extension.empty() && target.size() > extension.size() && EndsWith(target, extension); });
 }
 
-void ProjectFileSaver::RemoveTemporaries(const CString& projectFileName, const std::vector<Diagram>& diagrams)
+void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName)
+{
+    const fs::path journal = fs::path(AfxPathJoin(folder, projectFileName + kJournalSuffix).GetString());
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(journal, ec)))
+        return;
+    RemoveTemporaries(folder, projectFileName, {});
+}
+
+void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
+                                         const std::vector<Diagram>& diagrams)
 {
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(m_folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::path(folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
         if (IsOwnTemporary(it->path().filename().string(), projectFileName, diagrams) &&
             IsRegularNotLink(it->path()))
         {
@@ -299,7 +309,7 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     // A save that was committed but not finished goes first; what an
     // interrupted save left uncommitted is only in the way.
     FinishCommitted(m_folder, projectFileName);
-    RemoveTemporaries(projectFileName, diagrams);
+    RemoveTemporaries(m_folder, projectFileName, diagrams);
 
     std::vector<std::pair<CString, CString>> written; // temporary, target
     auto dropWritten = [&written]()

@@ -55,6 +55,11 @@ public:
     // FALSE when there was none or a move failed (the journal stays then).
     static BOOL FinishCommitted(const CString& folder, const CString& projectFileName);
 
+    // Removes what an interrupted save of the project file left in the folder
+    // (see RemoveTemporaries), unless a committed save still waits there to
+    // be finished: its temporaries are the new project then.
+    static void RemoveLeftovers(const CString& folder, const CString& projectFileName);
+
     // For tests: answers TRUE for a path whose writing must fail.
     static std::function<bool(const CString& path)>& FailWriteSeam();
     // For tests: asked once everything new is written, after the commit and
@@ -68,7 +73,8 @@ private:
     // Removes the temporaries that an interrupted save left in the folder:
     // only names a save writes (a diagram file, the project file or its
     // journal, followed by ".~new"), never another file that ends so.
-    void RemoveTemporaries(const CString& projectFileName, const std::vector<Diagram>& diagrams);
+    static void RemoveTemporaries(const CString& folder, const CString& projectFileName,
+                                  const std::vector<Diagram>& diagrams);
     static bool IsOwnTemporary(const std::string& name, const CString& projectFileName,
                                const std::vector<Diagram>& diagrams);
     bool IsTaken(const CString& name, const std::vector<CString>& chosen) const;

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include "tests/PipeWatchdog.h"
 #include "tests/TestPaths.h"
 
 namespace
@@ -141,6 +142,126 @@ TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
         ASSERT_NE(Kernel().GetProject(), nullptr);
         EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Good");
     }
+}
+
+// ---- damaged diagram files ------------------------------------------------------------------------------
+
+// Each damaged diagram file of a project is reported in a box that names it
+// and says what is wrong; the project opens without that diagram, and the
+// next open of the sound project shows it again.
+TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWithoutIt)
+{
+    const QLMKERNELID a = Change("A");
+    ASSERT_NE(app->OpenClassDiagramOf(a), nullptr);
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const auto saved = Contents(folder);
+    ASSERT_EQ(saved.count("A.der"), 1u);
+    std::string module; // the module diagram's file
+    for (const auto& [name, bytes] : saved)
+        if (name.ends_with(".dmo"))
+            module = name;
+    ASSERT_FALSE(module.empty());
+    const std::string classPath = (folder / "A.der").string();
+    const std::string modulePath = (folder / module).string();
+    const std::string classBytes = saved.at("A.der");
+    const std::string moduleBytes = saved.at(module);
+    // The module drawing attributes' schema, raised beyond the one the program writes.
+    std::string newerSchema = moduleBytes;
+    const std::size_t name = newerSchema.find("CModuleGraphicalInfo");
+    ASSERT_NE(name, std::string::npos);
+    ASSERT_EQ(newerSchema[name - 4], char(1));
+    newerSchema[name - 4] = char(99);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> damage;
+        std::string message;
+        bool classDiagramOpens;
+    };
+    const Row rows[] = {
+        {"cut in half", [&] { WriteBytes(folder / "A.der", classBytes.substr(0, classBytes.size() / 2)); },
+         "Unexpected end of file while reading " + classPath + ".", false},
+        {"empty", [&] { WriteBytes(folder / "A.der", ""); }, "Unexpected end of file while reading " + classPath + ".",
+         false},
+        {"a newer object", [&] { WriteBytes(folder / module, newerSchema); },
+         modulePath + " contains an object of an unsupported version.", true},
+        {"a module diagram in the class diagram's file", [&] { WriteBytes(folder / "A.der", moduleBytes); },
+         "The diagram file " + classPath + " holds a module diagram, not a class diagram.", false},
+        {"the two files swapped",
+         [&]
+         {
+             WriteBytes(folder / "A.der", moduleBytes);
+             WriteBytes(folder / module, classBytes);
+         },
+         "The diagram file " + modulePath + " holds a class diagram, not a module diagram.", false},
+        {"a folder", [&] { fs::remove(folder / "A.der"); fs::create_directory(folder / "A.der"); },
+         "Access to " + classPath + " was denied. (Is a directory)", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [file, bytes] : saved)
+            WriteBytes(folder / file, bytes);
+        row.damage();
+        hook.messageBoxes.clear();
+        chosenPaths = {(folder / "P.prj").string()};
+        PressCtrl(Qt::Key_O);
+        std::vector<std::string> messages = Messages();
+        // The swap damages both files: the class diagram's box comes too.
+        if (std::string(row.what) == "the two files swapped")
+        {
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[1], "The diagram file " + classPath + " holds a module diagram, not a class diagram.");
+            messages.pop_back();
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{row.message});
+        ASSERT_NE(Kernel().GetProject(), nullptr) << "the project opens without the diagram";
+        EXPECT_NE(Kernel().GetEntity(a), nullptr);
+        EXPECT_EQ(app->FindDiagramView(a) != nullptr, row.classDiagramOpens);
+    }
+    // The sound files open whole again.
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [file, bytes] : saved)
+        WriteBytes(folder / file, bytes);
+    hook.messageBoxes.clear();
+    chosenPaths = {(folder / "P.prj").string()};
+    PressCtrl(Qt::Key_O);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NE(app->FindDiagramView(a), nullptr);
+}
+
+// A named pipe in place of a diagram file is refused by name; the open never
+// waits for a writer (should it, the watchdog lets it go and the test fails
+// rather than hangs).
+TEST_F(ProjectFailures, APipeInPlaceOfADiagramFileIsRefusedAndTheOpenDoesNotBlock)
+{
+    const QLMKERNELID a = Change("A");
+    ASSERT_NE(app->OpenClassDiagramOf(a), nullptr);
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    fs::remove(folder / "A.der");
+    PipeWatchdog pipe(folder / "A.der");
+    ASSERT_TRUE(pipe.Made());
+    hook.messageBoxes.clear();
+    chosenPaths = {(folder / "P.prj").string()};
+    PressCtrl(Qt::Key_O);
+    EXPECT_FALSE(pipe.Stop()) << "File > Open waited for a writer of the pipe";
+    EXPECT_EQ(Messages(), std::vector<std::string>{(folder / "A.der").string() +
+                                                   " is not a regular file (a pipe, a device or a socket): it is "
+                                                   "not read."});
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_EQ(app->FindDiagramView(a), nullptr);
 }
 
 // A file whose owner references run in a circle (a scenario that owns
@@ -345,12 +466,18 @@ TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
     }
     ASSERT_GE(crashes.size(), 5u);
 
-    // Each opens as the old project or the new one, whole; the next save
-    // leaves nothing of the interrupted one beside it.
+    // Each opens as the old project or the new one, whole, and the open
+    // removes what the interrupted save left (only names a save makes: a
+    // file of the user's that ends so stays); the next save leaves nothing
+    // of it either.
     int olds = 0;
+    int leftovers = 0;
     for (const fs::path& crash : crashes)
     {
         SCOPED_TRACE(crash.filename().string());
+        for (const auto& entry : fs::directory_iterator(crash))
+            leftovers += entry.path().filename().string().ends_with(".~new") ? 1 : 0;
+        WriteBytes(crash / "notes.txt.~new", "the user's");
         answers = {IDNO};
         hook.messageBoxes.clear();
         chosenPaths = {(crash / "P.prj").string()};
@@ -358,7 +485,11 @@ TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
         EXPECT_TRUE(Messages().empty());
         ASSERT_NE(Kernel().GetProject(), nullptr);
         auto seen = Contents(crash);
-        std::erase_if(seen, [](const auto& file) { return file.first.ends_with(".~new"); });
+        EXPECT_EQ(ReadBytes(crash / "notes.txt.~new"), "the user's");
+        seen.erase("notes.txt.~new");
+        fs::remove(crash / "notes.txt.~new");
+        for (const auto& [name, bytes] : seen)
+            EXPECT_FALSE(name.ends_with(".~new")) << name << " left after the open";
         const bool isOld = seen == before;
         olds += isOld ? 1 : 0;
         EXPECT_TRUE(isOld || seen == after);
@@ -370,6 +501,7 @@ TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
     }
     EXPECT_GE(olds, 1);
     EXPECT_LT(olds, int(crashes.size()));
+    EXPECT_GT(leftovers, 0) << "the stopped saves left temporaries to remove";
 }
 
 } // namespace

@@ -98,7 +98,7 @@ void CDib::Transfer(CFile* file, BOOL storing, DWORD)
         ExchangeIO::WriteString(file, m_fileName);
         return;
     }
-    CString path = ExchangeIO::ReadString(file);
+    CString path = ExchangeIO::ReadString(file, "icon path");
     path.Replace('\\', '/');
     LoadFromFile(path);
 }

@@ -80,10 +80,15 @@ QLMProject* CQLMKernelInterfaceImport::ImportFile(int index)
     if (HasExtension(*name, ".prj"))
     {
         CFile file;
-        if (!file.Open(*name, CFile::modeRead | CFile::shareDenyWrite))
+        CFileException error;
+        if (!file.Open(*name, CFile::modeRead | CFile::shareDenyWrite, &error))
         {
+            // The box's own words, then the reason the file could not be opened.
             CString message;
             message.Format("File %s already opened, or missed!", name->GetString());
+            const CString reason = error.GetErrorMessage();
+            if (!reason.IsEmpty())
+                message += "\n" + reason;
             if (IKernelApplication* application = m_kernel != nullptr ? m_kernel->GetApplication() : nullptr)
                 application->ShowMessage(message);
             return nullptr;

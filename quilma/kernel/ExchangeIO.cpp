@@ -69,11 +69,21 @@ void WriteString(CFile* file, const CString& text)
     file->Write(text.GetString(), UINT(text.GetLength()));
 }
 
-CString ReadString(CFile* file)
+void Refuse(CFile* file, const CString& reason)
+{
+    throw FormatError(file->GetFilePath(), reason);
+}
+
+CString ReadString(CFile* file, const char* what)
 {
     const DWORD count = ReadDword(file);
     if (count > kMaxString)
-        AfxThrowFileException(CFileException::invalidFile, -1, file->GetFilePath().GetString());
+    {
+        CString reason;
+        reason.Format("its %s is %lu bytes long, more than the %lu allowed", what, (unsigned long)count,
+                      (unsigned long)kMaxString);
+        Refuse(file, reason);
+    }
     char buffer[kMaxString];
     ReadExact(file, buffer, UINT(count));
     return CString(buffer, int(count));

@@ -180,8 +180,8 @@ void Stereotype::Transfer(CFile* file, BOOL storing, DWORD version)
         SetLabelInfo(label);
         label->Transfer(file, FALSE, version);
     }
-    m_name = ReadString(file);
-    m_description = ReadString(file);
+    m_name = ReadString(file, "name");
+    m_description = ReadString(file, "description");
     if (ReadDword(file) != 0)
     {
         FreePart(m_icon);
@@ -200,7 +200,11 @@ void Stereotype::Transfer(CFile* file, BOOL storing, DWORD version)
             break;
         default:
             if (CreateGraphicalInfo(m_kind) == nullptr)
-                AfxThrowFileException(CFileException::invalidFile, -1, file->GetFilePath().GetString());
+            {
+                CString reason;
+                reason.Format("it has drawing attributes, which a stereotype of kind %d cannot have", m_kind);
+                Refuse(file, reason);
+            }
             break;
         }
         m_graphicalInfo->Transfer(file, FALSE, version);

@@ -57,28 +57,52 @@ void StereotypeManager::Export(const CString& path, CObList* stereotypes)
     }
 }
 
-CObList* StereotypeManager::Import(const CString& path)
+CObList* StereotypeManager::Import(const CString& path, CString* failure)
 {
+    // A failure is handed back, naming the file, or reported here when no one asks.
+    auto refuse = [&](const CString& reason) -> CObList*
+    {
+        const CString text = "Could not import stereotypes from " + path + ": " + reason + ". Nothing was imported.";
+        if (failure != nullptr)
+            *failure = text;
+        return nullptr;
+    };
     CFile file;
     CFileException error;
     if (!file.Open(path.GetString(), CFile::modeRead, &error))
     {
-        error.ReportError();
+        if (failure == nullptr)
+            error.ReportError();
+        else
+            *failure = error.GetErrorMessage();
         return nullptr;
     }
     std::unique_ptr<CObList> result;
+    LONG count = 0;
+    LONG done = 0;
     try
     {
         result = std::make_unique<CObList>(10);
+        const ULONGLONG length = file.GetLength();
+        if (length == 0)
+            return refuse("the file is empty");
+        if (length < 8)
+            return refuse("the file is too short to hold a stereotype exchange file");
         const DWORD version = ExchangeIO::ReadDword(&file);
-        const LONG count = LONG(ExchangeIO::ReadDword(&file));
+        count = LONG(ExchangeIO::ReadDword(&file));
         if (count == 0)
-            return nullptr;
+            return refuse("the file holds no stereotypes");
         // A count the file cannot hold fails before any stereotype is made.
-        const ULONGLONG left = file.GetLength() - file.GetPosition();
-        if (count > 0 && ULONGLONG(count) > left / kMinRecord)
-            return nullptr;
-        for (LONG i = 0; i < count; ++i)
+        const ULONGLONG left = length - file.GetPosition();
+        if (count < 0 || ULONGLONG(count) > left / kMinRecord)
+        {
+            CString reason;
+            reason.Format("the file claims %lu stereotypes, more than its %llu bytes can hold",
+                          (unsigned long)DWORD(count),
+                          (unsigned long long)length);
+            return refuse(reason);
+        }
+        for (; done < count; ++done)
         {
             auto* stereotype = new Stereotype(nullptr);
             stereotype->Transfer(&file, FALSE, version);
@@ -86,14 +110,28 @@ CObList* StereotypeManager::Import(const CString& path)
         }
         file.Close();
     }
-    catch (const CException&)
+    catch (const ExchangeIO::FormatError& e)
     {
         // Stereotypes made before the failure stay with the reclaimer.
-        return nullptr;
+        CString reason;
+        reason.Format("stereotype %ld of %ld is damaged: %s", long(done + 1), long(count), e.GetReason().GetString());
+        return refuse(reason);
+    }
+    catch (const CFileException& e)
+    {
+        if (e.m_cause != CFileException::endOfFile)
+            return refuse(e.GetErrorMessage());
+        CString reason;
+        reason.Format("the file ends inside stereotype %ld of %ld", long(done + 1), long(count));
+        return refuse(reason);
+    }
+    catch (const CException& e)
+    {
+        return refuse(e.GetErrorMessage());
     }
     catch (const std::bad_alloc&)
     {
-        return nullptr;
+        return refuse("there is not enough memory");
     }
     return result.release();
 }

@@ -83,8 +83,10 @@ public:
     // that cannot be opened is reported and nothing changes.
     void Export(const CString& path, CObList* stereotypes);
     // A new list of new stereotypes (added nowhere), or null for a file that
-    // cannot be opened or read, or that holds none.
-    CObList* Import(const CString& path);
+    // cannot be opened or read, that holds none or that is damaged anywhere
+    // (nothing of it is kept then). Why, naming the file, goes to failure;
+    // without one, a file that cannot be opened is reported here.
+    CObList* Import(const CString& path, CString* failure = nullptr);
 
 protected:
     StereotypeManager();

@@ -53,12 +53,20 @@ void CMainFrame::OnStereotypesImport()
     if (dialog.DoModal() != IDOK)
         return;
     StereotypeManager* manager = StereotypeManager::GetInstance();
-    std::unique_ptr<CObList> imported(manager->Import(dialog.GetPathName()));
+    CString failure;
+    std::unique_ptr<CObList> imported(manager->Import(dialog.GetPathName(), &failure));
     if (imported == nullptr)
     {
+        // The output window has the line and why, naming the file; one box says the same.
         ShowOutputBar(TRUE);
         if (COstrel* output = GetOutputCtrl())
+        {
             output->AddError("Could not import stereotypes! Wrong file format.", 1, 1);
+            if (!failure.IsEmpty())
+                output->AddError(failure, 1, 1);
+        }
+        if (!failure.IsEmpty())
+            AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CDlgStereoFilter filter(this);

@@ -102,7 +102,8 @@ TEST_F(ImportTest, AMissingFileIsReportedAndTheNextStillImports)
     ASSERT_EQ(shell.filters.size(), 1u);
     EXPECT_EQ(shell.filters[0], "Library files (*.dll) |*.dll|ActiveX controls (*.ocx) |*.ocx|All files (*.*) |*.*|");
     import.Run(nullptr);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"File " + Path("missing.prj") + " already opened, or missed!"});
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"File " + Path("missing.prj") + " already opened, or missed!\n" +
+                                                       Path("missing.prj") + " was not found. (No such file or directory)"});
     ASSERT_EQ(Project()->GetProjectLibs().GetSize(), 1);
     EXPECT_EQ(Project()->GetProjectLibs()[0]->GetName(), CString("Good"));
 }

@@ -207,11 +207,10 @@ TEST_F(ExchangeFileTest, HeadersAndBrokenRecordsAnswerAsTheyShould)
     Bytes none;
     none.u32(1).u32(0);
     EXPECT_EQ(Import(none.data), nullptr);
+    // A count with its top bit set is no count a file was written with: refused.
     Bytes negative;
     negative.u32(1).u32(0x80000000u);
-    read = Import(negative.data);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetCount(), 0);
+    EXPECT_EQ(Import(negative.data), nullptr);
 
     const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
     Bytes huge;

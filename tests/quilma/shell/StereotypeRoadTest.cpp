@@ -5,6 +5,7 @@
 // exported, and a new project imports it.
 
 #include "RoadTestSupport.h"
+#include "tests/PipeWatchdog.h"
 
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CListBox.h"
@@ -597,6 +598,81 @@ TEST_F(StereotypeRoad, ABadFileGivesTheErrorLineAndAClashTheInformationLine)
         Choose("&Tools", "Stereotypes", "Import ...");
         EXPECT_EQ(int(manager->GetStereotypes().GetCount()), count + 1);
     }
+}
+
+// Damaged exchange files chosen in Tools > Stereotypes > "Import ...": one box
+// and the output window name the file and say what is wrong; nothing of the
+// file is imported and no filter dialog comes.
+TEST_F(StereotypeRoad, ADamagedExchangeFileIsReportedByNameWithItsReason)
+{
+    StereotypeManager* manager = StereotypeManager::GetInstance();
+    auto* mine = new Stereotype(nullptr);
+    mine->SetKind(StereotypeClass);
+    ASSERT_TRUE(mine->SetName("Sound"));
+    CObList exported(10);
+    exported.AddTail(mine);
+    const fs::path sound = dir / "sound.sei";
+    manager->Export(sound.string().c_str(), &exported);
+    delete mine;
+    const std::string good = ReadBytes(sound);
+    ASSERT_GT(good.size(), 40u);
+    const auto dword = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    // A record whose name claims more bytes than any name may have.
+    std::string longName = dword(1) + dword(1) + dword(0) + dword(StereotypeClass) + dword(0) + dword(300) +
+                           std::string(300, 'n') + dword(0) + dword(0) + dword(0) + dword(0);
+
+    struct Row
+    {
+        const char* file;
+        std::string bytes;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"empty.sei", "", "the file is empty"},
+        {"short.sei", good.substr(0, 6), "the file is too short to hold a stereotype exchange file"},
+        {"cut.sei", good.substr(0, good.size() - 5), "the file ends inside stereotype 1 of 1"},
+        {"none.sei", dword(1) + dword(0), "the file holds no stereotypes"},
+        {"huge.sei", dword(1) + dword(0x7FFFFFFF) + good.substr(8),
+         "the file claims 2147483647 stereotypes, more than its " + std::to_string(good.size()) + " bytes can hold"},
+        {"negative.sei", dword(1) + dword(0xFFFFFFFF), "the file claims 4294967295 stereotypes, more than its 8 bytes "
+                                                       "can hold"},
+        {"long-name.sei", longName,
+         "stereotype 1 of 1 is damaged: its name is 300 bytes long, more than the 255 allowed"},
+    };
+    bool filterShown = false;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        filterShown = filterShown || dynamic_cast<CDlgStereoFilter*>(dialog) != nullptr;
+        return IDCANCEL;
+    };
+    const int count = int(manager->GetStereotypes().GetCount());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        const fs::path path = dir / row.file;
+        WriteBytes(path, row.bytes);
+        hook.messageBoxes.clear();
+        chosenPaths = {path.string()};
+        Choose("&Tools", "Stereotypes", "Import ...");
+        const std::string expected =
+            "Could not import stereotypes from " + path.string() + ": " + row.reason + ". Nothing was imported.";
+        EXPECT_EQ(Messages(), std::vector<std::string>{expected});
+        const std::vector<std::string> lines = OutputLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
+        EXPECT_FALSE(filterShown);
+        EXPECT_EQ(int(manager->GetStereotypes().GetCount()), count);
+    }
+
+    // A pipe in place of the file is refused by name, and the command does not wait.
+    PipeWatchdog pipe(dir / "pipe.sei");
+    ASSERT_TRUE(pipe.Made());
+    hook.messageBoxes.clear();
+    chosenPaths = {(dir / "pipe.sei").string()};
+    Choose("&Tools", "Stereotypes", "Import ...");
+    EXPECT_FALSE(pipe.Stop()) << "the import waited for a writer of the pipe";
+    EXPECT_EQ(Messages(), std::vector<std::string>{(dir / "pipe.sei").string() +
+                                                   " is not a regular file (a pipe, a device or a socket): it is "
+                                                   "not read."});
 }
 
 TEST_F(StereotypeRoad, TheMembersDialogShowsOneStateAStereotypeAndOkIsOneStep)

@@ -17,7 +17,6 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 
-#include <filesystem>
 #include <memory>
 
 using namespace PtlAccess;
@@ -41,6 +40,8 @@ const TypeGroup kTypeGroups[] = {
     {"%Real%Double%Float%double%float%", "Real"},
     {"%Char%Character%char%", "Char"},
     {"%Bool%BOOL%Boolean%", "Boolean"},
+    // The result of an operation that returns nothing: the project has the type.
+    {"%void%Void%", "Void"},
 };
 
 bool Framed(const char* list, const CString& name)
@@ -69,11 +70,10 @@ void ImportExport::Import(const CString& path)
 {
     if (m_kernel == nullptr || m_kernel->GetProject() == nullptr)
         return;
-    // Only a regular file is read: a pipe or a device could block or never end.
-    std::error_code ec;
+    // Only a regular file is read (the file layer refuses the others): a
+    // pipe or a device could block or never end.
     CFile file;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path.GetString()), ec) ||
-        !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
     {
         if (m_windows != nullptr)
             m_windows->ShowMessage("The specified file could not be opened for reading.");
@@ -81,19 +81,55 @@ void ImportExport::Import(const CString& path)
     }
     {
         IImportWindows* windows = m_windows;
-        Stream stream(
-            file, [windows](int percent) { if (windows != nullptr) windows->SetProgress(percent); },
-            [windows](const CString& message) { if (windows != nullptr) windows->ShowMessage(message); });
+        const auto progress = [windows](int percent)
+        {
+            if (windows != nullptr)
+                windows->SetProgress(percent);
+        };
+        // A failed read is told with the rest of what went wrong, in one box.
+        auto stream = std::make_unique<Stream>(file, progress);
         auto tree = std::make_unique<PtlFile>();
-        tree->Read(stream);
+        tree->Read(*stream);
+        CString failure = stream->GetFailure();
+        if (stream->Unbalanced())
+        {
+            // The parentheses do not balance: read once more, letting the
+            // indentation close the forms whose ")" is missing, so that what
+            // follows such a form is not taken into it. That reading is kept
+            // when it balances; otherwise the first stands, as it was read.
+            file.SeekToBegin();
+            auto second = std::make_unique<Stream>(file, progress);
+            second->SetRecovering(true);
+            auto recovered = std::make_unique<PtlFile>();
+            recovered->Read(*second);
+            if (!second->Unbalanced())
+            {
+                tree = std::move(recovered);
+                stream = std::move(second);
+                failure = stream->GetFailure();
+            }
+        }
         const QLMKERNELID root = m_kernel->GetRootModule();
         PtlData* model = FindModel(tree.get());
-        if (model == nullptr)
+        if (!failure.IsEmpty())
+        {
+            // What was read is converted as it is; the user learns first where the file broke off.
+            const CString text = path + " could not be read to its end: " + failure + ".";
+            const CString outcome = model != nullptr ? CString("What was read is imported; the model is incomplete.")
+                                                     : CString("No model was found in what was read.");
+            if (m_windows != nullptr)
+            {
+                m_windows->AddOutputInformation(text);
+                m_windows->AddOutputInformation(outcome);
+                m_windows->ShowMessage(text + "\n" + outcome);
+            }
+        }
+        else if (model == nullptr)
         {
             if (m_windows != nullptr)
                 m_windows->ShowMessage("Model not found in file.");
         }
-        else
+        if (model != nullptr)
         {
             Convert(model, root);
             m_kernel->GetTreeLink().Update(root);
@@ -194,6 +230,8 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
             m_windows->SetElementId(diagram, module);
             m_windows->SetParentElementId(diagram, parent);
             m_windows->SetDiskFile(module, diagram);
+            // Its window is named after the category, as the class diagrams are.
+            m_windows->UpdateFrameTitle(diagram);
             m_windows->RegisterDiagramEntity(diagram);
         }
         for (PtlObject* sub : categories)

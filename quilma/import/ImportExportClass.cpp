@@ -141,7 +141,14 @@ void ImportExport::ConvertFormalArguments(PtlObject* object, QLMKERNELID id)
         QLMType* argument = ImportModel::AddFormalArgument(generic, formal);
         QLMProject* project = m_kernel->GetProject();
         if (argument != nullptr && project != nullptr && project->FindRegistered(argument) == 0)
+        {
             project->RegisterEntity(argument);
+            // A formal argument belongs to its template, which shows it: it
+            // has no item of its own in the browser (it would stand at the top,
+            // having no owner module).
+            if (argument->GetOwner() == nullptr)
+                m_kernel->GetTreeLink().RemoveItem(argument->GetId());
+        }
     }
 }
 

@@ -31,7 +31,7 @@ std::unique_ptr<IE::PtlIdentifier> ReadIdentifier(IE::Ptl* owner, IE::Stream& st
 
 bool Open(IE::Stream& stream)
 {
-    return !stream.Stopped() && stream.Current() != ")";
+    return !stream.AtClose();
 }
 } // namespace
 
@@ -152,7 +152,7 @@ CString IE::PtlAttribute::GetName() const
 
 IE::Stream& IE::PtlObject::Read(Stream& stream)
 {
-    if (!stream.Enter())
+    if (!stream.Enter("object"))
         return stream;
     stream.Get(); // "object"
     m_kind = ReadIdentifier(this, stream);
@@ -161,11 +161,13 @@ IE::Stream& IE::PtlObject::Read(Stream& stream)
         ReadItems(this, stream, m_values);
     while (Open(stream))
     {
+        if (stream.Current() == "(")
+            stream.FormInsteadOfName();
         auto attribute = std::make_unique<PtlAttribute>(this);
         attribute->Read(stream);
         m_attributes.push_back(std::move(attribute));
     }
-    stream.Get(); // ")"
+    stream.TakeClose(); // ")"
     stream.Leave();
     return stream;
 }
@@ -192,14 +194,14 @@ IE::PtlData* IE::PtlObject::GetAttribute(const CString& name) const
 
 IE::Stream& IE::PtlValue::Read(Stream& stream)
 {
-    if (!stream.Enter())
+    if (!stream.Enter("value"))
         return stream;
     stream.Get(); // "value"
     m_type = ReadIdentifier(this, stream);
     m_data = ReadNode(stream);
     if (m_data != nullptr)
         m_data->Read(stream);
-    stream.Get(); // the closing token
+    stream.TakeClose(); // the closing token
     stream.Leave();
     return stream;
 }
@@ -211,7 +213,7 @@ CString IE::PtlValue::GetType() const
 
 IE::Stream& IE::PtlList::Read(Stream& stream)
 {
-    if (!stream.Enter())
+    if (!stream.Enter("list"))
         return stream;
     stream.Get(); // "list"
     m_type = std::make_unique<PtlIdentifier>(this);
@@ -219,7 +221,7 @@ IE::Stream& IE::PtlList::Read(Stream& stream)
         m_type->Read(stream);
     while (Open(stream))
         ReadItems(this, stream, m_items);
-    stream.Get(); // ")"
+    stream.TakeClose(); // ")"
     stream.Leave();
     return stream;
 }
@@ -239,7 +241,7 @@ IE::PtlData* IE::PtlList::GetAt(int index) const
 
 IE::Stream& IE::PtlSequence::Read(Stream& stream)
 {
-    if (!stream.Enter())
+    if (!stream.Enter("sequence"))
         return stream;
     do
     {
@@ -247,7 +249,7 @@ IE::Stream& IE::PtlSequence::Read(Stream& stream)
         if (stream.Current() == ",")
             stream.Get();
     } while (Open(stream));
-    stream.Get(); // ")"
+    stream.TakeClose(); // ")"
     stream.Leave();
     return stream;
 }

@@ -3,6 +3,8 @@
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
 
+#include <algorithm>
+
 ImportExport::Stream::Stream(CFile& file, std::function<void(int)> progress,
                              std::function<void(const CString&)> failure)
     : m_file(file), m_buffer(std::size_t(0x20000)), m_length((long long)file.GetLength()),
@@ -40,6 +42,7 @@ void ImportExport::Stream::Fill()
     catch (const CException&)
     {
         // A failed read ends the read.
+        Fail("the file could not be read further");
         m_stopped = true;
         if (m_failure)
             m_failure("Error");
@@ -64,6 +67,15 @@ int ImportExport::Stream::GetChar()
         return -1;
     ++m_position;
     ++m_consumed;
+    if (c == '\n')
+    {
+        ++m_line;
+        m_column = 0;
+    }
+    else
+    {
+        ++m_column;
+    }
     // An empty file reports nothing in between.
     if (m_length > 0)
     {
@@ -89,6 +101,16 @@ void ImportExport::Stream::SkipWhitespace()
     }
 }
 
+void ImportExport::Stream::Fail(const CString& text)
+{
+    if (m_failureText.IsEmpty())
+    {
+        CString line;
+        line.Format("line %d: ", m_tokenLine);
+        m_failureText = line + text;
+    }
+}
+
 void ImportExport::Stream::NextToken()
 {
     SkipWhitespace();
@@ -96,9 +118,27 @@ void ImportExport::Stream::NextToken()
     if (m_stopped)
         return;
     const int c = Peek();
+    m_tokenLine = m_line;
+    m_tokenColumn = m_column;
+    m_tokenFirst = m_line != m_lastTokenLine;
+    if (m_tokenFirst)
+        m_lineIndent = m_column;
+    m_tokenIndent = m_lineIndent;
     if (m_position >= m_filled)
     {
         m_stopped = true; // the end of the input
+        // The form whose ")" is being taken has ended.
+        const std::size_t open = m_forms.size() - std::min(m_forms.size(), m_closing);
+        if (open > 0)
+        {
+            // Said of the last line that holds something.
+            m_tokenLine = m_lastTokenLine > 0 ? m_lastTokenLine : m_tokenLine;
+            m_endedInside = true;
+            CString text;
+            text.Format("the file ends inside the %s opened on line %d; \")\" was expected", m_forms[open - 1].form,
+                        m_forms[open - 1].line);
+            Fail(text);
+        }
         return;
     }
     std::string token;
@@ -113,6 +153,7 @@ void ImportExport::Stream::NextToken()
             token += char(GetChar());
         if (m_position >= m_filled)
         {
+            Fail("the quoted text that begins here does not end; a closing '\"' was expected");
             m_stopped = true; // a string open at the end of the input
             return;
         }
@@ -124,15 +165,31 @@ void ImportExport::Stream::NextToken()
             token += char(GetChar());
         // A character that starts no token ends the read.
         if (token.empty())
+        {
+            CString text;
+            if (c > 32 && c < 127)
+                text.Format("\"%c\" cannot stand here; a word, a number, a quoted text, \"(\" or \")\" was expected",
+                            char(c));
+            else
+                text.Format("the byte 0x%02X cannot stand here; a word, a number, a quoted text, \"(\" or \")\" was "
+                            "expected",
+                            unsigned(c & 0xFF));
+            Fail(text);
             m_stopped = true;
+        }
     }
+    m_lastTokenLine = m_line;
     m_token = CString(token.c_str());
 }
 
 CString ImportExport::Stream::Get()
 {
     CString current = m_token;
+    m_takenLine = m_tokenLine;
+    m_takenIndent = m_tokenIndent;
+    m_closing = current == ")" ? 1 : 0;
     NextToken();
+    m_closing = 0;
     return current;
 }
 
@@ -146,9 +203,55 @@ CString ImportExport::Stream::ReadLine()
     return CString(line.c_str());
 }
 
-bool ImportExport::Stream::Enter()
+bool ImportExport::Stream::Enter(const char* form)
 {
     if (++m_depth > kMaxDepth)
+    {
+        CString text;
+        text.Format("the forms nest deeper than %d", kMaxDepth);
+        Fail(text);
         m_stopped = true;
+    }
+    m_forms.push_back({form, m_takenLine, m_takenIndent});
     return !m_stopped;
+}
+
+void ImportExport::Stream::Leave()
+{
+    --m_depth;
+    if (!m_forms.empty())
+        m_forms.pop_back();
+}
+
+bool ImportExport::Stream::ClosedByIndent() const
+{
+    if (!m_recovering || m_stopped || m_forms.empty() || !m_tokenFirst || m_token == ")")
+        return false;
+    const OpenForm& form = m_forms.back();
+    return m_tokenLine != form.line && m_tokenColumn <= form.indent;
+}
+
+bool ImportExport::Stream::AtClose()
+{
+    if (m_stopped || m_token == ")")
+        return true;
+    if (!ClosedByIndent())
+        return false;
+    CString text;
+    text.Format("\")\" expected before this line, to close the %s opened on line %d", m_forms.back().form,
+                m_forms.back().line);
+    Fail(text);
+    return true;
+}
+
+void ImportExport::Stream::FormInsteadOfName()
+{
+    m_misplacedForm = true;
+    Fail("a form begins where the name of an attribute was expected; a \")\" is missing before it");
+}
+
+void ImportExport::Stream::TakeClose()
+{
+    if (!ClosedByIndent())
+        Get();
 }

@@ -5,6 +5,7 @@
 // The read ends (Stopped) at the end of the input, at a character that starts
 // no token, at a failed read of the file, and at forms nested too deep; every
 // loop of the parser stops there, so an open form at the end cannot loop.
+// Each early end is kept with its line and what was expected there.
 
 #include "framework/core/CString.h"
 #include "quilma/import/ImportExport.h"
@@ -40,15 +41,49 @@ public:
     // Whether the read has ended early (see above).
     bool Stopped() const { return m_stopped; }
     void Stop() { m_stopped = true; }
-    // One more nested form; false (and the read stops) beyond the bound.
-    bool Enter();
-    void Leave() { --m_depth; }
+    // One more nested form (form: "object", "list", "value" or "sequence"),
+    // opened by the "(" taken last; false (and the read stops) beyond the bound.
+    bool Enter(const char* form);
+    void Leave();
+
+    // Where the read could not go on, and what was expected there ("line 12:
+    // ..."); empty when the file was read to its end.
+    const CString& GetFailure() const { return m_failureText; }
+    // Whether the parentheses did not balance: the input ended while forms
+    // were still open, or a form began where an attribute's name belongs
+    // (what a missing ")" before it makes of the next form).
+    bool Unbalanced() const { return m_endedInside || m_misplacedForm; }
+    // Called where an attribute's name is expected and a form begins.
+    void FormInsteadOfName();
+    // The reading of a file whose parentheses do not balance: a token that
+    // begins a line no further right than the line on which the innermost
+    // open form began closes that form, as its missing ")" would have.
+    void SetRecovering(bool recovering) { m_recovering = recovering; }
+    // Whether the innermost form ends at the current token: a ")", the end
+    // of the read, or (recovering) a token that begins a line too far left.
+    bool AtClose();
+    // Takes the token that closes a form, unless recovering closed it
+    // without one.
+    void TakeClose();
+    // The line of the current token (from 1).
+    int GetLine() const { return m_tokenLine; }
 
     static bool IsWhitespace(int c) { return c >= 0 && c <= 32; }
     static bool IsWordChar(int c);
     static bool IsDelimiter(int c);
 
 private:
+    // Records the first reason the read ended early.
+    void Fail(const CString& text);
+    bool ClosedByIndent() const;
+
+    struct OpenForm
+    {
+        const char* form;
+        int line;
+        int indent; // where the first token of its line begins
+    };
+
     CFile& m_file;
     CString m_token;
     int m_newlineBefore = 0;
@@ -64,4 +99,25 @@ private:
     bool m_stopped = false;
     bool m_atEnd = false;
     int m_depth = 0;
+
+    // Where the input stands: its line and the column in it; the line's
+    // indentation once its first token was read.
+    int m_line = 1;
+    int m_column = 0;
+    int m_lineIndent = 0;
+    int m_lastTokenLine = 0;
+    // The current token's place, and that of the token taken last.
+    int m_tokenLine = 1;
+    int m_tokenColumn = 0;
+    int m_tokenIndent = 0;
+    bool m_tokenFirst = false;
+    int m_takenLine = 1;
+    int m_takenIndent = 0;
+    std::vector<OpenForm> m_forms;
+    bool m_recovering = false;
+    // 1 while the ")" of the innermost form is being taken.
+    std::size_t m_closing = 0;
+    bool m_endedInside = false;
+    bool m_misplacedForm = false;
+    CString m_failureText;
 };

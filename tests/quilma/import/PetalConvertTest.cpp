@@ -471,6 +471,8 @@ TEST(PetalTypes, StandardTypesAndMultiplicities)
         {"int", true, "Integer"},    {"Long", true, "Integer"}, {"Float", true, "Real"},
         {"char", true, "Char"},      {"Bool", true, "Boolean"}, {"String", false, "String"},
         {"Integer", true, "Integer"}, {"", false, ""},          {"INT", false, "INT"},
+        // An operation's "void" result is the project's type Void; no formal argument is named so.
+        {"void", false, "Void"},     {"Void", false, "Void"},
     };
     for (const Row& row : rows)
     {

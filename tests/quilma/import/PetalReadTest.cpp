@@ -73,9 +73,11 @@ struct Read
     std::string dump;
     std::vector<int> progress;
     std::vector<std::string> failures;
+    std::string failure; // where the read ended early, and why
+    bool unbalanced = false;
 };
 
-Read ReadText(const std::string& text)
+Read ReadText(const std::string& text, bool recovering = false)
 {
     std::vector<BYTE> bytes(text.begin(), text.end());
     CMemFile file(bytes.data(), UINT(bytes.size()));
@@ -85,7 +87,10 @@ Read ReadText(const std::string& text)
         IE::Stream stream(
             file, [&](int percent) { result.progress.push_back(percent); },
             [&](const CString& message) { result.failures.push_back(message.str()); });
+        stream.SetRecovering(recovering);
         tree.Read(stream);
+        result.failure = stream.GetFailure().str();
+        result.unbalanced = stream.Unbalanced();
     }
     for (int i = 0; i < tree.GetCount(); ++i)
         result.dump += (i > 0 ? "\n" : "") + Dump(tree.GetAt(i));
@@ -166,6 +171,63 @@ TEST(PetalRead, DamagedInputEndsTheRead)
         }
         EXPECT_EQ(read.progress.back(), 100);
     }
+}
+
+// Where a read ends early is kept: the line, and what was expected there.
+TEST(PetalRead, AnEarlyEndKeepsItsLineAndWhatWasExpected)
+{
+    struct Row
+    {
+        std::string text;
+        const char* failure;
+        bool unbalanced;
+    };
+    const Row rows[] = {
+        {"(object X\n a 1)\n(object Y\n b 2)\n", "", false},
+        {"(object X\n a (list L\n  (object Y)\n", "line 3: the file ends inside the list opened on line 2; \")\" was expected",
+         true},
+        {"(object X\n a \"open\n string", "line 2: the quoted text that begins here does not end; a closing '\"' was "
+                                          "expected",
+         false},
+        {"(object X\n a 1\n b 2 # c)", "line 3: \"#\" cannot stand here; a word, a number, a quoted text, \"(\" or "
+                                       "\")\" was expected",
+         false},
+        {"(object X\n a \x80)", "line 2: the byte 0x80 cannot stand here; a word, a number, a quoted text, \"(\" or "
+                                "\")\" was expected",
+         false},
+        {"(object X\n a " + std::string(300, '(') + "1", "line 2: the forms nest deeper than 256", false},
+    };
+    for (const Row& r : rows)
+    {
+        const Read read = ReadText(r.text);
+        EXPECT_EQ(read.failure, r.failure) << r.text.substr(0, 40);
+        EXPECT_EQ(read.unbalanced, r.unbalanced) << r.text.substr(0, 40);
+    }
+}
+
+// Recovering, a line that begins no further right than the line of the
+// innermost open form closes it: what follows a form without its ")" is not
+// taken into it. A file that balances reads the same either way.
+TEST(PetalRead, RecoveringClosesAFormWhoseParenthesisIsMissing)
+{
+    const std::string missing = "(object A\n"
+                                "    l (list L\n"
+                                "        (object B \"b\")\n"
+                                "    m 1)\n"
+                                "(object C \"c\")\n";
+    // Read plainly, the next form stands where an attribute's name belongs.
+    const Read plain = ReadText(missing);
+    EXPECT_TRUE(plain.unbalanced);
+    EXPECT_EQ(plain.failure,
+              "line 5: a form begins where the name of an attribute was expected; a \")\" is missing before it");
+    const Read recovered = ReadText(missing, true);
+    EXPECT_EQ(recovered.dump, "(object A l=(list <L> (object B str:[b])) m=int:1)\n(object C str:[c])");
+    EXPECT_EQ(recovered.failure, "line 4: \")\" expected before this line, to close the list opened on line 2");
+    EXPECT_FALSE(recovered.unbalanced);
+
+    const std::string whole = "(object A\n    l (list L\n        (object B \"b\"))\n    m 1)\n(object C \"c\")\n";
+    EXPECT_EQ(ReadText(whole, true).dump, ReadText(whole).dump);
+    EXPECT_EQ(ReadText(whole, true).failure, "");
 }
 
 TEST(PetalRead, ProgressIsReportedOncePerPercent)

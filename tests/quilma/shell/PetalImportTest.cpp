@@ -11,11 +11,19 @@
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/dialogs/COutputBar.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
+#include "quilma/shell/CProjectList.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -161,6 +169,176 @@ TEST_F(PetalImport, CancelledQuestionsAndFilesWithoutAModelImportNothing)
     EXPECT_EQ(Messages().back(), "Model not found in file.");
     ASSERT_NE(Kernel().GetProject(), nullptr);
     EXPECT_EQ(Kernel().GetEntity(module), nullptr);
+}
+
+// A bank with two categories; the rows below damage it as files met in use are.
+const char* const kBank = R"((object Petal
+    version 42)
+
+(object Design "Logical View"
+    root_category (object Class_Category "Logical View"
+        logical_models (list unit_reference_list
+            (object Class_Category "Bank"
+                logical_models (list unit_reference_list
+                    (object Class "Account"
+                        superclasses (list inheritance_relationship_list
+                            (object Inheritance_Relationship
+                                supplier "Logical View::Bank::Ledger")))
+                    (object Class "SavingsAccount"
+                        superclasses (list inheritance_relationship_list
+                            (object Inheritance_Relationship
+                                supplier "Logical View::Bank::Account"))
+                        operations (list Operations
+                            (object Operation "addInterest"
+                                result "void")))
+                    (object Class "Ledger")))
+            (object Class_Category "Branch"
+                logical_models (list unit_reference_list
+                    (object Class "Teller")
+                    (object Class "Counter"))))))
+)";
+
+// The line (from 1) of the text's first line that holds the part.
+int LineOf(const std::string& text, const std::string& part)
+{
+    const std::size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+// Damaged Petal files chosen in File > "Import From Petal File": one box (and
+// the output window) names the file, the line and what was expected there;
+// what was read is imported, and nothing the file holds before the damage is
+// lost without a word.
+TEST_F(PetalImport, ADamagedFileIsReportedWithItsLineAndWhatWasReadIsImported)
+{
+    const std::string bank = kBank;
+    const std::string missing = Replaced(bank, "Bank::Ledger\")))", "Bank::Ledger\"))");
+    const std::string cut = bank.substr(0, bank.find("(object Class \"Counter\")"));
+    const std::string hash = Replaced(bank, "(object Class \"Ledger\")", "(object Class \"Ledger\" #)");
+    const std::string open = Replaced(bank, "\"Counter\"", "\"Counter");
+    struct Row
+    {
+        const char* what;
+        std::string text;
+        std::string failure; // empty: read whole
+        std::vector<std::string> classes; // those the model has
+        std::vector<std::string> absent;
+    };
+    const std::vector<std::string> all = {"Account", "SavingsAccount", "Ledger", "Teller", "Counter"};
+    const Row rows[] = {
+        {"whole", bank, "", all, {}},
+        {"a \")\" missing", missing,
+         "line " + std::to_string(LineOf(missing, "\"SavingsAccount\"")) +
+             ": \")\" expected before this line, to close the object opened on line " +
+             std::to_string(LineOf(missing, "\"Account\"")),
+         all, {}},
+        {"cut in the second category", cut,
+         "line " + std::to_string(LineOf(cut, "\"Teller\"")) + ": the file ends inside the list opened on line " +
+             std::to_string(LineOf(cut, "\"Branch\"") + 1) + "; \")\" was expected",
+         {"Account", "SavingsAccount", "Ledger", "Teller"}, {"Counter"}},
+        {"a character that starts nothing", hash,
+         "line " + std::to_string(LineOf(hash, "#")) +
+             ": \"#\" cannot stand here; a word, a number, a quoted text, \"(\" or \")\" was expected",
+         {"Account", "SavingsAccount", "Ledger"}, {"Teller", "Counter"}},
+        {"a quoted text that does not end", open,
+         "line " + std::to_string(LineOf(open, "\"Counter")) +
+             ": the quoted text that begins here does not end; a closing '\"' was expected",
+         {"Account", "SavingsAccount", "Ledger", "Teller"}, {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const fs::path file = dir / "bank.ptl";
+        WriteBytes(file, row.text);
+        answers = {IDNO};
+        chosenPaths = {file.string()};
+        hook.messageBoxes.clear();
+        Choose();
+        std::vector<std::string> expected;
+        if (!row.failure.empty())
+            expected.push_back(file.string() + " could not be read to its end: " + row.failure +
+                               ".\nWhat was read is imported; the model is incomplete.");
+        // The project the row before made is closed first, with its question.
+        std::vector<std::string> shown = Messages();
+        std::erase_if(shown, [](const std::string& text) { return text.rfind("Do you want to save", 0) == 0; });
+        EXPECT_EQ(shown, expected);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+        for (const std::string& name : row.classes)
+            EXPECT_NE(ClassNamed(name.c_str()), nullptr) << name;
+        for (const std::string& name : row.absent)
+            EXPECT_EQ(ClassNamed(name.c_str()), nullptr) << name;
+        // The savings account derives from the account, once: no loop is made of it.
+        if (QLMClass* savings = ClassNamed("SavingsAccount"))
+            EXPECT_EQ(Kernel().GetBaseTypeCount(savings->GetId()), 1);
+        if (!row.failure.empty())
+        {
+            auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+            ASSERT_NE(frame, nullptr);
+            std::vector<std::string> lines;
+            for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+            EXPECT_NE(std::find(lines.begin(), lines.end(),
+                                file.string() + " could not be read to its end: " + row.failure + "."),
+                      lines.end());
+        }
+    }
+}
+
+// A good file: "void" results are the project's Void, the template's
+// parameter stays inside its template, and the category's module diagram is
+// named after it, so no two windows share a name.
+TEST_F(PetalImport, VoidResultsTemplateParametersAndTheModuleDiagramsName)
+{
+    const std::string text = Replaced(kShop, "(object Class_Category \"Stock\")",
+                                      "(object Class_Category \"Stock\"\n"
+                                      "    logical_models (list unit_reference_list\n"
+                                      "        (object Parameterized_Class \"Box\"\n"
+                                      "            parameters (list Parameters\n"
+                                      "                (object Parameter \"T\"))\n"
+                                      "            operations (list Operations\n"
+                                      "                (object Operation \"clear\"\n"
+                                      "                    result \"void\")))))");
+    const fs::path file = dir / "shop.ptl";
+    WriteBytes(file, text);
+    chosenPaths = {file.string()};
+    hook.messageBoxes.clear();
+    Choose();
+    EXPECT_TRUE(Messages().empty());
+    QLMClass* box = ClassNamed("Box");
+    ASSERT_NE(box, nullptr);
+    QLMMethod* clear = box->FindMethodByName("clear");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_NE(clear->GetType(), nullptr);
+    EXPECT_STREQ(clear->GetType()->GetName().GetString(), "Void");
+
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CProjectList& tree = frame->GetProjectBar()->GetModelTree();
+    std::vector<std::string> top;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+        top.push_back(tree.GetItemText(item).GetString());
+    EXPECT_EQ(std::count(top.begin(), top.end(), "T"), 0) << "the template's parameter at the top of the tree";
+
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* child : frame->GetWindowList())
+    {
+        CString title;
+        child->GetWindowText(title);
+        titles.push_back(title.GetString());
+    }
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Logical_View: <<MD>> module diagram"), titles.end());
+    std::vector<std::string> sorted = titles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two windows of one name";
 }
 
 } // namespace

@@ -8,6 +8,9 @@ BOOL CVexalorFoldersDlg::OnInitDialog()
 {
     CFolderPickDialog::OnInitDialog();
     SetDlgItemText(kOldPath, m_strMovedPath);
+    // A new path set before the dialog runs is its first answer.
+    if (!m_strNewPath.IsEmpty())
+        SetDlgItemText(kEdit, m_strNewPath);
     return TRUE;
 }
 

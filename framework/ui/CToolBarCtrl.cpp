@@ -8,6 +8,7 @@
 #include "framework/ui/WindowDC.h"
 
 #include <QWidget>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CToolBarCtrl, CWnd)
 
@@ -451,6 +452,14 @@ void CToolBarCtrl::HandleMouseLeave()
     ShowTip(-1);
 }
 
+int CToolBarCtrl::AddStrings(LPCTSTR lpszStrings)
+{
+    const int first = int(m_strings.size());
+    for (LPCTSTR text = lpszStrings; text != nullptr && *text != '\0'; text += std::strlen(text) + 1)
+        m_strings.emplace_back(text);
+    return first;
+}
+
 void CToolBarCtrl::ShowTip(int nIndex)
 {
     if (!(GetStyle() & TBSTYLE_TOOLTIPS) || !GetWidget()) return;
@@ -460,6 +469,9 @@ void CToolBarCtrl::ShowTip(int nIndex)
         AfxLoadResourceString(UINT(m_buttons[std::size_t(nIndex)].idCommand), text);
         int nl = text.Find('\n');
         if (nl >= 0) tip = text.Mid(nl + 1);
+        const INT_PTR string = m_buttons[std::size_t(nIndex)].iString;
+        if (tip.IsEmpty() && string >= 0 && string < INT_PTR(m_strings.size()))
+            tip = m_strings[std::size_t(string)];
     }
     AfxSetWindowTip(this, tip);
 }

@@ -89,6 +89,10 @@ public:
 
     // ---- buttons ----------------------------------------------------------------------------------
     BOOL AddButtons(int nNumButtons, LPTBBUTTON lpButtons);
+    // Adds the button texts of a list of null-terminated strings ended by an
+    // empty one; the index of the first. A button whose iString names one
+    // shows it as its tooltip when its command has no tip of its own.
+    int AddStrings(LPCTSTR lpszStrings);
     BOOL InsertButton(int nIndex, LPTBBUTTON lpButton);
     BOOL DeleteButton(int nIndex);
     BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const;
@@ -163,6 +167,7 @@ protected:
     int IndexOf(int nID) const;
 
     std::vector<TBBUTTON> m_buttons;
+    std::vector<CString> m_strings;
     CImageList m_images;
     CImageList* m_pExternalImages = nullptr;
     CSize m_sizeButton{23, 22};

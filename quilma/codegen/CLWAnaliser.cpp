@@ -28,8 +28,10 @@ CString LeftTrimmed(CString line)
 // (leading white space removed) up to the end line, skipping empty lines and
 // lines holding "//". exactEnd: the end line equals the end marker, else
 // contains it.
+// stop, when given: a line that ends the zone too (where its end line is missing).
 template <typename Read>
-void ForEachZoneLine(const CString& source, const CString& start, const CString& end, bool exactEnd, Read read)
+void ForEachZoneLine(const CString& source, const CString& start, const CString& end, bool exactEnd, Read read,
+                     const char* stop = nullptr)
 {
     int position = 0;
     const int length = source.GetLength();
@@ -45,6 +47,8 @@ void ForEachZoneLine(const CString& source, const CString& start, const CString&
             continue;
         }
         if (exactEnd ? line == end : Contains(line, end))
+            return;
+        if (stop != nullptr && CString(line).TrimRight() == stop)
             return;
         if (line.IsEmpty() || Contains(line, "//"))
             continue;
@@ -90,7 +94,8 @@ void CLWAnaliser::ReadSections()
     CString bytes;
     if (!CLWProjectFiles::Resolve(m_folder, m_fileName, path) || !CLWProjectFiles::Read(path, bytes))
     {
-        CodeGenMessage("Could not open ClassWizard file", CodeGenIcon::Stop);
+        CodeGenMessage("Could not open ClassWizard file\n" + CLWProjectFiles::DescribeUnreadable(m_folder, m_fileName),
+                       CodeGenIcon::Stop);
         return;
     }
     ReadSectionsFrom(bytes);
@@ -235,16 +240,19 @@ std::vector<CLWMessageMapEntry> CLWAnaliser::ReadMessageMapEntries(const CString
                         {
                             entry.code = words[1];
                             entry.controlId = int(words.size()) > 2 ? words[2] : CString();
+                            entry.function = int(words.size()) > 3 ? words[3] : CString();
                         }
                         else
                         {
                             entry.controlId = words[1];
                             entry.code = words[0].Mid(3);
+                            entry.function = int(words.size()) > 2 ? words[2] : CString();
                         }
                         if (entry.message.IsEmpty() && (entry.code.IsEmpty() || entry.controlId.IsEmpty()))
                             return;
                         entries.push_back(entry);
-                    });
+                    },
+                    "END_MESSAGE_MAP()");
     return entries;
 }
 

@@ -20,6 +20,8 @@ struct CLWMessageMapEntry
     CString message;
     CString code;
     CString controlId;
+    // The handler function a control entry names, as the code spells it.
+    CString function;
     bool IsControlEntry() const { return message.IsEmpty(); }
 };
 
@@ -143,6 +145,24 @@ public:
     // no longer has; the definitions stay, and a message box lists them.
     static int RemoveDeletedHandlers(const CString& folder, const CLWClassFiles& cls,
                                      const CLWClassHandlers& handlers);
+
+    // The same on the bytes of the class's header and implementation (one
+    // string passed twice when the class keeps both in one file). Every zone
+    // an operation edits is checked before either text changes: a zone that
+    // is not whole adds what is wrong with it to problems, answers 1 and
+    // leaves both texts as they were. What is already there is recognised:
+    // a message-map entry present leaves its handler alone, a declaration or
+    // definition present is not written again.
+    static void CollectCodeHandlersIn(const CString& implementation, const CLWClassFiles& cls,
+                                      const CLWClassHandlers& handlers, CMapStringToString& present,
+                                      CMapStringToString* functions = nullptr);
+    static int InsertNewHandlers(CString& header, CString& implementation, const CLWClassFiles& cls,
+                                 const CLWClassHandlers& handlers, std::vector<CLWHandlerRef>& written,
+                                 std::vector<CString>& problems);
+    // report: the user's note on the handlers taken out, empty when none was.
+    static int TakeOutDeletedHandlers(CString& header, CString& implementation, const CLWClassFiles& cls,
+                                      const CLWClassHandlers& handlers, CString& report,
+                                      std::vector<CString>& problems);
 
     // Where the body of className::methodName lies in a C++ source: (begin,
     // end) as byte offsets, (0, 0) when no definition matches.

@@ -38,28 +38,79 @@ CString WordAt(const CString& text, const char* separators, std::size_t index)
     return index < words.size() ? words[index] : CString();
 }
 
-// Inserts text before the zone's end line; 1 when the zone is not whole.
-int InsertBeforeEnd(CString& file, const CString& start, const CString& end, const CString& text)
+// Whether text holds name as a whole identifier followed by "(" (white
+// space between them allowed).
+bool NamesFunction(const CString& text, const CString& name)
 {
-    const Zone zone = FindZone(file, start, end, false);
-    if (zone.state != Zone::Whole)
-        return 1;
-    CAnaliser::Splice(file, zone.end.start, zone.end.start, text);
-    return 0;
+    const std::string& bytes = text.str();
+    const std::string& sought = name.str();
+    if (sought.empty())
+        return false;
+    for (std::size_t at = bytes.find(sought); at != std::string::npos; at = bytes.find(sought, at + 1))
+    {
+        if (at > 0 && CAnaliser::IsIdentifierChar(bytes[at - 1]))
+            continue;
+        std::size_t after = at + sought.size();
+        while (after < bytes.size() && (bytes[after] == ' ' || bytes[after] == '\t'))
+            ++after;
+        if (after < bytes.size() && bytes[after] == '(')
+            return true;
+    }
+    return false;
 }
 
-// Removes the first line inside the zone holding every part; false when none does.
-bool RemoveZoneLine(CString& file, const CString& start, const CString& end, const std::vector<CString>& parts)
+// Whether the zone declares the function.
+bool ZoneDeclares(const CString& file, const Zone& zone, const CString& function)
 {
-    const Zone zone = FindZone(file, start, end, false);
-    if (zone.state != Zone::Whole)
-        return false;
+    for (int position = zone.begin.next, next = 0; position < zone.end.start; position = next)
+        if (NamesFunction(CAnaliser::ReadLine(file, position, next), function))
+            return true;
+    return false;
+}
+
+// Whether the implementation defines className::function: a line naming
+// it (white space allowed around "::") that does not end as a statement.
+bool Defines(const CString& implementation, const CString& className, const CString& function)
+{
+    auto skipBlanks = [](const std::string& text, std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        return at;
+    };
+    for (int position = 0, next = 0; position < implementation.GetLength(); position = next)
+    {
+        CString line = CAnaliser::ReadLine(implementation, position, next);
+        line.TrimRight();
+        if (line.Right(1) == ";")
+            continue;
+        const std::string& text = line.str();
+        for (std::size_t at = text.find(className.str()); at != std::string::npos;
+             at = text.find(className.str(), at + 1))
+        {
+            if (at > 0 && CAnaliser::IsIdentifierChar(text[at - 1]))
+                continue;
+            std::size_t after = skipBlanks(text, at + std::size_t(className.GetLength()));
+            if (text.compare(after, 2, "::") != 0)
+                continue;
+            after = skipBlanks(text, after + 2);
+            if (text.compare(after, std::size_t(function.GetLength()), function.str()) == 0 &&
+                NamesFunction(CString(text.substr(after)), function))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The first line inside the zone holding every part (a whole identifier
+// when word); false when none does.
+bool RemoveZoneLine(CString& file, const Zone& zone, const std::vector<CString>& parts, bool word)
+{
     for (int position = zone.begin.next, next = 0; position < zone.end.start; position = next)
     {
         const CString line = CAnaliser::ReadLine(file, position, next);
         bool all = true;
         for (const CString& part : parts)
-            all = all && line.Find(part) >= 0;
+            all = all && (word ? NamesFunction(line, part) : line.Find(part) >= 0);
         if (all)
         {
             CAnaliser::Splice(file, position, next, CString());
@@ -68,7 +119,57 @@ bool RemoveZoneLine(CString& file, const CString& start, const CString& end, con
     }
     return false;
 }
+
+// The two ClassWizard zones of the handlers, with what is wrong with each
+// one needed that is not whole.
+struct HandlerZones
+{
+    Zone declarations;
+    Zone map;
+};
+
+HandlerZones FindHandlerZones(const CString& header, const CString& implementation, const CLWClassFiles& cls)
+{
+    return {FindZone(header, CLWAnaliser::StartMarker("AFX_MSG", cls.name), CLWAnaliser::EndMarker("AFX_MSG"), false),
+            FindMessageMapZone(implementation, cls.name)};
+}
+
+bool CheckHandlerZones(const HandlerZones& zones, const CLWClassFiles& cls, bool declarations, bool map,
+                       std::vector<CString>& problems)
+{
+    const std::size_t before = problems.size();
+    if (declarations && zones.declarations.state != Zone::Whole)
+        problems.push_back(DescribeZoneTrouble(zones.declarations, cls.headerFile,
+                                               CLWAnaliser::StartMarker("AFX_MSG", cls.name),
+                                               CLWAnaliser::EndMarker("AFX_MSG")));
+    if (map && zones.map.state != Zone::Whole)
+        problems.push_back(DescribeZoneTrouble(zones.map, cls.implementationFile,
+                                               CLWAnaliser::StartMarker("AFX_MSG_MAP", cls.name),
+                                               CLWAnaliser::EndMarker("AFX_MSG_MAP")));
+    return problems.size() == before;
+}
 } // namespace
+
+void CLWAnaliser::CollectCodeHandlersIn(const CString& implementation, const CLWClassFiles& cls,
+                                        const CLWClassHandlers& handlers, CMapStringToString& present,
+                                        CMapStringToString* functions)
+{
+    CString unused;
+    for (const CLWMessageMapEntry& entry : ReadMessageMapEntries(implementation, cls.name))
+    {
+        if (!entry.IsControlEntry())
+        {
+            if (WindowTable().Lookup(entry.message, unused))
+                present.SetAt(entry.message, "");
+        }
+        else if (ControlTable().Lookup(entry.code, unused) && HasControl(handlers, entry.controlId))
+        {
+            present.SetAt(entry.controlId + "|" + entry.code, entry.controlId);
+            if (functions != nullptr)
+                functions->SetAt(entry.controlId + "|" + entry.code, entry.function);
+        }
+    }
+}
 
 int CLWAnaliser::CollectCodeHandlers(const CString& folder, const CLWClassFiles& cls, const CLWClassHandlers& handlers,
                                      CMapStringToString& present)
@@ -80,26 +181,25 @@ int CLWAnaliser::CollectCodeHandlers(const CString& folder, const CLWClassFiles&
         CodeGenMessage("Could not open implementation file for msg updates", CodeGenIcon::Stop);
         return 1;
     }
-    CString unused;
-    for (const CLWMessageMapEntry& entry : ReadMessageMapEntries(bytes, cls.name))
-    {
-        if (!entry.IsControlEntry())
-        {
-            if (WindowTable().Lookup(entry.message, unused))
-                present.SetAt(entry.message, "");
-        }
-        else if (ControlTable().Lookup(entry.code, unused) && HasControl(handlers, entry.controlId))
-            present.SetAt(entry.controlId + "|" + entry.code, entry.controlId);
-    }
+    CollectCodeHandlersIn(bytes, cls, handlers, present);
     return 0;
 }
 
-int CLWAnaliser::AddNewHandlers(const CString& folder, const CLWClassFiles& cls, const CLWClassHandlers& handlers,
-                                std::vector<CLWHandlerRef>& written)
+int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, const CLWClassFiles& cls,
+                                   const CLWClassHandlers& handlers, std::vector<CLWHandlerRef>& written,
+                                   std::vector<CString>& problems)
 {
     CMapStringToString present;
-    CollectCodeHandlers(folder, cls, handlers, present);
+    CollectCodeHandlersIn(implementation, cls, handlers, present);
+    const HandlerZones zones = FindHandlerZones(header, implementation, cls);
+    // A declaration already in the zone (or already written for another
+    // handler of this update) is not written again; nor a definition.
+    auto declared = [&](const CString& function, const CString& declarations) {
+        return NamesFunction(declarations, function) ||
+               (zones.declarations.state == Zone::Whole && ZoneDeclares(header, zones.declarations, function));
+    };
     CString declarations, entries, definitions, found;
+    std::vector<CLWHandlerRef> added;
     for (std::size_t h = 0; h < handlers.messageHandlers.size(); ++h)
     {
         const CString& message = handlers.messageHandlers[h].name;
@@ -107,10 +207,13 @@ int CLWAnaliser::AddNewHandlers(const CString& folder, const CLWClassFiles& cls,
         if (present.Lookup(message, found) || !WindowTable().Lookup(message, text))
             continue;
         const int bar = text.Find('|');
-        declarations += "\tafx_msg " + (bar < 0 ? text : text.Left(bar)) + ";\n";
+        const CString function = WordAt(text, " |()", 1);
+        if (!declared(function, declarations))
+            declarations += "\tafx_msg " + (bar < 0 ? text : text.Left(bar)) + ";\n";
         entries += "\tON_" + message + "()\n";
-        definitions += MakeMessageHandlerBody(text, cls) + "\n";
-        written.push_back({-1, int(h)});
+        if (!Defines(implementation, cls.name, function) && !NamesFunction(definitions, function))
+            definitions += MakeMessageHandlerBody(text, cls) + "\n";
+        added.push_back({-1, int(h)});
     }
     if (handlers.hasDialog)
         for (std::size_t c = 0; c < handlers.controls.size(); ++c)
@@ -123,44 +226,42 @@ int CLWAnaliser::AddNewHandlers(const CString& folder, const CLWClassFiles& cls,
                 if (present.Lookup(control.resourceText + "|" + code, found) || !ControlTable().Lookup(code, kind))
                     continue;
                 const CString name = MakeHandlerName(code, control.resourceText);
-                if (kind == "afx_msg")
-                {
-                    declarations += "\tafx_msg void " + name + "();\n";
-                    entries += "\tON_" + code + "(" + control.resourceText + ", " + name + ")\n";
-                    definitions += MakeControlHandlerBody(name, cls, control.handlers[h].body, FALSE);
-                }
-                else
-                {
-                    declarations += "\tafx_msg void " + name + "(NMHDR* pNMHDR, LRESULT* pResult);\n";
-                    entries += "\tON_NOTIFY(" + code + ", " + control.resourceText + ", " + name + ")\n";
-                    definitions += MakeControlHandlerBody(name, cls, control.handlers[h].body, TRUE);
-                }
-                written.push_back({int(c), int(h)});
+                const bool notify = kind != "afx_msg";
+                if (!declared(name, declarations))
+                    declarations += notify ? "\tafx_msg void " + name + "(NMHDR* pNMHDR, LRESULT* pResult);\n"
+                                           : "\tafx_msg void " + name + "();\n";
+                entries += notify ? "\tON_NOTIFY(" + code + ", " + control.resourceText + ", " + name + ")\n"
+                                  : "\tON_" + code + "(" + control.resourceText + ", " + name + ")\n";
+                if (!Defines(implementation, cls.name, name) && !NamesFunction(definitions, name))
+                    definitions += MakeControlHandlerBody(name, cls, control.handlers[h].body, notify ? TRUE : FALSE);
+                added.push_back({int(c), int(h)});
             }
         }
-    if (declarations.IsEmpty())
+    if (entries.IsEmpty())
         return 0;
-    const int declared = CLWProjectFiles::Edit(folder, cls.headerFile, 1, "Could not open header file", [&](CString& file) {
-        return InsertBeforeEnd(file, StartMarker("AFX_MSG", cls.name), EndMarker("AFX_MSG"), declarations);
-    });
-    const int mapped = CLWProjectFiles::Edit(
-        folder, cls.implementationFile, 1, "Could not open implementation file", [&](CString& file) {
-            if (InsertBeforeEnd(file, StartMarker("AFX_MSG_MAP", cls.name), EndMarker("AFX_MSG_MAP"), entries) != 0)
-                return 1;
-            CAnaliser::Splice(file, file.GetLength(), file.GetLength(), definitions);
-            return 0;
-        });
-    // Code counts as present only where both files took it.
-    if (declared + mapped != 0)
-        written.clear();
-    return declared + mapped;
+    if (!CheckHandlerZones(zones, cls, !declarations.IsEmpty(), true, problems))
+        return 1;
+    // The implementation first: in a class kept in one file its positions
+    // come after the header's.
+    CAnaliser::Splice(implementation, zones.map.end.start, zones.map.end.start, entries);
+    CAnaliser::Splice(implementation, implementation.GetLength(), implementation.GetLength(), definitions);
+    if (!declarations.IsEmpty())
+    {
+        const Zone zone = FindZone(header, StartMarker("AFX_MSG", cls.name), EndMarker("AFX_MSG"), false);
+        CAnaliser::Splice(header, zone.end.start, zone.end.start, declarations);
+    }
+    written.insert(written.end(), added.begin(), added.end());
+    return 0;
 }
 
-int CLWAnaliser::RemoveDeletedHandlers(const CString& folder, const CLWClassFiles& cls,
-                                       const CLWClassHandlers& handlers)
+int CLWAnaliser::TakeOutDeletedHandlers(CString& header, CString& implementation, const CLWClassFiles& cls,
+                                        const CLWClassHandlers& handlers, CString& report,
+                                        std::vector<CString>& problems)
 {
+    report.Empty();
     CMapStringToString present;
-    CollectCodeHandlers(folder, cls, handlers, present);
+    CMapStringToString functions;
+    CollectCodeHandlersIn(implementation, cls, handlers, present, &functions);
     // Keep only the entries the model no longer has.
     std::vector<std::pair<CString, CString>> removed;
     for (POSITION p = present.GetStartPosition(); p != nullptr;)
@@ -181,67 +282,97 @@ int CLWAnaliser::RemoveDeletedHandlers(const CString& folder, const CLWClassFile
         if (!wanted)
             removed.emplace_back(key, resourceText);
     }
+    if (removed.empty())
+        return 0;
+    const HandlerZones zones = FindHandlerZones(header, implementation, cls);
+    if (!CheckHandlerZones(zones, cls, true, true, problems))
+        return 1;
 
-    const int declarations =
-        CLWProjectFiles::Edit(folder, cls.headerFile, 1, "Could not open header file", [&](CString& file) {
-            const Zone zone = FindZone(file, StartMarker("AFX_MSG", cls.name), EndMarker("AFX_MSG"), false);
-            if (zone.state != Zone::Whole)
-                return 1;
-            for (const auto& [key, resourceText] : removed)
-            {
-                CString sought;
-                CString text;
-                if (!resourceText.IsEmpty())
-                    sought = MakeHandlerName(WordAt(key, "|", 1), resourceText);
-                else if (WindowTable().Lookup(key, text))
-                    sought = WordAt(text, " |()", 1);
-                else
-                    continue;
-                if (sought.IsEmpty() ||
-                    !RemoveZoneLine(file, StartMarker("AFX_MSG", cls.name), EndMarker("AFX_MSG"), {sought}))
-                    return 1;
-            }
-            return 0;
-        });
+    // Worked on copies: a line that cannot be taken out changes neither text.
+    const bool oneFile = &header == &implementation;
+    CString newHeader = header;
+    CString newImplementation = oneFile ? CString() : implementation;
+    CString& targetImplementation = oneFile ? newHeader : newImplementation;
+    CString text = "The folowing message handlers were deleted while updating " + cls.name + ": \n";
+    for (const auto& [key, resourceText] : removed)
+    {
+        CString function, code;
+        std::vector<CString> entry;
+        if (!resourceText.IsEmpty())
+        {
+            code = WordAt(key, " |()", 1);
+            functions.Lookup(key, function);
+            if (function.IsEmpty())
+                function = MakeHandlerName(code, resourceText);
+            entry = {code, resourceText};
+        }
+        else
+        {
+            CString tableText;
+            if (WindowTable().Lookup(key, tableText))
+                function = WordAt(tableText, " |()", 1);
+            entry = {key};
+        }
+        if (code.IsEmpty() && !resourceText.IsEmpty())
+        {
+            problems.push_back(cls.implementationFile + ": the message map entry " + key + " names no notification.");
+            return 1;
+        }
+        if (!RemoveZoneLine(targetImplementation, FindMessageMapZone(targetImplementation, cls.name), entry, false))
+        {
+            problems.push_back(cls.implementationFile + ": the message map line of " + function +
+                               " could not be found again in //{{AFX_MSG_MAP(" + cls.name + ").");
+            return 1;
+        }
+        // A declaration the user already took out is not looked for again.
+        if (!function.IsEmpty())
+            RemoveZoneLine(newHeader,
+                           FindZone(newHeader, StartMarker("AFX_MSG", cls.name), EndMarker("AFX_MSG"), false),
+                           {function}, true);
+        text += "\t" + function + "\n";
+    }
+    header = newHeader;
+    if (!oneFile)
+        implementation = newImplementation;
+    report = text + "\nYou are required to manualy remove the implementation.";
+    return 0;
+}
 
-    const int entries = CLWProjectFiles::Edit(
-        folder, cls.implementationFile, 1, "Could not open implementation file", [&](CString& file) {
-            const CString start = StartMarker("AFX_MSG_MAP", cls.name);
-            const CString end = EndMarker("AFX_MSG_MAP");
-            if (FindZone(file, start, end, false).state != Zone::Whole)
-                return 1;
-            CString report = "The folowing message handlers were deleted while updating " + cls.name + ": \n";
-            bool any = false;
-            int result = 0;
-            for (const auto& [key, resourceText] : removed)
-            {
-                CString name;
-                bool removedLine = false;
-                if (!resourceText.IsEmpty())
-                {
-                    const CString code = WordAt(key, " |()", 1);
-                    removedLine = !code.IsEmpty() && RemoveZoneLine(file, start, end, {code, resourceText});
-                    name = MakeHandlerName(code, resourceText);
-                }
-                else
-                {
-                    CString text;
-                    if (WindowTable().Lookup(key, text))
-                        name = WordAt(text, " |()", 1);
-                    removedLine = RemoveZoneLine(file, start, end, {key});
-                }
-                if (!removedLine)
-                {
-                    result = 1;
-                    break;
-                }
-                report += "\t" + name + "\n";
-                any = true;
-            }
-            report += "\nYou are required to manualy remove the implementation.";
-            if (any)
-                CodeGenMessage(report);
-            return result;
-        });
-    return declarations + entries;
+int CLWAnaliser::AddNewHandlers(const CString& folder, const CLWClassFiles& cls, const CLWClassHandlers& handlers,
+                                std::vector<CLWHandlerRef>& written)
+{
+    CMapStringToString present;
+    CollectCodeHandlers(folder, cls, handlers, present);
+    CLWProjectFiles::SourcePair files;
+    const int unread = files.Load(folder, cls.headerFile, cls.implementationFile, "Could not open header file",
+                                  "Could not open implementation file");
+    if (unread != 0)
+        return unread;
+    std::vector<CString> problems;
+    std::vector<CLWHandlerRef> added;
+    if (InsertNewHandlers(files.Header(), files.Implementation(), cls, handlers, added, problems) != 0)
+        return 1;
+    if (!files.Save())
+        return 1;
+    written.insert(written.end(), added.begin(), added.end());
+    return 0;
+}
+
+int CLWAnaliser::RemoveDeletedHandlers(const CString& folder, const CLWClassFiles& cls,
+                                       const CLWClassHandlers& handlers)
+{
+    CLWProjectFiles::SourcePair files;
+    const int unread = files.Load(folder, cls.headerFile, cls.implementationFile, "Could not open header file",
+                                  "Could not open implementation file");
+    if (unread != 0)
+        return unread;
+    std::vector<CString> problems;
+    CString report;
+    if (TakeOutDeletedHandlers(files.Header(), files.Implementation(), cls, handlers, report, problems) != 0)
+        return 1;
+    if (!files.Save())
+        return 1;
+    if (!report.IsEmpty())
+        CodeGenMessage(report);
+    return 0;
 }

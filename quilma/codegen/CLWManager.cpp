@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/PathUtil.h"
+#include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWConfigEngine.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -16,7 +17,23 @@ namespace
 CLWManager* g_engine = nullptr;
 }
 
-CLWManager::CLWManager() = default;
+CLWManager::CLWManager()
+{
+    // The C++ types of control variables are known without the database:
+    // an engine read back from a project file maps them as the attach did.
+    FillTypeMap();
+}
+
+void CLWManager::FillTypeMap()
+{
+    m_typeMap.RemoveAll();
+    for (const char* type : {"int", "UINT", "long", "DWORD", "short", "BYTE"})
+        m_typeMap.SetAt(type, "Integer");
+    for (const char* type : {"float", "double"})
+        m_typeMap.SetAt(type, "Real");
+    for (const char* type : {"bool", "BOOL"})
+        m_typeMap.SetAt(type, "Boolean");
+}
 
 CLWManager::~CLWManager()
 {
@@ -126,13 +143,21 @@ void CLWManager::SetMessageRecords(const std::vector<CMessageRecord>& records)
         else if (record.owner == "window")
             m_windowMessages.SetAt(record.title, record.description + "|" + record.extra);
     }
-    m_typeMap.RemoveAll();
-    for (const char* type : {"int", "UINT", "long", "DWORD", "short", "BYTE"})
-        m_typeMap.SetAt(type, "Integer");
-    for (const char* type : {"float", "double"})
-        m_typeMap.SetAt(type, "Real");
-    for (const char* type : {"bool", "BOOL"})
-        m_typeMap.SetAt(type, "Boolean");
+    FillTypeMap();
+}
+
+void CLWManager::SetHandlerFunction(QLMKERNELID handler, const CString& function)
+{
+    if (function.IsEmpty())
+        m_handlerFunctions.erase(handler);
+    else
+        m_handlerFunctions[handler] = function;
+}
+
+CString CLWManager::GetHandlerFunction(QLMKERNELID handler, const CString& code, const CString& controlId) const
+{
+    const auto found = m_handlerFunctions.find(handler);
+    return found != m_handlerFunctions.end() ? found->second : CLWAnaliser::MakeHandlerName(code, controlId);
 }
 
 void CLWManager::DeleteKindArrays()

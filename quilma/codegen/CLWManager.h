@@ -9,8 +9,8 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <map>
 #include <vector>
-
 
 struct CMessageRecord;
 class CGraficDoc;
@@ -103,9 +103,12 @@ public:
     // The same for one class: 0 done, 2 failed.
     int LinkFrameworkBaseClass(QLMAppFrameworkClass* cls, CGraficDoc* classDiagram);
     // The resource script, then the ClassWizard file read back into the model.
+    // Ends with a line in the output window: what changed, or that nothing did.
     void ReloadProject();
     void RefreshResources(const CString& folder, const CString& rcFileName);
-    void SynchronizeModel(const CString& folder, const CString& clwFileName);
+    // The number of changes to the classes, their handlers and control
+    // variables, each logged; -1 when the ClassWizard file could not be used.
+    int SynchronizeModel(const CString& folder, const CString& clwFileName);
     // The model's members, data exchange lines and handlers written into the
     // sources of each framework class not marked deleted.
     void UpdateCodeFromModel();
@@ -116,6 +119,12 @@ public:
     // The resource script's name beside a ClassWizard file's: up to and
     // including the last ".", then "rc".
     static CString ResourceFileName(const CString& clwFileName);
+
+    // The function that handles a control handler's notification, as the
+    // user's message map names it when it was read from there, else the
+    // name the program gives it. Not archived: a reload reads it again.
+    void SetHandlerFunction(QLMKERNELID handler, const CString& function);
+    CString GetHandlerFunction(QLMKERNELID handler, const CString& code, const CString& controlId) const;
 
     // One of the seven control kinds that have notifications (exact text).
     static BOOL IsControlKind(const CString& owner);
@@ -128,6 +137,7 @@ protected:
 
 private:
     void DeleteKindArrays();
+    void FillTypeMap();
     // The framework library's class of that name and the project's delegate
     // of it (made when missing, and then placed when placeIfNew): the
     // delegate, or 0 after the "can't find" message.
@@ -153,4 +163,5 @@ private:
     CMapStringToString m_controlMessages{10};
     CMapStringToOb m_controlKindMessages{10}; // kind -> owned CStringArray
     CMapStringToString m_typeMap{10};
+    std::map<QLMKERNELID, CString> m_handlerFunctions;
 };

@@ -7,8 +7,11 @@
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWClass.h"
+#include "quilma/codegen/CLWClassUpdate.h"
 #include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWProjectFiles.h"
+#include "quilma/codegen/CLWZoneSearch.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
@@ -27,6 +30,9 @@
 #include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -115,34 +121,6 @@ void RelayBoxes(CGraficDoc* document, const std::vector<QLMAppFrameworkClass*>& 
         box->Place(centre.x, centre.y);
     }
     document->UpdateAllViews(0);
-}
-
-// What a writer of the update edits, for the report of its failure.
-enum class WrittenZone
-{
-    Declarations,
-    Data,
-    Definitions,
-    Handlers
-};
-
-CString DescribeZone(WrittenZone zone, const CLWClassFiles& files)
-{
-    const CString& name = files.name;
-    switch (zone)
-    {
-    case WrittenZone::Declarations:
-        return "the //{{AFX_MSG(" + name + ") zone of " + files.headerFile + " or the program's zone after it";
-    case WrittenZone::Data:
-        return "the //{{AFX_DATA(" + name + ") zone of " + files.headerFile + " or the //{{AFX_DATA_MAP(" + name +
-               ") zone of " + files.implementationFile;
-    case WrittenZone::Definitions:
-        return "the message map of " + files.implementationFile + " or the program's zone after it";
-    case WrittenZone::Handlers:
-        break;
-    }
-    return "the //{{AFX_MSG(" + name + ") zone of " + files.headerFile + " or the //{{AFX_MSG_MAP(" + name +
-           ") zone of " + files.implementationFile;
 }
 
 // The member text of one kind of member, under the three visibility headings.
@@ -271,58 +249,168 @@ HandlerModel HandlersOf(QLMAppFrameworkClass* cls)
     return model;
 }
 
-// Writes the five kinds of text of one class; TRUE when every writer worked.
+// Writes the five kinds of text of one class into both of its files, or
+// into neither when a zone it needs is not whole; TRUE when it wrote.
 BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
 {
     const CLWClassFiles files{cls->GetName(), cls->GetBaseClassName(), cls->GetHeaderFile(),
                               cls->GetImplementationFile()};
-    BOOL done = TRUE;
-    auto check = [&](int result, const char* error, WrittenZone zone)
-    {
-        if (result == 0)
-            return;
-        done = FALSE;
-        Log(error);
-        Log(files.name + ": " + DescribeZone(zone, files) +
-            " could not be opened, or its markers are missing or out of order; nothing was written there.");
-    };
-    check(CLWAnaliser::WriteHeaderZone(folder, files,
-                                       ByVisibility(cls->GetAttributes(), "\n\t",
-                                                    [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); }),
-                                       TRUE),
-          "Errors on attributes.", WrittenZone::Declarations);
-    if (cls->GetDialogObject() != nullptr)
-    {
-        CString members, exchange;
-        ControlVariableTexts(cls, members, exchange);
-        check(CLWAnaliser::WriteDataZones(folder, files, members, exchange), "Errors on control attributes.",
-              WrittenZone::Data);
-    }
-    check(CLWAnaliser::WriteHeaderZone(folder, files,
-                                       ByVisibility(cls->GetMethods(), "\n\t\t",
-                                                    [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }),
-                                       FALSE),
-          "Errors on methods declarations.", WrittenZone::Declarations);
-    CString definitions;
+    CLWClassTexts texts;
+    texts.attributes = ByVisibility(cls->GetAttributes(), "\n\t",
+                                    [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); });
+    texts.hasDialog = cls->GetDialogObject() != nullptr;
+    if (texts.hasDialog)
+        ControlVariableTexts(cls, texts.members, texts.exchange);
+    texts.methods =
+        ByVisibility(cls->GetMethods(), "\n\t\t", [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); });
     QLMMethodArray& methods = cls->GetMethods();
     for (int i = 0; i < int(methods.GetSize()); ++i)
     {
-        definitions += MemberCode::MethodDefinition(methods[i], 1);
+        texts.definitions += MemberCode::MethodDefinition(methods[i], 1);
         methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
     }
-    check(CLWAnaliser::WriteImplementationZone(folder, files, definitions), "Errors on methods declaration.",
-          WrittenZone::Definitions);
-
     const HandlerModel handlers = HandlersOf(cls);
-    std::vector<CLWHandlerRef> written;
-    check(CLWAnaliser::AddNewHandlers(folder, files, handlers.spec, written), "Errors on messages.",
-          WrittenZone::Handlers);
-    // Their code is in the file now.
-    for (const CLWHandlerRef& ref : written)
+    texts.handlers = handlers.spec;
+
+    const CLWClassUpdate update = CLWUpdateClassFiles(folder, files, texts);
+    if (!update.Written())
+    {
+        std::vector<CString> told;
+        for (const CLWClassUpdate::Failure& failure : update.failures)
+        {
+            Log(failure.error);
+            for (const CString& problem : failure.problems)
+                if (std::find(told.begin(), told.end(), problem) == told.end())
+                {
+                    told.push_back(problem);
+                    Log("   " + problem);
+                }
+        }
+        Log("   " + files.name + ": nothing was written to " + files.headerFile + " or " + files.implementationFile +
+            "; mend the zones named above and update again.");
+        return FALSE;
+    }
+    // Their code is in the files now.
+    for (const CLWHandlerRef& ref : update.handlersWritten)
         handlers.At(ref)->SetBodyTextState(1);
-    check(CLWAnaliser::RemoveDeletedHandlers(folder, files, handlers.spec), "Errors on messages deletion",
-          WrittenZone::Handlers);
-    return done;
+    if (!update.removedReport.IsEmpty())
+        CodeGenMessage(update.removedReport);
+    return TRUE;
+}
+
+// What a reload tells of a class: its handlers (by what they handle, with
+// their functions) and its control variables (with their types).
+struct ClassState
+{
+    std::map<std::string, std::string> handlers;
+    std::map<std::string, std::string> variables;
+};
+
+ClassState StateOf(QLMAppFrameworkClass* cls)
+{
+    ClassState state;
+    QLMMsgHandlerArray& handlers = cls->GetMsgHandlers();
+    for (int i = 0; i < int(handlers.GetSize()); ++i)
+        state.handlers[handlers[i]->GetName().str()] = CLWAnaliser::GetMessageHandlerName(handlers[i]->GetName()).str();
+    CLWManager* engine = CLWManager::GetInstance();
+    for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
+        for (QLMMethod* handler : control.handlers)
+            state.handlers[(control.resourceId + " : " + handler->GetName()).str()] =
+                engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId).str();
+    QLMAttributeArray& attributes = cls->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+    {
+        QLMAttribute* attribute = attributes[i];
+        if (attribute->GetDescription() != QLMAppFrameworkClass::kGuiReserved)
+            continue;
+        CString type = TypeName(attribute);
+        QLMProject* project = attribute->GetProject();
+        if (project != nullptr && attribute->GetType() == project->GetUndefinedType() &&
+            !attribute->GetFutureType().IsEmpty())
+            type += " " + attribute->GetFutureType();
+        state.variables[attribute->GetName().str()] = type.str();
+    }
+    return state;
+}
+
+// Logs how the class's handlers and control variables differ after the
+// reload; the number of differences.
+int ReportClassChanges(QLMAppFrameworkClass* cls, const ClassState& before, const ClassState& after)
+{
+    const CString name = cls->GetName();
+    const CString source = cls->GetImplementationFile();
+    int changes = 0;
+    for (const auto& [handled, function] : before.handlers)
+    {
+        const auto now = after.handlers.find(handled);
+        if (now == after.handlers.end())
+            Log(name + ": the handler " + CString(function) + " of " + CString(handled) + " was not found in " +
+                source + "; it is no longer in the model.");
+        else if (now->second != function)
+            Log(name + ": " + CString(handled) + " is handled by " + CString(now->second) + " in " + source +
+                " (it was " + CString(function) + ").");
+        else
+            continue;
+        ++changes;
+    }
+    for (const auto& [handled, function] : after.handlers)
+        if (before.handlers.count(handled) == 0)
+        {
+            Log(name + ": new handler " + CString(function) + " of " + CString(handled) + " read from " + source + ".");
+            ++changes;
+        }
+    for (const auto& [variable, type] : before.variables)
+    {
+        const auto now = after.variables.find(variable);
+        if (now == after.variables.end())
+            Log(name + ": the control variable " + CString(variable) + " is no longer in " + cls->GetHeaderFile() +
+                ".");
+        else if (now->second != type)
+            Log(name + ": the control variable " + CString(variable) + " is " + CString(now->second) + " now (it was " +
+                CString(type) + ").");
+        else
+            continue;
+        ++changes;
+    }
+    for (const auto& [variable, type] : after.variables)
+        if (before.variables.count(variable) == 0)
+        {
+            Log(name + ": new control variable " + CString(variable) + " : " + CString(type) + ".");
+            ++changes;
+        }
+    return changes;
+}
+
+// A ClassWizard zone of the class's files that begins and does not end is
+// told at once: the next update would refuse the class's files for it.
+int ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls)
+{
+    CLWProjectFiles::SourcePair sources;
+    if (sources.Load(folder, cls->GetHeaderFile(), cls->GetImplementationFile(), nullptr, nullptr) != 0)
+        return 0;
+    using namespace CLWZoneSearch;
+    const CString name = cls->GetName();
+    const Zone zones[] = {
+        FindZone(sources.Header(), CLWAnaliser::StartMarker("AFX_MSG", name), CLWAnaliser::EndMarker("AFX_MSG"), false),
+        FindZone(sources.Header(), CLWAnaliser::StartMarker("AFX_DATA", name), CLWAnaliser::EndMarker("AFX_DATA"),
+                 false),
+        FindMessageMapZone(sources.Implementation(), name),
+        FindZone(sources.Implementation(), CLWAnaliser::StartMarker("AFX_DATA_MAP", name),
+                 CLWAnaliser::EndMarker("AFX_DATA_MAP"), false),
+    };
+    const char* names[] = {"AFX_MSG", "AFX_DATA", "AFX_MSG_MAP", "AFX_DATA_MAP"};
+    int open = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (zones[i].state != Zone::Broken)
+            continue;
+        const CString file = i < 2 ? cls->GetHeaderFile() : cls->GetImplementationFile();
+        Log(DescribeZoneTrouble(zones[i], file, CLWAnaliser::StartMarker(names[i], name),
+                                CLWAnaliser::EndMarker(names[i])) +
+            " Update code from model leaves " + name + "'s files alone until it is mended.");
+        ++open;
+    }
+    return open;
 }
 } // namespace
 
@@ -426,8 +514,16 @@ void CLWManager::ReloadProject()
     const CString folder = m_clwPath;
     const CString clwFileName = m_clwFileName;
     RefreshResources(folder, ResourceFileName(clwFileName));
-    SynchronizeModel(folder, clwFileName);
+    const int changes = SynchronizeModel(folder, clwFileName);
     PropertyPages::RefreshShown();
+    if (changes < 0)
+        Log("Reload VC++ project: " + clwFileName + " could not be used; no class was changed.");
+    else if (changes == 0)
+        Log("Reload VC++ project: nothing changed; the classes, handlers and control variables are as " +
+            clwFileName + " and the sources give them.");
+    else
+        Log("Reload VC++ project: " + CString(std::to_string(changes)) + (changes == 1 ? " change" : " changes") +
+            ", listed above.");
 }
 
 void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
@@ -453,8 +549,9 @@ void CLWManager::RefreshResources(const CString& folder, const CString& rcFileNa
     document->UpdateAllViews(0);
 }
 
-void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileName)
+int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileName)
 {
+    int changes = 0;
     CMapStringToOb model;
     int module = CollectFrameworkClasses(model, 0);
     // Without a framework class left, the classes belong to the diagram's module.
@@ -465,24 +562,33 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
     if (!clwFileName.IsEmpty())
     {
         CLWAnaliser analyser(folder, clwFileName, DWORD(module));
-        if (!Analysed(analyser))
+        if (analyser.GetSectionCount() == 0)
+        {
+            // A file that is not there is no file of wrong syntax.
+            Log(CLWProjectFiles::DescribeUnreadable(folder, clwFileName) + "; no class was changed.");
+            changes = -1;
+            changed = true;
+        }
+        else if (!Analysed(analyser))
         {
             Log("Wrong sintax or old version of CLW file.");
             Log((analyser.GetErrorLine() > 0 ? analyser.DescribeError() : clwFileName + " could not be read.") +
                 " No class was changed.");
+            changes = -1;
             changed = true;
         }
         else if (!analyser.GetMap1()->IsEmpty() && analyser.CheckListedClasses() != 0)
         {
             // A file cut short is no file from which classes were removed.
             Log(analyser.DescribeError() + " No class was changed or marked deleted.");
+            changes = -1;
         }
         else if (analyser.GetMap1()->IsEmpty())
         {
             Log("The attached VC++ Project seems to be empty.");
             Log(clwFileName + " lists no class; no class was changed or marked deleted.");
             CodeGenMessage("Changes were found in the attached VC project. Check log for news!");
-            return;
+            return -1;
         }
         else
         {
@@ -495,9 +601,11 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 classes->GetNextAssoc(p, name, description);
                 CObject* known = nullptr;
                 QLMAppFrameworkClass* cls = nullptr;
+                std::optional<ClassState> before;
                 if (!model.Lookup(name, known))
                 {
                     changed = true;
+                    ++changes;
                     Log("New class found: " + name);
                     cls = MakeFrameworkClass(analyser, name, description, QLMKERNELID(module));
                     if (cls == nullptr)
@@ -507,6 +615,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 else
                 {
                     cls = static_cast<QLMAppFrameworkClass*>(known);
+                    before = StateOf(cls);
                     cls->BindDialogObject(FindDialogFor(analyser, name));
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
@@ -522,6 +631,9 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                     ReportUnreadClass(cls, name);
                     changed = true;
                 }
+                if (before)
+                    changes += ReportClassChanges(cls, *before, StateOf(cls));
+                changes += ReportOpenZones(folder, cls);
                 relaid.push_back(cls);
             }
             for (POSITION p = model.GetStartPosition(); p != nullptr;)
@@ -537,6 +649,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
                 if (QLMKernelInterface* kernel = GetKernelInterface())
                     kernel->GetTreeLink().Update(cls->GetId(), FALSE);
                 changed = true;
+                ++changes;
                 Log("Class not found: " + name + ". Deleted!");
                 Log(name + " is no longer in " + clwFileName + "; its model class is kept as " + cls->GetName() + ".");
             }
@@ -562,6 +675,7 @@ void CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileN
     }
     if (changed && document != nullptr)
         document->OnArrangeDiagram();
+    return changes;
 }
 
 void CLWManager::UpdateCodeFromModel()

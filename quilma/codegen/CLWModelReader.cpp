@@ -55,7 +55,11 @@ int CLWAnaliser::ReadMessageMap(QLMAppFrameworkClass* cls)
             if (control.resourceId == entry.controlId)
             {
                 if (QLMMethod* handler = dialogs->AddControlHandler(control.control, entry.code))
+                {
                     handler->SetBodyTextState(1);
+                    // The user may have named it otherwise.
+                    engine->SetHandlerFunction(handler->GetId(), entry.function);
+                }
                 break;
             }
         }

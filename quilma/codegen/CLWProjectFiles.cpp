@@ -135,6 +135,62 @@ int Edit(const CString& folder, const CString& name, int cannotOpen, const char*
     return result;
 }
 
+CString DescribeUnreadable(const CString& folder, const CString& name)
+{
+    CString resolved;
+    std::error_code error;
+    if (!Resolve(folder, name, resolved))
+        return name + " is not a file of the project folder " + folder;
+    if (!std::filesystem::exists(resolved.str(), error))
+        return resolved + " is missing";
+    return resolved + " could not be read";
+}
+
+int SourcePair::Load(const CString& folder, const CString& headerName, const CString& implementationName,
+                     const char* headerMessage, const char* implementationMessage)
+{
+    m_unread.clear();
+    int unread = 0;
+    const bool headerRead = Resolve(folder, headerName, m_headerPath) && Read(m_headerPath, m_header);
+    if (!headerRead)
+    {
+        if (headerMessage != nullptr)
+            CodeGenMessage(headerMessage, CodeGenIcon::Stop);
+        m_unread.push_back(DescribeUnreadable(folder, headerName));
+        ++unread;
+    }
+    const bool implementationRead =
+        Resolve(folder, implementationName, m_implementationPath) && Read(m_implementationPath, m_implementation);
+    if (!implementationRead)
+    {
+        if (implementationMessage != nullptr)
+            CodeGenMessage(implementationMessage, CodeGenIcon::Stop);
+        m_unread.push_back(DescribeUnreadable(folder, implementationName));
+        ++unread;
+    }
+    m_oneFile = unread == 0 && m_headerPath == m_implementationPath;
+    m_headerBefore = m_header;
+    m_implementationBefore = m_implementation;
+    return unread;
+}
+
+BOOL SourcePair::Save()
+{
+    const bool headerChanged = !(m_header == m_headerBefore);
+    const bool implementationChanged = !m_oneFile && !(m_implementation == m_implementationBefore);
+    if (headerChanged && !Write(m_headerPath, m_header))
+        return FALSE;
+    if (implementationChanged && !Write(m_implementationPath, m_implementation))
+    {
+        if (headerChanged)
+            Write(m_headerPath, m_headerBefore);
+        return FALSE;
+    }
+    m_headerBefore = m_header;
+    m_implementationBefore = m_implementation;
+    return TRUE;
+}
+
 void SetWriteHook(std::function<BOOL(int descriptor)> hook)
 {
     g_writeHook = std::move(hook);

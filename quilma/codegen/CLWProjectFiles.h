@@ -9,6 +9,7 @@
 #include "framework/core/WinTypes.h"
 
 #include <functional>
+#include <vector>
 
 namespace CLWProjectFiles
 {
@@ -32,6 +33,36 @@ BOOL Write(const CString& path, const CString& bytes);
 // cannotOpen, as does a write that fails; otherwise edit's answer.
 int Edit(const CString& folder, const CString& name, int cannotOpen, const char* message,
          const std::function<int(CString& bytes)>& edit);
+
+// The header and implementation file of one class, read together and
+// written together: both or neither. When both names lead to one file the
+// two texts are one string.
+class SourcePair
+{
+public:
+    // Reads both; the answer is the number of files that could not be read
+    // (each after its message, when not null). Unread names the files that
+    // could not be read, each with its path and whether it is missing.
+    int Load(const CString& folder, const CString& headerName, const CString& implementationName,
+             const char* headerMessage, const char* implementationMessage);
+    CString& Header() { return m_header; }
+    CString& Implementation() { return m_oneFile ? m_header : m_implementation; }
+    // Writes the files whose text changed, or neither: when the second write
+    // fails the first file gets its old bytes back. FALSE when a write failed.
+    BOOL Save();
+    const std::vector<CString>& Unread() const { return m_unread; }
+
+private:
+    CString m_headerPath, m_implementationPath;
+    CString m_header, m_implementation;
+    CString m_headerBefore, m_implementationBefore;
+    bool m_oneFile = false;
+    std::vector<CString> m_unread;
+};
+
+// What the user is told of a project file that cannot be read: "missing"
+// with its path when there is no such file, else "could not be read".
+CString DescribeUnreadable(const CString& folder, const CString& name);
 
 // Test seam: called with the temporary file's descriptor after half of the
 // bytes were written; answering FALSE fails the write there.

@@ -4,6 +4,8 @@
 
 #include "quilma/codegen/CAnaliser.h"
 
+#include <vector>
+
 namespace CLWZoneSearch
 {
 // A line found by its trimmed text.
@@ -15,7 +17,8 @@ struct FoundLine
     bool Found() const { return start >= 0; }
 };
 
-inline FoundLine FindMarker(const CString& file, const CString& marker, int from)
+// The first line at or after from whose trimmed text is one of markers.
+inline FoundLine FindMarkerOf(const CString& file, const std::vector<CString>& markers, int from)
 {
     int position = from;
     while (position >= 0 && position < file.GetLength())
@@ -23,11 +26,18 @@ inline FoundLine FindMarker(const CString& file, const CString& marker, int from
         int next = 0;
         CString line = CAnaliser::ReadLine(file, position, next);
         const int indent = line.GetLength() - CString(line).TrimLeft().GetLength();
-        if (line.Trim() == marker)
-            return {position, position + indent, next};
+        line.Trim();
+        for (const CString& marker : markers)
+            if (line == marker)
+                return {position, position + indent, next};
         position = next;
     }
     return {};
+}
+
+inline FoundLine FindMarker(const CString& file, const CString& marker, int from)
+{
+    return FindMarkerOf(file, {marker}, from);
 }
 
 // A zone: its begin marker line and the first end marker line after it.
@@ -52,18 +62,20 @@ inline bool Overlap(const Zone& a, const Zone& b)
 
 // ownEnd: the end marker names the zone's class, so one before the begin
 // marker is a stray of this zone (ClassWizard's end markers name no class and
-// may belong to another class of the file).
-inline Zone FindZone(const CString& file, const CString& beginMarker, const CString& endMarker, bool ownEnd)
+// may belong to another class of the file). endMarkers: the lines that may
+// end the zone, the first one met ends it.
+inline Zone FindZoneEndedBy(const CString& file, const CString& beginMarker, const std::vector<CString>& endMarkers,
+                            bool ownEnd)
 {
     Zone zone;
     zone.begin = FindMarker(file, beginMarker, 0);
-    const FoundLine firstEnd = FindMarker(file, endMarker, 0);
+    const FoundLine firstEnd = FindMarkerOf(file, endMarkers, 0);
     if (!zone.begin.Found())
     {
         zone.state = firstEnd.Found() && ownEnd ? Zone::Broken : Zone::Missing;
         return zone;
     }
-    zone.end = FindMarker(file, endMarker, zone.begin.next);
+    zone.end = FindMarkerOf(file, endMarkers, zone.begin.next);
     if (!zone.end.Found() || (ownEnd && firstEnd.start < zone.begin.start))
     {
         zone.state = Zone::Broken;
@@ -78,6 +90,57 @@ inline Zone FindZone(const CString& file, const CString& beginMarker, const CStr
     }
     zone.state = Zone::Whole;
     return zone;
+}
+
+inline Zone FindZone(const CString& file, const CString& beginMarker, const CString& endMarker, bool ownEnd)
+{
+    return FindZoneEndedBy(file, beginMarker, {endMarker}, ownEnd);
+}
+
+// The lines that end a message map's ClassWizard zone: its own end line, or
+// "//}}AFX_MSG" as Visual C++ writes it in an application class.
+inline std::vector<CString> MessageMapEnds()
+{
+    return {"//}}AFX_MSG_MAP", "//}}AFX_MSG"};
+}
+
+// The zone ends inside its message map: an end line after the map's
+// END_MESSAGE_MAP() belongs to another class of the file.
+inline Zone FindMessageMapZone(const CString& file, const CString& className)
+{
+    Zone zone = FindZoneEndedBy(file, "//{{AFX_MSG_MAP(" + className + ")", MessageMapEnds(), false);
+    if (zone.state != Zone::Whole)
+        return zone;
+    const FoundLine mapEnd = FindMarker(file, "END_MESSAGE_MAP()", zone.begin.next);
+    if (mapEnd.Found() && mapEnd.start < zone.end.start)
+    {
+        zone.end = FoundLine();
+        zone.state = Zone::Broken;
+    }
+    return zone;
+}
+
+// What is wrong with a zone that is not whole, for the user: the file, the
+// zone by its begin line, and which line is missing or out of place.
+// Empty for a whole zone.
+inline CString DescribeZoneTrouble(const Zone& zone, const CString& fileName, const CString& beginMarker,
+                                   const CString& endMarker)
+{
+    switch (zone.state)
+    {
+    case Zone::Whole:
+        return CString();
+    case Zone::Missing:
+        return fileName + ": the zone " + beginMarker + " is missing (no line " + beginMarker + ").";
+    case Zone::Broken:
+        break;
+    }
+    if (!zone.begin.Found())
+        return fileName + ": the end line " + endMarker + " stands without its begin line " + beginMarker + ".";
+    if (!zone.end.Found())
+        return fileName + ": the zone " + beginMarker + " has no end line " + endMarker + " after it.";
+    return fileName + ": the zone " + beginMarker + " is not closed before its next begin line, or its end line " +
+           endMarker + " comes before it.";
 }
 
 } // namespace CLWZoneSearch

@@ -1,7 +1,7 @@
 #pragma once
 // "Change Directory": the new place of a project that has moved. The caller
-// sets the old path before running it; the new path is empty when the typed
-// one does not exist.
+// sets the old path before running it, and may preset the new one; the new
+// path is empty when the typed one does not exist.
 
 #include "quilma/dialogs/CFolderPickDialog.h"
 

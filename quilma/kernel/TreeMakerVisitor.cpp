@@ -19,6 +19,7 @@
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMStandardType.h"
 
 #include <algorithm>
@@ -180,6 +181,8 @@ bool TreeMakerVisitor::VisitBasicModule(QLMBasicModule* module)
                                module->GetClassDiagram()->Accept(this);
                                AcceptByName(module->GetStandardTypes());
                                AcceptByName(module->GetClasses());
+                               // The attached Visual C++ project's classes, as the attach lists them.
+                               AcceptByName(module->GetAppFrameworkClasses());
                                AcceptByName(module->GetInstantiatedClasses());
                                AcceptByName(module->GetTypeRelations());
                                AcceptByName(module->GetAssociationConstraints());

@@ -86,11 +86,14 @@ BOOL CAddInsPropertyPage::OnInitDialog()
     // The buttons command this page alone.
     m_toolBar.SetOwner(this);
     const UINT bitmaps[] = {301, 290, 291, 292};
+    // The buttons' texts, shown as their tooltips.
+    const int firstText = m_toolBar.AddStrings("New\0Delete\0Up\0Down\0");
     TBBUTTON buttons[4];
     for (int i = 0; i < 4; ++i)
     {
         m_toolBar.AddBitmap(1, bitmaps[i]);
         buttons[i].iBitmap = i;
+        buttons[i].iString = firstText + i;
         buttons[i].idCommand = int(kNew) + i;
         buttons[i].fsState = TBSTATE_ENABLED;
     }

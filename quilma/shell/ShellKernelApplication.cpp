@@ -350,6 +350,8 @@ BOOL ShellKernelApplication::ChooseFolder(CString& folder)
 {
     CVexalorFoldersDlg dialog(m_app.m_pMainWnd);
     dialog.m_strMovedPath = folder;
+    // The folder as it is: confirming it keeps it.
+    dialog.m_strNewPath = folder;
     if (dialog.DoModal() != IDOK || dialog.m_strNewPath.IsEmpty())
         return FALSE;
     folder = dialog.m_strNewPath;

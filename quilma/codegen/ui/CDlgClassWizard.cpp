@@ -79,14 +79,13 @@ BOOL CDlgClassWizard::OnInitDialog()
         CObject* object = nullptr;
         m_classMap.GetNextAssoc(p, name, object);
         m_classes.AddString(name);
-        if (m_class == nullptr)
-            m_class = static_cast<QLMAppFrameworkClass*>(object);
     }
-    if (m_class != nullptr)
+    // The class box sorts its names: the lists follow the class it shows
+    // first, not the first class met.
+    if (m_classes.GetCount() > 0)
     {
         m_classes.SetCurSel(0);
-        FillObjectIds();
-        FillMemberFunctions();
+        OnSelectClass();
     }
     return TRUE;
 }
@@ -121,6 +120,12 @@ void CDlgClassWizard::OnPickerFocus()
 
 void CDlgClassWizard::FillObjectIds()
 {
+    // The class itself is selected: no control, so no variable to bind.
+    m_addVariable.EnableWindow(FALSE);
+    m_variable.EnableWindow(FALSE);
+    m_variable.SetWindowText("");
+    m_addFunction.EnableWindow(FALSE);
+    m_deleteFunction.EnableWindow(FALSE);
     m_objects.ResetContent();
     m_objects.AddString(m_class->GetName());
     m_objects.SetCurSel(0);
@@ -176,9 +181,10 @@ void CDlgClassWizard::FillMemberFunctions()
     QLMMsgHandlerArray& handlers = m_class->GetMsgHandlers();
     for (int i = 0; i < int(handlers.GetSize()); ++i)
         append(CLWAnaliser::GetMessageHandlerName(handlers[i]->GetName()), handlers[i]->GetName());
+    CLWManager* engine = CLWManager::GetInstance();
     for (const CLWDialogControl& control : m_controls)
         for (QLMMethod* handler : control.handlers)
-            append(CLWAnaliser::MakeHandlerName(handler->GetName(), control.resourceId),
+            append(engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId),
                    ControlFunctionDescription(control.resourceId, handler->GetName()));
 }
 
@@ -304,11 +310,14 @@ void CDlgClassWizard::OnDeleteFunction()
                 dialogs->RemoveControlHandler(control->control, handler);
                 break;
             }
-        const CString controlId = control->resourceId;
+        CString function = CLWAnaliser::MakeHandlerName(message, control->resourceId);
+        for (QLMMethod* handler : control->handlers)
+            if (handler->GetName() == message)
+                function = CLWManager::GetInstance()->GetHandlerFunction(handler->GetId(), message, control->resourceId);
         const int index = m_control;
         m_controls = CLWDialogControls(m_class->GetDialogObject());
         m_control = index;
-        DeleteFunctionRow(CLWAnaliser::MakeHandlerName(message, controlId));
+        DeleteFunctionRow(function);
     }
     else
     {

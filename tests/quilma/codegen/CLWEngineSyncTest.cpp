@@ -199,8 +199,8 @@ TEST_P(EngineSyncTest, AnUnreadableClassWizardFileChangesNoClass)
 {
     output.lines.clear();
     CLWManager::GetInstance()->SynchronizeModel(folder, "Missing.clw");
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"Wrong sintax or old version of CLW file.",
-                                                   "Missing.clw could not be read. No class was changed."}));
+    // A missing file is no file of wrong syntax: it is named by its path.
+    EXPECT_EQ(Logged(), (std::vector<std::string>{folder.str() + "/Missing.clw is missing; no class was changed."}));
     EXPECT_EQ(FrameworkClassesByName(0).size(), 3u);
     EXPECT_TRUE(FrameworkClassesByName(2).empty());
 }
@@ -297,8 +297,12 @@ TEST_P(EngineSyncTest, AFailingWriterIsLoggedAndNoSuccessShown)
     output.lines.clear();
     CLWManager::GetInstance()->UpdateCodeFromModel();
     EXPECT_EQ(std::count(messages.messages.begin(), messages.messages.end(), "Update succesfully completed."), 0);
+    // The class is reported with the file that is missing, and its other
+    // file is not written either.
     const std::vector<std::string> logged = Logged();
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "Errors on attributes."), logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Header or implementation file are missing."), logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "   " + folder.str() + "/MyApp.h is missing"), logged.end())
+        << testing::PrintToString(logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, EngineSyncTest, ::testing::Values("crlf", "lf"));

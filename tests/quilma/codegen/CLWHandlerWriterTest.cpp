@@ -113,7 +113,8 @@ TEST_P(CLWHandlerWriterTest, ARemovalNeverLeavesItsZone)
     header.insert(header.find("\tDECLARE_MESSAGE_MAP()"), "\tvoid OnPaintHelper();" + lineEnd);
     root.Write("MyApp/MyDlg.h", header);
     model.messageHandlers.clear();
-    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 1);
+    // The declaration the user took out is not sought elsewhere.
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 0);
     EXPECT_EQ(Read("MyDlg.h"), header);
     EXPECT_EQ(Read("MyDlg.cpp").find("ON_WM_PAINT()"), std::string::npos);
 }
@@ -128,6 +129,77 @@ TEST_P(CLWHandlerWriterTest, SourcesThatCannotBeOpenedAreReported)
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"Could not open implementation file for msg updates",
                                                            "Could not open header file",
                                                            "Could not open implementation file"}));
+}
+
+// Visual C++ ends an application class's message map with "//}}AFX_MSG":
+// handlers are added before that line and taken out above it.
+TEST_P(CLWHandlerWriterTest, TheMessageMapMayEndWithTheDeclarationsEndLine)
+{
+    std::string implementation = Read("MyDlg.cpp");
+    const std::string mapEnd = "\t//}}AFX_MSG_MAP" + lineEnd + "END_MESSAGE_MAP()";
+    implementation.replace(implementation.rfind(mapEnd), mapEnd.size(), "\t//}}AFX_MSG" + lineEnd + "END_MESSAGE_MAP()");
+    root.Write("MyApp/MyDlg.cpp", implementation);
+    model.controls[0].handlers.push_back({"BN_CLICKED", ""});
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 0);
+    EXPECT_NE(Read("MyDlg.cpp").find(Ends("\tON_BN_CLICKED(IDOK, OnOk)\n\t//}}AFX_MSG\nEND_MESSAGE_MAP()")),
+              std::string::npos);
+    model.messageHandlers.clear();
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 0);
+    EXPECT_EQ(Read("MyDlg.cpp").find("ON_WM_PAINT"), std::string::npos);
+    EXPECT_EQ(Read("MyDlg.h").find("OnPaint"), std::string::npos);
+}
+
+// A message map without its end line: the new handler's declaration is not
+// written either, and the deleted handler's entry stays; the end line of the
+// next class's map is not taken for this one's.
+TEST_P(CLWHandlerWriterTest, AMapWithoutItsEndLineChangesNeitherFile)
+{
+    std::string implementation = Read("MyDlg.cpp");
+    const std::string mapEnd = "\t//}}AFX_MSG_MAP" + lineEnd + "END_MESSAGE_MAP()";
+    implementation.erase(implementation.rfind(mapEnd), mapEnd.size() - std::string("END_MESSAGE_MAP()").size());
+    // A later class's map, whose end line is not this one's.
+    implementation += Ends("BEGIN_MESSAGE_MAP(COther, CDialog)\n\t//{{AFX_MSG_MAP(COther)\n\t//}}AFX_MSG_MAP\n"
+                           "END_MESSAGE_MAP()\n");
+    root.Write("MyApp/MyDlg.cpp", implementation);
+    const std::string header = Read("MyDlg.h");
+    model.messageHandlers.push_back({"WM_SIZE", ""});
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 1);
+    EXPECT_TRUE(written.empty());
+    model.messageHandlers.clear();
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, myDlg, model), 1);
+    EXPECT_EQ(Read("MyDlg.h"), header);
+    EXPECT_EQ(Read("MyDlg.cpp"), implementation);
+}
+
+// What the files already hold is recognised: a declaration or a definition
+// left by an earlier update is not written a second time.
+TEST_P(CLWHandlerWriterTest, ADeclarationOrDefinitionAlreadyThereIsNotWrittenAgain)
+{
+    std::string header = Read("MyDlg.h");
+    header.insert(header.find("\t//}}AFX_MSG" + lineEnd), "\tafx_msg void OnOk();" + lineEnd);
+    root.Write("MyApp/MyDlg.h", header);
+    std::string implementation = Read("MyDlg.cpp") + Ends("void CMyDlg::OnChangeEditName() \n{\n}\n");
+    root.Write("MyApp/MyDlg.cpp", implementation);
+    model.controls[0].handlers.push_back({"BN_CLICKED", ""});
+    model.controls[4].handlers.push_back({"EN_CHANGE", ""});
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 0);
+    const std::string newHeader = Read("MyDlg.h");
+    const std::string newImplementation = Read("MyDlg.cpp");
+    auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(newHeader, "void OnOk()"), 1u);
+    EXPECT_EQ(count(newHeader, "void OnChangeEditName()"), 1u);
+    EXPECT_EQ(count(newImplementation, "ON_BN_CLICKED(IDOK, OnOk)"), 1u);
+    EXPECT_EQ(count(newImplementation, "ON_EN_CHANGE(IDC_EDIT_NAME, OnChangeEditName)"), 1u);
+    EXPECT_EQ(count(newImplementation, "CMyDlg::OnOk()"), 1u);
+    EXPECT_EQ(count(newImplementation, "CMyDlg::OnChangeEditName()"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, CLWHandlerWriterTest, ::testing::Values("crlf", "lf"));

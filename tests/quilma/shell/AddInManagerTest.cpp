@@ -23,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -510,6 +511,29 @@ protected:
     }
     std::vector<std::string> captions;
 };
+
+// The four buttons are pictures: the pointer over each shows its command's name.
+TEST_F(AddInPageTest, TheToolbarButtonsTellTheirCommandsNames)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> tips;
+    WithPage([&](CAddInsPropertyPage& page) {
+        CToolBarCtrl& bar = page.GetToolBar();
+        ASSERT_EQ(bar.GetButtonCount(), 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            CRect r;
+            bar.GetItemRect(i, &r);
+            const QPointF local(r.CenterPoint().x, r.CenterPoint().y);
+            QMouseEvent move(QEvent::MouseMove, local, bar.GetWidget()->mapToGlobal(local), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar.GetWidget(), &move);
+            AfxPumpMessages();
+            tips.push_back(bar.GetWidget()->toolTip().toStdString());
+        }
+    });
+    EXPECT_EQ(tips, (std::vector<std::string>{"New", "Delete", "Up", "Down"}));
+}
 
 TEST_F(AddInPageTest, RowsLoadingMovingAddingAndDeleting)
 {

@@ -45,22 +45,6 @@ protected:
         ASSERT_FALSE(frame->GetOutputBar()->IsWindowVisible());
         Choose(item);
     }
-    std::vector<std::string> OutputLines()
-    {
-        std::vector<std::string> texts;
-        auto* list = CWnd::WidgetOf(output->GetSafeHwnd())->findChild<QTreeWidget*>();
-        for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i)
-            for (int column = 0; column < list->columnCount(); ++column)
-                if (!list->topLevelItem(i)->text(column).isEmpty())
-                    texts.push_back(list->topLevelItem(i)->text(column).toStdString());
-        return texts;
-    }
-    bool Said(const std::string& line)
-    {
-        const std::vector<std::string> lines = OutputLines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
     COstrel* output = nullptr;
 };
 
@@ -106,8 +90,8 @@ TEST_F(TinyProjectRoad, DamagedFilesAreReportedAndLeaveTheModelAsItWas)
          },
          "&Update code from model",
          {"Errors on control attributes.",
-          "CTinyDlg: the //{{AFX_DATA(CTinyDlg) zone of TinyDlg.h or the //{{AFX_DATA_MAP(CTinyDlg) zone of "
-          "TinyDlg.cpp could not be opened, or its markers are missing or out of order; nothing was written there."}},
+          "   TinyDlg.h: the zone //{{AFX_DATA(CTinyDlg) has no end line //}}AFX_DATA after it.",
+          "   CTinyDlg: nothing was written to TinyDlg.h or TinyDlg.cpp; mend the zones named above and update again."}},
     };
     for (const auto& row : rows)
     {

@@ -18,6 +18,7 @@
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
+#include "quilma/dialogs/COstrel.h"
 #include "quilma/dialogs/CVexalorFoldersDlg.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTClass.h"
@@ -39,6 +40,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <map>
@@ -243,6 +245,37 @@ protected:
             names.push_back(cls->GetAttributes()[i]->GetName().str());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The Class Wizard on the class of that name, chosen in its class box,
+    // with that object id picked.
+    void PickInWizard(CDlgClassWizard& wizard, const char* className, const char* objectId)
+    {
+        auto* combo = qobject_cast<QComboBox*>(wizard.GetClassCombo().GetWidget());
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(className);
+        ASSERT_GE(index, 0) << className;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        AfxPumpMessages();
+        ClickListRow(wizard.GetObjectList(), objectId);
+    }
+    // The lines of the output window.
+    std::vector<std::string> OutputLines()
+    {
+        std::vector<std::string> texts;
+        COstrel* output = frame->GetOutputCtrl();
+        auto* list = output != nullptr ? CWnd::WidgetOf(output->GetSafeHwnd())->findChild<QTreeWidget*>() : nullptr;
+        for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i)
+            for (int column = 0; column < list->columnCount(); ++column)
+                if (!list->topLevelItem(i)->text(column).isEmpty())
+                    texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+        return texts;
+    }
+    bool Said(const std::string& line)
+    {
+        const std::vector<std::string> lines = OutputLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     // Copies the project into the empty folder "project" names and sets

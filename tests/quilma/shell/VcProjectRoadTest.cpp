@@ -85,11 +85,11 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
     EXPECT_NE(std::find(functions.begin(), functions.end(), "OnButton1 ON_IDC_BUTTON1 : BN_CLICKED"),
               functions.end());
 
-    // 32966 writes it; a second update changes nothing. CAboutDlg's header
-    // is MyDlg.cpp, which has no zone of the program: only the log tells.
+    // 32966 writes it; a second update changes nothing. CAboutDlg, whose
+    // header is MyDlg.cpp, has nothing to change and is not reported.
     hook.messageBoxes.clear();
     Choose("&Update code from model");
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update succesfully completed."});
     const std::string source = ReadBytes(project / "MyDlg.cpp");
     EXPECT_NE(source.find("\tON_BN_CLICKED(IDC_BUTTON1, OnButton1)\n"), std::string::npos);
     EXPECT_NE(source.find("void CMyDlg::OnButton1()"), std::string::npos);

@@ -119,18 +119,6 @@ protected:
         AfxPumpMessages();
         return {shown, undefined};
     }
-    // The Class Wizard on CTinyDlg with that object id picked.
-    void PickInWizard(CDlgClassWizard& wizard, const char* objectId)
-    {
-        auto* combo = qobject_cast<QComboBox*>(wizard.GetClassCombo().GetWidget());
-        ASSERT_NE(combo, nullptr);
-        const int index = combo->findText("CTinyDlg");
-        ASSERT_GE(index, 0);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        AfxPumpMessages();
-        ClickListRow(wizard.GetObjectList(), objectId);
-    }
     std::map<std::string, std::string> ProjectFiles()
     {
         std::map<std::string, std::string> files;
@@ -177,7 +165,7 @@ TEST_F(VcTinyRoad, AButtonVariableIsACButtonAndTheUpdatedSourcesCompile)
     ASSERT_NE(dialogClass, nullptr);
     hook.messageBoxes.clear();
     wizardScript = [&](CDlgClassWizard& wizard) {
-        PickInWizard(wizard, "IDC_BUTTON1");
+        PickInWizard(wizard, "CTinyDlg", "IDC_BUTTON1");
         auto* edit = qobject_cast<QLineEdit*>(wizard.GetVariableEdit().GetWidget());
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "m_");
@@ -233,7 +221,7 @@ TEST_F(VcTinyRoad, AHandlerDeletedInTheClassWizardLeavesThePropertiesWindow)
               std::vector<std::string>{"IDC_BUTTON1-BN_CLICKED"});
 
     wizardScript = [&](CDlgClassWizard& wizard) {
-        PickInWizard(wizard, "IDC_BUTTON1");
+        PickInWizard(wizard, "CTinyDlg", "IDC_BUTTON1");
         ClickListRow(wizard.GetMessageList(), "BN_CLICKED");
         ClickEnabledButton(wizard.GetDeleteFunction());
     };
@@ -249,7 +237,7 @@ TEST_F(VcTinyRoad, AHandlerDeletedInTheClassWizardLeavesThePropertiesWindow)
 
     // Added again, it is listed again at once.
     wizardScript = [&](CDlgClassWizard& wizard) {
-        PickInWizard(wizard, "IDC_EDIT1");
+        PickInWizard(wizard, "CTinyDlg", "IDC_EDIT1");
         ClickListRow(wizard.GetMessageList(), "EN_CHANGE");
         ClickEnabledButton(wizard.GetAddFunction());
     };

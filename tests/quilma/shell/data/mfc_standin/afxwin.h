@@ -85,10 +85,14 @@ class CTreeCtrl : public CWnd
 {
 };
 
+#define __AFXWIN_H__
+#define ID_HELP 0xE146
+
 class CWinApp : public CCmdTarget
 {
 public:
     virtual BOOL InitInstance() { return TRUE; }
+    void OnHelp() {}
     CWnd* m_pMainWnd = nullptr;
 };
 
@@ -133,3 +137,6 @@ protected:                                                                      
 #define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x100, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x200, id, memberFxn)
 #define ON_COMMAND(id, memberFxn) ON_CONTROL_HANDLER(0, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL_HANDLER(2, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL_HANDLER(1, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL_HANDLER(1, id, memberFxn)

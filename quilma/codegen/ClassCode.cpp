@@ -4,6 +4,7 @@
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/ForeignClasses.h"
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/OclSupportCode.h"
 #include "quilma/codegen/RoleCode.h"
@@ -250,6 +251,9 @@ void Generate(QLMClass* cls, const CString& folder, CString& log)
         if (IsMfcProject())
             text += "\n#include <stdafx.h>\n";
         text += "#include \"" + headerName + "\"\n";
+        // The other modules' classes that roles and bodies use whole.
+        for (QLMModule* named : ForeignClasses::ModulesNamedByClass(cls))
+            text += "#include \"" + GetIncludePath(module, named) + "\"\n";
         if (IsMfcProject())
             text += "\n#ifdef _DEBUG_NOPE\n#define new DEBUG_NEW\n#undef THIS_FILE\nstatic char THIS_FILE[] = "
                     "__FILE__;\n#endif\n\n";

@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 #include "framework/core/Assert.h"
@@ -220,9 +221,15 @@ CString GetParametersText(QLMMember* member, bool withDefaults)
     return text;
 }
 
+int GetCheckFlag(QLMSemanticInfo* info)
+{
+    // The marker a rejected text leaves is no C++, whatever the flag says.
+    return info->IsValid() != 0 && info->GetTranslation() != QLMSemanticInfo::kRejectedTranslation ? 1 : 0;
+}
+
 CString GetShownOclText(QLMSemanticInfo* info)
 {
-    return info->IsValid() ? info->GetExpression() : info->GetLastLine();
+    return GetCheckFlag(info) ? info->GetExpression() : info->GetLastLine();
 }
 
 CString GetClassTypeText(QLMClass* cls)

@@ -58,6 +58,9 @@ CString GetModifiers(QLMProperty* property);
 bool ReturnsValue(QLMMethod* method);
 // Parameters joined by ", ": type, modifiers, blank, name; defaults when asked.
 CString GetParametersText(QLMMember* member, bool withDefaults);
+// The constraint's check flag: 1 when its translation is code (the text
+// was accepted), 0 when it was rejected.
+int GetCheckFlag(QLMSemanticInfo* info);
 // The OCL text comments show: the expression when the check flag is set,
 // else the last line typed.
 CString GetShownOclText(QLMSemanticInfo* info);

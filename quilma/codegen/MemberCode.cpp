@@ -179,7 +179,7 @@ CString MethodDefinition(QLMMethod* method, int mode)
     {
         text += "\n{\n//Precondition\n" + OclComment(precondition) +
                 MakeConstraintCheck("bPrecondition", precondition->GetTranslation(), invariantMode,
-                                    precondition->IsValid(), method);
+                                    GetCheckFlag(precondition), method);
     }
     CStringArray& snapshots = method->GetTexts();
     for (int i = 0; i < int(snapshots.GetSize()); ++i)
@@ -234,14 +234,14 @@ CString MethodDefinition(QLMMethod* method, int mode)
         {
             text += "\n//Postcondition\n" + OclComment(postcondition) +
                     MakeConstraintCheck("bPostcondition", postcondition->GetTranslation(), invariantMode,
-                                        postcondition->IsValid(), method);
+                                        GetCheckFlag(postcondition), method);
         }
         QLMSemanticInfo* invariant = cls->GetInvariant();
         if (!GetShownOclText(invariant).IsEmpty())
         {
             text += "\n//Class invariant\n" + OclComment(invariant) +
                     MakeConstraintCheck("bClassInvariant", invariant->GetTranslation(), invariantMode,
-                                        invariant->IsValid(), method);
+                                        GetCheckFlag(invariant), method);
         }
     }
     if (mode == 1 && !standardClass && returnsValue)

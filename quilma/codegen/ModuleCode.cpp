@@ -7,6 +7,7 @@
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/ForeignClasses.h"
 #include "quilma/codegen/RoleCode.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMClass.h"
@@ -227,6 +228,13 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
             header += "template <" + GetFormalArgumentsText(cls, true) + "> ";
         header += "class " + cls->GetName() + ";\n";
     }
+    // The classes of other modules named here: this header may come before
+    // theirs (a module that uses this one back includes it first).
+    const std::vector<QLMClass*> foreign = ForeignClasses::NamedByModule(module);
+    if (!foreign.empty())
+        header += "\n// classes of other modules named here\n";
+    for (QLMClass* cls : foreign)
+        header += ForeignClasses::ForwardDeclaration(cls);
     AppendTemplateDeclarations(header, servers);
     header += "\n//Classes";
 

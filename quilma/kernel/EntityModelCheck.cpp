@@ -35,6 +35,7 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/GeneratedCodeCheck.h"
 
 #include <algorithm>
 #include <vector>
@@ -168,6 +169,9 @@ int QLMInheritableType::Check(SCheckResultArray& results)
 int QLMClass::Check(SCheckResultArray& results)
 {
     CheckRelations(this, results);
+    // What code generation cannot write as the class stands.
+    GeneratedCodeCheck::CheckClassesNeededWhole(this, results);
+    GeneratedCodeCheck::CheckInvariant(this, results);
     // The inherited members as they were last rebuilt.
     CheckEach(GetInheritedMembers(), results);
     CheckEach(GetConstructors(), results);
@@ -208,6 +212,8 @@ int QLMProperty::Check(SCheckResultArray& results)
 int QLMMember::Check(SCheckResultArray& results)
 {
     CheckUndefinedType(this, results);
+    if (auto* method = dynamic_cast<QLMMethod*>(this))
+        GeneratedCodeCheck::CheckConditions(method, results);
     CheckEach(GetParameters(), results);
     return 0;
 }

@@ -494,6 +494,10 @@ public:
     // warnings, the type the expression's type.
     virtual int TranslateInvariant(QLMClass* cls, const CString& text, CString& message, CString& declarations,
                                    QLMType** type) = 0;
+    // The reports of these analyses are worded as the messages are, without
+    // places. Where a report is shown, this gives it with " (line L, column
+    // C)" after each finding of the latest analysis that has a place.
+    virtual CString ShownReport(const CString& report) { return report; }
     // A method's pre- or postcondition, likewise: TRUE with its check code.
     virtual BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                                     CString& code, QLMType** type) = 0;

@@ -72,7 +72,14 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
     if (!dialog->RunModal())
         return 0;
     CString error, warning;
-    analyse(dialog->GetExpressionWithoutComments(), error, warning);
+    const CString analysed = dialog->GetExpressionWithoutComments();
+    analyse(analysed, error, warning);
+    // The output window's lines say where each finding lies.
+    if (IConstraintAnalysis* analysis = GetConstraintAnalysis())
+    {
+        error = analysis->ShownReport(error);
+        warning = analysis->ShownReport(warning);
+    }
     const std::vector<CString> errors = OutputLines(error);
     const std::vector<CString> warnings = OutputLines(warning);
     const CString typed = dialog->GetExpression();
@@ -85,7 +92,7 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
         record->SetExpression(CString());
         record->SetText(typed);
         record->SetValid(0);
-        record->SetTranslation("<eroneus expression>");
+        record->SetTranslation(QLMSemanticInfo::kRejectedTranslation);
     }
     else
     {

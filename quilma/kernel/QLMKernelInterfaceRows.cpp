@@ -19,6 +19,9 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace
 {
 
@@ -211,11 +214,54 @@ QLMKERNELID QLMKernelInterface::GetFrameworkItemId(QLMKERNELID id, int index)
     return cls != nullptr ? cls->GetItemId(index) : 0;
 }
 
+namespace
+{
+// Each finding once: the walk reaches an element on every path to it (an
+// association from both its classes and its module, an inherited member
+// through each subclass, a module's cycle check once per enclosing module).
+// A finding with the plain lines that follow it is one finding; a finding
+// about no entity (an inherited member's copy has no identifier of its own)
+// repeats one with the same words.
+void KeepFirstOfEach(SCheckResultArray& results, int from)
+{
+    SCheckResultArray kept;
+    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string> words;
+    for (int i = from; i < int(results.GetSize());)
+    {
+        int end = i + 1;
+        while (end < int(results.GetSize()) && results[end].kind == SCheckResult::kindText &&
+               results[i].kind != SCheckResult::kindText)
+            ++end;
+        const std::string said =
+            std::to_string(results[i].kind) + ":" + std::to_string(results[i].code) + ":" + results[i].text.str();
+        std::string key;
+        for (int j = i; j < end; ++j)
+            key += std::to_string(results[j].kind) + ":" + std::to_string(results[j].code) + ":" +
+                   std::to_string(results[j].entity) + ":" + results[j].text.str() + "\n";
+        const bool repeated = end == i + 1 && results[i].entity == 0 && words.count(said) != 0;
+        if (seen.insert(key).second && !repeated)
+        {
+            if (end == i + 1)
+                words.insert(said);
+            for (int j = i; j < end; ++j)
+                kept.Add(results[j]);
+        }
+        i = end;
+    }
+    results.SetSize(from);
+    for (int i = 0; i < int(kept.GetSize()); ++i)
+        results.Add(kept[i]);
+}
+} // namespace
+
 int QLMKernelInterface::CheckModel(SCheckResultArray& errors)
 {
     if (m_project == nullptr)
         return 0;
     m_project->SetValue2(0);
+    const int from = int(errors.GetSize());
     m_project->Check(errors);
+    KeepFirstOfEach(errors, from);
     return m_project->GetValue2();
 }

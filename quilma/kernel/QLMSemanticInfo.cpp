@@ -98,6 +98,7 @@ void QLMSemanticInfo::Serialize(CArchive& ar)
         m_history.Serialize(ar);
     if (SchemaAtLeast(GetSchema(), 33))
         ar >> m_translation;
+    m_valid = m_translation == kRejectedTranslation ? 0 : 1;
 }
 
 QLMSemanticInfo* QLMSemanticInfo::ReadSemanticInfo(CArchive& ar)

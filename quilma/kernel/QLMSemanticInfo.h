@@ -11,6 +11,9 @@ class QLMSemanticInfo : public CObjectWithProperties
 {
     DECLARE_SERIAL(QLMSemanticInfo)
 public:
+    // The translation of a rejected constraint (its valid flag is 0).
+    static constexpr const char* kRejectedTranslation = "<eroneus expression>";
+
     QLMSemanticInfo();
     ~QLMSemanticInfo() override;
 
@@ -47,7 +50,9 @@ public:
     QLMSemanticInfo& operator=(const QLMSemanticInfo& other);
 
     // Expression always; history from schema 30; translation from schema 33.
-    // No schema of its own: an owner embeds it with SerializeWithSchema.
+    // The valid flag is not stored: a record read with the rejected
+    // translation is invalid again. No schema of its own: an owner embeds
+    // it with SerializeWithSchema.
     void Serialize(CArchive& ar) override;
     static QLMSemanticInfo* ReadSemanticInfo(CArchive& ar);
 

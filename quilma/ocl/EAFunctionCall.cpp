@@ -350,7 +350,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     {
         QLMMethodArray& methods = oclAny->GetMethods();
         for (INT_PTR i = 0; i < methods.GetSize(); ++i)
-            if (methods[i]->GetVisibility() == 0 && !methods[i]->GetName().IsEmpty() && methods[i]->GetName() != "~")
+            if (methods[i]->GetAccess() == 0 && !methods[i]->GetName().IsEmpty() && methods[i]->GetName() != "~")
                 candidates.push_back(methods[i]);
     }
     QLMType* element = OclTypes::IsCollectionType(pType) ? OclCollections::ElementType(pType) : nullptr;
@@ -416,8 +416,8 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             return t.Error(this, OclErrorId(51), candidate->GetSignatureText().GetString());
         if (!sameClass)
         {
-            const int visibility = candidate->GetVisibility();
-            if (subclass ? visibility == 2 : visibility != 0)
+            const int access = candidate->GetAccess();
+            if (subclass ? access == 2 : access != 0)
                 return t.Error(this, OclErrorId(22), candidate->GetSignatureText().GetString(),
                                subclass ? "'public' or 'protected' " : "public ",
                                OclTypes::TypeName(pType).GetString());

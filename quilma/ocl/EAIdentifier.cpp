@@ -336,8 +336,9 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
     std::vector<QLMMember*> candidates;
     for (QLMMember* member : all)
     {
-        const int visibility = member->GetVisibility();
-        if (level == 2 || (level == 1 && visibility != 2) || (level == 0 && visibility == 0))
+        // The member's "Access" (0 public, 1 protected, 2 private).
+        const int access = member->GetAccess();
+        if (level == 2 || (level == 1 && access != 2) || (level == 0 && access == 0))
             candidates.push_back(member);
     }
     if (QLMType* element = OclCollections::ElementType(pType))

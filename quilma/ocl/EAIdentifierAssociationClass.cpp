@@ -124,8 +124,8 @@ std::vector<QLMMember*> RoleCandidates(QLMType* pType, int level)
     add(dynamic_cast<QLMInheritableType*>(pType),
         [level](QLMMember* m)
         {
-            const int visibility = m->GetVisibility();
-            return level == 2 || (level == 1 && visibility != 2) || (level == 0 && visibility == 0);
+            const int access = m->GetAccess();
+            return level == 2 || (level == 1 && access != 2) || (level == 0 && access == 0);
         });
     auto isPublic = [](QLMMember* m) { return m->GetAccess() == 0; };
     add(dynamic_cast<QLMInheritableType*>(OclCollections::ElementType(pType)), isPublic);

@@ -51,6 +51,23 @@ private:
     OclMarkList* m_previous;
 };
 
+// The latest analysis's text and marks, for showing its report with places.
+struct LatestAnalysis
+{
+    CString text;
+    OclMarkList marks;
+};
+LatestAnalysis& Latest()
+{
+    static LatestAnalysis latest;
+    return latest;
+}
+void Remember(const CString& text, const OclMarkList& marks)
+{
+    Latest().text = text;
+    Latest().marks = marks;
+}
+
 // The C++ text of an accepted expression: its statements first, then its value.
 CString ExpressionText(const OclAnalysisResult& result)
 {
@@ -70,10 +87,11 @@ int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& 
     OclAnalysis::Run(text, TranslationContext::ClassInvariant, cls, cls, nullptr,
                      "//Class invariant analysis results\r\n", &found, result);
     int accepted = 0;
+    Remember(text, found);
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         message = "Class invariant: \r\n" + result.strParseError;
     else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        message = OclReport::WithPlaces(text, result.strMessages, found);
+        message = result.strMessages;
     else
     {
         if (type != nullptr)
@@ -84,7 +102,7 @@ int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& 
             accepted = 1;
     }
     if (result.nStatus != OclAnalysisResult::SyntaxError)
-        declarations = OclReport::WithPlaces(text, result.strWarnings, found);
+        declarations = result.strWarnings;
     if (!accepted)
     {
         invariant->SetTranslation(CString());
@@ -111,11 +129,12 @@ BOOL RunCondition(QLMMethod* method, BOOL postcondition, const CString& text, CS
     OclAnalysisResult result;
     OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
                      CString("//") + title + " analysis results\r\n", &found, result);
+    Remember(text, found);
     BOOL accepted = FALSE;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         error = CString(title) + ": \r\n" + result.strParseError;
     else if (result.nStatus == OclAnalysisResult::CheckFailed)
-        error = OclReport::WithPlaces(text, result.strMessages, found);
+        error = result.strMessages;
     else
     {
         if (type != nullptr)
@@ -153,6 +172,7 @@ BOOL RunStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const
     OclMarkList& found = marks != nullptr ? *marks : own;
     OclAnalysisResult result;
     OclAnalysis::Run(text, kind, cls, entity, nullptr, heading, &found, result);
+    Remember(text, found);
     if (result.nStatus == OclAnalysisResult::SyntaxError)
     {
         CString first = result.strParseError;
@@ -164,7 +184,7 @@ BOOL RunStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const
             *translated = heading;
         return FALSE;
     }
-    const CString report = OclReport::WithPlaces(text, result.strMessages, found);
+    const CString report = result.strMessages;
     if (result.nStatus == OclAnalysisResult::CheckFailed)
     {
         error = report;
@@ -198,9 +218,27 @@ BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondi
     return RunCondition(method, postcondition, text, error, code, type, nullptr);
 }
 
+CString OclConstraintAnalysis::ShownReport(const CString& report)
+{
+    return OclReport::WithPlaces(Latest().text, report, Latest().marks);
+}
+
 BOOL OclConstraintAnalysis::CheckConstraint(int kind, QLMProjectEntity* element, const CString& text,
                                             CString& result, CString& warnings, CString& translation,
                                             OclMarkList& marks, QLMType*& type)
+{
+    // The editor shows the reports with the places of their findings.
+    const BOOL known = CheckElementConstraint(kind, element, text, result, warnings, translation, marks, type);
+    result = OclReport::WithPlaces(text, result, marks);
+    warnings = OclReport::WithPlaces(text, warnings, marks);
+    if (!result.IsEmpty() || (kind >= 3 && kind <= 5))
+        translation = OclReport::WithPlaces(text, translation, marks);
+    return known;
+}
+
+BOOL OclConstraintAnalysis::CheckElementConstraint(int kind, QLMProjectEntity* element, const CString& text,
+                                                   CString& result, CString& warnings, CString& translation,
+                                                   OclMarkList& marks, QLMType*& type)
 {
     type = nullptr;
     if (kind == 0)

@@ -14,6 +14,7 @@ public:
                            QLMType** type) override;
     BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                             CString& code, QLMType** type) override;
+    CString ShownReport(const CString& report) override;
     BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
                               CString& error, QLMType** type, CString* translated = nullptr) override;
     BOOL CheckValue(const CString& text, QLMType* expected, QLMClass* cls, QLMProjectEntity* entity,
@@ -27,12 +28,18 @@ public:
     // 4 and 5 a transition's pre- and postcondition), through the element's
     // own analysis: an empty result when the text is accepted (an empty text
     // clears the record), else the analysis's report, each finding followed
-    // by its line and column; the warnings; the translation to show (the
+    // by its line and column; the warnings (with their places too); the translation to show (the
     // record's, or for states and transitions the analysis's text); the marks
     // of what was found wrong, and the expression's type (null when none was
     // found). FALSE for a kind or element it does not know.
     static BOOL CheckConstraint(int kind, QLMProjectEntity* element, const CString& text, CString& result,
                                 CString& warnings, CString& translation, OclMarkList& marks, QLMType*& type);
+
+private:
+    // The same, with the reports as the messages word them.
+    static BOOL CheckElementConstraint(int kind, QLMProjectEntity* element, const CString& text, CString& result,
+                                       CString& warnings, CString& translation, OclMarkList& marks,
+                                       QLMType*& type);
 };
 
 // The one call a program or test makes at start-up so that the model

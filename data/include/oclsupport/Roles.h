@@ -11,13 +11,25 @@
 // ("const") refuses to lose or replace a link once made.
 //
 // Roles are read like pointers (Unary) or collections (Multiple, Fixed);
-// they change through the holder's set_, add_ and remove_ members. An object
-// that holds roles is not copied: its links belong to it.
+// they change through the holder's set_, add_ and remove_ members.
+//
+// Copying an object that holds roles (a parameter or a result passed by
+// value) gives a new object with the original's attribute values and parts
+// held by value, whose roles reach the objects the original's reached when
+// it was copied. The copy is the original's picture, not a new end of its
+// links: the objects it reaches do not reach it back, it owns none of the
+// original's parts (a composition's parts stay the original's), and it is
+// not one of its class's instances (oclType_allInstances). Links the copy
+// makes itself afterwards are its own, in both directions. A copy should not
+// outlive the objects it reaches. Assigning one object to another copies
+// the attribute values and the parts held by value; each object keeps its
+// own links. A class-scope role's links are the class's, in a copy too.
 #ifndef OCLSUPPORT_ROLES_H
 #define OCLSUPPORT_ROLES_H
 
 #include "oclsupport/Collections.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -59,10 +71,17 @@ template <class Role, class Target> class RoleCommon : public RoleTag
 public:
     typedef void (*LinkFunction)(void* holder, Target* target, int action);
 
-    RoleCommon(const RoleCommon&) = delete;
-    RoleCommon& operator=(const RoleCommon&) = delete;
-
 protected:
+    // The copy belongs to the holder's copy: the holder lies as far from it
+    // as the original's holder from the original (the role is a member of it).
+    RoleCommon(const RoleCommon& other)
+        : m_name(other.m_name), m_holder(Moved(other, other.m_holder)), m_link(other.m_link),
+          m_immutable(other.m_immutable), m_sharers(other.m_sharers)
+    {
+    }
+    // Each object keeps its own links.
+    RoleCommon& operator=(const RoleCommon&) { return *this; }
+
     template <class Tag>
     RoleCommon(const char* name, void* holder, LinkFunction link, Scope<Tag> scope)
         : m_name(name), m_holder(holder), m_link(link), m_immutable(scope.immutable),
@@ -94,6 +113,15 @@ protected:
         m_joined = &Self();
         m_sharers->push_back(m_joined);
     }
+    // The address in this role's holder of what lies at `address` in the holder of `other`.
+    template <class P> P* Moved(const RoleCommon& other, P* address) const
+    {
+        return reinterpret_cast<P*>(reinterpret_cast<std::uintptr_t>(this) +
+                                    (reinterpret_cast<std::uintptr_t>(address) -
+                                     reinterpret_cast<std::uintptr_t>(&other)));
+    }
+    // A class-scope role's links are those of its class.
+    bool SharesLinks() const { return m_sharers != nullptr; }
     // The links of a class-scope role end with the last object of its class.
     bool HoldsLinksAlone() const { return m_sharers == nullptr || m_sharers->size() == 1; }
 
@@ -173,6 +201,12 @@ public:
     {
         this->JoinSharers();
     }
+    // The copy reaches the original's target, which does not reach it back.
+    Unary(const Unary& other) : detail::TargetsTag(other), Common(other), m_target(other.m_target)
+    {
+        this->JoinSharers();
+    }
+    Unary& operator=(const Unary&) { return *this; }
     ~Unary()
     {
         // The opposite role forgets a destroyed holder; class-scope links stay with the class.
@@ -256,6 +290,14 @@ public:
     {
         this->JoinSharers();
     }
+    // The copy reaches the original's targets and owns none of them.
+    Multiple(const Multiple& other)
+        : K(other.SharesLinks() ? K() : static_cast<const K&>(other)), Common(other),
+          m_capacity(other.m_capacity), m_owner(false)
+    {
+        this->JoinSharers();
+    }
+    Multiple& operator=(const Multiple&) { return *this; }
     ~Multiple()
     {
         // Class-scope links stay with the class while other objects share them.
@@ -354,6 +396,12 @@ public:
     {
         this->JoinSharers();
     }
+    QualifiedUnary(const QualifiedUnary& other)
+        : detail::TargetsTag(other), Common(other), m_links(other.m_links), m_owner(false)
+    {
+        this->JoinSharers();
+    }
+    QualifiedUnary& operator=(const QualifiedUnary&) { return *this; }
     ~QualifiedUnary()
     {
         if (m_owner && this->HoldsLinksAlone())
@@ -433,6 +481,12 @@ public:
     {
         this->JoinSharers();
     }
+    QualifiedMultiple(const QualifiedMultiple& other)
+        : detail::TargetsTag(other), Common(other), m_links(other.m_links), m_owner(false)
+    {
+        this->JoinSharers();
+    }
+    QualifiedMultiple& operator=(const QualifiedMultiple&) { return *this; }
     ~QualifiedMultiple()
     {
         if (m_owner && this->HoldsLinksAlone())
@@ -525,10 +579,22 @@ public:
         m_link(m_holder, m_part, kLink);
     }
     ~PartLink() { m_link(m_holder, m_part, kUnlink); }
-    PartLink(const PartLink&) = delete;
-    PartLink& operator=(const PartLink&) = delete;
+    // The whole's copy holds the part's copy: they are linked with each other.
+    PartLink(const PartLink& other)
+        : m_holder(Moved(other, other.m_holder)), m_part(Moved(other, other.m_part)), m_link(other.m_link)
+    {
+        m_link(m_holder, m_part, kLink);
+    }
+    PartLink& operator=(const PartLink&) { return *this; }
 
 private:
+    template <class P> P* Moved(const PartLink& other, P* address) const
+    {
+        return reinterpret_cast<P*>(reinterpret_cast<std::uintptr_t>(this) +
+                                    (reinterpret_cast<std::uintptr_t>(address) -
+                                     reinterpret_cast<std::uintptr_t>(&other)));
+    }
+
     void* m_holder;
     T* m_part;
     LinkFunction m_link;

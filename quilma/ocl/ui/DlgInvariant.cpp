@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Resources.h"
+#include "framework/ui/WindowDC.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -214,11 +215,73 @@ void DlgInvariant::OnCheck()
         if (!warnings.IsEmpty())
             report += "\r\n\r\n//Warnings\r\n" + warnings;
     }
+    // The editor puts a mark over the column-th character counted from 1.
     for (const CPoint& place : MarkPlaces(m_expression, marks))
-        m_expressionEditor.addMark(place.y, place.x);
+        m_expressionEditor.addMark(place.y, place.x + 1);
     SetDlgItemText(kType, type != nullptr ? "<" + type->GetCppLabel() + ">" : CString("<Unable to achieve>"));
     m_expression = typed;
-    m_translationEditor.SetText(report);
+    ShowReport(report);
+}
+
+CString DlgInvariant::WrapLines(const CString& text, int columns)
+{
+    const std::string in = text.GetString();
+    std::string out;
+    std::size_t from = 0;
+    while (from <= in.size())
+    {
+        std::size_t end = in.find('\n', from);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = in.size();
+        std::string line = in.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        while (columns > 0 && int(line.size()) > columns)
+        {
+            std::size_t cut = line.rfind(' ', std::size_t(columns));
+            std::size_t next = cut + 1;
+            if (cut == std::string::npos || cut == 0)
+                cut = next = std::size_t(columns);
+            out += line.substr(0, cut) + "\r\n";
+            line.erase(0, next);
+        }
+        out += line;
+        if (last)
+            break;
+        out += "\r\n";
+        from = end + 1;
+    }
+    return CString(out.c_str());
+}
+
+void DlgInvariant::ShowReport(const CString& report)
+{
+    // Columns of the editor's fixed font that its client area holds.
+    int columns = 0;
+    if (m_translationEditor.GetSafeHwnd() != nullptr)
+    {
+        CRect client;
+        m_translationEditor.GetClientRect(&client);
+        CClientDC dc(&m_translationEditor);
+        CGdiObject* old = dc.SelectStockObject(ANSI_FIXED_FONT);
+        const int width = dc.GetTextExtent("x", 1).cx;
+        if (old != nullptr)
+            dc.SelectObject(old);
+        columns = width > 0 ? client.Width() / width - 1 : 0;
+    }
+    const CString wrapped = WrapLines(report, columns);
+    m_translationEditor.SetText(wrapped);
+    // The editor leaves its caret, and its view, at the end: back to the start.
+    int lines = 1;
+    for (int i = 0; i < wrapped.GetLength(); ++i)
+        lines += wrapped[i] == '\n' ? 1 : 0;
+    if (m_translationEditor.GetSafeHwnd() != nullptr)
+    {
+        for (int i = 0; i < lines; ++i)
+            m_translationEditor.SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+        m_translationEditor.SendMessage(WM_HSCROLL, SB_PAGELEFT, 0);
+    }
 }
 
 std::vector<CPoint> DlgInvariant::MarkPlaces(const CString& expression, const OclMarkList& marks)

@@ -56,6 +56,10 @@ public:
     // mark outside the expression's lines is reported and left out.
     static std::vector<CPoint> MarkPlaces(const CString& expression, const OclMarkList& marks);
 
+    // The text with every line longer than the columns broken after its last
+    // blank that fits (or at the columns when none does), lines ending "\r\n".
+    static CString WrapLines(const CString& text, int columns);
+
     // The size every new dialog takes (0, 0 before the first), and the
     // rounding toggle of odd heights; shared by all dialogs.
     static CSize GetLastSize();
@@ -88,6 +92,8 @@ private:
     // Moves the child's edges by the amounts (client coordinates).
     void MoveEdges(CWnd* child, int left, int top, int right, int bottom);
     CSize MinimumSize() const;
+    // Shows the text in the translation editor, wrapped to its width, from its start.
+    void ShowReport(const CString& report);
 
     BOOL m_readOnly;
     QLMProjectEntity* m_element;

@@ -91,6 +91,25 @@ protected:
         return files;
     }
 
+    // The README's command in the project's folder: every generated source
+    // compiled, each into an object file there.
+    CommandResult CompileAsTheReadmeSays(const std::string& compiler)
+    {
+        return RunCommand("cd '" + folder + "' && " + compiler +
+                          " -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    }
+    // The program made of `main` and those object files, run (status -1
+    // with the compiler's words when it could not be made).
+    CommandResult LinkAndRun(const std::string& compiler, const std::string& main)
+    {
+        std::ofstream(folder + "/main.cpp") << main;
+        const CommandResult build =
+            RunCommand("cd '" + folder + "' && " + compiler + " -std=c++17 -I CodeGen/include -o program main.cpp *.o");
+        if (build.status != 0)
+            return {-1, build.output};
+        return RunCommand("'" + folder + "/program'");
+    }
+
     static std::string Banner(const std::string& fileName)
     {
         std::string text = "\n//Code generated for " + fileName +

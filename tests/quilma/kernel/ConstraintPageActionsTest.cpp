@@ -73,8 +73,8 @@ public:
             message = "OCL 52: no such operation\r\nin self.a.size\r\n";
         else if (t == "reports")
             message = "//Class invariant analysis results\r\n"
-                      "OCL 12 - Cannot use 'a' ('attribute') as a function. (line 1, column 6)\r\n"
-                      "OCL 52 - No member with a matching signature ('a( )') found in class 'C'. (line 1, column 6)\r\n";
+                      "OCL 12 - Cannot use 'a' ('attribute') as a function.\r\n"
+                      "OCL 52 - No member with a matching signature ('a( )') found in class 'C'.\r\n";
         else
         {
             if (t == "warn")
@@ -86,6 +86,21 @@ public:
         cls->GetInvariant()->SetExpression(CString());
         cls->GetInvariant()->SetTranslation(CString());
         return 0;
+    }
+    // The reports as shown: the place after each "OCL n - " line.
+    CString ShownReport(const CString& report) override
+    {
+        std::string text = report.GetString();
+        std::size_t at = 0;
+        while ((at = text.find("OCL ", at)) != std::string::npos)
+        {
+            const std::size_t end = text.find("\r\n", at);
+            if (end == std::string::npos || text.find(" - ", at) > end)
+                break;
+            text.insert(end, " (line 1, column 6)");
+            at = end;
+        }
+        return CString(text.c_str());
     }
     BOOL TranslateCondition(QLMMethod* method, BOOL post, const CString& text, CString& error, CString& code,
                             QLMType**) override

@@ -1,5 +1,5 @@
 // The model check ("Verify model"): findings in the order of the ownership
-// tree, once per path that reaches them, and the facade's counter.
+// tree, each once however many paths reach it, and the facade's counter.
 
 #include "ModelTestSupport.h"
 
@@ -54,7 +54,7 @@ TEST_F(ModelCheckTest, AModelWithoutFindingsGivesNoRecordsAndTheCounterIsCleared
     EXPECT_EQ(Project()->GetValue2(), 0);
 }
 
-TEST_F(ModelCheckTest, UndefinedTypesAreErrorsInOwnershipOrderAndAgainWhereInherited)
+TEST_F(ModelCheckTest, UndefinedTypesAreErrorsInOwnershipOrderOnceAlsoWhereInherited)
 {
     NewProject();
     AddBasicTypes();
@@ -72,10 +72,8 @@ TEST_F(ModelCheckTest, UndefinedTypesAreErrorsInOwnershipOrderAndAgainWhereInher
     EXPECT_EQ(Run(), (std::vector<std::string>{
                          "4 0 total Property total contained in Order has an undefined type",
                          "4 0 amount Property amount contained in pay has an undefined type",
-                         // Special's inherited members as last rebuilt: copies
-                         // of Order's, without identifiers of their own.
-                         "4 0 - Property total contained in Order has an undefined type",
-                         "4 0 - Property amount contained in pay has an undefined type",
+                         // Special's inherited members as last rebuilt (copies
+                         // of Order's) say nothing new.
                          "4 0 run Property run contained in Job has an undefined type",
                      }));
 }
@@ -96,15 +94,16 @@ TEST_F(ModelCheckTest, AnAssociationIsCheckedFromEachEndAndFromItsModule)
                                                 ? association->GetServerRole()->GetOwner()->GetName().GetString()
                                                 : "") +
                                 " has an undefined type";
+    // Reached from the module's relation list, Order's and Item's: said once.
     const std::vector<std::string> lines = Run();
-    ASSERT_EQ(lines.size(), 3u); // the module's relation list, Order's, Item's
+    ASSERT_EQ(lines.size(), 1u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.substr(line.find("Property")), finding.substr(finding.find("Property")));
 
     // A relation list that leads back to the relation (a damaged file) is
     // not walked again.
     association->AddRelation(association);
-    EXPECT_EQ(Run().size(), 3u);
+    EXPECT_EQ(Run().size(), 1u);
     association->GetRelations().RemoveAll();
 }
 
@@ -120,9 +119,8 @@ TEST_F(ModelCheckTest, CycleWarningsStandWhereTheirModuleIsWalked)
     kernel->AddAttributeTyped("lost", "Missing", y);
     const std::string warning =
         "3 0 - There are one or more cycles in the expanded client relationship possibly involving the classes:";
-    // Once inside the root module's cycle check and once in Shop's own, both
-    // before Shop's classes are walked.
-    EXPECT_EQ(Run(), (std::vector<std::string>{warning, "1 0 X      X", "1 0 Y      Y", warning, "1 0 X      X",
-                                               "1 0 Y      Y",
+    // Found inside the root module's cycle check and again in Shop's own:
+    // said once, before Shop's classes are walked.
+    EXPECT_EQ(Run(), (std::vector<std::string>{warning, "1 0 X      X", "1 0 Y      Y",
                                                "4 0 lost Property lost contained in Y has an undefined type"}));
 }

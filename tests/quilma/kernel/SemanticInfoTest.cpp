@@ -185,3 +185,31 @@ TEST_F(SemanticInfoTest, ReadingIntoAnExistingRecordKeepsItAndReplacesItsFields)
 }
 
 } // namespace
+
+namespace
+{
+
+// A constraint the editor rejected keeps its text in the history and the
+// rejected translation; the valid flag is not stored, yet a saved and
+// reopened record is rejected still (code generation writes it as a comment).
+TEST_F(SemanticInfoTest, ARejectedRecordReadsBackRejected)
+{
+    QLMSemanticInfo rejected;
+    rejected.SetText("self.copiez > 0");
+    rejected.SetValid(0);
+    rejected.SetTranslation(QLMSemanticInfo::kRejectedTranslation);
+    QLMSemanticInfo accepted;
+    accepted.SetExpression("self.copies > 0");
+    accepted.SetTranslation("bInvariant = copies > 0;");
+    for (QLMSemanticInfo* record : {&rejected, &accepted})
+    {
+        const auto stored = StoreWith([&](CArchive& ar) { record->SerializeWithSchema(ar, 37); });
+        QLMSemanticInfo read;
+        read.SetValid(record == &rejected ? 1 : 0);
+        EXPECT_TRUE(LoadFrom(stored, [&](CArchive& ar) { read.SerializeWithSchema(ar, 37); }));
+        EXPECT_EQ(read.IsValid(), record->IsValid());
+        EXPECT_EQ(read.GetLastLine(), record->GetLastLine());
+    }
+}
+
+} // namespace

@@ -30,7 +30,7 @@ struct MultiplicityCase
 
 constexpr int N = INT_MAX;
 
-const MultiplicityCase kCases[] = {
+const MultiplicityCase kMultiplicityCases[] = {
     {"0..1", 0, "0..1", 0, FALSE, TRUE, ""},
     {"1", 0, "1", 1, TRUE, TRUE, ""},
     {"1..n", 0, "1..n", N, FALSE, TRUE, ""},
@@ -109,7 +109,7 @@ TEST_P(MultiplicityTexts, Parse)
     delete list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MultiplicityTexts, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, MultiplicityTexts, ::testing::ValuesIn(kMultiplicityCases));
 
 TEST_F(MultiplicityTest, NumberSlotHoldsTheLastNumberOr999999)
 {

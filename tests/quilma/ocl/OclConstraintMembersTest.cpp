@@ -41,8 +41,7 @@ TEST_F(OclConstraintMembers, ARefusedInvariantLeavesNothingStored)
     const Row rows[] = {
         {"balance", "Class invariant: not a boolean expression"},
         {"a ? b", "Class invariant: \r\nsyntax error: unexpected '?' at line 1, column 3"},
-        {"not 5", "//Class invariant analysis results\r\nOCL 3 - Boolean <not> applied to wrong type: 'Integer'."
-                  " (line 1, column 5)\r\n"},
+        {"not 5", "//Class invariant analysis results\r\nOCL 3 - Boolean <not> applied to wrong type: 'Integer'.\r\n"},
     };
     for (const Row& row : rows)
     {
@@ -55,8 +54,11 @@ TEST_F(OclConstraintMembers, ARefusedInvariantLeavesNothingStored)
     }
     CString message, declarations;
     EXPECT_EQ(order->TranslateInvariant("balance = ratio", message, declarations, 0, nullptr), 1);
-    EXPECT_EQ(declarations, CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed."
-                                    " (line 1, column 11)\r\n"));
+    // The report as the message words it; its place comes where it is shown.
+    EXPECT_EQ(declarations, CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed.\r\n"));
+    EXPECT_EQ(GetConstraintAnalysis()->ShownReport(declarations),
+              CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed."
+                      " (line 1, column 11)\r\n"));
 }
 
 TEST_F(OclConstraintMembers, CheckingAnInvariantOnlyParses)

@@ -39,25 +39,25 @@ inline QLMSimpleClass* AddClass(QLMBasicModule* module, const char* name)
     return cls;
 }
 
-// visibility: 0 public, 1 protected, 2 private.
-inline QLMAttribute* AddAttribute(QLMClass* cls, const char* name, QLMType* type, int visibility = 2,
+// access: 0 public, 1 protected, 2 private.
+inline QLMAttribute* AddAttribute(QLMClass* cls, const char* name, QLMType* type, int access = 2,
                                   bool pointer = false)
 {
     auto* attribute = new QLMAttribute(name, "", cls);
     attribute->SetType(type);
-    attribute->SetVisibility(visibility);
+    attribute->SetAccess(access);
     attribute->SetTypeModifiers(pointer, FALSE, FALSE);
     cls->AddAttribute(attribute);
     cls->GetProject()->RegisterEntity(attribute);
     return attribute;
 }
 
-inline QLMMethod* AddMethod(QLMClass* cls, const char* name, QLMType* result, int visibility = 0,
+inline QLMMethod* AddMethod(QLMClass* cls, const char* name, QLMType* result, int access = 0,
                             bool isConst = true)
 {
     auto* method = new QLMMethod(name, "", cls);
     method->SetType(result);
-    method->SetVisibility(visibility);
+    method->SetAccess(access);
     method->SetTypeModifiers(FALSE, FALSE, isConst);
     cls->AddMethod(method);
     cls->GetProject()->RegisterEntity(method);

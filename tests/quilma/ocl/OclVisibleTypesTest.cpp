@@ -63,7 +63,7 @@ struct VisibilityCase
     const char* report; // after the header; empty when the check passes
 };
 
-const VisibilityCase kCases[] = {
+const VisibilityCase kVisibilityCases[] = {
     // Exported classes of visible modules, nested ones included.
     {"Order", "self.oclIsKindOf(Crate)", ""},
     {"Order", "self.oclIsKindOf(Pallet)", ""},
@@ -101,7 +101,7 @@ TEST_F(OclVisibleTypesTest, TypeNamesResolveToWhatTheContextClassSees)
 {
     const std::pair<const char*, QLMClass*> contexts[] = {
         {"Order", order}, {"Crate", crate}, {"Safe", safe}, {"Clerk", clerk}};
-    for (const VisibilityCase& row : kCases)
+    for (const VisibilityCase& row : kVisibilityCases)
     {
         QLMClass* context = nullptr;
         for (const auto& [name, cls] : contexts)

@@ -78,7 +78,7 @@ struct RulesCase
     const char* echoed;
 };
 
-const RulesCase kCases[] = {
+const RulesCase kRulesCases[] = {
     // Trailing context: "ab" only before "c", which is scanned again.
     {"abc", {{257, "ab"}, {261, "c"}}, ""},
     {"abd", {{261, "a"}, {261, "b"}}, "d"},
@@ -104,7 +104,7 @@ TEST_P(ScannerRules, Scan)
     EXPECT_EQ(r.secondEnd, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScannerRules, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, ScannerRules, ::testing::ValuesIn(kRulesCases));
 
 TEST(ScannerRulesEnd, EndOfInputResetsTheStartCondition)
 {

@@ -89,6 +89,16 @@ TEST_F(ToolsCommands, VerifyModelListsTheFindingsTheSummaryAndEndsWithItsBox)
          [this] { Kernel().AddAttributeTyped("total", "Money", Kernel().AddClass(module, 0, "Order")); },
          {"Property total contained in Order has an undefined type", "   1 Errors   0 Warnnings"},
          "Model checking ended with errors"},
+        // Reached through the class and through its association: said and counted once.
+        {"undefined type in a class with an association",
+         [this] {
+             const QLMKERNELID member = Kernel().AddClass(module, 0, "Member");
+             Kernel().AddAttributeTyped("a1", "Undefined", member);
+             Kernel().AddAssociation(member, Kernel().AddClass(module, 0, "Book"));
+         },
+         {"Property total contained in Order has an undefined type",
+          "Property a1 contained in Member has an undefined type", "   2 Errors   0 Warnnings"},
+         "Model checking ended with errors"},
     };
     for (const Row& row : rows)
     {

@@ -9,6 +9,7 @@
 #include "framework/core/Assert.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
+#include "framework/ui/WindowDC.h"
 #include "quilma/dialogs/controls/CSXButton.h"
 #include "framework/core/StringTable.h"
 #include "quilma/kernel/QLMConcreteState.h"
@@ -20,7 +21,9 @@
 #include "quilma/resources/ui/QuilmaFrameResources.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QTest>
 
 #include <cstring>
@@ -439,6 +442,25 @@ protected:
         AfxPumpMessages();
     }
 
+    // The pane's text with its lines joined again (the pane wraps long ones at blanks).
+    static CString Unwrapped(const CString& text)
+    {
+        std::string joined = text.GetString();
+        for (std::size_t at; (at = joined.find("\r\n")) != std::string::npos;)
+            joined.replace(at, 2, " ");
+        return CString(joined.c_str());
+    }
+    // The width of a character of the editors' fixed font.
+    static int CharWidth(CWnd& editor)
+    {
+        CClientDC dc(&editor);
+        CGdiObject* old = dc.SelectStockObject(ANSI_FIXED_FONT);
+        const int width = dc.GetTextExtent("x", 1).cx;
+        if (old != nullptr)
+            dc.SelectObject(old);
+        return width;
+    }
+
     QLMSimpleClass* person = nullptr;
     QLMSimpleClass* car = nullptr;
     QLMConcreteState* parked = nullptr;
@@ -515,7 +537,7 @@ TEST_F(ConstraintReports, CheckShowsEachReportWithItsPlaceAndTheType)
             typed = d.GetExpressionEditor().GetText();
             return IDCANCEL;
         });
-        EXPECT_NE(pane.Find(row.pane), -1) << pane.GetString();
+        EXPECT_NE(Unwrapped(pane).Find(Unwrapped(row.pane)), -1) << pane.GetString();
         EXPECT_EQ(type, CString(row.type));
         if (row.mode == DlgInvariant::classInvariant && CString(row.pane).Left(4) == "OCL ")
         {
@@ -523,7 +545,8 @@ TEST_F(ConstraintReports, CheckShowsEachReportWithItsPlaceAndTheType)
             EXPECT_EQ(pane.Left(int(std::strlen(invariant))), CString(invariant));
         }
         // The red mark lands where the text says.
-        const CString placed = pane.Find(" (line ") >= 0 ? pane.Mid(pane.Find(" (line ")) : CString();
+        const CString shown = Unwrapped(pane);
+        const CString placed = shown.Find(" (line ") >= 0 ? shown.Mid(shown.Find(" (line ")) : CString();
         if (!placed.IsEmpty())
         {
             CString result, warnings, translation;
@@ -538,4 +561,89 @@ TEST_F(ConstraintReports, CheckShowsEachReportWithItsPlaceAndTheType)
             EXPECT_EQ(placed.Left(expected.GetLength()), expected);
         }
     }
+}
+
+TEST_F(ConstraintReports, TheReportPaneWrapsAndShowsItsStartAndTheMarkStandsOverTheName)
+{
+    // A report longer than the pane is wide, and a translation taller than it is high.
+    std::string longInvariant = "self.age >= 0";
+    for (int i = 1; i < 40; ++i)
+        longInvariant += " and self.age <> " + std::to_string(i);
+    struct Seen
+    {
+        CString pane;
+        int vertical = -1, horizontal = -1, columns = 0, width = 0, markLeft = -1;
+    };
+    auto check = [&](const std::string& typed) {
+        Seen seen;
+        DlgInvariant dialog(FALSE, person, DlgInvariant::classInvariant);
+        Run(dialog, [&](DlgInvariant& d) {
+            TypeLines(d, typed);
+            Click(d, DlgInvariant::kCheck);
+            seen.pane = d.GetTranslationEditor().GetText();
+            seen.vertical = d.GetTranslationEditor().GetScrollPos(SB_VERT);
+            seen.horizontal = d.GetTranslationEditor().GetScrollPos(SB_HORZ);
+            CRect client;
+            d.GetTranslationEditor().GetClientRect(&client);
+            seen.width = CharWidth(d.GetExpressionEditor());
+            seen.columns = seen.width > 0 ? client.Width() / seen.width : 0;
+            // The red triangle on the top edge of the first line.
+            const QImage image = Widget(&d.GetExpressionEditor())->grab().toImage();
+            for (int x = 0; x < image.width() && seen.markLeft < 0; ++x)
+                for (int y = 0; y < 5 && y < image.height(); ++y)
+                {
+                    const QColor colour = image.pixelColor(x, y);
+                    if (colour.red() > 100 && colour.green() < 60 && colour.blue() < 60)
+                    {
+                        seen.markLeft = x;
+                        break;
+                    }
+                }
+            return IDCANCEL;
+        });
+        return seen;
+    };
+    auto lines = [](const CString& pane, int columns) {
+        int count = 0;
+        const std::string text = pane.GetString();
+        for (std::size_t from = 0, end; from <= text.size(); from = end + 2, ++count)
+        {
+            end = text.find("\r\n", from);
+            if (end == std::string::npos)
+                end = text.size();
+            EXPECT_LT(int(end - from), columns) << text.substr(from, end - from);
+        }
+        return count;
+    };
+
+    const Seen error = check("self.agee > 0");
+    ASSERT_GT(error.columns, 20);
+    EXPECT_GT(lines(error.pane, error.columns), 2) << error.pane.GetString();
+    EXPECT_NE(Unwrapped(error.pane).Find("OCL 22 - 'agee' is not a member of 'Person'. No object with this name was "
+                                         "found in the object scenarios. (line 1, column 6)"),
+              -1)
+        << error.pane.GetString();
+    EXPECT_EQ(error.vertical, 0);
+    EXPECT_EQ(error.horizontal, 0);
+    // Over "agee" (the sixth character), not over the "." before it.
+    ASSERT_GT(error.width, 0);
+    EXPECT_GE(error.markLeft, 5 * error.width - 1) << "mark at x " << error.markLeft << ", characters "
+                                                   << error.width << " wide";
+    EXPECT_LT(error.markLeft, 5 * error.width + error.width / 2)
+        << "mark at x " << error.markLeft << ", characters " << error.width << " wide";
+
+    // The translation's start stays in view.
+    const Seen accepted = check(longInvariant);
+    EXPECT_GT(lines(accepted.pane, accepted.columns), 12) << accepted.pane.GetString();
+    EXPECT_EQ(accepted.pane.Left(24), CString("Boolean bClassInvariant ")) << accepted.pane.GetString();
+    EXPECT_EQ(accepted.vertical, 0);
+    EXPECT_EQ(accepted.horizontal, 0);
+}
+
+TEST(WrapLines, BreaksLongLinesAtTheirLastBlankThatFits)
+{
+    EXPECT_EQ(DlgInvariant::WrapLines("aa bb cc dd", 5), CString("aa bb\r\ncc dd"));
+    EXPECT_EQ(DlgInvariant::WrapLines("abcdefgh ij", 4), CString("abcd\r\nefgh\r\nij"));
+    EXPECT_EQ(DlgInvariant::WrapLines("short\r\nlines stay", 10), CString("short\r\nlines stay"));
+    EXPECT_EQ(DlgInvariant::WrapLines("any width", 0), CString("any width"));
 }

@@ -2,9 +2,10 @@
 // project, "Proceed", the worker, the result loaded into the project and shown
 // in the browser, the refreshes and the linking, until "Analysis ended." -
 // against `clang++-14 -std=c++17 -fsyntax-only` of the same file with the same
-// include folders. The module includes every QScintilla header. Processor
-// time of each side (all of the program's threads; clang as a child), the
-// least of three rounds that run the two in turn. Bound: at most 1.2 times.
+// include folders. Two modules: every QScintilla header, and every Qt Widgets
+// header. Processor time of each side (all of the program's threads; clang
+// as a child), the least of three rounds that run the sides in turn. Bound:
+// at most 1.2 times, for each module.
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CWinApp.h"
@@ -43,7 +44,8 @@ constexpr double BOUND = 1.2;
 constexpr int ROUNDS = 3;
 const char* const kQt = "/usr/include/x86_64-linux-gnu/qt6";
 
-// Runs the events and the worker's calls until the analysis has ended.
+// Runs the events and the worker's calls until the analysis has ended,
+// waiting for them as the program's message loop does.
 bool PumpUntilEnded(CVexalorApp& app)
 {
     QElapsedTimer t;
@@ -51,7 +53,7 @@ bool PumpUntilEnded(CVexalorApp& app)
     while (app.GetRunningAnalysis() != nullptr) {
         if (t.elapsed() > 600000)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         AfxProcessSentMessages();
     }
     return true;
@@ -71,19 +73,28 @@ int main(int argc, char** argv)
     ::setenv("HOME", (dir / "home").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
 
-    // The module: every QScintilla header.
-    const fs::path source = dir / "qsci.cpp";
+    // The modules: every QScintilla header, every Qt Widgets header.
+    struct Module
     {
+        std::string name, folder;
+        fs::path source;
+        bench::Best best;
+    };
+    std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}}};
+    for (Module& m : modules) {
         std::vector<std::string> headers;
-        for (const auto& e : fs::directory_iterator(fs::path(kQt) / "Qsci"))
-            if (e.path().extension() == ".h") headers.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(fs::path(kQt) / m.folder)) {
+            const std::string file = e.path().filename().string();
+            if (e.path().extension() == ".h" && file[0] == 'q') headers.push_back(file);
+        }
         std::sort(headers.begin(), headers.end());
-        std::ofstream out(source);
-        for (const std::string& h : headers) out << "#include <Qsci/" << h << ">\n";
         if (headers.empty()) {
-            std::fprintf(stderr, "analysis_command: no QScintilla headers under %s\n", kQt);
+            std::fprintf(stderr, "analysis_command: no headers under %s/%s\n", kQt, m.folder.c_str());
             return 1;
         }
+        m.source = dir / m.name;
+        std::ofstream out(m.source);
+        for (const std::string& h : headers) out << "#include <" << m.folder << "/" << h << ">\n";
     }
     std::vector<std::string> folders = {kQt};
     for (const char* m : {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"})
@@ -97,7 +108,7 @@ int main(int argc, char** argv)
     AfxSetCommandLine(1, args);
     CScriptedModalHook hook;
     hook.onDialog = [](CDialog* dlg) { return dynamic_cast<CDlgAnalyze*>(dlg) ? IDOK : IDCANCEL; };
-    // The time the user waits; the windows' thread is first in line, as in the program.
+    // The worker at the priority the program gives it.
     auto app = std::make_unique<CVexalorApp>();
     app->m_strProgramFolder = (std::string(QLM_BINARY_DIR) + "/vexalor").c_str();
     if (!app->InitInstance() || app->GetMainFrame() == nullptr) {
@@ -112,12 +123,13 @@ int main(int argc, char** argv)
         list->AddDirectory(f.c_str());
         flags += " -I" + f;
     }
-    app->AddModuleToProject(source.c_str());
+    for (const Module& m : modules) app->AddModuleToProject(m.source.c_str());
     CBrowserTree& tree = frame->GetBrowser().GetTree();
 
-    auto analyse = [&] {
-        // The module item, selected as the user clicks it.
+    // Analyze Module on the module's item as the user selects it; its processor time.
+    auto analyse = [&](size_t index) {
         HTREEITEM module = tree.GetChildItem(tree.GetRootItem());
+        for (size_t i = 0; i < index && module; ++i) module = tree.GetNextSiblingItem(module);
         tree.SelectItem(module);
         const size_t boxes = hook.messageBoxes.size();
         const double start = bench::ProcessSeconds();
@@ -131,34 +143,36 @@ int main(int argc, char** argv)
             }
         return seconds;
     };
-    auto syntax = [&] {
+    auto syntax = [&](const fs::path& source) {
         const double start = bench::ChildrenSeconds();
         const std::string command = "clang++-14 -std=c++17 -fsyntax-only -fPIC" + flags + " '" + source.string() + "'";
         if (std::system(command.c_str()) != 0) return -1.0;
         return bench::ChildrenSeconds() - start;
     };
-    bench::Best best;
     for (int round = 0; round < ROUNDS; ++round) {
-        const double ours = analyse();
-        const double clang = syntax();
-        if (ours < 0 || clang < 0) {
-            std::fprintf(stderr, "analysis_command: a side failed\n");
-            return 1;
+        for (size_t i = 0; i < modules.size(); ++i) {
+            const double ours = analyse(i);
+            const double clang = syntax(modules[i].source);
+            if (ours < 0 || clang < 0) {
+                std::fprintf(stderr, "analysis_command: a side failed on %s\n", modules[i].name.c_str());
+                return 1;
+            }
+            modules[i].best.first = std::min(modules[i].best.first, ours);
+            modules[i].best.second = std::min(modules[i].best.second, clang);
         }
-        best.first = std::min(best.first, ours);
-        best.second = std::min(best.second, clang);
     }
-    size_t entities = 0;
-    if (VxlNode* root = app->GetRoot())
-        for (VxlNode* n = root; n != nullptr; n = root->GetNextInTree(n)) ++entities;
-    std::printf("analysis_command: Analyze Module on %s (%zu entities in the project) %.2f s, clang++-14 "
-                "-fsyntax-only %.2f s: %.2fx (bound %.1fx), processor time\n",
-                source.filename().c_str(), entities, best.first, best.second, best.Ratio(), BOUND);
+    bool met = true;
+    for (const Module& m : modules) {
+        std::printf("analysis_command: Analyze Module on %s %.2f s, clang++-14 -fsyntax-only %.2f s: %.2fx "
+                    "(bound %.1fx), processor time\n",
+                    m.name.c_str(), m.best.first, m.best.second, m.best.Ratio(), BOUND);
+        met = met && m.best.Ratio() <= BOUND;
+    }
     app->SetModified(FALSE);
     if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd()) app->m_pMainWnd->DestroyWindow();
     app->m_pMainWnd = nullptr;
     app->ExitInstance();
     app.reset();
     fs::remove_all(dir);
-    return best.Ratio() <= BOUND ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -142,6 +143,20 @@ void CAnalysisThread::Release(ToolBinding* binding)
     UnbindToolDll(binding);
 }
 
+void CAnalysisThread::DropParsedUnit()
+{
+    // The preprocessor keeps the unit it parsed for the front end; one that
+    // the front end did not take (a stopped or failed analysis) goes now. A
+    // preprocessor never loaded has nothing to drop, and stays unloaded.
+    const std::string path = m_app.GetProgramFolder() + "/" + PREPROCESSOR;
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        if (auto drop = reinterpret_cast<void (*)()>(dlsym(handle, "drop_parsed_unit")))
+            drop();
+        dlclose(handle);
+    }
+    ReturnFreedMemory();
+}
+
 void CAnalysisThread::ReturnFreedMemory()
 {
     // A tool's parse of a large source frees gigabytes at once: given back,
@@ -178,6 +193,7 @@ int CAnalysisThread::Run()
         Trace("Error in analysis\n");
         ok = false;
     }
+    DropParsedUnit();
     bool nothingFound = false;
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only

@@ -111,6 +111,7 @@ private:
     void Release(ToolBinding* binding);
     static void Remove(const std::string& path);
     static void ReturnFreedMemory();
+    void DropParsedUnit();
     static std::string ReadText(const std::string& path);
 
     IAnalyserApplication& m_app;

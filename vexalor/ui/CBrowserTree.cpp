@@ -235,10 +235,8 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     while (c) {
         if (visible.Test(c, 1)) {
             if (m_pFill && !FillTick()) return;
-            // A method's item is made anew when its text changed (a body
-            // found since shows "{...}"); the same text keeps the item.
-            if (!t || GetNodeOfItem(t) != c ||
-                (c->GetKind() == VXL_K_METHOD && GetItemText(t) != ItemText(c)))
+            // A method's item is always made anew: a body found since shows "{...}".
+            if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD)
                 t = InsertNodeItem(c, hParent, t);
             FillChildren(c, t);
             if (m_pFill && m_pFill->stopped) return;

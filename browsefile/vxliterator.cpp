@@ -6,6 +6,8 @@
 #include "framework/core/Assert.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <istream>
 #include <ostream>
 
@@ -228,17 +230,25 @@ int VxlTreeWalker::Walk()
 int MergeNameSpaces::Visit(VxlNode* node)
 {
     VxlNode* parent = node->GetParent();
-    if (parent == nullptr)
+    // The siblings of a parent are merged in one pass, at the first of its
+    // namespaces the walk meets: a namespace reopened many times costs no
+    // more than its siblings once.
+    if (parent == nullptr || !m_merged.insert(parent).second)
         return 1;
-    const char* name = node->GetFullName() ? node->GetFullName() : "";
+    const char* own = node->GetFullName() ? node->GetFullName() : "";
+    std::unordered_map<std::string_view, VxlNode*> first;
+    first.emplace(own, node);
     VxlNode* other = parent->GetFirstChild();
     while (other != nullptr) {
         VxlNode* next = other->GetNextSibling();
-        const char* otherName = other->GetFullName() ? other->GetFullName() : "";
-        if (other != node && other->GetKind() == VXL_K_NAMESPACE && std::strcmp(otherName, name) == 0) {
-            while (VxlNode* child = other->GetFirstChild())
-                node->AppendChild(other->RemoveChild(child));
-            delete other;   // unlinks itself from the parent
+        if (other != node && other->GetKind() == VXL_K_NAMESPACE) {
+            const char* name = other->GetFullName() ? other->GetFullName() : "";
+            auto [into, added] = first.emplace(name, other);
+            if (!added) {
+                while (VxlNode* child = other->GetFirstChild())
+                    into->second->AppendChild(other->RemoveChild(child));
+                delete other;   // unlinks itself from the parent
+            }
         }
         other = next;
     }

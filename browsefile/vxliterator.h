@@ -3,6 +3,8 @@
 
 #include "browsefile/vxlpriv.h"
 
+#include <unordered_set>
+
 // A class with the module it is exported into.
 class VxlPrivClass : public VxlClass {
 public:
@@ -127,8 +129,12 @@ private:
     VxlNodeFilterPtr m_filter;
 };
 
-// Merges equally named sibling namespaces into the visited one.
+// Merges equally named sibling namespaces into the visited one (and, in the
+// same pass over its siblings, the other equally named ones into the first).
 class MergeNameSpaces : public VxlNodeVisitor {
 public:
     int Visit(VxlNode* node) override;
+
+private:
+    std::unordered_set<const VxlNode*> m_merged;   // parents whose namespaces are merged
 };

@@ -85,8 +85,8 @@ std::string Quote(const std::string& s)
 int main()
 {
     RegisterAnalyserNodes();
-    // At idle priority the worker would measure the machine's load, not the analysis.
-    CAnalysisThread::SetIdlePriority(false);
+    // Below normal priority the worker would measure the machine's load, not the analysis.
+    CAnalysisThread::SetLowerPriority(false);
     const std::vector<std::string> modules = {"/usr/include/gtest/gtest.h", "/usr/include/gmock/gmock.h"};
     size_t files = 0, lines = 0;
     for (const char* folder : {"/usr/include/gtest", "/usr/include/gmock"}) {

@@ -11,7 +11,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
+#include <utility>
 #include <cstring>
 #include <strings.h>
 
@@ -23,6 +26,56 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelImageRole = Qt::UserRole + 2;
 constexpr int kStateRole = Qt::UserRole + 3;
+
+// An item of the control. Its data, images and kept states are plain fields
+// rather than entries of Qt's list of role values, and its icon is the one
+// its images share with every item that shows them: a large tree keeps a
+// few hundred bytes an item.
+class CTreeItem : public QTreeWidgetItem
+{
+public:
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case kDataRole: return QVariant::fromValue<qulonglong>(m_data);
+            case kImageRole: return m_image;
+            case kSelImageRole: return m_selImage;
+            case kStateRole: return m_state;
+            case Qt::DecorationRole:
+                if (!m_icon.isNull()) return m_icon;
+                break;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0) {
+            switch (role) {
+            case kDataRole: m_data = value.toULongLong(); return;
+            case kImageRole: m_image = value.toInt(); return;
+            case kSelImageRole: m_selImage = value.toInt(); return;
+            case kStateRole: m_state = value.toUInt(); return;
+            default: break;
+            }
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    void SetSharedIcon(const QIcon& icon)
+    {
+        m_icon = icon;
+        emitDataChanged();
+    }
+
+private:
+    qulonglong m_data = 0;
+    int m_image = 0;
+    int m_selImage = 0;
+    UINT m_state = 0;
+    QIcon m_icon;
+};
 
 class CTreeNative : public QlmScrollWidget<QTreeWidget>
 {
@@ -81,6 +134,72 @@ public:
     static UINT& Action(CTreeCtrl* t) { return t->m_nSelAction; }
     static HTREEITEM DropHilite(CTreeCtrl* t) { return t->m_hDropHilite; }
 };
+
+struct CTreeCtrlCache
+{
+    // One icon per pair of images (by the images' cache keys): items share it.
+    std::map<std::pair<qint64, qint64>, QIcon> icons;
+    // Where the last sibling steps ended, under the parents used last (a
+    // depth-first walk comes back to each ancestor's list where it left it).
+    struct Place
+    {
+        QTreeWidgetItem* parent = nullptr;
+        QTreeWidgetItem* item = nullptr;
+        int row = -1;
+        unsigned used = 0;
+    };
+    std::array<Place, 16> places;
+    unsigned clock = 0;
+
+    Place& Of(QTreeWidgetItem* parent)
+    {
+        Place* oldest = &places[0];
+        for (Place& p : places) {
+            if (p.parent == parent) {
+                p.used = ++clock;
+                return p;
+            }
+            if (p.used < oldest->used) oldest = &p;
+        }
+        *oldest = Place{parent, nullptr, -1, ++clock};
+        return *oldest;
+    }
+    void Remember(QTreeWidgetItem* parent, QTreeWidgetItem* item, int row)
+    {
+        Place& p = Of(parent);
+        p.item = item;
+        p.row = row;
+    }
+};
+
+CTreeCtrl::CTreeCtrl() : m_pCache(std::make_unique<CTreeCtrlCache>()) {}
+
+CTreeCtrl::~CTreeCtrl() = default;
+
+// The item's row under its parent: where the last step under that parent
+// ended or next to it, else a search from the end (where items are added).
+int CTreeCtrl::RowOf(QTreeWidgetItem* parent, QTreeWidgetItem* item) const
+{
+    CTreeCtrlCache::Place& p = m_pCache->Of(parent);
+    const int count = parent->childCount();
+    for (int near : {p.row, p.row + 1, p.row - 1}) {
+        if (near >= 0 && near < count && parent->child(near) == item) {
+            p.item = item;
+            p.row = near;
+            return near;
+        }
+    }
+    int row = -1;
+    for (int i = count - 1; i >= 0; --i) {
+        if (parent->child(i) == item) {
+            row = i;
+            break;
+        }
+    }
+    p.item = item;
+    p.row = row;
+    return row;
+}
 
 CWndNative* CTreeCtrl::CreateNative(QWidget* pParent) { return new CTreeNative(pParent); }
 
@@ -192,14 +311,20 @@ LRESULT CTreeCtrl::NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, 
 
 void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
 {
-    QIcon icon;
-    if (m_pImages) {
-        if (const QImage* normal = m_pImages->GetImage(item->data(0, kImageRole).toInt()))
-            icon.addPixmap(QPixmap::fromImage(*normal), QIcon::Normal);
-        if (const QImage* selected = m_pImages->GetImage(item->data(0, kSelImageRole).toInt()))
-            icon.addPixmap(QPixmap::fromImage(*selected), QIcon::Selected);
+    const QImage* normal = m_pImages ? m_pImages->GetImage(item->data(0, kImageRole).toInt()) : nullptr;
+    const QImage* selected = m_pImages ? m_pImages->GetImage(item->data(0, kSelImageRole).toInt()) : nullptr;
+    const std::pair<qint64, qint64> key(normal ? normal->cacheKey() : 0, selected ? selected->cacheKey() : 0);
+    auto found = m_pCache->icons.find(key);
+    if (found == m_pCache->icons.end()) {
+        QIcon icon;
+        if (normal) icon.addPixmap(QPixmap::fromImage(*normal), QIcon::Normal);
+        if (selected) icon.addPixmap(QPixmap::fromImage(*selected), QIcon::Selected);
+        found = m_pCache->icons.emplace(key, icon).first;
     }
-    item->setIcon(0, icon);
+    if (auto* own = dynamic_cast<CTreeItem*>(item))
+        own->SetSharedIcon(found->second);
+    else
+        item->setIcon(0, found->second);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
@@ -220,7 +345,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     QTreeWidget* t = Tree();
     if (!t) return nullptr;
     QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
-    auto* item = new QTreeWidgetItem;
+    auto* item = new CTreeItem;
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     if (m_dwStyle & TVS_CHECKBOXES) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -242,10 +367,11 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
         while (at < parent->childCount() && QString::compare(parent->child(at)->text(0), text, Qt::CaseInsensitive) <= 0)
             ++at;
     } else if (hInsertAfter && !IsSpecial(hInsertAfter)) {
-        int index = parent->indexOfChild(ItemOf(hInsertAfter));
+        int index = RowOf(parent, ItemOf(hInsertAfter));
         if (index >= 0) at = index + 1;
     }
     parent->insertChild(at, item);
+    m_pCache->Remember(parent, item, at);
     if ((nMask & TVIF_STATE) && nStateMask) SetItemState(HandleOf(item), nState, nStateMask);
     return HandleOf(item);
 }
@@ -264,6 +390,11 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     QTreeWidgetItem* item = ItemOf(hItem);
     NotifyDelete(item);
     if (m_hDropHilite && (m_hDropHilite == hItem)) m_hDropHilite = nullptr;
+    // Taken out by its row first: the item would look for itself from the
+    // start of a list that may be long.
+    QTreeWidgetItem* parent = item->parent() ? item->parent() : t->invisibleRootItem();
+    const int row = RowOf(parent, item);
+    if (row >= 0) parent->takeChild(row);
     delete item;
     return TRUE;
 }
@@ -295,8 +426,10 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
     if (!hItem || IsSpecial(hItem)) return nullptr;
     QTreeWidgetItem* item = ItemOf(hItem);
     QTreeWidgetItem* parent = item->parent() ? item->parent() : Tree()->invisibleRootItem();
-    int i = parent->indexOfChild(item);
-    return i + 1 < parent->childCount() ? HandleOf(parent->child(i + 1)) : nullptr;
+    int i = RowOf(parent, item);
+    if (i < 0 || i + 1 >= parent->childCount()) return nullptr;
+    m_pCache->Remember(parent, parent->child(i + 1), i + 1);
+    return HandleOf(parent->child(i + 1));
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
@@ -304,8 +437,10 @@ HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
     if (!hItem || IsSpecial(hItem)) return nullptr;
     QTreeWidgetItem* item = ItemOf(hItem);
     QTreeWidgetItem* parent = item->parent() ? item->parent() : Tree()->invisibleRootItem();
-    int i = parent->indexOfChild(item);
-    return i > 0 ? HandleOf(parent->child(i - 1)) : nullptr;
+    int i = RowOf(parent, item);
+    if (i <= 0) return nullptr;
+    m_pCache->Remember(parent, parent->child(i - 1), i - 1);
+    return HandleOf(parent->child(i - 1));
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const

@@ -7,6 +7,8 @@
 #include "framework/ui/CImageList.h"
 #include "framework/ui/CWnd.h"
 
+#include <memory>
+
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;
 
@@ -119,10 +121,14 @@ class QTreeWidgetItem;
 class CEdit;
 class QlmLabelDelegate;
 
+struct CTreeCtrlCache;
+
 class CTreeCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
+    CTreeCtrl();
+    ~CTreeCtrl() override;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
@@ -198,6 +204,12 @@ protected:
     bool m_bQuiet = false; // programmatic changes notify nothing
     UINT m_nSelAction = TVC_UNKNOWN;
     QlmLabelDelegate* m_pLabels = nullptr;
+    // Icons shared by the items that show the same images, and where the
+    // last sibling step ended, so that walks along long sibling lists take
+    // constant time a step.
+    std::unique_ptr<CTreeCtrlCache> m_pCache;
+
+    int RowOf(QTreeWidgetItem* parent, QTreeWidgetItem* item) const;
 
     friend class CTreeCtrlAccess;
 };

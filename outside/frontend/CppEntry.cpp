@@ -62,6 +62,21 @@ TOOL_EXPORT int preprocess(const char* input, const char* output, const char* er
 
 TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }
 
+// Hands the unit kept for the path over to the front end of this process
+// (which disposes it with its index); 0 when none is kept for it.
+TOOL_EXPORT int take_parsed_unit(const char* path, void** index, void** unit)
+{
+    if (path == nullptr || index == nullptr || unit == nullptr)
+        return 0;
+    ParsedUnit taken = TakeParsedUnit(path);
+    *index = taken.index;
+    *unit = taken.unit;
+    return taken.unit != nullptr ? 1 : 0;
+}
+
+// Disposes a kept unit no front end took (an analysis stopped between the steps).
+TOOL_EXPORT void drop_parsed_unit(void) { DropParsedUnit(); }
+
 // How far the running call has come: the files it read, the entities it found.
 TOOL_EXPORT void get_progress(unsigned* files, unsigned* entities)
 {

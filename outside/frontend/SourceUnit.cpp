@@ -9,15 +9,60 @@
 
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace frontend {
 
+const char* const KEPT_UNIT_MARK = "vexalor: the parsed unit is kept in the process that parsed it";
+
 namespace {
+
+// The unit the last Preprocess parsed, until the front end takes it.
+struct KeptUnit {
+    std::mutex lock;
+    std::string path;
+    CXIndex index = nullptr;
+    CXTranslationUnit unit = nullptr;
+};
+KeptUnit& Kept()
+{
+    static KeptUnit kept;
+    return kept;
+}
+
+// The preprocessor library's entry that hands its kept unit over, found from
+// the front end's library: both lie in one folder, and the preprocessor stays
+// loaded once loaded.
+using TakeUnitFn = int (*)(const char*, void**, void**);
+TakeUnitFn FindUnitTaker()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&FindUnitTaker), &info) == 0 || info.dli_fname == nullptr)
+        return nullptr;
+    std::string folder = info.dli_fname;
+    const size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    void* cpp = dlopen((folder + "/cpp.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (cpp == nullptr)
+        return nullptr;
+    auto take = reinterpret_cast<TakeUnitFn>(dlsym(cpp, "take_parsed_unit"));
+    dlclose(cpp);   // the library stays loaded: it was loaded before, and is never unloaded
+    return take;
+}
+
+bool IsKeptUnitMark(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    return first == KEPT_UNIT_MARK;
+}
 
 std::string Str(CXString s)
 {
@@ -204,8 +249,38 @@ void WriteFatal(const std::string& errorFile, const std::string& reason)
     out << "fatal: " << reason << "\n" << old;
 }
 
+ParsedUnit TakeParsedUnit(const std::string& path)
+{
+    KeptUnit& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    ParsedUnit taken;
+    if (kept.unit == nullptr || kept.path != path)
+        return taken;
+    taken.index = kept.index;
+    taken.unit = kept.unit;
+    kept.index = nullptr;
+    kept.unit = nullptr;
+    kept.path.clear();
+    return taken;
+}
+
+void DropParsedUnit()
+{
+    KeptUnit& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.unit != nullptr)
+        clang_disposeTranslationUnit(kept.unit);
+    if (kept.index != nullptr)
+        clang_disposeIndex(kept.index);
+    kept.unit = nullptr;
+    kept.index = nullptr;
+    kept.path.clear();
+}
+
 int Preprocess(const PreprocessRequest& r)
 {
+    // One unit is kept at a time: an older one no front end took goes.
+    DropParsedUnit();
     FrontEndState& state = FrontEndState::Get();
     state.ClearAbort();
     state.ResetProgress();
@@ -248,7 +323,10 @@ int Preprocess(const PreprocessRequest& r)
         result = 4;
     } else {
         WriteDiagnostics(unit, r.error);
-        if (clang_saveTranslationUnit(unit, r.output.c_str(), clang_defaultSaveOptions(unit)) != CXSaveError_None) {
+        std::ofstream mark(r.output, std::ios::binary | std::ios::trunc);
+        mark << KEPT_UNIT_MARK << "\n";
+        mark.close();
+        if (!mark) {
             WriteFatal(r.error, "cannot save the parsed unit");
             result = 5;
         } else if (!r.macroDump.empty() && !WriteMacroDump(unit, r.macroDump, GivenMacros(r.macros))) {
@@ -256,10 +334,20 @@ int Preprocess(const PreprocessRequest& r)
             result = 6;
         }
     }
-    if (unit != nullptr)
-        clang_disposeTranslationUnit(unit);
     clang_IndexAction_dispose(action);
-    clang_disposeIndex(index);
+    if (result == 0) {
+        // Kept for the front end: saving the unit and reading it back would
+        // cost as much as a fifth of the parse, and twice its memory.
+        KeptUnit& kept = Kept();
+        std::lock_guard<std::mutex> hold(kept.lock);
+        kept.path = r.output;
+        kept.index = index;
+        kept.unit = unit;
+    } else {
+        if (unit != nullptr)
+            clang_disposeTranslationUnit(unit);
+        clang_disposeIndex(index);
+    }
     state.Publish("", 0);
     return result;
 }
@@ -277,9 +365,22 @@ int Compile(const std::string& savedUnit, const std::string& result)
         WriteFatal(error, "no result file given");
         return 2;
     }
-    CXIndex index = clang_createIndex(0, 0);
+    CXIndex index = nullptr;
     CXTranslationUnit unit = nullptr;
-    CXErrorCode rc = clang_createTranslationUnit2(index, savedUnit.c_str(), &unit);
+    CXErrorCode rc = CXError_Failure;
+    // The unit the preprocessor of this process kept for the path, or else a saved one.
+    if (IsKeptUnitMark(savedUnit)) {
+        void* keptIndex = nullptr;
+        void* keptUnit = nullptr;
+        if (TakeUnitFn take = FindUnitTaker(); take != nullptr && take(savedUnit.c_str(), &keptIndex, &keptUnit)) {
+            index = static_cast<CXIndex>(keptIndex);
+            unit = static_cast<CXTranslationUnit>(keptUnit);
+            rc = CXError_Success;
+        }
+    } else {
+        index = clang_createIndex(0, 0);
+        rc = clang_createTranslationUnit2(index, savedUnit.c_str(), &unit);
+    }
     int code = 0;
     if (rc != CXError_Success || unit == nullptr) {
         WriteFatal(error, "cannot load the parsed unit " + savedUnit);
@@ -302,7 +403,8 @@ int Compile(const std::string& savedUnit, const std::string& result)
         }
         clang_disposeTranslationUnit(unit);
     }
-    clang_disposeIndex(index);
+    if (index != nullptr)
+        clang_disposeIndex(index);
     state.Publish("", 0);
     return code;
 }

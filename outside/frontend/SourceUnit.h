@@ -21,6 +21,20 @@ struct PreprocessRequest {
 int Preprocess(const PreprocessRequest& request);
 int Compile(const std::string& savedUnit, const std::string& result);
 
+// The unit Preprocess parsed stays in the process, and the file at its output
+// path only says so: the front end, in the same process, takes the unit from
+// here instead of saving it and reading it back. Null when the path was not
+// the last one parsed (or it was taken); the caller disposes both.
+struct ParsedUnit {
+    void* index = nullptr;
+    void* unit = nullptr;
+};
+ParsedUnit TakeParsedUnit(const std::string& path);
+// Disposes a unit that no front end took.
+void DropParsedUnit();
+// The first line of the file that stands for a unit kept in the process.
+extern const char* const KEPT_UNIT_MARK;
+
 // The compiler arguments for the macro and directory strings; symbols the
 // compiler predefines itself are dropped.
 std::vector<std::string> CompilerArguments(const std::string& macros, const std::string& directories);

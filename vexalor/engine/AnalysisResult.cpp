@@ -4,7 +4,45 @@
 #include "browsefile/vxliterator.h"
 #include "vexalor/engine/CTagPredicate.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// A result read ahead by the worker, and later the children it replaced.
+struct Prepared {
+    std::unique_ptr<VxlNode> records;    // the result's records, until a load takes them
+    bool damaged = false;
+    bool loaded = false;
+    VxlNode* module = nullptr;           // the module they went into
+    std::unique_ptr<VxlNode> replaced;   // the module's children before the load
+};
+
+std::mutex g_lock;
+std::map<std::string, Prepared>& PreparedResults()
+{
+    static std::map<std::string, Prepared> prepared;
+    return prepared;
+}
+
+size_t CountBelow(const VxlNode* node)
+{
+    size_t count = 0;
+    for (const VxlNode* n = node->GetFirstChild(); n != nullptr; n = node->GetNextInTree(n))
+        ++count;
+    return count;
+}
+
+// Moves every child of `from` to the end of `to`'s children, in order.
+void MoveChildren(VxlNode* from, VxlNode* to)
+{
+    while (VxlNode* child = from->GetFirstChild())
+        to->AppendChild(from->RemoveChild(child));
+}
+
+} // namespace
 
 void MergeNameSpacesBelow(VxlNode* node)
 {
@@ -16,9 +54,84 @@ void MergeNameSpacesBelow(VxlNode* node)
     walker.Walk();
 }
 
+size_t PrepareAnalysisResult(const char* path)
+{
+    if (path == nullptr || !VxlNode::FileExists(path))
+        return 0;
+    Prepared p;
+    p.records = std::make_unique<VxlNode>();
+    size_t count = 0;
+    try {
+        p.records->ReadFile(path);
+        MergeNameSpacesBelow(p.records.get());
+        count = CountBelow(p.records.get());
+    } catch (...) {
+        p.records.reset();
+        p.damaged = true;
+    }
+    std::lock_guard<std::mutex> lock(g_lock);
+    PreparedResults()[path] = std::move(p);
+    return count;
+}
+
+void DiscardPreparedResult(const char* path)
+{
+    Prepared gone;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto found = PreparedResults().find(path != nullptr ? path : "");
+        if (found == PreparedResults().end())
+            return;
+        gone = std::move(found->second);
+        PreparedResults().erase(found);
+    }
+    // `gone` deletes its trees here, outside the lock.
+}
+
+bool RestoreReplacedChildren(const char* path, VxlNode* module)
+{
+    std::unique_ptr<VxlNode> replaced;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto found = PreparedResults().find(path != nullptr ? path : "");
+        if (found == PreparedResults().end() || !found->second.loaded || found->second.module != module)
+            return false;
+        Prepared& p = found->second;
+        // The result's records go back into the prepared slot, deleted with it.
+        p.records = std::make_unique<VxlNode>();
+        MoveChildren(module, p.records.get());
+        replaced = std::move(p.replaced);
+        p.loaded = false;
+    }
+    if (replaced)
+        MoveChildren(replaced.get(), module);
+    return true;
+}
+
 AnalysisLoad LoadAnalysisResult(const char* path, VxlNode* module)
 {
-    if (path == nullptr || module == nullptr || !VxlNode::FileExists(path))
+    if (path == nullptr || module == nullptr)
+        return ANALYSIS_NO_FILE;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto found = PreparedResults().find(path);
+        if (found != PreparedResults().end() && !found->second.loaded) {
+            Prepared& p = found->second;
+            if (p.damaged)
+                return ANALYSIS_DAMAGED;
+            if (p.records) {
+                // Only links move here: the replaced children are deleted by the worker.
+                p.replaced = std::make_unique<VxlNode>();
+                MoveChildren(module, p.replaced.get());
+                MoveChildren(p.records.get(), module);
+                p.records.reset();
+                p.module = module;
+                p.loaded = true;
+                return ANALYSIS_LOADED;
+            }
+        }
+    }
+    if (!VxlNode::FileExists(path))
         return ANALYSIS_NO_FILE;
     auto fresh = std::make_unique<VxlNode>();
     try {
@@ -29,7 +142,6 @@ AnalysisLoad LoadAnalysisResult(const char* path, VxlNode* module)
     }
     while (VxlNode* old = module->GetFirstChild())
         delete module->RemoveChild(old);
-    while (VxlNode* child = fresh->GetFirstChild())
-        module->AppendChild(fresh->RemoveChild(child));
+    MoveChildren(fresh.get(), module);
     return ANALYSIS_LOADED;
 }

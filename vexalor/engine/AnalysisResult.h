@@ -2,6 +2,8 @@
 // browser's WM_APP handler).
 #pragma once
 
+#include <cstddef>
+
 class VxlNode;
 
 enum AnalysisLoad : int {
@@ -11,7 +13,23 @@ enum AnalysisLoad : int {
 };
 
 // Reads the result into a fresh root, merges equally named namespaces, and only
-// then replaces the module's children, so a damaged file never half-loads.
+// then replaces the module's children, so a damaged file never half-loads. A
+// result prepared for the path (PrepareAnalysisResult) is taken instead of
+// reading the file again; the children it replaces are then kept with it, for
+// the worker to delete (DiscardPreparedResult) or to put back
+// (RestoreReplacedChildren).
 AnalysisLoad LoadAnalysisResult(const char* path, VxlNode* module);
 // Merges equally named sibling namespaces throughout the node's subtree.
 void MergeNameSpacesBelow(VxlNode* node);
+
+// The worker's side: reads the result at the path ahead of its load, off the
+// windows' thread. Returns the number of entities read (0 for a damaged file,
+// which the load then reports as before).
+size_t PrepareAnalysisResult(const char* path);
+// Deletes what is left of a prepared result: the records when no load took
+// them, else the children they replaced. Called by the worker after the load.
+void DiscardPreparedResult(const char* path);
+// A load stopped before it was shown: the module gets back the children the
+// prepared result replaced, and the result's records go with the rest.
+// False when nothing was replaced for the path.
+bool RestoreReplacedChildren(const char* path, VxlNode* module);

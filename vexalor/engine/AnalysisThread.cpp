@@ -2,6 +2,7 @@
 #include "vexalor/engine/AnalysisThread.h"
 
 #include "browsefile/vxliterator.h"
+#include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/MethodBodyFinder.h"
 #include "vexalor/engine/TempFileName.h"
 
@@ -9,8 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
-#include <sched.h>
+#include <cerrno>
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <strings.h>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +23,7 @@
 
 namespace {
 
-std::atomic<bool> g_idlePriority{true};
+std::atomic<bool> g_lowerPriority{true};
 
 const char* Text(const char* s)
 {
@@ -53,10 +58,14 @@ bool CAnalysisThread::Start()
     m_running = true;
     try {
         m_thread = std::thread([this] {
-            // Idle priority: the analysis only uses time nobody else wants.
-            if (g_idlePriority) {
-                sched_param param{};
-                pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            // One step below normal: the windows stay first, yet the
+            // analysis a user waits for gets its share on a busy machine
+            // (idle priority would leave it only time nobody else wants).
+            if (g_lowerPriority) {
+                errno = 0;
+                const int nice = getpriority(PRIO_PROCESS, 0);
+                if (errno == 0 && nice < 19)
+                    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice + 1);
             }
             Run();
             m_running = false;
@@ -68,9 +77,9 @@ bool CAnalysisThread::Start()
     return true;
 }
 
-void CAnalysisThread::SetIdlePriority(bool idle)
+void CAnalysisThread::SetLowerPriority(bool lower)
 {
-    g_idlePriority = idle;
+    g_lowerPriority = lower;
 }
 
 void CAnalysisThread::Cancel()
@@ -134,10 +143,45 @@ void CAnalysisThread::Release(ToolBinding* binding)
     UnbindToolDll(binding);
 }
 
+void CAnalysisThread::DropParsedUnit()
+{
+    // The preprocessor keeps the unit it parsed for the front end; one that
+    // the front end did not take (a stopped or failed analysis) goes now. A
+    // preprocessor never loaded has nothing to drop, and stays unloaded.
+    const std::string path = m_app.GetProgramFolder() + "/" + PREPROCESSOR;
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        if (auto drop = reinterpret_cast<void (*)()>(dlsym(handle, "drop_parsed_unit")))
+            drop();
+        dlclose(handle);
+    }
+    ReturnFreedMemory();
+}
+
+void CAnalysisThread::ReturnFreedMemory()
+{
+    // A tool's parse of a large source frees gigabytes at once: given back,
+    // the program keeps in proportion to what it holds.
+    malloc_trim(0);
+}
+
 void CAnalysisThread::Remove(const std::string& path)
 {
     if (!path.empty())
         std::remove(path.c_str());
+}
+
+void CAnalysisThread::Refresh()
+{
+    // The browser's refill counts the entities it shows meanwhile.
+    m_entitiesShown = 0;
+    m_refreshing = true;
+    try {
+        m_host.RefreshTree();
+    } catch (...) {
+        m_refreshing = false;
+        throw;
+    }
+    m_refreshing = false;
 }
 
 int CAnalysisThread::Run()
@@ -149,12 +193,25 @@ int CAnalysisThread::Run()
         Trace("Error in analysis\n");
         ok = false;
     }
+    DropParsedUnit();
     bool nothingFound = false;
     if (ok && !Halted()) {
-        m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
-        // The load ran on the user-interface thread and is over; asked before
-        // linking, which may hand the module's entities to other modules.
-        nothingFound = m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
+        // The result is read here, off the windows' thread, which then only
+        // links it into the module and shows it.
+        SetState(LOADING);
+        m_entitiesShown = 0;
+        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str());
+        if (!Halted()) {
+            m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
+            // The load ran on the user-interface thread and is over; asked before
+            // linking, which may hand the module's entities to other modules.
+            nothingFound = !m_stop.load() && m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
+        }
+        // What the load replaced (or, when it did not run, the result read) goes here.
+        DiscardPreparedResult(m_resultPath.c_str());
+        ReturnFreedMemory();
+        m_resultEntities = 0;
+        SetState(PARSING);
     }
 
     if (ok && !Halted() && m_app.GetAnalyzeMethodBodies()) {
@@ -172,14 +229,14 @@ int CAnalysisThread::Run()
     }
     if (!Cancelled()) {
         try {
-            m_host.RefreshTree();
+            Refresh();
         } catch (...) {
             Trace("Did not manage to send message!\n");
         }
         SetState(LINKING);
         m_host.RunOnUiThread([&] { LinkModules(m_moduleNode); });
         try {
-            m_host.RefreshTree();
+            Refresh();
         } catch (...) {
             Trace("Did not manage to send message!\n");
         }
@@ -369,6 +426,7 @@ bool CAnalysisThread::Preprocess()
         Trace("Exception in cpp.so\n");
     }
     Release(&m_preprocessor);
+    ReturnFreedMemory();
     return !Halted();
 }
 
@@ -400,6 +458,7 @@ bool CAnalysisThread::Parse()
         Trace("Exception in cc1plus.so\n");
     }
     Release(&m_frontEnd);
+    ReturnFreedMemory();
     if (missing != nullptr) {
         Trace(std::string(missing) + "(...) == NULL\n");
         Message(std::string("Could not find \"") + missing + "\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)",
@@ -423,6 +482,8 @@ std::string CAnalysisThread::TidyPath(const std::string& path)
 
 std::optional<std::string> CAnalysisThread::GetStatusText()
 {
+    if (m_refreshing.load() && m_entitiesShown.load() != 0)
+        return "Entities shown: " + std::to_string(m_entitiesShown.load());
     switch (m_state.load()) {
     case READY:
         return std::string("Ready");
@@ -465,6 +526,12 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
         if (finder == nullptr)
             return std::string("Please wait...");
         return FinderStatusText(finder->GetStatus(), finder->GetLineNo());
+    }
+    case LOADING: {
+        const size_t total = m_resultEntities.load();
+        if (total == 0)
+            return std::string("Reading the result...");
+        return "Entities shown: " + std::to_string(m_entitiesShown.load()) + " of " + std::to_string(total);
     }
     case LINKING:
         return std::string("Linking...");

@@ -19,7 +19,10 @@ class VxlNode;
 class CAnalysisThread {
 public:
     // States; the status bar shows their texts.
-    enum State : int { READY = 0, PREPROCESSING = 1, PARSING = 2, ATTACHING = 3, LINKING = 4, SUSPENDED = 5 };
+    enum State : int {
+        READY = 0, PREPROCESSING = 1, PARSING = 2, ATTACHING = 3, LINKING = 4, SUSPENDED = 5,
+        LOADING = 6   // the result read back and shown in the browser
+    };
 
     static constexpr const char* PREPROCESSOR = "cpp.so";
     static constexpr const char* FRONT_END = "cc1plus.so";
@@ -32,11 +35,12 @@ public:
     CAnalysisThread(const CAnalysisThread&) = delete;
     CAnalysisThread& operator=(const CAnalysisThread&) = delete;
 
-    // Starts the worker at idle priority; false when no thread can be made.
+    // Starts the worker one step below normal priority; false when no thread
+    // can be made.
     bool Start();
     // Tests that bound the time of an analysis on a busy machine start workers
     // at normal priority; the program never calls this.
-    static void SetIdlePriority(bool idle);
+    static void SetLowerPriority(bool lower);
     // Asks the worker to stop: between steps and files, and inside the parse
     // at its next top-level declaration. Returns at once.
     void Cancel();
@@ -54,6 +58,10 @@ public:
     // for the worker: while it loads or releases a tool the plain text shows.
     std::optional<std::string> GetStatusText();
     int GetState() const { return m_state.load(); }
+    // While the result is loaded: the entities it holds, and how many the
+    // browser shows so far (published by the browser's fill).
+    size_t GetResultEntities() const { return m_resultEntities.load(); }
+    void SetEntitiesShown(size_t shown) { m_entitiesShown = shown; }
 
     // The analysis sequence; returns the exit code (0). Public for tests that
     // run it on their own thread.
@@ -91,6 +99,8 @@ public:
 
 private:
     void SetState(int state);
+    // Asks the browser to show the project anew (WM_APP+1).
+    void Refresh();
     bool Cancelled() const { return m_cancel.load(); }
     // Cancelled, or stopped by the user: no further step starts.
     bool Halted() const { return m_cancel.load() || m_stop.load(); }
@@ -100,6 +110,8 @@ private:
     void Trace(const std::string& text);
     void Release(ToolBinding* binding);
     static void Remove(const std::string& path);
+    static void ReturnFreedMemory();
+    void DropParsedUnit();
     static std::string ReadText(const std::string& path);
 
     IAnalyserApplication& m_app;
@@ -123,6 +135,9 @@ private:
     VxlNode* m_moduleNode;
 
     std::atomic<int> m_state{READY};
+    std::atomic<size_t> m_resultEntities{0};
+    std::atomic<size_t> m_entitiesShown{0};
+    std::atomic<bool> m_refreshing{false};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};

@@ -10,6 +10,7 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/MouseLeave.h"
 #include "vexalor/engine/AnalysisResult.h"
+#include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/engine/VxlVcProject.h"
 #include "vexalor/resources/resource.h"
@@ -17,6 +18,7 @@
 #include "vexalor/ui/CTextEditView.h"
 #include "vexalor/ui/CVexalorApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -150,21 +152,77 @@ VxlNode* CBrowserTree::GetNodeOfItem(HTREEITEM hItem) const
     return hItem ? reinterpret_cast<VxlNode*>(GetItemData(hItem)) : nullptr;
 }
 
+// A fill under way. While an analysis runs, a fill lets the window's events
+// run between slices of kSliceSeconds, so that the window answers (menus,
+// Stop) while a very large result is shown; the analysis keeps the project
+// from being closed or saved meanwhile.
+struct CBrowserTree::FillRun
+{
+    static constexpr size_t kCheckEvery = 256;
+    static constexpr double kSliceSeconds = 0.05;
+    size_t shown = 0;
+    size_t nextCheck = kCheckEvery;
+    std::chrono::steady_clock::time_point sliceStart = std::chrono::steady_clock::now();
+    BOOL stoppable = FALSE;
+    BOOL stopped = FALSE;
+};
+
 void CBrowserTree::FillTree(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw)
 {
+    RunFill(pNode, hParent, bKeepRedraw, FALSE);
+}
+
+BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable)
+{
+    if (m_pFill) {
+        // Asked for from the events a running fill let through (a hide
+        // option): the whole tree follows once that fill is done.
+        m_bRefillWanted = TRUE;
+        return TRUE;
+    }
     CWaitCursor wait;
+    FillRun run;
+    run.stoppable = bStoppable;
+    m_pFill = &run;
     if (!bKeepRedraw) SetRedraw(FALSE);
     FillChildren(pNode, hParent);
+    m_pFill = nullptr;
+    if (!GetSafeHwnd()) return FALSE;
     if (!bKeepRedraw) {
         SetRedraw(TRUE);
         Invalidate();
     }
+    if (run.stopped) return FALSE;
     if (HTREEITEM hSel = GetSelectedItem()) {
         EnsureVisible(hSel);
     } else if (HTREEITEM hFirst = GetRootItem()) {
         EnsureVisible(hFirst);
         SelectItem(hFirst);
     }
+    if (m_bRefillWanted) {
+        m_bRefillWanted = FALSE;
+        CVexalorApp* app = VxlGetApp();
+        FillTree(app ? app->GetRoot() : nullptr);
+    }
+    return TRUE;
+}
+
+BOOL CBrowserTree::FillTick()
+{
+    FillRun& run = *m_pFill;
+    if (++run.shown < run.nextCheck) return TRUE;
+    run.nextCheck = run.shown + FillRun::kCheckEvery;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - run.sliceStart).count() < FillRun::kSliceSeconds) return TRUE;
+    CVexalorApp* app = VxlGetApp();
+    CAnalysisThread* thread = app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
+    if (!thread) return TRUE;
+    thread->SetEntitiesShown(run.shown);
+    AfxPumpMessages();
+    run.sliceStart = std::chrono::steady_clock::now();
+    // The window may have gone with the events; a stoppable fill ends at Stop.
+    if (!GetSafeHwnd() || (run.stoppable && thread->IsStopping())) run.stopped = TRUE;
+    return !run.stopped;
 }
 
 void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
@@ -176,9 +234,12 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
     while (c) {
         if (visible.Test(c, 1)) {
+            if (m_pFill && !FillTick()) return;
+            // A method's item is always made anew: a body found since shows "{...}".
             if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD)
                 t = InsertNodeItem(c, hParent, t);
             FillChildren(c, t);
+            if (m_pFill && m_pFill->stopped) return;
             if (t) t = GetNextSiblingItem(t);
         } else if (t && GetNodeOfItem(t) == c) {
             t = DeleteItemAndGetNext(t);
@@ -186,6 +247,11 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
         c = pNode->GetNextChild(c);
     }
     while (t) t = DeleteItemAndGetNext(t);
+}
+
+void CBrowserTree::DeleteChildItems(HTREEITEM hItem)
+{
+    while (HTREEITEM h = GetChildItem(hItem)) DeleteItem(h);
 }
 
 HTREEITEM CBrowserTree::DeleteItemAndGetNext(HTREEITEM hItem)
@@ -278,7 +344,7 @@ BOOL CBrowserTree::HoldsAnalysedItem(HTREEITEM hItem) const
 void CBrowserTree::DeleteSelected()
 {
     HTREEITEM hSel = GetSelectedItem();
-    if (hSel && HoldsAnalysedItem(hSel) && AnalysisRunning()) {
+    if (hSel && (m_pFill || HoldsAnalysedItem(hSel)) && AnalysisRunning()) {
         AfxMessageBox("This node cannot be deleted during module analysis", MB_ICONWARNING);
         return;
     }
@@ -288,7 +354,8 @@ void CBrowserTree::DeleteSelected()
 void CBrowserTree::DeleteNodeItem(HTREEITEM hItem)
 {
     if (!hItem || hItem == GetRootItem()) return;
-    if (HoldsAnalysedItem(hItem) && AnalysisRunning()) {
+    // A fill that lets events through walks the nodes still: none goes meanwhile.
+    if ((m_pFill || HoldsAnalysedItem(hItem)) && AnalysisRunning()) {
         AfxMessageBox("This node cannot be deleted during module analysis", MB_ICONWARNING);
         return;
     }
@@ -358,9 +425,16 @@ int CBrowserTree::LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule)
         AfxMessageBox("Error in analysis.", MB_ICONWARNING);
         return 1;
     }
+    DeleteChildItems(hModule);
+    if (!RunFill(module, hModule, FALSE, TRUE)) {
+        if (!GetSafeHwnd()) return 1;
+        // Stopped while the result was shown: the module keeps what it had.
+        DeleteChildItems(hModule);
+        RestoreReplacedChildren(lpszPath, module);
+        FillTree(module, hModule);
+        return 1;
+    }
     MarkModified();
-    while (HTREEITEM h = GetChildItem(hModule)) DeleteItem(h);
-    FillTree(module, hModule);
     Expand(hModule, TVE_EXPAND);
     return 1;
 }

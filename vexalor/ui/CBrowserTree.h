@@ -34,6 +34,9 @@ public:
 
     void FillTree(VxlNode* pNode, HTREEITEM hParent = TVI_ROOT, BOOL bKeepRedraw = FALSE);
     void FillChildren(VxlNode* pNode, HTREEITEM hParent);
+    // Whether a fill is under way (its slices let the window's events run
+    // while an analysis runs).
+    BOOL IsFilling() const { return m_pFill != nullptr; }
     HTREEITEM InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEITEM hBefore = nullptr);
     VxlNode* GetNodeOfItem(HTREEITEM hItem) const;
     VxlNode* GetSelectedNode() const { return GetNodeOfItem(GetSelectedItem()); }
@@ -86,7 +89,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct FillRun;
+    // FillTree; FALSE when Stop ended a stoppable fill before it was done.
+    BOOL RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable);
+    // Counts one shown entity; between slices runs the window's events.
+    // FALSE when the fill is to end now.
+    BOOL FillTick();
+    void DeleteChildItems(HTREEITEM hItem);
+
     CBrowserDropTarget m_dropTarget;
+    FillRun* m_pFill = nullptr;
+    // A fill asked for while another ran: the whole tree is filled after it.
+    BOOL m_bRefillWanted = FALSE;
     HTREEITEM m_hAnalysedItem = nullptr;
     BOOL m_bTracking = FALSE;
 };

@@ -1,9 +1,13 @@
 // The tree control: building, walking, selecting, expanding and its notifications.
+#include "framework/gdi/QtBridge.h"
 #include "framework/ui/CDialog.h"
+#include "framework/ui/CImageList.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QTest>
@@ -122,6 +126,90 @@ TEST_F(TreeTest, ItemsAreInsertedWhereAskedAndWalked)
     tree.SetItemState(a, TVIS_BOLD, TVIS_BOLD);
     EXPECT_EQ(tree.GetItemState(a, TVIS_BOLD), TVIS_BOLD);
     EXPECT_TRUE(reinterpret_cast<QTreeWidgetItem*>(a)->font(0).bold());
+}
+
+// Sibling steps remember where they ended under each parent; insertions,
+// deletions and sorting in the middle of long lists, between and during
+// walks under several parents, never lead them astray.
+TEST_F(TreeTest, SiblingStepsFollowEveryChangeOfLongLists)
+{
+    HTREEITEM lists[2] = {tree.InsertItem("one"), tree.InsertItem("two")};
+    std::vector<HTREEITEM> items[2];
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 300; ++i)
+            items[k].push_back(tree.InsertItem(std::to_string(1000 + i).c_str(), lists[k]));
+    auto qtOrder = [&](HTREEITEM h) {
+        std::vector<HTREEITEM> out;
+        auto* q = reinterpret_cast<QTreeWidgetItem*>(h);
+        for (int i = 0; i < q->childCount(); ++i) out.push_back(reinterpret_cast<HTREEITEM>(q->child(i)));
+        return out;
+    };
+    auto forward = [&](HTREEITEM h) {
+        std::vector<HTREEITEM> out;
+        for (HTREEITEM i = tree.GetChildItem(h); i; i = tree.GetNextSiblingItem(i)) out.push_back(i);
+        return out;
+    };
+    auto backward = [&](HTREEITEM h) {
+        std::vector<HTREEITEM> out = forward(h);
+        std::vector<HTREEITEM> back;
+        for (HTREEITEM i = out.empty() ? nullptr : out.back(); i; i = tree.GetPrevSiblingItem(i)) back.push_back(i);
+        return std::vector<HTREEITEM>(back.rbegin(), back.rend());
+    };
+    unsigned seed = 7;
+    auto next = [&](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t((seed >> 8) % n);
+    };
+    for (int step = 0; step < 200; ++step) {
+        const int k = step % 2;
+        // Half a walk under this parent, then a change in the middle of the other's list.
+        HTREEITEM at = tree.GetChildItem(lists[k]);
+        for (size_t i = next(50); i > 0 && at; --i) at = tree.GetNextSiblingItem(at);
+        std::vector<HTREEITEM> order = qtOrder(lists[1 - k]);
+        switch (step % 4) {
+        case 0: tree.InsertItem("new", lists[1 - k], order[next(order.size())]); break;
+        case 1: tree.DeleteItem(order[next(order.size())]); break;
+        case 2: tree.InsertItem("first", lists[1 - k], TVI_FIRST); break;
+        default: tree.DeleteItem(order[next(order.size())]); break;
+        }
+        if (step % 50 == 49) tree.SortChildren(lists[1 - k]);
+        // The walk under this parent goes on where it was.
+        if (at) {
+            std::vector<HTREEITEM> rest;
+            for (HTREEITEM i = at; i; i = tree.GetNextSiblingItem(i)) rest.push_back(i);
+            std::vector<HTREEITEM> all = qtOrder(lists[k]);
+            const auto from = std::find(all.begin(), all.end(), at);
+            ASSERT_EQ(rest, std::vector<HTREEITEM>(from, all.end())) << "step " << step;
+        }
+        ASSERT_EQ(forward(lists[1 - k]), qtOrder(lists[1 - k])) << "step " << step;
+        ASSERT_EQ(backward(lists[1 - k]), qtOrder(lists[1 - k])) << "step " << step;
+    }
+}
+
+// Items that show the same images share one icon; another image, another icon.
+TEST_F(TreeTest, ItemsOfTheSameImagesShareTheirIcon)
+{
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
+    CBitmap bitmap;
+    ASSERT_TRUE(GdiBitmapFromImage(bitmap, strip));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
+    ASSERT_EQ(images.Add(&bitmap, RGB(255, 255, 255)), 0);
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    HTREEITEM x = tree.InsertItem("x", 0, 0), y = tree.InsertItem("y", 0, 0), z = tree.InsertItem("z", 1, 1);
+    auto icon = [](HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h)->icon(0); };
+    EXPECT_EQ(icon(x).cacheKey(), icon(y).cacheKey());
+    EXPECT_NE(icon(x).cacheKey(), icon(z).cacheKey());
+    EXPECT_EQ(icon(z).pixmap(16, 16).toImage().pixel(3, 3), QColor(Qt::blue).rgb());
+    int image = -1, selected = -1;
+    ASSERT_TRUE(tree.SetItemImage(y, 1, 1));
+    ASSERT_TRUE(tree.GetItemImage(y, image, selected));
+    EXPECT_EQ(image, 1);
+    EXPECT_EQ(icon(y).cacheKey(), icon(z).cacheKey());
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
 }
 
 TEST_F(TreeTest, SelectionAndUserExpansionNotifyTheParentButProgrammaticExpansionDoesNot)

@@ -125,6 +125,40 @@ TEST_F(FrontEnd, MacroDumpKeepsContinuations)
     EXPECT_EQ(macros.find("__cplusplus 1"), std::string::npos);
 }
 
+// The parsed unit stays in the process for the front end, which takes it
+// once: no copy is saved and read back. One that no front end took can be
+// dropped; a front end then finds none and says so.
+TEST_F(FrontEnd, TheParsedUnitIsHandedOverInTheProcessOnce)
+{
+    fs::path source = Write("h.cpp", "#define EXPORT __attribute__((visibility(\"default\")))\n"
+                                     "class A { public: EXPORT void f(); };\n");
+    std::string dump;
+    ASSERT_EQ(Analyse(source, &dump), 0);
+    // An export macro that stands for no type stays out of the declaration's text.
+    EXPECT_NE(dump.find("met f | void f() "), std::string::npos) << dump;
+    const fs::path unit = m_dir / "unit.ast", error = m_dir / "error.txt", result = m_dir / "result.vxl";
+    EXPECT_LT(fs::file_size(unit), 200u);
+    auto compile = [&] {
+        fs::remove(result);
+        return m_cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), nullptr);
+    };
+    // Taken already.
+    EXPECT_NE(compile(), 0);
+    EXPECT_NE(ReadAll(error).find("cannot load the parsed unit"), std::string::npos) << ReadAll(error);
+    EXPECT_FALSE(fs::exists(result));
+    // Dropped before any front end took it.
+    ASSERT_EQ(m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), "", "", "", 1, 1, 1, 0, 1, 0), 0);
+    auto drop = reinterpret_cast<void (*)()>(FindToolEntry(m_cpp, "drop_parsed_unit"));
+    ASSERT_NE(drop, nullptr);
+    drop();
+    EXPECT_NE(compile(), 0);
+    EXPECT_FALSE(fs::exists(result));
+    // Parsed again, it is there for the front end.
+    ASSERT_EQ(m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), "", "", "", 1, 1, 1, 0, 1, 0), 0);
+    EXPECT_EQ(compile(), 0);
+    EXPECT_TRUE(fs::exists(result));
+}
+
 TEST_F(FrontEnd, FatalSourcesWriteNoResultAndSayWhyFirst)
 {
     fs::path nul = Write("nul.cpp", std::string("class A {};\0class B {};\n", 24));

@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         SetAnalysisTempFolder("");
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         fs::remove_all(root);
         ImportTest::TearDown();
     }
@@ -46,7 +46,7 @@ TEST_F(AnalyserFixtureTest, TheAnalysedTreeImportsWithBodies)
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        CAnalysisThread::SetIdlePriority(false);
+        CAnalysisThread::SetLowerPriority(false);
         VxlProject project;
         auto* module = new VxlPrivModule;
         project.AppendChild(module);

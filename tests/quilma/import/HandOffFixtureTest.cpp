@@ -47,7 +47,7 @@ protected:
         else
             ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
         SetAnalysisTempFolder("");
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         fs::remove_all(root);
         ImportTest::TearDown();
     }
@@ -58,7 +58,7 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        CAnalysisThread::SetIdlePriority(false);
+        CAnalysisThread::SetLowerPriority(false);
         VxlNode tree;
         auto* project = new VxlProject;
         tree.AppendChild(project);

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include "tests/TestPaths.h"
 
@@ -37,8 +39,8 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        // A busy machine starves idle-priority threads: only RunsAtIdlePriority uses it.
-        CAnalysisThread::SetIdlePriority(false);
+        // A busy machine slows a worker below normal priority: only RunsOneStepBelowNormal uses it.
+        CAnalysisThread::SetLowerPriority(false);
         m_root = fs::temp_directory_path() / ("worker-" + std::to_string(getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
@@ -50,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         SetAnalysisTempFolder("");
         fs::remove_all(m_root);
         ResetNodeRegistry();
@@ -242,21 +244,26 @@ TEST_F(Worker, WithoutThePreprocessorTheModuleStaysAndLinkingRuns)
     EXPECT_TRUE(TempFiles().empty());
 }
 
-TEST_F(Worker, RunsAtIdlePriority)
+// An analysis the user waits for is not starved by background work: the
+// worker runs at normal scheduling, one step below the windows' thread.
+TEST_F(Worker, RunsOneStepBelowNormal)
 {
     FakeApp app;
     app.bodies = false;
     FakeHost host(m_module);
-    int policy = -1;
+    int policy = -1, nice = -100;
     std::function<std::string()> probe = [&] {
         policy = sched_getscheduler(0);
+        nice = getpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)));
         return std::string();
     };
     host.statusOf = &probe;
     std::ofstream(m_root / "src" / "tiny.cpp") << "class T {};\n";
-    CAnalysisThread::SetIdlePriority(true);
+    CAnalysisThread::SetLowerPriority(true);
+    const int own = getpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)));
     Analyse(app, host, (m_root / "src" / "tiny.cpp").string());
-    EXPECT_EQ(policy, SCHED_IDLE);
+    EXPECT_EQ(policy, SCHED_OTHER);
+    EXPECT_EQ(nice, std::min(own + 1, 19));
 }
 
 TEST_F(Worker, MissingEntriesNameTheEntryAndTheLibrary)

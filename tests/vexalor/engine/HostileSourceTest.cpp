@@ -27,7 +27,7 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        CAnalysisThread::SetIdlePriority(false);
+        CAnalysisThread::SetLowerPriority(false);
         m_root = fs::temp_directory_path() / ("hostile-" + std::to_string(getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         SetAnalysisTempFolder("");
         fs::remove_all(m_root);
         ResetNodeRegistry();

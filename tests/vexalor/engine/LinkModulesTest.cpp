@@ -130,6 +130,71 @@ TEST_F(ResultFile, DamagedResultKeepsTheOldChildren)
     EXPECT_EQ(DumpTree(&module), "cls Old | class Old @:0\n");
 }
 
+// The worker reads the result ahead; the load then only moves links, and
+// the children it replaced can be put back (a load stopped while shown) or
+// are deleted with what is left.
+TEST_F(ResultFile, APreparedResultIsTakenAndWhatItReplacedCanGoBack)
+{
+    VxlNode result;
+    Add(Add(&result, new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "A", "class A");
+    Add(Add(&result, new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "B", "class B");
+    result.WriteMarkedFile(m_path.c_str());
+    EXPECT_EQ(PrepareAnalysisResult(m_path.c_str()), 3u);
+    // Read once: the load takes what was read, not the file.
+    std::ofstream(m_path, std::ios::trunc) << "damaged";
+
+    VxlPrivModule module;
+    VxlNode* old = Add(&module, new VxlPrivClass, "Old", "class Old");
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_LOADED);
+    EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+    EXPECT_TRUE(RestoreReplacedChildren(m_path.c_str(), &module));
+    EXPECT_EQ(module.GetFirstChild(), old);
+    EXPECT_EQ(DumpTree(&module), "cls Old | class Old @:0\n");
+    DiscardPreparedResult(m_path.c_str());
+    EXPECT_FALSE(RestoreReplacedChildren(m_path.c_str(), &module));
+
+    // Without a restore the replaced children go with the discard.
+    PrepareAnalysisResult(m_path.c_str());
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_DAMAGED);
+    EXPECT_EQ(DumpTree(&module), "cls Old | class Old @:0\n");
+    DiscardPreparedResult(m_path.c_str());
+    result.WriteMarkedFile(m_path.c_str());
+    PrepareAnalysisResult(m_path.c_str());
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_LOADED);
+    DiscardPreparedResult(m_path.c_str());
+    EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+}
+
+// A namespace reopened many times, with namespaces reopened inside it, ends
+// as one namespace of each name holding everything in the order met.
+TEST_F(ResultFile, ReopenedNamespacesMergeAtEveryLevel)
+{
+    VxlNode root;
+    std::string inner = "  nsp in | a::in @:0\n";
+    for (int i = 0; i < 50; ++i) {
+        VxlNode* a = Add(&root, new VxlNameSpace, "a", "a");
+        const std::string name = "C" + std::to_string(i);
+        Add(a, new VxlPrivClass, name.c_str(), ("class " + name).c_str());
+        Add(Add(a, new VxlNameSpace, "in", "a::in"), new VxlPrivClass, ("I" + name).c_str(),
+            ("class I" + name).c_str());
+        Add(&root, new VxlPrivClass, ("T" + name).c_str(), ("class T" + name).c_str());
+        inner += "    cls I" + name + " | class I" + name + " @:0\n";
+    }
+    MergeNameSpacesBelow(&root);
+    std::string top;
+    for (int i = 0; i < 50; ++i)
+        top += "cls TC" + std::to_string(i) + " | class TC" + std::to_string(i) + " @:0\n";
+    // The first namespace takes the others' children, in order; its inner one likewise.
+    const std::string dump = DumpTree(&root);
+    ASSERT_EQ(dump.rfind("nsp a | a @:0\n", 0), 0u) << dump;
+    std::string want = "nsp a | a @:0\n";
+    want += "  cls C0 | class C0 @:0\n" + inner;
+    for (int i = 1; i < 50; ++i)
+        want += "  cls C" + std::to_string(i) + " | class C" + std::to_string(i) + " @:0\n";
+    want += top;
+    EXPECT_EQ(dump, want);
+}
+
 TEST(HidePredicate, EachOptionHidesItsEntities)
 {
     VxlProject project;

@@ -43,7 +43,7 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        CAnalysisThread::SetIdlePriority(false);
+        CAnalysisThread::SetLowerPriority(false);
         // Short: a socket's path has room for about a hundred characters.
         m_dir = fs::temp_directory_path() / ("qprog-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
@@ -75,7 +75,7 @@ protected:
             else
                 unsetenv(name.c_str());
         }
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         SetAnalysisTempFolder("");
         fs::remove_all(m_dir);
         ResetNodeRegistry();

@@ -48,14 +48,14 @@ protected:
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
-        CAnalysisThread::SetIdlePriority(false);
+        CAnalysisThread::SetLowerPriority(false);
         m_temp = fs::temp_directory_path() / ("shared-" + std::to_string(getpid()));
         fs::create_directories(m_temp);
         SetAnalysisTempFolder(m_temp.string());
     }
     void TearDown() override
     {
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         SetAnalysisTempFolder("");
         fs::remove_all(m_temp);
         ResetNodeRegistry();

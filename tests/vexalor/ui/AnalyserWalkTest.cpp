@@ -10,6 +10,7 @@
 #include "vexalor/ui/CFindEntityDlg.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -52,8 +53,8 @@ protected:
     void SetUp() override
     {
         VexalorAppTest::SetUp();
-        // A busy machine starves a worker at idle priority; the program never does this.
-        CAnalysisThread::SetIdlePriority(false);
+        // A busy machine slows a worker below normal priority; the program never does this.
+        CAnalysisThread::SetLowerPriority(false);
         frame->ShowWindow(SW_SHOW);
         frame->MoveWindow(0, 0, 1000, 760);
         frame->RecalcLayout();
@@ -215,6 +216,80 @@ TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
         return IDOK;
     };
     EXPECT_TRUE(m_app->OnSaveProjectAs());
+}
+
+// A very large result is shown in slices: meanwhile the window takes the
+// user's commands, the status bar counts the entities shown, a hide option
+// chosen then is applied once the tree is filled, and Stop leaves the module
+// with what it had.
+TEST_F(AnalyserWalk, StopWhileALargeResultIsShownLeavesTheModuleAsItWas)
+{
+    const std::string source = Write("big.h", "class A { public: int operator+(int) const; void f(); };\n"
+                                              "class B { int b; };\nclass C { int c; };\n");
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    VxlNode* node = Tree().GetNodeOfItem(module);
+    std::vector<VxlNode*> before;
+    for (VxlNode* c = node->GetFirstChild(); c; c = c->GetNextSibling()) before.push_back(c);
+    ASSERT_EQ(before.size(), 3u);
+
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string c = "C" + std::to_string(i);
+        text += "class " + c + " { public: " + c + "(); int Get() const; void Set(int value); private: int m; };\n";
+    }
+    Write("big.h", text);
+    std::string shown;
+    int answered = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!Tree().IsFilling() || !shown.empty()) return;
+        ++answered;
+        if (answered == 1) {
+            // Hide > C++ Operators: the operators show (the option was on).
+            frame->SendMessage(WM_COMMAND, ID_HIDE_OPERATORS, 0);
+            return;
+        }
+        frame->OnTimer(VXL_STATUS_TIMER);
+        const std::string status = frame->GetMessageText().GetString();
+        if (status.rfind("Entities shown: ", 0) != 0) return;
+        shown = status;
+        // Project > Stop Analysis.
+        frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP, 0);
+    });
+    timer.start();
+    const int ended = Ended();
+    StartAnalysis(source);
+    ASSERT_TRUE(PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }));
+    timer.stop();
+    EXPECT_GE(answered, 2);
+    ASSERT_FALSE(shown.empty()) << "the fill never showed its progress";
+    const size_t of = shown.find(" of ");
+    ASSERT_NE(of, std::string::npos) << shown;
+    EXPECT_GT(std::stoul(shown.substr(16, of - 16)), 0u) << shown;
+    // The result's 20,000 classes with their members.
+    EXPECT_GE(std::stoul(shown.substr(of + 4)), 100000u) << shown;
+    EXPECT_NE(Messages().back().find("analysis stopped"), std::string::npos) << Messages().back();
+    // The module keeps its nodes, each with one item, the operator shown now.
+    std::vector<VxlNode*> after;
+    for (VxlNode* c = node->GetFirstChild(); c; c = c->GetNextSibling()) after.push_back(c);
+    EXPECT_EQ(after, before);
+    std::vector<std::string> items, nodes;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) {
+        items.push_back(Tree().GetItemText(h).GetString());
+        for (HTREEITEM m = Tree().GetChildItem(h); m; m = Tree().GetNextSiblingItem(m))
+            items.push_back("  " + std::string(Tree().GetItemText(m).GetString()));
+    }
+    for (VxlNode* c : after) {
+        nodes.push_back(CBrowserTree::ItemText(c).GetString());
+        for (VxlNode* m = c->GetFirstChild(); m; m = m->GetNextSibling())
+            nodes.push_back("  " + std::string(CBrowserTree::ItemText(m).GetString()));
+    }
+    EXPECT_EQ(items, nodes);
+    EXPECT_EQ(items.size(), 7u);
+    EXPECT_EQ(m_app->GetHideOptions(), 7u);
 }
 
 // Two libraries in folders of their own whose classes share a namespace, as a

@@ -66,7 +66,7 @@ protected:
     {
         if (m_app) {
             if (CAnalysisThread* t = m_app->GetRunningAnalysis()) t->Join();
-            CAnalysisThread::SetIdlePriority(true);
+            CAnalysisThread::SetLowerPriority(true);
             m_app->SetModified(FALSE);
             answers.clear();
             if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd()) m_app->m_pMainWnd->DestroyWindow();

@@ -133,8 +133,8 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
         if (dynamic_cast<CDlgAnalyze*>(dlg)) ++analyseAsked;
         return IDOK; // "Proceed"
     };
-    // A busy machine starves a worker at idle priority; the program never does this.
-    CAnalysisThread::SetIdlePriority(false);
+    // A busy machine slows a worker below normal priority; the program never does this.
+    CAnalysisThread::SetLowerPriority(false);
     // While "Analysis ended." holds the worker, the status timer shows the worker's text.
     std::string heldStatus, heldExpected;
     hook.onMessageBox = [&](const CScriptedModalHook::MessageBoxRecord& r) {
@@ -158,7 +158,7 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
     }));
     EXPECT_EQ(heldExpected, "Ready");
     EXPECT_EQ(heldStatus, heldExpected);
-    CAnalysisThread::SetIdlePriority(true);
+    CAnalysisThread::SetLowerPriority(true);
     EXPECT_STREQ(frame->GetMessageText().GetString(), "Ready");
     EXPECT_TRUE(m_app->IsModified());
 

@@ -128,8 +128,8 @@ protected:
         if (!module) return "";
         Tree().SelectItem(module);
         hook.onDialog = [](CDialog*) { return IDOK; }; // "Proceed"
-        // A busy machine starves a worker at idle priority; the program never does this.
-        CAnalysisThread::SetIdlePriority(false);
+        // A busy machine slows a worker below normal priority; the program never does this.
+        CAnalysisThread::SetLowerPriority(false);
         const size_t before = hook.messageBoxes.size();
         QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
         EXPECT_NE(m_app->GetRunningAnalysis(), nullptr);
@@ -142,7 +142,7 @@ protected:
                 }
             return false;
         }));
-        CAnalysisThread::SetIdlePriority(true);
+        CAnalysisThread::SetLowerPriority(true);
         return box;
     }
 

@@ -1,0 +1,178 @@
+// The whole analysis as the user starts it: Analyze Module on a module of the
+// project, "Proceed", the worker, the result loaded into the project and shown
+// in the browser, the refreshes and the linking, until "Analysis ended." -
+// against `clang++-14 -std=c++17 -fsyntax-only` of the same file with the same
+// include folders. Two modules: every QScintilla header, and every Qt Widgets
+// header. Processor time of each side (all of the program's threads; clang
+// as a child), the least of three rounds that run the sides in turn. Bound:
+// at most 1.2 times, for each module.
+#include "browsefile/vxlpriv.h"
+#include "framework/ui/CCommandLineInfo.h"
+#include "framework/ui/CWinApp.h"
+#include "framework/ui/CrossThreadSend.h"
+#include "framework/ui/ModalHook.h"
+#include "framework/ui/Resources.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/resources/VexalorResources.h"
+#include "vexalor/resources/resource.h"
+#include "vexalor/ui/CBrowserTree.h"
+#include "vexalor/ui/CDirList.h"
+#include "vexalor/ui/CDirWnd.h"
+#include "vexalor/ui/CDlgAnalyze.h"
+#include "vexalor/ui/CMainFrame.h"
+#include "vexalor/ui/CVexalorApp.h"
+
+#include "bench/BenchTiming.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double BOUND = 1.2;
+constexpr int ROUNDS = 3;
+const char* const kQt = "/usr/include/x86_64-linux-gnu/qt6";
+
+// Runs the events and the worker's calls until the analysis has ended,
+// waiting for them as the program's message loop does.
+bool PumpUntilEnded(CVexalorApp& app)
+{
+    QElapsedTimer t;
+    t.start();
+    while (app.GetRunningAnalysis() != nullptr) {
+        if (t.elapsed() > 600000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        AfxProcessSentMessages();
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const fs::path dir = fs::temp_directory_path() / ("qlm-analysis-command-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    for (const char* sub : {"store", "home", "run"})
+        fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    ::setenv("MORVENT_STORE_DIR", (dir / "store").c_str(), 1);
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+
+    // The modules: every QScintilla header, every Qt Widgets header.
+    struct Module
+    {
+        std::string name, folder;
+        fs::path source;
+        bench::Best best;
+    };
+    std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}}};
+    for (Module& m : modules) {
+        std::vector<std::string> headers;
+        for (const auto& e : fs::directory_iterator(fs::path(kQt) / m.folder)) {
+            const std::string file = e.path().filename().string();
+            if (e.path().extension() == ".h" && file[0] == 'q') headers.push_back(file);
+        }
+        std::sort(headers.begin(), headers.end());
+        if (headers.empty()) {
+            std::fprintf(stderr, "analysis_command: no headers under %s/%s\n", kQt, m.folder.c_str());
+            return 1;
+        }
+        m.source = dir / m.name;
+        std::ofstream out(m.source);
+        for (const std::string& h : headers) out << "#include <" << m.folder << "/" << h << ">\n";
+    }
+    std::vector<std::string> folders = {kQt};
+    for (const char* m : {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"})
+        folders.push_back(std::string(kQt) + "/" + m);
+
+    QApplication qt(argc, argv);
+    VxlAddResources(*AfxGetAppResources());
+    AfxRegisterBitmapTables(*AfxGetAppResources());
+    static char name[] = "Vexalor";
+    static char* args[] = {name, nullptr};
+    AfxSetCommandLine(1, args);
+    CScriptedModalHook hook;
+    hook.onDialog = [](CDialog* dlg) { return dynamic_cast<CDlgAnalyze*>(dlg) ? IDOK : IDCANCEL; };
+    // The worker at the priority the program gives it.
+    auto app = std::make_unique<CVexalorApp>();
+    app->m_strProgramFolder = (std::string(QLM_BINARY_DIR) + "/vexalor").c_str();
+    if (!app->InitInstance() || app->GetMainFrame() == nullptr) {
+        std::fprintf(stderr, "analysis_command: the program did not start\n");
+        return 1;
+    }
+    CMainFrame* frame = app->GetMainFrame();
+    // The include folders as the user adds them in the Include Directories bar.
+    CDirList* list = frame->GetDirBar().GetDirList();
+    std::string flags;
+    for (const std::string& f : folders) {
+        list->AddDirectory(f.c_str());
+        flags += " -I" + f;
+    }
+    for (const Module& m : modules) app->AddModuleToProject(m.source.c_str());
+    CBrowserTree& tree = frame->GetBrowser().GetTree();
+
+    // Analyze Module on the module's item as the user selects it; its processor time.
+    auto analyse = [&](size_t index) {
+        HTREEITEM module = tree.GetChildItem(tree.GetRootItem());
+        for (size_t i = 0; i < index && module; ++i) module = tree.GetNextSiblingItem(module);
+        tree.SelectItem(module);
+        const size_t boxes = hook.messageBoxes.size();
+        const double start = bench::ProcessSeconds();
+        frame->SendMessage(WM_COMMAND, ID_PROJECT_ANALYZE, 0);
+        if (!PumpUntilEnded(*app)) return -1.0;
+        const double seconds = bench::ProcessSeconds() - start;
+        for (size_t i = boxes; i < hook.messageBoxes.size(); ++i)
+            if (hook.messageBoxes[i].text != "Analysis ended.") {
+                std::fprintf(stderr, "analysis_command: %s\n", hook.messageBoxes[i].text.c_str());
+                return -1.0;
+            }
+        return seconds;
+    };
+    auto syntax = [&](const fs::path& source) {
+        const double start = bench::ChildrenSeconds();
+        const std::string command = "clang++-14 -std=c++17 -fsyntax-only -fPIC" + flags + " '" + source.string() + "'";
+        if (std::system(command.c_str()) != 0) return -1.0;
+        return bench::ChildrenSeconds() - start;
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (size_t i = 0; i < modules.size(); ++i) {
+            const double ours = analyse(i);
+            const double clang = syntax(modules[i].source);
+            if (ours < 0 || clang < 0) {
+                std::fprintf(stderr, "analysis_command: a side failed on %s\n", modules[i].name.c_str());
+                return 1;
+            }
+            modules[i].best.first = std::min(modules[i].best.first, ours);
+            modules[i].best.second = std::min(modules[i].best.second, clang);
+        }
+    }
+    bool met = true;
+    for (const Module& m : modules) {
+        std::printf("analysis_command: Analyze Module on %s %.2f s, clang++-14 -fsyntax-only %.2f s: %.2fx "
+                    "(bound %.1fx), processor time\n",
+                    m.name.c_str(), m.best.first, m.best.second, m.best.Ratio(), BOUND);
+        met = met && m.best.Ratio() <= BOUND;
+    }
+    app->SetModified(FALSE);
+    if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd()) app->m_pMainWnd->DestroyWindow();
+    app->m_pMainWnd = nullptr;
+    app->ExitInstance();
+    app.reset();
+    fs::remove_all(dir);
+    return met ? 0 : 1;
+}

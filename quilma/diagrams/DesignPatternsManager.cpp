@@ -370,8 +370,5 @@ BOOL DesignPatternsManager::ApplyDesignPattern(CGraficDoc* document, int x, int 
     }
     if (!application->ExecuteCommand(second))
         GarbageCollector::GetInstance()->Free(second);
-    // The new relations' lines go round the classes they do not join.
-    document->SettlePlacement();
-    document->UpdateAllViews(0);
     return TRUE;
 }

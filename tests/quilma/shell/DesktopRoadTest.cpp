@@ -532,6 +532,30 @@ TEST_F(DesktopRoad, TheProjectDialogsStartInTheHomeFolderOrTheLastProjectsFolder
     EXPECT_EQ(initial, (dir / "work" / "Shop").string());
 }
 
+TEST_F(DesktopRoad, TheWindowsOfANewProjectLieInsideTheWorkArea)
+{
+    frame->MoveWindow(0, 0, 900, 600);
+    Settle();
+    answers = {IDNO};
+    app->OnNewProject();
+    Settle();
+    QWidget* area = frame->GetMDIClient()->GetWidget();
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(area);
+    const QRect work = (scroll != nullptr ? scroll->viewport() : area)->rect();
+    int shown = 0;
+    for (CMDIChildWnd* child : frame->GetWindowList())
+    {
+        if (!child->SubWindow()->isVisible())
+            continue;
+        ++shown;
+        const QRect placed = child->SubWindow()->geometry();
+        CString title;
+        child->GetWindowText(title);
+        EXPECT_TRUE(work.contains(placed)) << title.GetString();
+    }
+    EXPECT_GE(shown, 4) << "the project's diagram and the libraries' diagrams";
+}
+
 TEST_F(DesktopRoad, SaveAsProposesTheNameTheProjectHasNow)
 {
     QLMProject* project = Kernel().GetProject();

@@ -82,19 +82,18 @@ BOOL CGraficDoc::OnNewDocument()
 BOOL CGraficDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     // The diagrams of the libraries module and of its library collectors
-    // belong to the open project and are saved with it; they stay read-only
-    // (a module drawn in the libraries module would be no library's collector).
-    bool saved = !m_readOnly;
-    if (!saved)
+    // belong to the open project and are saved with it.
+    if (m_readOnly)
     {
         QLMKernelInterface* kernel = GetKernelInterface();
         QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
         QLMComposedModule* libraries = project != nullptr ? project->GetLibrariesModule() : nullptr;
-        saved = project != nullptr && m_elementId != 0 &&
-                (project->IsLibraryCollectorId(m_elementId) ||
-                 (libraries != nullptr && libraries->GetId() == m_elementId));
+        if (project != nullptr && m_elementId != 0 &&
+            (project->IsLibraryCollectorId(m_elementId) ||
+             (libraries != nullptr && libraries->GetId() == m_elementId)))
+            m_readOnly = FALSE;
     }
-    if (!saved)
+    if (m_readOnly)
     {
         SetModifiedFlag(FALSE);
         return FALSE;

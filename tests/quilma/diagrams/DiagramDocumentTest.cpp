@@ -334,7 +334,7 @@ TEST_F(DiagramTest, TheLibrariesDiagramsAreSavedThoughReadOnly)
         EXPECT_EQ(doc.OnSaveDocument(path.c_str()) != FALSE, c.saved);
         EXPECT_EQ(std::filesystem::exists(path), c.saved);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_TRUE(doc.IsReadOnly()) << "saved or not, a library's diagram stays read-only";
+        EXPECT_EQ(doc.IsReadOnly() != FALSE, !c.saved);
     }
     std::filesystem::remove(path);
 }

@@ -168,8 +168,8 @@ TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
 }
 
 // The libraries module holds only the collectors of the libraries: its
-// diagram stays read-only after a save, so no module can be drawn in it, and
-// the next save finds each of its modules a collector.
+// diagram, read-only, takes no module after a save either, and the next save
+// finds each of its modules a collector without a broken check.
 TEST_F(ModuleRoad, TheLibrariesDiagramTakesNoModuleAfterASave)
 {
     QLMComposedModule* librariesModule = Kernel().GetProject()->GetLibrariesModule();

@@ -4,6 +4,7 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/RCAnaliser.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/graphics/CControlObject.h"
 #include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CRelatieGrafica.h"
@@ -242,8 +243,12 @@ void CLWDialogObjectAccess::AddDialogObjects(CGraficDoc* objectDiagram, DWORD sc
     QLMObjectScenario* scenario = ScenarioOf(scenarioId);
     if (objectDiagram == nullptr || scenario == nullptr)
         return;
+    std::vector<CObiectGrafic*> mockups;
     for (const RCDialogTemplate& script : dialogs)
-        AddDialog(objectDiagram, scenario, script);
+        if (CDialogObject* mockup = AddDialog(objectDiagram, scenario, script))
+            mockups.push_back(mockup);
+    // Side by side, captions and controls inside the diagram.
+    PlaceInRow(objectDiagram->GetObjectArray(), mockups);
     objectDiagram->SetModifiedFlag(TRUE);
 }
 
@@ -259,7 +264,7 @@ void CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWOR
     for (int i = 0; i < int(instances.GetSize()); ++i)
         if (auto* dialog = dynamic_cast<QLMDialogObject*>(instances[i]))
             existing.emplace(dialog->GetResourceId().str(), dialog);
-    int stacked = 0;
+    std::vector<CObiectGrafic*> added;
     for (const RCDialogTemplate& script : dialogs)
     {
         auto it = existing.find(script.identifier.str());
@@ -269,15 +274,11 @@ void CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWOR
             existing.erase(it);
             continue;
         }
-        // New dialogs stack from the origin, whatever the kept ones occupy.
-        CDialogObject* mockup = AddDialog(objectDiagram, scenario, script);
-        if (mockup == nullptr)
-            continue;
-        mockup->Place(0, 0);
-        const CRect bounds = mockup->GetBoundingRect();
-        mockup->Place(bounds.Width() / 2, -stacked - bounds.Height() / 2);
-        stacked += bounds.Height() + 15;
+        if (CDialogObject* mockup = AddDialog(objectDiagram, scenario, script))
+            added.push_back(mockup);
     }
+    // New dialogs side by side below the kept ones.
+    PlaceInRow(objectDiagram->GetObjectArray(), added);
     // Dialogs gone from the script go with their controls and mock-ups.
     std::vector<QLMDialogObject*> going;
     for (auto& [identifier, dialog] : existing)

@@ -4,6 +4,7 @@
 #include "framework/gdi/CDC.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
 #include "quilma/diagrams/CDocSnapshot.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CRelText.h"
@@ -362,6 +363,8 @@ void CGraficDoc::AddSymbolAtOrigin(CObiectGrafic* symbol)
     symbol->Place(0, 0);
     const CRect rect = symbol->GetRect();
     symbol->MoveBy(rect.Width() / 2, -rect.Height() / 2);
+    // At the origin unless a symbol is there already: then where it has room.
+    PlaceWhereItHasRoom(m_objects, symbol);
 }
 
 LOGFONT CGraficDoc::GetTextBoxFont()

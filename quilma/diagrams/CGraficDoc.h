@@ -103,8 +103,13 @@ public:
     // A complete layout from scratch: connected groups of nodes side by side
     // in rows, every polyline with one corner between its nodes.
     virtual void AutoPlace();
-    // Keeps the layout and only pushes apart nodes closer than 10 units.
+    // Keeps the layout and only pushes apart nodes closer than 10 units;
+    // then the placement is settled.
     virtual void ArrangeDiagram();
+    // Every placement the program makes itself ends here: symbols over
+    // others, lines under symbols and symbols outside the diagram are mended
+    // (DiagramPlacement.h); the views are not updated.
+    void SettlePlacement();
     // "Arrange Diagram": ArrangeDiagram, then every view shows the result.
     void OnArrangeDiagram();
     // The nodes (every CNod, in drawing order) and the polylines of the

@@ -5,6 +5,8 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+#include "quilma/diagrams/DiagramPlacement.h"
+
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -538,6 +540,7 @@ void CGraficDoc::AutoPlace()
         line->RecomputeEnds();
         line->PlaceLabelOnRoute();
     }
+    SettlePlacement();
     // A window opened before the symbols came shows them now, not at its
     // next resize; it is not brought to the front.
     UpdateAllViews(LPARAM(1));
@@ -596,7 +599,16 @@ void CGraficDoc::ArrangeDiagram()
     }
     for (CNod* node : moved)
         node->UpdateLines();
+    SettlePlacement();
     UpdateAllViews(0);
+}
+
+void CGraficDoc::SettlePlacement()
+{
+    // The sizes the views will draw first (as each update lays the symbols
+    // out again), then the rule on them.
+    RelayoutAll();
+    RepairPlacement(m_objects);
 }
 
 void CGraficDoc::OnArrangeDiagram()

@@ -9,6 +9,8 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMBasicModule.h"
 
 #include <memory>
 #include <unordered_map>
@@ -64,12 +66,15 @@ void CModuleDiagDoc::UpdateFromModel()
     auto candidate = [&](QLMKERNELID id) -> QLMProjectEntity* {
         return shown.find(id) != shown.end() ? nullptr : OwnedByShownElement(kernel, id);
     };
+    // The project's "Garbage" module holds what the program makes for itself
+    // (the collection instantiations); the user never sees it.
+    QLMProjectEntity* garbage = kernel->GetProject()->GetGarbageModule();
     bool added = false;
     for (int i = 0; i < ids->GetSize(); ++i)
     {
         const QLMKERNELID id = (*ids)[i];
         QLMProjectEntity* entity = candidate(id);
-        if (entity == nullptr || !entity->IsA("QLMModule"))
+        if (entity == nullptr || entity == garbage || !entity->IsA("QLMModule"))
             continue;
         auto* module = new COMTModule(entity->IsA("QLMComposedModule"));
         module->SetEntityId(id);

@@ -1,5 +1,7 @@
 #include "quilma/diagrams/DesignPatternsManager.h"
 
+#include "quilma/diagrams/DiagramPlacement.h"
+
 #include "framework/core/PathUtil.h"
 #include "framework/core/StringTable.h"
 #include "quilma/commands/CmdChgProjectEntity.h"
@@ -247,6 +249,29 @@ BOOL DesignPatternsManager::ApplyDesignPattern(CGraficDoc* document, int x, int 
         }
     if (pattern == nullptr)
         return FALSE;
+
+    // The pattern goes where it has room: inside the diagram, over none of
+    // the classes already there.
+    CRect group;
+    bool any = false;
+    for (CObiectGrafic* object : pattern->GetObjectArray())
+        if (auto* box = dynamic_cast<COMTClass*>(object); box != nullptr && library->GetEntity(box->GetEntityId()))
+        {
+            CRect r = box->GetRect();
+            r.NormalizeRect();
+            r.OffsetRect(x, y);
+            if (any)
+                group |= r;
+            else
+                group = r;
+            any = true;
+        }
+    if (any)
+    {
+        const CPoint room = FindRoom(document->GetObjectArray(), group);
+        x += room.x;
+        y += room.y;
+    }
 
     // The classes, in the pattern diagram's drawing order.
     std::vector<COMTClass*> patternSymbols;

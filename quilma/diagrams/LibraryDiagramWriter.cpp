@@ -26,6 +26,8 @@ bool LibraryDiagramWriter::WriteClassDiagram(QLMKERNELID module, const CString& 
         if (auto* box = dynamic_cast<CNod*>(object))
             if (auto place = places.find(box->GetEntityId()); place != places.end())
                 box->Place(place->second.x, place->second.y);
+    // The lines find their way round the boxes put where the pattern wants them.
+    document.SettlePlacement();
     const CString temporary = path + ".tmp";
     try
     {

@@ -107,7 +107,8 @@ BOOL CDLGNewProject::OnInitDialog()
     SetDlgItemText(kUserEdit, GetUserName());
     m_tree.FillRoot();
     m_tree.UseSystemIcons();
-    SetDlgItemText(kNameEdit, "NewProject");
+    // The project's current name when the caller gives one.
+    SetDlgItemText(kNameEdit, m_strProjectName.IsEmpty() ? CString("NewProject") : m_strProjectName);
     m_strParentFolder = GetRememberedFolder();
     SetDlgItemText(kFolderEdit, m_strParentFolder);
     CRect client;

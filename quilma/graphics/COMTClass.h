@@ -124,6 +124,10 @@ protected:
     // or name) and the room the stereotype's icon takes at their right.
     int m_titleWidth = 0;
     int m_titleIcon = 0;
+    // The size the last layout gave the box by itself, per axis: a box still
+    // of that size follows its contents when they shrink (an attribute's
+    // creation undone); one the user made larger keeps its size.
+    CSize m_fittedSize;
     BOOL m_own = TRUE;
     CStringArray m_fallbackAttributes;
     CStringArray m_fallbackMethods;

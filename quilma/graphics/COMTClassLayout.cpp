@@ -42,19 +42,29 @@ CRect CentredBox(int x, int y, int w, int h)
     return r;
 }
 
-// Each axis on its own: the remembered bounds where they are larger.
-CRect FinalBounds(const CRect& before, const CRect& laid)
+// Each axis on its own: the remembered bounds where they are larger, unless
+// they are what the previous layout gave (fitted, updated here): then the box
+// follows its contents.
+CRect FinalBounds(const CRect& before, const CRect& laid, CSize& fitted)
 {
     CRect result = laid;
-    if (before.Width() > laid.Width())
+    if (before.Width() > laid.Width() && before.Width() != fitted.cx)
     {
         result.left = before.left;
         result.right = before.right;
     }
-    if (before.Height() > laid.Height())
+    else
+    {
+        fitted.cx = laid.Width();
+    }
+    if (before.Height() > laid.Height() && before.Height() != fitted.cy)
     {
         result.top = before.top;
         result.bottom = before.bottom;
+    }
+    else
+    {
+        fitted.cy = laid.Height();
     }
     return result;
 }
@@ -121,7 +131,7 @@ void COMTClass::Place(int x, int y)
         w = std::max(w, int(line.cx));
         w = w < 50 ? 50 : w + 10;
         const CRect r = CentredBox(x, y, w, h + stereotypeHeight);
-        m_bounds = FinalBounds(b0, r);
+        m_bounds = FinalBounds(b0, r, m_fittedSize);
         if (b0.Height() > r.Height())
             m_attributesOffset = a0;
         m_lowerHeight = float(m_bounds.bottom - m_bounds.top - m_nameOffset);
@@ -138,7 +148,7 @@ void COMTClass::Place(int x, int y)
     const int bw = std::max(w, int(c.cx)) + 5;
     m_nameOffset = WORD(h + stereotypeHeight + 2);
     m_attributesOffset = WORD(h + stereotypeHeight + int(a.cy) + 1);
-    m_bounds = FinalBounds(b0, CentredBox(x, y, bw, total));
+    m_bounds = FinalBounds(b0, CentredBox(x, y, bw, total), m_fittedSize);
     m_lowerHeight = float(m_bounds.bottom - m_bounds.top - m_nameOffset);
     m_separatorCopy = float(m_attributesOffset);
 }

@@ -85,8 +85,12 @@ void COMTTransition::CreateDecorations()
         m_label->Place(centre.x, centre.y);
         return;
     }
-    const CPoint centre = GetCenter();
-    m_label = new CRelText(this, text, centre.x, centre.y);
+    // At the middle of the route (the bounds of a line just made may not be
+    // set yet), where the label returns when it joins the document: a label
+    // anchored at the origin is drawn at the diagram's corner.
+    const CPoint middle = GetPoints().size() >= 2 ? GetMidPoint() : GetCenter();
+    m_label = new CRelText(this, text, middle.x, middle.y);
+    m_label->Place(middle.x, middle.y);
 }
 
 void COMTTransition::UpdateEnds()

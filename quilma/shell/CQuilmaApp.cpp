@@ -21,6 +21,7 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CQuilmaAppFactory.h"
+#include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/QuilmaPorts.h"
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/shell/StartupSteps.h"
@@ -183,6 +184,10 @@ BOOL CQuilmaApp::InitInstance()
     }
     frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
+    // The windows of the new project were cascaded in the frame's size before
+    // it showed: they are cascaded again in the work area it has now.
+    if (info.m_nShellCommand != CCommandLineInfo::FileOpen)
+        QlmCascadeWindows(frame);
     return TRUE;
 }
 

@@ -316,7 +316,10 @@ BOOL CQuilmaApp::SaveProjectAs()
 
 BOOL CQuilmaApp::AskProjectLocation()
 {
-    CString name = m_kernel->GetProjectName();
+    // The name the project has now: renamed in its properties, the project
+    // entity holds the new name before the facade does.
+    QLMProject* project = m_kernel->GetProject();
+    CString name = project != nullptr && !project->GetName().IsEmpty() ? project->GetName() : m_kernel->GetProjectName();
     CString directory = m_kernel->GetProjectDir();
     if (!directory.IsEmpty())
         directory = AfxGetFolder(directory);

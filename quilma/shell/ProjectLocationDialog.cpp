@@ -8,6 +8,7 @@ BOOL QlmAskProjectLocation(CString& name, CString& directory)
     // The new-project dialog starts in the user's last parent folder, which
     // it remembers itself.
     CDLGNewProject dialog(AfxGetMainWnd());
+    dialog.m_strProjectName = name;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     name = dialog.m_strProjectName;

@@ -1,7 +1,7 @@
 #pragma once
 // Asks where a project is saved: its name and the folder in which the
-// project's own folder is made, through the new-project dialog. TRUE on OK
-// with both filled in.
+// project's own folder is made, through the new-project dialog, which
+// proposes the name given. TRUE on OK with both filled in.
 
 #include "framework/core/CString.h"
 

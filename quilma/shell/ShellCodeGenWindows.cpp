@@ -4,6 +4,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
 #include "quilma/dialogs/COstrel.h"
@@ -116,7 +117,14 @@ BOOL ShellCodeGenWindows::PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls
         if (auto* view = dynamic_cast<CClassDiagView*>(document->GetNextView(pos)))
         {
             view->ClientToScreen(clientPoint);
-            return view->PlaceClassEntity(cls, clientPoint) != nullptr;
+            CObiectGrafic* symbol = view->PlaceClassEntity(cls, clientPoint);
+            if (symbol == nullptr)
+                return FALSE;
+            // Placed where it has room, not over the classes placed before.
+            PlaceWhereItHasRoom(document->GetObjectArray(), symbol);
+            document->SettlePlacement();
+            document->UpdateAllViews(0);
+            return TRUE;
         }
     }
     return FALSE;

@@ -2,6 +2,7 @@
 
 #include "quilma/codegen/CLWManager.h"
 #include "framework/ui/CDocument.h"
+#include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/codegen/ui/CDlgClassWizard.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
@@ -62,4 +63,12 @@ void ShellVcProject::RunClassWizard()
 {
     CDlgClassWizard dialog(nullptr);
     dialog.DoModal();
+    // The boxes that grew by the handlers and variables added make room.
+    if (!CLWManager::HasInstance())
+        return;
+    if (CGraficDoc* diagram = CLWManager::FindOpenDiagram(CLWManager::GetInstance()->GetClassDiagramId()))
+    {
+        diagram->SettlePlacement();
+        diagram->UpdateAllViews(0);
+    }
 }

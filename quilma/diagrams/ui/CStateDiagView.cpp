@@ -255,11 +255,12 @@ void CStateDiagView::DrawTransition(CPoint logical)
             auto* line = new COMTTransition(source, target);
             line->SetEntityId(model.GetEntity()->GetId());
             line->SetDocument(&document);
-            line->CreateDecorations();
             source->AddLine(line);
             if (target != source)
                 target->AddLine(line);
             line->BuildInitialRoute();
+            // After the route: the label goes to its middle.
+            line->CreateDecorations();
             document.AddObject(line);
             if (line->GetLabel() != nullptr)
                 document.AddObject(line->GetLabel());

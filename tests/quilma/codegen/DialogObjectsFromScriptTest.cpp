@@ -2,7 +2,7 @@
 // engine's scenario with their mock-ups in its object diagram, found by
 // resource identifier, and brought in step with a changed script: kept
 // dialogs and controls keep their objects, handlers and place, gone ones are
-// deleted, new ones made and stacked.
+// deleted, new ones made and placed side by side.
 
 #include "tests/quilma/kernel/ModelTestSupport.h"
 
@@ -151,10 +151,13 @@ TEST_F(DialogObjectsFromScriptTest, EachDialogBecomesADialogObjectWithItsControl
                                                      "IDC_GONE/LISTBOX LISTBOX 60,25,90,45"}));
     EXPECT_EQ(a->GetControls()[0]->GetName(), CString("IDOK"));
     EXPECT_EQ(kernel->GetEntity(a->GetControls()[0]->GetId()), a->GetControls()[0]);
-    // The mock-ups at the script's places, stacked downwards.
-    const std::vector<RCDialogTemplate> dialogs = Read(kFirstScript);
-    EXPECT_EQ(Mockup(a)->GetCenter(), CPoint(dialogs[0].centreX, dialogs[0].centreY));
-    EXPECT_EQ(Mockup(b)->GetCenter(), CPoint(dialogs[1].centreX, dialogs[1].centreY));
+    // The mock-ups side by side in the script's order, captions and controls
+    // inside the diagram, a gap between them.
+    const CRect first = Mockup(a)->GetBoundingRect(), second = Mockup(b)->GetBoundingRect();
+    EXPECT_EQ(first.left, 10);
+    EXPECT_EQ(first.bottom, -10);
+    EXPECT_EQ(second.left, first.right + 20);
+    EXPECT_EQ(second.bottom, -10);
     EXPECT_EQ(Mockup(a)->GetName(), CString("Alpha"));
     EXPECT_EQ(document.GetObjectArray().size(), 2u);
 
@@ -217,9 +220,10 @@ TEST_F(DialogObjectsFromScriptTest, ARefreshKeepsWhatStaysAndFollowsTheScript)
     EXPECT_EQ(cls->GetDialogObject(), nullptr) << "its class lets go of it";
     QLMDialogObject* c = Dialog("IDD_C");
     ASSERT_NE(c, nullptr);
-    // New dialogs stack from the origin.
+    // New dialogs go below the kept ones, from the left.
     const CRect bounds = Mockup(c)->GetBoundingRect();
-    EXPECT_EQ(Mockup(c)->GetCenter(), CPoint(bounds.Width() / 2, -(bounds.Height() / 2)));
+    EXPECT_EQ(bounds.left, 10);
+    EXPECT_EQ(bounds.bottom, Mockup(a)->GetBoundingRect().top - 20);
     EXPECT_EQ(ScenarioDialogs(), (std::vector<QLMDialogObject*>{a, c}));
     EXPECT_EQ(document.GetObjectArray().size(), 2u);
 

@@ -12,6 +12,7 @@
 #include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTDerivation.h"
 #include "quilma/graphics/COMTTransition.h"
@@ -84,8 +85,6 @@ TEST_F(DocumentsTest, EachKindDragsSeveralSymbolsWithItsOwnCursor)
 TEST_F(DocumentsTest, EachClassKindGetsItsBoxAtTheOrigin)
 {
     Documents documents;
-    CClassDiagDoc doc;
-    doc.CreateGraphicalInfo();
     struct Case
     {
         int kind;
@@ -96,6 +95,8 @@ TEST_F(DocumentsTest, EachClassKindGetsItsBoxAtTheOrigin)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.kind);
+        CClassDiagDoc doc;
+        doc.CreateGraphicalInfo();
         documents.AddSymbolAtOrigin(&doc, c.kind, QLMKERNELID(0x40 + c.kind));
         CObiectGrafic* symbol = doc.GetObjectArray().back();
         EXPECT_EQ(symbol->GetRuntimeClass(), c.runtimeClass);
@@ -107,9 +108,22 @@ TEST_F(DocumentsTest, EachClassKindGetsItsBoxAtTheOrigin)
             EXPECT_EQ(symbol->GetRect().left, 0);
             EXPECT_EQ(symbol->GetRect().bottom, 0);
         }
+        // A delegated template is drawn as a template, not as an instantiation.
+        if (c.kind == IKernelDocuments::templateClassSymbol)
+            EXPECT_FALSE(static_cast<COMTTemplateClass*>(symbol)->IsInstantiated());
     }
-    // A delegated template is drawn as a template, not as an instantiation.
-    EXPECT_FALSE(static_cast<COMTTemplateClass*>(doc.GetObjectAt(1))->IsInstantiated());
+}
+
+TEST_F(DocumentsTest, ABoxAddedWhereOneIsAlreadyGoesWhereItHasRoom)
+{
+    Documents documents;
+    CClassDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    for (QLMKERNELID id : {QLMKERNELID(0x41), QLMKERNELID(0x42), QLMKERNELID(0x43)})
+        documents.AddSymbolAtOrigin(&doc, IKernelDocuments::classSymbol, id);
+    EXPECT_EQ(doc.GetObjectAt(0)->GetRect().left, 0) << "the first at the origin";
+    EXPECT_EQ(doc.GetObjectAt(0)->GetRect().bottom, 0);
+    EXPECT_EQ(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{}) << "none over another";
 }
 
 TEST_F(DocumentsTest, ModuleSymbolsAtTheOriginAndTheirRemoval)

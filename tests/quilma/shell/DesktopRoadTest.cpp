@@ -9,6 +9,7 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/QtMenus.h"
 #include "framework/ui/ShellFolders.h"
+#include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
@@ -16,6 +17,7 @@
 #include "quilma/dialogs/CZoomBox.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
@@ -528,6 +530,50 @@ TEST_F(DesktopRoad, TheProjectDialogsStartInTheHomeFolderOrTheLastProjectsFolder
     answers = {IDNO, IDNO};
     Choose("&File", "&Open Project...");
     EXPECT_EQ(initial, (dir / "work" / "Shop").string());
+}
+
+TEST_F(DesktopRoad, TheWindowsOfANewProjectLieInsideTheWorkArea)
+{
+    frame->MoveWindow(0, 0, 900, 600);
+    Settle();
+    answers = {IDNO};
+    app->OnNewProject();
+    Settle();
+    QWidget* area = frame->GetMDIClient()->GetWidget();
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(area);
+    const QRect work = (scroll != nullptr ? scroll->viewport() : area)->rect();
+    int shown = 0;
+    for (CMDIChildWnd* child : frame->GetWindowList())
+    {
+        if (!child->SubWindow()->isVisible())
+            continue;
+        ++shown;
+        const QRect placed = child->SubWindow()->geometry();
+        CString title;
+        child->GetWindowText(title);
+        EXPECT_TRUE(work.contains(placed)) << title.GetString();
+    }
+    EXPECT_GE(shown, 4) << "the project's diagram and the libraries' diagrams";
+}
+
+TEST_F(DesktopRoad, SaveAsProposesTheNameTheProjectHasNow)
+{
+    QLMProject* project = Kernel().GetProject();
+    ASSERT_NE(project, nullptr);
+    std::vector<std::string> offered;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        CString name;
+        dialog->GetDlgItemText(1108, name);
+        offered.push_back(name.GetString());
+        return IDCANCEL;
+    };
+    Choose("&File", "Save Project &As...");
+    // Renamed in its properties: the change the Name row makes.
+    ASSERT_TRUE(app->GetCommandManager().ExecuteOrFree(new CmdChgProjectEntity(project, 0, CString("Lending"))));
+    ASSERT_EQ(project->GetName(), CString("Lending"));
+    Choose("&File", "Save Project &As...");
+    EXPECT_EQ(offered, (std::vector<std::string>{"NewProject", "Lending"}));
 }
 
 TEST_F(DesktopRoad, TheFolderTreeMakesANewFolderTheUserNames)

@@ -758,6 +758,8 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
         view->Invalidate(FALSE);
         view->UpdateWindow();
         ASSERT_EQ(CheckDiagram(*document, Kernel()), "");
+        // A broken check stops the walk at the step that broke it.
+        ASSERT_EQ(reports, std::vector<std::string>{});
     }
     // Save, close, reopen: the reopened project saves the bytes it was read from.
     document->SetModifiedFlag(TRUE);

@@ -16,6 +16,8 @@
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/COMTUse.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
 
@@ -163,6 +165,33 @@ TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
     const std::map<std::string, std::string> resaved = Files(folder);
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(resaved.count(name) != 0 && resaved.at(name) == bytes) << name;
+}
+
+// The libraries module holds only the collectors of the libraries: its
+// diagram, read-only, takes no module after a save either, and the next save
+// finds each of its modules a collector without a broken check.
+TEST_F(ModuleRoad, TheLibrariesDiagramTakesNoModuleAfterASave)
+{
+    QLMComposedModule* librariesModule = Kernel().GetProject()->GetLibrariesModule();
+    ASSERT_NE(librariesModule, nullptr);
+    chosenPaths = {(dir / "Shelf").string()};
+    ASSERT_TRUE(app->OnSaveProject());
+    auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+    ASSERT_NE(rootView, nullptr);
+    COMTModule* libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");
+    ASSERT_NE(libraries, nullptr);
+    ChooseAt(rootView, ClientOf(rootView, libraries->GetCenter()), ID_GO_TO_MODULE_DIAGRAM);
+    auto* view = ViewOf<CModuleDiagView>(librariesModule->GetId());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(ActiveView(), view);
+    const int before = int(librariesModule->GetSubModules().GetSize());
+    ClickTool(ID_TOOL_SIMPLE_MODULE);
+    ClickAt(view, EmptyClientPoint(view));
+    EXPECT_EQ(int(librariesModule->GetSubModules().GetSize()), before) << "refused: a read-only diagram";
+    for (int i = 0; i < int(librariesModule->GetSubModules().GetSize()); ++i)
+        EXPECT_TRUE(librariesModule->GetSubModules()[i]->IsKindOf(RUNTIME_CLASS(QLMLibraryCollector))) << i;
+    ASSERT_TRUE(app->OnSaveProject());
+    EXPECT_EQ(reports, std::vector<std::string>{}) << "no broken check on the way";
 }
 
 } // namespace

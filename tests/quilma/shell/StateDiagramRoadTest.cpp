@@ -174,6 +174,21 @@ TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDelet
     }
     std::vector<COMTTransition*> lines = Symbols<COMTTransition>(doc->GetObjectArray());
     ASSERT_EQ(lines.size(), 3u);
+    // Each label is drawn at its line, the one into the final state too (not
+    // at the diagram's corner).
+    for (COMTTransition* line : lines)
+    {
+        ASSERT_NE(line->GetLabel(), nullptr);
+        CRect label = line->GetLabel()->GetRect();
+        label.NormalizeRect();
+        label.InflateRect(20, 20);
+        CRect route = line->GetRect();
+        route.NormalizeRect();
+        EXPECT_TRUE(label.left < route.right && route.left < label.right && label.top < route.bottom &&
+                    route.top < label.bottom)
+            << line->GetLabel()->GetText().GetString() << " at " << label.left << "," << label.bottom << ", line at "
+            << route.left << "," << route.bottom;
+    }
     EXPECT_EQ(UndoDescriptions(manager, undoBefore),
               (std::vector<std::string>{"add state", "add state", "add state", "add state", "add transition",
                                         "add transition", "add transition"}));

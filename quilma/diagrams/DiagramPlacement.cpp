@@ -1,0 +1,604 @@
+// The placement rule's check and repair: symbols inside the diagram, none
+// over another, no polyline under a symbol it does not join.
+
+#include "quilma/diagrams/DiagramPlacement.h"
+
+#include "quilma/graphics/CControlObject.h"
+#include "quilma/graphics/CDialogObject.h"
+#include "quilma/graphics/CInteractionMessage.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/CSimbol.h"
+#include "quilma/graphics/CVarf.h"
+#include "quilma/kernel/QLMProjectEntity.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+
+// Named, not anonymous: the batch build compiles several files as one.
+namespace placing
+{
+constexpr int kGap = 10;
+// The side of a cell of the grid that finds the symbols near a rectangle.
+constexpr int kCell = 256;
+
+// A symbol at the top of the diagram: not inside another, not a label, not
+// a line's control vertex.
+bool IsTopSymbol(CObiectGrafic* object)
+{
+    return object != nullptr && object->GetOwner() == nullptr && object->IsVisible() &&
+           dynamic_cast<CSimbol*>(object) != nullptr && dynamic_cast<CRelText*>(object) == nullptr &&
+           dynamic_cast<CVarf*>(object) == nullptr;
+}
+
+// The polylines between two symbols that the rule covers; the messages of
+// interaction diagrams cross the lifelines between their ends by design.
+CRelatieGraficaCompusa* RuledLine(CObiectGrafic* object)
+{
+    auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object);
+    if (line == nullptr || !line->IsVisible() || dynamic_cast<CInteractionMessage*>(object) != nullptr ||
+        line->GetSource() == nullptr || line->GetTarget() == nullptr || line->GetPoints().size() < 2)
+        return nullptr;
+    return line;
+}
+
+CObiectGrafic* TopOf(CObiectGrafic* object)
+{
+    for (int guard = 0; object != nullptr && object->GetOwner() != nullptr && guard < 1000; ++guard)
+        object = object->GetOwner();
+    return object;
+}
+
+std::string NameOf(CObiectGrafic* object)
+{
+    if (QLMProjectEntity* entity = object->GetEntity())
+        return entity->GetName().GetString();
+    return object->GetName().GetString();
+}
+
+// Interiors meet (edges that touch do not count).
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the segment runs through the rectangle's interior, a unit in from its edges.
+bool Crosses(CPoint a, CPoint b, CRect r)
+{
+    r.DeflateRect(1, 1);
+    if (r.left >= r.right || r.top >= r.bottom)
+        return false;
+    // Liang-Barsky against the open rectangle.
+    double t0 = 0, t1 = 1;
+    const double dx = double(b.x - a.x), dy = double(b.y - a.y);
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.x - r.left), double(r.right - a.x), double(a.y - r.top), double(r.bottom - a.y)};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0)
+        {
+            if (q[i] <= 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t1 - t0 > 1e-9;
+}
+
+// What a symbol covers: its bounds with what it contains (sub-states, a
+// mock-up's controls), not the lines attached to it.
+CRect ExtentOf(CObiectGrafic* object, int depth = 0)
+{
+    CRect extent = object->GetRect();
+    extent.NormalizeRect();
+    auto unite = [&extent](CRect r)
+    {
+        r.NormalizeRect();
+        const CRect before = extent;
+        extent.UnionRect(&before, &r);
+    };
+    if (auto* dialog = dynamic_cast<CDialogObject*>(object))
+        for (CControlObject* control : dialog->GetControls())
+            unite(control->GetRect());
+    if (auto* symbol = dynamic_cast<CSimbol*>(object); symbol != nullptr && depth < 64)
+        for (CObiectGrafic* child : symbol->GetChildren())
+            if (dynamic_cast<CRelatieGrafica*>(child) == nullptr)
+                unite(ExtentOf(child, depth + 1));
+    return extent;
+}
+
+std::vector<CPoint> PointsOf(CRelatieGraficaCompusa* line)
+{
+    std::vector<CPoint> points;
+    for (const CPunct* point : line->GetPoints())
+        points.emplace_back(point->x, point->y);
+    return points;
+}
+
+// The top symbols of the diagram with their extents.
+struct Symbols
+{
+    std::vector<CObiectGrafic*> objects;
+    std::vector<CRect> extents;
+
+    explicit Symbols(const std::vector<CObiectGrafic*>& all)
+    {
+        for (CObiectGrafic* object : all)
+            if (IsTopSymbol(object))
+            {
+                objects.push_back(object);
+                extents.push_back(ExtentOf(object));
+            }
+    }
+};
+
+// Finds the symbols whose extents may meet a rectangle: each extent is
+// listed in the cells of a coarse grid that it covers.
+class NearIndex
+{
+public:
+    void Add(int index, const CRect& r)
+    {
+        ForCells(r, [&](long long key) { m_cells[key].push_back(index); });
+    }
+    template <class F> void Near(const CRect& r, std::vector<int>& seen, int stamp, F f) const
+    {
+        ForCells(r,
+                 [&](long long key)
+                 {
+                     auto it = m_cells.find(key);
+                     if (it == m_cells.end())
+                         return;
+                     for (int index : it->second)
+                         if (seen[std::size_t(index)] != stamp)
+                         {
+                             seen[std::size_t(index)] = stamp;
+                             f(index);
+                         }
+                 });
+    }
+
+private:
+    static int CellOf(int v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
+    template <class F> static void ForCells(const CRect& r, F f)
+    {
+        const int x0 = CellOf(r.left), x1 = CellOf(r.right), y0 = CellOf(r.top), y1 = CellOf(r.bottom);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                f((static_cast<long long>(x) << 32) ^ static_cast<long long>(static_cast<unsigned>(y)));
+    }
+    std::unordered_map<long long, std::vector<int>> m_cells;
+};
+
+// The symbols a polyline's segments run under, by index; its own ends (and
+// what holds them) do not count.
+std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line, const Symbols& symbols,
+                              const NearIndex& index, std::vector<int>& seen, int& stamp)
+{
+    std::vector<int> under;
+    CObiectGrafic* source = TopOf(line->GetSource());
+    CObiectGrafic* target = TopOf(line->GetTarget());
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        CRect span(points[i], points[i + 1]);
+        span.NormalizeRect();
+        index.Near(span, seen, ++stamp,
+                   [&](int k)
+                   {
+                       CObiectGrafic* symbol = symbols.objects[std::size_t(k)];
+                       if (symbol != source && symbol != target &&
+                           Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)]) &&
+                           std::find(under.begin(), under.end(), k) == under.end())
+                           under.push_back(k);
+                   });
+    }
+    return under;
+}
+
+NearIndex IndexOf(const Symbols& symbols)
+{
+    NearIndex index;
+    for (std::size_t i = 0; i < symbols.extents.size(); ++i)
+        index.Add(int(i), symbols.extents[i]);
+    return index;
+}
+
+// ---- repair ----------------------------------------------------------------------------------
+
+// Symbols over others move right or down, in screen order.
+bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects)
+{
+    Symbols symbols(objects);
+    const std::size_t n = symbols.objects.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    // Higher on screen first (the upper edge is the larger y), then further left.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b)
+                     {
+                         const CRect &ra = symbols.extents[a], &rb = symbols.extents[b];
+                         return ra.bottom != rb.bottom ? ra.bottom > rb.bottom : ra.left < rb.left;
+                     });
+    NearIndex settled;
+    std::vector<int> seen(n, -1);
+    int stamp = 0;
+    bool moved = false;
+    for (std::size_t i : order)
+    {
+        CRect r = symbols.extents[i];
+        const CRect start = r;
+        for (std::size_t guard = 0; guard < 4 * n + 4; ++guard)
+        {
+            int best = INT_MAX;
+            CPoint shift;
+            settled.Near(r, seen, ++stamp,
+                         [&](int k)
+                         {
+                             const CRect& a = symbols.extents[std::size_t(k)];
+                             if (!Overlap(r, a))
+                                 return;
+                             const int right = a.right + kGap - r.left;
+                             const int down = r.bottom - (a.top - kGap);
+                             if (right < best && right <= down)
+                             {
+                                 best = right;
+                                 shift = CPoint(right, 0);
+                             }
+                             else if (down < best)
+                             {
+                                 best = down;
+                                 shift = CPoint(0, -down);
+                             }
+                         });
+            if (best == INT_MAX)
+                break;
+            r.OffsetRect(shift);
+        }
+        if (r != start)
+        {
+            CObiectGrafic* symbol = symbols.objects[i];
+            symbol->MoveBy(r.left - start.left, r.top - start.top);
+            if (auto* node = dynamic_cast<CNod*>(symbol))
+                node->UpdateLines();
+            symbols.extents[i] = r;
+            moved = true;
+        }
+        settled.Add(int(i), r);
+    }
+    return moved;
+}
+
+// The routes with one or two corners between the two rectangles, each from
+// the source's edge to the target's, shortest first.
+std::vector<std::vector<CPoint>> CandidateRoutes(const CRect& s, const CRect& t, const std::vector<CRect>& obstacles)
+{
+    const CPoint sc = s.CenterPoint(), tc = t.CenterPoint();
+    auto outsideY = [](int y, const CRect& r) { return y < r.top || y > r.bottom; };
+    auto outsideX = [](int x, const CRect& r) { return x < r.left || x > r.right; };
+    std::vector<std::vector<CPoint>> routes;
+    auto exitY = [](const CRect& r, int towards) { return towards > r.CenterPoint().y ? r.bottom : r.top; };
+    auto exitX = [](const CRect& r, int towards) { return towards > r.CenterPoint().x ? r.right : r.left; };
+    // Straight, where the two share a band.
+    const int x0 = std::max(s.left, t.left) + 2, x1 = std::min(s.right, t.right) - 2;
+    if (x0 <= x1 && (s.top > t.bottom || t.top > s.bottom))
+    {
+        const int x = (x0 + x1) / 2;
+        routes.push_back({CPoint(x, exitY(s, tc.y)), CPoint(x, exitY(t, sc.y))});
+    }
+    const int y0 = std::max(s.top, t.top) + 2, y1 = std::min(s.bottom, t.bottom) - 2;
+    if (y0 <= y1 && (s.left > t.right || t.left > s.right))
+    {
+        const int y = (y0 + y1) / 2;
+        routes.push_back({CPoint(exitX(s, tc.x), y), CPoint(exitX(t, sc.x), y)});
+    }
+    // One corner: vertical then horizontal, or horizontal then vertical.
+    if (outsideY(tc.y, s) && outsideX(sc.x, t))
+        routes.push_back({CPoint(sc.x, exitY(s, tc.y)), CPoint(sc.x, tc.y), CPoint(exitX(t, sc.x), tc.y)});
+    if (outsideX(tc.x, s) && outsideY(sc.y, t))
+        routes.push_back({CPoint(exitX(s, tc.x), sc.y), CPoint(tc.x, sc.y), CPoint(tc.x, exitY(t, sc.y))});
+    // Two corners: a horizontal run at y, or a vertical run at x, clear of both ends.
+    std::vector<int> ys = {std::max(s.bottom, t.bottom) + 2 * kGap, std::min(s.top, t.top) - 2 * kGap};
+    std::vector<int> xs = {std::max(s.right, t.right) + 2 * kGap, std::min(s.left, t.left) - 2 * kGap};
+    if (s.top > t.bottom)
+        ys.push_back((s.top + t.bottom) / 2);
+    if (t.top > s.bottom)
+        ys.push_back((t.top + s.bottom) / 2);
+    if (s.left > t.right)
+        xs.push_back((s.left + t.right) / 2);
+    if (t.left > s.right)
+        xs.push_back((t.left + s.right) / 2);
+    for (const CRect& o : obstacles)
+    {
+        ys.push_back(o.bottom + kGap);
+        ys.push_back(o.top - kGap);
+        xs.push_back(o.right + kGap);
+        xs.push_back(o.left - kGap);
+    }
+    for (int y : ys)
+        if (outsideY(y, s) && outsideY(y, t))
+            routes.push_back({CPoint(sc.x, exitY(s, y)), CPoint(sc.x, y), CPoint(tc.x, y), CPoint(tc.x, exitY(t, y))});
+    for (int x : xs)
+        if (outsideX(x, s) && outsideX(x, t))
+            routes.push_back({CPoint(exitX(s, x), sc.y), CPoint(x, sc.y), CPoint(x, tc.y), CPoint(exitX(t, x), tc.y)});
+    auto length = [](const std::vector<CPoint>& route)
+    {
+        long long sum = 0;
+        for (std::size_t i = 0; i + 1 < route.size(); ++i)
+            sum += std::llabs(route[i + 1].x - route[i].x) + std::llabs(route[i + 1].y - route[i].y);
+        return sum;
+    };
+    std::stable_sort(routes.begin(), routes.end(),
+                     [&](const std::vector<CPoint>& a, const std::vector<CPoint>& b) { return length(a) < length(b); });
+    return routes;
+}
+
+void SetPoints(CRelatieGraficaCompusa* line, const std::vector<CPoint>& points)
+{
+    line->DeleteAllPoints();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (i == 0 || points[i] != points[i - 1])
+            line->AddPoint(points[i].x, points[i].y);
+}
+
+// Polylines under symbols take the shortest route that passes none.
+bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
+{
+    const Symbols symbols(objects);
+    const NearIndex index = IndexOf(symbols);
+    std::vector<int> seen(symbols.objects.size(), -1);
+    int stamp = 0;
+    bool moved = false;
+    for (CObiectGrafic* object : objects)
+    {
+        CRelatieGraficaCompusa* line = RuledLine(object);
+        if (line == nullptr || line->GetSource() == line->GetTarget())
+            continue;
+        const std::vector<CPoint> before = PointsOf(line);
+        const std::vector<int> under = SymbolsUnder(before, line, symbols, index, seen, stamp);
+        if (under.empty())
+            continue;
+        CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
+        s.NormalizeRect();
+        t.NormalizeRect();
+        std::vector<CRect> obstacles;
+        for (int k : under)
+            obstacles.push_back(symbols.extents[std::size_t(k)]);
+        bool routed = false;
+        for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
+        {
+            if (!SymbolsUnder(route, line, symbols, index, seen, stamp).empty())
+                continue;
+            SetPoints(line, route);
+            line->RecomputeEnds();
+            if (SymbolsUnder(PointsOf(line), line, symbols, index, seen, stamp).empty())
+            {
+                routed = true;
+                break;
+            }
+        }
+        if (!routed)
+            SetPoints(line, before);
+        else
+        {
+            line->PlaceLabelOnRoute();
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// Everything drawn: the symbols' extents, the lines' points, the labels.
+CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
+{
+    CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    any = false;
+    auto add = [&](const CRect& r)
+    {
+        bounds.left = std::min(bounds.left, r.left);
+        bounds.top = std::min(bounds.top, r.top);
+        bounds.right = std::max(bounds.right, r.right);
+        bounds.bottom = std::max(bounds.bottom, r.bottom);
+        any = true;
+    };
+    for (CObiectGrafic* object : objects)
+    {
+        if (!object->IsVisible())
+            continue;
+        if (IsTopSymbol(object))
+        {
+            add(ExtentOf(object));
+        }
+        else if (auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object))
+        {
+            for (const CPoint& p : PointsOf(line))
+                add(CRect(p, p));
+        }
+        else if (dynamic_cast<CRelText*>(object) != nullptr)
+        {
+            CRect r = object->GetRect();
+            r.NormalizeRect();
+            add(r);
+        }
+    }
+    return bounds;
+}
+
+// The whole drawing moves in when a part of it lies left of x = 0 or above y = 0.
+bool MoveInside(const std::vector<CObiectGrafic*>& objects)
+{
+    bool any = false;
+    const CRect bounds = DrawnBounds(objects, any);
+    if (!any)
+        return false;
+    const int dx = bounds.left < 0 ? kGap - bounds.left : 0;
+    const int dy = bounds.bottom > 0 ? -kGap - bounds.bottom : 0;
+    if (dx == 0 && dy == 0)
+        return false;
+    // The lines move themselves (with their labels): marked selected while
+    // their ends move, so the ends leave them be.
+    std::vector<CRelatieGrafica*> marked;
+    for (CObiectGrafic* object : objects)
+        if (auto* line = dynamic_cast<CRelatieGrafica*>(object); line != nullptr && !line->IsSelected())
+        {
+            line->Select();
+            marked.push_back(line);
+        }
+    for (CObiectGrafic* object : objects)
+    {
+        if (object->GetOwner() != nullptr || dynamic_cast<CVarf*>(object) != nullptr)
+            continue;
+        // A label moves with its line unless it is selected itself.
+        if (auto* label = dynamic_cast<CRelText*>(object); label != nullptr && !label->IsSelected())
+            continue;
+        object->MoveBy(dx, dy);
+    }
+    for (CRelatieGrafica* line : marked)
+        line->Deselect();
+    return true;
+}
+
+} // namespace placing
+
+std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& objects)
+{
+    std::vector<std::string> faults;
+    const placing::Symbols symbols(objects);
+    const placing::NearIndex index = placing::IndexOf(symbols);
+    std::vector<int> seen(symbols.objects.size(), -1);
+    int stamp = 0;
+    for (std::size_t i = 0; i < symbols.objects.size(); ++i)
+    {
+        const CRect& r = symbols.extents[i];
+        if (r.left < 0 || r.bottom > 0)
+            faults.push_back(placing::NameOf(symbols.objects[i]) + " outside the diagram");
+        index.Near(r, seen, ++stamp,
+                   [&](int k)
+                   {
+                       if (std::size_t(k) > i && placing::Overlap(r, symbols.extents[std::size_t(k)]))
+                           faults.push_back(placing::NameOf(symbols.objects[std::size_t(k)]) + " over " +
+                                            placing::NameOf(symbols.objects[i]));
+                   });
+    }
+    for (CObiectGrafic* object : objects)
+    {
+        if (auto* label = dynamic_cast<CRelText*>(object); label != nullptr && label->IsVisible())
+        {
+            CRect r = label->GetRect();
+            r.NormalizeRect();
+            if (r.left < 0 || r.bottom > 0)
+                faults.push_back("the label " + std::string(label->GetText().GetString()) + " outside the diagram");
+            continue;
+        }
+        CRelatieGraficaCompusa* line = placing::RuledLine(object);
+        if (line == nullptr)
+            continue;
+        const std::string name = placing::NameOf(line->GetSource()) + " -> " + placing::NameOf(line->GetTarget());
+        const std::vector<CPoint> points = placing::PointsOf(line);
+        for (const CPoint& p : points)
+            if (p.x < 0 || p.y > 0)
+            {
+                faults.push_back(name + " outside the diagram");
+                break;
+            }
+        if (line->GetSource() == line->GetTarget())
+            continue;
+        for (int k : placing::SymbolsUnder(points, line, symbols, index, seen, stamp))
+            faults.push_back(name + " under " + placing::NameOf(symbols.objects[std::size_t(k)]));
+    }
+    return faults;
+}
+
+bool RepairPlacement(const std::vector<CObiectGrafic*>& objects)
+{
+    bool moved = placing::SeparateSymbols(objects);
+    moved = placing::RerouteLines(objects) || moved;
+    moved = placing::MoveInside(objects) || moved;
+    return moved;
+}
+
+CPoint FindRoom(const std::vector<CObiectGrafic*>& objects, CRect area, const CObiectGrafic* ignored)
+{
+    area.NormalizeRect();
+    const CRect start = area;
+    if (area.left < 0)
+        area.OffsetRect(placing::kGap - area.left, 0);
+    if (area.bottom > 0)
+        area.OffsetRect(0, -placing::kGap - area.bottom);
+    const placing::Symbols symbols(objects);
+    const placing::NearIndex index = placing::IndexOf(symbols);
+    std::vector<int> seen(symbols.objects.size(), -1);
+    int stamp = 0;
+    for (std::size_t guard = 0; guard < 4 * symbols.objects.size() + 4; ++guard)
+    {
+        CRect wide = area;
+        wide.InflateRect(placing::kGap, placing::kGap);
+        int best = INT_MAX;
+        CPoint shift;
+        index.Near(wide, seen, ++stamp,
+                   [&](int k)
+                   {
+                       const CRect& a = symbols.extents[std::size_t(k)];
+                       if (symbols.objects[std::size_t(k)] == ignored || !placing::Overlap(wide, a))
+                           return;
+                       const int right = a.right + placing::kGap - area.left;
+                       const int down = area.bottom - (a.top - placing::kGap);
+                       if (right < best && right <= down)
+                       {
+                           best = right;
+                           shift = CPoint(right, 0);
+                       }
+                       else if (down < best)
+                       {
+                           best = down;
+                           shift = CPoint(0, -down);
+                       }
+                   });
+        if (best == INT_MAX)
+            break;
+        area.OffsetRect(shift);
+    }
+    return CPoint(area.left - start.left, area.top - start.top);
+}
+
+void PlaceInRow(const std::vector<CObiectGrafic*>& objects, const std::vector<CObiectGrafic*>& row)
+{
+    // The row's upper edge: a gap below the lowest of the other symbols.
+    int top = -placing::kGap;
+    for (CObiectGrafic* object : objects)
+        if (placing::IsTopSymbol(object) && std::find(row.begin(), row.end(), object) == row.end())
+            top = std::min(top, placing::ExtentOf(object).top - 2 * placing::kGap);
+    int left = placing::kGap;
+    for (CObiectGrafic* symbol : row)
+    {
+        if (symbol == nullptr)
+            continue;
+        const CRect r = placing::ExtentOf(symbol);
+        symbol->MoveBy(left - r.left, top - r.bottom);
+        if (auto* node = dynamic_cast<CNod*>(symbol))
+            node->UpdateLines();
+        left += r.Width() + 2 * placing::kGap;
+    }
+}
+
+void PlaceWhereItHasRoom(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* symbol)
+{
+    if (symbol == nullptr)
+        return;
+    const CPoint offset = FindRoom(objects, placing::ExtentOf(symbol), symbol);
+    if (offset.x == 0 && offset.y == 0)
+        return;
+    symbol->MoveBy(offset.x, offset.y);
+    if (auto* node = dynamic_cast<CNod*>(symbol))
+        node->UpdateLines();
+}

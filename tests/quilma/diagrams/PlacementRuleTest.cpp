@@ -1,0 +1,153 @@
+// The rule every automatic placement ends with: what breaks it is found and
+// named, and mended by moving as little as the rule needs.
+
+#include "DiagramTestSupport.h"
+
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+namespace
+{
+
+class PlacementRuleTest : public DiagramTest
+{
+protected:
+    void SetUp() override
+    {
+        DiagramTest::SetUp();
+        doc.CreateGraphicalInfo();
+    }
+    // A node with the rectangle (left, top, right, bottom; y upward).
+    CNod* Node(const char* name, CRect rect)
+    {
+        auto* node = new CNod;
+        node->SetName(name);
+        doc.AddObject(node);
+        node->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+        return node;
+    }
+    CRelatieGraficaCompusa* Join(CNod* source, CNod* target, std::vector<CPoint> points)
+    {
+        auto* line = new CRelatieGraficaCompusa(source, target);
+        source->AddLine(line);
+        target->AddLine(line);
+        doc.AddObject(line);
+        line->DeleteAllPoints();
+        for (const CPoint& p : points)
+            line->AddPoint(p.x, p.y);
+        return line;
+    }
+    std::vector<std::string> Faults() { return FindPlacementFaults(doc.GetObjectArray()); }
+
+    CUseCaseDiagDoc doc;
+};
+
+TEST_F(PlacementRuleTest, FaultsAreNamedAndARightLayoutHasNone)
+{
+    CNod* a = Node("A", CRect(10, -110, 110, -10));
+    Node("B", CRect(200, -110, 300, -10));
+    Node("C", CRect(90, -150, 150, -90));   // over A
+    Node("D", CRect(-20, -300, 80, -250));  // left of the diagram
+    Node("E", CRect(400, -40, 460, 20));    // above it
+    CNod* f = Node("F", CRect(10, -400, 110, -300));
+    Join(a, f, {CPoint(60, -110), CPoint(60, -300)}); // under D
+    EXPECT_EQ(Faults(), (std::vector<std::string>{"C over A", "D outside the diagram", "E outside the diagram",
+                                                  "A -> F under D"}));
+
+    CUseCaseDiagDoc right;
+    right.CreateGraphicalInfo();
+    auto* g = new CNod;
+    right.AddObject(g);
+    g->SetRect(10, -110, 110, -10);
+    auto* h = new CNod;
+    right.AddObject(h);
+    h->SetRect(120, -110, 220, -10); // touching within the gap is no fault
+    EXPECT_EQ(FindPlacementFaults(right.GetObjectArray()), std::vector<std::string>{});
+    EXPECT_FALSE(RepairPlacement(right.GetObjectArray())) << "nothing to mend, nothing moves";
+    EXPECT_EQ(g->GetRect(), CRect(10, -110, 110, -10));
+}
+
+TEST_F(PlacementRuleTest, TheSymbolLowerOnScreenMakesRoomTheShorterWay)
+{
+    struct Row
+    {
+        const char* what;
+        CRect fixed;
+        CRect moving;
+        CRect expected;
+    } rows[] = {
+        // Overlapping by 20 at the bottom of a tall box: 30 down beats 110 right.
+        {"a box that grew over the one below pushes it down", CRect(10, -210, 110, -10), CRect(10, -300, 110, -190),
+         CRect(10, -330, 110, -220)},
+        // Side by side and overlapping by 20: 30 right beats 110 down.
+        {"a box beside moves right", CRect(10, -110, 110, -10), CRect(90, -120, 190, -20),
+         CRect(120, -120, 220, -20)},
+        {"two boxes at the same place: the later one moves", CRect(10, -60, 110, -10), CRect(10, -60, 110, -10),
+         CRect(10, -120, 110, -70)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CUseCaseDiagDoc one;
+        one.CreateGraphicalInfo();
+        auto* fixed = new CNod;
+        one.AddObject(fixed);
+        fixed->SetRect(row.fixed.left, row.fixed.top, row.fixed.right, row.fixed.bottom);
+        auto* moving = new CNod;
+        one.AddObject(moving);
+        moving->SetRect(row.moving.left, row.moving.top, row.moving.right, row.moving.bottom);
+        EXPECT_TRUE(RepairPlacement(one.GetObjectArray()));
+        EXPECT_EQ(fixed->GetRect(), row.fixed);
+        EXPECT_EQ(moving->GetRect(), row.expected);
+        EXPECT_EQ(FindPlacementFaults(one.GetObjectArray()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PlacementRuleTest, ALineUnderASymbolTakesTheShortestClearRouteAndEverythingMovesInside)
+{
+    CNod* app = Node("App", CRect(10, -60, 110, -10));
+    CNod* base = Node("Base", CRect(10, -360, 110, -310));
+    Node("Dialog", CRect(30, -200, 90, -150));
+    CRelatieGraficaCompusa* line = Join(app, base, {CPoint(60, -60), CPoint(60, -310)});
+    CNod* outside = Node("Outside", CRect(300, -40, 360, 30));
+    ASSERT_EQ(Faults(), (std::vector<std::string>{"Outside outside the diagram", "App -> Base under Dialog"}));
+
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    // The drawing moved down as a whole, so the highest symbol is 10 below the top.
+    EXPECT_EQ(outside->GetRect(), CRect(300, -80, 360, -10));
+    EXPECT_EQ(app->GetRect(), CRect(10, -100, 110, -50));
+    EXPECT_EQ(base->GetRect(), CRect(10, -400, 110, -350));
+    // The line still joins its ends: it starts on App's edge and ends on Base's.
+    auto onEdge = [](const CPunct* p, const CRect& r)
+    {
+        const bool inX = p->x >= r.left && p->x <= r.right, inY = p->y >= r.top && p->y <= r.bottom;
+        return (inX && (p->y == r.top || p->y == r.bottom)) || (inY && (p->x == r.left || p->x == r.right));
+    };
+    ASSERT_GE(line->GetPoints().size(), 3u) << "a route round the dialog";
+    EXPECT_TRUE(onEdge(line->GetPoints().front(), app->GetRect()));
+    EXPECT_TRUE(onEdge(line->GetPoints().back(), base->GetRect()));
+}
+
+TEST_F(PlacementRuleTest, AGroupFindsRoomWithoutMovingWhatIsThere)
+{
+    Node("A", CRect(10, -110, 110, -10));
+    const CPoint offset = FindRoom(doc.GetObjectArray(), CRect(-50, -80, 50, 20));
+    const CRect placed = CRect(-50, -80, 50, 20) + offset;
+    EXPECT_GE(placed.left, 10);
+    EXPECT_LE(placed.bottom, -10);
+    CRect wide = placed;
+    wide.InflateRect(10, 10);
+    EXPECT_FALSE(wide.left < 110 && 10 < wide.right && wide.top < -10 && -110 < wide.bottom) << "clear of A";
+
+    CNod* p = Node("P", CRect(0, -50, 200, 0));
+    CNod* q = Node("Q", CRect(0, -30, 80, 0));
+    PlaceInRow(doc.GetObjectArray(), {p, q});
+    EXPECT_EQ(p->GetRect(), CRect(10, -180, 210, -130)) << "20 below A, from the left";
+    EXPECT_EQ(q->GetRect(), CRect(230, -160, 310, -130));
+}
+
+} // namespace

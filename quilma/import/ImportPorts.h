@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <set>
+#include <vector>
 
 using ImportDocument = void*;
 using ImportView = void*;
@@ -33,6 +34,11 @@ public:
         ShowMessage(text);
         return true;
     }
+    // While on, the message boxes the model itself shows when it refuses a
+    // step (a generalisation, a module use) are kept instead of shown;
+    // TakeModelMessages hands over the texts kept so far.
+    virtual void CollectModelMessages(bool /*on*/) {}
+    virtual std::vector<CString> TakeModelMessages() { return {}; }
     // Shows the output window with an information line.
     virtual void AddOutputInformation(const CString& /*text*/) {}
 

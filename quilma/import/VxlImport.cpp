@@ -542,6 +542,23 @@ void ImportBrowseTree(VxlNode* root)
     if (root == nullptr || !BeginImport(context))
         return;
     CollectBrowseClasses(context, root);
+    // The model's refusals of one import come together, as its clashes do.
+    if (context.windows != nullptr)
+        context.windows->CollectModelMessages(true);
     ImportCollectedClasses(context);
     EndImport(context);
+    if (context.windows == nullptr)
+        return;
+    context.windows->CollectModelMessages(false);
+    const std::vector<CString> refused = context.windows->TakeModelMessages();
+    if (refused.empty())
+        return;
+    for (const CString& line : refused)
+        context.windows->AddOutputInformation(line);
+    CString text;
+    if (refused.size() == 1)
+        text = "The model refused 1 step of the import, which was left out";
+    else
+        text.Format("The model refused %d steps of the import, which were left out", int(refused.size()));
+    context.windows->ShowMessage(text + " (the output window lists them).");
 }

@@ -18,6 +18,7 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/ShellKernelApplication.h"
 
 namespace
 {
@@ -92,6 +93,19 @@ int ShellImportWindows::AskYesNoYesToAll(const CString& text)
 void ShellImportWindows::AddOutputInformation(const CString& text)
 {
     QlmAddOutputInformation(m_app.m_pMainWnd, text, 0, 0);
+}
+
+void ShellImportWindows::CollectModelMessages(bool on)
+{
+    if (auto* kernelApp = dynamic_cast<ShellKernelApplication*>(m_app.GetKernel().GetApplication()))
+        kernelApp->SetMessageSink(on ? &m_modelMessages : nullptr);
+}
+
+std::vector<CString> ShellImportWindows::TakeModelMessages()
+{
+    std::vector<CString> taken;
+    taken.swap(m_modelMessages);
+    return taken;
 }
 
 ImportDocument ShellImportWindows::NewClassDiagram()

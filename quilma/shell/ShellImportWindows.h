@@ -24,6 +24,8 @@ public:
     bool AskYesNo(const CString& text) override;
     int AskYesNoYesToAll(const CString& text) override;
     void AddOutputInformation(const CString& text) override;
+    void CollectModelMessages(bool on) override;
+    std::vector<CString> TakeModelMessages() override;
 
     ImportDocument NewClassDiagram() override;
     void SetElementId(ImportDocument document, QLMKERNELID id) override;
@@ -68,4 +70,5 @@ private:
                                              const std::set<QLMKERNELID>& classes) const;
 
     CQuilmaApp& m_app;
+    std::vector<CString> m_modelMessages;
 };

@@ -318,6 +318,31 @@ TEST_F(ImportRoad, ALibraryWithHundredsOfSpecialisationsOpensWithOneBox)
               lines.end());
 }
 
+TEST_F(ImportRoad, TheModelsRefusalsOfOneImportComeInOneBox)
+{
+    const fs::path browse = dir / "cycle.vxl";
+    WriteBrowseFile(browse, {{"/src/a.cpp", "First", "class First : public Second"},
+                             {"/src/a.cpp", "Second", "class Second : public Third"},
+                             {"/src/a.cpp", "Third", "class Third : public First"},
+                             {"/src/a.cpp", "Fourth", "class Fourth : public Third"}});
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The model refused 1 step of the import, which was left out (the "
+                                                    "output window lists them)."}));
+    const std::vector<std::string> lines = OutputLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cyclic inheritance is not allowed!"), 1) << lines.size();
+    ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Fourth"), nullptr);
+
+    // Outside an import the model's refusal is a box of its own again.
+    hook.messageBoxes.clear();
+    auto* first = dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType("First"));
+    auto* third = dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType("Third"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    Kernel().AddInheritance(third->GetId(), first->GetId());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cyclic inheritance is not allowed!"});
+}
+
 TEST_F(ImportRoad, CancellingAtTheClashBoxLeavesTheProjectAsItWas)
 {
     const fs::path first = dir / "first.vxl";

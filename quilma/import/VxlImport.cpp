@@ -138,12 +138,9 @@ bool Blocks(QLMProjectEntity* existing, const CString& nodeName)
     return nodeTemplate && ArgumentCount(nodeName) != ImportModel::GetFormalArgumentCount(existing);
 }
 
-void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* existing, QLMKERNELID module,
-                      const CString& name)
+void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* existing, QLMKERNELID module)
 {
     const QLMKERNELID cls = existing->GetId();
-    if (context.windows != nullptr)
-        context.windows->ShowMessage("Replacing void class with full version:" + name);
     context.collected.push_back(node);
     context.collectedModules.push_back(module);
     ImportModel::SetDescription(cls, node->GetComment() != nullptr ? node->GetComment() : "");
@@ -318,22 +315,41 @@ int MadeFormalCount(const CString& nodeName)
     return int(SplitAtCommas(list).size());
 }
 
-// Reports the classes that exist once: each in the output window with the
-// text of its box, then one box with their number. False when the user stops.
-bool ReportExistingClasses(ImportContext& context, const std::vector<CString>& clashes, bool moreToImport)
+// Reports the classes that exist and the void classes replaced once: each in
+// the output window with the text of its box, then one box with their
+// numbers (a single replacement alone keeps its own box). False when the
+// user stops the import.
+bool ReportExistingClasses(ImportContext& context, const std::vector<CString>& clashes,
+                           const std::vector<CString>& replaced, bool moreToImport)
 {
-    if (clashes.empty() || context.windows == nullptr)
+    if ((clashes.empty() && replaced.empty()) || context.windows == nullptr)
         return true;
+    if (clashes.empty() && replaced.size() == 1)
+    {
+        context.windows->ShowMessage(replaced.front());
+        return true;
+    }
     for (const CString& line : clashes)
+        context.windows->AddOutputInformation(line);
+    for (const CString& line : replaced)
         context.windows->AddOutputInformation(line);
     CString text;
     if (clashes.size() == 1)
         text = "1 class of the file already exists in the project and is not imported";
-    else
+    else if (!clashes.empty())
         text.Format("%d classes of the file already exist in the project and are not imported",
                     int(clashes.size()));
+    if (!replaced.empty())
+    {
+        CString more;
+        if (replaced.size() == 1)
+            more = "1 void class is replaced with its full version";
+        else
+            more.Format("%d void classes are replaced with their full versions", int(replaced.size()));
+        text += text.IsEmpty() ? more : "; " + more;
+    }
     text += " (the output window lists them).";
-    if (!moreToImport)
+    if (clashes.empty() || !moreToImport)
     {
         context.windows->ShowMessage(text);
         return true;
@@ -348,6 +364,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
     std::map<CString, MadeClass> made;
     std::vector<Planned> plan;
     std::vector<CString> clashes;
+    std::vector<CString> replaced;
     for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
          node = root->FindNextByKind(node, VXL_K_CLASS))
     {
@@ -376,8 +393,11 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         }
         if (existing != nullptr || madeHere != made.end())
         {
-            if (collectedNames.count(name) == 0)
+            if (existing != nullptr && collectedNames.count(name) == 0)
+            {
                 plan.push_back({node, true});
+                replaced.push_back("Replacing void class with full version:" + name);
+            }
         }
         else
         {
@@ -386,7 +406,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         }
         collectedNames.insert(name);
     }
-    if (!ReportExistingClasses(context, clashes, !plan.empty()))
+    if (!ReportExistingClasses(context, clashes, replaced, !plan.empty()))
     {
         context.cancelled = true;
         return;
@@ -405,7 +425,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         if (planned.replace)
         {
             if (QLMProjectEntity* existing = context.index.FindByName(name))
-                ReplaceVoidClass(context, node, existing, module, name);
+                ReplaceVoidClass(context, node, existing, module);
         }
         else
             CreateClass(context, node, module, nodeName, name);

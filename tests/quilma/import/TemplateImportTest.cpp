@@ -137,9 +137,18 @@ TEST_F(TemplateImportTest, TemplateNodesAndVoidTemplatesAreRenamed)
     for (const std::string& call : windows.calls)
         if (call.rfind("box ", 0) == 0)
             boxes.push_back(call);
-    EXPECT_EQ(boxes, (Lines{"box Replacing void class with full version:Pair",
-                            "box Replacing void class with full version:Triple"}));
+    EXPECT_EQ(boxes, Lines{});
+    // One box for the clashes and the replacements; the output window names each.
+    Lines asked;
+    for (const std::string& call : windows.calls)
+        if (call.rfind("ok/cancel ", 0) == 0)
+            asked.push_back(call);
+    EXPECT_EQ(asked, (Lines{"ok/cancel 2 classes of the file already exist in the project and are not imported; 2 "
+                            "void classes are replaced with their full versions (the output window lists them).\n"
+                            "Import the other classes?"}));
     EXPECT_EQ(windows.output, (Lines{"ClassCItem<T> already exists in the project!",
-                                     "ClassPair<X,Y,Z> already exists in the project!"}));
+                                     "ClassPair<X,Y,Z> already exists in the project!",
+                                     "Replacing void class with full version:Pair",
+                                     "Replacing void class with full version:Triple"}));
 }
 } // namespace

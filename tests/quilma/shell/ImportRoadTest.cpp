@@ -343,6 +343,56 @@ TEST_F(ImportRoad, TheModelsRefusalsOfOneImportComeInOneBox)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Cyclic inheritance is not allowed!"});
 }
 
+TEST_F(ImportRoad, ManyPlaceholdersReplacedByTheNextImportComeInOneBox)
+{
+    // The first file refers to thirty classes it does not hold: placeholders.
+    const fs::path users = dir / "users.vxl";
+    {
+        VxlProject project;
+        project.SetString(project.m_name, "Demo");
+        auto* module = new VxlPrivModule;
+        module->SetString(module->m_name, "/src/user.cpp");
+        project.AppendChild(module);
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, "User");
+        node->SetFullName("class User");
+        node->SetFileName("/src/user.h");
+        module->AppendChild(node);
+        for (int i = 0; i < 30; ++i)
+        {
+            auto* attribute = new VxlAttribute;
+            attribute->SetString(attribute->m_name, ("m_part" + std::to_string(i)).c_str());
+            attribute->SetFullName(("Part" + std::to_string(i) + " * m_part" + std::to_string(i)).c_str());
+            node->AppendChild(attribute);
+        }
+        const uint32_t options = VxlOptions;
+        VxlOptions = VXL_O_ALLCHILDREN;
+        project.WriteFile(users.c_str());
+        VxlOptions = options;
+    }
+    OpenVexalorProject(users);
+    ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Part29"), nullptr);
+
+    // The second file holds them.
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i)
+        names.push_back("Part" + std::to_string(i));
+    std::vector<std::string> declarations;
+    for (const std::string& name : names)
+        declarations.push_back("class " + name);
+    std::vector<ClassSpec> classes;
+    for (size_t i = 0; i < names.size(); ++i)
+        classes.push_back({"/src/parts.cpp", names[i].c_str(), declarations[i].c_str()});
+    const fs::path parts = dir / "parts.vxl";
+    WriteBrowseFile(parts, classes);
+    hook.messageBoxes.clear();
+    OpenVexalorProject(parts);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"30 void classes are replaced with their full versions (the "
+                                                    "output window lists them)."}));
+    const std::vector<std::string> lines = OutputLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Replacing void class with full version:Part17"), lines.end());
+}
+
 TEST_F(ImportRoad, CancellingAtTheClashBoxLeavesTheProjectAsItWas)
 {
     const fs::path first = dir / "first.vxl";

@@ -1,6 +1,7 @@
 // The hand-off channel's sending side.
 #include "framework/system/HandOffChannel.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,57 @@ bool SendFrame(const std::string& socketPath, const unsigned char* frame)
 
 } // namespace
 
+std::string HandOffChannel::DisplayKey()
+{
+    auto clean = [](const std::string& text) {
+        std::string out;
+        for (char ch : text.substr(0, 48))
+            out += std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' ? ch : '_';
+        return out;
+    };
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0') {
+        std::string name = wayland;
+        return "wl-" + clean(name.substr(name.rfind('/') + 1));
+    }
+    const char* x = std::getenv("DISPLAY");
+    if (x == nullptr || x[0] == '\0')
+        return "nodisplay";
+    // "[host]:number[.screen]": the screens of one server are one desktop.
+    std::string display = x;
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return "x11-" + clean(display);
+    std::string host = display.substr(0, colon);
+    std::string number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (host == "unix")
+        host.clear();
+    return "x11-" + (host.empty() ? "" : clean(host) + "-") + clean(number);
+}
+
+namespace {
+
+// Makes the folder when missing; true when it is a real directory of the user with mode 0700.
+bool PrivateFolder(const std::string& folder, std::string* error)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = "cannot create " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 07777) != 0700) {
+        if (error)
+            *error = folder + " is not a private folder of this user";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string HandOffChannel::Folder(std::string* error)
 {
     std::string folder;
@@ -66,19 +118,10 @@ std::string HandOffChannel::Folder(std::string* error)
         folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/Morvent-" +
                  std::to_string(getuid());
     }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = "cannot create " + folder + ": " + std::strerror(errno);
+    const std::string desktop = folder + "/" + DisplayKey();
+    if (!PrivateFolder(folder, error) || !PrivateFolder(desktop, error))
         return "";
-    }
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 07777) != 0700) {
-        if (error)
-            *error = folder + " is not a private folder of this user";
-        return "";
-    }
-    return folder;
+    return desktop;
 }
 
 std::string HandOffChannel::ExportFileName(const std::string& folder, uint32_t number)

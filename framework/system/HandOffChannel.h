@@ -2,10 +2,14 @@
 // folder of the user, export files created exclusively in it, and a fixed
 // frame sent over a local socket to every running Quilma.
 //
-// Folder: $XDG_RUNTIME_DIR/Morvent, else $TMPDIR/Morvent-<uid> (TMPDIR /tmp
-// when unset). It must be a real directory (not a link) of the user with mode
-// 0700; anything else is refused. Each Quilma listens on "quilma-<pid>.sock"
-// there. A frame is three 32-bit little-endian words: message, wParam, lParam.
+// Folder: one per desktop of the user, named by DisplayKey(), inside
+// $XDG_RUNTIME_DIR/Morvent, else inside $TMPDIR/Morvent-<uid> (TMPDIR /tmp
+// when unset). Both must be real directories (not links) of the user with
+// mode 0700; anything else is refused. Each Quilma listens on
+// "quilma-<pid>.sock" in its desktop's folder, and the analyser writes its
+// export files and sends its frames in its own, so a hand-off never crosses
+// to a Quilma of another display of the same user. A frame is three 32-bit
+// little-endian words: message, wParam, lParam.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +27,11 @@ public:
     static constexpr size_t FRAME_SIZE = 12;
     static constexpr int STALE_MS = 1000;            // a listener slower than this is skipped
 
-    // The private folder, created when missing; empty with `error` set when refused.
+    // The desktop the process belongs to, as a file name: "wl-<name>" for
+    // $WAYLAND_DISPLAY, else "x11-[<host>-]<number>" for $DISPLAY (the screen
+    // dropped, a "unix" host the same as none), else "nodisplay".
+    static std::string DisplayKey();
+    // The private folder of this desktop, created when missing; empty with `error` set when refused.
     static std::string Folder(std::string* error = nullptr);
     // The export file "vxl~N~.tmp" of number N in the folder.
     static std::string ExportFileName(const std::string& folder, uint32_t number);

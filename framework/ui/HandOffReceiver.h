@@ -3,8 +3,9 @@
 // accepts reaches the window as its message (the export message, or the
 // command variant as WM_COMMAND), and the window takes the checked file with
 // TakeAccepted. A message that did not come through here finds nothing to take.
-// A frame that comes while a modal loop runs, or while the window says it is
-// busy, waits in the socket until both are over.
+// The connections are read as their bytes come, never waiting on the window
+// thread; a frame that comes while a modal loop runs, or while the window says
+// it is busy, waits in the listener until both are over.
 
 #include "framework/core/CString.h"
 #include "framework/system/HandOffListener.h"
@@ -46,6 +47,7 @@ private:
     // Looks again, while a frame waits, whether it can be delivered.
     std::unique_ptr<QTimer> m_retry;
     std::function<bool()> m_busy;
+    bool m_delivering = false;
     std::map<uint32_t, std::string> m_accepted;
     // Cleared when the receiver goes (its window may close while a frame is handled).
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -527,12 +527,13 @@ std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t name
     std::string name = Str(clang_getCursorSpelling(c));
     if (IsUnnamed(c) || name.empty() || name.find(' ') != std::string::npos)
         return "{anonymous}";
+    // A specialisation: its arguments as clang spells the types, macros
+    // expanded (the source's tokens would keep a macro such as
+    // QT_PREPEND_NAMESPACE(QVector4D) unexpanded).
+    if (clang_getCursorKind(c) != CXCursor_ClassTemplate && !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(c)))
+        return TightText(Str(clang_getCursorDisplayName(c)));
     if (nameIndex < t.size() && t[nameIndex]->text == name && Is(t, nameIndex + 1, "<"))
         return name + TokenText::JoinTight(t, nameIndex + 1, SkipGroup(t, nameIndex + 1));
-    // A specialisation that a macro declares: its arguments as clang prints them.
-    if (nameIndex < t.size() && t[nameIndex]->text != name && clang_getCursorKind(c) != CXCursor_ClassTemplate &&
-        !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(c)))
-        return TightText(Str(clang_getCursorDisplayName(c)));
     if (clang_getCursorKind(c) == CXCursor_ClassTemplate) {
         std::string params;
         for (CXCursor p : Children(c)) {

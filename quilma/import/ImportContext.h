@@ -40,11 +40,15 @@ struct ImportContext
     std::vector<CString> moduleNames;
     std::vector<uint32_t> diagramFlags;
     std::set<QLMKERNELID> touched;
+    // The classes whose members and bases the import filled.
+    std::set<QLMKERNELID> filled;
     std::vector<VxlNode*> collected;
     std::vector<QLMKERNELID> collectedModules;
     QLMKERNELID referred = 0;
     QLMKERNELID defaultModule = 0;
     bool yesToAll = false;
+    // The user stopped the import at the report of the classes that exist.
+    bool cancelled = false;
     // The member whose types are being resolved ("Class::member"), named by
     // the line that reports a type no class of the model can stand for.
     CString member;
@@ -52,6 +56,10 @@ struct ImportContext
     // qualifiers (the first of a name), built on first need.
     std::map<CString, QLMKERNELID> instantiations;
     bool instantiationsIndexed = false;
+    // The formal argument names the browse tree gives each template (its
+    // first node whose arguments are all plain names), by template name: the
+    // names a placeholder of that template takes.
+    std::map<CString, std::vector<CString>> sourceArguments;
     int existingModules = 0;
 
     void AddModule(QLMKERNELID id, const CString& name, uint32_t flag)

@@ -146,11 +146,25 @@ QLMType* FindFormalArgument(QLMProjectEntity* cls, const CString& name)
     return templateClass != nullptr ? templateClass->FindFormalArgumentByName(name) : nullptr;
 }
 
+namespace
+{
+// The browser shows a template with its formal arguments and an
+// instantiation with its actual ones: its item is read again once they change.
+void RefreshTreeText(QLMProjectEntity* entity)
+{
+    if (entity != nullptr && entity->GetId() != 0)
+        GetKernelInterface()->GetTreeLink().Update(entity->GetId(), FALSE);
+}
+} // namespace
+
 QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name)
 {
     auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
-    return templateClass != nullptr ? templateClass->CreateNamedFormalArgument(name, 0, CString(), CString())
-                                    : nullptr;
+    QLMType* made =
+        templateClass != nullptr ? templateClass->CreateNamedFormalArgument(name, 0, CString(), CString()) : nullptr;
+    if (made != nullptr)
+        RefreshTreeText(cls);
+    return made;
 }
 
 bool RenameFormalArgument(QLMType* argument, const CString& name)
@@ -161,13 +175,16 @@ bool RenameFormalArgument(QLMType* argument, const CString& name)
         return false;
     if (argument->GetName() != name)
         argument->SetName(name);
+    RefreshTreeText(argument->GetOwner());
     return true;
 }
 
 void SetFormalArgumentName(QLMType* argument, const CString& name)
 {
-    if (argument != nullptr)
-        argument->SetName(name);
+    if (argument == nullptr)
+        return;
+    argument->SetName(name);
+    RefreshTreeText(argument->GetOwner());
 }
 
 QLMKERNELID InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass)
@@ -178,8 +195,10 @@ QLMKERNELID InstantiateTemplate(QLMKERNELID module, QLMKERNELID templateClass)
 void SetActualArgument(QLMKERNELID id, int index, QLMType* argument)
 {
     auto* instantiation = dynamic_cast<QLMInstantiatedClass*>(Entity(id));
-    if (instantiation != nullptr && index >= 0 && argument != nullptr)
-        instantiation->GetActualArguments().SetAtGrow(index, argument);
+    if (instantiation == nullptr || index < 0 || argument == nullptr)
+        return;
+    instantiation->GetActualArguments().SetAtGrow(index, argument);
+    RefreshTreeText(instantiation);
 }
 
 QLMType* NewConstantArgument(const CString& value)

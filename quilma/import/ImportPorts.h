@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <set>
+#include <vector>
 
 using ImportDocument = void*;
 using ImportView = void*;
@@ -27,6 +28,17 @@ public:
     virtual bool AskYesNo(const CString& text) = 0;
     // CYesNoYesToAll: 1 Yes, 3 Yes To All, 2 No (also Escape); 0 asks again.
     virtual int AskYesNoYesToAll(const CString& text) = 0;
+    // A message box with the text and the buttons OK and Cancel: true for OK.
+    virtual bool AskOkCancel(const CString& text)
+    {
+        ShowMessage(text);
+        return true;
+    }
+    // While on, the message boxes the model itself shows when it refuses a
+    // step (a generalisation, a module use) are kept instead of shown;
+    // TakeModelMessages hands over the texts kept so far.
+    virtual void CollectModelMessages(bool /*on*/) {}
+    virtual std::vector<CString> TakeModelMessages() { return {}; }
     // Shows the output window with an information line.
     virtual void AddOutputInformation(const CString& /*text*/) {}
 
@@ -59,11 +71,15 @@ public:
     virtual void RemoveSymbol(ImportSymbol symbol) = 0;
 
     virtual void ArrangeDiagram(ImportDocument document) = 0;
-    // Arranges every open diagram document and redraws its views.
-    virtual void ArrangeAllDiagrams() = 0;
-    // Lays out again every open class diagram whose module is touched, and
-    // every open diagram of another kind.
-    virtual void Relayout(const std::set<QLMKERNELID>& touchedModules) = 0;
+    // What an import reaches: the open diagram documents whose element is one
+    // of the touched modules or holds one of them, and those that show one of
+    // the classes it filled. No other diagram of the project is changed.
+    // Arranges each reached document and redraws its views.
+    virtual void ArrangeDiagrams(const std::set<QLMKERNELID>& touchedModules,
+                                 const std::set<QLMKERNELID>& classes) = 0;
+    // Lays out again each reached document (a class diagram first adds the
+    // symbols of its module's classes that it does not show yet).
+    virtual void Relayout(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes) = 0;
 
     // ---- what the Petal import adds; the defaults make nothing
     // A new, empty module-diagram document, or null.

@@ -7,6 +7,7 @@
 #include "quilma/import/ImportModel.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace
@@ -136,12 +138,9 @@ bool Blocks(QLMProjectEntity* existing, const CString& nodeName)
     return nodeTemplate && ArgumentCount(nodeName) != ImportModel::GetFormalArgumentCount(existing);
 }
 
-void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* existing, QLMKERNELID module,
-                      const CString& name)
+void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* existing, QLMKERNELID module)
 {
     const QLMKERNELID cls = existing->GetId();
-    if (context.windows != nullptr)
-        context.windows->ShowMessage("Replacing void class with full version:" + name);
     context.collected.push_back(node);
     context.collectedModules.push_back(module);
     ImportModel::SetDescription(cls, node->GetComment() != nullptr ? node->GetComment() : "");
@@ -287,42 +286,175 @@ int ReadBrowseFile(const char* path, VxlNode*& root)
     return 0;
 }
 
+namespace
+{
+// What collecting does with a class node, decided for all nodes before the
+// model changes, so that the user can stop the import at the report.
+struct Planned
+{
+    VxlNode* node = nullptr;
+    bool replace = false; // a void class of its name exists
+};
+
+// A class this import makes, as the clash test sees it.
+struct MadeClass
+{
+    bool isTemplate = false;
+    int formalCount = 0;
+};
+
+// The formal argument count of a class made from the node's name: the texts
+// between its first "<" and first ">".
+int MadeFormalCount(const CString& nodeName)
+{
+    const int open = nodeName.Find('<');
+    if (open < 0)
+        return 0;
+    const int close = nodeName.Find('>', open);
+    const CString list = close >= 0 ? nodeName.Mid(open + 1, close - open - 1) : nodeName.Mid(open + 1);
+    return int(SplitAtCommas(list).size());
+}
+
+// Reports the classes that exist and the void classes replaced once: each in
+// the output window with the text of its box, then one box with their
+// numbers (a single replacement alone keeps its own box). False when the
+// user stops the import.
+bool ReportExistingClasses(ImportContext& context, const std::vector<CString>& clashes,
+                           const std::vector<CString>& replaced, bool moreToImport)
+{
+    if ((clashes.empty() && replaced.empty()) || context.windows == nullptr)
+        return true;
+    if (clashes.empty() && replaced.size() == 1)
+    {
+        context.windows->ShowMessage(replaced.front());
+        return true;
+    }
+    for (const CString& line : clashes)
+        context.windows->AddOutputInformation(line);
+    for (const CString& line : replaced)
+        context.windows->AddOutputInformation(line);
+    CString text;
+    if (clashes.size() == 1)
+        text = "1 class of the file already exists in the project and is not imported";
+    else if (!clashes.empty())
+        text.Format("%d classes of the file already exist in the project and are not imported",
+                    int(clashes.size()));
+    if (!replaced.empty())
+    {
+        CString more;
+        if (replaced.size() == 1)
+            more = "1 void class is replaced with its full version";
+        else
+            more.Format("%d void classes are replaced with their full versions", int(replaced.size()));
+        text += text.IsEmpty() ? more : "; " + more;
+    }
+    text += " (the output window lists them).";
+    if (clashes.empty() || !moreToImport)
+    {
+        context.windows->ShowMessage(text);
+        return true;
+    }
+    return context.windows->AskOkCancel(text + "\nImport the other classes?");
+}
+} // namespace
+
 void CollectBrowseClasses(ImportContext& context, VxlNode* root)
 {
     std::set<CString> collectedNames;
+    std::map<CString, MadeClass> made;
+    std::vector<Planned> plan;
+    std::vector<CString> clashes;
+    std::vector<CString> replaced;
     for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
          node = root->FindNextByKind(node, VXL_K_CLASS))
     {
+        const CString nodeName = node->GetName() != nullptr ? node->GetName() : "";
+        NoteSourceArguments(context, nodeName);
         if ((node->GetFlags() & VXL_F_CHILDREN) == 0 || (node->GetKind() & VXL_KIND_POSITION) == 0)
             continue;
-        const CString nodeName = node->GetName() != nullptr ? node->GetName() : "";
         if (nodeName.IsEmpty() || nodeName[0] == '{' || node->GetFirstChild() == nullptr)
             continue;
         const CString name = CutBeforeAngle(nodeName);
         if (name.IsEmpty())
             continue;
         QLMProjectEntity* existing = context.index.FindByName(name);
-        if (existing != nullptr && Blocks(existing, nodeName))
+        const auto madeHere = existing == nullptr ? made.find(name) : made.end();
+        // A class this import makes is void, of the project, and shaped by its first node.
+        const bool blocked =
+            existing != nullptr ? Blocks(existing, nodeName)
+            : madeHere != made.end()
+                ? madeHere->second.isTemplate != (nodeName.Find('<') >= 0) ||
+                      (madeHere->second.isTemplate && ArgumentCount(nodeName) != madeHere->second.formalCount)
+                : false;
+        if (blocked)
         {
-            if (context.windows != nullptr)
-                context.windows->ShowMessage("Class" + DeclaredClass(node) + " already exists in the project!");
+            clashes.push_back("Class" + DeclaredClass(node) + " already exists in the project!");
             continue;
         }
+        if (existing != nullptr || madeHere != made.end())
+        {
+            if (existing != nullptr && collectedNames.count(name) == 0)
+            {
+                plan.push_back({node, true});
+                replaced.push_back("Replacing void class with full version:" + name);
+            }
+        }
+        else
+        {
+            plan.push_back({node, false});
+            made[name] = MadeClass{nodeName.Find('<') >= 0, MadeFormalCount(nodeName)};
+        }
+        collectedNames.insert(name);
+    }
+    if (!ReportExistingClasses(context, clashes, replaced, !plan.empty()))
+    {
+        context.cancelled = true;
+        return;
+    }
+    for (const Planned& planned : plan)
+    {
+        VxlNode* node = planned.node;
         auto* exported = dynamic_cast<VxlPrivClass*>(node);
         const CString exportModule =
             exported != nullptr && exported->GetExportModule() != nullptr ? exported->GetExportModule() : "";
         const QLMKERNELID module = ModuleFor(context, exportModule);
         if (module == 0)
             continue;
-        if (existing != nullptr)
+        const CString nodeName = node->GetName();
+        const CString name = CutBeforeAngle(nodeName);
+        if (planned.replace)
         {
-            if (collectedNames.count(name) == 0)
-                ReplaceVoidClass(context, node, existing, module, name);
+            if (QLMProjectEntity* existing = context.index.FindByName(name))
+                ReplaceVoidClass(context, node, existing, module);
         }
         else
             CreateClass(context, node, module, nodeName, name);
-        collectedNames.insert(name);
     }
+}
+
+void NoteSourceArguments(ImportContext& context, const CString& nodeName)
+{
+    const int open = nodeName.Find('<');
+    const int close = nodeName.ReverseFind('>');
+    if (open <= 0 || close < open)
+        return;
+    const CString name = nodeName.Left(open);
+    if (context.sourceArguments.count(name) != 0)
+        return;
+    // A specialisation's arguments are types, not names of the template's own.
+    static const std::set<CString> kWords = {"class", "typename", "struct", "const", "volatile", "unsigned",
+                                             "signed", "int", "long", "short", "char", "bool", "float", "double",
+                                             "void", "wchar_t", "auto"};
+    std::vector<CString> names;
+    std::set<CString> seen;
+    for (CString text : SplitAtCommas(nodeName.Mid(open + 1, close - open - 1)))
+    {
+        text.Trim();
+        if (!IsCppIdentifier(text) || kWords.count(text) != 0 || !seen.insert(text).second)
+            return;
+        names.push_back(text);
+    }
+    context.sourceArguments[name] = names;
 }
 
 bool BeginImport(ImportContext& context)
@@ -380,6 +512,7 @@ void ImportCollectedClasses(ImportContext& context)
         QLMProjectEntity* cls = context.index.FindByName(CutBeforeAngle(node->GetName()));
         if (cls == nullptr)
             continue;
+        context.filled.insert(cls->GetId());
         ImportClassMembers(context, node, cls->GetId(), context.collectedModules[i]);
         ImportBaseClasses(context, node, cls->GetId(), context.collectedModules[i]);
     }
@@ -407,7 +540,7 @@ void EndImport(ImportContext& context)
         if (context.referred != 0 && module != context.referred)
             ImportModel::AddModuleUse(module, context.referred);
     }
-    for (size_t i = 0; i < context.modules.size(); ++i)
+    for (size_t i = 0; i < context.modules.size() && !context.cancelled; ++i)
     {
         if (context.modules[i] != 0 && context.diagramFlags[i] == 1)
             MakeClassDiagram(context, context.modules[i]);
@@ -415,10 +548,10 @@ void EndImport(ImportContext& context)
     context.modules.clear();
     context.moduleNames.clear();
     context.diagramFlags.clear();
-    if (context.windows != nullptr)
+    if (context.windows != nullptr && !context.cancelled)
     {
-        context.windows->ArrangeAllDiagrams();
-        context.windows->Relayout(context.touched);
+        context.windows->ArrangeDiagrams(context.touched, context.filled);
+        context.windows->Relayout(context.touched, context.filled);
     }
     context.touched.clear();
 }
@@ -429,6 +562,23 @@ void ImportBrowseTree(VxlNode* root)
     if (root == nullptr || !BeginImport(context))
         return;
     CollectBrowseClasses(context, root);
+    // The model's refusals of one import come together, as its clashes do.
+    if (context.windows != nullptr)
+        context.windows->CollectModelMessages(true);
     ImportCollectedClasses(context);
     EndImport(context);
+    if (context.windows == nullptr)
+        return;
+    context.windows->CollectModelMessages(false);
+    const std::vector<CString> refused = context.windows->TakeModelMessages();
+    if (refused.empty())
+        return;
+    for (const CString& line : refused)
+        context.windows->AddOutputInformation(line);
+    CString text;
+    if (refused.size() == 1)
+        text = "The model refused 1 step of the import, which was left out";
+    else
+        text.Format("The model refused %d steps of the import, which were left out", int(refused.size()));
+    context.windows->ShowMessage(text + " (the output window lists them).");
 }

@@ -48,5 +48,11 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
 QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELID module,
                              QLMKERNELID templateClass, const CString& arguments, int depth = 0);
 CString NewUnknownArgumentName(ImportContext& context);
+// The name the browse tree gives the next formal argument of a placeholder
+// template used with that many arguments; empty when the tree has none.
+CString SourceArgumentName(ImportContext& context, const CString& templateName, QLMProjectEntity* templateClass,
+                           size_t argumentCount);
+// Notes the formal argument names of the template a class node declares.
+void NoteSourceArguments(ImportContext& context, const CString& nodeName);
 // Template lists nested deeper resolve as plain names.
 constexpr int kMaxTemplateDepth = 32;

@@ -143,6 +143,19 @@ QLMProjectEntity* ResolveMemberType(ImportContext& context, const CString& text,
     return ImportModel::Entity(id);
 }
 
+CString SourceArgumentName(ImportContext& context, const CString& templateName, QLMProjectEntity* templateClass,
+                           size_t argumentCount)
+{
+    const auto found = context.sourceArguments.find(templateName);
+    if (found == context.sourceArguments.end() || found->second.size() != argumentCount)
+        return CString();
+    const int next = ImportModel::GetFormalArgumentCount(templateClass);
+    if (next < 0 || size_t(next) >= found->second.size())
+        return CString();
+    const CString& name = found->second[size_t(next)];
+    return ImportModel::FindFormalArgument(templateClass, name) == nullptr ? name : CString();
+}
+
 CString NewUnknownArgumentName(ImportContext& context)
 {
     auto* module = dynamic_cast<QLMBasicModule*>(ImportModel::Entity(context.referred));
@@ -192,7 +205,9 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
             CString formalName;
             if (!shaped)
             {
-                formalName = NewUnknownArgumentName(context);
+                formalName = SourceArgumentName(context, name, templateClass, SplitTopLevel(list).size());
+                if (formalName.IsEmpty())
+                    formalName = NewUnknownArgumentName(context);
                 if (ImportModel::AddFormalArgument(templateClass, formalName) == nullptr)
                     formalName.Empty();
             }

@@ -9,7 +9,6 @@
 #include "quilma/import/VxlImport.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/MainFrameCalls.h"
-#include "quilma/shell/ShellImportWindows.h"
 
 #include <memory>
 
@@ -62,12 +61,8 @@ void CQuilmaApp::OnOpenAnalyserProject()
         return;
     const CString path = dialog.GetPathName();
     CWaitCursor wait;
-    const AnalyserImport result = ImportAnalyserFile(path);
-    if (result == AnalyserImport::Unreadable)
-    {
+    // The import itself arranges and lays out the diagrams it made or whose
+    // classes it filled; the other diagrams of the project stay as they are.
+    if (ImportAnalyserFile(path) == AnalyserImport::Unreadable)
         AfxMessageBox(path + " is not a Vexalor project file.", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (result == AnalyserImport::Imported)
-        ShellImportWindows(*this).ArrangeAllDiagrams();
 }

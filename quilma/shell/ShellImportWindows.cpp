@@ -18,6 +18,7 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/ShellKernelApplication.h"
 
 namespace
 {
@@ -70,6 +71,11 @@ void ShellImportWindows::ShowMessage(const CString& text)
     AfxMessageBox(text, MB_OK);
 }
 
+bool ShellImportWindows::AskOkCancel(const CString& text)
+{
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
 bool ShellImportWindows::AskYesNo(const CString& text)
 {
     return AfxMessageBox(text, MB_YESNO) == IDYES;
@@ -87,6 +93,19 @@ int ShellImportWindows::AskYesNoYesToAll(const CString& text)
 void ShellImportWindows::AddOutputInformation(const CString& text)
 {
     QlmAddOutputInformation(m_app.m_pMainWnd, text, 0, 0);
+}
+
+void ShellImportWindows::CollectModelMessages(bool on)
+{
+    if (auto* kernelApp = dynamic_cast<ShellKernelApplication*>(m_app.GetKernel().GetApplication()))
+        kernelApp->SetMessageSink(on ? &m_modelMessages : nullptr);
+}
+
+std::vector<CString> ShellImportWindows::TakeModelMessages()
+{
+    std::vector<CString> taken;
+    taken.swap(m_modelMessages);
+    return taken;
 }
 
 ImportDocument ShellImportWindows::NewClassDiagram()
@@ -194,19 +213,39 @@ void ShellImportWindows::ArrangeDiagram(ImportDocument document)
         diagram->OnArrangeDiagram();
 }
 
-void ShellImportWindows::ArrangeAllDiagrams()
+std::vector<CGraficDoc*> ShellImportWindows::ReachedDiagrams(const std::set<QLMKERNELID>& touchedModules,
+                                                              const std::set<QLMKERNELID>& classes) const
 {
+    std::set<QLMKERNELID> elements = touchedModules;
+    QLMKernelInterface& kernel = m_app.GetKernel();
+    for (QLMKERNELID module : touchedModules)
+    {
+        if (const QLMKERNELID owner = kernel.GetOwner(module))
+            elements.insert(owner);
+    }
+    std::vector<CGraficDoc*> reached;
     for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    {
+        bool shows = elements.count(diagram->GetElementId()) != 0;
+        for (auto cls = classes.begin(); !shows && cls != classes.end(); ++cls)
+            shows = diagram->FindSymbolOf(*cls) != nullptr;
+        if (shows)
+            reached.push_back(diagram);
+    }
+    return reached;
+}
+
+void ShellImportWindows::ArrangeDiagrams(const std::set<QLMKERNELID>& touchedModules,
+                                         const std::set<QLMKERNELID>& classes)
+{
+    for (CGraficDoc* diagram : ReachedDiagrams(touchedModules, classes))
         diagram->OnArrangeDiagram();
 }
 
-void ShellImportWindows::Relayout(const std::set<QLMKERNELID>& touchedModules)
+void ShellImportWindows::Relayout(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes)
 {
-    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    for (CGraficDoc* diagram : ReachedDiagrams(touchedModules, classes))
     {
-        const bool classDiagram = dynamic_cast<CClassDiagDoc*>(diagram) != nullptr;
-        if (classDiagram && touchedModules.count(diagram->GetElementId()) == 0)
-            continue;
         diagram->UpdateFromModel();
         diagram->UpdateAllViews(0);
     }

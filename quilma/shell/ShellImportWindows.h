@@ -20,9 +20,12 @@ public:
 
     void SetProgress(int percent) override;
     void ShowMessage(const CString& text) override;
+    bool AskOkCancel(const CString& text) override;
     bool AskYesNo(const CString& text) override;
     int AskYesNoYesToAll(const CString& text) override;
     void AddOutputInformation(const CString& text) override;
+    void CollectModelMessages(bool on) override;
+    std::vector<CString> TakeModelMessages() override;
 
     ImportDocument NewClassDiagram() override;
     void SetElementId(ImportDocument document, QLMKERNELID id) override;
@@ -43,8 +46,8 @@ public:
     void RemoveSymbol(ImportSymbol symbol) override;
 
     void ArrangeDiagram(ImportDocument document) override;
-    void ArrangeAllDiagrams() override;
-    void Relayout(const std::set<QLMKERNELID>& touchedModules) override;
+    void ArrangeDiagrams(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes) override;
+    void Relayout(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes) override;
     ImportDocument NewModuleDiagram() override;
     void RegisterDiagramEntity(ImportDocument document) override;
     void LayoutAllDiagrams() override;
@@ -62,5 +65,10 @@ public:
     void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass);
 
 private:
+    // The open diagrams an import reached (see IImportWindows::ArrangeDiagrams).
+    std::vector<CGraficDoc*> ReachedDiagrams(const std::set<QLMKERNELID>& touchedModules,
+                                             const std::set<QLMKERNELID>& classes) const;
+
     CQuilmaApp& m_app;
+    std::vector<CString> m_modelMessages;
 };

@@ -105,6 +105,11 @@ void ShellKernelApplication::ReportSourceFile(const CString& fileName, QLMProjec
 
 void ShellKernelApplication::ShowMessage(const CString& text)
 {
+    if (m_messageSink != nullptr)
+    {
+        m_messageSink->push_back(text);
+        return;
+    }
     AfxMessageBox(text, MB_OK);
 }
 

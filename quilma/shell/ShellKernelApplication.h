@@ -6,6 +6,7 @@
 #include "quilma/kernel/KernelPorts.h"
 
 #include <memory>
+#include <vector>
 
 class CQuilmaApp;
 class CWaitCursor;
@@ -25,6 +26,9 @@ public:
     void ReportHeaderFile(const CString& fileName, QLMProjectEntity* owner) override;
     void ReportSourceFile(const CString& fileName, QLMProjectEntity* owner) override;
     void ShowMessage(const CString& text) override;
+    // While a sink is set, ShowMessage appends its text there instead of
+    // showing a box (an import reports the model's refusals together).
+    void SetMessageSink(std::vector<CString>* sink) { m_messageSink = sink; }
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override;
     void ShowTemplateOnModuleDiagram(QLMModule* module, QLMTemplateClass* templateClass) override;
     // The first symbol of the entity over the open diagrams is laid out again
@@ -69,6 +73,7 @@ public:
 
 private:
     CQuilmaApp& m_app;
+    std::vector<CString>* m_messageSink = nullptr;
     int m_waitDepth = 0;
     std::unique_ptr<CWaitCursor> m_wait;
 };

@@ -87,6 +87,33 @@ TEST_F(FrontEnd, KindsOfTheTwoLibraries)
     EXPECT_NE(FindToolEntry(m_cc1, "get_progress"), nullptr);
 }
 
+TEST_F(FrontEnd, SpecialisationsAreNamedAsClangSpellsTheirArgumentsWithMacrosExpanded)
+{
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("s.cpp",
+                            "#define QT_PREPEND_NAMESPACE(name) ::name\n"
+                            "#define SAME(x) x\n"
+                            "class QVector4D {};\n"
+                            "namespace std\n{\ntemplate <unsigned long, class> struct tuple_element;\n"
+                            "template <bool, class T = void> struct enable_if\n{\n    typedef T type;\n};\n}\n"
+                            "namespace std\n{\ntemplate <> struct tuple_element<1, QT_PREPEND_NAMESPACE(QVector4D)>\n"
+                            "{\n    float type;\n};\n}\n"
+                            "template <class T, class = void> struct Sel\n{\n    int a;\n};\n"
+                            "template <class T> struct Sel<T, typename std::enable_if<sizeof(T) == 4>::type>\n"
+                            "{\n    int b;\n};\n"
+                            "template <class T> struct Sel<T *, SAME(int)>\n{\n    int c;\n};\n"
+                            "template <class R, class... Args> struct FP;\n"
+                            "template <class R, class... Args> struct FP<R (*)(Args...)>\n{\n    int d;\n};\n"),
+                      &dump),
+              0);
+    EXPECT_EQ(dump.find("QT_PREPEND_NAMESPACE"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("SAME("), std::string::npos) << dump;
+    for (const char* name : {"cls tuple_element<1,::QVector4D>", "cls Sel<T,>",
+                             "cls Sel<T,typename std::enable_if<sizeof(T)==4>::type>", "cls Sel<T*,int>",
+                             "cls FP<R(*)(Args...)>"})
+        EXPECT_NE(dump.find(name), std::string::npos) << name << "\n" << dump;
+}
+
 TEST_F(FrontEnd, DeductionGuidesAreNoMethodsAndTheProgressCountsWhatWasFound)
 {
     std::string dump;

@@ -5,6 +5,8 @@
 
 #include "ImportTestSupport.h"
 
+#include "quilma/import/ImportModel.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -97,7 +99,8 @@ TEST_F(BrowseImportTest, ClassesGoToTheirModulesWithPlaceholdersAndDiagrams)
     EXPECT_EQ(Listing(Project()), expected);
     EXPECT_EQ(windows.calls,
               (Lines{
-                  "box ClassCItem already exists in the project!",
+                  "ok/cancel 1 class of the file already exists in the project and is not imported (the output "
+                  "window lists them).\nImport the other classes?",
                   "ask Would you like the attribute CItem *m_pItem in the class CFoo to be translated as "
                   "association/aggregation?",
                   "parent MainModule", "diagram ReferredClasses", "hide six groups ReferredClasses",
@@ -123,14 +126,68 @@ TEST_F(BrowseImportTest, TheSameTreeTwiceReportsEveryClassAndChangesNothing)
     const size_t ids = Project()->GetIdList().GetSize();
     windows.calls.clear();
     windows.progress.clear();
+    windows.output.clear();
     ImportBrowseTree(&root);
     EXPECT_EQ(Listing(Project()), first);
     EXPECT_EQ(Project()->GetIdList().GetSize(), ids);
-    EXPECT_EQ(Calls("box"), (Lines{"box ClassCFoo : public CBase already exists in the project!",
-                                   "box ClassCBar already exists in the project!",
-                                   "box ClassCItem already exists in the project!"}));
+    // One box for all, the output window names each.
+    EXPECT_EQ(Calls("box"), (Lines{"box 3 classes of the file already exist in the project and are not imported "
+                                   "(the output window lists them)."}));
+    EXPECT_EQ(windows.output, (Lines{"ClassCFoo : public CBase already exists in the project!",
+                                     "ClassCBar already exists in the project!",
+                                     "ClassCItem already exists in the project!"}));
     EXPECT_EQ(Calls("diagram"), Lines{});
     EXPECT_EQ(windows.progress, std::vector<int>{100});
+}
+
+TEST_F(BrowseImportTest, CancellingAtTheReportOfExistingClassesChangesNothing)
+{
+    VxlNode root;
+    build::Attribute(build::Class(&root, "CItem", "CItem", "Net"), "m_x", "int m_x");
+    build::Attribute(build::Class(&root, "CNew", "CNew", "Net"), "m_item", "CThing * m_item");
+    const Lines before = Listing(Project());
+    const size_t ids = Project()->GetIdList().GetSize();
+    windows.okCancel = {0};
+    ImportBrowseTree(&root);
+    EXPECT_EQ(windows.calls, (Lines{"ok/cancel 1 class of the file already exists in the project and is not imported "
+                                    "(the output window lists them).\nImport the other classes?"}));
+    EXPECT_EQ(windows.output, Lines{"ClassCItem already exists in the project!"});
+    EXPECT_EQ(Listing(Project()), before);
+    EXPECT_EQ(Project()->GetIdList().GetSize(), ids) << "no module, class or placeholder left behind";
+    EXPECT_EQ(ModuleNamed("ReferredClasses"), 0u);
+}
+
+TEST_F(BrowseImportTest, SpecialisationsOfATemplateMadeByTheSameImportAreCheckedByTheirArgumentCount)
+{
+    // The template comes first and is made; its specialisations are tested
+    // against it as against a class of the project.
+    VxlNode root;
+    struct Row
+    {
+        const char* name;
+        bool reported;
+    };
+    const Row rows[] = {{"Sel<T,U>", false},
+                        {"Sel<T*,U>", false},            // two arguments: the same class, skipped silently
+                        {"Sel<T,enable_if<A,B>>", true}, // three commas' worth by the count
+                        {"Sel", true},                   // not a template
+                        {"Sel<T>", true}};
+    for (const Row& row : rows)
+        build::Attribute(build::Class(&root, row.name, (std::string("struct ") + row.name).c_str(), "Net"), "m_x",
+                         "int m_x");
+    ImportBrowseTree(&root);
+    Lines reported;
+    for (const Row& row : rows)
+        if (row.reported)
+            reported.push_back(std::string("Class") + row.name + " already exists in the project!");
+    EXPECT_EQ(windows.output, reported);
+    EXPECT_EQ(Calls("ok/cancel"), (Lines{"ok/cancel 3 classes of the file already exist in the project and are not "
+                                         "imported (the output window lists them).\nImport the other classes?"}));
+    EXPECT_EQ(Calls("box"), Lines{});
+    QLMProjectEntity* sel = kernel->GetEntity(Id("Sel"));
+    ASSERT_NE(sel, nullptr);
+    ASSERT_EQ(ImportModel::GetFormalArgumentCount(sel), 2);
+    EXPECT_EQ(ImportModel::GetFormalArgumentAt(sel, 1)->GetName(), CString("U"));
 }
 
 TEST_F(BrowseImportTest, AVoidPlaceholderIsReplacedOnceAndGetsItsSymbolOnTheNodesModule)
@@ -205,9 +262,11 @@ TEST_F(BrowseImportTest, ClashesWithStandardTypesAndFullClassesAreReported)
     build::Attribute(build::Class(&root, "String", "String", "Net"), "m_text", "char * m_text");
     build::Attribute(build::Class(&root, "CItem", "CItem : public CBase", "Net"), "m_x", "int m_x");
     ImportBrowseTree(&root);
-    EXPECT_EQ(windows.calls, (Lines{"box ClassString already exists in the project!",
-                                    "box ClassCItem : public CBase already exists in the project!", "arrange all",
-                                    "relayout"}));
+    EXPECT_EQ(windows.calls, (Lines{"box 2 classes of the file already exist in the project and are not imported "
+                                    "(the output window lists them).",
+                                    "arrange all", "relayout"}));
+    EXPECT_EQ(windows.output, (Lines{"ClassString already exists in the project!",
+                                     "ClassCItem : public CBase already exists in the project!"}));
     EXPECT_EQ(ModuleNamed("ReferredClasses"), 0u); // made by this import, left empty, deleted
     EXPECT_EQ(ModuleNamed("Net"), 0u);
 }
@@ -300,7 +359,7 @@ TEST_F(BrowseImportTest, ClassesOfOpenLibrariesAreKnownByName)
     build::Attribute(build::Class(&root, "CUser", "CUser", "Net"), "m_list", "CLibThing * m_list");
     windows.answers = {2};
     ImportBrowseTree(&root);
-    EXPECT_EQ(Calls("box"), Lines{"box ClassCLibThing already exists in the project!"});
+    EXPECT_EQ(windows.output, Lines{"ClassCLibThing already exists in the project!"});
     EXPECT_EQ(Calls("ask").size(), 1u); // a library class is outside "ReferredClasses"
     auto* user = Get<QLMClass>(Id("CUser"));
     ASSERT_NE(user, nullptr);

@@ -34,6 +34,11 @@ public:
     void SetProgress(int percent) override { progress.push_back(percent); }
     void AddOutputInformation(const CString& text) override { output.push_back(text.GetString()); }
     void ShowMessage(const CString& text) override { Log("box " + std::string(text.GetString())); }
+    bool AskOkCancel(const CString& text) override
+    {
+        Log("ok/cancel " + std::string(text.GetString()));
+        return Next(okCancel, 1) != 0;
+    }
     bool AskYesNo(const CString& text) override
     {
         Log("yes/no " + std::string(text.GetString()));
@@ -104,8 +109,11 @@ public:
         }
     }
     void ArrangeDiagram(ImportDocument document) override { Log("arrange " + Name(Doc(document)->element)); }
-    void ArrangeAllDiagrams() override { Log("arrange all"); }
-    void Relayout(const std::set<QLMKERNELID>& touched) override
+    void ArrangeDiagrams(const std::set<QLMKERNELID>&, const std::set<QLMKERNELID>&) override
+    {
+        Log("arrange all");
+    }
+    void Relayout(const std::set<QLMKERNELID>& touched, const std::set<QLMKERNELID>&) override
     {
         std::string text = "relayout";
         for (QLMKERNELID id : touched)
@@ -141,6 +149,7 @@ public:
 
     std::deque<int> answers; // Yes 1, Yes To All 3, No 2, 0 asks again
     std::deque<int> yesNo;   // 1 Yes, 0 No
+    std::deque<int> okCancel; // 1 OK (when empty), 0 Cancel
     bool makeDiagrams = true;
     std::vector<std::string> calls;
     std::vector<int> progress;

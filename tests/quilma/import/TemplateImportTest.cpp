@@ -67,6 +67,25 @@ TEST_F(TemplateImportTest, APlaceholderTemplateIsShapedAndItsInstantiationFoundA
     EndImport(context);
 }
 
+TEST_F(TemplateImportTest, APlaceholderTakesTheArgumentNamesTheTreeGivesItsTemplate)
+{
+    VxlNode root;
+    // Declared only (no members): not imported, but it names the arguments.
+    VxlNode* declared = build::Class(&root, "CList<TYPE,ARG_TYPE>", "class CList<TYPE,ARG_TYPE>", "Shop");
+    declared->m_flags &= ~VXL_F_CHILDREN;
+    // Specialisations name types, not arguments: they name nothing.
+    build::Class(&root, "Pair<int,T*>", "struct Pair<int,T*>", "Shop")->m_flags &= ~VXL_F_CHILDREN;
+    VxlNode* foo = build::Class(&root, "CFoo", "CFoo", "Shop");
+    build::Attribute(foo, "m_items", "CList<CItem, CItem&> m_items");
+    build::Attribute(foo, "m_pair", "Pair<CItem, CItem> m_pair");
+    build::Attribute(foo, "m_map", "CMap<CItem, CItem> m_map");
+    windows.answers = {2, 2, 2};
+    ImportBrowseTree(&root);
+    EXPECT_EQ(Formals(Id("CList")), (std::vector<std::string>{"TYPE", "ARG_TYPE"}));
+    EXPECT_EQ(Formals(Id("Pair")), (std::vector<std::string>{"Unknown1", "Unknown2"}));
+    EXPECT_EQ(Formals(Id("CMap")), (std::vector<std::string>{"Unknown3", "Unknown4"}));
+}
+
 TEST_F(TemplateImportTest, AnUnknownBaseArgumentAsksOnceAndConstantsAreIntValues)
 {
     VxlNode root;
@@ -118,9 +137,18 @@ TEST_F(TemplateImportTest, TemplateNodesAndVoidTemplatesAreRenamed)
     for (const std::string& call : windows.calls)
         if (call.rfind("box ", 0) == 0)
             boxes.push_back(call);
-    EXPECT_EQ(boxes, (Lines{"box Replacing void class with full version:Pair",
-                            "box Replacing void class with full version:Triple",
-                            "box ClassCItem<T> already exists in the project!",
-                            "box ClassPair<X,Y,Z> already exists in the project!"}));
+    EXPECT_EQ(boxes, Lines{});
+    // One box for the clashes and the replacements; the output window names each.
+    Lines asked;
+    for (const std::string& call : windows.calls)
+        if (call.rfind("ok/cancel ", 0) == 0)
+            asked.push_back(call);
+    EXPECT_EQ(asked, (Lines{"ok/cancel 2 classes of the file already exist in the project and are not imported; 2 "
+                            "void classes are replaced with their full versions (the output window lists them).\n"
+                            "Import the other classes?"}));
+    EXPECT_EQ(windows.output, (Lines{"ClassCItem<T> already exists in the project!",
+                                     "ClassPair<X,Y,Z> already exists in the project!",
+                                     "Replacing void class with full version:Pair",
+                                     "Replacing void class with full version:Triple"}));
 }
 } // namespace

@@ -219,4 +219,72 @@ TEST_F(HandOffEndToEnd, QuilmaWithoutItsComponentsEndsWithAFailureStatus)
     EXPECT_EQ(Report()["box"], "Quilma could not find the required component Cobrix.");
 }
 
+// The same user on two displays: the analyser of the second display reaches
+// no Quilma of the first; the first display's own analyser does.
+TEST_F(HandOffEndToEnd, AnExportFromAnotherDisplayDoesNotReachThisDisplaysQuilma)
+{
+    const char* saved = std::getenv("DISPLAY");
+    const std::string savedDisplay = saved != nullptr ? saved : "";
+    const bool hadDisplay = saved != nullptr;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    environment.insert("MORVENT_STORE_DIR", QString::fromStdString(dir.string()));
+    environment.insert("DISPLAY", ":1");
+    environment.remove("WAYLAND_DISPLAY");
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedChannels);
+    probe.start(HANDOFF_PROBE, {QString::fromStdString(out.string())});
+    ASSERT_TRUE(probe.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(out / "ready"); })) << "the probe listens";
+
+    const char* savedWayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string wayland = savedWayland != nullptr ? savedWayland : "";
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("DISPLAY", ":2", 1);
+    std::string other;
+    EXPECT_EQ(Export(other), 0) << "no Quilma of the second display";
+    EXPECT_TRUE(fs::exists(other)) << "the analyser's file stays in its own display's folder";
+    ::setenv("DISPLAY", ":1.0", 1);
+    std::string own;
+    EXPECT_EQ(Export(own), 1);
+    if (hadDisplay)
+        ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+    if (savedWayland != nullptr)
+        ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    ASSERT_TRUE(WaitFor([&] { return probe.state() == QProcess::NotRunning; })) << "the probe ends by itself";
+    EXPECT_EQ(Report()["handed"], own);
+    EXPECT_NE(fs::path(own).parent_path(), fs::path(other).parent_path());
+}
+
+// A Quilma killed leaves its socket; the next one to start removes it.
+TEST_F(HandOffEndToEnd, TheNextQuilmaRemovesTheSocketOfAKilledOne)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    environment.insert("MORVENT_STORE_DIR", QString::fromStdString(dir.string()));
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedChannels);
+    probe.start(HANDOFF_PROBE, {QString::fromStdString(out.string())});
+    ASSERT_TRUE(probe.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(out / "ready"); }));
+    const fs::path killed = fs::path(HandOffChannel::Folder()) / ("quilma-" + std::to_string(probe.processId()) + ".sock");
+    ASSERT_TRUE(fs::exists(killed));
+    probe.kill();
+    probe.waitForFinished(10000);
+    EXPECT_TRUE(fs::exists(killed)) << "nothing removes it on SIGKILL";
+
+    fs::remove(out / "ready");
+    probe.start(HANDOFF_PROBE, {QString::fromStdString(out.string())});
+    ASSERT_TRUE(probe.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(out / "ready"); }));
+    EXPECT_FALSE(fs::exists(killed));
+    std::string path;
+    EXPECT_EQ(Export(path), 1) << "only the live one is left";
+    ASSERT_TRUE(WaitFor([&] { return probe.state() == QProcess::NotRunning; }));
+}
+
 } // namespace

@@ -30,14 +30,21 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -589,6 +596,60 @@ TEST_F(HandOff, AFrameThatComesWhileAnEditIsRecordedWaitsUntilItEnds)
     EXPECT_EQ(Module("Net"), nullptr);
     delete commands.EndMacro();
     EXPECT_TRUE(PumpUntil([&] { return !fs::exists(FileOf(30)); }));
+    EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
+}
+
+TEST_F(HandOff, AClientDrippingItsFrameNeverHoldsTheWindow)
+{
+    app->OnNewProject();
+    WriteExport(FileOf(40), {{"Router", "Net", nullptr}});
+    // A local client that sends its frame one byte a second.
+    const std::string socketPath = main->GetHandOffReceiver()->GetListener().GetSocketPath();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    unsigned char frame[HandOffChannel::FRAME_SIZE];
+    HandOffChannel::EncodeFrame(HandOffChannel::MSG_EXPORT, 0, 40, frame);
+    std::atomic<int> sent{0};
+    std::atomic<bool> stop{false};
+    std::thread dripper(
+        [&]
+        {
+            for (size_t i = 0; i < sizeof frame && !stop; ++i)
+            {
+                if (::send(client, frame + i, 1, MSG_NOSIGNAL) != 1)
+                    return;
+                ++sent;
+                for (int tenth = 0; tenth < 10 && !stop; ++tenth)
+                    ::usleep(100000);
+            }
+        });
+    const CHandOffReceiver& receiver = *main->GetHandOffReceiver();
+    EXPECT_TRUE(PumpUntil([&] { return receiver.GetListener().GetPendingCount() == 1; }));
+
+    // The user opens the File menu with the mouse meanwhile.
+    main->ShowWindow(SW_SHOW);
+    QMenuBar* bar = main->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* file = bar->actions().at(0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    EXPECT_TRUE(PumpUntil([&] { return file->menu()->isVisible(); }));
+    EXPECT_LT(sent.load(), int(sizeof frame)) << "the menu opened while the client was still sending";
+    file->menu()->close();
+
+    // The frame was not whole within its time: dropped, nothing imported.
+    EXPECT_TRUE(PumpUntil([&] { return receiver.GetListener().GetPendingCount() == 0; }));
+    stop = true;
+    dripper.join();
+    ::close(client);
+    EXPECT_EQ(Module("Net"), nullptr);
+    EXPECT_TRUE(fs::exists(FileOf(40)));
+
+    // The analyser's own frame, sent whole, is imported as ever.
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 40);
+    EXPECT_TRUE(PumpUntil([&] { return !fs::exists(FileOf(40)); }));
     EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
 }
 

@@ -9,10 +9,14 @@
 
 #include "browsefile/vxliterator.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CUseCaseDiagDoc.h"
+#include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/diagrams/ui/CUseCaseDiagView.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/properties/ui/CDlgStereoFilter.h"
@@ -264,13 +268,201 @@ TEST_F(ImportRoad, OpeningAnAnalysedProjectAgainNamesEachClashingClassWithoutKey
     EXPECT_EQ(Messages(), std::vector<std::string>{}) << "one class for the header both read";
     hook.messageBoxes.clear();
     OpenVexalorProject(browse);
+    // One box counts them; the output window names each as its box did.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"5 classes of the file already exist in the project and are not "
+                                                    "imported (the output window lists them)."}));
+    const std::vector<std::string> lines = OutputLines();
+    const std::vector<std::string> expected = {
+        "ClassShape already exists in the project!",
+        "ClassPoint already exists in the project!",
+        "ClassShape already exists in the project!",
+        "ClassCircle : public Shape already exists in the project!",
+        "ClassCell already exists in the project!",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - long(expected.size()), lines.end()), expected);
+}
+
+TEST_F(ImportRoad, ALibraryWithHundredsOfSpecialisationsOpensWithOneBox)
+{
+    // What the analyser makes of a template library: each template defined
+    // once, then specialisations of it whose argument lists its own test
+    // takes for another class (more commas than the template has arguments).
+    std::vector<std::string> texts;
+    std::vector<ClassSpec> classes;
+    for (int t = 0; t < 20; ++t)
+    {
+        texts.push_back("Selector" + std::to_string(t) + "<T,U>");
+        for (int k = 0; k < 15; ++k)
+            texts.push_back("Selector" + std::to_string(t) + "<T,typename enable_if<is_same<T,int" +
+                            std::to_string(k) + ">::value,U>::type>");
+    }
+    std::vector<std::string> declarations;
+    for (const std::string& text : texts)
+        declarations.push_back("struct " + text);
+    for (size_t i = 0; i < texts.size(); ++i)
+        classes.push_back({"/src/lib.cpp", texts[i].c_str(), declarations[i].c_str()});
+    const fs::path browse = dir / "lib.vxl";
+    WriteBrowseFile(browse, classes);
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "ClassShape already exists in the project!",
-                              "ClassPoint already exists in the project!",
-                              "ClassShape already exists in the project!",
-                              "ClassCircle : public Shape already exists in the project!",
-                              "ClassCell already exists in the project!",
-                          }));
+                              "300 classes of the file already exist in the project and are not imported (the "
+                              "output window lists them).\nImport the other classes?"}));
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_NE(Kernel().GetProject()->FindRegisteredType("Selector19"), nullptr) << "the templates came";
+    const std::vector<std::string> lines = OutputLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ClassSelector7<T,typename enable_if<is_same<T,int3>::value,U>::type> already exists in the "
+                        "project!"),
+              lines.end());
+}
+
+TEST_F(ImportRoad, TheModelsRefusalsOfOneImportComeInOneBox)
+{
+    const fs::path browse = dir / "cycle.vxl";
+    WriteBrowseFile(browse, {{"/src/a.cpp", "First", "class First : public Second"},
+                             {"/src/a.cpp", "Second", "class Second : public Third"},
+                             {"/src/a.cpp", "Third", "class Third : public First"},
+                             {"/src/a.cpp", "Fourth", "class Fourth : public Third"}});
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The model refused 1 step of the import, which was left out (the "
+                                                    "output window lists them)."}));
+    const std::vector<std::string> lines = OutputLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cyclic inheritance is not allowed!"), 1) << lines.size();
+    ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Fourth"), nullptr);
+
+    // Outside an import the model's refusal is a box of its own again.
+    hook.messageBoxes.clear();
+    auto* first = dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType("First"));
+    auto* third = dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType("Third"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    Kernel().AddInheritance(third->GetId(), first->GetId());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cyclic inheritance is not allowed!"});
+}
+
+TEST_F(ImportRoad, ManyPlaceholdersReplacedByTheNextImportComeInOneBox)
+{
+    // The first file refers to thirty classes it does not hold: placeholders.
+    const fs::path users = dir / "users.vxl";
+    {
+        VxlProject project;
+        project.SetString(project.m_name, "Demo");
+        auto* module = new VxlPrivModule;
+        module->SetString(module->m_name, "/src/user.cpp");
+        project.AppendChild(module);
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, "User");
+        node->SetFullName("class User");
+        node->SetFileName("/src/user.h");
+        module->AppendChild(node);
+        for (int i = 0; i < 30; ++i)
+        {
+            auto* attribute = new VxlAttribute;
+            attribute->SetString(attribute->m_name, ("m_part" + std::to_string(i)).c_str());
+            attribute->SetFullName(("Part" + std::to_string(i) + " * m_part" + std::to_string(i)).c_str());
+            node->AppendChild(attribute);
+        }
+        const uint32_t options = VxlOptions;
+        VxlOptions = VXL_O_ALLCHILDREN;
+        project.WriteFile(users.c_str());
+        VxlOptions = options;
+    }
+    OpenVexalorProject(users);
+    ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Part29"), nullptr);
+
+    // The second file holds them.
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i)
+        names.push_back("Part" + std::to_string(i));
+    std::vector<std::string> declarations;
+    for (const std::string& name : names)
+        declarations.push_back("class " + name);
+    std::vector<ClassSpec> classes;
+    for (size_t i = 0; i < names.size(); ++i)
+        classes.push_back({"/src/parts.cpp", names[i].c_str(), declarations[i].c_str()});
+    const fs::path parts = dir / "parts.vxl";
+    WriteBrowseFile(parts, classes);
+    hook.messageBoxes.clear();
+    OpenVexalorProject(parts);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"30 void classes are replaced with their full versions (the "
+                                                    "output window lists them)."}));
+    const std::vector<std::string> lines = OutputLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Replacing void class with full version:Part17"), lines.end());
+}
+
+TEST_F(ImportRoad, CancellingAtTheClashBoxLeavesTheProjectAsItWas)
+{
+    const fs::path first = dir / "first.vxl";
+    WriteBrowseFile(first, {{"/src/a.cpp", "Shape", "class Shape"}});
+    OpenVexalorProject(first);
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    const size_t ids = Kernel().GetProject()->GetIdList().GetSize();
+    const size_t modules = Kernel().GetProject()->GetRootModule()->GetSubModules().GetSize();
+    const size_t diagrams = app->GetOpenDiagrams().size();
+
+    const fs::path second = dir / "second.vxl";
+    WriteBrowseFile(second, {{"/src/a.cpp", "Shape", "class Shape"}, {"/src/b.cpp", "Circle", "class Circle"}});
+    hook.messageBoxes.clear();
+    answers = {IDCANCEL};
+    OpenVexalorProject(second);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"1 class of the file already exists in the project and is not "
+                                                    "imported (the output window lists them).\nImport the other "
+                                                    "classes?"}));
+    EXPECT_EQ(Kernel().GetProject()->FindRegisteredType("Circle"), nullptr);
+    EXPECT_EQ(Kernel().GetProject()->GetIdList().GetSize(), ids);
+    EXPECT_EQ(Kernel().GetProject()->GetRootModule()->GetSubModules().GetSize(), modules);
+    EXPECT_EQ(app->GetOpenDiagrams().size(), diagrams);
+    EXPECT_TRUE(reports.empty());
+
+    // The next open, answered OK, imports the others.
+    hook.messageBoxes.clear();
+    OpenVexalorProject(second);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Kernel().GetProject()->FindRegisteredType("Circle"), nullptr);
+}
+
+TEST_F(ImportRoad, AnImportLeavesTheDiagramsItDoesNotReachAsTheyWere)
+{
+    // Shop's use-case diagram: an actor communicating with a use case.
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    auto* shop = dynamic_cast<QLMModule*>(Kernel().GetEntity(shopId));
+    ASSERT_NE(shop, nullptr);
+    shop->Rename("Shop");
+    ASSERT_NE(app->OpenClassDiagramOf(shopId), nullptr);
+    auto* classView = dynamic_cast<CClassDiagView*>(ActiveView());
+    ASSERT_NE(classView, nullptr);
+    ChooseAt(classView, EmptyClientPoint(classView), ID_GO_TO_USECASE_DIAGRAM);
+    auto* view = dynamic_cast<CUseCaseDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    ClickTool(ID_TOOL_USECASE_ACTOR);
+    ClickAt(view, CPoint(100, 300));
+    ClickTool(ID_TOOL_USE_CASE);
+    ClickAt(view, CPoint(400, 300));
+    ClickTool(ID_TOOL_COMMUNICATES);
+    DragBetween(view, CPoint(100, 300), CPoint(400, 300));
+    CUseCaseDiagDoc* doc = view->GetUseCaseDiagDoc();
+    auto places = [&]
+    {
+        std::vector<std::string> out;
+        for (CObiectGrafic* symbol : doc->GetObjectArray())
+        {
+            const CRect r = symbol->GetBoundingRect();
+            out.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                          "," + std::to_string(r.bottom));
+        }
+        return out;
+    };
+    const std::vector<std::string> before = places();
+    ASSERT_EQ(before.size(), 3u) << "the actor, the use case and their line";
+
+    const fs::path browse = dir / "other.vxl";
+    WriteBrowseFile(browse, {{"/src/a.cpp", "Router", "class Router"}, {"/src/a.cpp", "Packet", "class Packet"}});
+    OpenVexalorProject(browse);
+    ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Router"), nullptr);
+    EXPECT_EQ(places(), before);
 }
 
 // ---- the referred classes' module in the browser ---------------------------------------------------
@@ -304,6 +496,50 @@ TEST_F(ImportRoad, TheBrowserNamesEachModuleAnImportMakesAsTheModelDoes)
         ASSERT_NE(made, nullptr) << name;
         EXPECT_EQ(TreeText(made->GetId()), name);
     }
+}
+
+TEST_F(ImportRoad, TheBrowserShowsTheInstantiationsAndPlaceholdersAsTheDiagramsDo)
+{
+    const fs::path browse = dir / "lexer.vxl";
+    VxlProject project;
+    project.SetString(project.m_name, "Demo");
+    auto* module = new VxlPrivModule;
+    module->SetString(module->m_name, "/src/lexer.cpp");
+    project.AppendChild(module);
+    auto* node = new VxlPrivClass;
+    node->SetString(node->m_name, "Lexer");
+    node->SetFullName("class Lexer");
+    node->SetFileName("/src/lexer.h");
+    node->SetExportModule("Lex");
+    module->AppendChild(node);
+    auto* attribute = new VxlAttribute;
+    attribute->SetString(attribute->m_name, "m_shifts");
+    attribute->SetFullName("QList<int> m_shifts");
+    node->AppendChild(attribute);
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(browse.c_str());
+    VxlOptions = options;
+    hook.onDialog = [](CDialog*) -> INT_PTR { return 2; }; // attribute, not association
+    OpenVexalorProject(browse);
+
+    QLMBasicModule* lex = Module("Lex");
+    QLMBasicModule* referred = Module("ReferredClasses");
+    ASSERT_NE(lex, nullptr);
+    ASSERT_NE(referred, nullptr);
+    QLMType* list = nullptr;
+    for (int i = 0; i < referred->GetClasses().GetSize(); ++i)
+        if (referred->GetClasses()[i]->GetName() == "QList")
+            list = referred->GetClasses()[i];
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(TreeText(list->GetId()), Kernel().GetSignature(list->GetId()).GetString());
+    EXPECT_NE(TreeText(list->GetId()), "QList") << "the placeholder shows its formal argument";
+    QLMKERNELID instantiation = 0;
+    for (QLMKERNELID id : Kernel().GetProject()->GetIdList())
+        if (Kernel().GetEntity(id) != nullptr && Kernel().GetEntity(id)->IsA("QLMInstantiatedClass"))
+            instantiation = id;
+    ASSERT_NE(instantiation, 0u);
+    EXPECT_EQ(TreeText(instantiation), "QList[Integer]") << "as the class diagram draws it";
 }
 
 // ---- the Petal import's save question ---------------------------------------------------------------

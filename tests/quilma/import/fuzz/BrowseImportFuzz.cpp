@@ -58,8 +58,8 @@ public:
     ImportSymbol FindSymbol(QLMKERNELID) override { return nullptr; }
     void RemoveSymbol(ImportSymbol) override {}
     void ArrangeDiagram(ImportDocument) override {}
-    void ArrangeAllDiagrams() override {}
-    void Relayout(const std::set<QLMKERNELID>&) override {}
+    void ArrangeDiagrams(const std::set<QLMKERNELID>&, const std::set<QLMKERNELID>&) override {}
+    void Relayout(const std::set<QLMKERNELID>&, const std::set<QLMKERNELID>&) override {}
 
 private:
     int m_document = 0;

@@ -4,6 +4,7 @@
 #include "browsefile/vxlstream.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -417,11 +418,13 @@ void VxlNode::WriteStream(std::ostream& out)
 
 void VxlNode::ReadFile(const char* path)
 {
+    // Only a regular file is read: opening a pipe or a device would wait for
+    // a writer, or never end.
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::is_regular_file(path, error))
+        throw VXL_E_SIGNATURE;
     std::ifstream in;
-    Guarded([&] {
-        if (path != nullptr)
-            in.open(path, std::ios::in | std::ios::binary);
-    });
+    Guarded([&] { in.open(path, std::ios::in | std::ios::binary); });
     if (!in.is_open())
         throw VXL_E_SIGNATURE;
     ReadStream(in);

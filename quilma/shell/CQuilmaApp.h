@@ -191,8 +191,9 @@ public:
         NoProject    // the new project failed
     };
     // Reads the browse file and imports its classes, making a new project
-    // when none is open; an import empties the undo and redo lists.
-    AnalyserImport ImportAnalyserFile(const CString& path);
+    // when none is open; an import empties the undo and redo lists. An
+    // unreadable file puts the reason in `failure` when one is given.
+    AnalyserImport ImportAnalyserFile(const CString& path, CString* failure = nullptr);
     // 32844: the hand-off file; an unreadable one gets an output line.
     void OnImportAnalyserFile();
     // 32956 "Open Vexalor Project": a chosen ".vxl" file, imported and the

@@ -10,12 +10,34 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/MainFrameCalls.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace
 {
 
 constexpr uint32_t kClassKind = 0x1003;
+
+// Why a browse file could not be read, for the line shown after the message.
+CString ReadFailureReason(const CString& path, int code)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::string(path), error))
+        return "The file does not exist.";
+    if (!std::filesystem::is_regular_file(std::string(path), error))
+        return "It is not a regular file (a folder, a pipe, a device or a socket): it is not read.";
+    switch (code)
+    {
+    case VXL_E_SIGNATURE:
+        return "It cannot be opened, or it does not begin as a browse file does.";
+    case VXL_E_CHECKSUM:
+        return "A record's checksum does not match: the file is damaged.";
+    case VXL_E_MEMORY:
+        return "Memory ran out while reading it.";
+    default:
+        return "A record is damaged or the file is cut short.";
+    }
+}
 
 } // namespace
 
@@ -24,11 +46,16 @@ void CQuilmaApp::SetAnalyserFileName(const CString& path)
     m_analyserFileName = path;
 }
 
-CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path)
+CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, CString* failure)
 {
     VxlNode* read = nullptr;
-    if (ReadBrowseFile(path, read) != 0 || read == nullptr)
+    const int code = ReadBrowseFile(path, read);
+    if (code != 0 || read == nullptr)
+    {
+        if (failure != nullptr)
+            *failure = ReadFailureReason(path, code);
         return AnalyserImport::Unreadable;
+    }
     const std::unique_ptr<VxlNode> tree(read);
     // Namespaces alone make no project.
     if (tree->FindFirstByKind(kClassKind) == nullptr)
@@ -50,8 +77,9 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path)
 void CQuilmaApp::OnImportAnalyserFile()
 {
     CWaitCursor wait;
-    if (ImportAnalyserFile(m_analyserFileName) == AnalyserImport::Unreadable)
-        QlmAddOutputError(m_pMainWnd, "Could not read the analyser file " + m_analyserFileName + ".", 0, 0);
+    CString failure;
+    if (ImportAnalyserFile(m_analyserFileName, &failure) == AnalyserImport::Unreadable)
+        QlmAddOutputError(m_pMainWnd, "Could not read the analyser file " + m_analyserFileName + ". " + failure, 0, 0);
 }
 
 void CQuilmaApp::OnOpenAnalyserProject()
@@ -63,6 +91,7 @@ void CQuilmaApp::OnOpenAnalyserProject()
     CWaitCursor wait;
     // The import itself arranges and lays out the diagrams it made or whose
     // classes it filled; the other diagrams of the project stay as they are.
-    if (ImportAnalyserFile(path) == AnalyserImport::Unreadable)
-        AfxMessageBox(path + " is not a Vexalor project file.", MB_OK | MB_ICONEXCLAMATION);
+    CString failure;
+    if (ImportAnalyserFile(path, &failure) == AnalyserImport::Unreadable)
+        AfxMessageBox(path + " is not a Vexalor project file.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -23,6 +23,7 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/ShellImportWindows.h"
+#include "tests/PipeWatchdog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -456,12 +457,36 @@ TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(ModuleNames(), before);
 
+    // Each file that is no browse file is named, with the reason after the
+    // message; a pipe is refused at once instead of waiting for a writer.
     const fs::path garbage = dir / "garbage.vxl";
     WriteBytes(garbage, "no browse file");
-    chosenPaths = {garbage.string()};
-    choose();
-    EXPECT_EQ(Messages(), std::vector<std::string>{garbage.string() + " is not a Vexalor project file."});
-    EXPECT_EQ(ModuleNames(), before);
+    const fs::path folder = dir / "folder.vxl";
+    fs::create_directories(folder);
+    const fs::path pipe = dir / "pipe.vxl";
+    PipeWatchdog watchdog(pipe);
+    ASSERT_TRUE(watchdog.Made());
+    const struct
+    {
+        fs::path path;
+        const char* reason;
+    } rows[] = {
+        {garbage, "It cannot be opened, or it does not begin as a browse file does."},
+        {dir / "missing.vxl", "The file does not exist."},
+        {folder, "It is not a regular file (a folder, a pipe, a device or a socket): it is not read."},
+        {pipe, "It is not a regular file (a folder, a pipe, a device or a socket): it is not read."},
+    };
+    for (const auto& row : rows)
+    {
+        hook.messageBoxes.clear();
+        chosenPaths = {row.path.string()};
+        choose();
+        EXPECT_EQ(Messages(), std::vector<std::string>{row.path.string() + " is not a Vexalor project file.\n" +
+                                                       row.reason});
+        EXPECT_EQ(ModuleNames(), before);
+    }
+    EXPECT_FALSE(watchdog.Stop()) << "opening the pipe waited for a writer";
+    hook.messageBoxes.clear();
 
     const fs::path project = dir / "shop.vxl";
     WriteExport(project.string(), {{"Router", "Net", nullptr}});

@@ -16,40 +16,62 @@ unsigned OffsetOf(CXSourceLocation location, CXFile* file)
     return offset;
 }
 
-const std::vector<Token>& TokenText::FileTokens(CXFile file)
+const std::deque<Token>& TokenText::FileTokens(CXFile file)
 {
     auto found = m_files.find(file);
     if (found != m_files.end())
         return found->second;
-    std::vector<Token>& tokens = m_files[file];
+    std::deque<Token>& tokens = m_files[file];
     size_t size = 0;
-    if (file == nullptr || clang_getFileContents(m_unit, file, &size) == nullptr)
+    const char* contents = file == nullptr ? nullptr : clang_getFileContents(m_unit, file, &size);
+    if (contents == nullptr)
         return tokens;
-    CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, 0),
-                                         clang_getLocationForOffset(m_unit, file, unsigned(size)));
-    CXToken* raw = nullptr;
-    unsigned count = 0;
-    clang_tokenize(m_unit, range, &raw, &count);
-    tokens.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        CXTokenKind kind = clang_getTokenKind(raw[i]);
-        if (kind == CXToken_Comment)
-            continue;
-        CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
-        unsigned offset = 0;
-        clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
-        tokens.push_back(Token{offset, kind, clang_getCString(spelling)});
-        clang_disposeString(spelling);
+    // A piece at a time: the library's tokens of a whole large file would
+    // take as much memory again as the tokens kept. A piece ends after a
+    // whole token, and the next one starts right behind it.
+    unsigned start = 0;
+    while (start < size) {
+        const unsigned end = unsigned(std::min<size_t>(size, size_t(start) + PIECE));
+        CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, start),
+                                             clang_getLocationForOffset(m_unit, file, end));
+        CXToken* raw = nullptr;
+        unsigned count = 0;
+        clang_tokenize(m_unit, range, &raw, &count);
+        unsigned next = unsigned(size);
+        for (unsigned i = 0; i < count; ++i) {
+            CXTokenKind kind = clang_getTokenKind(raw[i]);
+            if (i + 1 == count && end < size) {
+                clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(m_unit, raw[i])), nullptr, nullptr,
+                                          nullptr, &next);
+                next = std::max(next, end);
+            }
+            if (kind == CXToken_Comment)
+                continue;
+            CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
+            unsigned offset = 0;
+            clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
+            // The text is kept as a view of the file's bytes: a copy of every
+            // token's text would take more memory than the file.
+            std::string_view text = clang_getCString(spelling);
+            if (offset > size || size - offset < text.size() ||
+                std::string_view(contents + offset, text.size()) != text)
+                text = m_spellings.emplace_back(text);
+            else
+                text = std::string_view(contents + offset, text.size());
+            tokens.push_back(Token{offset, kind, text});
+            clang_disposeString(spelling);
+        }
+        if (raw != nullptr)
+            clang_disposeTokens(m_unit, raw, count);
+        start = next;
     }
-    if (raw != nullptr)
-        clang_disposeTokens(m_unit, raw, count);
     return tokens;
 }
 
 TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
 {
     TokenList out;
-    const std::vector<Token>& tokens = FileTokens(file);
+    const std::deque<Token>& tokens = FileTokens(file);
     auto first = std::lower_bound(tokens.begin(), tokens.end(), begin,
                                   [](const Token& t, unsigned o) { return t.offset < o; });
     for (auto it = first; it != tokens.end() && it->offset < end; ++it)
@@ -71,12 +93,12 @@ TokenList TokenText::Extent(CXCursor cursor)
 
 namespace {
 
-bool IsWord(const std::string& t)
+bool IsWord(std::string_view t)
 {
     return !t.empty() && (std::isalnum(static_cast<unsigned char>(t.back())) || t.back() == '_');
 }
 
-bool NoBlankBetween(const std::string& a, const std::string& b)
+bool NoBlankBetween(std::string_view a, std::string_view b)
 {
     if (a == "::" || b == "::")
         return true;

@@ -4,16 +4,20 @@
 
 #include <clang-c/Index.h>
 
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frontend {
 
+// The text lies in the file's contents as the unit holds them, or, for the
+// rare token whose spelling differs from its bytes there, in the TokenText.
 struct Token {
     unsigned offset;
     CXTokenKind kind;
-    std::string text;
+    std::string_view text;
 };
 
 typedef std::vector<const Token*> TokenList;
@@ -34,10 +38,14 @@ public:
     static std::string JoinTight(const TokenList& tokens, size_t from, size_t to);
 
 private:
-    const std::vector<Token>& FileTokens(CXFile file);
+    // The bytes lexed at once.
+    static constexpr unsigned PIECE = 1u << 20;
+
+    const std::deque<Token>& FileTokens(CXFile file);
 
     CXTranslationUnit m_unit;
-    std::map<CXFile, std::vector<Token>> m_files;
+    std::map<CXFile, std::deque<Token>> m_files;
+    std::deque<std::string> m_spellings;   // the texts that are not the file's bytes
 };
 
 // The byte offset of a location in the file it expands in.

@@ -284,8 +284,12 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             m_state.Publish(Str(clang_getFileName(file)), line);
         CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
         AddCursor(c, next, into, scope, depth);
-        if (depth == 0 && m_written)
-            m_written(into);
+        if (depth == 0) {
+            // Between two entities of the outermost level no token list is in use.
+            m_tokens.Trim();
+            if (m_written)
+                m_written(into);
+        }
     }
 }
 

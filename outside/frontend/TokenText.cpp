@@ -16,66 +16,96 @@ unsigned OffsetOf(CXSourceLocation location, CXFile* file)
     return offset;
 }
 
-const std::deque<Token>& TokenText::FileTokens(CXFile file)
+TokenText::FileText& TokenText::File(CXFile file)
 {
     auto found = m_files.find(file);
     if (found != m_files.end())
         return found->second;
-    std::deque<Token>& tokens = m_files[file];
-    size_t size = 0;
-    const char* contents = file == nullptr ? nullptr : clang_getFileContents(m_unit, file, &size);
-    if (contents == nullptr)
-        return tokens;
-    // A piece at a time: the library's tokens of a whole large file would
-    // take as much memory again as the tokens kept. A piece ends after a
-    // whole token, and the next one starts right behind it.
-    unsigned start = 0;
-    while (start < size) {
-        const unsigned end = unsigned(std::min<size_t>(size, size_t(start) + PIECE));
-        CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, start),
-                                             clang_getLocationForOffset(m_unit, file, end));
-        CXToken* raw = nullptr;
-        unsigned count = 0;
-        clang_tokenize(m_unit, range, &raw, &count);
-        unsigned next = unsigned(size);
-        for (unsigned i = 0; i < count; ++i) {
-            CXTokenKind kind = clang_getTokenKind(raw[i]);
-            if (i + 1 == count && end < size) {
-                clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(m_unit, raw[i])), nullptr, nullptr,
-                                          nullptr, &next);
-                next = std::max(next, end);
-            }
-            if (kind == CXToken_Comment)
-                continue;
-            CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
-            unsigned offset = 0;
-            clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
-            // The text is kept as a view of the file's bytes: a copy of every
-            // token's text would take more memory than the file.
-            std::string_view text = clang_getCString(spelling);
-            if (offset > size || size - offset < text.size() ||
-                std::string_view(contents + offset, text.size()) != text)
-                text = m_spellings.emplace_back(text);
-            else
-                text = std::string_view(contents + offset, text.size());
-            tokens.push_back(Token{offset, kind, text});
-            clang_disposeString(spelling);
+    FileText& text = m_files[file];
+    if (file != nullptr)
+        text.contents = clang_getFileContents(m_unit, file, &text.size);
+    if (text.contents == nullptr)
+        text.size = 0;
+    return text;
+}
+
+// A piece at a time, and only the pieces in use: the library's tokens of a
+// whole large file, or ours, would take a good part of the parse's memory.
+void TokenText::Lex(CXFile file, const FileText& text, Piece& piece)
+{
+    const size_t size = text.size;
+    const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
+    CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, piece.start),
+                                         clang_getLocationForOffset(m_unit, file, end));
+    CXToken* raw = nullptr;
+    unsigned count = 0;
+    clang_tokenize(m_unit, range, &raw, &count);
+    piece.next = unsigned(size);
+    piece.tokens.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        CXTokenKind kind = clang_getTokenKind(raw[i]);
+        if (i + 1 == count && end < size) {
+            clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(m_unit, raw[i])), nullptr, nullptr,
+                                      nullptr, &piece.next);
+            piece.next = std::max(piece.next, end);
         }
-        if (raw != nullptr)
-            clang_disposeTokens(m_unit, raw, count);
-        start = next;
+        if (kind == CXToken_Comment)
+            continue;
+        CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
+        unsigned offset = 0;
+        clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
+        // The text is kept as a view of the file's bytes: a copy of every
+        // token's text would take more memory than the file.
+        std::string_view spelled = clang_getCString(spelling);
+        if (offset > size || size - offset < spelled.size() ||
+            std::string_view(text.contents + offset, spelled.size()) != spelled)
+            spelled = piece.spellings.emplace_back(spelled);
+        else
+            spelled = std::string_view(text.contents + offset, spelled.size());
+        piece.tokens.push_back(Token{offset, kind, spelled});
+        clang_disposeString(spelling);
     }
-    return tokens;
+    if (raw != nullptr)
+        clang_disposeTokens(m_unit, raw, count);
+    piece.lexed = true;
+    m_kept += piece.tokens.size();
+}
+
+void TokenText::Trim()
+{
+    if (m_kept <= KEPT)
+        return;
+    for (auto& [file, text] : m_files) {
+        for (Piece& piece : text.pieces) {
+            std::vector<Token>().swap(piece.tokens);
+            piece.spellings.clear();
+            piece.lexed = false;
+        }
+    }
+    m_kept = 0;
 }
 
 TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
 {
     TokenList out;
-    const std::deque<Token>& tokens = FileTokens(file);
-    auto first = std::lower_bound(tokens.begin(), tokens.end(), begin,
-                                  [](const Token& t, unsigned o) { return t.offset < o; });
-    for (auto it = first; it != tokens.end() && it->offset < end; ++it)
-        out.push_back(&*it);
+    FileText& text = File(file);
+    // The pieces' bounds are known only from the start of the file on.
+    while (text.pieces.empty() ? text.size > 0
+                               : text.pieces.back().next < end && text.pieces.back().next < text.size) {
+        Piece& piece = text.pieces.emplace_back();
+        piece.start = text.pieces.size() > 1 ? text.pieces[text.pieces.size() - 2].next : 0;
+        Lex(file, text, piece);
+    }
+    auto first = std::upper_bound(text.pieces.begin(), text.pieces.end(), begin,
+                                  [](unsigned o, const Piece& p) { return o < p.next; });
+    for (auto piece = first; piece != text.pieces.end() && piece->start < end; ++piece) {
+        if (!piece->lexed)
+            Lex(file, text, *piece);
+        auto token = std::lower_bound(piece->tokens.begin(), piece->tokens.end(), begin,
+                                      [](const Token& t, unsigned o) { return t.offset < o; });
+        for (; token != piece->tokens.end() && token->offset < end; ++token)
+            out.push_back(&*token);
+    }
     return out;
 }
 

@@ -263,6 +263,22 @@ TEST_F(FrontEnd, AFileOfSeveralMegabytesIsReadWholeAcrossItsPieces)
     EXPECT_NE(dump.find("cls L2999" + std::string(2000, 'L') + " | class L2999"), std::string::npos);
 }
 
+TEST_F(FrontEnd, TokensLetGoOfAreLexedAgainWhenAskedFor)
+{
+    // Millions of tokens the parse skips, then classes whose heads hold a
+    // macro defined at the top: their texts come from pieces lexed again.
+    std::string source = "#define EXPORT\nclass EXPORT First { public: void Set(int value); };\n#if 0\n";
+    while (source.size() < (5u << 19))
+        source += std::string(1000, ';') + "\n";
+    source += "#endif\nclass EXPORT Last { public: void Set(int value); };\n"
+              "class EXPORT After { public: void Get(int value) const; };\n";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("many.h", source), &dump), 0);
+    for (const char* line : {"cls First | class First @", "cls Last | class Last @", "cls After | class After @",
+                             "  met Get | void Get(int value) const a0 @"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+}
+
 TEST_F(FrontEnd, LongTextsAreCutOnCharacterBoundaries)
 {
     std::string comment = "/// x";

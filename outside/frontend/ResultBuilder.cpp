@@ -31,11 +31,11 @@ bool Is(const TokenList& t, size_t i, const char* text)
 // Index past the group that opens at `i` ("<", "(", "[", "{", or "[[").
 size_t SkipGroup(const TokenList& t, size_t i)
 {
-    const std::string open = t[i]->text;
+    const std::string_view open = t[i]->text;
     if (open == "<") {
         int depth = 0;
         for (; i < t.size(); ++i) {
-            const std::string& s = t[i]->text;
+            std::string_view s = t[i]->text;
             if (s == "<")
                 ++depth;
             else if (s == ">")
@@ -53,7 +53,7 @@ size_t SkipGroup(const TokenList& t, size_t i)
     }
     int depth = 0;
     for (; i < t.size(); ++i) {
-        const std::string& s = t[i]->text;
+        std::string_view s = t[i]->text;
         if (s == "(" || s == "[" || s == "{")
             ++depth;
         else if (s == ")" || s == "]" || s == "}")
@@ -64,7 +64,7 @@ size_t SkipGroup(const TokenList& t, size_t i)
     return i;
 }
 
-bool IsSpecifier(const std::string& s)
+bool IsSpecifier(std::string_view s)
 {
     static const char* const words[] = {"inline", "explicit", "virtual", "static", "constexpr", "consteval",
                                         "constinit", "friend", "extern", "mutable", "thread_local",
@@ -82,7 +82,7 @@ TokenList CleanHead(const TokenList& t, size_t from, size_t to)
 {
     TokenList out;
     for (size_t i = from; i < to && i < t.size();) {
-        const std::string& s = t[i]->text;
+        std::string_view s = t[i]->text;
         if (s == "template" && Is(t, i + 1, "<")) {
             i = SkipGroup(t, i + 1);
         } else if (s == "[" && Is(t, i + 1, "[")) {
@@ -117,7 +117,7 @@ std::vector<std::pair<size_t, size_t>> SplitCommas(const TokenList& t, size_t fr
     std::vector<std::pair<size_t, size_t>> parts;
     size_t start = from;
     for (size_t i = from; i < to;) {
-        const std::string& s = t[i]->text;
+        std::string_view s = t[i]->text;
         if (s == "(" || s == "[" || s == "{" || s == "<") {
             i = std::min(SkipGroup(t, i), to);
             continue;
@@ -150,7 +150,7 @@ bool IsClassKind(CXCursorKind k)
            k == CXCursor_ClassTemplate || k == CXCursor_ClassTemplatePartialSpecialization;
 }
 
-bool IsUnnamedRecordToken(const std::string& s)
+bool IsUnnamedRecordToken(std::string_view s)
 {
     return s == "class" || s == "struct" || s == "union";
 }
@@ -255,8 +255,9 @@ std::string ResultBuilder::StripComment(const std::string& raw)
     return out;
 }
 
-bool ResultBuilder::Build(VxlNode* root)
+bool ResultBuilder::Build(VxlNode* root, std::function<void(VxlNode*)> written)
 {
+    m_written = std::move(written);
     CXCursor unit = clang_getTranslationUnitCursor(m_unit);
     AddChildren(unit, root, "", 0);
     return !m_stopped;
@@ -283,6 +284,12 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             m_state.Publish(Str(clang_getFileName(file)), line);
         CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
         AddCursor(c, next, into, scope, depth);
+        if (depth == 0) {
+            // Between two entities of the outermost level no token list is in use.
+            m_tokens.Trim();
+            if (m_written)
+                m_written(into);
+        }
     }
 }
 
@@ -392,7 +399,7 @@ bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
     if (nameIndex >= t.size())
         return false;
     const std::string spelling = Str(clang_getCursorSpelling(c));
-    const std::string& token = t[nameIndex]->text;
+    const std::string_view token = t[nameIndex]->text;
     if (token == spelling)
         return true;
     if (token == "operator")
@@ -406,7 +413,7 @@ bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
 bool HoldsDeducedType(const TokenList& t, size_t from, size_t to)
 {
     for (size_t i = from; i < to && i < t.size(); ++i) {
-        const std::string& s = t[i]->text;
+        std::string_view s = t[i]->text;
         if (s == "auto" || s == "decltype" || s == "typeof" || s == "__typeof__" || s == "__typeof")
             return true;
     }
@@ -457,7 +464,7 @@ std::string ResultBuilder::KnownType(CXType type)
     return SpellsDeducedType(spelled) ? "" : spelled;
 }
 
-CXCursor ResultBuilder::MacroNamed(const std::string& name)
+CXCursor ResultBuilder::MacroNamed(std::string_view name)
 {
     if (!m_macrosListed) {
         m_macrosListed = true;
@@ -566,7 +573,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
 
     std::string key;
     for (size_t i = 0; i < nameIndex && i < t.size(); ++i) {
-        const std::string& s = t[i]->text;
+        std::string_view s = t[i]->text;
         if (s == "class" || s == "struct" || s == "union")
             key = s;
         else if (s == "<")
@@ -614,7 +621,7 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
     // The declarator: from the name to an initialiser, a bit width or the end.
     size_t end = nameIndex + 1;
     while (end < t.size()) {
-        const std::string& s = t[end]->text;
+        std::string_view s = t[end]->text;
         if (s == "=" || s == "{" || s == ":" || s == ";" || s == ",")
             break;
         end = (s == "(" || s == "[") ? SkipGroup(t, end) : end + 1;
@@ -754,7 +761,7 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
         if (head.back()->text == ">") {
             int depth = 0;
             while (!head.empty()) {
-                const std::string& s = head.back()->text;
+                std::string_view s = head.back()->text;
                 depth += s == ">" ? 1 : s == "<" ? -1 : 0;
                 head.pop_back();
                 if (depth == 0)
@@ -768,7 +775,7 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
     for (auto [from, to] : SplitCommas(t, open + 1, close > 0 ? close - 1 : close)) {
         size_t eq = from;
         while (eq < to && t[eq]->text != "=") {
-            const std::string& s = t[eq]->text;
+            std::string_view s = t[eq]->text;
             eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
         }
         std::string p = TokenText::Join(WithoutEmptyMacros(CleanHead(t, from, eq), c));

@@ -9,9 +9,11 @@
 
 #include <clang-c/Index.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VxlNode;
@@ -29,8 +31,10 @@ public:
 
     ResultBuilder(CXTranslationUnit unit, FrontEndState& state);
 
-    // Adds the unit's entities as children of `root`; false when stopped by a request.
-    bool Build(VxlNode* root);
+    // Adds the unit's entities as children of `root`; false when stopped by a
+    // request. `written`, when given, is called after each entity of the
+    // outermost level, with `root`, to write out and drop what it holds.
+    bool Build(VxlNode* root, std::function<void(VxlNode*)> written = nullptr);
 
     // The text cut to `limit` bytes on a UTF-8 character boundary.
     static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
@@ -61,7 +65,7 @@ private:
     // markers, attributes), with their argument lists.
     TokenList WithoutEmptyMacros(const TokenList& head, CXCursor cursor);
     bool ExpandsToNoType(CXCursor definition, int depth);
-    CXCursor MacroNamed(const std::string& name);
+    CXCursor MacroNamed(std::string_view name);
     // The type as clang knows it when the tokens spell it "auto" or
     // "decltype(...)"; empty when clang knows no more than that either.
     static std::string KnownType(CXType type);
@@ -70,9 +74,10 @@ private:
     FrontEndState& m_state;
     TokenText m_tokens;
     bool m_stopped = false;
+    std::function<void(VxlNode*)> m_written;
     std::string m_mainFolder;   // with its trailing "/"
     std::map<CXFile, bool> m_inMainFolder;
-    std::map<std::string, CXCursor> m_macros;   // the last definition of each name
+    std::map<std::string, CXCursor, std::less<>> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
 };
 

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -386,22 +387,41 @@ int Compile(const std::string& savedUnit, const std::string& result)
         WriteFatal(error, "cannot load the parsed unit " + savedUnit);
         code = 4;
     } else {
+        // Each entity of the outermost level is written out as soon as it is
+        // built and then dropped: a large result is never held whole beside
+        // the parse.
         VxlNode root;
-        ResultBuilder builder(unit, state);
-        if (!builder.Build(&root)) {
-            WriteFatal(error, "analysis stopped");
-            code = 3;
-        } else {
-            try {
-                VxlOptions = VXL_O_ALLCHILDREN;
-                root.WriteMarkedFile(result.c_str());
-            } catch (...) {
-                std::remove(result.c_str());
-                WriteFatal(error, "cannot write the result " + result);
-                code = 5;
+        std::ofstream out;
+        bool built = false, written = false;
+        try {
+            VxlOptions = VXL_O_ALLCHILDREN;
+            out.open(result, std::ios::binary | std::ios::trunc);
+            if (out.is_open()) {
+                root.WriteMarkedStream(out);   // the header
+                ResultBuilder builder(unit, state);
+                built = builder.Build(&root, [&out](VxlNode* parent) {
+                    while (VxlNode* child = parent->GetFirstChild()) {
+                        std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
+                        done->ClearMark();   // as a whole result's writing does
+                        done->WriteRecord(out);
+                    }
+                });
+                out.close();
+                written = !out.fail();
             }
+        } catch (...) {
+            written = false;
         }
         clang_disposeTranslationUnit(unit);
+        if (!built && written) {
+            std::remove(result.c_str());
+            WriteFatal(error, "analysis stopped");
+            code = 3;
+        } else if (!written) {
+            std::remove(result.c_str());
+            WriteFatal(error, "cannot write the result " + result);
+            code = 5;
+        }
     }
     if (index != nullptr)
         clang_disposeIndex(index);

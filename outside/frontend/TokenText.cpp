@@ -16,44 +16,96 @@ unsigned OffsetOf(CXSourceLocation location, CXFile* file)
     return offset;
 }
 
-const std::vector<Token>& TokenText::FileTokens(CXFile file)
+TokenText::FileText& TokenText::File(CXFile file)
 {
     auto found = m_files.find(file);
     if (found != m_files.end())
         return found->second;
-    std::vector<Token>& tokens = m_files[file];
-    size_t size = 0;
-    if (file == nullptr || clang_getFileContents(m_unit, file, &size) == nullptr)
-        return tokens;
-    CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, 0),
-                                         clang_getLocationForOffset(m_unit, file, unsigned(size)));
+    FileText& text = m_files[file];
+    if (file != nullptr)
+        text.contents = clang_getFileContents(m_unit, file, &text.size);
+    if (text.contents == nullptr)
+        text.size = 0;
+    return text;
+}
+
+// A piece at a time, and only the pieces in use: the library's tokens of a
+// whole large file, or ours, would take a good part of the parse's memory.
+void TokenText::Lex(CXFile file, const FileText& text, Piece& piece)
+{
+    const size_t size = text.size;
+    const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
+    CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, piece.start),
+                                         clang_getLocationForOffset(m_unit, file, end));
     CXToken* raw = nullptr;
     unsigned count = 0;
     clang_tokenize(m_unit, range, &raw, &count);
-    tokens.reserve(count);
+    piece.next = unsigned(size);
+    piece.tokens.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         CXTokenKind kind = clang_getTokenKind(raw[i]);
+        if (i + 1 == count && end < size) {
+            clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(m_unit, raw[i])), nullptr, nullptr,
+                                      nullptr, &piece.next);
+            piece.next = std::max(piece.next, end);
+        }
         if (kind == CXToken_Comment)
             continue;
         CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
         unsigned offset = 0;
         clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
-        tokens.push_back(Token{offset, kind, clang_getCString(spelling)});
+        // The text is kept as a view of the file's bytes: a copy of every
+        // token's text would take more memory than the file.
+        std::string_view spelled = clang_getCString(spelling);
+        if (offset > size || size - offset < spelled.size() ||
+            std::string_view(text.contents + offset, spelled.size()) != spelled)
+            spelled = piece.spellings.emplace_back(spelled);
+        else
+            spelled = std::string_view(text.contents + offset, spelled.size());
+        piece.tokens.push_back(Token{offset, kind, spelled});
         clang_disposeString(spelling);
     }
     if (raw != nullptr)
         clang_disposeTokens(m_unit, raw, count);
-    return tokens;
+    piece.lexed = true;
+    m_kept += piece.tokens.size();
+}
+
+void TokenText::Trim()
+{
+    if (m_kept <= KEPT)
+        return;
+    for (auto& [file, text] : m_files) {
+        for (Piece& piece : text.pieces) {
+            std::vector<Token>().swap(piece.tokens);
+            piece.spellings.clear();
+            piece.lexed = false;
+        }
+    }
+    m_kept = 0;
 }
 
 TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
 {
     TokenList out;
-    const std::vector<Token>& tokens = FileTokens(file);
-    auto first = std::lower_bound(tokens.begin(), tokens.end(), begin,
-                                  [](const Token& t, unsigned o) { return t.offset < o; });
-    for (auto it = first; it != tokens.end() && it->offset < end; ++it)
-        out.push_back(&*it);
+    FileText& text = File(file);
+    // The pieces' bounds are known only from the start of the file on.
+    while (text.pieces.empty() ? text.size > 0
+                               : text.pieces.back().next < end && text.pieces.back().next < text.size) {
+        Piece& piece = text.pieces.emplace_back();
+        piece.start = text.pieces.size() > 1 ? text.pieces[text.pieces.size() - 2].next : 0;
+        Lex(file, text, piece);
+    }
+    auto first = std::upper_bound(text.pieces.begin(), text.pieces.end(), begin,
+                                  [](unsigned o, const Piece& p) { return o < p.next; });
+    for (auto piece = first; piece != text.pieces.end() && piece->start < end; ++piece) {
+        if (!piece->lexed)
+            Lex(file, text, *piece);
+        auto token = std::lower_bound(piece->tokens.begin(), piece->tokens.end(), begin,
+                                      [](const Token& t, unsigned o) { return t.offset < o; });
+        for (; token != piece->tokens.end() && token->offset < end; ++token)
+            out.push_back(&*token);
+    }
     return out;
 }
 
@@ -71,12 +123,12 @@ TokenList TokenText::Extent(CXCursor cursor)
 
 namespace {
 
-bool IsWord(const std::string& t)
+bool IsWord(std::string_view t)
 {
     return !t.empty() && (std::isalnum(static_cast<unsigned char>(t.back())) || t.back() == '_');
 }
 
-bool NoBlankBetween(const std::string& a, const std::string& b)
+bool NoBlankBetween(std::string_view a, std::string_view b)
 {
     if (a == "::" || b == "::")
         return true;

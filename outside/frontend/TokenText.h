@@ -4,16 +4,20 @@
 
 #include <clang-c/Index.h>
 
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frontend {
 
+// The text lies in the file's contents as the unit holds them, or, for the
+// rare token whose spelling differs from its bytes there, in the TokenText.
 struct Token {
     unsigned offset;
     CXTokenKind kind;
-    std::string text;
+    std::string_view text;
 };
 
 typedef std::vector<const Token*> TokenList;
@@ -33,11 +37,35 @@ public:
     // Joins without any blank, except between two words.
     static std::string JoinTight(const TokenList& tokens, size_t from, size_t to);
 
+    // Lets go of the tokens kept once they are many; the lists handed out
+    // before must no longer be in use. Tokens asked for again are lexed again.
+    void Trim();
+
 private:
-    const std::vector<Token>& FileTokens(CXFile file);
+    // The bytes lexed at once, and the tokens kept before Trim lets go of them.
+    static constexpr unsigned PIECE = 1u << 20;
+    static constexpr size_t KEPT = 2u << 20;
+
+    // The tokens that start in [start, next) of a file; the next piece starts
+    // right behind the whole token that ends this one.
+    struct Piece {
+        unsigned start = 0, next = 0;
+        bool lexed = false;
+        std::vector<Token> tokens;
+        std::deque<std::string> spellings;   // the texts that are not the file's bytes
+    };
+    struct FileText {
+        const char* contents = nullptr;
+        size_t size = 0;
+        std::deque<Piece> pieces;   // from the file's start up to the furthest asked for
+    };
+
+    FileText& File(CXFile file);
+    void Lex(CXFile file, const FileText& text, Piece& piece);
 
     CXTranslationUnit m_unit;
-    std::map<CXFile, std::vector<Token>> m_files;
+    std::map<CXFile, FileText> m_files;
+    size_t m_kept = 0;
 };
 
 // The byte offset of a location in the file it expands in.

@@ -259,6 +259,53 @@ private:
     EXPECT_EQ(dump.find("CView"), std::string::npos);
 }
 
+TEST_F(FrontEnd, AFileOfSeveralMegabytesIsReadWholeAcrossItsPieces)
+{
+    // Small classes over two megabytes, a few with a long comment, a long
+    // name or a name split by a line continuation, so that the places where
+    // the file is lexed in pieces fall inside tokens of every sort.
+    std::string source;
+    int classes = 0;
+    while (source.size() < (2u << 20) + (1u << 18)) {
+        const std::string n = std::to_string(classes++);
+        if (classes % 2000 == 0)
+            source += "/*" + std::string(3000, 'c') + "*/\n";
+        if (classes % 3000 == 0)
+            source += "class L" + n + std::string(2000, 'L') + " { void Set(int value); };\n";
+        else
+            source += "class C" + n + " { public: void Set(int value); int m_val\\\nue" + n + "; };\n";
+    }
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("big.h", source), &dump), 0);
+    size_t methods = 0, attributes = 0;
+    for (size_t at = dump.find("  met Set | void Set(int value) a"); at != std::string::npos;
+         at = dump.find("  met Set | void Set(int value) a", at + 1))
+        ++methods;
+    for (size_t at = dump.find("  att m_value"); at != std::string::npos; at = dump.find("  att m_value", at + 1))
+        ++attributes;
+    EXPECT_EQ(methods, size_t(classes));
+    EXPECT_EQ(attributes, size_t(classes - classes / 3000));
+    const std::string last = std::to_string(classes - 1);
+    EXPECT_NE(dump.find("  att m_value" + last + " | int m_value" + last + " a0 @"), std::string::npos);
+    EXPECT_NE(dump.find("cls L2999" + std::string(2000, 'L') + " | class L2999"), std::string::npos);
+}
+
+TEST_F(FrontEnd, TokensLetGoOfAreLexedAgainWhenAskedFor)
+{
+    // Millions of tokens the parse skips, then classes whose heads hold a
+    // macro defined at the top: their texts come from pieces lexed again.
+    std::string source = "#define EXPORT\nclass EXPORT First { public: void Set(int value); };\n#if 0\n";
+    while (source.size() < (5u << 19))
+        source += std::string(1000, ';') + "\n";
+    source += "#endif\nclass EXPORT Last { public: void Set(int value); };\n"
+              "class EXPORT After { public: void Get(int value) const; };\n";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("many.h", source), &dump), 0);
+    for (const char* line : {"cls First | class First @", "cls Last | class Last @", "cls After | class After @",
+                             "  met Get | void Get(int value) const a0 @"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+}
+
 TEST_F(FrontEnd, LongTextsAreCutOnCharacterBoundaries)
 {
     std::string comment = "/// x";

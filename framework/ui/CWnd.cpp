@@ -262,6 +262,8 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 
 } // namespace
 
+bool QlmIsBusy(QWidget* widget) { return widget && Busy(widget); }
+
 QlmBusyScope::QlmBusyScope(QWidget* widget) { BusyWidgets().emplace_back(widget); }
 QlmBusyScope::~QlmBusyScope() { BusyWidgets().pop_back(); }
 
@@ -646,8 +648,12 @@ BOOL CWnd::DestroyWindow()
     if (w && Busy(w)) {
         // Destroyed from inside its own events (or a child's): every window of
         // the tree is finished now, the widgets go when Qt is done with them.
-        const QList<QWidget*> tree = w->findChildren<QWidget*>();
-        for (QWidget* child : tree) {
+        // Finishing one window may delete widgets further down the list (a
+        // hosted control takes its own widgets with it): those are skipped.
+        std::vector<QPointer<QWidget>> tree;
+        for (QWidget* child : w->findChildren<QWidget*>()) tree.emplace_back(child);
+        for (const QPointer<QWidget>& child : tree) {
+            if (!child) continue;
             auto* native = static_cast<CWndNative*>(child->property("qlm_native").value<void*>());
             if (!native || !native->handler) continue;
             CWnd* h = native->handler;

@@ -65,6 +65,9 @@ public:
     QlmBusyScope& operator=(const QlmBusyScope&) = delete;
 };
 
+// Whether the widget, or a widget inside it, is inside Qt's own handling now.
+bool QlmIsBusy(QWidget* widget);
+
 // Translates one Qt event for the handler; answers whether it was consumed.
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 // Shows a plain window's backing image, first painting what is invalid in the area.

@@ -310,7 +310,11 @@ BOOL CVexalorApp::CloseAllEditWindows()
     POSITION pos = m_pTextTemplate->GetFirstDocPosition();
     if (!pos) return TRUE;
     switch (AfxMessageBox("Do you want to close all edit windows?", MB_YESNOCANCEL)) {
-    case IDYES: m_pTextTemplate->CloseAllDocuments(FALSE); break;
+    case IDYES:
+        // Edited text is offered for saving first; Cancel keeps every window.
+        if (!m_pTextTemplate->SaveAllModified()) return FALSE;
+        m_pTextTemplate->CloseAllDocuments(FALSE);
+        break;
     case IDCANCEL: return FALSE;
     default: break;
     }

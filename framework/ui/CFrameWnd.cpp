@@ -7,6 +7,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
+#include "framework/ui/FrameKeys.h"
 #include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
@@ -338,6 +339,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, m_strIdle);
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
     AfxTrackLockKeys();
+    AfxRouteFrameKeys();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;

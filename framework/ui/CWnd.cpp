@@ -264,6 +264,10 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 
 bool QlmIsBusy(QWidget* widget) { return widget && Busy(widget); }
 
+UINT QlmVirtualKey(int qtKey) { return VirtualKey(qtKey); }
+
+void QlmSetInputModifiers(Qt::KeyboardModifiers modifiers) { SetInputModifiers(modifiers); }
+
 QlmBusyScope::QlmBusyScope(QWidget* widget) { BusyWidgets().emplace_back(widget); }
 QlmBusyScope::~QlmBusyScope() { BusyWidgets().pop_back(); }
 
@@ -1568,9 +1572,9 @@ HACCEL LoadAccelerators(UINT nIDResource)
     return reinterpret_cast<HACCEL>(const_cast<AcceleratorResource*>(table));
 }
 
-int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
+UINT AfxAcceleratorCommand(HACCEL hAccTable, const MSG* lpMsg)
 {
-    if (!hWnd || !hAccTable || !lpMsg) return 0;
+    if (!hAccTable || !lpMsg) return 0;
     const auto* table = reinterpret_cast<const AcceleratorResource*>(hAccTable);
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
     for (const ACCEL& a : table->entries) {
@@ -1581,12 +1585,18 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
         } else {
             match = lpMsg->message == WM_CHAR && lpMsg->wParam == a.key;
         }
-        if (!match) continue;
-        CWnd* target = CWnd::FromHandle(hWnd);
-        if (target) target->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
-        return 1;
+        if (match) return a.cmd;
     }
     return 0;
+}
+
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
+{
+    if (!hWnd) return 0;
+    const UINT cmd = AfxAcceleratorCommand(hAccTable, lpMsg);
+    if (!cmd) return 0;
+    if (CWnd* target = CWnd::FromHandle(hWnd)) target->SendMessage(WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+    return 1;
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg)

@@ -466,3 +466,71 @@ TEST_F(TextWindow, ClosingTheProgramWithAnEditedTextWindowAsksAndEndsWithoutACra
     EXPECT_EQ(Read(path), "xint a;\n");
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
 }
+
+// The keys shown in the menus work while the caret is in a text window: the
+// editor keeps only what it does itself.
+TEST_F(TextWindow, TheMenusKeysWorkWhileTheCaretIsInATextWindow)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(frame->GetWidget());
+    AfxPumpMessages();
+    const std::string path = Write("keys.cpp", "int a;\n");
+    CTextEditDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    QsciScintilla* editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_EQ(target, ActiveEditor());
+        QTest::keyClick(target, key, mods);
+        AfxPumpMessages();
+    };
+
+    // Ctrl+S writes the file.
+    editor->setFocus();
+    editor->setCursorPosition(0, 0);
+    QTest::keyClicks(editor, "x");
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), "xint a;\n");
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // Ctrl+B hides the project browser and shows it again.
+    CControlBar* browser = frame->GetControlBar(IDW_BROWSER_BAR);
+    ASSERT_NE(browser, nullptr);
+    const bool shown = browser->IsWindowVisible();
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(browser->IsWindowVisible(), shown);
+    ActiveEditor()->setFocus();
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(browser->IsWindowVisible(), shown);
+
+    // Ctrl+T opens a new text window (the editor's own line swap does not run).
+    CMDIChildWnd* first = frame->MDIGetActive();
+    ActiveEditor()->setFocus();
+    press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_NE(frame->MDIGetActive(), first);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // The editing keys still edit: Ctrl+A selects all, Ctrl+C and Ctrl+V copy
+    // and paste once.
+    frame->MDIActivate(first);
+    AfxPumpMessages();
+    editor->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText().toStdString(), "xint a;\n");
+    press(Qt::Key_C, Qt::ControlModifier);
+    editor->setCursorPosition(1, 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\nxint a;\n");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // Ctrl+N closes the text windows from inside the editor's own key: a new
+    // project opens and the program goes on.
+    answers = {IDYES};
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_NE(m_app->GetProjectNode(), nullptr);
+}

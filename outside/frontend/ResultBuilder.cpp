@@ -293,7 +293,10 @@ void ResultBuilder::AddCursor(CXCursor c, CXCursor next, VxlNode* into, const st
     CXCursorKind kind = clang_getCursorKind(c);
     if (kind == CXCursor_Namespace) {
         AddNamespace(c, into, scope, depth);
-    } else if (kind == CXCursor_LinkageSpec) {
+    } else if (kind == CXCursor_LinkageSpec || kind == CXCursor_UnexposedDecl) {
+        // A linkage block (extern "C" { ... }, extern "C++" { ... }) declares
+        // into the scope around it. libclang 14 shows it as an unexposed
+        // declaration; the other unexposed ones hold nothing added here.
         AddChildren(c, into, scope, depth);
     } else if (IsClassKind(kind)) {
         // An unnamed record named by the typedef that follows it belongs to that alias.

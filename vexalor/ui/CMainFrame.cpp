@@ -200,6 +200,13 @@ void CMainFrame::SetNodeStatus(BOOL bSet)
     SetMessageText(text);
 }
 
+void CMainFrame::ShowIdleText()
+{
+    CString text;
+    GetMessageString(IDS_IDLE, text);
+    SetMessageText(text);
+}
+
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 {
     if (nID == IDS_IDLE && !m_bNodeStatus) {

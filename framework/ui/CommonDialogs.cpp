@@ -136,7 +136,12 @@ INT_PTR CFileDialog::DoModal()
             if (extra) {
                 // The template's controls go below the dialog's own.
                 if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+                    // The template places its controls itself: the layout
+                    // gives it the template's size, which a layout cannot
+                    // learn from the controls.
+                    const QSize size = extra->size();
                     extra->setParent(&dlg, Qt::Widget);
+                    extra->setMinimumSize(size);
                     grid->addWidget(extra, grid->rowCount(), 0, 1, grid->columnCount());
                     extra->show();
                 }

@@ -17,7 +17,11 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -533,4 +537,69 @@ TEST_F(TextWindow, TheMenusKeysWorkWhileTheCaretIsInATextWindow)
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(frame->MDIGetActive(), nullptr);
     EXPECT_NE(m_app->GetProjectNode(), nullptr);
+}
+
+// File > Open in the real file dialog: the choice of what to do with the
+// chosen files shows below the dialog's own controls, whole; with a project
+// open, "Open in editor" clicked with the mouse opens a header in a text
+// window instead of adding it to the project.
+TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_app->OnNewProject());
+    const std::string header = Write("shown.h", "struct Shown {};\n");
+
+    struct Seen
+    {
+        bool dialog = false;
+        bool shown = false;   // both choices visible, whole, inside the dialog
+        bool enabled = false; // "Add to project" offered with a project open
+    } seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) return;
+        poll.stop();
+        seen.dialog = true;
+        QRadioButton* editor = nullptr;
+        QRadioButton* project = nullptr;
+        for (QRadioButton* r : dlg->findChildren<QRadioButton*>()) {
+            if (r->text() == "Open in &editor") editor = r;
+            if (r->text() == "Add to &project") project = r;
+        }
+        if (editor && project) {
+            seen.shown = true;
+            for (QRadioButton* r : {editor, project}) {
+                const QRect inDialog(r->mapTo(dlg, QPoint(0, 0)), r->size());
+                seen.shown = seen.shown && r->isVisible() && r->height() >= r->fontMetrics().height() &&
+                             dlg->rect().contains(inDialog) && r->visibleRegion().boundingRect() == r->rect();
+            }
+            seen.enabled = project->isEnabled() && project->isChecked();
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(6, editor->height() / 2));
+        }
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dlg->reject();
+            return;
+        }
+        name->setText(QString::fromStdString(header));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll.start();
+    CModalHook* scripted = AfxSetModalHook(nullptr); // the real dialog
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    AfxSetModalHook(scripted);
+    AfxPumpMessages();
+    ASSERT_TRUE(seen.dialog);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.enabled);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(ActiveEditor(), nullptr);
+    EXPECT_EQ(ActiveEditor()->text().toStdString(), "struct Shown {};\n");
+    EXPECT_EQ(FindItem("shown.h"), nullptr);
+    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), nullptr);
+    m_app->CloseAllDocuments(FALSE);
 }

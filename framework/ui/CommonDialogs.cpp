@@ -88,6 +88,20 @@ void CFileDialog::SetCurrentSelection(const std::vector<CString>& paths)
     OnFileNameChange();
 }
 
+BOOL CFileDialog::PreTranslateMessage(MSG* pMsg)
+{
+    QWidget* w = GetSafeHwnd() ? GetWidget() : nullptr;
+    auto* dialog = w && !w->isWindow() ? qobject_cast<QFileDialog*>(w->window()) : nullptr;
+    if (dialog && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        // Through QDialog: the file dialog's own accept checks the typed name.
+        QDialog* asked = dialog;
+        if (pMsg->wParam == VK_RETURN) asked->accept();
+        else asked->reject();
+        return TRUE;
+    }
+    return CCommonDialog::PreTranslateMessage(pMsg);
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     CModalLoopScope modal;

@@ -555,6 +555,7 @@ TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
         bool dialog = false;
         bool shown = false;   // both choices visible, whole, inside the dialog
         bool enabled = false; // "Add to project" offered with a project open
+        int round = 0;
     } seen;
     QTimer poll;
     poll.setInterval(20);
@@ -577,6 +578,7 @@ TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
                              dlg->rect().contains(inDialog) && r->visibleRegion().boundingRect() == r->rect();
             }
             seen.enabled = project->isEnabled() && project->isChecked();
+            EXPECT_TRUE(project->isEnabled());
             QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(6, editor->height() / 2));
         }
         auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
@@ -585,21 +587,31 @@ TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
             return;
         }
         name->setText(QString::fromStdString(header));
-        QTest::keyClick(name, Qt::Key_Return);
+        // Enter in the name box, or where the click left the focus.
+        QWidget* enter = seen.round == 0 || !editor ? static_cast<QWidget*>(name) : editor;
+        if (seen.round == 1) editor->setFocus();
+        QTest::keyClick(enter, Qt::Key_Return);
+        if (dlg->isVisible()) dlg->reject(); // Enter did not answer the dialog
     });
-    poll.start();
     CModalHook* scripted = AfxSetModalHook(nullptr); // the real dialog
-    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    // Twice: the choice shows each time the dialog opens; Enter in its
+    // controls opens the file as Enter in the name box does.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        seen = Seen();
+        seen.round = round;
+        poll.start();
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        AfxPumpMessages();
+        EXPECT_TRUE(seen.dialog);
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.enabled, round == 0); // then the choice made last
+        ASSERT_NE(ActiveEditor(), nullptr);
+        EXPECT_EQ(ActiveEditor()->text().toStdString(), "struct Shown {};\n");
+        EXPECT_EQ(FindItem("shown.h"), nullptr);
+        EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), nullptr);
+        m_app->CloseAllDocuments(FALSE);
+        AfxPumpMessages();
+    }
     AfxSetModalHook(scripted);
-    AfxPumpMessages();
-    ASSERT_TRUE(seen.dialog);
-    EXPECT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.enabled);
-    CMDIChildWnd* child = frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    ASSERT_NE(ActiveEditor(), nullptr);
-    EXPECT_EQ(ActiveEditor()->text().toStdString(), "struct Shown {};\n");
-    EXPECT_EQ(FindItem("shown.h"), nullptr);
-    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), nullptr);
-    m_app->CloseAllDocuments(FALSE);
 }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -677,7 +678,10 @@ void CFrameWnd::OnDestroy()
     CWnd::OnDestroy();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::exit(0); // the loop ends; no window is asked to close again
+        // The loop ends; no window is asked to close again. Without a loop
+        // running (a program that never ran one), there is none to end, and
+        // asking would end the next one at once (a dialog's).
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
 }
 

@@ -18,17 +18,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only the first delivery, to a widget that is no window of ours
         // (those translate their own keys on the way in).
         if (!widget || widget != QApplication::focusWidget() || QlmHandlerOf(widget)) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        // The modifier keys as they are now, released ones too (GetKeyState).
+        QlmSetInputModifiers(ke->modifiers());
+        if (e->type() != QEvent::KeyPress) return false;
         auto* frame = dynamic_cast<CFrameWnd*>(QlmHandlerOf(widget->window()));
         if (!frame || !frame->m_hAccelTable) return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
         const UINT vk = QlmVirtualKey(ke->key());
         if (!vk) return false;
-        QlmSetInputModifiers(ke->modifiers());
         MSG msg{};
         msg.hwnd = frame->m_hWnd;
         msg.message = WM_KEYDOWN;

@@ -549,6 +549,9 @@ TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
     frame->ShowWindow(SW_SHOW);
     ASSERT_TRUE(m_app->OnNewProject());
     const std::string header = Write("shown.h", "struct Shown {};\n");
+    // The choice made last lives for the program run: this one starts afresh.
+    const int lastChoice = CFileDlg::m_nDefaultTarget;
+    CFileDlg::m_nDefaultTarget = 1;
 
     struct Seen
     {
@@ -614,4 +617,5 @@ TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
         AfxPumpMessages();
     }
     AfxSetModalHook(scripted);
+    CFileDlg::m_nDefaultTarget = lastChoice;
 }

@@ -774,8 +774,9 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
             eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
         }
         std::string p = TokenText::Join(WithoutEmptyMacros(CleanHead(t, from, eq), c));
+        // A default value as the source spells it.
         if (eq < to)
-            p += " = {unparsed}";
+            p += " = " + TokenText::Join(t, eq + 1, to);
         params += (params.empty() ? "" : ", ") + p;
     }
     std::string text;

@@ -158,6 +158,7 @@ public:
     friend class CView;
     friend void Helper(CDoc&);
     explicit CDoc(int n = 3) noexcept;
+    void Attach(CDoc* parent = nullptr, const char* name = "doc", int flags = 1 | 2);
     inline static CDoc* Create(const char* name, void (*callback)(int), ...);
     bool operator()(int a, int b) const;
     operator int() const;
@@ -177,11 +178,12 @@ private:
     ASSERT_EQ(Analyse(Write("texts.cpp", source), &dump), 0);
     for (const char* line : {
              "cls CItem | class CItem (declared)",
-             "  met CDoc | CDoc(int n = {unparsed}) a0",
+             "  met CDoc | CDoc(int n = 3) a0",
+             "  met Attach | void Attach(CDoc *parent = nullptr, const char *name = \"doc\", int flags = 1 | 2) a0",
              "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
              "  met operator () | bool operator ()(int a, int b) const a0",
              "  met operator int | operator int() const a0",
-             "  met Convert | U Convert(const CList<U> &list = {unparsed}) const a0",
+             "  met Convert | U Convert(const CList<U> &list = CList<U>()) const a0",
              "  met Count | virtual unsigned long Count() const a0",
              "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
              "  att s_limit | static const int s_limit a2",

@@ -97,7 +97,7 @@ const char* const kExpectedTree = R"(nsp geo | geo @util.h:2
   cls CBase | class CBase @shapes.h:20 //The root of all shapes.
     met CBase | CBase() a0 @shapes.h:22 {shapes.cpp 58-61 line 5}
     met ~CBase | ~CBase() a0 @shapes.h:23 {shapes.cpp 82-83 line 8}
-    met Area | virtual int Area(int scale = {unparsed}) const a0 @shapes.h:24
+    met Area | virtual int Area(int scale = 2) const a0 @shapes.h:24
     att s_count | static int s_count a2 @shapes.h:26
   cls CShape | class CShape : public virtual CBase, private geo::detail::CUtil<int> @shapes.h:31
     met CShape | CShape(int a, CWnd *pParent) a0 @shapes.h:33 {shapes.cpp 215-240 line 17}

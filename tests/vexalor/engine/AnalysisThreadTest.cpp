@@ -72,6 +72,14 @@ protected:
         return "box 0: Analysis ended.\n" + (m_root / "src" / "shapes.h").string() + ", line 3: 'afxwin.h' file not found";
     }
 
+    // Its lines for what the hide options (all four on) keep out of sight.
+    static std::string FixtureHidden()
+    {
+        return "\n1 entity found is hidden by Project > Hide > Declarations; choose it to show it."
+               "\n4 entities found are hidden by Project > Hide > C Entities; choose it to show them."
+               "\n1 entity found is hidden by Project > Hide > C++ Operators; choose it to show it.";
+    }
+
     std::vector<std::string> TempFiles()
     {
         std::vector<std::string> names;
@@ -153,7 +161,7 @@ TEST_F(Worker, FixtureTreeWithMethodBodies)
         if (c.rfind("trace", 0) != 0)
             calls.push_back(c);
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", FixtureEnded()}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", FixtureEnded() + FixtureHidden()}));
     // What the finder read, the attachment, the linking and the end ran on the user-interface thread.
     EXPECT_EQ(host.uiCalls, 6);
     EXPECT_EQ(app.ended, 1);
@@ -176,7 +184,7 @@ TEST_F(Worker, WithoutMethodBodiesOnlyLinkingRunsBetweenTheRefreshes)
     ASSERT_TRUE(thread.Start());
     thread.Join();
     EXPECT_EQ(host.Calls(), (std::vector<std::string>{"result item=3", "refresh", "status Linking...",
-                                                      "status Linking...", "refresh", FixtureEnded(),
+                                                      "status Linking...", "refresh", FixtureEnded() + FixtureHidden(),
                                                       "status Ready", "status Ready"}));
     EXPECT_EQ(thread.GetStatusText(), "Ready");
     for (VxlNode* n = m_module->GetNextInTree(m_module); n != nullptr; n = m_module->GetNextInTree(n)) {

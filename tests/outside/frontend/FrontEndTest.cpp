@@ -183,7 +183,7 @@ private:
              "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
              "  met operator () | bool operator ()(int a, int b) const a0",
              "  met operator int | operator int() const a0",
-             "  met Convert | U Convert(const CList<U> &list = CList<U>()) const a0",
+             "  met Convert | U Convert(const CList<U> &list = CList<U> ()) const a0",
              "  met Count | virtual unsigned long Count() const a0",
              "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
              "  att s_limit | static const int s_limit a2",

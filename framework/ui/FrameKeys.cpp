@@ -31,6 +31,12 @@ protected:
         if (!frame || !frame->m_hAccelTable) return false;
         const UINT vk = QlmVirtualKey(ke->key());
         if (!vk) return false;
+        // A key the widget takes as its own (a line edit's Ctrl+A, an
+        // editor's bound keys) stays with it, as Qt's shortcuts leave it.
+        QKeyEvent own(QEvent::ShortcutOverride, ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat());
+        own.ignore();
+        QCoreApplication::sendEvent(widget, &own);
+        if (own.isAccepted()) return false;
         MSG msg{};
         msg.hwnd = frame->m_hWnd;
         msg.message = WM_KEYDOWN;

@@ -7,6 +7,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
+#include "framework/ui/FrameKeys.h"
 #include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -338,6 +340,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     AfxLoadResourceString(AFX_IDS_IDLEMESSAGE, m_strIdle);
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
     AfxTrackLockKeys();
+    AfxRouteFrameKeys();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;
@@ -675,7 +678,10 @@ void CFrameWnd::OnDestroy()
     CWnd::OnDestroy();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::exit(0); // the loop ends; no window is asked to close again
+        // The loop ends; no window is asked to close again. Without a loop
+        // running (a program that never ran one), there is none to end, and
+        // asking would end the next one at once (a dialog's).
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
 }
 

@@ -453,9 +453,18 @@ BOOL CMDIChildWnd::DestroyWindow()
     QMdiSubWindow* sub = SubWindow();
     CMDIFrameWnd* frame = m_pMDIFrame;
     if (frame && frame->m_pLastActive == this) frame->m_pLastActive = nullptr;
+    // Closed from inside the sub-window's own events (its close box, its
+    // menu): it leaves the area now and goes once Qt is done with it.
+    const bool busy = sub && QlmIsBusy(sub);
     BOOL r = CFrameWnd::DestroyWindow();
     // The empty sub-window frame goes too; the frame's menu follows the next active child.
-    delete sub;
+    if (busy) {
+        sub->hide();
+        if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+        sub->deleteLater();
+    } else {
+        delete sub;
+    }
     if (frame && frame->GetSafeHwnd()) frame->OnUpdateFrameMenu(frame->MDIGetActive());
     return r;
 }

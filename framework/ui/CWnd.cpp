@@ -262,6 +262,12 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 
 } // namespace
 
+bool QlmIsBusy(QWidget* widget) { return widget && Busy(widget); }
+
+UINT QlmVirtualKey(int qtKey) { return VirtualKey(qtKey); }
+
+void QlmSetInputModifiers(Qt::KeyboardModifiers modifiers) { SetInputModifiers(modifiers); }
+
 QlmBusyScope::QlmBusyScope(QWidget* widget) { BusyWidgets().emplace_back(widget); }
 QlmBusyScope::~QlmBusyScope() { BusyWidgets().pop_back(); }
 
@@ -646,8 +652,12 @@ BOOL CWnd::DestroyWindow()
     if (w && Busy(w)) {
         // Destroyed from inside its own events (or a child's): every window of
         // the tree is finished now, the widgets go when Qt is done with them.
-        const QList<QWidget*> tree = w->findChildren<QWidget*>();
-        for (QWidget* child : tree) {
+        // Finishing one window may delete widgets further down the list (a
+        // hosted control takes its own widgets with it): those are skipped.
+        std::vector<QPointer<QWidget>> tree;
+        for (QWidget* child : w->findChildren<QWidget*>()) tree.emplace_back(child);
+        for (const QPointer<QWidget>& child : tree) {
+            if (!child) continue;
             auto* native = static_cast<CWndNative*>(child->property("qlm_native").value<void*>());
             if (!native || !native->handler) continue;
             CWnd* h = native->handler;
@@ -1562,9 +1572,9 @@ HACCEL LoadAccelerators(UINT nIDResource)
     return reinterpret_cast<HACCEL>(const_cast<AcceleratorResource*>(table));
 }
 
-int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
+UINT AfxAcceleratorCommand(HACCEL hAccTable, const MSG* lpMsg)
 {
-    if (!hWnd || !hAccTable || !lpMsg) return 0;
+    if (!hAccTable || !lpMsg) return 0;
     const auto* table = reinterpret_cast<const AcceleratorResource*>(hAccTable);
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
     for (const ACCEL& a : table->entries) {
@@ -1575,12 +1585,18 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
         } else {
             match = lpMsg->message == WM_CHAR && lpMsg->wParam == a.key;
         }
-        if (!match) continue;
-        CWnd* target = CWnd::FromHandle(hWnd);
-        if (target) target->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
-        return 1;
+        if (match) return a.cmd;
     }
     return 0;
+}
+
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
+{
+    if (!hWnd) return 0;
+    const UINT cmd = AfxAcceleratorCommand(hAccTable, lpMsg);
+    if (!cmd) return 0;
+    if (CWnd* target = CWnd::FromHandle(hWnd)) target->SendMessage(WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+    return 1;
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg)

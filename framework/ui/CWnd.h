@@ -359,6 +359,8 @@ HACCEL LoadAccelerators(UINT nIDResource);
 // A key message that matches an entry becomes WM_COMMAND (notification code 1)
 // sent to the window; answers whether it matched.
 int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg);
+// The command of the table's entry that the key message matches, or 0.
+UINT AfxAcceleratorCommand(HACCEL hAccTable, const MSG* lpMsg);
 // Offers a message to the window and its parents (PreTranslateMessage), then
 // to the application; TRUE when one of them took it.
 BOOL AfxPreTranslateMessage(MSG* pMsg);

@@ -88,6 +88,20 @@ void CFileDialog::SetCurrentSelection(const std::vector<CString>& paths)
     OnFileNameChange();
 }
 
+BOOL CFileDialog::PreTranslateMessage(MSG* pMsg)
+{
+    QWidget* w = GetSafeHwnd() ? GetWidget() : nullptr;
+    auto* dialog = w && !w->isWindow() ? qobject_cast<QFileDialog*>(w->window()) : nullptr;
+    if (dialog && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        // Through QDialog: the file dialog's own accept checks the typed name.
+        QDialog* asked = dialog;
+        if (pMsg->wParam == VK_RETURN) asked->accept();
+        else asked->reject();
+        return TRUE;
+    }
+    return CCommonDialog::PreTranslateMessage(pMsg);
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     CModalLoopScope modal;
@@ -136,7 +150,12 @@ INT_PTR CFileDialog::DoModal()
             if (extra) {
                 // The template's controls go below the dialog's own.
                 if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+                    // The template places its controls itself: the layout
+                    // gives it the template's size, which a layout cannot
+                    // learn from the controls.
+                    const QSize size = extra->size();
                     extra->setParent(&dlg, Qt::Widget);
+                    extra->setMinimumSize(size);
                     grid->addWidget(extra, grid->rowCount(), 0, 1, grid->columnCount());
                     extra->show();
                 }

@@ -82,6 +82,9 @@ public:
     virtual void OnFileNameChange() {}
     // Before the dialog ends with OK: non-zero keeps it open.
     virtual BOOL OnFileNameOK() { return FALSE; }
+    // Enter and Escape in the template's controls answer the file dialog
+    // (Open, Cancel); the template is no dialog of its own to end.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     OPENFILENAME m_ofn;
 

@@ -65,6 +65,13 @@ public:
     QlmBusyScope& operator=(const QlmBusyScope&) = delete;
 };
 
+// Whether the widget, or a widget inside it, is inside Qt's own handling now.
+bool QlmIsBusy(QWidget* widget);
+// The platform's key code of a Qt key (0 when it has none).
+UINT QlmVirtualKey(int qtKey);
+// Records the modifier keys of an input event (GetKeyState reads them).
+void QlmSetInputModifiers(Qt::KeyboardModifiers modifiers);
+
 // Translates one Qt event for the handler; answers whether it was consumed.
 bool QlmTranslateEvent(CWndNative* native, QEvent* e, bool viewport);
 // Shows a plain window's backing image, first painting what is invalid in the area.

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QByteArray>
 #include <QKeyEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <QString>
 
 CobrixEditor::CobrixEditor(QWidget* parent) : QsciScintilla(parent)
@@ -13,6 +15,13 @@ CobrixEditor::CobrixEditor(QWidget* parent) : QsciScintilla(parent)
     setEolMode(EolUnix);
     setFont(QFont("Liberation Mono", 10));
     setMarginWidth(1, 0);
+    // Ctrl+D and Ctrl+T are the host's (Predefined Macros, New Text), not
+    // the editor's duplicate and transpose: the editor keeps only its editing keys.
+    for (int key : {(Qt::CTRL | Qt::Key_D).toCombined(), (Qt::CTRL | Qt::Key_T).toCombined()})
+        if (QsciCommand* command = standardCommands()->boundTo(key)) {
+            if (command->key() == key) command->setKey(0);
+            if (command->alternateKey() == key) command->setAlternateKey(0);
+        }
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 OnModified(position, type, length);

@@ -300,7 +300,10 @@ void ResultBuilder::AddCursor(CXCursor c, CXCursor next, VxlNode* into, const st
     CXCursorKind kind = clang_getCursorKind(c);
     if (kind == CXCursor_Namespace) {
         AddNamespace(c, into, scope, depth);
-    } else if (kind == CXCursor_LinkageSpec) {
+    } else if (kind == CXCursor_LinkageSpec || kind == CXCursor_UnexposedDecl) {
+        // A linkage block (extern "C" { ... }, extern "C++" { ... }) declares
+        // into the scope around it. libclang 14 shows it as an unexposed
+        // declaration; the other unexposed ones hold nothing added here.
         AddChildren(c, into, scope, depth);
     } else if (IsClassKind(kind)) {
         // An unnamed record named by the typedef that follows it belongs to that alias.
@@ -779,8 +782,9 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
             eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
         }
         std::string p = TokenText::Join(WithoutEmptyMacros(CleanHead(t, from, eq), c));
+        // A default value as the source spells it.
         if (eq < to)
-            p += " = {unparsed}";
+            p += " = " + TokenText::Join(t, eq + 1, to);
         params += (params.empty() ? "" : ", ") + p;
     }
     std::string text;

@@ -1,6 +1,8 @@
 // The analysis worker thread.
 #include "vexalor/engine/AnalysisThread.h"
 
+#include "vexalor/engine/CHidePredicate.h"
+
 #include "browsefile/vxliterator.h"
 #include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/MethodBodyFinder.h"
@@ -195,6 +197,7 @@ int CAnalysisThread::Run()
     }
     DropParsedUnit();
     bool nothingFound = false;
+    std::string hiddenNote;
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
@@ -234,7 +237,13 @@ int CAnalysisThread::Run()
             Trace("Did not manage to send message!\n");
         }
         SetState(LINKING);
-        m_host.RunOnUiThread([&] { LinkModules(m_moduleNode); });
+        m_host.RunOnUiThread([&] {
+            // What the hide options keep out of sight, counted before linking
+            // may hand the module's entities to other modules.
+            if (ok && !Halted())
+                hiddenNote = HiddenNote(m_moduleNode, m_app.GetHideOptions());
+            LinkModules(m_moduleNode);
+        });
         try {
             Refresh();
         } catch (...) {
@@ -247,7 +256,9 @@ int CAnalysisThread::Run()
     // A stopped analysis says so; what its tools found wrong up to then is partial.
     if (m_stop.load())
         m_errors = {FileError{m_sourcePath, 0, "analysis stopped"}};
-    Message(ClosingText(m_errors, nothingFound && !m_stop.load() ? m_sourcePath : std::string()), ANALYSER_MB_OK);
+    Message(ClosingText(m_errors, nothingFound && !m_stop.load() ? m_sourcePath : std::string()) +
+                (m_stop.load() ? std::string() : hiddenNote),
+            ANALYSER_MB_OK);
     Release(&m_preprocessor);
     Release(&m_frontEnd);
     if (!Cancelled())
@@ -382,6 +393,21 @@ std::string CAnalysisThread::ClosingText(const std::vector<FileError>& errors, c
     }
     if (errors.empty() && !emptySource.empty())
         text += "\nNo entity was found in " + emptySource + ".";
+    return text;
+}
+
+std::string CAnalysisThread::HiddenNote(VxlNode* module, unsigned hideOptions)
+{
+    static const char* const kOptions[4] = {"Declarations", "Library Entities", "C Entities", "C++ Operators"};
+    const std::array<size_t, 4> counts = CHidePredicate::CountHidden(module, hideOptions);
+    std::string text;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        text += "\n" + std::to_string(counts[i]) + (counts[i] == 1 ? " entity found is" : " entities found are") +
+                " hidden by Project > Hide > " + kOptions[i] + "; choose it to show " +
+                (counts[i] == 1 ? "it." : "them.");
+    }
     return text;
 }
 

@@ -97,3 +97,27 @@ int CHidePredicate::Test(VxlNode* node, int status)
         return status;
     return IsHidden(node) ? !status : status;
 }
+
+std::array<size_t, 4> CHidePredicate::CountHidden(VxlNode* top, unsigned hideOptions)
+{
+    std::array<size_t, 4> counts{};
+    if (top == nullptr)
+        return counts;
+    VxlNode* n = top->GetFirstChild();
+    while (n != nullptr) {
+        int by = -1;
+        for (int bit = 0; bit < 4 && by < 0; ++bit)
+            if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(n))
+                by = bit;
+        if (by < 0) {
+            n = top->GetNextInTree(n);
+            continue;
+        }
+        ++counts[size_t(by)];
+        // On past what the hidden entity holds.
+        while (n != nullptr && n != top && n->GetNextSibling() == nullptr)
+            n = n->GetParent();
+        n = n != nullptr && n != top ? n->GetNextSibling() : nullptr;
+    }
+    return counts;
+}

@@ -4,6 +4,9 @@
 
 #include "browsefile/vxliterator.h"
 
+#include <array>
+#include <cstddef>
+
 class CHidePredicate : public VxlNodePredicate {
 public:
     enum : unsigned {
@@ -28,6 +31,11 @@ public:
     static bool IsLibraryEntity(VxlNode* node);
     // The node's file is the file of a module of its project.
     static bool IsInOwnModuleFile(const VxlNode* node);
+
+    // The entities below `top` that the options hide, by the option that hides
+    // each (index 0 to 3 for the bits above, the lowest bit that hides it); a
+    // hidden entity counts once, with all it holds.
+    static std::array<size_t, 4> CountHidden(VxlNode* top, unsigned hideOptions);
 
 private:
     unsigned m_hideOptions;

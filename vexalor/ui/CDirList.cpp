@@ -102,12 +102,13 @@ void CDirList::LoadFromProfile()
         if (dir.IsEmpty()) break;
         AddDirectory(dir);
     }
-    // A profile that never stored a list starts with the compiler's own folders,
-    // once: a list the user emptied later stays empty.
-    if (!app->GetProfileInt(m_strSection, SEEDED_ENTRY, 0)) {
-        if (GetSize() == 0)
-            for (const std::string& folder : GetCompilerFolders()) AddDirectory(folder.c_str());
-        app->WriteProfileInt(m_strSection, SEEDED_ENTRY, 1);
+    // A profile that never stored a list starts with the compiler's own
+    // folders, written at once (a program that does not end normally keeps
+    // them): a list stored later, even empty, is the user's. A mark left
+    // without its list (SEEDED_MARK_ONLY) seeds again.
+    if (GetSize() == 0 && app->GetProfileInt(m_strSection, SEEDED_ENTRY, 0) != SEEDED_WITH_LIST) {
+        for (const std::string& folder : GetCompilerFolders()) AddDirectory(folder.c_str());
+        SaveToProfile();
     }
 }
 
@@ -121,5 +122,5 @@ void CDirList::SaveToProfile() const
         entry.Format(m_strEntryFormat, i + 1);
         app->WriteProfileString(m_strSection, entry, GetAt(i));
     }
-    app->WriteProfileInt(m_strSection, SEEDED_ENTRY, 1);
+    app->WriteProfileInt(m_strSection, SEEDED_ENTRY, SEEDED_WITH_LIST);
 }

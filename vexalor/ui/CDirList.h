@@ -33,12 +33,17 @@ public:
     // Each folder followed by the separator; empty for an empty list.
     void GetDirectoryString(CString& str, char chSeparator) const;
 
-    // The profile value that records that the list was seeded.
+    // The profile value that records that the list was seeded: the list
+    // stored beside it is complete (SEEDED_WITH_LIST), or only the mark was
+    // written (SEEDED_MARK_ONLY, by earlier versions at start-up).
     static constexpr const char* SEEDED_ENTRY = "Seeded";
+    static constexpr int SEEDED_MARK_ONLY = 1;
+    static constexpr int SEEDED_WITH_LIST = 2;
 
     // The profile section: read up to the first missing or empty entry
     // (duplicates dropped); written anew from the list. A section never
-    // seeded, with no folder stored, takes the compiler's search folders.
+    // seeded with its list, with no folder stored, takes the compiler's
+    // search folders and stores them at once.
     void LoadFromProfile();
     void SaveToProfile() const;
 

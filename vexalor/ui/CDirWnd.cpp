@@ -28,7 +28,7 @@ int CDirWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
                           CRect(0, 0, 0, 0), this, IDC_DIR_LIST))
         return -1;
     m_wndList.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
-    m_wndList.InsertColumn(0, "Directory", LVCFMT_LEFT, 240);
+    m_wndList.InsertColumn(0, "Directory", LVCFMT_LEFT, DIRECTORY_WIDTH);
     m_wndList.InsertColumn(1, "Comments", LVCFMT_LEFT);
     m_wndList.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
     if (!m_wndToolBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT |
@@ -79,6 +79,16 @@ void CDirWnd::FillList()
 {
     m_wndList.DeleteAllItems();
     for (int i = 0; i < m_dirList.GetCount(); ++i) m_wndList.InsertItem(i, m_dirList.GetDirectory(i));
+    FitDirectoryColumn();
+}
+
+void CDirWnd::FitDirectoryColumn()
+{
+    // As wide as the longest folder, never narrower than at the start; the
+    // comments take the rest.
+    m_wndList.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    if (m_wndList.GetColumnWidth(0) < DIRECTORY_WIDTH) m_wndList.SetColumnWidth(0, DIRECTORY_WIDTH);
+    m_wndList.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CDirWnd::MarkModified()
@@ -93,6 +103,7 @@ void CDirWnd::AddDirectory(LPCTSTR lpszDir)
     MarkModified();
     int last = m_dirList.GetCount() - 1;
     m_wndList.InsertItem(last, m_dirList.GetDirectory(last));
+    FitDirectoryColumn();
 }
 
 void CDirWnd::RemoveDirectory(int nIndex)

@@ -46,8 +46,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The "Directory" column's width at the start, in pixels.
+    static constexpr int DIRECTORY_WIDTH = 240;
+
     void MarkModified();
     void FocusRow(int row);
+    void FitDirectoryColumn();
 
     CEToolBarCtrl m_wndToolBar;
     CListCtrl m_wndList;

@@ -276,6 +276,12 @@ void CExportDlg::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
     const auto* change = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
     HTREEITEM hItem = change->itemNew.hItem;
+    // The keyboard moves the highlight (a typed name, the arrows): what ">"
+    // adds follows it, as it follows a click.
+    if (change->action == TVC_BYKEYBOARD && hItem) {
+        m_wndTree.ClearSelection();
+        m_wndTree.AddToSelection(hItem);
+    }
     auto* node = hItem ? reinterpret_cast<VxlNode*>(m_wndTree.GetItemData(hItem)) : nullptr;
     // Only a class with a body can be added.
     if (CWnd* add = GetDlgItem(IDC_EXPORT_ADD)) add->EnableWindow(node != nullptr && node->GetKind() == VXL_K_CLASS && node->IsScope());

@@ -163,6 +163,9 @@ void CMainFrame::OnDestroy()
     // The workers call this window: they end before it goes.
     StopStatusTimer();
     if (CVexalorApp* app = VxlGetApp()) app->ReleaseAnalyses();
+    // The include list goes to the profile while the bars are still whole:
+    // they go with this object, past the point where their own end could.
+    m_wndDirBar.GetDirList()->SaveToProfile();
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -197,6 +200,13 @@ void CMainFrame::SetNodeStatus(BOOL bSet)
     m_bNodeStatus = bSet;
     CString text;
     GetMessageString(bSet ? IDC_BROWSER_TREE : IDS_IDLE, text);
+    SetMessageText(text);
+}
+
+void CMainFrame::ShowIdleText()
+{
+    CString text;
+    GetMessageString(IDS_IDLE, text);
     SetMessageText(text);
 }
 

@@ -46,6 +46,8 @@ public:
 
     void SetProject(VxlNode* pRoot, BOOL bPush);
     void SetTitleText(LPCTSTR lpszText);
+    // The status bar's idle text (the selected node's text where that shows).
+    void ShowIdleText();
     void SetNodeStatus(BOOL bSet);
     BOOL GetNodeStatus() const { return m_bNodeStatus; }
     // The status timer runs while an analysis does.

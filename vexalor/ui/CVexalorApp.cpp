@@ -18,6 +18,7 @@
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
+#include "vexalor/ui/ProjectFileReader.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <cstdio>
@@ -179,31 +180,44 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
         AfxMessageBox(CString(lpszPath) + " not found.", MB_ICONWARNING);
         return FALSE;
     }
+    // Read before the open project is closed: a file that cannot be read
+    // leaves it as it was.
+    CString reason;
+    std::unique_ptr<VxlNode> root;
+    {
+        CWaitCursor wait;
+        root = ReadProjectFile(lpszPath, reason);
+    }
+    if (!root) {
+        AfxMessageBox(CString("Could not open project.\n") + lpszPath + "\n" + reason, MB_ICONWARNING);
+        return FALSE;
+    }
     if (!CloseProject()) return FALSE;
     if (!CloseAllEditWindows()) return FALSE;
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Opening project...");
     CWaitCursor wait;
     m_strProjectPath = lpszPath;
-    try {
-        m_pRoot = std::make_unique<VxlNode>();
-        m_pRoot->ReadFile(lpszPath);
-        m_pFinder = std::make_unique<MethodBodyFinder>();
-    } catch (...) {
-        m_pRoot.reset();
-        m_pFinder.reset();
-        AfxMessageBox("Could not open project.", MB_ICONWARNING);
-        return FALSE;
-    }
+    m_pRoot = std::move(root);
+    m_pFinder = std::make_unique<MethodBodyFinder>();
     VxlNode* first = m_pRoot->GetFirstChild();
     if (!first || first->GetKind() != VXL_K_PROJECT) {
         auto* project = new VxlProject;
         while (VxlNode* child = m_pRoot->GetFirstChild()) project->AppendChild(m_pRoot->RemoveChild(child));
         m_pRoot->AppendChild(project);
     }
+    // Folders that are not here cannot serve the analysis; they are named and
+    // left out, so the include list and the profile never take them.
+    const std::vector<std::string> missing = DropMissingFolders(*GetProjectNode());
     SetModified(FALSE);
     if (frame) frame->SetProject(m_pRoot.get(), FALSE);
     AddToRecentProjects(lpszPath);
+    if (frame) frame->ShowIdleText();
+    if (!missing.empty()) {
+        CString text = "These include folders of the project do not exist on this machine and were left out:";
+        for (const std::string& dir : missing) text += CString("\n") + dir.c_str();
+        AfxMessageBox(text, MB_ICONWARNING);
+    }
     return TRUE;
 }
 
@@ -228,9 +242,12 @@ BOOL CVexalorApp::OnSaveProject()
     }
     if (!m_pRoot) return FALSE;
     if (m_strProjectPath.IsEmpty()) return OnSaveProjectAs();
-    if (CMainFrame* frame = GetMainFrame()) frame->SetMessageText("Saving project...");
+    CMainFrame* frame = GetMainFrame();
+    if (frame) frame->SetMessageText("Saving project...");
     if (VxlProject* project = GetProjectNode()) project->SetProjectFolder(m_strProjectPath);
-    if (!WriteProject(m_strProjectPath)) {
+    const bool written = WriteProject(m_strProjectPath);
+    if (frame) frame->ShowIdleText();
+    if (!written) {
         AfxMessageBox("Could not save project.", MB_ICONWARNING);
         return FALSE;
     }
@@ -300,7 +317,10 @@ BOOL CVexalorApp::CloseProject()
     m_pRoot.reset();
     m_strProjectPath.Empty();
     SetModified(FALSE);
-    if (frame) frame->SetProject(nullptr, FALSE);
+    if (frame) {
+        frame->SetProject(nullptr, FALSE);
+        frame->ShowIdleText();
+    }
     return TRUE;
 }
 
@@ -310,7 +330,11 @@ BOOL CVexalorApp::CloseAllEditWindows()
     POSITION pos = m_pTextTemplate->GetFirstDocPosition();
     if (!pos) return TRUE;
     switch (AfxMessageBox("Do you want to close all edit windows?", MB_YESNOCANCEL)) {
-    case IDYES: m_pTextTemplate->CloseAllDocuments(FALSE); break;
+    case IDYES:
+        // Edited text is offered for saving first; Cancel keeps every window.
+        if (!m_pTextTemplate->SaveAllModified()) return FALSE;
+        m_pTextTemplate->CloseAllDocuments(FALSE);
+        break;
     case IDCANCEL: return FALSE;
     default: break;
     }

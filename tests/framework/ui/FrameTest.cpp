@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -166,6 +167,41 @@ TEST_F(FrameTest, AcceleratorsOfTheFrameTurnKeysIntoCommands)
     QTest::keyClick(target, Qt::Key_F4);
     QTest::keyClick(target, Qt::Key_D); // no Ctrl: not an accelerator
     EXPECT_EQ(g_ran, (std::vector<std::string>{"doc", "frame"}));
+}
+
+// A plain Qt widget inside the frame (a hosted editor's text) that takes
+// every key it is given.
+class CKeyEater : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::vector<int> eaten;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() != Qt::Key_Control) eaten.push_back(e->key());
+        e->accept();
+    }
+};
+
+TEST_F(FrameTest, AcceleratorsComeBeforeAPlainWidgetThatWouldTakeTheKey)
+{
+    AfxGetAppResources()->AddAccelerators({701, {{FVIRTKEY | FCONTROL, 'D', 501}, {FVIRTKEY | FCONTROL, 'G', 502},
+                                                {FVIRTKEY | FCONTROL, 'H', 599}}});
+    frame().LoadAccelTable(701);
+    auto* eater = new CKeyEater(view->GetWidget());
+    eater->setFocusPolicy(Qt::StrongFocus);
+    eater->show();
+    QApplication::setActiveWindow(frame().GetWidget());
+    eater->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), eater);
+    QTest::keyClick(eater, Qt::Key_D, Qt::ControlModifier); // an enabled command: it runs, the widget sees nothing
+    QTest::keyClick(eater, Qt::Key_G, Qt::ControlModifier); // disabled now: the widget keeps the key
+    QTest::keyClick(eater, Qt::Key_H, Qt::ControlModifier); // no handler: the widget keeps the key
+    QTest::keyClick(eater, Qt::Key_D);                      // no accelerator
+    EXPECT_EQ(g_ran, (std::vector<std::string>{"doc"}));
+    EXPECT_EQ(eater->eaten, (std::vector<int>{Qt::Key_G, Qt::Key_H, Qt::Key_D}));
 }
 
 TEST_F(FrameTest, BarsTakeTheirEdgesAndTheViewTheRest)

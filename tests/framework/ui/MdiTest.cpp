@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -168,6 +169,69 @@ TEST(Mdi, AFrameClosedInsideItsOwnMessageLeavesNothingBehind)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(widget.isNull());
     EXPECT_EQ(doc.GetFirstViewPosition(), nullptr);
+}
+
+// A view that owns plain widgets of its own (as a hosted editor does) and
+// deletes them when it is destroyed.
+class COwningView : public CView
+{
+    DECLARE_DYNCREATE(COwningView)
+public:
+    void OnDraw(CDC*) override {}
+    int OnCreate(LPCREATESTRUCT cs) override
+    {
+        if (CView::OnCreate(cs) == -1) return -1;
+        m_own = new QWidget(GetWidget());
+        new QWidget(m_own);
+        return 0;
+    }
+    void OnDestroy() override
+    {
+        delete m_own.data();
+        CView::OnDestroy();
+    }
+    QPointer<QWidget> m_own;
+};
+
+IMPLEMENT_DYNCREATE(COwningView, CView)
+
+// A child closed from inside its own sub-window's events (its close box, its
+// window menu, a posted close) while its view takes widgets of its own with
+// it: each window goes once, nothing deleted is touched again, and the
+// sub-window leaves the client.
+TEST(Mdi, AChildClosedFromItsOwnSubWindowGoesOnceWithWhatItsViewOwns)
+{
+    EnsureMdiApp();
+    CWinApp app("Mdi");
+    auto* main = new CMainMdi;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    const std::pair<const char*, std::function<void(CMDIChildWnd*)>> ways[] = {
+        {"sub-window closed", [](CMDIChildWnd* c) { c->SubWindow()->close(); }},
+        {"posted close", [](CMDIChildWnd* c) { c->PostMessage(WM_CLOSE); }},
+        {"sent close", [](CMDIChildWnd* c) { c->SendMessage(WM_CLOSE); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        CNamedDoc doc("doc");
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(COwningView);
+        context.m_pCurrentDoc = &doc;
+        auto* child = new CMDIChildWnd;
+        ASSERT_TRUE(child->Create(nullptr, "child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CRect(0, 0, 300, 200), main, &context));
+        QPointer<QMdiSubWindow> sub = child->SubWindow();
+        ASSERT_FALSE(sub.isNull());
+        close(child);
+        AfxPumpMessages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_EQ(doc.GetFirstViewPosition(), nullptr);
+        EXPECT_EQ(main->MDIGetActive(), nullptr);
+    }
+    main->DestroyWindow();
+    AfxPumpMessages();
 }
 
 } // namespace

@@ -219,6 +219,7 @@ public:
     friend class CView;
     friend void Helper(CDoc&);
     explicit CDoc(int n = 3) noexcept;
+    void Attach(CDoc* parent = nullptr, const char* name = "doc", int flags = 1 | 2);
     inline static CDoc* Create(const char* name, void (*callback)(int), ...);
     bool operator()(int a, int b) const;
     operator int() const;
@@ -238,11 +239,12 @@ private:
     ASSERT_EQ(Analyse(Write("texts.cpp", source), &dump), 0);
     for (const char* line : {
              "cls CItem | class CItem (declared)",
-             "  met CDoc | CDoc(int n = {unparsed}) a0",
+             "  met CDoc | CDoc(int n = 3) a0",
+             "  met Attach | void Attach(CDoc *parent = nullptr, const char *name = \"doc\", int flags = 1 | 2) a0",
              "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
              "  met operator () | bool operator ()(int a, int b) const a0",
              "  met operator int | operator int() const a0",
-             "  met Convert | U Convert(const CList<U> &list = {unparsed}) const a0",
+             "  met Convert | U Convert(const CList<U> &list = CList<U> ()) const a0",
              "  met Count | virtual unsigned long Count() const a0",
              "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
              "  att s_limit | static const int s_limit a2",
@@ -335,6 +337,47 @@ TEST_F(FrontEnd, PositionIsPublishedAndAbortStopsTheWalk)
     reinterpret_cast<ToolAbortFn>(FindToolEntry(m_cc1, "abort_processing"))();
     std::string dump;
     EXPECT_EQ(Analyse(Write("p.cpp", "class P {};\n"), &dump), 0);
+}
+
+// C headers that guard themselves for C++ (extern "C" blocks, single
+// declarations, extern "C++" inside them, nested blocks, blocks inside a
+// namespace): what they declare is found, in the scope it was declared in.
+TEST_F(FrontEnd, LinkageBlocksKeepWhatTheyDeclare)
+{
+    struct Case {
+        const char* name;
+        std::string header;
+        std::vector<std::string> lines; // each found in the dump
+    };
+    const std::string guardOpen = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+    const std::string guardClose = "#ifdef __cplusplus\n}\n#endif\n";
+    const Case cases[] = {
+        {"guarded block",
+         "struct Out { int a; };\nint outFn(int);\ntypedef int OutT;\n" + guardOpen +
+             "struct In { int b; };\nint inFn(int);\ntypedef int InT;\ntypedef struct Tag { int c; } TagT;\n" +
+             guardClose,
+         {"cls Out | struct Out", "met outFn | int outFn(int)", "equ OutT | typedef int OutT", "cls In | struct In",
+          "  att b | int b", "met inFn | int inFn(int)", "equ InT | typedef int InT", "equ TagT"}},
+        {"single declarations",
+         "extern \"C\" int single(void);\nextern \"C\" struct One { int x; };\nextern \"C\" typedef long Len;\n",
+         {"met single | int single(void)", "cls One | struct One", "equ Len | typedef long Len"}},
+        {"C++ inside C",
+         "extern \"C\" {\nint c1(void);\nextern \"C++\" {\nstruct Cpp { void f(); };\nint cpp1(int);\n}\n}\n",
+         {"met c1 | int c1(void)", "cls Cpp | struct Cpp", "  met f | void f()", "met cpp1 | int cpp1(int)"}},
+        {"nested blocks",
+         "extern \"C\" {\nextern \"C\" {\nstruct Deep { int d; };\n}\n}\n",
+         {"cls Deep | struct Deep", "  att d | int d"}},
+        {"inside a namespace",
+         "namespace lib {\nextern \"C\" {\nstruct InNs { int n; };\nint nsFn(void);\n}\n}\n",
+         {"nsp lib", "  cls InNs | struct InNs", "  met nsFn | int nsFn(void)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dump;
+        ASSERT_EQ(Analyse(Write("c-header.h", c.header), &dump), 0);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+    }
 }
 
 } // namespace

@@ -74,6 +74,14 @@ protected:
         return "box 0: Analysis ended.\n" + (m_root / "src" / "shapes.h").string() + ", line 3: 'afxwin.h' file not found";
     }
 
+    // Its lines for what the hide options (all four on) keep out of sight.
+    static std::string FixtureHidden()
+    {
+        return "\n1 entity found is hidden by Project > Hide > Declarations; choose it to show it."
+               "\n4 entities found are hidden by Project > Hide > C Entities; choose it to show them."
+               "\n1 entity found is hidden by Project > Hide > C++ Operators; choose it to show it.";
+    }
+
     std::vector<std::string> TempFiles()
     {
         std::vector<std::string> names;
@@ -99,7 +107,7 @@ const char* const kExpectedTree = R"(nsp geo | geo @util.h:2
   cls CBase | class CBase @shapes.h:20 //The root of all shapes.
     met CBase | CBase() a0 @shapes.h:22 {shapes.cpp 58-61 line 5}
     met ~CBase | ~CBase() a0 @shapes.h:23 {shapes.cpp 82-83 line 8}
-    met Area | virtual int Area(int scale = {unparsed}) const a0 @shapes.h:24
+    met Area | virtual int Area(int scale = 2) const a0 @shapes.h:24
     att s_count | static int s_count a2 @shapes.h:26
   cls CShape | class CShape : public virtual CBase, private geo::detail::CUtil<int> @shapes.h:31
     met CShape | CShape(int a, CWnd *pParent) a0 @shapes.h:33 {shapes.cpp 215-240 line 17}
@@ -155,7 +163,7 @@ TEST_F(Worker, FixtureTreeWithMethodBodies)
         if (c.rfind("trace", 0) != 0)
             calls.push_back(c);
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", FixtureEnded()}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"result item=7", "refresh", "refresh", FixtureEnded() + FixtureHidden()}));
     // What the finder read, the attachment, the linking and the end ran on the user-interface thread.
     EXPECT_EQ(host.uiCalls, 6);
     EXPECT_EQ(app.ended, 1);
@@ -178,7 +186,7 @@ TEST_F(Worker, WithoutMethodBodiesOnlyLinkingRunsBetweenTheRefreshes)
     ASSERT_TRUE(thread.Start());
     thread.Join();
     EXPECT_EQ(host.Calls(), (std::vector<std::string>{"result item=3", "refresh", "status Linking...",
-                                                      "status Linking...", "refresh", FixtureEnded(),
+                                                      "status Linking...", "refresh", FixtureEnded() + FixtureHidden(),
                                                       "status Ready", "status Ready"}));
     EXPECT_EQ(thread.GetStatusText(), "Ready");
     for (VxlNode* n = m_module->GetNextInTree(m_module); n != nullptr; n = m_module->GetNextInTree(n)) {

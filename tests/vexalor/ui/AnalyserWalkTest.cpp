@@ -9,6 +9,9 @@
 #include "vexalor/ui/CDlgAnalyze.h"
 #include "vexalor/ui/CFindEntityDlg.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -176,6 +179,10 @@ TEST_F(AnalyserWalk, AModuleUnderAnIncludeFolderShowsItsOwnClassesNotTheLibrarys
     EXPECT_TRUE(FindItem("Top"));
     EXPECT_FALSE(FindItem("LibOnly"));
     EXPECT_FALSE(FindItem("Base"));
+    // The closing box says what was found and hidden, and how to show it.
+    EXPECT_EQ(Messages().back(),
+              "Analysis ended.\n2 entities found are hidden by Project > Hide > Library Entities; choose it to show "
+              "them.");
     frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
     EXPECT_TRUE(FindItem("LibOnly"));
     EXPECT_TRUE(FindItem("Base"));
@@ -365,4 +372,45 @@ TEST_F(AnalyserWalk, GTestInANewProjectShowsItsClassesAndFindSelectsOne)
     ASSERT_TRUE(selected);
     EXPECT_STREQ(Tree().GetItemText(selected).GetString(), "TestInfo");
     EXPECT_EQ(Tree().GetParentItem(selected), testing);
+}
+
+// Project > "Stop Analysis" in the menu bar is enabled exactly when the
+// toolbar's Stop is, and stops the analysis.
+TEST_F(AnalyserWalk, TheMenusStopAnalysisFollowsTheToolbarsStop)
+{
+    const std::string qt = "/usr/include/x86_64-linux-gnu/qt6";
+    const std::string source = qt + "/QtCore/qobject.h";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << source;
+    frame->GetDirBar().AddDirectory(qt.c_str());
+    QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    // Opens Project with the mouse; the Stop item's state, then the menu closes
+    // (or Stop is chosen).
+    auto stopItem = [&](bool choose) {
+        QAction* project = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == "&Project") project = a;
+        EXPECT_NE(project, nullptr);
+        if (!project) return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(project).center());
+        QMenu* menu = project->menu();
+        QAction* stop = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == "&Stop Analysis") stop = a;
+        EXPECT_NE(stop, nullptr);
+        const bool enabled = stop && stop->isEnabled();
+        if (choose && enabled) stop->trigger();
+        menu->hide();
+        AfxPumpMessages();
+        return enabled;
+    };
+    EXPECT_FALSE(stopItem(false));
+    StartAnalysis(source);
+    ASSERT_TRUE(m_app->IsAnalysisRunning()) << "the analysis ended before it could be stopped";
+    AfxIdleUpdate();
+    EXPECT_EQ(stopItem(false), State(ID_PROJECT_STOP).m_bEnabled != FALSE);
+    EXPECT_TRUE(stopItem(true));
+    ASSERT_TRUE(PumpUntil([&] { return Ended() == 1 && !m_app->IsAnalysisRunning(); }, 60000));
+    EXPECT_NE(Messages().back().find("analysis stopped"), std::string::npos) << Messages().back();
+    EXPECT_FALSE(stopItem(false));
 }

@@ -13,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -270,6 +271,29 @@ TEST_F(DirBarTest, ProfileListProjectAndCommands)
     delete bar;
     EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir1").GetString(), "/p/a");
     EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir2", "none").GetString(), "none");
+}
+
+// The "Directory" column shows the longest folder whole, and starts at its
+// width of 240 pixels for short ones.
+TEST_F(DirBarTest, TheDirectoryColumnShowsTheLongestFolderWhole)
+{
+    BarFrame f;
+    CDirWnd bar;
+    ASSERT_TRUE(bar.Create(f.frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, IDW_DIR_BAR));
+    CListCtrl& list = bar.GetList();
+    bar.AddDirectory("/a");
+    EXPECT_EQ(list.GetColumnWidth(0), 240);
+    const std::string longest = "/usr/include/x86_64-linux-gnu/qt6/QtPrintSupport/private/and/deeper/still";
+    bar.AddDirectory(longest.c_str());
+    auto* rows = static_cast<QTreeWidget*>(list.GetWidget());
+    const int text = rows->fontMetrics().horizontalAdvance(QString::fromStdString(longest));
+    EXPECT_GE(list.GetColumnWidth(0), text);
+    // So does a project's list that replaces the rows.
+    VxlProject opened;
+    const std::string other = longest + "/and/a/bit/more";
+    opened.AddDirectory(other.c_str());
+    bar.SetProject(&opened, FALSE);
+    EXPECT_GE(list.GetColumnWidth(0), rows->fontMetrics().horizontalAdvance(QString::fromStdString(other)));
 }
 
 TEST_F(DirBarTest, NewOpensTheFolderChooserForTheBar)

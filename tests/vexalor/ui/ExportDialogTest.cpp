@@ -132,6 +132,35 @@ TEST_F(ExportDialogUser, DoubleClicksAddAndRemoveAndAddFollowsTheTreeSelection)
     });
 }
 
+// The keyboard moves the highlight (typing a name, the arrows): ">" then adds
+// the highlighted class, not the one the mouse chose before.
+TEST_F(ExportDialogUser, AddActsOnTheClassHighlightedByTheKeyboard)
+{
+    WithDialog([&](CExportDlg* dlg) {
+        CWnd* add = dlg->GetDlgItem(IDC_EXPORT_ADD);
+        QWidget* tree = dlg->m_wndTree.GetWidget();
+        QTest::mouseClick(Viewport(dlg->m_wndTree), Qt::LeftButton, {}, ItemPoint(dlg->m_wndTree, dlg->FindItem(order)));
+        tree->setFocus();
+        QTest::keyClicks(tree, "Item");
+        ASSERT_EQ(dlg->m_wndTree.GetSelectedItem(), dlg->FindItem(item)) << dlg->m_wndTree.GetItemText(dlg->m_wndTree.GetSelectedItem()).GetString();
+        EXPECT_TRUE(add->IsWindowEnabled());
+        QTest::mouseClick(add->GetWidget(), Qt::LeftButton);
+        ASSERT_EQ(dlg->m_wndList.GetItemCount(), 1);
+        EXPECT_EQ(dlg->m_wndList.GetItemText(0, 0), CString("Item"));
+        EXPECT_TRUE(Bold(dlg, item));
+        EXPECT_FALSE(Bold(dlg, order));
+
+        // An arrow from "Item" reaches "Order"; ">" adds it.
+        tree->setFocus();
+        const bool above = dlg->m_wndTree.GetPrevVisibleItem(dlg->FindItem(item)) == dlg->FindItem(order);
+        QTest::keyClick(tree, above ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(dlg->m_wndTree.GetSelectedItem(), dlg->FindItem(order));
+        QTest::mouseClick(add->GetWidget(), Qt::LeftButton);
+        ASSERT_EQ(dlg->m_wndList.GetItemCount(), 2);
+        EXPECT_EQ(dlg->m_wndList.GetItemText(1, 0), CString("Order"));
+    });
+}
+
 TEST_F(ExportDialogUser, TheModuleBoxTakesItsTextWhenItLosesTheFocus)
 {
     WithDialog([&](CExportDlg* dlg) {

@@ -4,6 +4,7 @@
 #include "framework/ui/CWinApp.h"
 #include "vexalor/ui/CDirList.h"
 #include "vexalor/ui/CMacroList.h"
+#include "vexalor/engine/CompilerFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,52 @@ TEST_F(DirListTest, ProfileStopsAtTheFirstGapAndDropsDuplicates)
     list.SaveToProfile();
     EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir2").GetString(), "/second");
     EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir5", "none").GetString(), "none");
+}
+
+// The compiler's folders seed a profile that holds no list of the user's, and
+// are written at once: a program that does not end normally keeps them.
+TEST_F(DirListTest, SeededFoldersAreWrittenAtOnceAndAMarkWithoutItsListSeedsAgain)
+{
+    const std::vector<std::string>& compiler = GetCompilerFolders();
+    ASSERT_FALSE(compiler.empty());
+    std::string seeded;
+    for (const std::string& f : compiler) {
+        CString dir = f.c_str();
+        CDirList::NormalizeDirectory(dir);
+        seeded += std::string(dir.GetString()) + "|";
+    }
+    const char* section = "Include Directory List";
+    struct Case
+    {
+        const char* name;
+        int mark;          // the "Seeded" value stored before (0: none)
+        const char* dir1;  // "Dir1" stored before (null: none)
+        bool seeds;        // the list takes the compiler's folders
+    };
+    const Case cases[] = {
+        {"never seeded", 0, nullptr, true},
+        {"mark left without its list", CDirList::SEEDED_MARK_ONLY, nullptr, true},
+        {"mark with a list", CDirList::SEEDED_MARK_ONLY, "/mine", false},
+        {"a list the user emptied", CDirList::SEEDED_WITH_LIST, nullptr, false},
+        {"a list of the user's", CDirList::SEEDED_WITH_LIST, "/mine", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->WriteProfileString(section, nullptr, nullptr);
+        if (c.mark) m_app->WriteProfileInt(section, CDirList::SEEDED_ENTRY, c.mark);
+        if (c.dir1) m_app->WriteProfileString(section, "Dir1", c.dir1);
+        CDirList list(section, "Dir%d");
+        list.LoadFromProfile();
+        const std::string expected = c.seeds ? seeded : c.dir1 ? std::string(c.dir1) + "|" : std::string();
+        EXPECT_EQ(Joined(list), expected);
+        if (!c.seeds) continue;
+        // In the profile now, without a save at the end.
+        CDirList next(section, "Dir%d");
+        next.LoadFromProfile();
+        EXPECT_EQ(Joined(next), expected);
+        EXPECT_EQ(m_app->GetProfileInt(section, CDirList::SEEDED_ENTRY, 0), CDirList::SEEDED_WITH_LIST);
+        EXPECT_STREQ(m_app->GetProfileString(section, "Dir1").GetString(), compiler.front().c_str());
+    }
 }
 
 TEST_F(DirListTest, PushGivesTheProjectTheListAndPullTakesTheProjects)

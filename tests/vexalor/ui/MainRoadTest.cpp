@@ -138,7 +138,7 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
     // While "Analysis ended." holds the worker, the status timer shows the worker's text.
     std::string heldStatus, heldExpected;
     hook.onMessageBox = [&](const CScriptedModalHook::MessageBoxRecord& r) {
-        if (r.text == "Analysis ended." && m_app->GetRunningAnalysis()) {
+        if (r.text.rfind("Analysis ended.", 0) == 0 && m_app->GetRunningAnalysis()) {
             frame->OnTimer(VXL_STATUS_TIMER);
             heldStatus = frame->GetMessageText().GetString();
             heldExpected = m_app->GetRunningAnalysis()->GetStatusText().value_or("(none)");
@@ -153,9 +153,14 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
     EXPECT_FALSE(State(ID_PROJECT_ANALYZE).m_bEnabled);
     ASSERT_TRUE(PumpUntil([&] {
         for (const auto& m : hook.messageBoxes)
-            if (m.text == "Analysis ended.") return !m_app->GetRunningAnalysis();
+            if (m.text.rfind("Analysis ended.", 0) == 0) return !m_app->GetRunningAnalysis();
         return false;
     }));
+    // No error; what the start-up hide options hide, and how to show it.
+    EXPECT_EQ(Messages().back(),
+              "Analysis ended.\n"
+              "1 entity found is hidden by Project > Hide > C Entities; choose it to show it.\n"
+              "1 entity found is hidden by Project > Hide > C++ Operators; choose it to show it.");
     EXPECT_EQ(heldExpected, "Ready");
     EXPECT_EQ(heldStatus, heldExpected);
     CAnalysisThread::SetLowerPriority(true);

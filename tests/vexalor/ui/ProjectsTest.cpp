@@ -6,6 +6,8 @@
 #include "browsefile/vxliterator.h"
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CommonDialogs.h"
+#include "vexalor/ui/CDirList.h"
+#include "vexalor/ui/CDirWnd.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <stdexcept>
@@ -139,13 +141,91 @@ TEST_F(Projects, OpenRefusesMissingAndDamagedFilesAndRepairsProjectlessOnes)
     EXPECT_STREQ(project->GetFirstChild()->GetNextSibling()->GetName(), "/x/two.cpp");
     EXPECT_EQ(m_app->GetRoot()->GetFirstChild()->GetNextSibling(), nullptr);
 
-    // Damaged: the open project is closed and none is left.
+    // Damaged: the message names the file and the reason; the open project stays.
     const std::string damaged = Write("damaged.vxl", "not a browse file at all, not at all, not at all!");
     EXPECT_FALSE(m_app->OpenProject(damaged.c_str()));
-    EXPECT_EQ(Messages().back(), "Could not open project.");
-    EXPECT_FALSE(m_app->IsProjectOpen());
-    EXPECT_EQ(Tree().GetRootItem(), nullptr);
-    EXPECT_FALSE(State(ID_FILE_SAVE_PROJECT).m_bEnabled);
+    EXPECT_EQ(Messages().back(), "Could not open project.\n" + damaged +
+                                     "\nIt cannot be read, or it is no Vexalor project (its header differs).");
+    EXPECT_TRUE(m_app->IsProjectOpen());
+    EXPECT_STREQ(m_app->GetProjectPath().GetString(), looseFile.c_str());
+    EXPECT_TRUE(FindItem("/x/one.cpp"));
+    EXPECT_TRUE(State(ID_FILE_SAVE_PROJECT).m_bEnabled);
+}
+
+// Values of a project file that cannot be right: a directory count beyond
+// what the record holds refuses the file; folders that are not on this
+// machine are named and left out, so neither the include bar nor the next
+// project nor the profile keeps them.
+TEST_F(Projects, ImpossibleValuesOfAProjectFileAreRefusedOrReportedAndNeverKept)
+{
+    const std::string kept = (m_dir / "home").string();
+    const char* bogus = "/uusr/in9lude";
+    VxlNode root;
+    auto* project = new VxlProject;
+    project->Rename("odd");
+    project->AddDirectory(kept.c_str());
+    project->AddDirectory(bogus);
+    root.AppendChild(project);
+    const std::string odd = (m_dir / "work" / "odd.vxl").string();
+    ASSERT_TRUE(WriteProjectFile(root, odd.c_str()));
+
+    // The directory count says 65,535 (the record's checksum made right).
+    std::string bytes = Read(odd);
+    const size_t at = bytes.find(kept);
+    ASSERT_NE(at, std::string::npos);
+    const size_t count = at - 4; // the count, then the first folder's length
+    ASSERT_EQ(uint8_t(bytes[count]), 2u);
+    bytes[count] = char(0xFF);
+    bytes[count + 1] = char(0xFF);
+    const size_t flags = VXL_HEADER_SIZE + 4;
+    const size_t length = uint8_t(bytes[flags + 4]) | size_t(uint8_t(bytes[flags + 5])) << 8;
+    const uint32_t crc = VxlCrc32(bytes.data() + flags, length);
+    for (int i = 0; i < 4; ++i) bytes[flags + length + size_t(i)] = char(crc >> (8 * i) & 0xFF);
+    const std::string counted = Write("counted.vxl", bytes);
+
+    const std::string before = m_app->GetProjectNode()->GetName() ? m_app->GetProjectNode()->GetName() : "";
+    EXPECT_FALSE(m_app->OpenProject(counted.c_str()));
+    EXPECT_EQ(Messages().back(),
+              "Could not open project.\n" + counted + "\nThe file is damaged: a record is malformed or cut short.");
+    ASSERT_TRUE(m_app->IsProjectOpen());
+    EXPECT_EQ(m_app->GetProjectNode()->GetName() ? m_app->GetProjectNode()->GetName() : "", before);
+
+    // The folder that is not here is named and left out.
+    ASSERT_TRUE(m_app->OpenProject(odd.c_str()));
+    EXPECT_EQ(Messages().back(),
+              std::string("These include folders of the project do not exist on this machine and were left out:\n") +
+                  bogus);
+    CDirList& list = *frame->GetDirBar().GetDirList();
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_STREQ(list.GetAt(0).GetString(), kept.c_str());
+    EXPECT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), 1);
+    EXPECT_EQ(frame->GetDirBar().GetList().GetItemCount(), 1);
+
+    // Nor does the next project or the profile take it.
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    ASSERT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), 1);
+    EXPECT_STREQ(m_app->GetProjectNode()->GetDirectory(0), kept.c_str());
+    list.SaveToProfile();
+    EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir1").GetString(), kept.c_str());
+    EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir2", "none").GetString(), "none");
+}
+
+// The status bar shows its idle text again once a save, an open or a close ended.
+TEST_F(Projects, TheStatusBarIsIdleAgainAfterASaveAnOpenAndAClose)
+{
+    CString idle;
+    frame->GetMessageString(IDS_IDLE, idle);
+    const std::string path = (m_dir / "work" / "status.vxl").string();
+    AnswerSaveAs(hook, path);
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_STREQ(frame->GetMessageText().GetString(), idle.GetString());
+    ASSERT_TRUE(m_app->OpenProject(path.c_str()));
+    frame->GetMessageString(IDS_IDLE, idle);
+    EXPECT_STREQ(frame->GetMessageText().GetString(), idle.GetString());
+    frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_PROJECT);
+    frame->GetMessageString(IDS_IDLE, idle);
+    EXPECT_STREQ(frame->GetMessageText().GetString(), idle.GetString());
 }
 
 TEST_F(Projects, CancelAtTheSaveQuestionKeepsTheProject)
@@ -179,6 +259,20 @@ TEST_F(Projects, AFailingRecentProjectLeavesTheList)
     EXPECT_EQ(Messages().back(), path + " not found.");
     EXPECT_TRUE((*m_app->GetRecentProjects())[0].IsEmpty());
     EXPECT_FALSE(State(ID_FILE_MRU_PROJECT1).m_bEnabled);
+}
+
+// The first start seeds the include bar with the compiler's folders and writes
+// them at once: a program that ends without its normal exit keeps them.
+TEST_F(Projects, TheFirstStartWritesTheSeededIncludeFoldersAtOnce)
+{
+    CDirList& list = *frame->GetDirBar().GetDirList();
+    ASSERT_GT(list.GetSize(), 0);
+    EXPECT_EQ(frame->GetDirBar().GetList().GetItemCount(), list.GetSize());
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CString entry;
+        entry.Format("Dir%d", i + 1);
+        EXPECT_STREQ(m_app->GetProfileString("Include Directory List", entry).GetString(), list.GetAt(i).GetString());
+    }
 }
 
 } // namespace

@@ -9,10 +9,19 @@
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -306,4 +315,307 @@ TEST_F(TextWindow, TypingGoesIntoTheWindowJustOpenedOrActivatedWithoutAClick)
             EXPECT_EQ(textOf("b.cpp"), s.b);
         }
     }
+}
+
+namespace {
+
+// The centre of the close box in a sub-window's title bar, as the style lays
+// the title bar out (in the sub-window's coordinates).
+QPoint CloseBoxOf(QMdiSubWindow* sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState()) | QStyle::State_Active;
+    opt.state |= QStyle::State_Active;
+    const int border = 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
+}
+
+} // namespace
+
+// Every way a user closes a text window, with and without edits and each
+// answer to the save question: the window goes once, the file holds what the
+// answer says, and the program goes on working.
+TEST_F(TextWindow, EveryWayOfClosingATextWindowClosesItOnceAndKeepsTheProgramWorking)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(frame->GetWidget());
+    AfxPumpMessages();
+
+    using Way = std::function<void()>;
+    auto sub = [this] {
+        CMDIChildWnd* child = frame->MDIGetActive();
+        return child ? child->SubWindow() : nullptr;
+    };
+    const Way closeBox = [&] {
+        QMdiSubWindow* s = sub();
+        ASSERT_NE(s, nullptr);
+        s->showNormal();
+        AfxPumpMessages();
+        // The pointer comes over the box before it is pressed, as a hand moves it.
+        QTest::mouseMove(s, s->rect().center());
+        QTest::mouseMove(s, CloseBoxOf(s));
+        QTest::mouseClick(s, Qt::LeftButton, {}, CloseBoxOf(s));
+    };
+    const Way fileClose = [&] { frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE); };
+    const Way ctrlF4 = [&] {
+        ASSERT_NE(ActiveEditor(), nullptr);
+        ActiveEditor()->setFocus();
+        QTest::keyClick(ActiveEditor(), Qt::Key_F4, Qt::ControlModifier);
+    };
+    const Way windowMenu = [&] {
+        QMdiSubWindow* s = sub();
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->systemMenu(), nullptr);
+        QAction* close = nullptr;
+        for (QAction* a : s->systemMenu()->actions())
+            if (a->text().remove('&') == "Close") close = a;
+        ASSERT_NE(close, nullptr);
+        close->trigger();
+    };
+    // The project (a new one replaces it) and the program, with the window open.
+    const Way newProject = [&] { frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT); };
+    const Way exitProgram = [&] { frame->SendMessage(WM_CLOSE); };
+
+    struct Case
+    {
+        const char* name;
+        const Way* way;
+        bool edited;
+        std::vector<int> answers; // to the questions, in turn
+        bool closed;
+        const char* file; // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"close box, unedited", &closeBox, false, {}, true, "int a;\n"},
+        {"close box, No", &closeBox, true, {IDNO}, true, "int a;\n"},
+        {"close box, Yes", &closeBox, true, {IDYES}, true, "xint a;\n"},
+        {"close box, Cancel", &closeBox, true, {IDCANCEL}, false, "int a;\n"},
+        {"File > Close, unedited", &fileClose, false, {}, true, "int a;\n"},
+        {"File > Close, No", &fileClose, true, {IDNO}, true, "int a;\n"},
+        {"File > Close, Yes", &fileClose, true, {IDYES}, true, "xint a;\n"},
+        {"File > Close, Cancel", &fileClose, true, {IDCANCEL}, false, "int a;\n"},
+        {"Ctrl+F4, unedited", &ctrlF4, false, {}, true, "int a;\n"},
+        {"Ctrl+F4, No", &ctrlF4, true, {IDNO}, true, "int a;\n"},
+        {"Ctrl+F4, Yes", &ctrlF4, true, {IDYES}, true, "xint a;\n"},
+        {"Ctrl+F4, Cancel", &ctrlF4, true, {IDCANCEL}, false, "int a;\n"},
+        {"window menu, unedited", &windowMenu, false, {}, true, "int a;\n"},
+        {"window menu, No", &windowMenu, true, {IDNO}, true, "int a;\n"},
+        {"window menu, Yes", &windowMenu, true, {IDYES}, true, "xint a;\n"},
+        {"window menu, Cancel", &windowMenu, true, {IDCANCEL}, false, "int a;\n"},
+        // "Do you want to close all edit windows?", then the window's own question.
+        {"new project, unedited", &newProject, false, {IDYES}, true, "int a;\n"},
+        {"new project, No", &newProject, true, {IDYES, IDNO}, true, "int a;\n"},
+        {"new project, Yes", &newProject, true, {IDYES, IDYES}, true, "xint a;\n"},
+        {"new project, Cancel", &newProject, true, {IDYES, IDCANCEL}, false, "int a;\n"},
+        {"new project, windows kept", &newProject, true, {IDNO}, false, "int a;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("close.cpp", "int a;\n");
+        ASSERT_NE(Open(path), nullptr);
+        ASSERT_NE(frame->MDIGetActive(), nullptr);
+        if (c.edited) TypeAt(0, 0, "x");
+        hook.messageBoxes.clear();
+        answers = c.answers;
+        (*c.way)();
+        AfxPumpMessages();
+        EXPECT_TRUE(answers.empty()) << answers.size() << " answers left";
+        EXPECT_EQ(frame->MDIGetActive() == nullptr, c.closed);
+        EXPECT_EQ(Read(path), c.file);
+        // A window left open closes unedited; the next one opens and takes typing.
+        if (CMDIChildWnd* left = frame->MDIGetActive()) {
+            if (auto* doc = dynamic_cast<CTextEditDoc*>(left->GetActiveDocument())) {
+                doc->SetModifiedFlag(FALSE);
+                doc->OnCloseDocument();
+            }
+            AfxPumpMessages();
+        }
+        ASSERT_EQ(frame->MDIGetActive(), nullptr);
+        const std::string next = Write("next.cpp", "int b;\n");
+        ASSERT_NE(Open(next), nullptr);
+        TypeAt(0, 0, "y");
+        EXPECT_EQ(ActiveEditor()->text().toStdString(), "yint b;\n");
+        dynamic_cast<CTextEditDoc*>(frame->MDIGetActive()->GetActiveDocument())->SetModifiedFlag(FALSE);
+        m_app->CloseAllDocuments(FALSE);
+        AfxPumpMessages();
+    }
+}
+
+// Closing the program with an edited text window open: the question comes,
+// Cancel keeps everything, Yes writes the file and the program ends.
+TEST_F(TextWindow, ClosingTheProgramWithAnEditedTextWindowAsksAndEndsWithoutACrash)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    const std::string path = Write("exit.cpp", "int a;\n");
+    ASSERT_NE(Open(path), nullptr);
+    TypeAt(0, 0, "x");
+    answers = {IDCANCEL};
+    frame->SendMessage(WM_CLOSE);
+    AfxPumpMessages();
+    ASSERT_NE(m_app->m_pMainWnd, nullptr);
+    EXPECT_NE(frame->MDIGetActive(), nullptr);
+    EXPECT_EQ(Read(path), "int a;\n");
+
+    answers = {IDYES};
+    frame->SendMessage(WM_CLOSE);
+    AfxPumpMessages();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Read(path), "xint a;\n");
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+// The keys shown in the menus work while the caret is in a text window: the
+// editor keeps only what it does itself.
+TEST_F(TextWindow, TheMenusKeysWorkWhileTheCaretIsInATextWindow)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(frame->GetWidget());
+    AfxPumpMessages();
+    const std::string path = Write("keys.cpp", "int a;\n");
+    CTextEditDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    QsciScintilla* editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_EQ(target, ActiveEditor());
+        QTest::keyClick(target, key, mods);
+        AfxPumpMessages();
+    };
+
+    // Ctrl+S writes the file.
+    editor->setFocus();
+    editor->setCursorPosition(0, 0);
+    QTest::keyClicks(editor, "x");
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), "xint a;\n");
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // Ctrl+B hides the project browser and shows it again.
+    CControlBar* browser = frame->GetControlBar(IDW_BROWSER_BAR);
+    ASSERT_NE(browser, nullptr);
+    const bool shown = browser->IsWindowVisible();
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(browser->IsWindowVisible(), shown);
+    ActiveEditor()->setFocus();
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(browser->IsWindowVisible(), shown);
+
+    // Ctrl+T opens a new text window (the editor's own line swap does not run).
+    CMDIChildWnd* first = frame->MDIGetActive();
+    ActiveEditor()->setFocus();
+    press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_NE(frame->MDIGetActive(), first);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // The editing keys still edit: Ctrl+A selects all, Ctrl+C and Ctrl+V copy
+    // and paste once.
+    frame->MDIActivate(first);
+    AfxPumpMessages();
+    editor->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText().toStdString(), "xint a;\n");
+    press(Qt::Key_C, Qt::ControlModifier);
+    editor->setCursorPosition(1, 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\nxint a;\n");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text().toStdString(), "xint a;\n");
+
+    // Ctrl+N closes the text windows from inside the editor's own key: a new
+    // project opens and the program goes on.
+    answers = {IDYES};
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_NE(m_app->GetProjectNode(), nullptr);
+}
+
+// File > Open in the real file dialog: the choice of what to do with the
+// chosen files shows below the dialog's own controls, whole; with a project
+// open, "Open in editor" clicked with the mouse opens a header in a text
+// window instead of adding it to the project.
+TEST_F(TextWindow, FileOpenShowsTheTargetChoiceAndOpensAHeaderInATextWindow)
+{
+    UseEditorComponent();
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_app->OnNewProject());
+    const std::string header = Write("shown.h", "struct Shown {};\n");
+    // The choice made last lives for the program run: this one starts afresh.
+    const int lastChoice = CFileDlg::m_nDefaultTarget;
+    CFileDlg::m_nDefaultTarget = 1;
+
+    struct Seen
+    {
+        bool dialog = false;
+        bool shown = false;   // both choices visible, whole, inside the dialog
+        bool enabled = false; // "Add to project" offered with a project open
+        int round = 0;
+    } seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) return;
+        poll.stop();
+        seen.dialog = true;
+        QRadioButton* editor = nullptr;
+        QRadioButton* project = nullptr;
+        for (QRadioButton* r : dlg->findChildren<QRadioButton*>()) {
+            if (r->text() == "Open in &editor") editor = r;
+            if (r->text() == "Add to &project") project = r;
+        }
+        if (editor && project) {
+            seen.shown = true;
+            for (QRadioButton* r : {editor, project}) {
+                const QRect inDialog(r->mapTo(dlg, QPoint(0, 0)), r->size());
+                seen.shown = seen.shown && r->isVisible() && r->height() >= r->fontMetrics().height() &&
+                             dlg->rect().contains(inDialog) && r->visibleRegion().boundingRect() == r->rect();
+            }
+            seen.enabled = project->isEnabled() && project->isChecked();
+            EXPECT_TRUE(project->isEnabled());
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(6, editor->height() / 2));
+        }
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dlg->reject();
+            return;
+        }
+        name->setText(QString::fromStdString(header));
+        // Enter in the name box, or where the click left the focus.
+        QWidget* enter = seen.round == 0 || !editor ? static_cast<QWidget*>(name) : editor;
+        if (seen.round == 1) editor->setFocus();
+        QTest::keyClick(enter, Qt::Key_Return);
+        if (dlg->isVisible()) dlg->reject(); // Enter did not answer the dialog
+    });
+    CModalHook* scripted = AfxSetModalHook(nullptr); // the real dialog
+    // Twice: the choice shows each time the dialog opens; Enter in its
+    // controls opens the file as Enter in the name box does.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        seen = Seen();
+        seen.round = round;
+        poll.start();
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        AfxPumpMessages();
+        EXPECT_TRUE(seen.dialog);
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.enabled, round == 0); // then the choice made last
+        ASSERT_NE(ActiveEditor(), nullptr);
+        EXPECT_EQ(ActiveEditor()->text().toStdString(), "struct Shown {};\n");
+        EXPECT_EQ(FindItem("shown.h"), nullptr);
+        EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild(), nullptr);
+        m_app->CloseAllDocuments(FALSE);
+        AfxPumpMessages();
+    }
+    AfxSetModalHook(scripted);
+    CFileDlg::m_nDefaultTarget = lastChoice;
 }

@@ -3,7 +3,7 @@
 // modules, an association per class towards another module and a template
 // per module with an instantiation used as a type) is stored and loaded.
 // Bounds: store at most 5x a walk over the model's entities with a plain
-// write of the same bytes, and load at most 20x a plain read of the same
+// write of the same bytes, and load at most 10x a plain read of the same
 // bytes with the load's own allocations made again (as many blocks of the
 // same sizes, each written once, freed where the load freed them): each
 // floor pays the kinds of cost its work pays (the allocator, the memory's
@@ -339,7 +339,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     ok &= Check("store / (walk and plain write)", large.store / large.storeFloor, 5);
-    ok &= Check("load / (plain read and allocations)", large.load / large.loadFloor, 20);
+    ok &= Check("load / (plain read and allocations)", large.load / large.loadFloor, 10);
     std::printf("  %-40s %8.2f\n  %-40s %8.2f\n", "(store / plain write alone", large.store / large.plainWrite,
                 " load / plain read alone)", large.load / large.plainRead);
     ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);

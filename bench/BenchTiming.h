@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -39,10 +40,16 @@ inline double ElapsedSeconds()
 
 // Memory the program has had once stays with it: freed blocks are not given
 // back to the system, nor large ones mapped afresh. Rounds after the first
-// then take no page faults, whose cost on a busy machine varies far more than
-// the work measured, and which the larger side of a ratio would take most of.
+// then take fewer page faults, whose cost on a busy machine varies far more
+// than the work measured. Where the environment tunes glibc's allocator
+// itself (MALLOC_TRIM_THRESHOLD_=0 MALLOC_TOP_PAD_=0 give freed memory back
+// at once, so every round faults its pages anew, as on a machine whose
+// faults are slow), its tuning is kept: the bounds must hold that way too.
 inline void KeepFreedMemory()
 {
+    for (const char* tuning : {"MALLOC_TRIM_THRESHOLD_", "MALLOC_TOP_PAD_", "MALLOC_MMAP_THRESHOLD_"})
+        if (std::getenv(tuning) != nullptr)
+            return;
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }

@@ -1,8 +1,10 @@
 // Code generation of 10,000 classes (5 attributes, 5 methods with bodies and
 // one association each, spread over 10 basic modules), test build, against writing the same
 // files' bytes through the same temporary-and-rename writer. Bound: at most
-// 2 times. Both sides count processor time, the least of rounds that run
-// them in turn (each generation into an emptied folder, as the first one).
+// 2 times. Both sides count processor time, the least of seven rounds that
+// run them in turn (each generation into an emptied folder, as the first
+// one): most of either side is the file system's work, whose processor time
+// rises for a while when other programs write much.
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/codegen/CodegenRegistration.h"
@@ -33,7 +35,7 @@ namespace
 constexpr double BOUND = 2.0;
 constexpr int MODULES = 10;
 constexpr int CLASSES_PER_MODULE = 1000;
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 7;
 
 QLMKERNELID AddStandardType(QLMProject* project, QLMBasicModule* module, const char* name)
 {

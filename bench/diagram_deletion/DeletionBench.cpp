@@ -5,9 +5,10 @@
 // the redo and two plain walks: over the diagram's symbols and their
 // entities in the registry (what the deletion starts from), and over the
 // deletion's saved state (every recorded step with its entity and symbol,
-// what undo and redo run from); each side is the least processor time per
-// run over the rounds. Bounds: the deletion, its undo and its redo each take
-// at most 3x the creation of the same diagram in the same run; from 1,000 to
+// what undo and redo run from, timed once between each undo and redo); each
+// side is the least processor time per run over the rounds. Bounds: the
+// deletion, its undo and its redo each take at most 3x the creation of the
+// same diagram in the same run; from 1,000 to
 // 10,000 classes each grows at most 1.3x as much as its walk (nothing done
 // per deleted object may scan the diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
@@ -183,21 +184,29 @@ void Round(int count, Figures& figures)
     if (!diagram->GetObjectArray().empty())
         Fail("the deletion left symbols");
     CmdCommand* deletion = manager->GetUndoList().GetTail();
-    figures.commandWalk.Time([&] { bench::Consume(bench::WalkCommand(*kernel, *deletion)); });
-    // Undo and redo of the last deletion in turn.
+    // Undo and redo of the last deletion in turn, and the walk over its saved
+    // state once a turn, after the undo: the walk finds the caches as the
+    // redo after it does, rather than repeated over state it just touched,
+    // which at the small size stays in the caches as neither undo nor redo
+    // does, and how much of it stays there depends on what else the machine
+    // runs.
     double undone = 0;
     double redone = 0;
+    double walked = 0;
     int turns = 0;
-    while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds)
+    while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds ||
+           walked < bench::kLeastSideSeconds)
     {
         undone += bench::ProcessTime([&] { manager->Undo(); });
         if (diagram->GetObjectArray().size() != drawn)
             Fail("the undo did not give every symbol back");
+        walked += bench::ProcessTime([&] { bench::Consume(bench::WalkCommand(*kernel, *deletion)); });
         redone += bench::ProcessTime([&] { manager->Redo(); });
         if (!diagram->GetObjectArray().empty())
             Fail("the redo left symbols");
         ++turns;
     }
+    figures.commandWalk.Keep(walked / turns);
     figures.undo.Keep(undone / turns);
     figures.redo.Keep(redone / turns);
 

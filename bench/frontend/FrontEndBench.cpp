@@ -1,8 +1,11 @@
 // The analyser's whole worker (both front-end steps, the result loaded into
 // the module, method bodies off, linking) on the GoogleTest and GoogleMock
 // headers as installed, one module each, against `clang++-14 -fsyntax-only`
-// on the same files with the same macros and include folders. Best of five
-// each, in one run. Bound: at most 1.3 times.
+// on the same files with the same macros and include folders. Bound: at
+// most 1.3 times. Both sides count processor time (ours in this program,
+// where the worker runs on a thread of its own, clang's in its processes),
+// the least of five rounds that run the two in turn: the time a busy
+// machine gives to other programs counts on neither side.
 #include "browsefile/vxliterator.h"
 #include "tests/outside/frontend/ClangView.h"
 #include "vexalor/engine/AnalysisResult.h"
@@ -10,8 +13,9 @@
 #include "vexalor/engine/CompilerFolders.h"
 #include "vexalor/engine/VxlVcProject.h"
 
+#include "bench/BenchTiming.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +24,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -58,11 +61,6 @@ public:
     std::vector<std::string> GetIncludeDirectories() override { return GetCompilerFolders(); }
     void OnAnalysisEnded(CAnalysisThread*) override {}
 };
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void Count(const VxlNode* node, int* classes, int* methods)
 {
@@ -141,19 +139,27 @@ int main()
     };
 
     int classes = 0, methods = 0;
-    double ours = 1e9, clang = 1e9;
-    for (int run = 0; run < RUNS; ++run) {
-        auto start = Clock::now();
-        if (!analyse(&classes, &methods))
-            return 1;
-        ours = std::min(ours, Seconds(start));
-        start = Clock::now();
-        if (!syntax()) {
-            std::fprintf(stderr, "clang++-14 failed on the modules\n");
-            return 1;
-        }
-        clang = std::min(clang, Seconds(start));
-    }
+    bool failed = false;
+    const bench::Best best = bench::Interleaved(
+        RUNS,
+        [&] {
+            return bench::ProcessTime([&] {
+                if (!failed && !analyse(&classes, &methods))
+                    failed = true;
+            });
+        },
+        [&] {
+            const double start = bench::ChildrenSeconds();
+            if (!failed && !syntax()) {
+                std::fprintf(stderr, "clang++-14 failed on the modules\n");
+                failed = true;
+            }
+            return bench::ChildrenSeconds() - start;
+        });
+    if (failed)
+        return 1;
+    const double ours = best.first;
+    const double clang = best.second;
 
     // clang's own count over the same files, by the front end's rule of which files are analysed.
     size_t clangClasses = 0, clangMethods = 0;
@@ -168,9 +174,9 @@ int main()
             ++(e.method ? clangMethods : clangClasses);
 
     const double ratio = ours / clang;
-    std::printf("frontend: the worker on %zu headers (%zu lines) / clang++-14 -fsyntax-only = %.2f (bound %.2f); "
-                "%d classes and %d methods found, clang sees %zu and %zu\n",
-                files, lines, ratio, BOUND, classes, methods, clangClasses, clangMethods);
+    std::printf("frontend: the worker on %zu headers (%zu lines) %.3f s / clang++-14 -fsyntax-only %.3f s = %.2f "
+                "(bound %.2f; processor time, best of %d); %d classes and %d methods found, clang sees %zu and %zu\n",
+                files, lines, ours, clang, ratio, BOUND, RUNS, classes, methods, clangClasses, clangMethods);
     if (ratio > BOUND) {
         std::printf("frontend: bound missed\n");
         return 1;

@@ -2,19 +2,23 @@
 // modules of classes with attributes, methods, inheritance chains across
 // modules, an association per class towards another module and a template
 // per module with an instantiation used as a type) is stored and loaded.
-// Bounds: store at most 5x and load at most 20x plain file I/O of the same
-// bytes (a load builds and registers every object of the model, which plain
-// I/O does not); peak resident memory at most 1 KiB per stored byte; from
-// 1,000 to 10,000 classes, store, load, generation, refresh and the cycle
-// check each grow at most 1.3x as much as a plain walk over the model's
-// entities (the registry and the module lists) timed in the same rounds. A
-// load starts with no model open.
+// Bounds: store at most 5x a walk over the model's entities with a plain
+// write of the same bytes, and load at most 10x a plain read of the same
+// bytes with the load's own allocations made again (as many blocks of the
+// same sizes, each written once, freed where the load freed them): each
+// floor pays the kinds of cost its work pays (the allocator, the memory's
+// first touch, the bytes), so a machine whose page faults are slow slows
+// both sides alike. Peak resident memory at most 1 KiB per stored byte;
+// from 1,000 to 10,000 classes, store, load, generation, refresh and the
+// cycle check each grow at most 1.3x as much as a plain walk over the
+// model's entities (the registry and the module lists) timed in the same
+// rounds. A load starts with no model open.
 //
 // Every figure is processor time, so time the machine gives to other
 // programs does not count, and the least of five rounds. A round generates
 // each model afresh and times each step a few times, each store and load
-// beside the plain write and read it is held against, so that a machine busy
-// with other programs loads both sides of each ratio alike.
+// beside the floor it is held against, so that a machine busy with other
+// programs loads both sides of each ratio alike.
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -31,6 +35,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/ModelWalk.h"
+#include "bench/model/AllocationTrace.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -60,6 +65,8 @@ struct Figures
     double store = 1e9;
     double load = 1e9;
     double close = 0; // the longest close of a model before a load
+    double storeFloor = 1e9; // the walk and the plain write
+    double loadFloor = 1e9;  // the plain read and the load's allocations
     double plainWrite = 1e9;
     double plainRead = 1e9;
     std::size_t bytes = 0;
@@ -71,6 +78,8 @@ struct Figures
     bench::Side refresh;
     bench::Side cycles;
     bench::Side walk;
+    // The allocations of a load of this model, recorded once.
+    bench::AllocationTrace loadAllocations;
 };
 
 void KeepLeast(double& best, double seconds)
@@ -199,10 +208,19 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
             std::fprintf(stderr, "short read\n");
         std::fclose(in);
     }
+    // What a store cannot do without: reach every object and write the bytes.
+    auto storeFloor = [&] {
+        return bench::ProcessTime([&] {
+            bench::Consume(bench::WalkModel(*kernel));
+            PlainWrite(plain, bytes);
+        });
+    };
+    KeepLeast(f.storeFloor, storeFloor());
     KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
     for (int run = 1; run < kFloorRuns; ++run)
     {
         KeepLeast(f.store, bench::ProcessTime(storeModel));
+        KeepLeast(f.storeFloor, storeFloor());
         KeepLeast(f.plainWrite, PlainWrite(plain, bytes));
     }
     f.storeGrowth.Time(storeModel);
@@ -225,10 +243,28 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
             std::exit(1);
         }
     };
+    if (f.loadAllocations.Allocations() == 0)
+    {
+        closeModel();
+        f.loadAllocations.Record(loadModel);
+    }
+    // What a load cannot do without: read the bytes and make its objects.
+    // It starts, as the load does, with the model closed; what it made is
+    // freed afterwards, as closing the model is.
+    auto loadFloor = [&] {
+        closeModel();
+        const double seconds = bench::ProcessTime([&] {
+            PlainRead(plain, bytes);
+            f.loadAllocations.Replay();
+        });
+        f.loadAllocations.Release();
+        return seconds;
+    };
     for (int run = 0; run < kFloorRuns; ++run)
     {
         closeModel();
         KeepLeast(f.load, bench::ProcessTime(loadModel));
+        KeepLeast(f.loadFloor, loadFloor());
         KeepLeast(f.plainRead, PlainRead(plain, bytes));
     }
     f.loadGrowth.Accumulate(
@@ -254,11 +290,13 @@ void MeasureRound(int composedCount, int basicCount, int classesPerModule, const
 void Print(const char* what, const Figures& f)
 {
     std::printf("%s: %zu objects, %zu bytes; processor time: store %.3f s (%.0f objects/s), load %.3f s "
-                "(%.0f objects/s; closing the model before it %.3f s), plain write %.4f s, read %.4f s; "
+                "(%.0f objects/s; closing the model before it %.3f s); walk and write %.4f s (plain write "
+                "%.4f s), read and allocate %.4f s (plain read %.4f s; %zu allocations of %.1f MiB, %zu kept); "
                 "generate %.3f s, refresh %.4f s, cycle check %.4f s, walk %.4f s\n",
                 what, f.objects, f.bytes, f.store, double(f.objects) / f.store, f.load, double(f.objects) / f.load,
-                f.close, f.plainWrite, f.plainRead, f.generate.Best(), f.refresh.Best(), f.cycles.Best(),
-                f.walk.Best());
+                f.close, f.storeFloor, f.plainWrite, f.loadFloor, f.plainRead, f.loadAllocations.Allocations(),
+                double(f.loadAllocations.Bytes()) / (1024.0 * 1024.0), f.loadAllocations.Kept(), f.generate.Best(),
+                f.refresh.Best(), f.cycles.Best(), f.walk.Best());
 }
 
 bool Check(const char* what, double ratio, double bound)
@@ -300,8 +338,10 @@ int main(int argc, char** argv)
     std::printf("peak resident memory %.1f MiB\n", peakBytes / (1024.0 * 1024.0));
 
     bool ok = true;
-    ok &= Check("store / plain write", large.store / large.plainWrite, 5);
-    ok &= Check("load / plain read", large.load / large.plainRead, 20);
+    ok &= Check("store / (walk and plain write)", large.store / large.storeFloor, 5);
+    ok &= Check("load / (plain read and allocations)", large.load / large.loadFloor, 10);
+    std::printf("  %-40s %8.2f\n  %-40s %8.2f\n", "(store / plain write alone", large.store / large.plainWrite,
+                " load / plain read alone)", large.load / large.plainRead);
     ok &= Check("peak memory / stored byte (KiB)", peakBytes / 1024.0 / double(large.bytes), 1);
     const bench::Sides walk{small.walk, large.walk};
     auto grows = [&](const char* what, const bench::Side Figures::*side)

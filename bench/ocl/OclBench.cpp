@@ -1,7 +1,11 @@
 // 1,000 generated classes with one invariant each (navigation, arithmetic,
 // a let, a conditional and a collection operation): parsing alone against parsing, checking and
 // translating, in one run. Bound: at most 5 times parsing alone. Each side
-// counts the least processor time of rounds that run the two in turn.
+// counts the least processor time of rounds that run the two in turn; a
+// side is repeated within its round until it lasts 20 ms (parsing alone
+// takes about 10), and the rounds are many, so that a busy moment of the
+// machine, which slows the side that reaches the model more, cannot last
+// through all of them.
 #include "OclModelBuilder.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/ocl/EAExpression.h"
@@ -11,6 +15,7 @@
 #include "quilma/ocl/TranslationContext.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/GrowthBound.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +26,7 @@ namespace
 
 constexpr double BOUND = 5.0;
 constexpr int CLASSES = 1000;
-constexpr int ROUNDS = 7;
+constexpr int ROUNDS = 25;
 
 } // namespace
 
@@ -62,44 +67,44 @@ int main()
                         "self.next.next.limit / 2.0 < limit endif) and self.peers->forAll(p | p.balance >= x)");
 
     bool failed = false;
-    const bench::Best best = bench::Interleaved(
-        ROUNDS,
-        [&] {
-            return bench::ProcessTime([&] {
-                for (const std::string& text : texts)
+    bench::Side parseSide;
+    bench::Side fullSide;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        parseSide.Time([&] {
+            for (const std::string& text : texts)
+            {
+                EAExpression* root = nullptr;
+                if (ParseOcl(text.c_str(), &root) != 0 && !failed)
                 {
-                    EAExpression* root = nullptr;
-                    if (ParseOcl(text.c_str(), &root) != 0 && !failed)
-                    {
-                        std::printf("bench_ocl: a generated invariant does not parse\n");
-                        failed = true;
-                    }
-                    delete root;
+                    std::printf("bench_ocl: a generated invariant does not parse\n");
+                    failed = true;
                 }
-            });
-        },
-        [&] {
-            return bench::ProcessTime([&] {
-                for (int i = 0; i < CLASSES; ++i)
-                {
-                    OclAnalysisResult result;
-                    OclAnalysis::Run(texts[i].c_str(), TranslationContext::ClassInvariant, classes[i], classes[i],
-                                     nullptr, "//Class invariant analysis results\r\n", nullptr, result);
-                    if (result.nStatus != OclAnalysisResult::Translated && !failed)
-                    {
-                        std::printf("bench_ocl: a generated invariant does not translate:\n%s\n",
-                                    result.strMessages.GetString());
-                        failed = true;
-                    }
-                }
-            });
+                delete root;
+            }
         });
+        fullSide.Time([&] {
+            for (int i = 0; i < CLASSES; ++i)
+            {
+                OclAnalysisResult result;
+                OclAnalysis::Run(texts[i].c_str(), TranslationContext::ClassInvariant, classes[i], classes[i],
+                                 nullptr, "//Class invariant analysis results\r\n", nullptr, result);
+                if (result.nStatus != OclAnalysisResult::Translated && !failed)
+                {
+                    std::printf("bench_ocl: a generated invariant does not translate:\n%s\n",
+                                result.strMessages.GetString());
+                    failed = true;
+                }
+            }
+        });
+    }
     if (failed)
         return 1;
-    const double parse = best.first;
-    const double full = best.second;
+    const double parse = parseSide.Best();
+    const double full = fullSide.Best();
     const double ratio = full / parse;
-    std::printf("bench_ocl: parse %.3f s, parse+check+translate %.3f s, ratio %.2f (bound %.1f)\n", parse, full,
-                ratio, BOUND);
+    std::printf("bench_ocl: parse %.4f s, parse+check+translate %.4f s (processor time, best of %d), ratio %.2f "
+                "(bound %.1f)\n",
+                parse, full, ROUNDS, ratio, BOUND);
     return ratio <= BOUND ? 0 : 1;
 }

@@ -494,7 +494,7 @@ TEST_F(HandOff, OpenVexalorProjectImportsABrowseFileAndSaysWhenItIsNone)
     choose();
     EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
     EXPECT_TRUE(fs::exists(project)) << "the user's file stays";
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages().empty()) << "a browse file imports without a box";
 }
 
 TEST_F(HandOff, TheFilesPageListsTheImportedHeadersAndMethodSources)

@@ -27,6 +27,24 @@ constexpr int kGap = 10;
 // The side of a cell of the grid that finds the symbols near a rectangle.
 constexpr int kCell = 256;
 
+// Keeps the shorter way for `r` out of `obstacle`, to its right or below it
+// (y grows upward), each leaving a gap, when shorter than `best` so far.
+void KeepShorterWayOut(const CRect& r, const CRect& obstacle, int& best, CPoint& shift)
+{
+    const int right = obstacle.right + kGap - r.left;
+    const int down = r.bottom - (obstacle.top - kGap);
+    if (right < best && right <= down)
+    {
+        best = right;
+        shift = CPoint(right, 0);
+    }
+    else if (down < best)
+    {
+        best = down;
+        shift = CPoint(0, -down);
+    }
+}
+
 // A symbol at the top of the diagram: not inside another, not a label, not
 // a line's control vertex.
 bool IsTopSymbol(CObiectGrafic* object)
@@ -248,18 +266,7 @@ bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects)
                              const CRect& a = symbols.extents[std::size_t(k)];
                              if (!Overlap(r, a))
                                  return;
-                             const int right = a.right + kGap - r.left;
-                             const int down = r.bottom - (a.top - kGap);
-                             if (right < best && right <= down)
-                             {
-                                 best = right;
-                                 shift = CPoint(right, 0);
-                             }
-                             else if (down < best)
-                             {
-                                 best = down;
-                                 shift = CPoint(0, -down);
-                             }
+                             KeepShorterWayOut(r, a, best, shift);
                          });
             if (best == INT_MAX)
                 break;
@@ -551,18 +558,7 @@ CPoint FindRoom(const std::vector<CObiectGrafic*>& objects, CRect area, const CO
                        const CRect& a = symbols.extents[std::size_t(k)];
                        if (symbols.objects[std::size_t(k)] == ignored || !placing::Overlap(wide, a))
                            return;
-                       const int right = a.right + placing::kGap - area.left;
-                       const int down = area.bottom - (a.top - placing::kGap);
-                       if (right < best && right <= down)
-                       {
-                           best = right;
-                           shift = CPoint(right, 0);
-                       }
-                       else if (down < best)
-                       {
-                           best = down;
-                           shift = CPoint(0, -down);
-                       }
+                       placing::KeepShorterWayOut(area, a, best, shift);
                    });
         if (best == INT_MAX)
             break;

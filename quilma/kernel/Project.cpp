@@ -336,6 +336,20 @@ CGraficDoc* Project::CreateLibrariesDocument()
     return document;
 }
 
+void Project::SetLibrariesDocumentsReadOnly()
+{
+    IKernelDocuments* documents = Documents();
+    QLMComposedModule* libraries = m_project != nullptr ? m_project->GetLibrariesModule() : nullptr;
+    if (documents == nullptr || libraries == nullptr)
+        return;
+    for (int i = 0; i < m_documents.GetSize(); ++i)
+    {
+        const QLMKERNELID key = documents->GetKey(m_documents[i]);
+        if (key == libraries->GetId() || m_project->IsLibraryCollectorId(key))
+            documents->SetReadOnly(m_documents[i]);
+    }
+}
+
 CGraficDoc* Project::GetDelegatedClassesDocument(Library* library)
 {
     if (CGraficDoc* found = FindLibraryDocument(library))

@@ -64,6 +64,10 @@ public:
     // The collector's "Delegated classes" document, made with what it needs.
     CGraficDoc* GetDelegatedClassesDocument(Library* library);
     CGraficDoc* CreateLibrariesDocument();
+    // The libraries module's diagram and the collectors' "Delegated classes"
+    // diagrams are read-only, however they were opened (a reopened project
+    // reads them from its files like any other diagram).
+    void SetLibrariesDocumentsReadOnly();
     void RemoveLibrary(Library* library);
     void RemoveLibrariesModule();
 

@@ -23,6 +23,7 @@
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/Project.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMProjectLib.h"
@@ -252,6 +253,13 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         paths.push_back(AfxPathJoin(folder, static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName()));
     for (const CString& diagramPath : paths)
         OpenDocumentFile(diagramPath);
+    // Nothing may be drawn into the libraries module: its diagrams come back read-only.
+    {
+        Project opened(CString{});
+        opened.Attach(m_kernel.get());
+        opened.SetLibrariesDocumentsReadOnly();
+        opened.Detach();
+    }
 
     // The predefined types' diagram is hidden (when the project shows it).
     QLMProject* project = m_kernel->GetProject();

@@ -168,30 +168,48 @@ TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
 }
 
 // The libraries module holds only the collectors of the libraries: its
-// diagram, read-only, takes no module after a save either, and the next save
-// finds each of its modules a collector without a broken check.
-TEST_F(ModuleRoad, TheLibrariesDiagramTakesNoModuleAfterASave)
+// diagram and the collectors' "Delegated classes" diagrams are read-only
+// after a save and after the saved project is opened again, so no module
+// can be drawn into the libraries module, and the next save finds each of
+// its modules a collector without a broken check.
+TEST_F(ModuleRoad, TheLibrariesDiagramTakesNoModuleAfterASaveNorAfterAReopen)
 {
-    QLMComposedModule* librariesModule = Kernel().GetProject()->GetLibrariesModule();
-    ASSERT_NE(librariesModule, nullptr);
     chosenPaths = {(dir / "Shelf").string()};
     ASSERT_TRUE(app->OnSaveProject());
-    auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
-    ASSERT_NE(rootView, nullptr);
-    COMTModule* libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");
-    ASSERT_NE(libraries, nullptr);
-    ChooseAt(rootView, ClientOf(rootView, libraries->GetCenter()), ID_GO_TO_MODULE_DIAGRAM);
-    auto* view = ViewOf<CModuleDiagView>(librariesModule->GetId());
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(ActiveView(), view);
-    const int before = int(librariesModule->GetSubModules().GetSize());
-    ClickTool(ID_TOOL_SIMPLE_MODULE);
-    ClickAt(view, EmptyClientPoint(view));
-    EXPECT_EQ(int(librariesModule->GetSubModules().GetSize()), before) << "refused: a read-only diagram";
-    for (int i = 0; i < int(librariesModule->GetSubModules().GetSize()); ++i)
-        EXPECT_TRUE(librariesModule->GetSubModules()[i]->IsKindOf(RUNTIME_CLASS(QLMLibraryCollector))) << i;
-    ASSERT_TRUE(app->OnSaveProject());
-    EXPECT_EQ(reports, std::vector<std::string>{}) << "no broken check on the way";
+    for (const bool reopen : {false, true})
+    {
+        SCOPED_TRACE(reopen ? "saved, closed and opened again" : "saved");
+        if (reopen)
+        {
+            ASSERT_TRUE(app->CloseProject());
+            ASSERT_TRUE(app->OpenProjectFile((dir / "Shelf" / "Shelf.prj").string().c_str()));
+            AfxPumpMessages();
+        }
+        QLMProject* project = Kernel().GetProject();
+        QLMComposedModule* librariesModule = project->GetLibrariesModule();
+        ASSERT_NE(librariesModule, nullptr);
+        ASSERT_GT(librariesModule->GetSubModules().GetSize(), 0) << "the new project uses libraries";
+        for (CGraficDoc* diagram : app->GetOpenDiagrams())
+            if (diagram->GetElementId() == librariesModule->GetId() ||
+                project->IsLibraryCollectorId(diagram->GetElementId()))
+                EXPECT_TRUE(diagram->IsReadOnly()) << diagram->GetTitle().GetString();
+        auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+        ASSERT_NE(rootView, nullptr);
+        COMTModule* libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");
+        ASSERT_NE(libraries, nullptr);
+        ChooseAt(rootView, ClientOf(rootView, libraries->GetCenter()), ID_GO_TO_MODULE_DIAGRAM);
+        auto* view = ViewOf<CModuleDiagView>(librariesModule->GetId());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(ActiveView(), view);
+        const int before = int(librariesModule->GetSubModules().GetSize());
+        ClickTool(ID_TOOL_SIMPLE_MODULE);
+        ClickAt(view, EmptyClientPoint(view));
+        EXPECT_EQ(int(librariesModule->GetSubModules().GetSize()), before) << "refused: a read-only diagram";
+        for (int i = 0; i < int(librariesModule->GetSubModules().GetSize()); ++i)
+            EXPECT_TRUE(librariesModule->GetSubModules()[i]->IsKindOf(RUNTIME_CLASS(QLMLibraryCollector))) << i;
+        ASSERT_TRUE(app->OnSaveProject());
+        EXPECT_EQ(reports, std::vector<std::string>{}) << "no broken check on the way";
+    }
 }
 
 } // namespace

@@ -272,4 +272,50 @@ TEST_F(PlacementRuleTest, ALabelTheUserPlacedStaysWhereTheUserPutIt)
     EXPECT_TRUE(label->IsProgramPlaced());
 }
 
+TEST_F(PlacementRuleTest, ABatchOfSymbolsAtTheOriginLandsAsOneByOneWouldWithoutOverlap)
+{
+    // The same diagram twice: one placing each symbol against the whole
+    // diagram, the other as a batch against one index.
+    CUseCaseDiagDoc single, batch;
+    single.CreateGraphicalInfo();
+    batch.CreateGraphicalInfo();
+    auto text = [](int i)
+    {
+        auto* box = new CBoxaText;
+        box->SetText(CString("Class ") + CString(std::string(std::size_t(i % 7), 'x').c_str()) +
+                     CString(std::to_string(i).c_str()));
+        return box;
+    };
+    for (CUseCaseDiagDoc* d : {&single, &batch})
+    {
+        auto* there = new CNod;
+        d->AddObject(there);
+        there->SetRect(10, -80, 160, -10);
+    }
+    std::vector<CObiectGrafic*> singles, batched;
+    batch.BeginPlacementBatch();
+    for (int i = 0; i < 120; ++i)
+    {
+        CObiectGrafic* one = text(i);
+        single.AddObject(one);
+        one->Place(0, 0);
+        const CRect r = one->GetRect();
+        one->MoveBy(r.Width() / 2, -r.Height() / 2);
+        PlaceWhereItHasRoom(single.GetObjectArray(), one);
+        singles.push_back(one);
+
+        CObiectGrafic* other = text(i);
+        batch.AddSymbolAtOrigin(other);
+        batched.push_back(other);
+    }
+    batch.EndPlacementBatch();
+    for (std::size_t i = 0; i < singles.size(); ++i)
+        ASSERT_EQ(batched[i]->GetRect(), singles[i]->GetRect()) << i;
+    EXPECT_EQ(FindPlacementFaults(batch.GetObjectArray()), std::vector<std::string>{});
+    // After the batch, a symbol finds its room against the diagram as it is.
+    CObiectGrafic* after = text(200);
+    batch.AddSymbolAtOrigin(after);
+    EXPECT_EQ(FindPlacementFaults(batch.GetObjectArray()), std::vector<std::string>{});
+}
+
 } // namespace

@@ -394,6 +394,9 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
     for (std::size_t i = 0; i < texts.texts.size(); ++i)
     {
         const LineText& text = texts.texts[i];
+        // (A name label outside is named with every label, before.)
+        if (text.label == nullptr && (text.rect.left < 0 || text.rect.bottom > 0))
+            faults.push_back(text.name + " outside the diagram");
         index.Near(text.rect, seen, ++stamp,
                    [&](int k)
                    {

@@ -8,6 +8,7 @@
 #include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -334,7 +335,7 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
     return moved;
 }
 
-// Everything drawn: the symbols' extents, the lines' points, the labels.
+// Everything drawn: the symbols' extents, the lines' points and texts, the labels.
 CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
 {
     CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
@@ -359,6 +360,11 @@ CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
         {
             for (const CPoint& p : PointsOf(line))
                 add(CRect(p, p));
+            // The role names and multiplicities at an association's ends.
+            if (auto* association = dynamic_cast<COMTAssociation*>(line))
+                for (const AssociationEndText& text : association->MeasureEndTexts())
+                    if (!text.rect.IsRectEmpty())
+                        add(text.rect);
         }
         else if (dynamic_cast<CRelText*>(object) != nullptr)
         {

@@ -175,8 +175,9 @@ BOOL DesignPatternsManager::LoadDesignPatterns()
         container.Attach(kernel);
         Library* library = manager->OpenLibrary(path, 1);
         QLMProject* open = kernel->GetProject();
-        QLMLibraryCollector* collector =
-            library != nullptr && open != nullptr ? open->FindLibraryCollector(library->GetLibraryNumber()) : nullptr;
+        QLMLibraryCollector* collector = library != nullptr && open != nullptr
+                                             ? open->FindLibraryCollector(library->GetLibraryNumber())
+                                             : nullptr;
         if (collector != nullptr)
         {
             QLMIdArray ids;

@@ -77,8 +77,8 @@ std::vector<LineText> EndTexts(const std::vector<CObiectGrafic*>& objects)
                 continue;
             LineText t;
             t.rect = text.rect;
-            t.name = std::string(text.roleName ? "the role " : "the multiplicity ") + text.text.GetString() + " of " +
-                     LineName(association);
+            t.name = std::string(text.roleName ? "the role " : "the multiplicity ") + text.text.GetString() +
+                     " of " + LineName(association);
             t.line = association;
             t.node = TopOf(text.first ? association->GetSource() : association->GetTarget());
             texts.push_back(std::move(t));
@@ -164,8 +164,8 @@ struct TextIndex
 };
 
 // The first symbol the rectangle meets, but `ignored`; -1 when none.
-int SymbolOver(const CRect& r, const Symbols& symbols, const NearIndex& index, std::vector<int>& seen, int& stamp,
-               const CObiectGrafic* ignored = nullptr)
+int SymbolOver(const CRect& r, const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
+               int& stamp, const CObiectGrafic* ignored = nullptr)
 {
     int found = -1;
     index.Near(r, seen, ++stamp,
@@ -212,7 +212,8 @@ bool GrowShortLines(const std::vector<CObiectGrafic*>& objects)
     auto separate = [&](const LineText& text, CObiectGrafic* other, const CRect& otherRect)
     {
         CObiectGrafic* own = text.node;
-        if (own == nullptr || other == nullptr || own == other || moved.count(own) != 0 || moved.count(other) != 0)
+        if (own == nullptr || other == nullptr || own == other || moved.count(own) != 0 ||
+            moved.count(other) != 0)
             return;
         int best = INT_MAX;
         CPoint shift;
@@ -278,7 +279,8 @@ std::vector<CPoint> PlacesAlong(const std::vector<CPoint>& route, CPoint anchor,
                 places.push_back({sides[s], away * 4 + s});
         }
     }
-    std::stable_sort(places.begin(), places.end(), [](const Place& x, const Place& y) { return x.cost < y.cost; });
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
     std::vector<CPoint> centres;
     centres.reserve(places.size());
     for (const Place& place : places)
@@ -313,7 +315,8 @@ std::vector<CPoint> PlacesAround(CPoint anchor, bool vertical, CSize size)
         const long long across = vertical ? std::llabs(c.x - anchor.x) : std::llabs(c.y - anchor.y);
         return along * 4 + across;
     };
-    std::stable_sort(centres.begin(), centres.end(), [&](const CPoint& a, const CPoint& b) { return cost(a) < cost(b); });
+    std::stable_sort(centres.begin(), centres.end(),
+                     [&](const CPoint& a, const CPoint& b) { return cost(a) < cost(b); });
     return centres;
 }
 
@@ -338,7 +341,8 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
     bool moved = false;
     auto isFree = [&](const CRect& r)
     {
-        return r.left >= 0 && r.bottom <= 0 && SymbolOver(r, symbols, index, seen, stamp) < 0 && texts.Over(r) < 0;
+        return r.left >= 0 && r.bottom <= 0 && SymbolOver(r, symbols, index, seen, stamp) < 0 &&
+               texts.Over(r) < 0;
     };
     for (CObiectGrafic* object : objects)
     {
@@ -366,7 +370,8 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
                 }
                 return false;
             };
-            if (tryPlaces(PlacesAlong(route, anchor, size)) || tryPlaces(PlacesAround(anchor, vertical, size)))
+            if (tryPlaces(PlacesAlong(route, anchor, size)) ||
+                tryPlaces(PlacesAround(anchor, vertical, size)))
                 moved = true;
         }
         texts.Add(std::move(text));

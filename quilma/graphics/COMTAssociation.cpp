@@ -425,7 +425,8 @@ CRect COMTAssociation::RoleNameRect(BOOL first, CSize extent, int e, BOOL turned
     if (turned)
         r = up ? CRect(x1, y1 - e, x1 + h, y1 - w - e) : CRect(x1, y1 + w + e, x1 + h, y1 + e);
     else if (vertical)
-        r = up ? CRect(x1 + 4, y1 - e, x1 + w + 4, y1 - h - e) : CRect(x1 + 4, y1 + h + e, x1 + w + 4, y1 + e);
+        r = up ? CRect(x1 + 4, y1 - e, x1 + w + 4, y1 - h - e)
+               : CRect(x1 + 4, y1 + h + e, x1 + w + 4, y1 + e);
     else if (p2.x < x1)
         r = CRect(x1 - w - e - 3, y1 + 5, x1 - e - 3, y1 + 5 + h);
     else

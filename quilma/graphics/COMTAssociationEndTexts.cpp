@@ -46,11 +46,14 @@ std::vector<AssociationEndText> COMTAssociation::MeasureEndTexts()
         CSize extent;
         if (!end.role.roleName.IsEmpty() && RoleNameFont(end.first, logFont, color) &&
             extentIn(logFont, end.role.roleName, extent))
-            texts.push_back({end.role.roleName, RoleNameRect(end.first, extent, e, IsRoleNameTurned(end.first)),
-                             end.first, TRUE});
+            texts.push_back({end.role.roleName,
+                             RoleNameRect(end.first, extent, e, IsRoleNameTurned(end.first)), end.first,
+                             TRUE});
         GetAssociationInfo()->GetMultiplicityFont(&logFont);
-        if (!end.role.multiplicity.IsEmpty() && extentIn(TerminatedFont(logFont), end.role.multiplicity, extent))
-            texts.push_back({end.role.multiplicity, MultiplicityRect(end.first, extent, e), end.first, FALSE});
+        if (!end.role.multiplicity.IsEmpty() &&
+            extentIn(TerminatedFont(logFont), end.role.multiplicity, extent))
+            texts.push_back(
+                {end.role.multiplicity, MultiplicityRect(end.first, extent, e), end.first, FALSE});
     }
     return texts;
 }

@@ -193,10 +193,9 @@ TEST_F(PlacementRuleTest, ALabelTheProgramPlacedStandsAtItsLineClearOfSymbolsAnd
         bool secondLabel; // a second line at x = 90 has its label "holds" at (75, -185)
         std::vector<std::string> faults;
     } rows[] = {
-        {"a label on its line", CPoint(60, -185), false, false, {}},
-        {"a label far from its line", CPoint(400, -185), false, false,
-         {"the label owns of A -> B far from its line"}},
-        {"a label over a symbol beside its line", CPoint(75, -185), true, false, {"the label owns of A -> B over C"}},
+        {"on its line", CPoint(60, -185), false, false, {}},
+        {"far from it", CPoint(400, -185), false, false, {"the label owns of A -> B far from its line"}},
+        {"over a symbol beside its line", CPoint(75, -185), true, false, {"the label owns of A -> B over C"}},
         {"two labels one over the other", CPoint(75, -185), false, true,
          {"the label owns of A -> B over the label holds of A -> B"}},
     };

@@ -41,7 +41,8 @@ std::size_t OpenDiagramLineTexts(CQuilmaApp& app)
         for (CObiectGrafic* object : diagram->GetObjectArray())
         {
             if (auto* label = dynamic_cast<CRelText*>(object))
-                texts += label->IsVisible() && label->IsProgramPlaced() && !label->GetText().IsEmpty() ? 1 : 0;
+                texts +=
+                    label->IsVisible() && label->IsProgramPlaced() && !label->GetText().IsEmpty() ? 1 : 0;
             else if (auto* association = dynamic_cast<COMTAssociation*>(object))
                 texts += association->MeasureEndTexts().size();
         }
@@ -58,8 +59,10 @@ void WriteLabelledPetalModel(const fs::path& path)
                "\"\n      client_cardinality (value cardinality \"" + cardinality +
                "\")\n      is_navigable TRUE)\n";
     };
-    auto association = [&](const char* name, const std::string& a, const std::string& b)
-    { return std::string("(object Association \"") + name + "\"\n  roles (list role_list\n" + a + b + "  ))\n"; };
+    auto association = [&](const char* name, const std::string& a, const std::string& b) {
+        return std::string("(object Association \"") + name + "\"\n  roles (list role_list\n" + a + b +
+               "  ))\n";
+    };
     std::ofstream out(path);
     out << "(object Petal\n  version 42)\n\n(object Design \"Logical View\"\n  root_category "
            "(object Class_Category \"Logical View\"\n  logical_models (list unit_reference_list\n";

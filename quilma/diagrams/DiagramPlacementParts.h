@@ -1,5 +1,5 @@
 #pragma once
-// What the placement rule's pieces share (the symbols' check and repair, the
+// What the placement rule's parts share (the symbols' check and repair, the
 // labels', the search for room): the symbols at the top of the diagram with
 // what they cover, and a coarse grid that finds those near a rectangle.
 

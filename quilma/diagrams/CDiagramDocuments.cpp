@@ -119,6 +119,18 @@ BOOL CDiagramDocuments::RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id)
     return TRUE;
 }
 
+void CDiagramDocuments::BeginPlacementBatch(CGraficDoc* document)
+{
+    if (document != nullptr)
+        document->BeginPlacementBatch();
+}
+
+void CDiagramDocuments::EndPlacementBatch(CGraficDoc* document)
+{
+    if (document != nullptr)
+        document->EndPlacementBatch();
+}
+
 void CDiagramDocuments::ArrangeDiagram(CGraficDoc* document)
 {
     if (document != nullptr)

@@ -24,6 +24,8 @@ public:
     // The symbol goes through the reclaimer.
     BOOL RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id) override;
     void ArrangeDiagram(CGraficDoc* document) override;
+    void BeginPlacementBatch(CGraficDoc* document) override;
+    void EndPlacementBatch(CGraficDoc* document) override;
 
     // The deletion side: a module use's line in its module diagram goes with
     // the use, through the undoable diagram delete command.

@@ -364,7 +364,25 @@ void CGraficDoc::AddSymbolAtOrigin(CObiectGrafic* symbol)
     const CRect rect = symbol->GetRect();
     symbol->MoveBy(rect.Width() / 2, -rect.Height() / 2);
     // At the origin unless a symbol is there already: then where it has room.
-    PlaceWhereItHasRoom(m_objects, symbol);
+    if (m_placementBatches == 0)
+    {
+        PlaceWhereItHasRoom(m_objects, symbol);
+        return;
+    }
+    if (m_placementRoom == nullptr)
+        m_placementRoom = std::make_unique<PlacementRoom>(m_objects);
+    m_placementRoom->Place(symbol);
+}
+
+void CGraficDoc::BeginPlacementBatch()
+{
+    ++m_placementBatches;
+}
+
+void CGraficDoc::EndPlacementBatch()
+{
+    if (m_placementBatches > 0 && --m_placementBatches == 0)
+        m_placementRoom.reset();
 }
 
 LOGFONT CGraficDoc::GetTextBoxFont()

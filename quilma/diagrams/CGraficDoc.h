@@ -11,6 +11,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class CObiectGrafic;
 class QLMKernelInterface;
 class QLMProjectEntity;
 class CRelatieGraficaCompusa;
+class PlacementRoom;
 struct CRuntimeClass;
 
 class CRelatieGrafica;
@@ -177,7 +179,12 @@ public:
     CRect UnionOfSelection() const;
     void SetSelection(const std::vector<CObiectGrafic*>& objects) override;
     CRect GetSelectionBounds() const { return m_selectionBounds; }
+    // Adds the symbol at the origin, or where it has room when a symbol is there.
     void AddSymbolAtOrigin(CObiectGrafic* symbol);
+    // Between the two (nested pairs count once), the symbols added at the
+    // origin are a batch: the diagram is indexed once for all of them.
+    void BeginPlacementBatch();
+    void EndPlacementBatch();
     BOOL IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(BOOL readOnly) { m_readOnly = readOnly; }
     int GetPageWidth() const;
@@ -260,6 +267,9 @@ protected:
     CDocSnapshot* m_beforeSnapshot = nullptr;
     BOOL m_readOnly = FALSE;
     CObiectGrafic* m_activeEditor = nullptr;
+    // The room of an open batch of symbols added at the origin, made at its first.
+    std::unique_ptr<PlacementRoom> m_placementRoom;
+    int m_placementBatches = 0;
     // Scratch arrays of the layout, valid during one run.
     std::vector<CNod*> m_nodes;
     std::vector<CRelatieGraficaCompusa*> m_polylines;

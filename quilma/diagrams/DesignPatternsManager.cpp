@@ -17,6 +17,7 @@
 #include "quilma/graphics/COMTGeneralization.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/Library.h"
+#include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/LibraryManager.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -174,16 +175,25 @@ BOOL DesignPatternsManager::LoadDesignPatterns()
         container.Attach(kernel);
         Library* library = manager->OpenLibrary(path, 1);
         QLMProject* open = kernel->GetProject();
-        if (library != nullptr && open != nullptr && open->FindLibraryCollector(library->GetLibraryNumber()) != nullptr)
+        QLMLibraryCollector* collector = library != nullptr && open != nullptr
+                                             ? open->FindLibraryCollector(library->GetLibraryNumber())
+                                             : nullptr;
+        if (collector != nullptr)
         {
             QLMIdArray ids;
             ids.Copy(library->GetProjectEntity()->GetIdList());
+            // Every class of the library at once: one batch of symbols.
+            CGraficDoc* document = container.FindDocument(collector->GetId());
+            if (document != nullptr)
+                document->BeginPlacementBatch();
             for (int i = 0; i < ids.GetSize(); ++i)
             {
                 QLMProjectEntity* entity = library->GetEntity(ids[i]);
                 if (entity != nullptr && entity->IsA("QLMClass"))
                     library->DelegateClass(ids[i], &container, TRUE);
             }
+            if (document != nullptr)
+                document->EndPlacementBatch();
         }
         container.Detach();
         // The library's "Libraries" and "Garbage" stay as they are: it is

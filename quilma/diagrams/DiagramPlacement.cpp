@@ -2,11 +2,13 @@
 // over another, no polyline under a symbol it does not join.
 
 #include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/diagrams/DiagramPlacementParts.h"
 
 #include "quilma/graphics/CControlObject.h"
 #include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/CInteractionMessage.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -17,18 +19,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
 
-// Named, not anonymous: the batch build compiles several files as one.
 namespace placing
 {
-constexpr int kGap = 10;
-// The side of a cell of the grid that finds the symbols near a rectangle.
-constexpr int kCell = 256;
-
-// Keeps the shorter way for `r` out of `obstacle`, to its right or below it
-// (y grows upward), each leaving a gap, when shorter than `best` so far.
 void KeepShorterWayOut(const CRect& r, const CRect& obstacle, int& best, CPoint& shift)
 {
     const int right = obstacle.right + kGap - r.left;
@@ -45,8 +39,6 @@ void KeepShorterWayOut(const CRect& r, const CRect& obstacle, int& best, CPoint&
     }
 }
 
-// A symbol at the top of the diagram: not inside another, not a label, not
-// a line's control vertex.
 bool IsTopSymbol(CObiectGrafic* object)
 {
     return object != nullptr && object->GetOwner() == nullptr && object->IsVisible() &&
@@ -54,8 +46,6 @@ bool IsTopSymbol(CObiectGrafic* object)
            dynamic_cast<CVarf*>(object) == nullptr;
 }
 
-// The polylines between two symbols that the rule covers; the messages of
-// interaction diagrams cross the lifelines between their ends by design.
 CRelatieGraficaCompusa* RuledLine(CObiectGrafic* object)
 {
     auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object);
@@ -79,7 +69,6 @@ std::string NameOf(CObiectGrafic* object)
     return object->GetName().GetString();
 }
 
-// Interiors meet (edges that touch do not count).
 bool Overlap(const CRect& a, const CRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -113,9 +102,7 @@ bool Crosses(CPoint a, CPoint b, CRect r)
     return t1 - t0 > 1e-9;
 }
 
-// What a symbol covers: its bounds with what it contains (sub-states, a
-// mock-up's controls), not the lines attached to it.
-CRect ExtentOf(CObiectGrafic* object, int depth = 0)
+CRect ExtentOf(CObiectGrafic* object, int depth)
 {
     CRect extent = object->GetRect();
     extent.NormalizeRect();
@@ -142,61 +129,6 @@ std::vector<CPoint> PointsOf(CRelatieGraficaCompusa* line)
         points.emplace_back(point->x, point->y);
     return points;
 }
-
-// The top symbols of the diagram with their extents.
-struct Symbols
-{
-    std::vector<CObiectGrafic*> objects;
-    std::vector<CRect> extents;
-
-    explicit Symbols(const std::vector<CObiectGrafic*>& all)
-    {
-        for (CObiectGrafic* object : all)
-            if (IsTopSymbol(object))
-            {
-                objects.push_back(object);
-                extents.push_back(ExtentOf(object));
-            }
-    }
-};
-
-// Finds the symbols whose extents may meet a rectangle: each extent is
-// listed in the cells of a coarse grid that it covers.
-class NearIndex
-{
-public:
-    void Add(int index, const CRect& r)
-    {
-        ForCells(r, [&](long long key) { m_cells[key].push_back(index); });
-    }
-    template <class F> void Near(const CRect& r, std::vector<int>& seen, int stamp, F f) const
-    {
-        ForCells(r,
-                 [&](long long key)
-                 {
-                     auto it = m_cells.find(key);
-                     if (it == m_cells.end())
-                         return;
-                     for (int index : it->second)
-                         if (seen[std::size_t(index)] != stamp)
-                         {
-                             seen[std::size_t(index)] = stamp;
-                             f(index);
-                         }
-                 });
-    }
-
-private:
-    static int CellOf(int v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
-    template <class F> static void ForCells(const CRect& r, F f)
-    {
-        const int x0 = CellOf(r.left), x1 = CellOf(r.right), y0 = CellOf(r.top), y1 = CellOf(r.bottom);
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                f((static_cast<long long>(x) << 32) ^ static_cast<long long>(static_cast<unsigned>(y)));
-    }
-    std::unordered_map<long long, std::vector<int>> m_cells;
-};
 
 // The symbols a polyline's segments run under, by index; its own ends (and
 // what holds them) do not count.
@@ -233,7 +165,6 @@ NearIndex IndexOf(const Symbols& symbols)
 
 // ---- repair ----------------------------------------------------------------------------------
 
-// Symbols over others move right or down, in screen order.
 bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects)
 {
     Symbols symbols(objects);
@@ -358,7 +289,6 @@ void SetPoints(CRelatieGraficaCompusa* line, const std::vector<CPoint>& points)
             line->AddPoint(points[i].x, points[i].y);
 }
 
-// Polylines under symbols take the shortest route that passes none.
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
 {
     const Symbols symbols(objects);
@@ -405,7 +335,7 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
     return moved;
 }
 
-// Everything drawn: the symbols' extents, the lines' points, the labels.
+// Everything drawn: the symbols' extents, the lines' points and texts, the labels.
 CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
 {
     CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
@@ -430,6 +360,11 @@ CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
         {
             for (const CPoint& p : PointsOf(line))
                 add(CRect(p, p));
+            // The role names and multiplicities at an association's ends.
+            if (auto* association = dynamic_cast<COMTAssociation*>(line))
+                for (const AssociationEndText& text : association->MeasureEndTexts())
+                    if (!text.rect.IsRectEmpty())
+                        add(text.rect);
         }
         else if (dynamic_cast<CRelText*>(object) != nullptr)
         {
@@ -523,6 +458,7 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
         for (int k : placing::SymbolsUnder(points, line, symbols, index, seen, stamp))
             faults.push_back(name + " under " + placing::NameOf(symbols.objects[std::size_t(k)]));
     }
+    placing::AddLabelFaults(objects, faults);
     return faults;
 }
 
@@ -530,71 +466,7 @@ bool RepairPlacement(const std::vector<CObiectGrafic*>& objects)
 {
     bool moved = placing::SeparateSymbols(objects);
     moved = placing::RerouteLines(objects) || moved;
+    moved = placing::SettleLabels(objects) || moved;
     moved = placing::MoveInside(objects) || moved;
     return moved;
-}
-
-CPoint FindRoom(const std::vector<CObiectGrafic*>& objects, CRect area, const CObiectGrafic* ignored)
-{
-    area.NormalizeRect();
-    const CRect start = area;
-    if (area.left < 0)
-        area.OffsetRect(placing::kGap - area.left, 0);
-    if (area.bottom > 0)
-        area.OffsetRect(0, -placing::kGap - area.bottom);
-    const placing::Symbols symbols(objects);
-    const placing::NearIndex index = placing::IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
-    for (std::size_t guard = 0; guard < 4 * symbols.objects.size() + 4; ++guard)
-    {
-        CRect wide = area;
-        wide.InflateRect(placing::kGap, placing::kGap);
-        int best = INT_MAX;
-        CPoint shift;
-        index.Near(wide, seen, ++stamp,
-                   [&](int k)
-                   {
-                       const CRect& a = symbols.extents[std::size_t(k)];
-                       if (symbols.objects[std::size_t(k)] == ignored || !placing::Overlap(wide, a))
-                           return;
-                       placing::KeepShorterWayOut(area, a, best, shift);
-                   });
-        if (best == INT_MAX)
-            break;
-        area.OffsetRect(shift);
-    }
-    return CPoint(area.left - start.left, area.top - start.top);
-}
-
-void PlaceInRow(const std::vector<CObiectGrafic*>& objects, const std::vector<CObiectGrafic*>& row)
-{
-    // The row's upper edge: a gap below the lowest of the other symbols.
-    int top = -placing::kGap;
-    for (CObiectGrafic* object : objects)
-        if (placing::IsTopSymbol(object) && std::find(row.begin(), row.end(), object) == row.end())
-            top = std::min(top, placing::ExtentOf(object).top - 2 * placing::kGap);
-    int left = placing::kGap;
-    for (CObiectGrafic* symbol : row)
-    {
-        if (symbol == nullptr)
-            continue;
-        const CRect r = placing::ExtentOf(symbol);
-        symbol->MoveBy(left - r.left, top - r.bottom);
-        if (auto* node = dynamic_cast<CNod*>(symbol))
-            node->UpdateLines();
-        left += r.Width() + 2 * placing::kGap;
-    }
-}
-
-void PlaceWhereItHasRoom(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* symbol)
-{
-    if (symbol == nullptr)
-        return;
-    const CPoint offset = FindRoom(objects, placing::ExtentOf(symbol), symbol);
-    if (offset.x == 0 && offset.y == 0)
-        return;
-    symbol->MoveBy(offset.x, offset.y);
-    if (auto* node = dynamic_cast<CNod*>(symbol))
-        node->UpdateLines();
 }

@@ -5,17 +5,23 @@
 // over another, and no relation line passing under a symbol it does not
 // join. Only the symbols at the top of the diagram count as symbols here:
 // what a symbol contains (sub-states, a mock-up's controls) lies inside it by
-// design, and relation labels follow their lines.
+// design. The texts of the lines follow the rule too: a name label the
+// program placed stands at its own line, and neither such a label nor a role
+// name or multiplicity lies over a symbol or over another of them. Labels
+// the user placed stay where the user put them.
 
 #include "framework/core/WinTypes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CObiectGrafic;
 
 // What breaks the rule, one text per fault ("CMyDlg over CMyApp", "CMyApp ->
-// CWinApp under CDialog", "CMyApp outside the diagram"); empty when nothing.
+// CWinApp under CDialog", "CMyApp outside the diagram", "the label owns of
+// A -> B over C", "the multiplicity 0..n of A -> B over the role items of
+// A -> B", "the label owns of A -> B far from its line"); empty when nothing.
 std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& objects);
 
 // Mends what breaks the rule and leaves the rest where it is: a symbol over
@@ -23,8 +29,11 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
 // room, symbols placed earlier on screen (higher, then further left) keeping
 // their place, so a box that grew pushes the ones below it; a polyline under
 // a symbol takes the shortest route with one or two corners that passes
-// none; and when something lies outside, the whole drawing moves in. Answers
-// whether anything moved.
+// none; a line too short for the texts at its ends grows (the symbol later
+// on screen moves away); a name label the program placed moves along or
+// beside its line to the nearest free place (next to the line when the line
+// has none); and when something lies outside, the whole drawing moves in.
+// Answers whether anything moved.
 bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
 
 // The offset that puts the area (a group about to be added) inside the
@@ -35,6 +44,27 @@ CPoint FindRoom(const std::vector<CObiectGrafic*>& objects, CRect area, const CO
 
 // Moves a symbol of the diagram (one just added) by FindRoom's offset.
 void PlaceWhereItHasRoom(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* symbol);
+
+// Room for symbols added one after another (a batch): the diagram's symbols
+// are indexed once, and each symbol placed joins the index where it lands,
+// so the batch costs what its symbols meet, not the whole diagram each time.
+class PlacementRoom
+{
+public:
+    explicit PlacementRoom(const std::vector<CObiectGrafic*>& objects);
+    ~PlacementRoom();
+    PlacementRoom(const PlacementRoom&) = delete;
+    PlacementRoom& operator=(const PlacementRoom&) = delete;
+
+    // FindRoom's offset against the symbols indexed.
+    CPoint FindRoom(CRect area, const CObiectGrafic* ignored = nullptr);
+    // PlaceWhereItHasRoom against the symbols indexed; the symbol joins them.
+    void Place(CObiectGrafic* symbol);
+
+private:
+    struct Index;
+    std::unique_ptr<Index> m_index;
+};
 
 // Lays the symbols (new ones of the diagram) side by side from the left, in
 // the order given, a gap below every other symbol (at the top of an empty

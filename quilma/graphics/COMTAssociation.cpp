@@ -389,20 +389,11 @@ void COMTAssociation::DrawArrow(CDC* dc, BOOL first)
     dc->LineTo(b);
 }
 
-void COMTAssociation::DrawMultiplicity(CDC* dc, BOOL first, const CString& text, int e)
+CRect COMTAssociation::MultiplicityRect(BOOL first, CSize extent, int e)
 {
     CPoint p1, p2;
     if (!EndPoints(first, p1, p2))
-        return;
-    CAssociationGraphicalInfo* info = GetAssociationInfo();
-    LOGFONT logFont{};
-    info->GetMultiplicityFont(&logFont);
-    logFont = TerminatedFont(logFont);
-    CFont font;
-    if (!font.CreateFontIndirect(&logFont))
-        return;
-    CFont* old = dc->SelectObject(&font);
-    const CSize extent = dc->GetTextExtent(text);
+        return CRect();
     const int w = extent.cx, h = extent.cy, x1 = p1.x, y1 = p1.y;
     CRect r;
     if (p1.x == p2.x)
@@ -419,6 +410,74 @@ void COMTAssociation::DrawMultiplicity(CDC* dc, BOOL first, const CString& text,
         r = CRect(x1 + e + 2, y1 - 5 - h, x1 + w + e + 2, y1 - 5);
     }
     r.NormalizeRect();
+    return r;
+}
+
+CRect COMTAssociation::RoleNameRect(BOOL first, CSize extent, int e, BOOL turned)
+{
+    CPoint p1, p2;
+    if (!EndPoints(first, p1, p2))
+        return CRect();
+    const BOOL vertical = p1.x == p2.x;
+    const int w = extent.cx, h = extent.cy, x1 = p1.x, y1 = p1.y;
+    const BOOL up = p2.y < y1;
+    CRect r;
+    if (turned)
+        r = up ? CRect(x1, y1 - e, x1 + h, y1 - w - e) : CRect(x1, y1 + w + e, x1 + h, y1 + e);
+    else if (vertical)
+        r = up ? CRect(x1 + 4, y1 - e, x1 + w + 4, y1 - h - e)
+               : CRect(x1 + 4, y1 + h + e, x1 + w + 4, y1 + e);
+    else if (p2.x < x1)
+        r = CRect(x1 - w - e - 3, y1 + 5, x1 - e - 3, y1 + 5 + h);
+    else
+        r = CRect(x1 + e + 2, y1 + 5, x1 + w + e + 2, y1 + 5 + h);
+    r.NormalizeRect();
+    return r;
+}
+
+BOOL COMTAssociation::RoleNameFont(BOOL first, LOGFONT& font, COLORREF& color)
+{
+    CAssociationGraphicalInfo* info = GetAssociationInfo();
+    // The first point shows the client role, the last the server role.
+    if (!(first ? info->GetClientRole() : info->GetServerRole()))
+        return FALSE;
+    // Each role name in its own role's font and colour.
+    if (first)
+    {
+        info->GetClientRoleFont(&font);
+        color = COLORREF(info->GetClientRoleColor());
+    }
+    else
+    {
+        info->GetServerRoleFont(&font);
+        color = COLORREF(info->GetServerRoleColor());
+    }
+    if (IsRoleNameTurned(first))
+        font.lfEscapement = 2700;
+    font = TerminatedFont(font);
+    return TRUE;
+}
+
+BOOL COMTAssociation::IsRoleNameTurned(BOOL first)
+{
+    CPoint p1, p2;
+    return EndPoints(first, p1, p2) && p1.x == p2.x && IsRoleNameVertical(first ? 1 : 2);
+}
+
+void COMTAssociation::DrawMultiplicity(CDC* dc, BOOL first, const CString& text, int e)
+{
+    CPoint p1, p2;
+    if (!EndPoints(first, p1, p2))
+        return;
+    CAssociationGraphicalInfo* info = GetAssociationInfo();
+    LOGFONT logFont{};
+    info->GetMultiplicityFont(&logFont);
+    logFont = TerminatedFont(logFont);
+    CFont font;
+    if (!font.CreateFontIndirect(&logFont))
+        return;
+    CFont* old = dc->SelectObject(&font);
+    const CRect r = MultiplicityRect(first, dc->GetTextExtent(text), e);
     (first ? m_clientMultiplicity : m_serverMultiplicity) = r;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(COLORREF(info->GetMultiplicityColor()));
@@ -429,48 +488,17 @@ void COMTAssociation::DrawMultiplicity(CDC* dc, BOOL first, const CString& text,
 
 void COMTAssociation::DrawRoleName(CDC* dc, BOOL first, const CString& text, int e)
 {
-    CAssociationGraphicalInfo* info = GetAssociationInfo();
-    // The first point shows the client role, the last the server role.
-    if (!(first ? info->GetClientRole() : info->GetServerRole()))
-        return;
     CPoint p1, p2;
-    if (!EndPoints(first, p1, p2))
-        return;
-    // Each role name in its own role's font and colour.
     LOGFONT logFont{};
     COLORREF color = 0;
-    if (first)
-    {
-        info->GetClientRoleFont(&logFont);
-        color = COLORREF(info->GetClientRoleColor());
-    }
-    else
-    {
-        info->GetServerRoleFont(&logFont);
-        color = COLORREF(info->GetServerRoleColor());
-    }
-    const BOOL vertical = p1.x == p2.x;
-    const BOOL turned = vertical && IsRoleNameVertical(first ? 1 : 2);
-    if (turned)
-        logFont.lfEscapement = 2700;
-    logFont = TerminatedFont(logFont);
+    if (!EndPoints(first, p1, p2) || !RoleNameFont(first, logFont, color))
+        return;
+    const BOOL turned = IsRoleNameTurned(first);
     CFont font;
     if (!font.CreateFontIndirect(&logFont))
         return;
     CFont* old = dc->SelectObject(&font);
-    const CSize extent = dc->GetTextExtent(text);
-    const int w = extent.cx, h = extent.cy, x1 = p1.x, y1 = p1.y;
-    const BOOL up = p2.y < y1;
-    CRect r;
-    if (turned)
-        r = up ? CRect(x1, y1 - e, x1 + h, y1 - w - e) : CRect(x1, y1 + w + e, x1 + h, y1 + e);
-    else if (vertical)
-        r = up ? CRect(x1 + 4, y1 - e, x1 + w + 4, y1 - h - e) : CRect(x1 + 4, y1 + h + e, x1 + w + 4, y1 + e);
-    else if (p2.x < x1)
-        r = CRect(x1 - w - e - 3, y1 + 5, x1 - e - 3, y1 + 5 + h);
-    else
-        r = CRect(x1 + e + 2, y1 + 5, x1 + w + e + 2, y1 + 5 + h);
-    r.NormalizeRect();
+    const CRect r = RoleNameRect(first, dc->GetTextExtent(text), e, turned);
     (first ? m_clientRoleRect : m_serverRoleRect) = r;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(color);

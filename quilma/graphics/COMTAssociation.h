@@ -7,7 +7,18 @@
 
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 
+#include <vector>
+
 class CAssociationGraphicalInfo;
+
+// A role name or multiplicity as the line draws it at one of its ends.
+struct AssociationEndText
+{
+    CString text;
+    CRect rect;
+    BOOL first = FALSE; // at the first point (the source), else at the last
+    BOOL roleName = FALSE;
+};
 
 // One end of an association as the line draws it.
 struct AssociationEnd
@@ -68,6 +79,10 @@ public:
     BOOL GetRoles(AssociationEnd& server, AssociationEnd& client);
     // 1 first end segment (or third), 2 last, 0 elsewhere.
     int EndAt(int x, int y);
+    // The role names and multiplicities a drawing would show now, where it
+    // would put them (measured on a screen context; the rectangles kept for
+    // hit testing are left as they are).
+    std::vector<AssociationEndText> MeasureEndTexts();
 
     CRect GetServerMultiplicityRect() const { return m_serverMultiplicity; }
     CRect GetClientMultiplicityRect() const { return m_clientMultiplicity; }
@@ -91,6 +106,13 @@ private:
     int EndOffset(BOOL first, BOOL asked);
     void DrawDiamond(CDC* dc, BOOL first, int e);
     void DrawArrow(CDC* dc, BOOL first);
+    // Where the end's texts go for a text extent, e units out along the line.
+    CRect MultiplicityRect(BOOL first, CSize extent, int e);
+    CRect RoleNameRect(BOOL first, CSize extent, int e, BOOL turned);
+    // The role name's font and colour at the end; FALSE when it is not shown.
+    BOOL RoleNameFont(BOOL first, LOGFONT& font, COLORREF& color);
+    // Written turned on a vertical end segment ("Vertical role name").
+    BOOL IsRoleNameTurned(BOOL first);
     void DrawMultiplicity(CDC* dc, BOOL first, const CString& text, int e);
     void DrawRoleName(CDC* dc, BOOL first, const CString& text, int e);
     void DrawQualifier(CDC* dc, BOOL first, const CString& text);

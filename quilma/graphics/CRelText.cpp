@@ -6,7 +6,7 @@
 
 IMPLEMENT_SERIAL(CRelText, CBoxaText, VERSIONABLE_SCHEMA | 37)
 
-CRelText::CRelText(CRelatieGrafica* line, CString text, int x, int y) : m_line(line)
+CRelText::CRelText(CRelatieGrafica* line, CString text, int x, int y) : m_line(line), m_programPlaced(TRUE)
 {
     m_text = text;
     m_anchor = CPoint(x, y);
@@ -88,4 +88,20 @@ BOOL CRelText::PrepareToDelete()
         return CBoxaText::PrepareToDelete();
     Deselect();
     return FALSE;
+}
+
+void CRelText::MoveBy(int dx, int dy)
+{
+    // Its line moves it only while it is not selected.
+    if (IsSelected() && (dx != 0 || dy != 0))
+        m_programPlaced = FALSE;
+    CBoxaText::MoveBy(dx, dy);
+}
+
+void CRelText::OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    const CRect before = m_bounds;
+    CBoxaText::OnButtonUp(view, dc, flags, x, y);
+    if (m_bounds != before)
+        m_programPlaced = FALSE;
 }

@@ -30,6 +30,16 @@ public:
     void Deselect() override;
     // Goes only with its line: alone it deselects itself and refuses.
     BOOL PrepareToDelete() override;
+    // Moved on its own (selected): the user's place from now on.
+    void MoveBy(int dx, int dy) override;
+    // A drag that moved it: the user's place from now on.
+    void OnButtonUp(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+
+    // Whether the program chose where the label stands (made with its line,
+    // or placed along it since), not the user (a drag, a label read from a
+    // file): only such labels are moved to keep a diagram readable.
+    BOOL IsProgramPlaced() const { return m_programPlaced; }
+    void SetProgramPlaced(BOOL placed) { m_programPlaced = placed; }
 
     CRelatieGrafica* GetLine() const { return m_line; }
     void SetLine(CRelatieGrafica* line) { m_line = line; }
@@ -38,4 +48,5 @@ private:
     void TakeLineStyle();
 
     CRelatieGrafica* m_line = nullptr;
+    BOOL m_programPlaced = FALSE;
 };

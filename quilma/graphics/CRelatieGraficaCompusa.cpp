@@ -349,6 +349,7 @@ void CRelatieGraficaCompusa::PlaceLabelAtCentre()
         return;
     const CPoint centre = GetCenter();
     m_label->Place(centre.x, centre.y);
+    m_label->SetProgramPlaced(TRUE);
 }
 
 void CRelatieGraficaCompusa::PlaceLabelOnRoute()
@@ -361,6 +362,7 @@ void CRelatieGraficaCompusa::PlaceLabelOnRoute()
         m_label->Place((p0->x + p1->x) / 2, (p0->y + p1->y) / 2);
     else
         m_label->Place(p1->x, p1->y + 3);
+    m_label->SetProgramPlaced(TRUE);
 }
 
 void CRelatieGraficaCompusa::PlaceLabelBesideRoute()
@@ -387,6 +389,7 @@ void CRelatieGraficaCompusa::PlaceLabelBesideRoute()
         m_label->MoveBy(stereotyped ? -w / 2 + 3 : w / 2 - 3, 0);
     else
         m_label->MoveBy(0, stereotyped ? -h / 2 - 3 : h / 2 + 3);
+    m_label->SetProgramPlaced(TRUE);
 }
 
 void CRelatieGraficaCompusa::CreateDecorations()

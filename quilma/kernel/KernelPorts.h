@@ -301,6 +301,10 @@ public:
     };
     // Adds a symbol of the kind for the entity at the origin and updates the views.
     virtual void AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id) = 0;
+    // Between the two, the symbols added at the origin of the document are a
+    // batch: each finds its room against one index of the diagram.
+    virtual void BeginPlacementBatch(CGraficDoc* /*document*/) {}
+    virtual void EndPlacementBatch(CGraficDoc* /*document*/) {}
     // Removes the entity's symbol; FALSE when it has none.
     virtual BOOL RemoveSymbolOf(CGraficDoc* document, QLMKERNELID id) = 0;
     // Lays the diagram out and updates its views.

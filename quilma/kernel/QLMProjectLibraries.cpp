@@ -450,15 +450,22 @@ BOOL QLMProject::LoadPredefinedTypesLibrary(const CString& path)
     const WORD number = library->GetLibraryNumber();
     if (QLMLibraryCollector* collector = FindLibraryCollector(number))
     {
+        IKernelDocuments* documents = kernel->GetDocuments();
+        CGraficDoc* document = container.FindDocument(collector->GetId());
+        // Every class of the library at once: one batch of symbols.
+        if (documents != nullptr && document != nullptr)
+            documents->BeginPlacementBatch(document);
         for (int i = 0; i < ids.GetSize(); ++i)
         {
             QLMProjectEntity* entity = library->GetEntity(ids[i]);
             if (entity != nullptr && entity->IsA("QLMClass"))
                 library->DelegateClass(ids[i], &container, TRUE);
         }
-        IKernelDocuments* documents = kernel->GetDocuments();
-        if (CGraficDoc* document = container.FindDocument(collector->GetId()); documents != nullptr && document)
+        if (documents != nullptr && document != nullptr)
+        {
+            documents->EndPlacementBatch(document);
             documents->ArrangeDiagram(document);
+        }
     }
     // The windows of "BasicTypes" and "CollectionTypes", as after a load.
     kernel->ShowPredefinedTypeWindows();

@@ -16,10 +16,14 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMRole.h"
 
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -283,6 +287,48 @@ TEST_F(ClassModelTest, APrincipalBoxIsPreferredAndAReferenceIsTheLastResort)
     EXPECT_EQ(doc.GetEntityAt(2), account);
     EXPECT_NE(doc.GetDiagramEntity(), 0u);
     EXPECT_EQ(doc.GetDiagramEntity(), doc.GetDiagramEntity());
+}
+
+TEST_F(ClassModelTest, ALineTooShortForTheTextsAtItsEndsGrows)
+{
+    const QLMKERNELID order = kernel->AddClass(moduleId, 0, "Order");
+    const QLMKERNELID orderLine = kernel->AddClass(moduleId, 0, "OrderLine");
+    const QLMKERNELID holds = kernel->AddAssociation(order, orderLine).first;
+    auto* association = dynamic_cast<QLMAssociation*>(kernel->GetEntity(holds));
+    ASSERT_NE(association, nullptr);
+    CString message;
+    for (auto [role, name, multiplicity] : {std::tuple(association->GetClientRole(), "order", "1"),
+                                            std::tuple(association->GetServerRole(), "lines", "1..n")})
+    {
+        role->SetName(name);
+        role->SetMultiplicity(multiplicity, message);
+        role->SetNavigable(TRUE);
+    }
+    doc.UpdateFromModel();
+    auto* line = dynamic_cast<COMTAssociation*>(doc.FindSymbolOf(holds));
+    CObiectGrafic* orderBox = doc.FindSymbolOf(order);
+    CObiectGrafic* lineBox = doc.FindSymbolOf(orderLine);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(orderBox, nullptr);
+    ASSERT_NE(lineBox, nullptr);
+    ASSERT_EQ(line->MeasureEndTexts().size(), 4u) << "both roles' names and multiplicities";
+    EXPECT_EQ(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{}) << "after the layout";
+
+    // The two boxes as the layout alone puts them, the one 10 below the other:
+    // the texts at the line's ends lie over the boxes and over each other.
+    const CRect upper = orderBox->GetRect();
+    const CRect lower = lineBox->GetRect();
+    lineBox->MoveBy(upper.left - lower.left, upper.top - 10 - lower.bottom);
+    static_cast<CNod*>(lineBox)->UpdateLines();
+    const std::vector<std::string> faults = FindPlacementFaults(doc.GetObjectArray());
+    ASSERT_FALSE(faults.empty());
+    for (const std::string& fault : faults)
+        EXPECT_NE(fault.find(" of Order -> OrderLine over "), std::string::npos) << fault;
+
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{});
+    EXPECT_EQ(orderBox->GetRect(), upper) << "the box higher on screen keeps its place";
+    EXPECT_LT(lineBox->GetRect().bottom, upper.top - 10) << "the line between them grew";
 }
 
 } // namespace

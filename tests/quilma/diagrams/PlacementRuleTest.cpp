@@ -5,9 +5,15 @@
 
 #include "quilma/diagrams/CUseCaseDiagDoc.h"
 #include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/CBoxaText.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CPunct.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
 
 namespace
 {
@@ -25,7 +31,7 @@ protected:
     {
         auto* node = new CNod;
         node->SetName(name);
-        doc.AddObject(node);
+        into->AddObject(node);
         node->SetRect(rect.left, rect.top, rect.right, rect.bottom);
         return node;
     }
@@ -34,15 +40,42 @@ protected:
         auto* line = new CRelatieGraficaCompusa(source, target);
         source->AddLine(line);
         target->AddLine(line);
-        doc.AddObject(line);
+        into->AddObject(line);
         line->DeleteAllPoints();
         for (const CPoint& p : points)
             line->AddPoint(p.x, p.y);
         return line;
     }
-    std::vector<std::string> Faults() { return FindPlacementFaults(doc.GetObjectArray()); }
+    std::vector<std::string> Faults() { return FindPlacementFaults(into->GetObjectArray()); }
+    // A name label the program places at the point, as a line makes it.
+    CRelText* Label(CRelatieGraficaCompusa* line, const char* text, CPoint at)
+    {
+        auto* label = new CRelText(line, text, at.x, at.y);
+        line->SetLabel(label);
+        into->AddObject(label);
+        return label;
+    }
+    // The gap between the label and the nearest segment of its line.
+    static int GapToLine(CRelText* label, CRelatieGraficaCompusa* line)
+    {
+        CRect r = label->GetRect();
+        r.NormalizeRect();
+        int best = INT_MAX;
+        const std::vector<CPunct*> points(line->GetPoints().begin(), line->GetPoints().end());
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        {
+            CRect span(points[i]->x, points[i]->y, points[i + 1]->x, points[i + 1]->y);
+            span.NormalizeRect();
+            const int dx = std::max({0, span.left - r.right, r.left - span.right});
+            const int dy = std::max({0, span.top - r.bottom, r.top - span.bottom});
+            best = std::min(best, std::max(dx, dy));
+        }
+        return best;
+    }
 
     CUseCaseDiagDoc doc;
+    // The document the helpers add to.
+    CGraficDoc* into = &doc;
 };
 
 TEST_F(PlacementRuleTest, FaultsAreNamedAndARightLayoutHasNone)
@@ -148,6 +181,140 @@ TEST_F(PlacementRuleTest, AGroupFindsRoomWithoutMovingWhatIsThere)
     PlaceInRow(doc.GetObjectArray(), {p, q});
     EXPECT_EQ(p->GetRect(), CRect(10, -180, 210, -130)) << "20 below A, from the left";
     EXPECT_EQ(q->GetRect(), CRect(230, -160, 310, -130));
+}
+
+TEST_F(PlacementRuleTest, ALabelTheProgramPlacedStandsAtItsLineClearOfSymbolsAndOtherLabels)
+{
+    struct Row
+    {
+        const char* what;
+        CPoint owns;      // where the label of the line at x = 60 is placed
+        bool besideBox;   // a box C stands right of the line, over (70, -185)
+        bool secondLabel; // a second line at x = 90 has its label "holds" at (75, -185)
+        std::vector<std::string> faults;
+    } rows[] = {
+        {"on its line", CPoint(60, -185), false, false, {}},
+        {"far from it", CPoint(400, -185), false, false, {"the label owns of A -> B far from its line"}},
+        {"over a symbol beside its line", CPoint(75, -185), true, false, {"the label owns of A -> B over C"}},
+        {"two labels one over the other", CPoint(75, -185), false, true,
+         {"the label owns of A -> B over the label holds of A -> B"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CUseCaseDiagDoc one;
+        one.CreateGraphicalInfo();
+        into = &one;
+        CNod* a = Node("A", CRect(10, -60, 110, -10));
+        CNod* b = Node("B", CRect(10, -360, 110, -310));
+        CRelatieGraficaCompusa* line = Join(a, b, {CPoint(60, -60), CPoint(60, -310)});
+        CRelText* owns = Label(line, "owns", row.owns);
+        if (row.besideBox)
+            Node("C", CRect(64, -200, 150, -170));
+        CRelText* holds = nullptr;
+        CRelatieGraficaCompusa* second = nullptr;
+        if (row.secondLabel)
+        {
+            second = Join(a, b, {CPoint(90, -60), CPoint(90, -310)});
+            holds = Label(second, "holds", CPoint(75, -185));
+        }
+        EXPECT_EQ(Faults(), row.faults);
+        const CRect before = owns->GetRect();
+        EXPECT_EQ(RepairPlacement(one.GetObjectArray()), !row.faults.empty());
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        if (row.faults.empty())
+            EXPECT_EQ(owns->GetRect(), before) << "a label where it should be stays";
+        EXPECT_LE(GapToLine(owns, line), 20);
+        if (holds != nullptr)
+            EXPECT_LE(GapToLine(holds, second), 20);
+        EXPECT_TRUE(owns->IsProgramPlaced());
+        into = &doc;
+    }
+}
+
+TEST_F(PlacementRuleTest, ALineTooShortForItsLabelHasItNextToIt)
+{
+    CNod* a = Node("A", CRect(10, -60, 110, -10));
+    CNod* b = Node("B", CRect(10, -110, 110, -70));
+    CRelatieGraficaCompusa* line = Join(a, b, {CPoint(60, -60), CPoint(60, -70)});
+    CRelText* label = Label(line, "is followed by", CPoint(60, -65));
+    EXPECT_EQ(Faults(), (std::vector<std::string>{"the label is followed by of A -> B over A",
+                                                  "the label is followed by of A -> B over B"}));
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    CRect r = label->GetRect();
+    r.NormalizeRect();
+    // Beside the two boxes, at the height of the line between them.
+    EXPECT_TRUE(r.left >= 110 || r.right <= 10) << r.left << " " << r.right;
+    EXPECT_LE(std::max(r.left - 110, 10 - r.right), 20);
+    EXPECT_TRUE(r.bottom >= -110 && r.top <= -10) << r.top << " " << r.bottom;
+}
+
+TEST_F(PlacementRuleTest, ALabelTheUserPlacedStaysWhereTheUserPutIt)
+{
+    CNod* a = Node("A", CRect(10, -60, 110, -10));
+    CNod* b = Node("B", CRect(10, -360, 110, -310));
+    CRelatieGraficaCompusa* line = Join(a, b, {CPoint(60, -60), CPoint(60, -310)});
+    CRelText* label = Label(line, "owns", CPoint(60, -185));
+    Node("C", CRect(200, -200, 300, -100));
+    // Moved by the user (the view moves the selected objects) over C.
+    label->Select();
+    label->MoveBy(190, 0);
+    label->Deselect();
+    EXPECT_FALSE(label->IsProgramPlaced());
+    const CRect placed = label->GetRect();
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    EXPECT_FALSE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(label->GetRect(), placed);
+    // Its line placing it again makes it the program's once more.
+    line->PlaceLabelOnRoute();
+    EXPECT_TRUE(label->IsProgramPlaced());
+}
+
+TEST_F(PlacementRuleTest, ABatchOfSymbolsAtTheOriginLandsAsOneByOneWouldWithoutOverlap)
+{
+    // The same diagram twice: one placing each symbol against the whole
+    // diagram, the other as a batch against one index.
+    CUseCaseDiagDoc single, batch;
+    single.CreateGraphicalInfo();
+    batch.CreateGraphicalInfo();
+    auto text = [](int i)
+    {
+        auto* box = new CBoxaText;
+        box->SetText(CString("Class ") + CString(std::string(std::size_t(i % 7), 'x').c_str()) +
+                     CString(std::to_string(i).c_str()));
+        return box;
+    };
+    for (CUseCaseDiagDoc* d : {&single, &batch})
+    {
+        auto* there = new CNod;
+        d->AddObject(there);
+        there->SetRect(10, -80, 160, -10);
+    }
+    std::vector<CObiectGrafic*> singles, batched;
+    batch.BeginPlacementBatch();
+    for (int i = 0; i < 120; ++i)
+    {
+        CObiectGrafic* one = text(i);
+        single.AddObject(one);
+        one->Place(0, 0);
+        const CRect r = one->GetRect();
+        one->MoveBy(r.Width() / 2, -r.Height() / 2);
+        PlaceWhereItHasRoom(single.GetObjectArray(), one);
+        singles.push_back(one);
+
+        CObiectGrafic* other = text(i);
+        batch.AddSymbolAtOrigin(other);
+        batched.push_back(other);
+    }
+    batch.EndPlacementBatch();
+    for (std::size_t i = 0; i < singles.size(); ++i)
+        ASSERT_EQ(batched[i]->GetRect(), singles[i]->GetRect()) << i;
+    EXPECT_EQ(FindPlacementFaults(batch.GetObjectArray()), std::vector<std::string>{});
+    // After the batch, a symbol finds its room against the diagram as it is.
+    CObiectGrafic* after = text(200);
+    batch.AddSymbolAtOrigin(after);
+    EXPECT_EQ(FindPlacementFaults(batch.GetObjectArray()), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Every placement the program makes itself leaves the diagrams as a user can
 // read them: every symbol inside the diagram, none over another, no line
-// under a symbol it does not join. Checked through the windows on the
+// under a symbol it does not join, the lines' labels at their lines and
+// over no symbol and no other label. Checked through the windows on the
 // attached Visual C++ project (the attach, the variables and handlers the
 // Class Wizard adds, a reload), on an analyser's export opened as a Vexalor
 // project and on a Petal file (where no diagram shows the program's own
@@ -9,10 +10,14 @@
 #include "VcProjectRoadSupport.h"
 
 #include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "tests/TestPaths.h"
 
 #include <QLineEdit>
+
+#include <fstream>
 
 namespace
 {
@@ -25,6 +30,52 @@ std::vector<std::string> OpenDiagramFaults(CQuilmaApp& app)
         for (const std::string& fault : FindPlacementFaults(diagram->GetObjectArray()))
             faults.push_back(std::string(diagram->GetTitle().GetString()) + ": " + fault);
     return faults;
+}
+
+// The texts of the lines the rule covers in the open diagrams: the name
+// labels the program placed, the role names and multiplicities.
+std::size_t OpenDiagramLineTexts(CQuilmaApp& app)
+{
+    std::size_t texts = 0;
+    for (CGraficDoc* diagram : app.GetOpenDiagrams())
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+        {
+            if (auto* label = dynamic_cast<CRelText*>(object))
+                texts +=
+                    label->IsVisible() && label->IsProgramPlaced() && !label->GetText().IsEmpty() ? 1 : 0;
+            else if (auto* association = dynamic_cast<COMTAssociation*>(object))
+                texts += association->MeasureEndTexts().size();
+        }
+    return texts;
+}
+
+// A Petal model whose associations carry names, role names and
+// multiplicities at both ends, the classes in a chain of short lines.
+void WriteLabelledPetalModel(const fs::path& path)
+{
+    auto role = [](const char* name, const char* supplier, const char* cardinality)
+    {
+        return std::string("    (object Role \"") + name + "\"\n      supplier \"Logical View::" + supplier +
+               "\"\n      client_cardinality (value cardinality \"" + cardinality +
+               "\")\n      is_navigable TRUE)\n";
+    };
+    auto association = [&](const char* name, const std::string& a, const std::string& b) {
+        return std::string("(object Association \"") + name + "\"\n  roles (list role_list\n" + a + b +
+               "  ))\n";
+    };
+    std::ofstream out(path);
+    out << "(object Petal\n  version 42)\n\n(object Design \"Logical View\"\n  root_category "
+           "(object Class_Category \"Logical View\"\n  logical_models (list unit_reference_list\n";
+    for (const char* name : {"Customer", "Order", "OrderLine", "Product", "Invoice"})
+        out << "(object Class \"" << name << "\")\n";
+    out << "(object Class \"Reminder\"\n  superclasses (list inheritance_relationship_list\n"
+           "(object Inheritance_Relationship\n  supplier \"Logical View::Invoice\")\n  ))\n";
+    out << association("places", role("customer", "Customer", "1"), role("orders", "Order", "0..n"));
+    out << association("holds", role("order", "Order", "1"), role("lines", "OrderLine", "1..n"));
+    out << association("names", role("line", "OrderLine", "0..n"), role("product", "Product", "1"));
+    out << association("bills", role("invoice", "Invoice", "0..1"), role("billedOrder", "Order", "1"));
+    out << association("reminds", role("reminder", "Reminder", "0..n"), role("customer", "Customer", "1"));
+    out << "  )))\n";
 }
 
 // The diagrams that show the project's "Garbage" module (none should: the
@@ -73,6 +124,7 @@ TEST_F(PlacementVcRoad, AttachClassWizardAndReloadPlaceEverySymbolInSight)
     ASSERT_NE(objects, nullptr);
     ASSERT_EQ(Symbols<CDialogObject>(objects).size(), 2u);
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the attach";
+    EXPECT_GT(OpenDiagramLineTexts(*app), 0u) << "the lines' texts were checked";
 
     // Variables of a library class the diagram does not show yet, and
     // handlers that make the dialog class's box grow.
@@ -108,6 +160,7 @@ TEST_F(PlacementVcRoad, AttachClassWizardAndReloadPlaceEverySymbolInSight)
 
     Choose("&Reload VC++ project");
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the reload";
+    EXPECT_GT(OpenDiagramLineTexts(*app), 0u);
 }
 
 class PlacementImportRoad : public AppTest
@@ -128,6 +181,7 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     ChooseFileItem("Open Vexalor Project");
     ASSERT_FALSE(app->GetOpenDiagrams().empty());
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the analyser's export";
+    EXPECT_GT(OpenDiagramLineTexts(*app), 0u) << "the lines' texts were checked";
     EXPECT_EQ(DiagramsShowingGarbage(*app), std::vector<std::string>{});
 
     // The Petal file of the import tests, into the same project.
@@ -136,6 +190,15 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     ChooseFileItem("Import From Petal File");
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the Petal file";
     EXPECT_EQ(DiagramsShowingGarbage(*app), std::vector<std::string>{});
+
+    // A Petal model of associations with names, roles and multiplicities.
+    const std::size_t before = OpenDiagramLineTexts(*app);
+    WriteLabelledPetalModel(dir / "orders.ptl");
+    answers = {IDNO};
+    chosenPaths = {(dir / "orders.ptl").string()};
+    ChooseFileItem("Import From Petal File");
+    EXPECT_GE(OpenDiagramLineTexts(*app), before + 10) << "the roles and multiplicities of the associations";
+    EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the labelled Petal model";
 }
 
 } // namespace

@@ -204,6 +204,33 @@ TEST_F(UseCaseViewTest, EachGestureIsOneUndoableStep)
     EXPECT_EQ(Symbols<COMTUseCaseExtends>()[0]->GetLabel()->GetText(), CString("<<Extends>>"));
 }
 
+TEST_F(UseCaseViewTest, ArrangingKeepsALabelWhereTheUserDraggedIt)
+{
+    CNod* first = Place(ID_TOOL_USE_CASE, CPoint(200, -100));
+    CNod* second = Place(ID_TOOL_USE_CASE, CPoint(200, -400));
+    Command(ID_TOOL_INCLUDE);
+    Drag(first->GetCenter(), second->GetCenter());
+    CRelatieGrafica* line = nullptr;
+    for (CObiectGrafic* object : useCases->GetObjectArray())
+        if (auto* include = dynamic_cast<COMTUseCaseInclude*>(object))
+            line = include;
+    ASSERT_NE(line, nullptr);
+    CRelText* label = line->GetLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->IsProgramPlaced());
+
+    // Dragged by the user onto the first use case: where the user wants it.
+    const CPoint from = label->GetCenter();
+    const CPoint to = first->GetCenter() + CPoint(0, -5);
+    Drag(from, to);
+    ASSERT_EQ(label->GetCenter(), to) << "the label follows the mouse";
+    EXPECT_FALSE(label->IsProgramPlaced());
+    const CRect dropped = label->GetRect();
+
+    Command(ID_TOOLS_ARRANGE_DIAGRAM);
+    EXPECT_EQ(label->GetRect(), dropped) << "arranging leaves the user's label alone";
+}
+
 TEST_F(UseCaseViewTest, InvalidDragsSayWhyAndMakeNothing)
 {
     CNod* actor = Place(ID_TOOL_USECASE_ACTOR, CPoint(100, -300));

@@ -1,0 +1,122 @@
+#pragma once
+// What the placement rule's parts share (the symbols' check and repair, the
+// labels', the search for room): the symbols at the top of the diagram with
+// what they cover, and a coarse grid that finds those near a rectangle.
+
+#include "framework/core/WinTypes.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CObiectGrafic;
+class CRelatieGraficaCompusa;
+
+// Named, not anonymous: the batch build compiles several files as one.
+namespace placing
+{
+constexpr int kGap = 10;
+// The side of a cell of the grid that finds the symbols near a rectangle.
+constexpr int kCell = 256;
+
+// Keeps the shorter way for `r` out of `obstacle`, to its right or below it
+// (y grows upward), each leaving a gap, when shorter than `best` so far.
+void KeepShorterWayOut(const CRect& r, const CRect& obstacle, int& best, CPoint& shift);
+
+// A symbol at the top of the diagram: not inside another, not a label, not
+// a line's control vertex.
+bool IsTopSymbol(CObiectGrafic* object);
+
+// The polylines between two symbols that the rule covers; the messages of
+// interaction diagrams cross the lifelines between their ends by design.
+CRelatieGraficaCompusa* RuledLine(CObiectGrafic* object);
+
+// The symbol at the top of the diagram that holds the object.
+CObiectGrafic* TopOf(CObiectGrafic* object);
+
+// The entity's name, or the symbol's own.
+std::string NameOf(CObiectGrafic* object);
+
+// Interiors meet (edges that touch do not count).
+bool Overlap(const CRect& a, const CRect& b);
+
+// What a symbol covers: its bounds with what it contains (sub-states, a
+// mock-up's controls), not the lines attached to it.
+CRect ExtentOf(CObiectGrafic* object, int depth = 0);
+
+std::vector<CPoint> PointsOf(CRelatieGraficaCompusa* line);
+
+// The top symbols of the diagram with their extents.
+struct Symbols
+{
+    std::vector<CObiectGrafic*> objects;
+    std::vector<CRect> extents;
+
+    explicit Symbols(const std::vector<CObiectGrafic*>& all)
+    {
+        for (CObiectGrafic* object : all)
+            if (IsTopSymbol(object))
+            {
+                objects.push_back(object);
+                extents.push_back(ExtentOf(object));
+            }
+    }
+};
+
+// Finds the rectangles that may meet a rectangle: each is listed, by its
+// index, in the cells of a coarse grid that it covers.
+class NearIndex
+{
+public:
+    void Add(int index, const CRect& r)
+    {
+        ForCells(r, [&](long long key) { m_cells[key].push_back(index); });
+    }
+    // Calls f once for every index listed near r (`seen` holds, per index,
+    // the stamp of the last look-up that met it).
+    template <class F> void Near(const CRect& r, std::vector<int>& seen, int stamp, F f) const
+    {
+        ForCells(r,
+                 [&](long long key)
+                 {
+                     auto it = m_cells.find(key);
+                     if (it == m_cells.end())
+                         return;
+                     for (int index : it->second)
+                         if (seen[std::size_t(index)] != stamp)
+                         {
+                             seen[std::size_t(index)] = stamp;
+                             f(index);
+                         }
+                 });
+    }
+
+private:
+    static int CellOf(int v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
+    template <class F> static void ForCells(const CRect& r, F f)
+    {
+        const int x0 = CellOf(r.left), x1 = CellOf(r.right), y0 = CellOf(r.top), y1 = CellOf(r.bottom);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                f((static_cast<long long>(x) << 32) ^ static_cast<long long>(static_cast<unsigned>(y)));
+    }
+    std::unordered_map<long long, std::vector<int>> m_cells;
+};
+
+NearIndex IndexOf(const Symbols& symbols);
+
+// Symbols over others move right or down, in screen order; whether any moved.
+bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects);
+// Polylines under symbols take the shortest route that passes none.
+bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
+
+// ---- labels (DiagramLabelPlacement.cpp)
+// What breaks the rule for the labels: the names the program placed at their
+// lines, the role names and multiplicities at the associations' ends.
+void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std::string>& faults);
+// Lines too short for the texts at their ends grow (a node moves away), and
+// each name label the program placed that is far from its line, over a
+// symbol or over another label moves along or beside its line to a free
+// place; whether anything moved.
+bool SettleLabels(const std::vector<CObiectGrafic*>& objects);
+} // namespace placing

@@ -22,6 +22,7 @@
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CVexalorApp.h"
 
+#include "bench/AnalysisEnded.h"
 #include "bench/BenchTiming.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
         if (!PumpUntilEnded(*app)) return -1.0;
         const double seconds = bench::ProcessSeconds() - start;
         for (size_t i = boxes; i < hook.messageBoxes.size(); ++i)
-            if (hook.messageBoxes[i].text != "Analysis ended.") {
+            if (!bench::EndedCleanly(hook.messageBoxes[i].text)) {
                 std::fprintf(stderr, "analysis_command: %s\n", hook.messageBoxes[i].text.c_str());
                 return -1.0;
             }

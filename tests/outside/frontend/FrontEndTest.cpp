@@ -261,6 +261,37 @@ private:
     EXPECT_EQ(dump.find("CView"), std::string::npos);
 }
 
+// A result type given after the parameters: the functions keep their
+// parameters, whether they have a body or not, and a type clang knows
+// stands in for "auto".
+TEST_F(FrontEnd, TrailingDecltypeResultsKeepTheirParameters)
+{
+    const char* source = R"(
+struct P {
+    int get() const;
+    template <class F> static auto test(F f) -> decltype(f());
+    template <class N, class... F> auto tokenize(N &&n, F... f) const -> decltype(n.x(f...)) { return n.x(f...); }
+    auto plain(int a) -> decltype(a) { return a; }
+    auto spaced (int a, int b) -> decltype(a + b) { return a + b; }
+    auto operator+(const P &o) const -> decltype(o.get()) { return o.get(); }
+    auto typed(int a) -> int { return a; }
+};
+template <class Ptr> inline auto helper(Ptr &ptr) noexcept -> decltype(ptr.get()) { return ptr.get(); }
+)";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("trailing.cpp", source), &dump), 0);
+    for (const char* line : {
+             "  met test | static auto test(F f) a0",
+             "  met tokenize | auto tokenize(N &&n, F ... f) const a0",
+             "  met plain | int plain(int a) a0",
+             "  met spaced | int spaced(int a, int b) a0",
+             "  met operator + | int operator +(const P &o) const a0",
+             "  met typed | int typed(int a) a0",
+             "met helper | auto helper(Ptr &ptr) a0",
+         })
+        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+}
+
 TEST_F(FrontEnd, AFileOfSeveralMegabytesIsReadWholeAcrossItsPieces)
 {
     // Small classes over two megabytes, a few with a long comment, a long

@@ -4,6 +4,7 @@
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
 #include "outside/frontend/ResultBuilder.h"
+#include "outside/frontend/UnitParse.h"
 
 #include <clang-c/Index.h>
 
@@ -139,18 +140,20 @@ std::string CheckSource(const std::string& path)
     return "";
 }
 
-int AbortQuery(CXClientData, void*)
+// Each file the unit read besides the source, counted once however often it
+// was included, for the progress shown.
+void CountIncludedFiles(CXTranslationUnit unit, FrontEndState& state)
 {
-    return FrontEndState::Get().AbortRequested() ? 1 : 0;
-}
-
-// Each file the preprocessor enters is counted once, for the progress shown meanwhile.
-CXIdxClientFile IncludedFile(CXClientData data, const CXIdxIncludedFileInfo* info)
-{
-    auto* seen = static_cast<std::set<CXFile>*>(data);
-    if (info != nullptr && info->file != nullptr && seen->insert(info->file).second)
-        FrontEndState::Get().CountFile();
-    return nullptr;
+    std::set<CXFile> seen;
+    clang_getInclusions(
+        unit,
+        [](CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
+            if (depth != 0)
+                static_cast<std::set<CXFile>*>(data)->insert(file);
+        },
+        &seen);
+    for (size_t i = 0; i < seen.size(); ++i)
+        state.CountFile();
 }
 
 void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
@@ -296,26 +299,23 @@ int Preprocess(const PreprocessRequest& r)
     std::vector<std::string> args = {"cpp", "-x", "c++", "-std=gnu++17", "-fparse-all-comments"};
     for (std::string& a : CompilerArguments(r.macros, r.directories))
         args.push_back(std::move(a));
+    // Warnings are not wanted; errors go to the error file.
+    args.push_back("-w");
     args.push_back(r.input);
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
 
-    CXIndex index = clang_createIndex(0, 0);
-    CXIndexAction action = clang_IndexAction_create(index);
-    IndexerCallbacks callbacks{};
-    callbacks.abortQuery = AbortQuery;
-    callbacks.ppIncludedFile = IncludedFile;
-    std::set<CXFile> included;
-    state.CountFile();   // the source itself
-    CXTranslationUnit unit = nullptr;
+    // A plain parse that skips the bodies of functions (the front end wants
+    // none), on a thread of its own: a stop leaves it at once, and it then
+    // disposes of its unit itself when it ends. The unit is incomplete, so
+    // that no template is instantiated at its end.
     const unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
-                             CXTranslationUnit_DetailedPreprocessingRecord;
-    int rc = clang_indexSourceFileFullArgv(action, &included, &callbacks, sizeof callbacks,
-                                           CXIndexOpt_SuppressWarnings, nullptr, argv.data(),
-                                           int(argv.size()), nullptr, 0, &unit, options);
+                             CXTranslationUnit_DetailedPreprocessingRecord | CXTranslationUnit_Incomplete;
+    state.CountFile();   // the source itself
+    const ParsedSource parsed = ParseSource(args, options, [&state] { return state.AbortRequested(); });
+    CXIndex index = parsed.index;
+    CXTranslationUnit unit = parsed.unit;
+    const CXErrorCode rc = parsed.code;
     int result = 0;
-    if (state.AbortRequested()) {
+    if (parsed.left || state.AbortRequested()) {
         WriteFatal(r.error, "analysis stopped");
         result = 3;
     } else if (unit == nullptr || rc == CXError_Crashed) {
@@ -323,6 +323,7 @@ int Preprocess(const PreprocessRequest& r)
                                                   : "cannot parse " + r.input);
         result = 4;
     } else {
+        CountIncludedFiles(unit, state);
         WriteDiagnostics(unit, r.error);
         std::ofstream mark(r.output, std::ios::binary | std::ios::trunc);
         mark << KEPT_UNIT_MARK << "\n";
@@ -335,7 +336,6 @@ int Preprocess(const PreprocessRequest& r)
             result = 6;
         }
     }
-    clang_IndexAction_dispose(action);
     if (result == 0) {
         // Kept for the front end: saving the unit and reading it back would
         // cost as much as a fifth of the parse, and twice its memory.
@@ -347,7 +347,8 @@ int Preprocess(const PreprocessRequest& r)
     } else {
         if (unit != nullptr)
             clang_disposeTranslationUnit(unit);
-        clang_disposeIndex(index);
+        if (index != nullptr)
+            clang_disposeIndex(index);
     }
     state.Publish("", 0);
     return result;

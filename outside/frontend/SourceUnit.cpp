@@ -306,9 +306,10 @@ int Preprocess(const PreprocessRequest& r)
     // A plain parse that skips the bodies of functions (the front end wants
     // none), on a thread of its own: a stop leaves it at once, and it then
     // disposes of its unit itself when it ends. The unit is incomplete, so
-    // that no template is instantiated at its end.
-    const unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
-                             CXTranslationUnit_DetailedPreprocessingRecord | CXTranslationUnit_Incomplete;
+    // that no template is instantiated at its end. A fatal error (a header
+    // not found) keeps its consequences out of the error file.
+    const unsigned options = CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord |
+                             CXTranslationUnit_Incomplete;
     state.CountFile();   // the source itself
     const ParsedSource parsed = ParseSource(args, options, [&state] { return state.AbortRequested(); });
     CXIndex index = parsed.index;

@@ -3,6 +3,7 @@
 
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
+#include "outside/frontend/HeaderLog.h"
 #include "outside/frontend/ResultBuilder.h"
 #include "outside/frontend/UnitParse.h"
 
@@ -118,6 +119,13 @@ std::map<std::string, std::string> GivenMacros(const std::string& macros)
     return given;
 }
 
+// The folder of a path; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Refuses a main file over the size limit or holding a NUL byte.
 std::string CheckSource(const std::string& path)
 {
@@ -140,8 +148,8 @@ std::string CheckSource(const std::string& path)
     return "";
 }
 
-// Each file the unit read besides the source, counted once however often it
-// was included, for the progress shown.
+// The files the unit read: the source and each header, counted once however
+// often it was included.
 void CountIncludedFiles(CXTranslationUnit unit, FrontEndState& state)
 {
     std::set<CXFile> seen;
@@ -152,8 +160,7 @@ void CountIncludedFiles(CXTranslationUnit unit, FrontEndState& state)
                 static_cast<std::set<CXFile>*>(data)->insert(file);
         },
         &seen);
-    for (size_t i = 0; i < seen.size(); ++i)
-        state.CountFile();
+    state.SetFiles(unsigned(1 + seen.size()));
 }
 
 void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
@@ -301,6 +308,10 @@ int Preprocess(const PreprocessRequest& r)
         args.push_back(std::move(a));
     // Warnings are not wanted; errors go to the error file.
     args.push_back("-w");
+    // The headers the parse enters are counted as it enters them.
+    HeaderLog headers(FolderOf(r.output));
+    for (std::string& a : headers.Arguments())
+        args.push_back(std::move(a));
     args.push_back(r.input);
 
     // A plain parse that skips the bodies of functions (the front end wants
@@ -311,7 +322,10 @@ int Preprocess(const PreprocessRequest& r)
     const unsigned options = CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord |
                              CXTranslationUnit_Incomplete;
     state.CountFile();   // the source itself
-    const ParsedSource parsed = ParseSource(args, options, [&state] { return state.AbortRequested(); });
+    const ParsedSource parsed = ParseSource(args, options, [&state, &headers] {
+        state.SetFiles(unsigned(1 + headers.Poll()));
+        return state.AbortRequested();
+    });
     CXIndex index = parsed.index;
     CXTranslationUnit unit = parsed.unit;
     const CXErrorCode rc = parsed.code;

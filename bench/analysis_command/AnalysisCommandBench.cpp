@@ -3,9 +3,14 @@
 // in the browser, the refreshes and the linking, until "Analysis ended." -
 // against `clang++-14 -std=c++17 -fsyntax-only` of the same file with the same
 // include folders. Two modules: every QScintilla header, and every Qt Widgets
-// header. Processor time of each side (all of the program's threads; clang
-// as a child), the least of three rounds that run the sides in turn. Bound:
-// at most 1.2 times, for each module.
+// header. Processor time of each side: all of the program's threads for the
+// analysis, clang's process (a child) for the check. A machine that other
+// programs load only adds to either side, so each side counts the least of
+// its rounds; the rounds run the two sides in turn, each module's pair in
+// alternating order, after a first round that is not counted (it loads the
+// libraries and reads the headers from the disk). A side shorter than a
+// second is repeated within its timing. Bound: at most 1.2 times, for each
+// module.
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CWinApp.h"
@@ -22,6 +27,7 @@
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CVexalorApp.h"
 
+#include "bench/AnalysisEnded.h"
 #include "bench/BenchTiming.h"
 
 #include <QApplication>
@@ -41,7 +47,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double BOUND = 1.2;
-constexpr int ROUNDS = 3;
+constexpr int ROUNDS = 5;
+constexpr double LEAST_SIDE = 1.0;   // seconds
 const char* const kQt = "/usr/include/x86_64-linux-gnu/qt6";
 
 // Runs the events and the worker's calls until the analysis has ended,
@@ -137,7 +144,7 @@ int main(int argc, char** argv)
         if (!PumpUntilEnded(*app)) return -1.0;
         const double seconds = bench::ProcessSeconds() - start;
         for (size_t i = boxes; i < hook.messageBoxes.size(); ++i)
-            if (hook.messageBoxes[i].text != "Analysis ended.") {
+            if (!bench::EndedCleanly(hook.messageBoxes[i].text)) {
                 std::fprintf(stderr, "analysis_command: %s\n", hook.messageBoxes[i].text.c_str());
                 return -1.0;
             }
@@ -149,23 +156,45 @@ int main(int argc, char** argv)
         if (std::system(command.c_str()) != 0) return -1.0;
         return bench::ChildrenSeconds() - start;
     };
-    for (int round = 0; round < ROUNDS; ++round) {
+    // A side's processor time over `repeats` analyses or checks of a module;
+    // negative when one failed.
+    auto timed = [&](bool ours, size_t module, int repeats) {
+        double total = 0;
+        for (int i = 0; i < repeats; ++i) {
+            const double t = ours ? analyse(module) : syntax(modules[module].source);
+            if (t < 0) return -1.0;
+            total += t;
+        }
+        return total;
+    };
+    std::vector<int> repeats(modules.size(), 1);
+    for (int round = -1; round < ROUNDS; ++round) {
         for (size_t i = 0; i < modules.size(); ++i) {
-            const double ours = analyse(i);
-            const double clang = syntax(modules[i].source);
-            if (ours < 0 || clang < 0) {
+            double side[2] = {0, 0};
+            const bool clangFirst = round % 2 != 0;
+            for (int k = 0; k < 2; ++k) {
+                const bool ours = (k == 0) != clangFirst;
+                side[ours ? 0 : 1] = timed(ours, i, repeats[i]);
+            }
+            if (side[0] < 0 || side[1] < 0) {
                 std::fprintf(stderr, "analysis_command: a side failed on %s\n", modules[i].name.c_str());
                 return 1;
             }
-            modules[i].best.first = std::min(modules[i].best.first, ours);
-            modules[i].best.second = std::min(modules[i].best.second, clang);
+            if (round < 0) {
+                // The first round only tells how often a module's sides repeat.
+                const double shorter = std::min(side[0], side[1]);
+                while (shorter * repeats[i] < LEAST_SIDE && repeats[i] < 64) repeats[i] *= 2;
+                continue;
+            }
+            modules[i].best.first = std::min(modules[i].best.first, side[0] / repeats[i]);
+            modules[i].best.second = std::min(modules[i].best.second, side[1] / repeats[i]);
         }
     }
     bool met = true;
     for (const Module& m : modules) {
         std::printf("analysis_command: Analyze Module on %s %.2f s, clang++-14 -fsyntax-only %.2f s: %.2fx "
-                    "(bound %.1fx), processor time\n",
-                    m.name.c_str(), m.best.first, m.best.second, m.best.Ratio(), BOUND);
+                    "(bound %.1fx), processor time, least of %d rounds\n",
+                    m.name.c_str(), m.best.first, m.best.second, m.best.Ratio(), BOUND, ROUNDS);
         met = met && m.best.Ratio() <= BOUND;
     }
     app->SetModified(FALSE);

@@ -13,6 +13,7 @@
 #include "vexalor/engine/CompilerFolders.h"
 #include "vexalor/engine/VxlVcProject.h"
 
+#include "bench/AnalysisEnded.h"
 #include "bench/BenchTiming.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ int main()
             if (!thread.Start())
                 return false;
             thread.Join(false);
-            if (host.box != "Analysis ended.") {
+            if (!bench::EndedCleanly(host.box)) {
                 std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
                 return false;
             }

@@ -2,6 +2,7 @@
 #include "outside/frontend/FrontEndState.h"
 #include "outside/frontend/SourceUnit.h"
 #include "outside/frontend/ToolExports.h"
+#include "outside/frontend/UnitParse.h"
 
 using namespace frontend;
 
@@ -76,6 +77,10 @@ TOOL_EXPORT int take_parsed_unit(const char* path, void** index, void** unit)
 
 // Disposes a kept unit no front end took (an analysis stopped between the steps).
 TOOL_EXPORT void drop_parsed_unit(void) { DropParsedUnit(); }
+
+// Parses a stop left behind that have not ended yet: each disposes of its
+// unit when it ends.
+TOOL_EXPORT unsigned parses_left_running(void) { return ParsesLeftRunning(); }
 
 // How far the running call has come: the files it read, the entities it found.
 TOOL_EXPORT void get_progress(unsigned* files, unsigned* entities)

@@ -33,6 +33,7 @@ public:
         m_entities.store(0, std::memory_order_relaxed);
     }
     void CountFile() { m_files.fetch_add(1, std::memory_order_relaxed); }
+    void SetFiles(unsigned files) { m_files.store(files, std::memory_order_relaxed); }
     void CountEntity() { m_entities.fetch_add(1, std::memory_order_relaxed); }
     unsigned GetFiles() const { return m_files.load(std::memory_order_relaxed); }
     unsigned GetEntities() const { return m_entities.load(std::memory_order_relaxed); }

@@ -4,6 +4,7 @@
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,51 @@ size_t SkipGroup(const TokenList& t, size_t i)
             return i + 1;
     }
     return i;
+}
+
+// Whether the group opened at `i` closes within the tokens.
+bool Closes(const TokenList& t, size_t i)
+{
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        std::string_view s = t[i]->text;
+        if (s == "(" || s == "[" || s == "{")
+            ++depth;
+        else if (s == ")" || s == "]" || s == "}")
+            --depth;
+        if (depth <= 0)
+            return true;
+    }
+    return false;
+}
+
+// Where the parameter list of the function named at `nameIndex` opens; the
+// end of the tokens when it is not among them.
+size_t ParametersAt(const TokenList& t, size_t nameIndex)
+{
+    size_t open = nameIndex;
+    if (nameIndex < t.size() && t[nameIndex]->text == "operator") {
+        open = nameIndex + 1;
+        if (Is(t, open, "(") && Is(t, open + 1, ")"))
+            open += 2;
+        else if (Is(t, open, "[") && Is(t, open + 1, "]"))
+            open += 2;
+        // A conversion's type may hold a function type in its arguments: Action<R(Args...)>.
+        while (open < t.size() && t[open]->text != "(") {
+            if (t[open]->text == "<" && open > nameIndex + 1)
+                open = SkipGroup(t, open);
+            else
+                ++open;
+        }
+    } else {
+        while (open < t.size() && t[open]->text != "(") {
+            if (t[open]->text == "<")
+                open = SkipGroup(t, open);
+            else
+                ++open;
+        }
+    }
+    return std::min(open, t.size());
 }
 
 bool IsSpecifier(std::string_view s)
@@ -728,27 +774,17 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
     size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
     if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
         return MethodTextFromTypes(c, name);
-    size_t open = nameIndex;
-    if (nameIndex < t.size() && t[nameIndex]->text == "operator") {
-        open = nameIndex + 1;
-        if (Is(t, open, "(") && Is(t, open + 1, ")"))
-            open += 2;
-        else if (Is(t, open, "[") && Is(t, open + 1, "]"))
-            open += 2;
-        // A conversion's type may hold a function type in its arguments: Action<R(Args...)>.
-        while (open < t.size() && t[open]->text != "(") {
-            if (t[open]->text == "<" && open > nameIndex + 1)
-                open = SkipGroup(t, open);
-            else
-                ++open;
+    // clang's extent of a function whose result type is a trailing decltype
+    // ends at its name when it has no body (or its body was skipped): the
+    // declaration is read on from there to the end of its parameters.
+    size_t open = ParametersAt(t, nameIndex);
+    if (nameIndex + 1 == t.size() || (open + 1 == t.size() && nameIndex < open)) {
+        for (unsigned more = 256; more <= (64u << 10) && (open >= t.size() || !Closes(t, open)); more *= 4) {
+            t = m_tokens.Extent(c, more);
+            open = ParametersAt(t, nameIndex);
         }
-    } else {
-        while (open < t.size() && t[open]->text != "(") {
-            if (t[open]->text == "<")
-                open = SkipGroup(t, open);
-            else
-                ++open;
-        }
+        if (open < t.size() && !Closes(t, open))
+            open = t.size();
     }
     if (nameIndex >= t.size() || open >= t.size()) {
         *name = Str(clang_getCursorSpelling(c));

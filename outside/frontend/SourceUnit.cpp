@@ -3,7 +3,9 @@
 
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
+#include "outside/frontend/HeaderLog.h"
 #include "outside/frontend/ResultBuilder.h"
+#include "outside/frontend/UnitParse.h"
 
 #include <clang-c/Index.h>
 
@@ -117,6 +119,13 @@ std::map<std::string, std::string> GivenMacros(const std::string& macros)
     return given;
 }
 
+// The folder of a path; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Refuses a main file over the size limit or holding a NUL byte.
 std::string CheckSource(const std::string& path)
 {
@@ -139,18 +148,19 @@ std::string CheckSource(const std::string& path)
     return "";
 }
 
-int AbortQuery(CXClientData, void*)
+// The files the unit read: the source and each header, counted once however
+// often it was included.
+void CountIncludedFiles(CXTranslationUnit unit, FrontEndState& state)
 {
-    return FrontEndState::Get().AbortRequested() ? 1 : 0;
-}
-
-// Each file the preprocessor enters is counted once, for the progress shown meanwhile.
-CXIdxClientFile IncludedFile(CXClientData data, const CXIdxIncludedFileInfo* info)
-{
-    auto* seen = static_cast<std::set<CXFile>*>(data);
-    if (info != nullptr && info->file != nullptr && seen->insert(info->file).second)
-        FrontEndState::Get().CountFile();
-    return nullptr;
+    std::set<CXFile> seen;
+    clang_getInclusions(
+        unit,
+        [](CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
+            if (depth != 0)
+                static_cast<std::set<CXFile>*>(data)->insert(file);
+        },
+        &seen);
+    state.SetFiles(unsigned(1 + seen.size()));
 }
 
 void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
@@ -296,26 +306,31 @@ int Preprocess(const PreprocessRequest& r)
     std::vector<std::string> args = {"cpp", "-x", "c++", "-std=gnu++17", "-fparse-all-comments"};
     for (std::string& a : CompilerArguments(r.macros, r.directories))
         args.push_back(std::move(a));
+    // Warnings are not wanted; errors go to the error file.
+    args.push_back("-w");
+    // The headers the parse enters are counted as it enters them.
+    HeaderLog headers(FolderOf(r.output));
+    for (std::string& a : headers.Arguments())
+        args.push_back(std::move(a));
     args.push_back(r.input);
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
 
-    CXIndex index = clang_createIndex(0, 0);
-    CXIndexAction action = clang_IndexAction_create(index);
-    IndexerCallbacks callbacks{};
-    callbacks.abortQuery = AbortQuery;
-    callbacks.ppIncludedFile = IncludedFile;
-    std::set<CXFile> included;
+    // A plain parse that skips the bodies of functions (the front end wants
+    // none), on a thread of its own: a stop leaves it at once, and it then
+    // disposes of its unit itself when it ends. The unit is incomplete, so
+    // that no template is instantiated at its end. A fatal error (a header
+    // not found) keeps its consequences out of the error file.
+    const unsigned options = CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord |
+                             CXTranslationUnit_Incomplete;
     state.CountFile();   // the source itself
-    CXTranslationUnit unit = nullptr;
-    const unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
-                             CXTranslationUnit_DetailedPreprocessingRecord;
-    int rc = clang_indexSourceFileFullArgv(action, &included, &callbacks, sizeof callbacks,
-                                           CXIndexOpt_SuppressWarnings, nullptr, argv.data(),
-                                           int(argv.size()), nullptr, 0, &unit, options);
+    const ParsedSource parsed = ParseSource(args, options, [&state, &headers] {
+        state.SetFiles(unsigned(1 + headers.Poll()));
+        return state.AbortRequested();
+    });
+    CXIndex index = parsed.index;
+    CXTranslationUnit unit = parsed.unit;
+    const CXErrorCode rc = parsed.code;
     int result = 0;
-    if (state.AbortRequested()) {
+    if (parsed.left || state.AbortRequested()) {
         WriteFatal(r.error, "analysis stopped");
         result = 3;
     } else if (unit == nullptr || rc == CXError_Crashed) {
@@ -323,6 +338,7 @@ int Preprocess(const PreprocessRequest& r)
                                                   : "cannot parse " + r.input);
         result = 4;
     } else {
+        CountIncludedFiles(unit, state);
         WriteDiagnostics(unit, r.error);
         std::ofstream mark(r.output, std::ios::binary | std::ios::trunc);
         mark << KEPT_UNIT_MARK << "\n";
@@ -335,7 +351,6 @@ int Preprocess(const PreprocessRequest& r)
             result = 6;
         }
     }
-    clang_IndexAction_dispose(action);
     if (result == 0) {
         // Kept for the front end: saving the unit and reading it back would
         // cost as much as a fifth of the parse, and twice its memory.
@@ -347,7 +362,8 @@ int Preprocess(const PreprocessRequest& r)
     } else {
         if (unit != nullptr)
             clang_disposeTranslationUnit(unit);
-        clang_disposeIndex(index);
+        if (index != nullptr)
+            clang_disposeIndex(index);
     }
     state.Publish("", 0);
     return result;

@@ -109,7 +109,7 @@ TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
     return out;
 }
 
-TokenList TokenText::Extent(CXCursor cursor)
+TokenList TokenText::Extent(CXCursor cursor, unsigned more)
 {
     CXSourceRange range = clang_getCursorExtent(cursor);
     CXFile file = nullptr, endFile = nullptr;
@@ -118,7 +118,7 @@ TokenList TokenText::Extent(CXCursor cursor)
     if (file == nullptr || file != endFile || end < begin)
         return {};
     // The range ends at the start of its last token: take that token too.
-    return Slice(file, begin, end + 1);
+    return Slice(file, begin, end + 1 + std::min(more, ~0u - end - 1));
 }
 
 namespace {

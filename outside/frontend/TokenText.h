@@ -28,8 +28,9 @@ public:
 
     // The tokens whose start lies in [begin, end) of the file's bytes.
     TokenList Slice(CXFile file, unsigned begin, unsigned end);
-    // The tokens of a cursor's extent (expansion positions).
-    TokenList Extent(CXCursor cursor);
+    // The tokens of a cursor's extent (expansion positions), and of the
+    // `more` bytes after it.
+    TokenList Extent(CXCursor cursor, unsigned more = 0);
 
     // Joins tokens one blank apart, except around "::", before "," ")" "]" ">"
     // ";", after "(" "[" "<" "~", and never after "*" "&" "&&".

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include "tests/outside/frontend/ToolPath.h"
 
@@ -259,6 +264,82 @@ private:
     EXPECT_EQ(dump.find("Kind"), std::string::npos);
     EXPECT_EQ(dump.find("Helper"), std::string::npos);
     EXPECT_EQ(dump.find("CView"), std::string::npos);
+}
+
+// A result type given after the parameters: the functions keep their
+// parameters, whether they have a body or not, and a type clang knows
+// stands in for "auto".
+TEST_F(FrontEnd, TrailingDecltypeResultsKeepTheirParameters)
+{
+    const char* source = R"(
+struct P {
+    int get() const;
+    template <class F> static auto test(F f) -> decltype(f());
+    template <class N, class... F> auto tokenize(N &&n, F... f) const -> decltype(n.x(f...)) { return n.x(f...); }
+    auto plain(int a) -> decltype(a) { return a; }
+    auto spaced (int a, int b) -> decltype(a + b) { return a + b; }
+    auto operator+(const P &o) const -> decltype(o.get()) { return o.get(); }
+    auto typed(int a) -> int { return a; }
+};
+template <class Ptr> inline auto helper(Ptr &ptr) noexcept -> decltype(ptr.get()) { return ptr.get(); }
+)";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("trailing.cpp", source), &dump), 0);
+    for (const char* line : {
+             "  met test | static auto test(F f) a0",
+             "  met tokenize | auto tokenize(N &&n, F ... f) const a0",
+             "  met plain | int plain(int a) a0",
+             "  met spaced | int spaced(int a, int b) a0",
+             "  met operator + | int operator +(const P &o) const a0",
+             "  met typed | int typed(int a) a0",
+             "met helper | auto helper(Ptr &ptr) a0",
+         })
+        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+}
+
+// A stop leaves the parse wherever it is, even waiting for a file that does
+// not come; the parse left behind ends once its file ends, and disposes of
+// its unit itself. The library parses anew meanwhile.
+TEST_F(FrontEnd, AStopLeavesAParseThatWaitsAndItEndsOnItsOwn)
+{
+    const fs::path pipe = m_dir / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path source = Write("waits.cpp", "#include \"pipe.h\"\nclass After {};\n");
+    const fs::path unit = m_dir / "waits.ast", error = m_dir / "waits.txt";
+    std::atomic<int> rc{-1};
+    std::thread parse([&] {
+        rc = m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), "", "", "", 1, 1, 1, 0, 1, 0);
+    });
+    // The parse has opened the pipe once a writer can open it without waiting.
+    int writer = -1;
+    for (int i = 0; i < 60000 && writer < 0; ++i) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(writer, 0) << "the parse never read the pipe";
+    auto left = reinterpret_cast<unsigned (*)()>(FindToolEntry(m_cpp, "parses_left_running"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left(), 0u);
+    reinterpret_cast<ToolAbortFn>(FindToolEntry(m_cpp, "abort_processing"))();
+    for (int i = 0; i < 60000 && rc.load() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int stopped = rc.load();
+    const unsigned running = left();
+    // The library parses another source while the one left behind still waits.
+    std::string dump;
+    const int next = Analyse(Write("next.cpp", "class Next {};\n"), &dump);
+    ASSERT_EQ(write(writer, "class InPipe {};\n", 17), 17);
+    close(writer);
+    parse.join();
+    EXPECT_EQ(stopped, 3);
+    EXPECT_EQ(ReadAll(error).rfind("fatal: analysis stopped", 0), 0u) << ReadAll(error);
+    EXPECT_EQ(running, 1u);
+    EXPECT_EQ(next, 0);
+    EXPECT_NE(dump.find("cls Next"), std::string::npos) << dump;
+    for (int i = 0; i < 60000 && left() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(left(), 0u);
 }
 
 TEST_F(FrontEnd, AFileOfSeveralMegabytesIsReadWholeAcrossItsPieces)

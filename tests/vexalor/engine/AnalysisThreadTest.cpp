@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -373,6 +376,55 @@ TEST_F(Worker, PreprocessingCountsTheFilesRead)
     EXPECT_LE(most, 301u);
 }
 
+// The files read rise while the parse runs: here it waits for a header that
+// does not come (a pipe) after three hundred that it has read.
+TEST_F(Worker, TheFilesReadRiseWhileTheParseRuns)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "header_read_before_the_pipe_" + std::to_string(i) + ".h";
+        std::ofstream(m_root / "src" / name) << "#pragma once\nstruct I" << i << " { int v; };\n";
+        text += "#include \"" + name + "\"\n";
+    }
+    const fs::path pipe = m_root / "src" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::path source = m_root / "src" / "many.cpp";
+    std::ofstream(source) << text << "#include \"pipe.h\"\n";
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    int writer = -1;
+    for (int i = 0; i < 60000 && writer < 0; ++i) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(writer, 0) << "the parse never read the pipe";
+    // While the parse waits, the status counts what it read before.
+    const std::string prefix = "Preprocessing...  Files read: ";
+    unsigned most = 0;
+    std::string last;
+    for (int i = 0; i < 60000 && most < 100; ++i) {
+        if (std::optional<std::string> status = thread.GetStatusText()) {
+            last = *status;
+            if (status->rfind(prefix, 0) == 0)
+                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(prefix.size()))));
+        }
+        if (most < 100)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int state = thread.GetState();
+    ASSERT_EQ(write(writer, "struct Piped {};\n", 17), 17);
+    close(writer);
+    thread.Join();
+    EXPECT_EQ(state, CAnalysisThread::PREPROCESSING);
+    EXPECT_GE(most, 100u) << last;
+    EXPECT_LE(most, 302u) << last;
+    EXPECT_NE(DumpTree(m_module).find("cls Piped"), std::string::npos);
+}
+
 TEST_F(Worker, StopEndsTheAnalysisAndTheModuleKeepsWhatItHad)
 {
     std::string text;
@@ -416,6 +468,58 @@ TEST_F(Worker, StopEndsTheAnalysisAndTheModuleKeepsWhatItHad)
     EXPECT_EQ(app.ended, 1);
     // Nothing to stop once it has ended.
     thread.Stop();
+}
+
+// Stop while the parse waits for a header that does not come (a pipe no one
+// writes): the analysis ends at once as a stopped one, and the parse left
+// behind ends on its own once the header ends.
+TEST_F(Worker, StopDuringTheParseEndsTheAnalysisWithoutWaitingForIt)
+{
+    const fs::path pipe = m_root / "src" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path source = m_root / "src" / "waits.cpp";
+    std::ofstream(source) << "#include \"pipe.h\"\nclass After {};\n";
+    const std::string before = DumpTree(m_module);
+    FakeApp app;
+    app.bodies = false;
+    FakeHost host(m_module);
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    ASSERT_TRUE(thread.Start());
+    // The parse has opened the pipe once a writer can open it without waiting.
+    int writer = -1;
+    for (int i = 0; i < 60000 && writer < 0; ++i) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(writer, 0) << "the parse never read the pipe";
+    EXPECT_EQ(thread.GetState(), CAnalysisThread::PREPROCESSING);
+    thread.Stop();
+    for (int i = 0; i < 60000 && thread.IsRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ended = !thread.IsRunning();
+    // The header ends: the parse left behind ends too.
+    ASSERT_EQ(write(writer, "class InPipe {};\n", 17), 17);
+    close(writer);
+    thread.Join();
+    EXPECT_TRUE(ended) << "the analysis waited for the parse";
+    EXPECT_TRUE(host.loads.empty());
+    EXPECT_EQ(DumpTree(m_module), before);
+    std::vector<std::string> calls;
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("trace", 0) != 0)
+            calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "refresh",
+                                               "box 0: Analysis ended.\n" + source.string() + ": analysis stopped"}));
+    void* cpp = dlopen((app.folder + "/" + CAnalysisThread::PREPROCESSOR).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(cpp, nullptr);
+    auto left = reinterpret_cast<unsigned (*)()>(dlsym(cpp, "parses_left_running"));
+    ASSERT_NE(left, nullptr);
+    for (int i = 0; i < 60000 && left() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(left(), 0u);
+    dlclose(cpp);
 }
 
 TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)

@@ -17,6 +17,10 @@
 
 #include <set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The classes below a node, each by its scopes' names and its own ("testing::Test").
@@ -223,6 +227,41 @@ TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
         return IDOK;
     };
     EXPECT_TRUE(m_app->OnSaveProjectAs());
+}
+
+// Stop from the popup while the parse waits for a header that does not come
+// (a pipe no one writes yet): the analysis ends at once, as a stopped one,
+// and the next analysis runs while the parse left behind still waits.
+TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
+{
+    const std::filesystem::path pipe = m_dir / "work" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string source = Write("waits.cpp", "#include \"pipe.h\"\nclass After {};\n");
+    StartAnalysis(source);
+    HTREEITEM module = ModuleItem(source);
+    // The parse has opened the pipe once a writer can open it without waiting.
+    int writer = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    }, 60000));
+    frame->OnTimer(VXL_STATUS_TIMER);
+    EXPECT_EQ(std::string(frame->GetMessageText().GetString()).rfind("Preprocessing...", 0), 0u)
+        << frame->GetMessageText().GetString();
+    std::map<UINT, bool> states{{ID_PROJECT_STOP, false}};
+    ChooseFromPopup(module, ID_PROJECT_STOP, &states);
+    EXPECT_TRUE(states[ID_PROJECT_STOP]);
+    const bool ended = PumpUntil([&] { return Ended() == 1 && !m_app->IsAnalysisRunning(); }, 60000);
+    const std::string next = Write("next.cpp", "class Next {};\n");
+    if (ended) Analyse(next);
+    // The header ends; the parse left behind ends with it.
+    EXPECT_EQ(write(writer, "class InPipe {};\n", 17), 17);
+    close(writer);
+    ASSERT_TRUE(ended) << "the analysis waited for the parse";
+    ASSERT_GE(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[Messages().size() - 2], "Analysis ended.\n" + source + ": analysis stopped");
+    EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild()->GetFirstChild(), nullptr);
+    EXPECT_TRUE(FindItem("Next"));
 }
 
 // A very large result is shown in slices: meanwhile the window takes the

@@ -269,10 +269,10 @@ void VxlUnknown::Read(std::istream& in)
 
 VxlNode* VxlNode::ReadRecord(std::istream& in)
 {
-    return ReadRecordAt(in, 0);
+    return ReadRecordAt(in, 0, nullptr, nullptr);
 }
 
-VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
+VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch, size_t* records)
 {
     char tag[4] = {0, 0, 0, 0};
     in.read(tag, 4);
@@ -322,9 +322,11 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
     }
     if (in.fail())
         throw VXL_E_RECORD;
+    if (watch != nullptr && ++*records % VXL_READ_CHECK == 0 && !watch->Continue(*records))
+        throw VxlReadStopped{};
 
     if (node->m_flags & VXL_F_CHILDREN) {
-        while (VxlNode* child = ReadRecordAt(in, depth + 1))
+        while (VxlNode* child = ReadRecordAt(in, depth + 1, watch, records))
             node->AppendChild(child);
     }
     return node.release();
@@ -372,15 +374,16 @@ void VxlNode::WriteChildren(std::ostream& out)
 // ---------------------------------------------------------------------------
 // Files
 
-void VxlNode::ReadStream(std::istream& in)
+void VxlNode::ReadStream(std::istream& in, VxlReadWatch* watch)
 {
     Guarded([&] {
         unsigned char header[VXL_HEADER_SIZE];
         in.read(reinterpret_cast<char*>(header), VXL_HEADER_SIZE);
         if (!in.good() || std::memcmp(header, VxlFileHeader, VXL_HEADER_SIZE) != 0)
             throw VXL_E_SIGNATURE;
+        size_t records = 0;
         while (in.good()) {
-            VxlNode* node = ReadRecord(in);
+            VxlNode* node = ReadRecordAt(in, 0, watch, &records);
             if (node == nullptr)
                 break;
             AppendChild(node);
@@ -416,7 +419,7 @@ void VxlNode::WriteStream(std::ostream& out)
     WriteWithHeader(out, [&] { WriteRecord(out); });
 }
 
-void VxlNode::ReadFile(const char* path)
+void VxlNode::ReadFile(const char* path, VxlReadWatch* watch)
 {
     // Only a regular file is read: opening a pipe or a device would wait for
     // a writer, or never end.
@@ -427,7 +430,7 @@ void VxlNode::ReadFile(const char* path)
     Guarded([&] { in.open(path, std::ios::in | std::ios::binary); });
     if (!in.is_open())
         throw VXL_E_SIGNATURE;
-    ReadStream(in);
+    ReadStream(in, watch);
 }
 
 namespace {

@@ -46,6 +46,52 @@ void Guarded(F&& operation)
     }
 }
 
+// While a file is read on this thread: the last file a record named and
+// whether it exists. The records of one result nearly all name the same
+// file; asking the file system for each of millions costs seconds.
+struct KnownFile {
+    std::string path;
+    bool exists = false;
+    bool known = false;
+};
+thread_local KnownFile* t_knownFile = nullptr;
+
+} // namespace
+
+bool vxl::FileExistsWhileReading(const char* path)
+{
+    KnownFile* known = t_knownFile;
+    if (known == nullptr || path == nullptr)
+        return VxlNode::FileExists(path);
+    if (!known->known || known->path != path) {
+        known->path = path;
+        known->exists = VxlNode::FileExists(path);
+        known->known = true;
+    }
+    return known->exists;
+}
+
+namespace {
+
+// Keeps the last file's answer for the records read in its lifetime.
+class KnownFileScope {
+public:
+    KnownFileScope() : m_outer(t_knownFile) { t_knownFile = &m_file; }
+    ~KnownFileScope() { t_knownFile = m_outer; }
+    KnownFileScope(const KnownFileScope&) = delete;
+    KnownFileScope& operator=(const KnownFileScope&) = delete;
+
+private:
+    KnownFile m_file;
+    KnownFile* m_outer;
+};
+
+// A record's payload read in place.
+class PayloadBuf : public std::streambuf {
+public:
+    PayloadBuf(char* begin, size_t size) { setg(begin, begin, begin + size); }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -143,7 +189,7 @@ void VxlNode::ReadBase(std::istream& in)
         Drop(m_secondText);
     }
     if (m_kind & VXL_KIND_POSITION) {
-        if (!FileExists(m_file)) {
+        if (!FileExistsWhileReading(m_file)) {
             Drop(m_relativePath);
             m_flags &= ~VXL_F_RELPATH;
         }
@@ -310,7 +356,8 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch,
             throw VXL_E_CHECKSUM;
         if (VxlOptions & VXL_O_NOEXTENDED)
             node->m_flags &= ~VXL_F_EXTENDED;
-        std::istringstream payload(record.substr(6, length - 6));
+        PayloadBuf bytesRead(&record[6], size_t(length) - 6);
+        std::istream payload(&bytesRead);
         node->Read(payload);
         // A payload shorter than its flags and kind announce is a bad record.
         if (payload.fail())
@@ -381,6 +428,7 @@ void VxlNode::ReadStream(std::istream& in, VxlReadWatch* watch)
         in.read(reinterpret_cast<char*>(header), VXL_HEADER_SIZE);
         if (!in.good() || std::memcmp(header, VxlFileHeader, VXL_HEADER_SIZE) != 0)
             throw VXL_E_SIGNATURE;
+        KnownFileScope knownFile;
         size_t records = 0;
         while (in.good()) {
             VxlNode* node = ReadRecordAt(in, 0, watch, &records);

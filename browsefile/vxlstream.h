@@ -59,6 +59,10 @@ inline void Drop(char*& field)
     field = nullptr;
 }
 
+// VxlNode::FileExists; while a file is read on this thread, the answer for
+// the file the previous record named is kept and given again.
+bool FileExistsWhileReading(const char* path);
+
 // The factory of a registered tag.
 template <class T>
 VxlNode* Make()

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cerrno>
 #include <dlfcn.h>
+#include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -31,6 +32,25 @@ const char* Text(const char* s)
 {
     return s != nullptr ? s : "";
 }
+
+// Publishes how far the read of the result has come, and ends it at Stop.
+class ResultReadWatch final : public VxlReadWatch
+{
+public:
+    ResultReadWatch(std::atomic<size_t>& read, std::function<bool()> halted)
+        : m_read(read), m_halted(std::move(halted))
+    {
+    }
+    bool Continue(size_t records) override
+    {
+        m_read = records;
+        return !m_halted();
+    }
+
+private:
+    std::atomic<size_t>& m_read;
+    std::function<bool()> m_halted;
+};
 
 } // namespace
 
@@ -201,9 +221,11 @@ int CAnalysisThread::Run()
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
-        SetState(LOADING);
         m_entitiesShown = 0;
-        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str());
+        m_entitiesRead = 0;
+        SetState(LOADING);
+        ResultReadWatch watch(m_entitiesRead, [this] { return Halted(); });
+        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str(), &watch);
         if (!Halted()) {
             m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
             // The load ran on the user-interface thread and is over; asked before
@@ -555,8 +577,12 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
     }
     case LOADING: {
         const size_t total = m_resultEntities.load();
-        if (total == 0)
-            return std::string("Reading the result...");
+        if (total == 0) {
+            std::string text = "Reading the result...";
+            if (const size_t read = m_entitiesRead.load())
+                text += "  Entities read: " + std::to_string(read);
+            return text;
+        }
         return "Entities shown: " + std::to_string(m_entitiesShown.load()) + " of " + std::to_string(total);
     }
     case LINKING:

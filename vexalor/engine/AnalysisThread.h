@@ -58,8 +58,10 @@ public:
     // for the worker: while it loads or releases a tool the plain text shows.
     std::optional<std::string> GetStatusText();
     int GetState() const { return m_state.load(); }
-    // While the result is loaded: the entities it holds, and how many the
-    // browser shows so far (published by the browser's fill).
+    // While the result is loaded: the entities read so far, then the entities
+    // it holds, and how many the browser shows so far (published by the
+    // browser's fill).
+    size_t GetEntitiesRead() const { return m_entitiesRead.load(); }
     size_t GetResultEntities() const { return m_resultEntities.load(); }
     void SetEntitiesShown(size_t shown) { m_entitiesShown = shown; }
 
@@ -139,6 +141,7 @@ private:
 
     std::atomic<int> m_state{READY};
     std::atomic<size_t> m_resultEntities{0};
+    std::atomic<size_t> m_entitiesRead{0};
     std::atomic<size_t> m_entitiesShown{0};
     std::atomic<bool> m_refreshing{false};
     std::atomic<bool> m_cancel{false};

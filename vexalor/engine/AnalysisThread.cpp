@@ -252,6 +252,9 @@ int CAnalysisThread::Run()
             Trace("BUG in MethodBodyFinder!!\n");
         }
     }
+    // What linking takes out of the module: its items go with the refresh
+    // that follows, the entities themselves on this thread after it.
+    VxlNode linkedAway;
     if (!Cancelled()) {
         try {
             Refresh();
@@ -264,7 +267,7 @@ int CAnalysisThread::Run()
             // may hand the module's entities to other modules.
             if (ok && !Halted())
                 hiddenNote = HiddenNote(m_moduleNode, m_app.GetHideOptions());
-            LinkModules(m_moduleNode);
+            LinkModules(m_moduleNode, &linkedAway);
         });
         try {
             Refresh();
@@ -272,6 +275,8 @@ int CAnalysisThread::Run()
             Trace("Did not manage to send message!\n");
         }
     }
+    while (VxlNode* entity = linkedAway.GetFirstChild())
+        delete linkedAway.RemoveChild(entity);
     SetState(READY);
     Remove(m_macroDumpPath);
     Remove(m_resultPath);
@@ -608,7 +613,7 @@ std::optional<std::string> CAnalysisThread::FinderStatusText(const std::string& 
     return text;
 }
 
-void CAnalysisThread::LinkModules(VxlNode* module)
+void CAnalysisThread::LinkModules(VxlNode* module, VxlNode* removed)
 {
     VxlNode* project = module;
     while (project != nullptr && project->GetKind() != VXL_K_PROJECT)
@@ -617,12 +622,19 @@ void CAnalysisThread::LinkModules(VxlNode* module)
         return;
     for (VxlNode* other = project->GetFirstChild(); other != nullptr; other = other->GetNextSibling()) {
         if (other->GetKind() == VXL_K_MODULE && other != module)
-            MergeModuleInto(module, other);
+            MergeModuleInto(module, other, removed);
     }
 }
 
-void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
+void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other, VxlNode* removed)
 {
+    auto takeOut = [&](VxlNode* entity) {
+        analysed->RemoveChild(entity);
+        if (removed != nullptr)
+            removed->AppendChild(entity);
+        else
+            delete entity;
+    };
     // Each entity of the analysed module meets the first of the other's with its full name.
     std::unordered_map<std::string_view, VxlNode*> held;
     for (VxlNode* b = other->GetFirstChild(); b != nullptr; b = b->GetNextSibling())
@@ -639,9 +651,9 @@ void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
         // the same name says nothing of what this one holds in it. Only the
         // entities in it that the other module holds go.
         if (a->GetKind() == VXL_K_NAMESPACE && b->GetKind() == VXL_K_NAMESPACE) {
-            MergeModuleInto(a, b);
+            MergeModuleInto(a, b, removed);
             if (a->GetFirstChild() == nullptr)
-                delete analysed->RemoveChild(a);
+                takeOut(a);
             a = next;
             continue;
         }
@@ -658,7 +670,7 @@ void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
             to->SetBodyFile(from->GetBodyFile());
             to->SetBodyLine(from->GetBodyLine());
         }
-        delete analysed->RemoveChild(a);
+        takeOut(a);
         a = next;
     }
 }

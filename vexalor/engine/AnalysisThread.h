@@ -73,9 +73,12 @@ public:
     bool Parse();
     int BindTool(const char* library, ToolBinding* binding);
 
-    // Merges the analysed module with the other modules of its project.
-    static void LinkModules(VxlNode* module);
-    static void MergeModuleInto(VxlNode* analysed, VxlNode* other);
+    // Merges the analysed module with the other modules of its project. The
+    // entities it takes out of the analysed module go below `removed` when
+    // given, for the caller to delete later and elsewhere; else they are
+    // deleted at once.
+    static void LinkModules(VxlNode* module, VxlNode* removed = nullptr);
+    static void MergeModuleInto(VxlNode* analysed, VxlNode* other, VxlNode* removed = nullptr);
     // The status text while method bodies are attached, from the finder's status and line.
     static std::optional<std::string> FinderStatusText(const std::string& status, int line);
     // Tidies a path for the status bar: runs of separators become one "/".

@@ -250,24 +250,27 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
         }
         c = pNode->GetNextChild(c);
     }
-    while (t) {
-        if (m_pFill && !FillTick(FALSE)) return;
-        t = DeleteItemAndGetNext(t);
-    }
+    DeleteItemsFrom(t);
 }
 
 void CBrowserTree::DeleteChildItems(HTREEITEM hItem)
 {
+    DeleteItemsFrom(hItem == TVI_ROOT ? GetRootItem() : GetChildItem(hItem));
+}
+
+void CBrowserTree::DeleteItemsFrom(HTREEITEM hFirst)
+{
     // From the last item back: the view finds the last item of a long list
     // at once, where it would search the list for each first one. Inside a
     // fill, in slices: a module's items on a new analysis may be millions.
-    HTREEITEM h = hItem == TVI_ROOT ? GetRootItem() : GetChildItem(hItem);
-    if (!h) return;
+    if (!hFirst) return;
+    HTREEITEM h = hFirst;
     for (HTREEITEM next = GetNextSiblingItem(h); next; next = GetNextSiblingItem(h)) h = next;
-    while (h) {
+    for (;;) {
         if (m_pFill && !FillTick(FALSE)) return;
-        HTREEITEM prev = GetPrevSiblingItem(h);
+        HTREEITEM prev = h == hFirst ? nullptr : GetPrevSiblingItem(h);
         DeleteItemAndGetNext(h);
+        if (!prev) return;
         h = prev;
     }
 }

@@ -98,6 +98,8 @@ private:
     BOOL FillTick(BOOL bShown);
     // Deletes the item's child items; inside a fill, in slices.
     void DeleteChildItems(HTREEITEM hItem);
+    // Deletes the item and its following siblings, the last first.
+    void DeleteItemsFrom(HTREEITEM hFirst);
 
     CBrowserDropTarget m_dropTarget;
     FillRun* m_pFill = nullptr;

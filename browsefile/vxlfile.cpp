@@ -180,6 +180,7 @@ void VxlNode::ReadBase(std::istream& in)
         } else {
             NormalizePath(m_file);
             NormalizePath(m_relativePath);
+            m_file = SharePath(m_file);
         }
     }
     if (VxlOptions & VXL_O_NOCOMMENTS)

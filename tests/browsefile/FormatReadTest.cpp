@@ -564,4 +564,47 @@ TEST_F(FormatRead, AWatchSeesTheRecordsReadAndMayStopTheReadLeavingTheWholeRecor
     EXPECT_EQ(plain.GetLastChild()->GetLastChild()->GetName(), std::string("m4999"));
 }
 
+TEST_F(FormatRead, RecordsNamingOneFileShareItsPathWhichOutlivesEachNodeAndGivesWayToASetter)
+{
+    VxlNode written;
+    struct Row {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {{"A", "/src/one.h"}, {"B", "/src//one.h"}, {"C", "/src/two.h"}, {"D", "/src/one.h"}};
+    for (const Row& r : rows) {
+        VxlNode* c = written.AppendChild(new VxlClass);
+        c->SetString(c->m_name, r.name);
+        c->SetFileName(r.file);
+    }
+    VxlOptions = VXL_O_ALLCHILDREN;
+    const std::string path = PathOf("files.vxl");
+    written.WriteMarkedFile(path.c_str());
+
+    auto first = std::make_unique<VxlNode>();
+    first->ReadFile(path.c_str());
+    std::vector<VxlNode*> n;
+    for (VxlNode* c = first->GetFirstChild(); c; c = c->GetNextSibling()) n.push_back(c);
+    ASSERT_EQ(n.size(), 4u);
+    // One copy for "/src/one.h", however it was spelled, another for "/src/two.h".
+    EXPECT_STREQ(n[1]->GetFile(), "/src/one.h");
+    EXPECT_EQ(n[0]->GetFile(), n[1]->GetFile());
+    EXPECT_EQ(n[0]->GetFile(), n[3]->GetFile());
+    EXPECT_STREQ(n[2]->GetFile(), "/src/two.h");
+    EXPECT_NE(n[0]->GetFile(), n[2]->GetFile());
+    // A second read shares the same copies.
+    VxlNode second;
+    second.ReadFile(path.c_str());
+    EXPECT_EQ(second.GetFirstChild()->GetFile(), n[0]->GetFile());
+    // A setter gives the node a path of its own; the others keep theirs.
+    n[0]->SetFileName("/src/moved.h");
+    EXPECT_STREQ(n[0]->GetFile(), "/src/moved.h");
+    EXPECT_STREQ(n[3]->GetFile(), "/src/one.h");
+    delete n[3];
+    delete n[0];
+    first.reset();
+    EXPECT_STREQ(second.GetFirstChild()->GetFile(), "/src/one.h");
+    EXPECT_STREQ(second.GetLastChild()->GetFile(), "/src/one.h");
+}
+
 } // namespace

@@ -222,6 +222,7 @@ int CAnalysisThread::Run()
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
         m_entitiesShown = 0;
+        m_entitiesRemoved = 0;
         m_entitiesRead = 0;
         SetState(LOADING);
         ResultReadWatch watch(m_entitiesRead, [this] { return Halted(); });
@@ -588,7 +589,10 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
                 text += "  Entities read: " + std::to_string(read);
             return text;
         }
-        return "Entities shown: " + std::to_string(m_entitiesShown.load()) + " of " + std::to_string(total);
+        const size_t shown = m_entitiesShown.load();
+        if (shown == 0 && m_entitiesRemoved.load() != 0)
+            return "Entities removed: " + std::to_string(m_entitiesRemoved.load());
+        return "Entities shown: " + std::to_string(shown) + " of " + std::to_string(total);
     }
     case LINKING:
         return std::string("Linking...");

@@ -64,6 +64,8 @@ public:
     size_t GetEntitiesRead() const { return m_entitiesRead.load(); }
     size_t GetResultEntities() const { return m_resultEntities.load(); }
     void SetEntitiesShown(size_t shown) { m_entitiesShown = shown; }
+    // The items the load has removed so far: the module's old ones go first.
+    void SetEntitiesRemoved(size_t removed) { m_entitiesRemoved = removed; }
 
     // The analysis sequence; returns the exit code (0). Public for tests that
     // run it on their own thread.
@@ -146,6 +148,7 @@ private:
     std::atomic<size_t> m_resultEntities{0};
     std::atomic<size_t> m_entitiesRead{0};
     std::atomic<size_t> m_entitiesShown{0};
+    std::atomic<size_t> m_entitiesRemoved{0};
     std::atomic<bool> m_refreshing{false};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stop{false};

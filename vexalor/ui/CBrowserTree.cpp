@@ -160,8 +160,9 @@ struct CBrowserTree::FillRun
 {
     static constexpr size_t kCheckEvery = 256;
     static constexpr double kSliceSeconds = 0.05;
-    size_t shown = 0;   // entities shown
-    size_t steps = 0;   // items made or deleted
+    size_t shown = 0;     // entities shown
+    size_t removed = 0;   // items deleted
+    size_t steps = 0;     // items made or deleted
     size_t nextCheck = kCheckEvery;
     std::chrono::steady_clock::time_point sliceStart = std::chrono::steady_clock::now();
     BOOL stoppable = FALSE;
@@ -212,7 +213,7 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
 BOOL CBrowserTree::FillTick(BOOL bShown)
 {
     FillRun& run = *m_pFill;
-    if (bShown) ++run.shown;
+    ++(bShown ? run.shown : run.removed);
     if (++run.steps < run.nextCheck) return TRUE;
     run.nextCheck = run.steps + FillRun::kCheckEvery;
     const auto now = std::chrono::steady_clock::now();
@@ -221,6 +222,7 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
     CAnalysisThread* thread = app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
     if (!thread) return TRUE;
     thread->SetEntitiesShown(run.shown);
+    thread->SetEntitiesRemoved(run.removed);
     AfxPumpMessages();
     run.sliceStart = std::chrono::steady_clock::now();
     // The window may have gone with the events; a stoppable fill ends at Stop.

@@ -384,6 +384,7 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
 
     Write("again.h", ManyClasses(12001));
     bool oldItemsWhileFilling = false, answered = false;
+    std::string removing;   // the status bar while the old items go
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -392,6 +393,9 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
         HTREEITEM first = Tree().GetChildItem(module);
         if (!first || !old.count(Tree().GetNodeOfItem(first))) return;
         oldItemsWhileFilling = true;
+        frame->OnTimer(VXL_STATUS_TIMER);
+        const std::string status = frame->GetMessageText().GetString();
+        if (status.rfind("Entities removed: ", 0) == 0) removing = status;
         if (answered) return;
         // View > Include Directories runs meanwhile: the bar hides.
         const BOOL shown = frame->GetDirBar().IsWindowVisible();
@@ -405,6 +409,8 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
     timer.stop();
     EXPECT_TRUE(oldItemsWhileFilling) << "the old items went in one go";
     EXPECT_TRUE(answered);
+    ASSERT_FALSE(removing.empty()) << "the status bar never counted the old items removed";
+    EXPECT_GT(std::stoul(removing.substr(18)), 0u) << removing;
     VxlNode* node = Tree().GetNodeOfItem(module);
     size_t items = 0;
     VxlNode* c = node->GetFirstChild();

@@ -46,6 +46,52 @@ void Guarded(F&& operation)
     }
 }
 
+// While a file is read on this thread: the last file a record named and
+// whether it exists. The records of one result nearly all name the same
+// file; asking the file system for each of millions costs seconds.
+struct KnownFile {
+    std::string path;
+    bool exists = false;
+    bool known = false;
+};
+thread_local KnownFile* t_knownFile = nullptr;
+
+} // namespace
+
+bool vxl::FileExistsWhileReading(const char* path)
+{
+    KnownFile* known = t_knownFile;
+    if (known == nullptr || path == nullptr)
+        return VxlNode::FileExists(path);
+    if (!known->known || known->path != path) {
+        known->path = path;
+        known->exists = VxlNode::FileExists(path);
+        known->known = true;
+    }
+    return known->exists;
+}
+
+namespace {
+
+// Keeps the last file's answer for the records read in its lifetime.
+class KnownFileScope {
+public:
+    KnownFileScope() : m_outer(t_knownFile) { t_knownFile = &m_file; }
+    ~KnownFileScope() { t_knownFile = m_outer; }
+    KnownFileScope(const KnownFileScope&) = delete;
+    KnownFileScope& operator=(const KnownFileScope&) = delete;
+
+private:
+    KnownFile m_file;
+    KnownFile* m_outer;
+};
+
+// A record's payload read in place.
+class PayloadBuf : public std::streambuf {
+public:
+    PayloadBuf(char* begin, size_t size) { setg(begin, begin, begin + size); }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -134,6 +180,7 @@ void VxlNode::ReadBase(std::istream& in)
         } else {
             NormalizePath(m_file);
             NormalizePath(m_relativePath);
+            m_file = SharePath(m_file);
         }
     }
     if (VxlOptions & VXL_O_NOCOMMENTS)
@@ -143,7 +190,7 @@ void VxlNode::ReadBase(std::istream& in)
         Drop(m_secondText);
     }
     if (m_kind & VXL_KIND_POSITION) {
-        if (!FileExists(m_file)) {
+        if (!FileExistsWhileReading(m_file)) {
             Drop(m_relativePath);
             m_flags &= ~VXL_F_RELPATH;
         }
@@ -269,10 +316,10 @@ void VxlUnknown::Read(std::istream& in)
 
 VxlNode* VxlNode::ReadRecord(std::istream& in)
 {
-    return ReadRecordAt(in, 0);
+    return ReadRecordAt(in, 0, nullptr, nullptr);
 }
 
-VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
+VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch, size_t* records)
 {
     char tag[4] = {0, 0, 0, 0};
     in.read(tag, 4);
@@ -310,7 +357,8 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
             throw VXL_E_CHECKSUM;
         if (VxlOptions & VXL_O_NOEXTENDED)
             node->m_flags &= ~VXL_F_EXTENDED;
-        std::istringstream payload(record.substr(6, length - 6));
+        PayloadBuf bytesRead(&record[6], size_t(length) - 6);
+        std::istream payload(&bytesRead);
         node->Read(payload);
         // A payload shorter than its flags and kind announce is a bad record.
         if (payload.fail())
@@ -322,9 +370,11 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth)
     }
     if (in.fail())
         throw VXL_E_RECORD;
+    if (watch != nullptr && ++*records % VXL_READ_CHECK == 0 && !watch->Continue(*records))
+        throw VxlReadStopped{};
 
     if (node->m_flags & VXL_F_CHILDREN) {
-        while (VxlNode* child = ReadRecordAt(in, depth + 1))
+        while (VxlNode* child = ReadRecordAt(in, depth + 1, watch, records))
             node->AppendChild(child);
     }
     return node.release();
@@ -372,15 +422,17 @@ void VxlNode::WriteChildren(std::ostream& out)
 // ---------------------------------------------------------------------------
 // Files
 
-void VxlNode::ReadStream(std::istream& in)
+void VxlNode::ReadStream(std::istream& in, VxlReadWatch* watch)
 {
     Guarded([&] {
         unsigned char header[VXL_HEADER_SIZE];
         in.read(reinterpret_cast<char*>(header), VXL_HEADER_SIZE);
         if (!in.good() || std::memcmp(header, VxlFileHeader, VXL_HEADER_SIZE) != 0)
             throw VXL_E_SIGNATURE;
+        KnownFileScope knownFile;
+        size_t records = 0;
         while (in.good()) {
-            VxlNode* node = ReadRecord(in);
+            VxlNode* node = ReadRecordAt(in, 0, watch, &records);
             if (node == nullptr)
                 break;
             AppendChild(node);
@@ -416,7 +468,7 @@ void VxlNode::WriteStream(std::ostream& out)
     WriteWithHeader(out, [&] { WriteRecord(out); });
 }
 
-void VxlNode::ReadFile(const char* path)
+void VxlNode::ReadFile(const char* path, VxlReadWatch* watch)
 {
     // Only a regular file is read: opening a pipe or a device would wait for
     // a writer, or never end.
@@ -427,7 +479,7 @@ void VxlNode::ReadFile(const char* path)
     Guarded([&] { in.open(path, std::ios::in | std::ios::binary); });
     if (!in.is_open())
         throw VXL_E_SIGNATURE;
-    ReadStream(in);
+    ReadStream(in, watch);
 }
 
 namespace {

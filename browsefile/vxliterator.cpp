@@ -83,7 +83,7 @@ void VxlPrivMethod::Read(std::istream& in)
     if (m_flags & VXL_F_RELBODYPATH)
         ReadString(in, m_relativeBodyPath);
     // The relative form only helps while the body file itself is missing.
-    if (FileExists(m_bodyFile))
+    if (FileExistsWhileReading(m_bodyFile))
         Drop(m_relativeBodyPath);
     if (m_relativeBodyPath != nullptr)
         m_flags |= VXL_F_RELBODYPATH;

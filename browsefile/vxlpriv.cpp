@@ -6,11 +6,60 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include <unistd.h>
 
 uint32_t VxlOptions = 0x800C;
+
+namespace {
+
+// The shared paths by their text, each with the number of its holders.
+struct SharedPaths {
+    std::mutex lock;
+    std::unordered_map<std::string_view, size_t> holders;
+};
+SharedPaths& Paths()
+{
+    static SharedPaths* paths = new SharedPaths;   // outlives every node, even static ones
+    return *paths;
+}
+
+} // namespace
+
+char* vxl::SharePath(char* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    SharedPaths& paths = Paths();
+    std::lock_guard<std::mutex> lock(paths.lock);
+    auto [it, added] = paths.holders.try_emplace(std::string_view(path), 0);
+    ++it->second;
+    if (added)
+        return path;
+    delete[] path;
+    return const_cast<char*>(it->first.data());
+}
+
+void vxl::FreeText(char* text)
+{
+    if (text == nullptr)
+        return;
+    {
+        SharedPaths& paths = Paths();
+        std::lock_guard<std::mutex> lock(paths.lock);
+        auto it = paths.holders.find(std::string_view(text));
+        if (it != paths.holders.end() && it->first.data() == text) {
+            if (--it->second != 0)
+                return;
+            paths.holders.erase(it);
+        }
+    }
+    delete[] text;
+}
 
 namespace {
 
@@ -83,11 +132,11 @@ VxlNode::~VxlNode()
 {
     if (m_pParent != nullptr)
         m_pParent->RemoveChild(this);
-    for (char** field : {&m_name, &m_secondName, &m_comment, &m_file, &m_relativePath,
-                         &m_firstText, &m_secondText}) {
+    for (char** field : {&m_name, &m_secondName, &m_comment, &m_relativePath, &m_firstText, &m_secondText}) {
         delete[] *field;
         *field = nullptr;
     }
+    vxl::Drop(m_file);
     VxlNode* child = m_pFirstChild;
     m_pFirstChild = m_pLastChild = nullptr;
     while (child != nullptr) {
@@ -214,11 +263,10 @@ void VxlNode::SetString(char*& field, const char* text)
     try {
         copy = CopyText(text);
     } catch (...) {
-        delete[] field;
-        field = nullptr;
+        vxl::Drop(field);
         throw;
     }
-    delete[] field;
+    vxl::FreeText(field);
     field = copy;
     if (copy != nullptr)
         m_flags |= VXL_F_CONTENT;

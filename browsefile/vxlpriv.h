@@ -73,6 +73,18 @@ constexpr size_t VXL_MAX_RECORD = 32766;
 // Deepest nesting of child lists the reader accepts.
 constexpr int VXL_MAX_DEPTH = 256;
 
+// Watches a long read: after every VXL_READ_CHECK records the read asks
+// Continue with the number of records read so far, and a false answer ends
+// it by throwing VxlReadStopped. The records read until then stay below the
+// node read into, as after a damaged record; the caller frees them.
+constexpr size_t VXL_READ_CHECK = 4096;
+class VxlReadWatch {
+public:
+    virtual ~VxlReadWatch() = default;
+    virtual bool Continue(size_t records) = 0;
+};
+struct VxlReadStopped {};
+
 class VxlNode {
 public:
     VxlNode();
@@ -133,12 +145,12 @@ public:
     static bool FileExists(const char* path);
 
     // File operations; each throws EVexalorException.
-    void ReadFile(const char* path);
+    void ReadFile(const char* path, VxlReadWatch* watch = nullptr);
     void WriteMarkedFile(const char* path);
     void WriteFile(const char* path);
 
     // The same operations on streams the caller opened (test and fuzz seams).
-    void ReadStream(std::istream& in);
+    void ReadStream(std::istream& in, VxlReadWatch* watch = nullptr);
     void WriteMarkedStream(std::ostream& out);
     void WriteStream(std::ostream& out);
 
@@ -177,7 +189,8 @@ protected:
     void BeginRead();
 
 private:
-    static VxlNode* ReadRecordAt(std::istream& in, int depth);
+    // `records` counts the records read for the watch, when there is one.
+    static VxlNode* ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch, size_t* records);
     void WriteChildren(std::ostream& out);
 };
 

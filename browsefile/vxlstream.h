@@ -52,12 +52,25 @@ inline void WriteU8(std::ostream& out, uint8_t v)
     out.put(static_cast<char>(v));
 }
 
+// File paths read from browse files are kept once for the whole process, as
+// long as a node holds them: a result names the same few files in millions
+// of records. SharePath takes a path made with new[] and answers the shared
+// copy of it, freeing the one given when a copy was there already; FreeText
+// lets go of a shared copy (freed with its last holder) or frees any other
+// text.
+char* SharePath(char* path);
+void FreeText(char* text);
+
 // Frees an owned text and leaves the field absent.
 inline void Drop(char*& field)
 {
-    delete[] field;
+    FreeText(field);
     field = nullptr;
 }
+
+// VxlNode::FileExists; while a file is read on this thread, the answer for
+// the file the previous record named is kept and given again.
+bool FileExistsWhileReading(const char* path);
 
 // The factory of a registered tag.
 template <class T>

@@ -1,7 +1,8 @@
 // A large analysis result: its merge into the project (the result file read
 // back, linked into its module, the module linked with another module of the
 // project) and its fill into the project browser, then the browser's
-// unchanged refill, at 10,000 and 100,000 entities. Each grows at most 1.3x
+// unchanged refill, and a new analysis of the shown module (its items
+// deleted, the new result's made), at 10,000 and 100,000 entities. Each grows at most 1.3x
 // as much as a plain walk over the same nodes and items (bench/GrowthBound.h).
 // The memory the browser and the nodes keep per entity is printed too.
 #include "browsefile/vxliterator.h"
@@ -115,7 +116,7 @@ size_t ResidentBytes()
 
 struct Times
 {
-    bench::Side merge, fill, refill, mergeWalk, fillWalk;
+    bench::Side merge, fill, refill, reload, mergeWalk, fillWalk;
 };
 
 void Measure(int entities, const std::string& path, Times& t)
@@ -138,6 +139,12 @@ void Measure(int entities, const std::string& path, Times& t)
                     frame, IDC_BROWSER_TREE);
         const double seconds = bench::ProcessTime([&] { tree.FillTree(p.root.get()); });
         t.refill.Keep(bench::ProcessTime([&] { tree.FillTree(p.root.get()); }));
+        // The module's result analysed again while it is shown open.
+        HTREEITEM module = tree.GetChildItem(tree.GetRootItem());
+        tree.Expand(module, TVE_EXPAND);
+        PrepareAnalysisResult(path.c_str());
+        t.reload.Keep(bench::ProcessTime([&] { tree.LoadAnalysisResult(path.c_str(), module); }));
+        DiscardPreparedResult(path.c_str());
         t.fillWalk.Time([&] { bench::Consume(WalkShown(p.root.get(), &tree)); });
         tree.DestroyWindow();
         frame->DestroyWindow();
@@ -195,15 +202,18 @@ int main(int argc, char** argv)
     }
     std::remove(small.c_str());
     std::remove(large.c_str());
-    std::printf("result_scale: 100,000 entities: merge %.3f s, fill %.3f s, unchanged refill %.3f s; "
+    std::printf("result_scale: 100,000 entities: merge %.3f s, fill %.3f s, unchanged refill %.3f s, "
+                "new analysis of the shown module %.3f s; "
                 "resident bytes per entity: %.0f for the nodes, %.0f for the browser's items\n",
-                l.merge.Best(), l.fill.Best(), l.refill.Best(), perEntity.nodes, perEntity.items);
+                l.merge.Best(), l.fill.Best(), l.refill.Best(), l.reload.Best(), perEntity.nodes, perEntity.items);
     const double ratio = double(kLarge) / kSmall;
     bool met = bench::CheckGrowth("result_scale", "merge 10,000 -> 100,000 entities", {s.merge, l.merge},
                                   {s.mergeWalk, l.mergeWalk}, ratio);
     met = bench::CheckGrowth("result_scale", "fill 10,000 -> 100,000 entities", {s.fill, l.fill},
                              {s.fillWalk, l.fillWalk}, ratio) && met;
     met = bench::CheckGrowth("result_scale", "refill 10,000 -> 100,000 entities", {s.refill, l.refill},
+                             {s.fillWalk, l.fillWalk}, ratio) && met;
+    met = bench::CheckGrowth("result_scale", "new analysis 10,000 -> 100,000 entities", {s.reload, l.reload},
                              {s.fillWalk, l.fillWalk}, ratio) && met;
     return met ? 0 : 1;
 }

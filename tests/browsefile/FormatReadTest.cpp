@@ -2,9 +2,12 @@
 #include "BrowseTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -488,6 +491,120 @@ TEST_F(FormatRead, OutOfMemoryOutsideFileOperationsLeavesTheFieldNull)
     VxlFailAllocationAfter(0);
     EXPECT_THROW(c.SetString(c.m_name, "new"), std::bad_alloc);
     EXPECT_EQ(c.GetName(), nullptr);
+}
+
+// A watch that lets the read go on until its `stopAt`-th question, and keeps
+// the counts it was asked with.
+class StoppingWatch : public VxlReadWatch {
+public:
+    explicit StoppingWatch(size_t stopAt) : m_stopAt(stopAt) {}
+    bool Continue(size_t records) override
+    {
+        asked.push_back(records);
+        return asked.size() < m_stopAt;
+    }
+    std::vector<size_t> asked;
+
+private:
+    size_t m_stopAt;
+};
+
+TEST_F(FormatRead, AWatchSeesTheRecordsReadAndMayStopTheReadLeavingTheWholeRecordsBefore)
+{
+    // Three classes of 5,000 attributes: records 1-5001, 5002-10002 and 10003-15003.
+    VxlNode written;
+    for (const char* name : {"A", "B", "C"}) {
+        VxlNode* c = written.AppendChild(new VxlClass);
+        c->SetString(c->m_name, name);
+        for (int i = 0; i < 5000; ++i) {
+            VxlNode* a = c->AppendChild(new VxlAttribute);
+            a->SetString(a->m_name, ("m" + std::to_string(i)).c_str());
+        }
+    }
+    VxlOptions = VXL_O_ALLCHILDREN;
+    const std::string path = PathOf("large.vxl");
+    written.WriteMarkedFile(path.c_str());
+
+    const size_t never = SIZE_MAX;
+    struct Case {
+        size_t stopAt;                   // the question answered false
+        std::vector<size_t> asked;       // the counts the watch is asked with
+        std::vector<std::string> kept;   // the classes the root holds afterwards
+    };
+    const Case cases[] = {
+        {never, {4096, 8192, 12288}, {"A", "B", "C"}},
+        {1, {4096}, {}},
+        {2, {4096, 8192}, {"A"}},
+        {3, {4096, 8192, 12288}, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        VxlNode root;
+        StoppingWatch watch(c.stopAt);
+        bool stopped = false;
+        try {
+            root.ReadFile(path.c_str(), &watch);
+        } catch (const VxlReadStopped&) {
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, c.stopAt != never);
+        EXPECT_EQ(watch.asked, c.asked);
+        std::vector<std::string> kept;
+        for (VxlNode* n = root.GetFirstChild(); n; n = n->GetNextSibling()) {
+            kept.push_back(n->GetName());
+            size_t members = 0;
+            for (VxlNode* m = n->GetFirstChild(); m; m = m->GetNextSibling()) ++members;
+            EXPECT_EQ(members, 5000u) << n->GetName();
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+    // Without a watch the same file reads whole.
+    VxlNode plain;
+    plain.ReadFile(path.c_str());
+    EXPECT_EQ(plain.GetLastChild()->GetLastChild()->GetName(), std::string("m4999"));
+}
+
+TEST_F(FormatRead, RecordsNamingOneFileShareItsPathWhichOutlivesEachNodeAndGivesWayToASetter)
+{
+    VxlNode written;
+    struct Row {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {{"A", "/src/one.h"}, {"B", "/src//one.h"}, {"C", "/src/two.h"}, {"D", "/src/one.h"}};
+    for (const Row& r : rows) {
+        VxlNode* c = written.AppendChild(new VxlClass);
+        c->SetString(c->m_name, r.name);
+        c->SetFileName(r.file);
+    }
+    VxlOptions = VXL_O_ALLCHILDREN;
+    const std::string path = PathOf("files.vxl");
+    written.WriteMarkedFile(path.c_str());
+
+    auto first = std::make_unique<VxlNode>();
+    first->ReadFile(path.c_str());
+    std::vector<VxlNode*> n;
+    for (VxlNode* c = first->GetFirstChild(); c; c = c->GetNextSibling()) n.push_back(c);
+    ASSERT_EQ(n.size(), 4u);
+    // One copy for "/src/one.h", however it was spelled, another for "/src/two.h".
+    EXPECT_STREQ(n[1]->GetFile(), "/src/one.h");
+    EXPECT_EQ(n[0]->GetFile(), n[1]->GetFile());
+    EXPECT_EQ(n[0]->GetFile(), n[3]->GetFile());
+    EXPECT_STREQ(n[2]->GetFile(), "/src/two.h");
+    EXPECT_NE(n[0]->GetFile(), n[2]->GetFile());
+    // A second read shares the same copies.
+    VxlNode second;
+    second.ReadFile(path.c_str());
+    EXPECT_EQ(second.GetFirstChild()->GetFile(), n[0]->GetFile());
+    // A setter gives the node a path of its own; the others keep theirs.
+    n[0]->SetFileName("/src/moved.h");
+    EXPECT_STREQ(n[0]->GetFile(), "/src/moved.h");
+    EXPECT_STREQ(n[3]->GetFile(), "/src/one.h");
+    delete n[3];
+    delete n[0];
+    first.reset();
+    EXPECT_STREQ(second.GetFirstChild()->GetFile(), "/src/one.h");
+    EXPECT_STREQ(second.GetLastChild()->GetFile(), "/src/one.h");
 }
 
 } // namespace

@@ -35,11 +35,22 @@ size_t CountBelow(const VxlNode* node)
     return count;
 }
 
-// Moves every child of `from` to the end of `to`'s children, in order.
+// Moves every child of `from` to the end of `to`'s children, in order: the
+// list is linked on whole, each child only taking its new parent (a module's
+// children may be half a million).
 void MoveChildren(VxlNode* from, VxlNode* to)
 {
-    while (VxlNode* child = from->GetFirstChild())
-        to->AppendChild(from->RemoveChild(child));
+    VxlNode* first = from->m_pFirstChild;
+    if (first == nullptr || from == to)
+        return;
+    for (VxlNode* c = first; c != nullptr; c = c->m_pNextSibling)
+        c->m_pParent = to;
+    if (to->m_pLastChild != nullptr)
+        to->m_pLastChild->m_pNextSibling = first;
+    else
+        to->m_pFirstChild = first;
+    to->m_pLastChild = from->m_pLastChild;
+    from->m_pFirstChild = from->m_pLastChild = nullptr;
 }
 
 } // namespace
@@ -54,7 +65,7 @@ void MergeNameSpacesBelow(VxlNode* node)
     walker.Walk();
 }
 
-size_t PrepareAnalysisResult(const char* path)
+size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch)
 {
     if (path == nullptr || !VxlNode::FileExists(path))
         return 0;
@@ -62,9 +73,12 @@ size_t PrepareAnalysisResult(const char* path)
     p.records = std::make_unique<VxlNode>();
     size_t count = 0;
     try {
-        p.records->ReadFile(path);
+        p.records->ReadFile(path, watch);
         MergeNameSpacesBelow(p.records.get());
         count = CountBelow(p.records.get());
+    } catch (const VxlReadStopped&) {
+        // What was read goes here, on the reading thread; nothing is prepared.
+        return 0;
     } catch (...) {
         p.records.reset();
         p.damaged = true;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class VxlNode;
+class VxlReadWatch;
 
 enum AnalysisLoad : int {
     ANALYSIS_NO_FILE = 0,    // no file at the path: nothing changed
@@ -24,8 +25,10 @@ void MergeNameSpacesBelow(VxlNode* node);
 
 // The worker's side: reads the result at the path ahead of its load, off the
 // windows' thread. Returns the number of entities read (0 for a damaged file,
-// which the load then reports as before).
-size_t PrepareAnalysisResult(const char* path);
+// which the load then reports as before). The watch sees the read's progress
+// and may end it: a stopped read frees what it read and prepares nothing, so
+// the module keeps its children.
+size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch = nullptr);
 // Deletes what is left of a prepared result: the records when no load took
 // them, else the children they replaced. Called by the worker after the load.
 void DiscardPreparedResult(const char* path);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cerrno>
 #include <dlfcn.h>
+#include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -31,6 +32,25 @@ const char* Text(const char* s)
 {
     return s != nullptr ? s : "";
 }
+
+// Publishes how far the read of the result has come, and ends it at Stop.
+class ResultReadWatch final : public VxlReadWatch
+{
+public:
+    ResultReadWatch(std::atomic<size_t>& read, std::function<bool()> halted)
+        : m_read(read), m_halted(std::move(halted))
+    {
+    }
+    bool Continue(size_t records) override
+    {
+        m_read = records;
+        return !m_halted();
+    }
+
+private:
+    std::atomic<size_t>& m_read;
+    std::function<bool()> m_halted;
+};
 
 } // namespace
 
@@ -201,9 +221,12 @@ int CAnalysisThread::Run()
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
-        SetState(LOADING);
         m_entitiesShown = 0;
-        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str());
+        m_entitiesRemoved = 0;
+        m_entitiesRead = 0;
+        SetState(LOADING);
+        ResultReadWatch watch(m_entitiesRead, [this] { return Halted(); });
+        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str(), &watch);
         if (!Halted()) {
             m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
             // The load ran on the user-interface thread and is over; asked before
@@ -230,6 +253,9 @@ int CAnalysisThread::Run()
             Trace("BUG in MethodBodyFinder!!\n");
         }
     }
+    // What linking takes out of the module: its items go with the refresh
+    // that follows, the entities themselves on this thread after it.
+    VxlNode linkedAway;
     if (!Cancelled()) {
         try {
             Refresh();
@@ -242,7 +268,7 @@ int CAnalysisThread::Run()
             // may hand the module's entities to other modules.
             if (ok && !Halted())
                 hiddenNote = HiddenNote(m_moduleNode, m_app.GetHideOptions());
-            LinkModules(m_moduleNode);
+            LinkModules(m_moduleNode, &linkedAway);
         });
         try {
             Refresh();
@@ -250,6 +276,8 @@ int CAnalysisThread::Run()
             Trace("Did not manage to send message!\n");
         }
     }
+    while (VxlNode* entity = linkedAway.GetFirstChild())
+        delete linkedAway.RemoveChild(entity);
     SetState(READY);
     Remove(m_macroDumpPath);
     Remove(m_resultPath);
@@ -555,9 +583,16 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
     }
     case LOADING: {
         const size_t total = m_resultEntities.load();
-        if (total == 0)
-            return std::string("Reading the result...");
-        return "Entities shown: " + std::to_string(m_entitiesShown.load()) + " of " + std::to_string(total);
+        if (total == 0) {
+            std::string text = "Reading the result...";
+            if (const size_t read = m_entitiesRead.load())
+                text += "  Entities read: " + std::to_string(read);
+            return text;
+        }
+        const size_t shown = m_entitiesShown.load();
+        if (shown == 0 && m_entitiesRemoved.load() != 0)
+            return "Entities removed: " + std::to_string(m_entitiesRemoved.load());
+        return "Entities shown: " + std::to_string(shown) + " of " + std::to_string(total);
     }
     case LINKING:
         return std::string("Linking...");
@@ -582,7 +617,7 @@ std::optional<std::string> CAnalysisThread::FinderStatusText(const std::string& 
     return text;
 }
 
-void CAnalysisThread::LinkModules(VxlNode* module)
+void CAnalysisThread::LinkModules(VxlNode* module, VxlNode* removed)
 {
     VxlNode* project = module;
     while (project != nullptr && project->GetKind() != VXL_K_PROJECT)
@@ -591,12 +626,19 @@ void CAnalysisThread::LinkModules(VxlNode* module)
         return;
     for (VxlNode* other = project->GetFirstChild(); other != nullptr; other = other->GetNextSibling()) {
         if (other->GetKind() == VXL_K_MODULE && other != module)
-            MergeModuleInto(module, other);
+            MergeModuleInto(module, other, removed);
     }
 }
 
-void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
+void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other, VxlNode* removed)
 {
+    auto takeOut = [&](VxlNode* entity) {
+        analysed->RemoveChild(entity);
+        if (removed != nullptr)
+            removed->AppendChild(entity);
+        else
+            delete entity;
+    };
     // Each entity of the analysed module meets the first of the other's with its full name.
     std::unordered_map<std::string_view, VxlNode*> held;
     for (VxlNode* b = other->GetFirstChild(); b != nullptr; b = b->GetNextSibling())
@@ -613,9 +655,9 @@ void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
         // the same name says nothing of what this one holds in it. Only the
         // entities in it that the other module holds go.
         if (a->GetKind() == VXL_K_NAMESPACE && b->GetKind() == VXL_K_NAMESPACE) {
-            MergeModuleInto(a, b);
+            MergeModuleInto(a, b, removed);
             if (a->GetFirstChild() == nullptr)
-                delete analysed->RemoveChild(a);
+                takeOut(a);
             a = next;
             continue;
         }
@@ -632,7 +674,7 @@ void CAnalysisThread::MergeModuleInto(VxlNode* analysed, VxlNode* other)
             to->SetBodyFile(from->GetBodyFile());
             to->SetBodyLine(from->GetBodyLine());
         }
-        delete analysed->RemoveChild(a);
+        takeOut(a);
         a = next;
     }
 }

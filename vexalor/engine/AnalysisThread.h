@@ -58,10 +58,14 @@ public:
     // for the worker: while it loads or releases a tool the plain text shows.
     std::optional<std::string> GetStatusText();
     int GetState() const { return m_state.load(); }
-    // While the result is loaded: the entities it holds, and how many the
-    // browser shows so far (published by the browser's fill).
+    // While the result is loaded: the entities read so far, then the entities
+    // it holds, and how many the browser shows so far (published by the
+    // browser's fill).
+    size_t GetEntitiesRead() const { return m_entitiesRead.load(); }
     size_t GetResultEntities() const { return m_resultEntities.load(); }
     void SetEntitiesShown(size_t shown) { m_entitiesShown = shown; }
+    // The items the load has removed so far: the module's old ones go first.
+    void SetEntitiesRemoved(size_t removed) { m_entitiesRemoved = removed; }
 
     // The analysis sequence; returns the exit code (0). Public for tests that
     // run it on their own thread.
@@ -71,9 +75,12 @@ public:
     bool Parse();
     int BindTool(const char* library, ToolBinding* binding);
 
-    // Merges the analysed module with the other modules of its project.
-    static void LinkModules(VxlNode* module);
-    static void MergeModuleInto(VxlNode* analysed, VxlNode* other);
+    // Merges the analysed module with the other modules of its project. The
+    // entities it takes out of the analysed module go below `removed` when
+    // given, for the caller to delete later and elsewhere; else they are
+    // deleted at once.
+    static void LinkModules(VxlNode* module, VxlNode* removed = nullptr);
+    static void MergeModuleInto(VxlNode* analysed, VxlNode* other, VxlNode* removed = nullptr);
     // The status text while method bodies are attached, from the finder's status and line.
     static std::optional<std::string> FinderStatusText(const std::string& status, int line);
     // Tidies a path for the status bar: runs of separators become one "/".
@@ -139,7 +146,9 @@ private:
 
     std::atomic<int> m_state{READY};
     std::atomic<size_t> m_resultEntities{0};
+    std::atomic<size_t> m_entitiesRead{0};
     std::atomic<size_t> m_entitiesShown{0};
+    std::atomic<size_t> m_entitiesRemoved{0};
     std::atomic<bool> m_refreshing{false};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stop{false};

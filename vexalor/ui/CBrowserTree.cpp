@@ -160,7 +160,9 @@ struct CBrowserTree::FillRun
 {
     static constexpr size_t kCheckEvery = 256;
     static constexpr double kSliceSeconds = 0.05;
-    size_t shown = 0;
+    size_t shown = 0;     // entities shown
+    size_t removed = 0;   // items deleted
+    size_t steps = 0;     // items made or deleted
     size_t nextCheck = kCheckEvery;
     std::chrono::steady_clock::time_point sliceStart = std::chrono::steady_clock::now();
     BOOL stoppable = FALSE;
@@ -169,10 +171,10 @@ struct CBrowserTree::FillRun
 
 void CBrowserTree::FillTree(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw)
 {
-    RunFill(pNode, hParent, bKeepRedraw, FALSE);
+    RunFill(pNode, hParent, bKeepRedraw, FALSE, FALSE);
 }
 
-BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable)
+BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst)
 {
     if (m_pFill) {
         // Asked for from the events a running fill let through (a hide
@@ -185,7 +187,8 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     run.stoppable = bStoppable;
     m_pFill = &run;
     if (!bKeepRedraw) SetRedraw(FALSE);
-    FillChildren(pNode, hParent);
+    if (bClearFirst) DeleteChildItems(hParent);
+    if (!run.stopped) FillChildren(pNode, hParent);
     m_pFill = nullptr;
     if (!GetSafeHwnd()) return FALSE;
     if (!bKeepRedraw) {
@@ -207,17 +210,19 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     return TRUE;
 }
 
-BOOL CBrowserTree::FillTick()
+BOOL CBrowserTree::FillTick(BOOL bShown)
 {
     FillRun& run = *m_pFill;
-    if (++run.shown < run.nextCheck) return TRUE;
-    run.nextCheck = run.shown + FillRun::kCheckEvery;
+    ++(bShown ? run.shown : run.removed);
+    if (++run.steps < run.nextCheck) return TRUE;
+    run.nextCheck = run.steps + FillRun::kCheckEvery;
     const auto now = std::chrono::steady_clock::now();
     if (std::chrono::duration<double>(now - run.sliceStart).count() < FillRun::kSliceSeconds) return TRUE;
     CVexalorApp* app = VxlGetApp();
     CAnalysisThread* thread = app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
     if (!thread) return TRUE;
     thread->SetEntitiesShown(run.shown);
+    thread->SetEntitiesRemoved(run.removed);
     AfxPumpMessages();
     run.sliceStart = std::chrono::steady_clock::now();
     // The window may have gone with the events; a stoppable fill ends at Stop.
@@ -234,7 +239,7 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
     while (c) {
         if (visible.Test(c, 1)) {
-            if (m_pFill && !FillTick()) return;
+            if (m_pFill && !FillTick(TRUE)) return;
             // A method's item is always made anew: a body found since shows "{...}".
             if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD)
                 t = InsertNodeItem(c, hParent, t);
@@ -242,16 +247,34 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
             if (m_pFill && m_pFill->stopped) return;
             if (t) t = GetNextSiblingItem(t);
         } else if (t && GetNodeOfItem(t) == c) {
+            if (m_pFill && !FillTick(FALSE)) return;
             t = DeleteItemAndGetNext(t);
         }
         c = pNode->GetNextChild(c);
     }
-    while (t) t = DeleteItemAndGetNext(t);
+    DeleteItemsFrom(t);
 }
 
 void CBrowserTree::DeleteChildItems(HTREEITEM hItem)
 {
-    while (HTREEITEM h = GetChildItem(hItem)) DeleteItem(h);
+    DeleteItemsFrom(hItem == TVI_ROOT ? GetRootItem() : GetChildItem(hItem));
+}
+
+void CBrowserTree::DeleteItemsFrom(HTREEITEM hFirst)
+{
+    // From the last item back: the view finds the last item of a long list
+    // at once, where it would search the list for each first one. Inside a
+    // fill, in slices: a module's items on a new analysis may be millions.
+    if (!hFirst) return;
+    HTREEITEM h = hFirst;
+    for (HTREEITEM next = GetNextSiblingItem(h); next; next = GetNextSiblingItem(h)) h = next;
+    for (;;) {
+        if (m_pFill && !FillTick(FALSE)) return;
+        HTREEITEM prev = h == hFirst ? nullptr : GetPrevSiblingItem(h);
+        DeleteItemAndGetNext(h);
+        if (!prev) return;
+        h = prev;
+    }
 }
 
 HTREEITEM CBrowserTree::DeleteItemAndGetNext(HTREEITEM hItem)
@@ -425,13 +448,17 @@ int CBrowserTree::LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule)
         AfxMessageBox("Error in analysis.", MB_ICONWARNING);
         return 1;
     }
-    DeleteChildItems(hModule);
-    if (!RunFill(module, hModule, FALSE, TRUE)) {
+    // The old items go and the result's come, both in slices that Stop may
+    // end; the module is shown closed meanwhile, its rows not laid out while
+    // they change.
+    const BOOL wasExpanded = (GetItemState(hModule, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    Expand(hModule, TVE_COLLAPSE);
+    if (!RunFill(module, hModule, FALSE, TRUE, TRUE)) {
         if (!GetSafeHwnd()) return 1;
         // Stopped while the result was shown: the module keeps what it had.
-        DeleteChildItems(hModule);
         RestoreReplacedChildren(lpszPath, module);
-        FillTree(module, hModule);
+        RunFill(module, hModule, FALSE, FALSE, TRUE);
+        if (wasExpanded && GetSafeHwnd()) Expand(hModule, TVE_EXPAND);
         return 1;
     }
     MarkModified();

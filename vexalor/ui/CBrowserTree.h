@@ -90,12 +90,16 @@ protected:
 
 private:
     struct FillRun;
-    // FillTree; FALSE when Stop ended a stoppable fill before it was done.
-    BOOL RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable);
-    // Counts one shown entity; between slices runs the window's events.
-    // FALSE when the fill is to end now.
-    BOOL FillTick();
+    // FillTree, after deleting the parent's items when asked; FALSE when Stop
+    // ended a stoppable fill before it was done.
+    BOOL RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst);
+    // Counts one item made (and the entity shown, when so) or deleted;
+    // between slices runs the window's events. FALSE when the fill is to end now.
+    BOOL FillTick(BOOL bShown);
+    // Deletes the item's child items; inside a fill, in slices.
     void DeleteChildItems(HTREEITEM hItem);
+    // Deletes the item and its following siblings, the last first.
+    void DeleteItemsFrom(HTREEITEM hFirst);
 
     CBrowserDropTarget m_dropTarget;
     FillRun* m_pFill = nullptr;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,39 @@ TEST(LinkModules, ANamespaceBothModulesHoldKeepsWhatOnlyTheAnalysedModuleHolds)
     EXPECT_EQ(target->GetBodyStart(), 30u);
     EXPECT_EQ(target->GetBodyEnd(), 40u);
     EXPECT_EQ(DumpTree(header).find("Own"), std::string::npos);
+}
+
+// Given a holder, what linking takes out of the analysed module goes below it
+// whole, in the order taken, for the worker to delete after the browser's
+// refresh; the modules end as without one.
+TEST(LinkModules, EntitiesTakenOutGoBelowTheHolderWhenOneIsGiven)
+{
+    VxlProject project;
+    VxlNode* header = Add(&project, new VxlPrivModule, "/src/a.h");
+    VxlNode* analysed = Add(&project, new VxlPrivModule, "/src/b.h");
+    VxlNode* ns = Add(header, new VxlNameSpace, "lib", "lib");
+    VxlPrivMethod* target = Method(Add(ns, new VxlPrivClass, "Shared", "class Shared"), "void Run()");
+    Add(Add(ns, new VxlNameSpace, "detail", "lib::detail"), new VxlPrivClass, "Node", "class Node");
+    Add(header, new VxlPrivClass, "Top", "class Top");
+
+    VxlNode* mine = Add(analysed, new VxlNameSpace, "lib", "lib");
+    VxlNode* shared = Add(mine, new VxlPrivClass, "Shared", "class Shared");
+    Method(shared, "void Run()", 30, 40);
+    Add(mine, new VxlPrivClass, "Own", "class Own");
+    Add(Add(mine, new VxlNameSpace, "detail", "lib::detail"), new VxlPrivClass, "Node", "class Node");
+    Add(analysed, new VxlPrivClass, "Top", "class Top");
+
+    VxlNode removed;
+    CAnalysisThread::LinkModules(analysed, &removed);
+    EXPECT_EQ(DumpTree(analysed), "nsp lib | lib @:0\n  cls Own | class Own @:0\n");
+    EXPECT_EQ(target->GetBodyEnd(), 40u);
+    std::vector<std::string> taken;
+    for (VxlNode* n = removed.GetFirstChild(); n; n = n->GetNextSibling()) {
+        EXPECT_EQ(n->GetParent(), &removed);
+        taken.push_back(n->GetName());
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"Shared", "Node", "detail", "Top"}));
+    EXPECT_NE(shared->GetFirstChild(), nullptr) << "a class taken out keeps its members";
 }
 
 class ResultFile : public ::testing::Test {

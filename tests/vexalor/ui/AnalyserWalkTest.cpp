@@ -52,6 +52,17 @@ std::set<std::string> AnalysedAlone(const std::string& path)
     return ClassesBelow(module);
 }
 
+// A header of `classes` small classes: a result of five entities a class.
+std::string ManyClasses(int classes)
+{
+    std::string text;
+    for (int i = 0; i < classes; ++i) {
+        const std::string c = "C" + std::to_string(i);
+        text += "class " + c + " { public: " + c + "(); int Get() const; void Set(int value); private: int m; };\n";
+    }
+    return text;
+}
+
 } // namespace
 
 class AnalyserWalk : public VexalorAppTest
@@ -280,12 +291,7 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsShownLeavesTheModuleAsItWas)
     for (VxlNode* c = node->GetFirstChild(); c; c = c->GetNextSibling()) before.push_back(c);
     ASSERT_EQ(before.size(), 3u);
 
-    std::string text;
-    for (int i = 0; i < 20000; ++i) {
-        const std::string c = "C" + std::to_string(i);
-        text += "class " + c + " { public: " + c + "(); int Get() const; void Set(int value); private: int m; };\n";
-    }
-    Write("big.h", text);
+    Write("big.h", ManyClasses(20000));
     std::string shown;
     int answered = 0;
     QTimer timer;
@@ -336,6 +342,123 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsShownLeavesTheModuleAsItWas)
     EXPECT_EQ(items, nodes);
     EXPECT_EQ(items.size(), 7u);
     EXPECT_EQ(m_app->GetHideOptions(), 7u);
+}
+
+// Stop while a very large result is read back: the read ends where it is,
+// nothing of it reaches the browser, and the module keeps its nodes and items.
+TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
+{
+    const std::string source = Write("read.h", "class A { public: void f(); };\nclass B { int b; };\n");
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    VxlNode* node = Tree().GetNodeOfItem(module);
+    auto children = [&] {
+        std::vector<VxlNode*> out;
+        for (VxlNode* c = node->GetFirstChild(); c; c = c->GetNextSibling()) out.push_back(c);
+        return out;
+    };
+    auto items = [&] {
+        std::vector<std::string> out;
+        for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) {
+            out.push_back(Tree().GetItemText(h).GetString());
+            for (HTREEITEM m = Tree().GetChildItem(h); m; m = Tree().GetNextSiblingItem(m))
+                out.push_back("  " + std::string(Tree().GetItemText(m).GetString()));
+        }
+        return out;
+    };
+    const std::vector<VxlNode*> before = children();
+    const std::vector<std::string> itemsBefore = items();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(itemsBefore.size(), 4u);
+
+    Write("read.h", ManyClasses(20000));
+    std::vector<std::string> seen;
+    bool filled = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CAnalysisThread* thread = m_app->IsAnalysisRunning() ? m_app->GetRunningAnalysis() : nullptr;
+        if (!thread) return;
+        // The result's fill (the refreshes at the end fill too).
+        filled = filled || (Tree().IsFilling() && thread->GetState() == CAnalysisThread::LOADING);
+        if (thread->IsStopping()) return;
+        frame->OnTimer(VXL_STATUS_TIMER);
+        const std::string status = frame->GetMessageText().GetString();
+        if (seen.empty() || seen.back() != status) seen.push_back(status);
+        // Project > Stop Analysis, from the menu bar's handler, once the read is under way.
+        if (status.rfind("Reading the result...  Entities read: ", 0) == 0)
+            frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP, 0);
+    });
+    timer.start();
+    const int ended = Ended();
+    StartAnalysis(source);
+    ASSERT_TRUE(PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }));
+    timer.stop();
+    ASSERT_FALSE(seen.empty());
+    const std::string& last = seen.back();
+    ASSERT_EQ(last.rfind("Reading the result...  Entities read: ", 0), 0u) << last;
+    // The read is told its progress every 4,096 records.
+    EXPECT_EQ(std::stoul(last.substr(last.rfind(' ') + 1)) % 4096, 0u) << last;
+    EXPECT_FALSE(filled) << "the stopped result reached the browser";
+    EXPECT_NE(Messages().back().find("analysis stopped"), std::string::npos) << Messages().back();
+    EXPECT_EQ(children(), before);
+    EXPECT_EQ(items(), itemsBefore);
+    EXPECT_STREQ(frame->GetMessageText().GetString(), "Ready");
+}
+
+// A new analysis of a module showing a very large result: its old items go
+// in slices too, the window taking the user's commands meanwhile, and the
+// module ends with one item for each new node.
+TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
+{
+    const std::string source = Write("again.h", ManyClasses(12000));
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    std::set<VxlNode*> old;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h))
+        old.insert(Tree().GetNodeOfItem(h));
+    ASSERT_EQ(old.size(), 12000u);
+
+    Write("again.h", ManyClasses(12001));
+    bool oldItemsWhileFilling = false, answered = false;
+    std::string removing;   // the status bar while the old items go
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CAnalysisThread* thread = m_app->IsAnalysisRunning() ? m_app->GetRunningAnalysis() : nullptr;
+        if (!thread || thread->GetState() != CAnalysisThread::LOADING || !Tree().IsFilling()) return;
+        HTREEITEM first = Tree().GetChildItem(module);
+        if (!first || !old.count(Tree().GetNodeOfItem(first))) return;
+        oldItemsWhileFilling = true;
+        frame->OnTimer(VXL_STATUS_TIMER);
+        const std::string status = frame->GetMessageText().GetString();
+        if (status.rfind("Entities removed: ", 0) == 0) removing = status;
+        if (answered) return;
+        // View > Include Directories runs meanwhile: the bar hides.
+        const BOOL shown = frame->GetDirBar().IsWindowVisible();
+        frame->SendMessage(WM_COMMAND, ID_VIEW_DIRECTORIES, 0);
+        answered = shown != frame->GetDirBar().IsWindowVisible();
+    });
+    timer.start();
+    const int ended = Ended();
+    StartAnalysis(source);
+    ASSERT_TRUE(PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }));
+    timer.stop();
+    EXPECT_TRUE(oldItemsWhileFilling) << "the old items went in one go";
+    EXPECT_TRUE(answered);
+    ASSERT_FALSE(removing.empty()) << "the status bar never counted the old items removed";
+    EXPECT_GT(std::stoul(removing.substr(18)), 0u) << removing;
+    VxlNode* node = Tree().GetNodeOfItem(module);
+    size_t items = 0;
+    VxlNode* c = node->GetFirstChild();
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h), c = c->GetNextSibling()) {
+        ASSERT_EQ(Tree().GetNodeOfItem(h), c);
+        ++items;
+    }
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(items, 12001u);
 }
 
 // Two libraries in folders of their own whose classes share a namespace, as a

@@ -677,6 +677,7 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
     CommandManager* manager = CommandManager::GetCurrent();
     ASSERT_NE(manager, nullptr);
     int saved = 0;
+    int associations = 0;
     for (int step = 0; step < steps; ++step)
     {
         const int kind = int(random() % 9);
@@ -703,7 +704,9 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
                 {
                     ClickAt(view, CPoint(8, 8));
                     ClickTool(ID_TOOL_ASSOCIATION);
+                    const std::size_t lines = Symbols<COMTAssociation>(document).size();
                     DragBetween(view, clientOf(from), clientOf(to));
+                    associations += Symbols<COMTAssociation>(document).size() > lines ? 1 : 0;
                 }
             }
             break;
@@ -761,6 +764,9 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
         // A broken check stops the walk at the step that broke it.
         ASSERT_EQ(reports, std::vector<std::string>{});
     }
+    if (stepsText != nullptr)
+        std::printf("walk of %d steps, seed %u: %d associations drawn, %d saves, %d list dialogs\n", steps, seed,
+                    associations, saved, listsShown);
     // Save, close, reopen: the reopened project saves the bytes it was read from.
     document->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());

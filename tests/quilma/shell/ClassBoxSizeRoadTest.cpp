@@ -8,6 +8,8 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/resources/QuilmaCommands.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -43,11 +45,12 @@ protected:
             break;
         }
     }
-    static CSize SizeOf(COMTClass* box)
+    // Width and height.
+    static std::pair<int, int> SizeOf(COMTClass* box)
     {
         CRect rect = box->GetRect();
         rect.NormalizeRect();
-        return rect.Size();
+        return {int(rect.Width()), int(rect.Height())};
     }
 };
 
@@ -70,14 +73,14 @@ TEST_F(ClassBoxSizeRoad, WhatIsUndoneLeavesNoEmptyStripAndARedoMakesRoomAgain)
         const std::vector<COMTClass*> boxes = Symbols<COMTClass>(document);
         ASSERT_EQ(boxes.size(), 1u);
         COMTClass* box = boxes.front();
-        const CSize before = SizeOf(box);
+        const std::pair<int, int> before = SizeOf(box);
         const CPoint centre = box->GetCenter();
 
         const int undo = app->GetCommandManager().GetUndoCount();
         Grow(row.growth, view, box);
         ASSERT_EQ(app->GetCommandManager().GetUndoCount(), undo + 1) << "one step to undo";
-        const CSize grown = SizeOf(box);
-        ASSERT_GT(grown.cy, before.cy) << "room for what the box shows now";
+        const std::pair<int, int> grown = SizeOf(box);
+        ASSERT_GT(grown.second, before.second) << "room for what the box shows now";
 
         Keys(view, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(SizeOf(box), before) << "no empty strip after the undo";

@@ -67,6 +67,7 @@ int CmdNewAssociation::Execute()
             AttachLine(line);
             line->SetEntityId(association->GetId());
             line->CreateDecorations();
+            AttachLabel(line);
         }
     AcquireModuleUse();
     Redraw();

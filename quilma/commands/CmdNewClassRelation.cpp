@@ -2,6 +2,7 @@
 
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -86,5 +87,15 @@ void CmdNewClassRelation::DetachLine(CRelatieGrafica* line)
         m_supplierSymbol->RemoveLine(line);
     if (m_clientSymbol != nullptr && m_clientSymbol != m_supplierSymbol)
         m_clientSymbol->RemoveLine(line);
+    if (CRelText* label = line->GetLabel())
+        m_document->RemoveObject(label);
     m_document->RemoveObject(line);
+}
+
+void CmdNewClassRelation::AttachLabel(CRelatieGrafica* line)
+{
+    if (line == nullptr || m_document == nullptr)
+        return;
+    if (CRelText* label = line->GetLabel())
+        m_document->AddObject(label);
 }

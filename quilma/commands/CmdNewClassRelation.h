@@ -26,9 +26,14 @@ protected:
     // use object, so no second identifier is issued.
     void ReleaseModuleUse();
     // Attaches the line to the supplier symbol and, when different, to the
-    // client symbol, and adds it to the document; Detach the reverse.
+    // client symbol, and adds it to the document; Detach the reverse, and
+    // takes the line's label out of the document with it.
     void AttachLine(CRelatieGrafica* line);
     void DetachLine(CRelatieGrafica* line);
+    // Adds the label the line's decorations made (or kept from the first
+    // run) to the document, beside its line. Call once per Execute, after
+    // the decorations.
+    void AttachLabel(CRelatieGrafica* line);
 
     CNod* m_supplierSymbol = nullptr;
     CNod* m_clientSymbol = nullptr;

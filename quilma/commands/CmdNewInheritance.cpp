@@ -89,6 +89,7 @@ int CmdNewInheritance::Execute()
             }
             line->SetEntityId(inheritance->GetId());
             line->CreateDecorations();
+            AttachLabel(line);
         }
     AcquireModuleUse();
     Redraw();

@@ -183,7 +183,7 @@ TEST_F(HidingTest, HidingAClassTakesTheLinesFromOtherModulesOutOfTheirDiagramAnd
     ASSERT_TRUE(manager->Execute(new CmdChgClass(Order(), 4, 0)));
     EXPECT_EQ(ports.shell.clientsAsked.size(), 1u);
     EXPECT_EQ(storeDiagram.FindSymbolOf(linkId), nullptr);
-    EXPECT_EQ(storeDiagram.GetObjectArray().size(), objects - 1);
+    EXPECT_EQ(storeDiagram.GetObjectArray().size(), objects - 2) << "the line and its name label";
     ASSERT_TRUE(manager->Undo());
     EXPECT_EQ(Order()->GetInterface(), 1);
     EXPECT_NE(storeDiagram.FindSymbolOf(linkId), nullptr);

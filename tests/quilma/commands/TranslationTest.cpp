@@ -75,7 +75,7 @@ TEST_F(TranslationTest, AnAttributeBecomesAnAssociationAndBackWithItsNameTypeAnd
     ASSERT_NE(association, nullptr);
     EXPECT_EQ(association->GetServerRole()->GetAggregation(), 1); // not a pointer
     EXPECT_EQ(association->GetDescription(), "the order's line");
-    EXPECT_EQ(diagram.GetObjectArray().size(), objects + 1); // the line
+    EXPECT_EQ(diagram.GetObjectArray().size(), objects + 2); // the line and its name label
     ASSERT_TRUE(manager->Undo());
     EXPECT_EQ(Order()->FindAttributeByName("line"), line);
     EXPECT_EQ(AssociationTo(itemId, "line"), nullptr);
@@ -162,7 +162,8 @@ TEST_F(TranslationTest, ATypeWithoutABoxInTheDiagramGetsAReferenceBoxBesideTheCl
     auto* box = dynamic_cast<COMTClass*>(diagram.FindSymbolOf(itemId));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->IsOwn());
-    EXPECT_EQ(diagram.IndexOf(box), int(diagram.GetObjectArray().size()) - 2); // the line last
+    // The line and its name label last.
+    EXPECT_EQ(diagram.IndexOf(box), int(diagram.GetObjectArray().size()) - 3);
     ASSERT_TRUE(manager->Undo());
     EXPECT_EQ(diagram.FindSymbolOf(itemId), nullptr);
 }

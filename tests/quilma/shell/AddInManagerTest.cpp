@@ -9,6 +9,8 @@
 #include "framework/ui/CHeaderCtrl.h"
 #include "framework/ui/CMenu.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGrafica.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 #include "quilma/shell/CAddInManager.h"
 #include "quilma/shell/CAddInsPropertyPage.h"
@@ -713,15 +715,20 @@ TEST_F(AddInPageTest, AnAddInWalksTheModelAndLinksTwoClasses)
     const std::string log = Log();
     EXPECT_EQ(log.rfind("Walk;UMLPredefinedTypes:Undefined(1)~~,Integer(1)~~,", 0), 0u) << log;
     EXPECT_NE(log.find(";Shop:" + names[0] + "(1)~~," + names[1] + "(1)~~;linked;"), std::string::npos) << log;
-    EXPECT_EQ(classes->GetObjectArray().size(), drawn + 2);
+    // The association with its name label, then the inheritance.
+    ASSERT_EQ(classes->GetObjectArray().size(), drawn + 3);
     EXPECT_EQ(app->GetCommandManager().GetUndoCount(), steps + 2);
     EXPECT_EQ(std::string(app->GetCommandManager().GetUndoText()), "Undo Add inheritancebase");
-    EXPECT_EQ(std::string(Kernel().GetName(classes->GetObjectArray()[drawn]->GetEntityId())), "orders");
-    EXPECT_EQ(std::string(Kernel().GetName(classes->GetObjectArray()[drawn + 1]->GetEntityId())), "base");
+    CObiectGrafic* association = classes->GetObjectArray()[drawn];
+    EXPECT_EQ(std::string(Kernel().GetName(association->GetEntityId())), "orders");
+    auto* label = dynamic_cast<CRelText*>(classes->GetObjectArray()[drawn + 1]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLine(), association);
+    EXPECT_EQ(std::string(Kernel().GetName(classes->GetObjectArray()[drawn + 2]->GetEntityId())), "base");
 
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
     AfxPumpMessages();
-    EXPECT_EQ(classes->GetObjectArray().size(), drawn + 1);
+    EXPECT_EQ(classes->GetObjectArray().size(), drawn + 2);
     EXPECT_EQ(std::string(app->GetCommandManager().GetUndoText()), "Undo Add association orders");
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
     AfxPumpMessages();

@@ -272,20 +272,18 @@ TEST_F(MainRoad, AnAssociationDrawnWithTheMouseBecomesAnAttribute)
     ASSERT_EQ(boxes.size(), 2u);
     ClickTool(ID_TOOL_ASSOCIATION);
     DragBetween(view, centres[0], centres[1]);
-    CObiectGrafic* line = nullptr;
-    for (CObiectGrafic* object : document->GetObjectArray())
-        if (dynamic_cast<COMTClass*>(object) == nullptr)
-            line = object;
-    ASSERT_NE(line, nullptr) << "the association tool drew a line";
+    const std::vector<COMTAssociation*> lines = Symbols<COMTAssociation>(document);
+    ASSERT_EQ(lines.size(), 1u) << "the association tool drew a line";
+    COMTAssociation* line = lines.front();
     auto* source = dynamic_cast<QLMClass*>(Kernel().GetEntity(boxes[0]->GetEntityId()));
     ASSERT_NE(source, nullptr);
     const int attributes = source->GetAttributes().GetSize();
 
     ASSERT_TRUE(GetDiagramShell()->CmdTranslateToAttribute(line, document));
-    EXPECT_EQ(document->GetObjectArray().size(), 2u) << "the line is gone";
+    EXPECT_EQ(document->GetObjectArray().size(), 2u) << "the line and its label are gone";
     EXPECT_EQ(source->GetAttributes().GetSize(), attributes + 1);
     ASSERT_TRUE(app->GetCommandManager().Undo());
-    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_EQ(document->GetObjectArray().size(), 4u);
     EXPECT_EQ(source->GetAttributes().GetSize(), attributes);
 }
 
@@ -381,10 +379,12 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
     }
     ClickTool(ID_TOOL_ASSOCIATION);
     DragBetween(view, centres[0], centres[1]);
-    ASSERT_EQ(document->GetObjectArray().size(), 3u);
+    // The two classes, the association and its name label.
+    ASSERT_EQ(document->GetObjectArray().size(), 4u);
+    ASSERT_EQ(Symbols<COMTAssociation>(document).size(), 1u);
     // The second class is the association's target: its source is its client.
     const QLMKERNELID second = Boxes(document).back()->GetEntityId();
-    const QLMKERNELID line = document->GetObjectArray().back()->GetEntityId();
+    const QLMKERNELID line = Symbols<COMTAssociation>(document).front()->GetEntityId();
 
     // The clients dialog is confirmed; the undo list gets a click on its first row.
     std::vector<std::string> asked;
@@ -422,12 +422,12 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
     QTest::keyClick(view->GetWidget(), Qt::Key_Delete);
     AfxPumpMessages();
     EXPECT_EQ(asked.size(), 1u) << "one question for the one selected class";
-    EXPECT_EQ(document->GetObjectArray().size(), 1u) << "the class and its association";
+    EXPECT_EQ(document->GetObjectArray().size(), 1u) << "the class, its association and the label";
     EXPECT_EQ(Kernel().GetEntity(second), nullptr);
     EXPECT_EQ(Kernel().GetEntity(line), nullptr);
 
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_EQ(document->GetObjectArray().size(), 4u);
     EXPECT_NE(Kernel().GetEntity(second), nullptr);
     QTest::keyClick(view->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document->GetObjectArray().size(), 1u);
@@ -435,7 +435,7 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
     app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EDIT_UNDO_LIST, 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back(), "Undo list");
-    EXPECT_EQ(document->GetObjectArray().size(), 3u);
+    EXPECT_EQ(document->GetObjectArray().size(), 4u);
     EXPECT_NE(Kernel().GetEntity(line), nullptr);
 
     document->SetModifiedFlag(TRUE);
@@ -446,7 +446,7 @@ TEST_F(MainRoad, ADeletedClassComesBackByKeysAndByTheUndoListAndSavesTheSameFile
     ASSERT_TRUE(app->OpenProjectFile((folder / "Road.prj").string().c_str()));
     auto* reopened = dynamic_cast<CClassDiagView*>(app->FindDiagramView(module));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetGraficDoc()->GetObjectArray().size(), 3u);
+    EXPECT_EQ(reopened->GetGraficDoc()->GetObjectArray().size(), 4u);
 }
 
 
@@ -677,6 +677,7 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
     CommandManager* manager = CommandManager::GetCurrent();
     ASSERT_NE(manager, nullptr);
     int saved = 0;
+    int associations = 0;
     for (int step = 0; step < steps; ++step)
     {
         const int kind = int(random() % 9);
@@ -703,7 +704,9 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
                 {
                     ClickAt(view, CPoint(8, 8));
                     ClickTool(ID_TOOL_ASSOCIATION);
+                    const std::size_t lines = Symbols<COMTAssociation>(document).size();
                     DragBetween(view, clientOf(from), clientOf(to));
+                    associations += Symbols<COMTAssociation>(document).size() > lines ? 1 : 0;
                 }
             }
             break;
@@ -761,6 +764,9 @@ TEST_F(MainRoad, ASeededWalkThroughTheWindowsKeepsDiagramAndFilesWhole)
         // A broken check stops the walk at the step that broke it.
         ASSERT_EQ(reports, std::vector<std::string>{});
     }
+    if (stepsText != nullptr)
+        std::printf("walk of %d steps, seed %u: %d associations drawn, %d saves, %d list dialogs\n", steps, seed,
+                    associations, saved, listsShown);
     // Save, close, reopen: the reopened project saves the bytes it was read from.
     document->SetModifiedFlag(TRUE);
     ASSERT_TRUE(app->OnSaveProject());

@@ -68,7 +68,7 @@ protected:
         {
             if (auto* box = dynamic_cast<COMTClass*>(object))
                 classes.push_back(dynamic_cast<QLMClass*>(Kernel().GetEntity(box->GetEntityId())));
-            else
+            else if (dynamic_cast<CRelatieGrafica*>(object) != nullptr)
             {
                 line = dynamic_cast<CRelatieGrafica*>(object);
                 association = dynamic_cast<QLMAssociation*>(Kernel().GetEntity(object->GetEntityId()));

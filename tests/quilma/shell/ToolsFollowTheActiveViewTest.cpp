@@ -113,7 +113,8 @@ protected:
         }
         ClickTool(ID_TOOL_ASSOCIATION);
         DragBetween(classView, first, second);
-        ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+        // The two classes, the association and its name label.
+        ASSERT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 4u);
     }
 
     QLMKERNELID module = 0;
@@ -202,12 +203,12 @@ TEST_F(ToolsFollowTheActiveView, TheActiveDiagramStaysActiveWhileAQuestionHoldsT
     QTest::keyClick(classView->GetWidget(), Qt::Key_Delete);
     ASSERT_EQ(activeDuringQuestion.size(), 1u);
     EXPECT_EQ(activeDuringQuestion.front(), classChild);
-    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 1u) << "the class and its association went";
+    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 1u) << "the class, its association and the label went";
     ExpectToolsOfActiveView("the deletion answered, the main window not yet active again");
     EXPECT_EQ(ActiveView(), classView);
     // The menu's commands still reach the class diagram.
     Choose("&Edit", "&Undo");
-    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 3u);
+    EXPECT_EQ(classView->GetGraficDoc()->GetObjectArray().size(), 4u);
     ExpectToolsOfActiveView("Edit Undo before the activation comes back");
     frame->GetWidget()->activateWindow();
     AfxPumpMessages();

@@ -179,6 +179,19 @@ void CAnalysisThread::DropParsedUnit()
     ReturnFreedMemory();
 }
 
+unsigned CAnalysisThread::ParsesLeftRunning(const std::string& programFolder)
+{
+    const std::string path = programFolder + "/" + PREPROCESSOR;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return 0;
+    unsigned left = 0;
+    if (auto count = reinterpret_cast<unsigned (*)()>(dlsym(handle, "parses_left_running")))
+        left = count();
+    dlclose(handle);
+    return left;
+}
+
 void CAnalysisThread::ReturnFreedMemory()
 {
     // A tool's parse of a large source frees gigabytes at once: given back,

@@ -53,6 +53,9 @@ public:
     bool IsRunning() const { return m_running.load(); }
     // Waits for the worker; `service` runs the host's waiting calls meanwhile.
     void Join(bool service = true);
+    // How many parses the user stopped still run to their end inside the
+    // preprocessor of `programFolder` (0 when it was never loaded).
+    static unsigned ParsesLeftRunning(const std::string& programFolder);
 
     // The status-bar text of the current state; nullopt for none. Never waits
     // for the worker: while it loads or releases a tool the plain text shows.

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -498,6 +497,8 @@ TEST_F(Worker, StopDuringTheParseEndsTheAnalysisWithoutWaitingForIt)
     for (int i = 0; i < 60000 && thread.IsRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool ended = !thread.IsRunning();
+    // Still blocked on the pipe, the parse left behind is counted as running.
+    const unsigned leftWhileBlocked = CAnalysisThread::ParsesLeftRunning(app.folder);
     // The header ends: the parse left behind ends too.
     ASSERT_EQ(write(writer, "class InPipe {};\n", 17), 17);
     close(writer);
@@ -512,14 +513,10 @@ TEST_F(Worker, StopDuringTheParseEndsTheAnalysisWithoutWaitingForIt)
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "refresh",
                                                "box 0: Analysis ended.\n" + source.string() + ": analysis stopped"}));
-    void* cpp = dlopen((app.folder + "/" + CAnalysisThread::PREPROCESSOR).c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(cpp, nullptr);
-    auto left = reinterpret_cast<unsigned (*)()>(dlsym(cpp, "parses_left_running"));
-    ASSERT_NE(left, nullptr);
-    for (int i = 0; i < 60000 && left() != 0; ++i)
+    EXPECT_EQ(leftWhileBlocked, 1u);
+    for (int i = 0; i < 60000 && CAnalysisThread::ParsesLeftRunning(app.folder) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(left(), 0u);
-    dlclose(cpp);
+    EXPECT_EQ(CAnalysisThread::ParsesLeftRunning(app.folder), 0u);
 }
 
 TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)

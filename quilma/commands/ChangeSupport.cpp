@@ -1,5 +1,6 @@
 #include "quilma/commands/ChangeSupport.h"
 
+#include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/commands/UpdateDiagramsShowing.h"
 #include "quilma/graphics/COMTClass.h"
@@ -10,6 +11,14 @@ namespace ChangeSupport
 {
 void RefreshWindow(CObjectWithProperties* object)
 {
+    // An undo or a redo holds the window's lock like any run, but nothing
+    // else shows what it changed: its refresh goes through (later, never
+    // while the command runs). A change made in the window is shown there.
+    if (CommandManager* manager = CommandManager::GetCurrent(); manager != nullptr && manager->IsReplaying())
+    {
+        RefreshWindowUnlocked(object);
+        return;
+    }
     if (ICommandPropertiesWindow* window = GetCommandPorts().propertiesWindow)
         window->Refresh(object);
 }

@@ -27,6 +27,20 @@ private:
     Stack& m_running;
 };
 
+// Marks an undo or a redo as running for the life of the object.
+class Replaying
+{
+public:
+    explicit Replaying(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~Replaying() { m_flag = m_was; }
+    Replaying(const Replaying&) = delete;
+    Replaying& operator=(const Replaying&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 } // namespace
 
 CommandManager::CommandManager(int limit) : m_limit(limit)
@@ -164,6 +178,7 @@ int CommandManager::Undo()
     if (m_undoList.IsEmpty() || !m_running.empty())
         return 0;
 
+    Replaying replaying(m_replaying);
     PropertiesLock lock;
     // Nothing changes the lists while the command runs, so this entry is
     // still its own afterwards.
@@ -188,6 +203,7 @@ int CommandManager::Redo()
     if (m_redoList.IsEmpty() || !m_running.empty())
         return 0;
 
+    Replaying replaying(m_replaying);
     PropertiesLock lock;
     const POSITION position = m_redoList.GetTailPosition();
     CmdCommand* command = m_redoList.GetAt(position);

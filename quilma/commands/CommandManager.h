@@ -76,6 +76,9 @@ public:
 
     // The command the manager is running now (innermost), null when none.
     CmdCommand* GetRunningCommand() const;
+    // An undo or a redo is running (from the history, not from a command's
+    // own window).
+    bool IsReplaying() const { return m_replaying; }
     // The manager of the program (there is one at most), null when none.
     static CommandManager* GetCurrent();
     // A part of a macro run while the manager runs a command runs as the
@@ -119,4 +122,5 @@ private:
     int m_recording = 0;
     CmdMacro* m_currentMacro = nullptr;
     std::vector<Run> m_running;
+    bool m_replaying = false;
 };

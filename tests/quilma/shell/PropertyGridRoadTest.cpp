@@ -346,6 +346,11 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
         {
             EXPECT_EQ(Multiplicity(role), oldMultiplicity);
             EXPECT_FALSE(Draws("0..n"));
+            // The grid shows the undone choice before the redo, so the redo
+            // has to bring the new one back itself.
+            Refresh();
+            EXPECT_EQ(Row<QComboBox>(page, "Predefined multiplicity")->currentText(),
+                      QString(oldMultiplicity.GetString()));
         },
         [&]
         {

@@ -29,6 +29,23 @@ bool Is(const TokenList& t, size_t i, const char* text)
     return i < t.size() && t[i]->text == text;
 }
 
+// Index past the bracket that closes the one at `i` ("(", "[" or "{"),
+// npos when the tokens end first.
+size_t BracketEnd(const TokenList& t, size_t i)
+{
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        std::string_view s = t[i]->text;
+        if (s == "(" || s == "[" || s == "{")
+            ++depth;
+        else if (s == ")" || s == "]" || s == "}")
+            --depth;
+        if (depth <= 0)
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
 // Index past the group that opens at `i` ("<", "(", "[", "{", or "[[").
 size_t SkipGroup(const TokenList& t, size_t i)
 {
@@ -52,33 +69,14 @@ size_t SkipGroup(const TokenList& t, size_t i)
         }
         return i;
     }
-    int depth = 0;
-    for (; i < t.size(); ++i) {
-        std::string_view s = t[i]->text;
-        if (s == "(" || s == "[" || s == "{")
-            ++depth;
-        else if (s == ")" || s == "]" || s == "}")
-            --depth;
-        if (depth <= 0)
-            return i + 1;
-    }
-    return i;
+    const size_t end = BracketEnd(t, i);
+    return end == std::string_view::npos ? t.size() : end;
 }
 
 // Whether the group opened at `i` closes within the tokens.
 bool Closes(const TokenList& t, size_t i)
 {
-    int depth = 0;
-    for (; i < t.size(); ++i) {
-        std::string_view s = t[i]->text;
-        if (s == "(" || s == "[" || s == "{")
-            ++depth;
-        else if (s == ")" || s == "]" || s == "}")
-            --depth;
-        if (depth <= 0)
-            return true;
-    }
-    return false;
+    return BracketEnd(t, i) != std::string_view::npos;
 }
 
 // Where the parameter list of the function named at `nameIndex` opens; the

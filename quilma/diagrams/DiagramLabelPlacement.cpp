@@ -163,20 +163,36 @@ struct TextIndex
     }
 };
 
-// The first symbol the rectangle meets, but `ignored`; -1 when none.
-int SymbolOver(const CRect& r, const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
-               int& stamp, const CObiectGrafic* ignored = nullptr)
+// The diagram's symbols and the texts at its lines' ends, each found by
+// where they are.
+struct TextScene
 {
-    int found = -1;
-    index.Near(r, seen, ++stamp,
-               [&](int k)
-               {
-                   if (found < 0 && symbols.objects[std::size_t(k)] != ignored &&
-                       Overlap(r, symbols.extents[std::size_t(k)]))
-                       found = k;
-               });
-    return found;
-}
+    const Symbols symbols;
+    const NearIndex index;
+    std::vector<int> seen;
+    int stamp = 0;
+    TextIndex texts;
+
+    explicit TextScene(const std::vector<CObiectGrafic*>& objects)
+        : symbols(objects), index(IndexOf(symbols)), seen(symbols.objects.size(), -1)
+    {
+        for (LineText& text : EndTexts(objects))
+            texts.Add(std::move(text));
+    }
+    // The first symbol the rectangle meets, but `ignored`; -1 when none.
+    int SymbolOver(const CRect& r, const CObiectGrafic* ignored = nullptr)
+    {
+        int found = -1;
+        index.Near(r, seen, ++stamp,
+                   [&](int k)
+                   {
+                       if (found < 0 && symbols.objects[std::size_t(k)] != ignored &&
+                           Overlap(r, symbols.extents[std::size_t(k)]))
+                           found = k;
+                   });
+        return found;
+    }
+};
 
 void MoveSymbol(CObiectGrafic* symbol, CPoint shift)
 {
@@ -191,13 +207,9 @@ void MoveSymbol(CObiectGrafic* symbol, CPoint shift)
 // text is clear. A symbol moves once a round; whether any moved.
 bool GrowShortLines(const std::vector<CObiectGrafic*>& objects)
 {
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
-    TextIndex texts;
-    for (LineText& text : EndTexts(objects))
-        texts.Add(std::move(text));
+    TextScene scene(objects);
+    const Symbols& symbols = scene.symbols;
+    TextIndex& texts = scene.texts;
     std::unordered_set<CObiectGrafic*> moved;
     std::unordered_map<CObiectGrafic*, CRect> extents;
     for (std::size_t i = 0; i < symbols.objects.size(); ++i)
@@ -238,7 +250,7 @@ bool GrowShortLines(const std::vector<CObiectGrafic*>& objects)
     for (std::size_t i = 0; i < texts.texts.size(); ++i)
     {
         const LineText text = texts.texts[i];
-        const int k = SymbolOver(text.rect, symbols, index, seen, stamp, text.node);
+        const int k = scene.SymbolOver(text.rect, text.node);
         if (k >= 0)
         {
             separate(text, symbols.objects[std::size_t(k)], symbols.extents[std::size_t(k)]);
@@ -331,19 +343,11 @@ CRect CentredAt(CPoint centre, CSize size)
 // along or beside its line, else the nearest free place around it.
 bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
 {
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
-    TextIndex texts;
-    for (LineText& text : EndTexts(objects))
-        texts.Add(std::move(text));
+    TextScene scene(objects);
+    TextIndex& texts = scene.texts;
     bool moved = false;
     auto isFree = [&](const CRect& r)
-    {
-        return r.left >= 0 && r.bottom <= 0 && SymbolOver(r, symbols, index, seen, stamp) < 0 &&
-               texts.Over(r) < 0;
-    };
+    { return r.left >= 0 && r.bottom <= 0 && scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
     for (CObiectGrafic* object : objects)
     {
         CRelText* label = ProgramLabel(object);
@@ -381,13 +385,9 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
 
 void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std::string>& faults)
 {
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
-    TextIndex texts;
-    for (LineText& text : EndTexts(objects))
-        texts.Add(std::move(text));
+    TextScene scene(objects);
+    const Symbols& symbols = scene.symbols;
+    TextIndex& texts = scene.texts;
     for (CObiectGrafic* object : objects)
         if (CRelText* label = ProgramLabel(object))
         {
@@ -402,12 +402,13 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
         // (A name label outside is named with every label, before.)
         if (text.label == nullptr && (text.rect.left < 0 || text.rect.bottom > 0))
             faults.push_back(text.name + " outside the diagram");
-        index.Near(text.rect, seen, ++stamp,
-                   [&](int k)
-                   {
-                       if (Overlap(text.rect, symbols.extents[std::size_t(k)]))
-                           faults.push_back(text.name + " over " + NameOf(symbols.objects[std::size_t(k)]));
-                   });
+        scene.index.Near(text.rect, scene.seen, ++scene.stamp,
+                         [&](int k)
+                         {
+                             if (Overlap(text.rect, symbols.extents[std::size_t(k)]))
+                                 faults.push_back(text.name + " over " +
+                                                  NameOf(symbols.objects[std::size_t(k)]));
+                         });
         texts.index.Near(text.rect, texts.seen, ++texts.stamp,
                          [&](int k)
                          {

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -237,22 +238,31 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     if (hParent == nullptr) hParent = TVI_ROOT;
     VxlNode* c = pNode ? pNode->GetFirstChild() : nullptr;
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
+    // Items of entities now hidden go once the list is walked, last first:
+    // each deletion moves only the items after it, so a hide option that
+    // takes most of a long list costs in proportion to the list.
+    std::vector<HTREEITEM> hidden;
+    auto deleteHidden = [&] {
+        for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) DeleteItemAndGetNext(*it);
+    };
     while (c) {
         if (visible.Test(c, 1)) {
-            if (m_pFill && !FillTick(TRUE)) return;
+            if (m_pFill && !FillTick(TRUE)) return deleteHidden();
             // A method's item is always made anew: a body found since shows "{...}".
             if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD)
                 t = InsertNodeItem(c, hParent, t);
             FillChildren(c, t);
-            if (m_pFill && m_pFill->stopped) return;
+            if (m_pFill && m_pFill->stopped) return deleteHidden();
             if (t) t = GetNextSiblingItem(t);
         } else if (t && GetNodeOfItem(t) == c) {
-            if (m_pFill && !FillTick(FALSE)) return;
-            t = DeleteItemAndGetNext(t);
+            if (m_pFill && !FillTick(FALSE)) return deleteHidden();
+            hidden.push_back(t);
+            t = GetNextSiblingItem(t);
         }
         c = pNode->GetNextChild(c);
     }
     DeleteItemsFrom(t);
+    deleteHidden();
 }
 
 void CBrowserTree::DeleteChildItems(HTREEITEM hItem)

@@ -92,6 +92,13 @@ TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
     EXPECT_NE(FindItem("Area{...}"), area);
 
     // Clearing the options shows the hidden ones at once.
+    auto moduleItems = [&] {
+        std::vector<std::string> texts;
+        for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h))
+            texts.push_back(Tree().GetItemText(h).GetString());
+        return texts;
+    };
+    const std::vector<std::string> shown = moduleItems();
     for (UINT id : {ID_HIDE_DECLARATIONS, ID_HIDE_LIBRARY, ID_HIDE_C_ENTITIES, ID_HIDE_OPERATORS}) {
         EXPECT_EQ(State(id).m_nCheck, 1);
         frame->SendMessage(WM_COMMAND, id);
@@ -99,6 +106,18 @@ TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
     }
     for (const char* name : {"Forward", "Point", "Library", "operator==", "DWORD", "x"}) EXPECT_TRUE(FindItem(name)) << name;
     EXPECT_EQ(FindItem("Shape"), shape);
+    EXPECT_GT(moduleItems().size(), shown.size());
+
+    // Setting them again takes the items of the hidden ones out from between
+    // the others: the rest keep their items, their order and their state.
+    for (UINT id : {ID_HIDE_DECLARATIONS, ID_HIDE_LIBRARY, ID_HIDE_C_ENTITIES, ID_HIDE_OPERATORS})
+        frame->SendMessage(WM_COMMAND, id);
+    EXPECT_EQ(moduleItems(), shown);
+    EXPECT_EQ(FindItem("Shape"), shape);
+    EXPECT_TRUE(Tree().GetItemState(shape, TVIS_EXPANDED) & TVIS_EXPANDED);
+    for (const char* name : {"Forward", "Point", "Library", "operator==", "DWORD"}) EXPECT_FALSE(FindItem(name)) << name;
+    for (UINT id : {ID_HIDE_DECLARATIONS, ID_HIDE_LIBRARY, ID_HIDE_C_ENTITIES, ID_HIDE_OPERATORS})
+        frame->SendMessage(WM_COMMAND, id);
 
     // The module's file gone: its path and image 5 on the next fill.
     std::filesystem::remove(file);

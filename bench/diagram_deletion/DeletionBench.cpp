@@ -3,14 +3,14 @@
 // All and one Delete of everything, its undo and its redo. The sizes are
 // built in turn, each round timing the creation, the deletion, the undo,
 // the redo and two plain walks: over the diagram's symbols and their
-// entities in the registry (what the deletion starts from), and over the
-// deletion's saved state (every recorded step with its entity and symbol,
+// entities in the registry (what the deletion starts from, timed once just
+// before each deletion), and over the deletion's saved state (every recorded step with its entity and symbol,
 // what undo and redo run from, timed once between each undo and redo); each
 // side is the least processor time per run over the rounds. Bounds: the
 // deletion, its undo and its redo each take at most 3x the creation of the
-// same diagram in the same run; from 1,000 to
-// 10,000 classes each grows at most 1.3x as much as its walk (nothing done
-// per deleted object may scan the diagram or the model).
+// same diagram in the same run; from 1,000 to 10,000 classes each grows at
+// most 1.3x as much as its walk (nothing done per deleted object may scan
+// the diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -161,26 +161,34 @@ void Round(int count, Figures& figures)
     const std::size_t drawn = diagram->GetObjectArray().size();
     if (drawn < std::size_t(2 * count - 1))
         Fail("the diagram lacks symbols");
-    figures.walk.Time([&] { bench::Consume(bench::WalkSymbols(*kernel, diagram->GetObjectArray())); });
-
+    // The deletions in turn with the walk over the symbols, timed once a turn
+    // just before the deletion, so that it finds the caches as the deletion
+    // does. Repeated back to back instead, the walk stays in the caches at
+    // the small size where the deletion does not, and its growth then grows
+    // by as much as a scan per deleted object would add to the deletion's.
     // A deletion after the first starts from the undo of the one before.
-    bool deleted = false;
-    figures.remove.Accumulate(
-        [&]
-        {
-            if (deleted)
-                manager->Undo();
-            if (diagram->GetObjectArray().size() != drawn)
-                Fail("the undo did not give every symbol back");
-            deleted = true;
-            return bench::ProcessTime(
-                [&]
-                {
-                    diagram->SelectAll(nullptr, nullptr);
-                    DeletionCommands::RunDeletion(
-                        *manager, DeletionCommands::MakeDeleteSelection(diagram.get(), nullptr, 1, *manager));
-                });
-        });
+    double removed = 0;
+    double walkedSymbols = 0;
+    int deletions = 0;
+    while (removed < bench::kLeastSideSeconds || walkedSymbols < bench::kLeastSideSeconds)
+    {
+        if (deletions > 0)
+            manager->Undo();
+        if (diagram->GetObjectArray().size() != drawn)
+            Fail("the undo did not give every symbol back");
+        walkedSymbols +=
+            bench::ProcessTime([&] { bench::Consume(bench::WalkSymbols(*kernel, diagram->GetObjectArray())); });
+        removed += bench::ProcessTime(
+            [&]
+            {
+                diagram->SelectAll(nullptr, nullptr);
+                DeletionCommands::RunDeletion(
+                    *manager, DeletionCommands::MakeDeleteSelection(diagram.get(), nullptr, 1, *manager));
+            });
+        ++deletions;
+    }
+    figures.walk.Keep(walkedSymbols / deletions);
+    figures.remove.Keep(removed / deletions);
     if (!diagram->GetObjectArray().empty())
         Fail("the deletion left symbols");
     CmdCommand* deletion = manager->GetUndoList().GetTail();

@@ -6,7 +6,8 @@
 // entities in the registry (what the deletion starts from, timed once just
 // before each deletion), and over the deletion's saved state (every recorded step with its entity and symbol,
 // what undo and redo run from, timed once between each undo and redo); each
-// side is the least processor time per run over the rounds. Bounds: the
+// side is the least processor time per run over the rounds, each walk the
+// least of its turns. Bounds: the
 // deletion, its undo and its redo each take at most 3x the creation of the
 // same diagram in the same run; from 1,000 to 10,000 classes each grows at
 // most 1.3x as much as its walk (nothing done per deleted object may scan
@@ -51,6 +52,9 @@ namespace
 // The large side's deletion runs once a round: more rounds leave less to a
 // busy moment of the machine.
 constexpr int kRounds = 5;
+// The least number of turns of a deletion (or of an undo and a redo) in a
+// round: the walks timed once a turn count the least of them.
+constexpr int kLeastTurns = 8;
 
 // The application as the commands see it: the one diagram, nothing to redraw.
 class BenchApplication : public ICommandApplication
@@ -166,18 +170,20 @@ void Round(int count, Figures& figures)
     // does. Repeated back to back instead, the walk stays in the caches at
     // the small size where the deletion does not, and its growth then grows
     // by as much as a scan per deleted object would add to the deletion's.
+    // Lasting a fraction of a millisecond, one walk finds its entities out of
+    // the caches whenever other work ran just before it, which at the small
+    // size takes three times as long: the walk counts the least of its turns.
     // A deletion after the first starts from the undo of the one before.
     double removed = 0;
-    double walkedSymbols = 0;
     int deletions = 0;
-    while (removed < bench::kLeastSideSeconds || walkedSymbols < bench::kLeastSideSeconds)
+    while (removed < bench::kLeastSideSeconds || deletions < kLeastTurns)
     {
         if (deletions > 0)
             manager->Undo();
         if (diagram->GetObjectArray().size() != drawn)
             Fail("the undo did not give every symbol back");
-        walkedSymbols +=
-            bench::ProcessTime([&] { bench::Consume(bench::WalkSymbols(*kernel, diagram->GetObjectArray())); });
+        figures.walk.Keep(
+            bench::ProcessTime([&] { bench::Consume(bench::WalkSymbols(*kernel, diagram->GetObjectArray())); }));
         removed += bench::ProcessTime(
             [&]
             {
@@ -187,7 +193,6 @@ void Round(int count, Figures& figures)
             });
         ++deletions;
     }
-    figures.walk.Keep(walkedSymbols / deletions);
     figures.remove.Keep(removed / deletions);
     if (!diagram->GetObjectArray().empty())
         Fail("the deletion left symbols");
@@ -196,25 +201,22 @@ void Round(int count, Figures& figures)
     // state once a turn, after the undo: the walk finds the caches as the
     // redo after it does, rather than repeated over state it just touched,
     // which at the small size stays in the caches as neither undo nor redo
-    // does, and how much of it stays there depends on what else the machine
-    // runs.
+    // does. It counts the least of its turns, as the walk over the symbols.
     double undone = 0;
     double redone = 0;
-    double walked = 0;
     int turns = 0;
-    while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds ||
-           walked < bench::kLeastSideSeconds)
+    while (undone < bench::kLeastSideSeconds || redone < bench::kLeastSideSeconds || turns < kLeastTurns)
     {
         undone += bench::ProcessTime([&] { manager->Undo(); });
         if (diagram->GetObjectArray().size() != drawn)
             Fail("the undo did not give every symbol back");
-        walked += bench::ProcessTime([&] { bench::Consume(bench::WalkCommand(*kernel, *deletion)); });
+        figures.commandWalk.Keep(
+            bench::ProcessTime([&] { bench::Consume(bench::WalkCommand(*kernel, *deletion)); }));
         redone += bench::ProcessTime([&] { manager->Redo(); });
         if (!diagram->GetObjectArray().empty())
             Fail("the redo left symbols");
         ++turns;
     }
-    figures.commandWalk.Keep(walked / turns);
     figures.undo.Keep(undone / turns);
     figures.redo.Keep(redone / turns);
 

@@ -121,7 +121,8 @@ int main()
             if (!thread.Start())
                 return false;
             thread.Join(false);
-            if (host.box != "Analysis ended.") {
+            // Its first line; lines on the entities the hide options hide may follow.
+            if (host.box.substr(0, host.box.find('\n')) != "Analysis ended.") {
                 std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
                 return false;
             }

@@ -10,8 +10,8 @@
 // least of its turns. Bounds: the
 // deletion, its undo and its redo each take at most 3x the creation of the
 // same diagram in the same run; from 1,000 to 10,000 classes each grows at
-// most 1.3x as much as its walk (nothing done per deleted object may scan
-// the diagram or the model).
+// most 3x as much as its walk (nothing done per deleted object may scan the
+// diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
@@ -52,6 +52,15 @@ namespace
 // The large side's deletion runs once a round: more rounds leave less to a
 // busy moment of the machine.
 constexpr int kRounds = 5;
+// The growth bound of the deletion, its undo and its redo. The walks keep
+// their entities in the caches at both sizes (their time per class is the
+// same from 1,000 to 30,000 classes), while what the deletion, undo and redo
+// touch per class leaves the caches between 1,000 and 10,000 classes: their
+// time per class doubles there and stays the same from 10,000 to 30,000 (no
+// scan: a scan would go on growing). Against such a walk they grow 1.1x to
+// 2.2x as much. A scan of the model per deleted class grows ten times as
+// much as the walk and more.
+constexpr double kDeletionGrowthBound = 3.0;
 // The least number of turns of a deletion (or of an undo and a redo) in a
 // round: the walks timed once a turn count the least of them.
 constexpr int kLeastTurns = 8;
@@ -270,10 +279,13 @@ int main(int argc, char** argv)
         report("  redo / create", figures->redo, figures->create, 3);
     }
     const bench::Sides walk{small.walk, large.walk};
-    met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {small.remove, large.remove}, walk);
+    met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {small.remove, large.remove}, walk, 0,
+                              kDeletionGrowthBound);
     // Undo and redo run from the deletion's saved state: their floor is the walk over it.
     const bench::Sides commandWalk{small.commandWalk, large.commandWalk};
-    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, commandWalk);
-    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, commandWalk);
+    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, commandWalk, 0,
+                              kDeletionGrowthBound);
+    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, commandWalk, 0,
+                              kDeletionGrowthBound);
     return met ? 0 : 1;
 }

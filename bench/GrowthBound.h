@@ -103,20 +103,20 @@ struct Sides
 };
 
 // Prints the work's growth (absolute), the walk's and their ratio (relative)
-// and answers whether the relative growth is within kGrowthBound. With
-// sizeRatio given, the absolute growth is printed per entity as well.
+// and answers whether the relative growth is within bound. With sizeRatio
+// given, the absolute growth is printed per entity as well.
 inline bool CheckGrowth(const char* program, const char* what, const Sides& work, const Sides& walk,
-                        double sizeRatio = 0)
+                        double sizeRatio = 0, double bound = kGrowthBound)
 {
     const double relative = work.Growth() / walk.Growth();
-    const bool met = relative <= kGrowthBound;
+    const bool met = relative <= bound;
     char perEntity[64] = "";
     if (sizeRatio > 0)
         std::snprintf(perEntity, sizeof perEntity, ", per entity %.2fx", work.Growth() / sizeRatio);
     std::printf("%s: %s: work %.3f ms -> %.3f ms (%.2fx%s), walk %.3f ms -> %.3f ms (%.2fx): "
                 "relative growth %.2f (bound %.1f)%s\n",
                 program, what, work.small.Best() * 1e3, work.large.Best() * 1e3, work.Growth(), perEntity,
-                walk.small.Best() * 1e3, walk.large.Best() * 1e3, walk.Growth(), relative, kGrowthBound,
+                walk.small.Best() * 1e3, walk.large.Best() * 1e3, walk.Growth(), relative, bound,
                 met ? "" : "  MISSED");
     return met;
 }

@@ -2,7 +2,7 @@
 // grid, a generalisation and an association between horizontal neighbours,
 // laid out and drawn on an image at 0.01 inch and 96 dpi. The reference is
 // replaying the primitives that drawing produced, captured with their
-// arguments, on a fresh image. Bounds: at 1,000 classes drawing takes at
+// arguments, on an image of its own. Bounds: at 1,000 classes drawing takes at
 // most 2x the replay; from 100 to 1,000 classes drawing grows at most 1.3x as
 // much as a plain walk over the symbols, their entities in the registry and
 // the classes' members (the growth per class is printed too).
@@ -185,18 +185,19 @@ void Run(int count, Figures& f)
 
     const int width = columns * 250 * 96 / 100 + 200;
     const int height = ((count + columns - 1) / columns) * 200 * 96 / 100 + 200;
-    std::unique_ptr<ImageDevice> image;
+    // One image to draw on and one to replay on, each a few hundred MiB at
+    // the large size, made once: drawing over an earlier drawing costs what
+    // drawing on a blank image does, and making the images afresh for each
+    // draw took most of the benchmark's time.
+    ImageDevice image(width, height, 96);
+    ImageDevice replayed(width, height, 96);
     std::unique_ptr<CaptureDevice> capture;
     for (int draw = 0; draw < kDraws; ++draw)
     {
         f.draw.Accumulate(
             [&]
             {
-                // The previous pair goes first: each image takes a few hundred MiB.
-                capture.reset();
-                image.reset();
-                image = std::make_unique<ImageDevice>(width, height, 96);
-                capture = std::make_unique<CaptureDevice>(image.get());
+                capture = std::make_unique<CaptureDevice>(&image);
                 CDC dc;
                 dc.SetDevice(capture.get());
                 dc.SetMapMode(MM_LOENGLISH);
@@ -208,10 +209,7 @@ void Run(int count, Figures& f)
                             object->Draw(&dc, TRUE);
                     });
             });
-        {
-            ImageDevice fresh(width, height, 96);
-            f.replay.Time([&] { capture->Replay(&fresh); });
-        }
+        f.replay.Time([&] { capture->Replay(&replayed); });
         f.walk.Time([&] { bench::Consume(bench::WalkSymbols(kernel, objects)); });
     }
     for (COMTClass* box : boxes)

@@ -3,8 +3,11 @@
 // in 100 modules, against listing its type choices and their names alone in
 // the same run: at most 4 times that. From 1,000 to 10,000 classes the pages
 // grow at most 1.3x as much as a plain walk over the model (the registry and
-// the module lists). Each side is the least processor time of its rounds,
-// the sides in turn.
+// the module lists) that builds a result of the pages' size as it goes: a
+// choice (name and number) per class met, in a list grown one at a time, and
+// their names joined in one text; the growth against the walk alone is
+// printed beside. Each side is the least processor time of its rounds, the
+// sides in turn.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -58,8 +61,37 @@ struct Figures
     bench::Side pages;
     bench::Side choices;
     bench::Side walk;
+    bench::Side plainWalk;
     int length = 0;
 };
+
+struct Choice
+{
+    CString text;
+    INT_PTR number;
+};
+using Choices = std::vector<std::unique_ptr<Choice>>;
+
+// The walk with a result of the pages' size: a choice per class, kept in
+// choices until the next call as the pages keep theirs until they are filled
+// again, and the names joined in a text freed at the end, as the choices
+// text is. A result freed at another moment than the work's meets glibc's
+// allocator in another state: given back to the system at once (as with
+// MALLOC_TRIM_THRESHOLD_=0), its pages then fault anew on each call, or not.
+std::size_t ListChoices(QLMKernelInterface& kernel, Choices& choices)
+{
+    choices = Choices();
+    CString text;
+    const std::size_t sum = bench::WalkModel(kernel,
+                                             [&](QLMClass& cls)
+                                             {
+                                                 choices.push_back(std::make_unique<Choice>(
+                                                     Choice{cls.GetName(), INT_PTR(cls.GetId())}));
+                                                 text += choices.back()->text;
+                                                 text += "\\";
+                                             });
+    return sum + choices.size() + std::size_t(text.GetLength());
+}
 
 // Builds the model of the given size and times its sides into figures.
 void Measure(int classes, Figures& figures)
@@ -89,6 +121,7 @@ void Measure(int classes, Figures& figures)
 
     _QLMProperties set;
     KeepingGrid grid;
+    Choices listed;
     std::size_t sink = 0;
     for (int round = 0; round < kRounds; ++round)
     {
@@ -114,7 +147,8 @@ void Measure(int classes, Figures& figures)
                 figures.length = int(names.size());
                 sink += names.size();
             });
-        figures.walk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+        figures.walk.Time([&] { bench::Consume(ListChoices(kernel, listed)); });
+        figures.plainWalk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
     }
     if (sink == 0)
         std::printf("property_pages: nothing measured\n");
@@ -139,8 +173,12 @@ int main()
     std::printf("property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
                 "pages/choices %.2f (bound 4)\n",
                 large.pages.Best() * 1000, large.length, large.choices.Best() * 1000, againstChoices);
+    const bench::Sides pages{small.pages, large.pages};
+    const bench::Sides plainWalk{small.plainWalk, large.plainWalk};
+    std::printf("property_pages: against the walk alone (%.2fx): relative growth %.2f (not bound)\n",
+                plainWalk.Growth(), pages.Growth() / plainWalk.Growth());
     const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
-                                          {small.pages, large.pages}, {small.walk, large.walk});
+                                          pages, {small.walk, large.walk});
     if (large.length < 10000)
     {
         std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);

@@ -69,3 +69,16 @@ private:
     std::condition_variable m_wake;
     std::thread m_thread;
 };
+
+// The writing end of the pipe at `path`, opened without waiting once a reader
+// has opened the pipe; -1 when none did within a minute.
+inline int OpenPipeWriterOnceRead(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 60000; ++i) {
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            return writer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}

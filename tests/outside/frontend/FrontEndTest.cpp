@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 #include "tests/outside/frontend/ToolPath.h"
+#include "tests/PipeWatchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -311,12 +312,7 @@ TEST_F(FrontEnd, AStopLeavesAParseThatWaitsAndItEndsOnItsOwn)
         rc = m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), "", "", "", 1, 1, 1, 0, 1, 0);
     });
     // The parse has opened the pipe once a writer can open it without waiting.
-    int writer = -1;
-    for (int i = 0; i < 60000 && writer < 0; ++i) {
-        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const int writer = OpenPipeWriterOnceRead(pipe);
     ASSERT_GE(writer, 0) << "the parse never read the pipe";
     auto left = reinterpret_cast<unsigned (*)()>(FindToolEntry(m_cpp, "parses_left_running"));
     ASSERT_NE(left, nullptr);

@@ -22,6 +22,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include "tests/TestPaths.h"
+#include "tests/PipeWatchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -394,12 +395,7 @@ TEST_F(Worker, TheFilesReadRiseWhileTheParseRuns)
     FakeHost host(m_module);
     CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
     ASSERT_TRUE(thread.Start());
-    int writer = -1;
-    for (int i = 0; i < 60000 && writer < 0; ++i) {
-        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const int writer = OpenPipeWriterOnceRead(pipe);
     ASSERT_GE(writer, 0) << "the parse never read the pipe";
     // While the parse waits, the status counts what it read before.
     const std::string prefix = "Preprocessing...  Files read: ";
@@ -485,12 +481,7 @@ TEST_F(Worker, StopDuringTheParseEndsTheAnalysisWithoutWaitingForIt)
     CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
     ASSERT_TRUE(thread.Start());
     // The parse has opened the pipe once a writer can open it without waiting.
-    int writer = -1;
-    for (int i = 0; i < 60000 && writer < 0; ++i) {
-        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const int writer = OpenPipeWriterOnceRead(pipe);
     ASSERT_GE(writer, 0) << "the parse never read the pipe";
     EXPECT_EQ(thread.GetState(), CAnalysisThread::PREPROCESSING);
     thread.Stop();

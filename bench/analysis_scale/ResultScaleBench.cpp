@@ -16,6 +16,7 @@
 #include "vexalor/ui/CBrowserTree.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/BrowseClasses.h"
 #include "bench/GrowthBound.h"
 #include "bench/TreeWalk.h"
 
@@ -39,13 +40,9 @@ std::string WriteResult(int entities)
     VxlNode root;
     const int classes = entities / (kMembers + 1);
     for (int c = 0; c < classes; ++c) {
-        VxlNode* cls = root.AppendChild(new VxlPrivClass);
-        char name[32], full[48];
+        char name[32];
         std::snprintf(name, sizeof name, "C%06d", c);
-        std::snprintf(full, sizeof full, "class C%06d", c);
-        cls->SetString(cls->m_name, name);
-        cls->SetFullName(full);
-        cls->SetString(cls->m_secondName, "class");
+        VxlNode* cls = bench::AppendClass(&root, name);
         for (int m = 0; m < kMembers; ++m) {
             VxlNode* member = cls->AppendChild(m == kMembers - 1 ? static_cast<VxlNode*>(new VxlAttribute)
                                                                  : new VxlPrivMethod);

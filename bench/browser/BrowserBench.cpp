@@ -12,6 +12,7 @@
 #include "vexalor/ui/CBrowserTree.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/BrowseClasses.h"
 #include "bench/GrowthBound.h"
 #include "bench/TreeWalk.h"
 
@@ -33,13 +34,7 @@ std::unique_ptr<VxlNode> MakeProject(int classes)
     VxlNode* module = project->AppendChild(new VxlPrivModule);
     module->Rename("/bench/big.cpp");
     for (int c = 0; c < classes; ++c) {
-        VxlNode* cls = module->AppendChild(new VxlPrivClass);
-        char name[32], full[48];
-        std::snprintf(name, sizeof name, "C%d", c);
-        std::snprintf(full, sizeof full, "class C%d", c);
-        cls->SetString(cls->m_name, name);
-        cls->SetFullName(full);
-        cls->SetString(cls->m_secondName, "class");
+        VxlNode* cls = bench::AppendClass(module, "C" + std::to_string(c));
         for (int m = 0; m < 10; ++m) {
             VxlNode* member = cls->AppendChild(new VxlAttribute);
             char field[16], decl[24];

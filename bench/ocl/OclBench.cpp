@@ -1,11 +1,13 @@
 // 1,000 generated classes with one invariant each (navigation, arithmetic,
-// a let, a conditional and a collection operation): parsing alone against parsing, checking and
-// translating, in one run. Bound: at most 5 times parsing alone. Each side
-// counts the least processor time of rounds that run the two in turn; a
-// side is repeated within its round until it lasts 20 ms (parsing alone
-// takes about 10), and the rounds are many, so that a busy moment of the
-// machine, which slows the side that reaches the model more, cannot last
-// through all of them.
+// a let, a conditional and a collection operation): parsing, checking and
+// translating against a floor of the same kinds of work, in one run: parsing,
+// then looking every name of the invariant up in the model once (the class of
+// self, its attributes, methods and roles by name, the navigation through
+// next and peers), without the checks and the translation. Bound: at most 5
+// times the floor. Each side counts the least processor time of rounds that
+// run the two in turn; a side is repeated within its round until it lasts
+// 20 ms, and the rounds are many, so that a busy moment of the machine
+// cannot last through all of them.
 #include "OclModelBuilder.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/ocl/EAExpression.h"
@@ -13,6 +15,8 @@
 #include "quilma/ocl/OclGrammar.h"
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/TranslationContext.h"
+
+#include "ResolveNames.h"
 
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
@@ -27,6 +31,9 @@ namespace
 constexpr double BOUND = 5.0;
 constexpr int CLASSES = 1000;
 constexpr int ROUNDS = 25;
+// The names of each generated invariant that the floor finds in the model
+// (declarations and collection operations are not looked up).
+constexpr std::size_t NAMES = 23;
 
 } // namespace
 
@@ -67,21 +74,30 @@ int main()
                         "self.next.next.limit / 2.0 < limit endif) and self.peers->forAll(p | p.balance >= x)");
 
     bool failed = false;
-    bench::Side parseSide;
+    for (int i = 0; i < CLASSES && !failed; ++i)
+        if (const std::size_t found = bench::ResolveNames(*kernel, classes[i]->GetId(), texts[i]); found != NAMES)
+        {
+            std::printf("bench_ocl: the floor finds %zu names of an invariant, not %zu\n", found, NAMES);
+            failed = true;
+        }
+    bench::Side floorSide;
     bench::Side fullSide;
     for (int round = 0; round < ROUNDS; ++round)
     {
-        parseSide.Time([&] {
-            for (const std::string& text : texts)
+        floorSide.Time([&] {
+            std::size_t found = 0;
+            for (int i = 0; i < CLASSES; ++i)
             {
                 EAExpression* root = nullptr;
-                if (ParseOcl(text.c_str(), &root) != 0 && !failed)
+                if (ParseOcl(texts[i].c_str(), &root) != 0 && !failed)
                 {
                     std::printf("bench_ocl: a generated invariant does not parse\n");
                     failed = true;
                 }
+                found += bench::ResolveNames(*kernel, classes[i]->GetId(), texts[i]);
                 delete root;
             }
+            bench::Consume(found);
         });
         fullSide.Time([&] {
             for (int i = 0; i < CLASSES; ++i)
@@ -100,11 +116,11 @@ int main()
     }
     if (failed)
         return 1;
-    const double parse = parseSide.Best();
+    const double floor = floorSide.Best();
     const double full = fullSide.Best();
-    const double ratio = full / parse;
-    std::printf("bench_ocl: parse %.4f s, parse+check+translate %.4f s (processor time, best of %d), ratio %.2f "
-                "(bound %.1f)\n",
-                parse, full, ROUNDS, ratio, BOUND);
+    const double ratio = full / floor;
+    std::printf("bench_ocl: parse+look-up %.4f s, parse+check+translate %.4f s (processor time, best of %d), ratio "
+                "%.2f (bound %.1f)\n",
+                floor, full, ROUNDS, ratio, BOUND);
     return ratio <= BOUND ? 0 : 1;
 }

@@ -4,9 +4,17 @@
 // module lists) that lists the classes it meets, timed beside it; a linear
 // removal of repeats would grow about ten times as much. The growth against
 // the walk alone, which builds no list, is printed beside. Each figure is the
-// least processor time of its rounds; the two models are built in turn, a
-// few times each.
-
+// least processor time of its rounds; the models are built in turn, a few
+// times each.
+//
+// The same bound holds from 10,000 to 100,000 classes. Where glibc gives
+// freed memory back at once (MALLOC_TRIM_THRESHOLD_=0 MALLOC_TOP_PAD_=0), a
+// list of 10,000 types is a block mapped and faulted afresh on every call,
+// while one of 1,000 stays in the heap: the faults then cost the list and its
+// walk many times what the rest of the call costs at 10,000 classes and
+// nothing at 1,000, and their growth hides even a removal of repeats that
+// compares each type with all the others. From 10,000 classes up the lists
+// are mapped blocks at both sizes, and the faults grow with the list.
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/ModuleVisibility.h"
@@ -75,22 +83,29 @@ int main()
     QLMRegisterCodegenClasses();
     int small = 0;
     int large = 0;
+    int largest = 0;
     bench::Sides list;
     bench::Sides walk;
     bench::Sides plainWalk;
+    bench::Side listLargest;
+    bench::Side walkLargest;
+    bench::Side plainWalkLargest;
     for (int build = 0; build < kBuilds; ++build)
     {
         Measure(1000, list.small, walk.small, plainWalk.small, small);
         Measure(10000, list.large, walk.large, plainWalk.large, large);
+        Measure(100000, listLargest, walkLargest, plainWalkLargest, largest);
     }
     std::printf("type_lists: GetTypesForClass gives %d types at 1,000 classes, %d at 10,000\n", small, large);
     std::printf("type_lists: against the walk alone (%.2fx): relative growth %.2f (not bound)\n",
                 plainWalk.Growth(), list.Growth() / plainWalk.Growth());
     const bool grows = bench::CheckGrowth("type_lists", "GetTypesForClass 1,000 -> 10,000 classes", list, walk);
-    if (small != 1000 || large != 10000)
+    const bool growsFurther = bench::CheckGrowth("type_lists", "GetTypesForClass 10,000 -> 100,000 classes",
+                                                 {list.large, listLargest}, {walk.large, walkLargest});
+    if (small != 1000 || large != 10000 || largest != 100000)
     {
         std::printf("type_lists: wrong list lengths\n");
         return 1;
     }
-    return grows ? 0 : 1;
+    return grows && growsFurther ? 0 : 1;
 }

@@ -8,6 +8,15 @@
 // their names joined in one text; the growth against the walk alone is
 // printed beside. Each side is the least processor time of its rounds, the
 // sides in turn.
+//
+// The same growth bound holds from 10,000 to 100,000 classes. Where glibc
+// gives freed memory back at once (MALLOC_TRIM_THRESHOLD_=0
+// MALLOC_TOP_PAD_=0), the lists of 10,000 choices are blocks mapped and
+// faulted afresh on every call, while those of 1,000 stay in the heap: the
+// faults then cost the pages and the walk many times what the rest costs at
+// 10,000 classes and nothing at 1,000, and their growth hides even a removal
+// of repeats that compares each type with all the others. From 10,000
+// classes up the lists are mapped blocks at both sizes.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -163,11 +172,12 @@ int main()
     bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
-    Figures small, large;
+    Figures small, large, largest;
     for (int build = 0; build < kBuilds; ++build)
     {
         Measure(1000, small);
         Measure(10000, large);
+        Measure(100000, largest);
     }
     const double againstChoices = large.pages.Best() / large.choices.Best();
     std::printf("property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
@@ -179,10 +189,14 @@ int main()
                 plainWalk.Growth(), pages.Growth() / plainWalk.Growth());
     const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
                                           pages, {small.walk, large.walk});
-    if (large.length < 10000)
+    const bool growsFurther = bench::CheckGrowth("property_pages", "attribute pages 10,000 -> 100,000 classes",
+                                                 {large.pages, largest.pages}, {large.walk, largest.walk});
+    if (large.length < 10000 || largest.length < 100000)
     {
-        std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);
+        std::printf("property_pages: the attribute is offered %d types at 10,000 classes and %d at 100,000, not "
+                    "every class\n",
+                    large.length, largest.length);
         return 1;
     }
-    return againstChoices <= 4.0 && grows ? 0 : 1;
+    return againstChoices <= 4.0 && grows && growsFurther ? 0 : 1;
 }

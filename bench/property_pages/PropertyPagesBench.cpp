@@ -172,11 +172,18 @@ int main()
     bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
-    Figures small, large, largest;
+    Figures small, large;
     for (int build = 0; build < kBuilds; ++build)
     {
         Measure(1000, small);
         Measure(10000, large);
+    }
+    // The larger pair in builds of its own, after the first: a model of
+    // 100,000 classes freed leaves the heap in another state for the next.
+    Figures further, largest;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        Measure(10000, further);
         Measure(100000, largest);
     }
     const double againstChoices = large.pages.Best() / large.choices.Best();
@@ -190,7 +197,7 @@ int main()
     const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
                                           pages, {small.walk, large.walk});
     const bool growsFurther = bench::CheckGrowth("property_pages", "attribute pages 10,000 -> 100,000 classes",
-                                                 {large.pages, largest.pages}, {large.walk, largest.walk});
+                                                 {further.pages, largest.pages}, {further.walk, largest.walk});
     if (large.length < 10000 || largest.length < 100000)
     {
         std::printf("property_pages: the attribute is offered %d types at 10,000 classes and %d at 100,000, not "

@@ -87,21 +87,27 @@ int main()
     bench::Sides list;
     bench::Sides walk;
     bench::Sides plainWalk;
-    bench::Side listLargest;
-    bench::Side walkLargest;
-    bench::Side plainWalkLargest;
     for (int build = 0; build < kBuilds; ++build)
     {
         Measure(1000, list.small, walk.small, plainWalk.small, small);
         Measure(10000, list.large, walk.large, plainWalk.large, large);
-        Measure(100000, listLargest, walkLargest, plainWalkLargest, largest);
+    }
+    // The larger pair in builds of its own, after the first: a model of
+    // 100,000 classes freed leaves the heap in another state for the next.
+    bench::Sides listFurther;
+    bench::Sides walkFurther;
+    bench::Sides plainWalkFurther;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        Measure(10000, listFurther.small, walkFurther.small, plainWalkFurther.small, large);
+        Measure(100000, listFurther.large, walkFurther.large, plainWalkFurther.large, largest);
     }
     std::printf("type_lists: GetTypesForClass gives %d types at 1,000 classes, %d at 10,000\n", small, large);
     std::printf("type_lists: against the walk alone (%.2fx): relative growth %.2f (not bound)\n",
                 plainWalk.Growth(), list.Growth() / plainWalk.Growth());
     const bool grows = bench::CheckGrowth("type_lists", "GetTypesForClass 1,000 -> 10,000 classes", list, walk);
     const bool growsFurther = bench::CheckGrowth("type_lists", "GetTypesForClass 10,000 -> 100,000 classes",
-                                                 {list.large, listLargest}, {walk.large, walkLargest});
+                                                 listFurther, walkFurther);
     if (small != 1000 || large != 10000 || largest != 100000)
     {
         std::printf("type_lists: wrong list lengths\n");

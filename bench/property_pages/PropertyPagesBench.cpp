@@ -14,8 +14,8 @@
 // MALLOC_TOP_PAD_=0), the lists of 10,000 choices are blocks mapped and
 // faulted afresh on every call, while those of 1,000 stay in the heap: the
 // faults then cost the pages and the walk many times what the rest costs at
-// 10,000 classes and nothing at 1,000, and their growth hides even a removal
-// of repeats that compares each type with all the others. From 10,000
+// 10,000 classes and nothing at 1,000, and their growth can hide a removal
+// of repeats that grows as the square of the types. From 10,000
 // classes up the lists are mapped blocks at both sizes.
 
 #include "quilma/codegen/CodegenRegistration.h"

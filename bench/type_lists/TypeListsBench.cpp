@@ -12,9 +12,10 @@
 // list of 10,000 types is a block mapped and faulted afresh on every call,
 // while one of 1,000 stays in the heap: the faults then cost the list and its
 // walk many times what the rest of the call costs at 10,000 classes and
-// nothing at 1,000, and their growth hides even a removal of repeats that
-// compares each type with all the others. From 10,000 classes up the lists
-// are mapped blocks at both sizes, and the faults grow with the list.
+// nothing at 1,000, and their growth can hide a removal of repeats that
+// grows as the square of the types. From 10,000 classes up the lists are
+// mapped blocks at both sizes.
+
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
 #include "quilma/kernel/ModuleVisibility.h"

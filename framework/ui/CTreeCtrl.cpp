@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <cstring>
 #include <strings.h>
@@ -396,6 +398,93 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     const int row = RowOf(parent, item);
     if (row >= 0) parent->takeChild(row);
     delete item;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::DeleteItems(HTREEITEM hParent, const std::vector<HTREEITEM>& items)
+{
+    QTreeWidget* t = Tree();
+    if (!t) return FALSE;
+    QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
+    QTreeWidgetItem* const owner = parent == t->invisibleRootItem() ? nullptr : parent;
+    std::unordered_set<QTreeWidgetItem*> gone;
+    std::vector<QTreeWidgetItem*> order;
+    for (HTREEITEM h : items) {
+        if (!h || IsSpecial(h) || ItemOf(h)->parent() != owner) continue;
+        if (gone.insert(ItemOf(h)).second) order.push_back(ItemOf(h));
+    }
+    if (order.empty()) return TRUE;
+    // One item moves only the items after it: as DeleteItem does.
+    if (order.size() == 1) return DeleteItem(HandleOf(order.front()));
+
+    for (QTreeWidgetItem* item : order) NotifyDelete(item);
+    // The removed child that holds the drop highlight or the caret, if any.
+    auto removedHolder = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+        for (; item; item = item->parent())
+            if (item->parent() == owner) return gone.count(item) ? item : nullptr;
+        return nullptr;
+    };
+    if (m_hDropHilite && removedHolder(ItemOf(m_hDropHilite))) m_hDropHilite = nullptr;
+
+    const int count = parent->childCount();
+    // The caret leaves the removed items first, as the view moves it when a
+    // row goes: to the next kept sibling, else the previous one, else the parent.
+    if (QTreeWidgetItem* holder = removedHolder(t->currentItem())) {
+        const int row = parent->indexOfChild(holder);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = row + 1; i < count && !next; ++i)
+            if (!gone.count(parent->child(i))) next = parent->child(i);
+        for (int i = row - 1; i >= 0 && !next; --i)
+            if (!gone.count(parent->child(i))) next = parent->child(i);
+        if (!next) next = owner;
+        if (next) {
+            t->setCurrentItem(next);
+        } else {
+            t->setCurrentItem(nullptr);
+            t->clearSelection();
+        }
+    }
+
+    // What the view forgets of rows taken out: the expanded items among the
+    // kept ones and below them (only expanded items are walked), the caret,
+    // the selection and the scroll position.
+    std::vector<QTreeWidgetItem*> expanded;
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        if (gone.count(child) || !child->isExpanded()) continue;
+        expanded.push_back(child);
+        for (size_t k = expanded.size() - 1; k < expanded.size(); ++k) {
+            QTreeWidgetItem* open = expanded[k];
+            for (int j = 0; j < open->childCount(); ++j)
+                if (open->child(j)->isExpanded()) expanded.push_back(open->child(j));
+        }
+    }
+    QTreeWidgetItem* current = t->currentItem();
+    const QList<QTreeWidgetItem*> selected = t->selectedItems();
+    const int vertical = t->verticalScrollBar()->value();
+    const int horizontal = t->horizontalScrollBar()->value();
+
+    {
+        QSignalBlocker block(t);
+        m_bQuiet = true;
+        QList<QTreeWidgetItem*> children = parent->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        kept.reserve(children.size() - qsizetype(order.size()));
+        for (QTreeWidgetItem* child : children)
+            if (!gone.count(child)) kept.append(child);
+        parent->addChildren(kept);
+        for (QTreeWidgetItem* open : expanded) open->setExpanded(true);
+        if (current) {
+            t->setCurrentItem(current);
+            ApplyStateLook(t, current, HandleOf(current) == m_hDropHilite);
+        }
+        for (QTreeWidgetItem* item : selected)
+            if (!removedHolder(item)) item->setSelected(true);
+        m_bQuiet = false;
+    }
+    t->verticalScrollBar()->setValue(vertical);
+    t->horizontalScrollBar()->setValue(horizontal);
+    for (QTreeWidgetItem* item : order) delete item;
     return TRUE;
 }
 

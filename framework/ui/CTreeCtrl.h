@@ -117,6 +117,7 @@ struct NMTVDISPINFO
 
 using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CEdit;
@@ -204,9 +205,12 @@ protected:
     void PreSubclassWindow() override;
     QTreeWidget* Tree() const;
     void ApplyImages(QTreeWidgetItem* item) const;
-    void NotifyDelete(QTreeWidgetItem* item);
-    LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
-    void FillItem(TVITEM& tv, QTreeWidgetItem* item) const;
+    // With the item's index given, its state is read without the view
+    // looking for the item in its parent's list.
+    void NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index = nullptr);
+    LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
+                       const QModelIndex* oldIndex = nullptr);
+    void FillItem(TVITEM& tv, QTreeWidgetItem* item, const QModelIndex* index = nullptr) const;
 
     CImageList* m_pImages = nullptr;
     CImageList* m_pStateImages = nullptr;

@@ -1,9 +1,11 @@
 // A large analysis result: its merge into the project (the result file read
 // back, linked into its module, the module linked with another module of the
 // project) and its fill into the project browser, then the browser's
-// unchanged refill, and a new analysis of the shown module (its items
-// deleted, the new result's made), at 10,000 and 100,000 entities. Each grows at most 1.3x
-// as much as a plain walk over the same nodes and items (bench/GrowthBound.h).
+// unchanged refill, a new analysis of the shown module (its items
+// deleted, the new result's made), and a hide option that takes every other
+// entity of a shown, open module, at 10,000 and 100,000 entities. Each grows
+// at most 1.3x as much as a plain walk over the same nodes and items
+// (bench/GrowthBound.h).
 // The memory the browser and the nodes keep per entity is printed too.
 #include "browsefile/vxliterator.h"
 #include "framework/ui/CFrameWnd.h"
@@ -14,6 +16,7 @@
 #include "vexalor/resources/VexalorResources.h"
 #include "vexalor/resources/resource.h"
 #include "vexalor/ui/CBrowserTree.h"
+#include "vexalor/ui/CVexalorApp.h"
 
 #include "bench/BenchTiming.h"
 #include "bench/BrowseClasses.h"
@@ -113,8 +116,56 @@ size_t ResidentBytes()
 
 struct Times
 {
-    bench::Side merge, fill, refill, reload, mergeWalk, fillWalk;
+    bench::Side merge, fill, refill, reload, hide, mergeWalk, fillWalk, hideWalk;
 };
+
+// A module whose entities alternate: a class with an attribute, and a class
+// declaration that Hide > Declarations takes.
+std::unique_ptr<VxlNode> Alternating(int entities)
+{
+    auto root = std::make_unique<VxlNode>();
+    VxlNode* project = root->AppendChild(new VxlProject);
+    project->Rename("Bench");
+    VxlNode* module = project->AppendChild(new VxlPrivModule);
+    module->Rename("/bench/alternating.h");
+    for (int c = 0; c < entities / 3; ++c) {
+        char name[32];
+        std::snprintf(name, sizeof name, "K%06d", c);
+        VxlNode* member = bench::AppendClass(module, name)->AppendChild(new VxlAttribute);
+        member->SetString(member->m_name, "m");
+        member->SetFullName("int m");
+        std::snprintf(name, sizeof name, "D%06d", c);
+        bench::AppendClass(module, name)->m_flags &= ~VXL_F_CHILDREN;
+    }
+    return root;
+}
+
+// The hide option chosen on the shown module, open with every class open:
+// the browser filled anew from the root, as the menu command does.
+void MeasureHide(int entities, Times& t)
+{
+    std::unique_ptr<VxlNode> root = Alternating(entities);
+    CVexalorApp* app = VxlGetApp();
+    t.hide.Accumulate([&] {
+        auto* frame = new CFrameWnd;
+        frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
+        CBrowserTree tree;
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580),
+                    frame, IDC_BROWSER_TREE);
+        app->m_nHideOptions = 0;
+        tree.FillTree(root.get());
+        HTREEITEM module = tree.GetChildItem(tree.GetRootItem());
+        tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+        tree.Expand(module, TVE_EXPAND);
+        for (HTREEITEM h = tree.GetChildItem(module); h; h = tree.GetNextSiblingItem(h)) tree.Expand(h, TVE_EXPAND);
+        t.hideWalk.Time([&] { bench::Consume(WalkShown(root.get(), &tree)); });
+        app->m_nHideOptions = 1;
+        const double seconds = bench::ProcessTime([&] { tree.FillTree(root.get()); });
+        tree.DestroyWindow();
+        frame->DestroyWindow();
+        return seconds;
+    });
+}
 
 void Measure(int entities, const std::string& path, Times& t)
 {
@@ -186,6 +237,9 @@ int main(int argc, char** argv)
     VxlAddResources(*AfxGetAppResources());
     AfxRegisterBitmapTables(*AfxGetAppResources());
     RegisterAnalyserNodes();
+    // The application whose hide options the browser follows.
+    CVexalorApp vexalor;
+    vexalor.m_nHideOptions = 0;
     constexpr int kSmall = 10000, kLarge = 100000;
     const std::string small = WriteResult(kSmall), large = WriteResult(kLarge);
     // Measured before the rounds keep their freed memory.
@@ -196,13 +250,15 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         Measure(kSmall, small, s);
         Measure(kLarge, large, l);
+        MeasureHide(kSmall, s);
+        MeasureHide(kLarge, l);
     }
     std::remove(small.c_str());
     std::remove(large.c_str());
     std::printf("result_scale: 100,000 entities: merge %.3f s, fill %.3f s, unchanged refill %.3f s, "
-                "new analysis of the shown module %.3f s; "
+                "new analysis of the shown module %.3f s, every other entity hidden %.3f s; "
                 "resident bytes per entity: %.0f for the nodes, %.0f for the browser's items\n",
-                l.merge.Best(), l.fill.Best(), l.refill.Best(), l.reload.Best(), perEntity.nodes, perEntity.items);
+                l.merge.Best(), l.fill.Best(), l.refill.Best(), l.reload.Best(), l.hide.Best(), perEntity.nodes, perEntity.items);
     const double ratio = double(kLarge) / kSmall;
     bool met = bench::CheckGrowth("result_scale", "merge 10,000 -> 100,000 entities", {s.merge, l.merge},
                                   {s.mergeWalk, l.mergeWalk}, ratio);
@@ -212,5 +268,7 @@ int main(int argc, char** argv)
                              {s.fillWalk, l.fillWalk}, ratio) && met;
     met = bench::CheckGrowth("result_scale", "new analysis 10,000 -> 100,000 entities", {s.reload, l.reload},
                              {s.fillWalk, l.fillWalk}, ratio) && met;
+    met = bench::CheckGrowth("result_scale", "every other entity hidden 10,000 -> 100,000 entities",
+                             {s.hide, l.hide}, {s.hideWalk, l.hideWalk}, ratio) && met;
     return met ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <cstring>
 #include <strings.h>
@@ -81,6 +83,10 @@ class CTreeNative : public QlmScrollWidget<QTreeWidget>
 {
 public:
     using QlmScrollWidget<QTreeWidget>::QlmScrollWidget;
+    QModelIndex IndexOf(QTreeWidgetItem* item) const { return indexFromItem(item); }
+    // The rows are laid out anew once, when next needed: expanding many
+    // items meanwhile only records them.
+    void LayOutLater() { scheduleDelayedItemsLayout(); }
 };
 
 QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
@@ -286,7 +292,7 @@ void CTreeCtrl::PreSubclassWindow()
     QObject::connect(t, &QTreeWidget::itemCollapsed, [expansion](QTreeWidgetItem* i) { expansion(i, TVE_COLLAPSE); });
 }
 
-void CTreeCtrl::FillItem(TVITEM& tv, QTreeWidgetItem* item) const
+void CTreeCtrl::FillItem(TVITEM& tv, QTreeWidgetItem* item, const QModelIndex* index) const
 {
     tv.hItem = HandleOf(item);
     if (!item) return;
@@ -294,17 +300,25 @@ void CTreeCtrl::FillItem(TVITEM& tv, QTreeWidgetItem* item) const
     tv.lParam = LPARAM(item->data(0, kDataRole).toULongLong());
     tv.iImage = item->data(0, kImageRole).toInt();
     tv.iSelectedImage = item->data(0, kSelImageRole).toInt();
-    tv.state = GetItemState(HandleOf(item), 0xFFFF);
+    if (index) {
+        // The item's place is known: the view need not look for it in its list.
+        tv.state = (item->data(0, kStateRole).toUInt() & kKeptStates) |
+                   (Tree()->isExpanded(*index) ? TVIS_EXPANDED : 0) |
+                   (HandleOf(item) == m_hDropHilite ? TVIS_DROPHILITED : 0);
+    } else {
+        tv.state = GetItemState(HandleOf(item), 0xFFFF);
+    }
     tv.stateMask = 0xFFFF;
     tv.cChildren = item->childCount() > 0 ? 1 : 0;
 }
 
-LRESULT CTreeCtrl::NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem)
+LRESULT CTreeCtrl::NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
+                              const QModelIndex* oldIndex)
 {
     NMTREEVIEW nm;
     nm.hdr.code = code;
     nm.action = action;
-    FillItem(nm.itemOld, oldItem);
+    FillItem(nm.itemOld, oldItem, oldIndex);
     FillItem(nm.itemNew, newItem);
     return SendNotify(&nm.hdr);
 }
@@ -376,10 +390,17 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     return HandleOf(item);
 }
 
-void CTreeCtrl::NotifyDelete(QTreeWidgetItem* item)
+void CTreeCtrl::NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index)
 {
-    for (int i = 0; i < item->childCount(); ++i) NotifyDelete(item->child(i));
-    NotifyTree(TVN_DELETEITEM, 0, item, nullptr);
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (index) {
+            const QModelIndex child = Tree()->model()->index(i, 0, *index);
+            NotifyDelete(item->child(i), &child);
+        } else {
+            NotifyDelete(item->child(i));
+        }
+    }
+    NotifyTree(TVN_DELETEITEM, 0, item, nullptr, index);
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
@@ -396,6 +417,129 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     const int row = RowOf(parent, item);
     if (row >= 0) parent->takeChild(row);
     delete item;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::DeleteItems(HTREEITEM hParent, const std::vector<HTREEITEM>& items)
+{
+    QTreeWidget* t = Tree();
+    auto* native = dynamic_cast<CTreeNative*>(t);
+    if (!t) return FALSE;
+    QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
+    QTreeWidgetItem* const owner = parent == t->invisibleRootItem() ? nullptr : parent;
+    // Each removed item with its row, found in one pass over the children.
+    std::unordered_map<QTreeWidgetItem*, int> gone;
+    for (HTREEITEM h : items)
+        if (h && !IsSpecial(h) && ItemOf(h)->parent() == owner) gone.emplace(ItemOf(h), -1);
+    if (gone.empty()) return TRUE;
+    // One item moves only the items after it: as DeleteItem does. Without
+    // the control's own view, the same way.
+    if (gone.size() == 1 || !native) {
+        for (HTREEITEM h : items)
+            if (gone.erase(ItemOf(h))) DeleteItem(h);
+        return TRUE;
+    }
+    const int count = parent->childCount();
+    for (int i = 0; i < count; ++i) {
+        auto found = gone.find(parent->child(i));
+        if (found != gone.end()) found->second = i;
+    }
+    // The view's indexes are made from rows: the view would look for each
+    // item in its list, which may be long.
+    QAbstractItemModel* model = t->model();
+    const QModelIndex parentIndex = owner ? native->IndexOf(owner) : QModelIndex();
+    std::vector<QTreeWidgetItem*> order;
+    for (HTREEITEM h : items) {
+        auto found = gone.find(ItemOf(h));
+        if (found == gone.end() || found->second < 0) continue;
+        const QModelIndex index = model->index(found->second, 0, parentIndex);
+        NotifyDelete(found->first, &index);
+        order.push_back(found->first);
+        found->second = -1 - found->second;   // notified once
+    }
+    // The removed child that holds the drop highlight or the caret, if any.
+    auto removedHolder = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+        for (; item; item = item->parent())
+            if (item->parent() == owner) return gone.count(item) ? item : nullptr;
+        return nullptr;
+    };
+    if (m_hDropHilite && removedHolder(ItemOf(m_hDropHilite))) m_hDropHilite = nullptr;
+
+    // The caret leaves the removed items first, as the view moves it when a
+    // row goes: to the next kept sibling, else the previous one, else the parent.
+    if (QTreeWidgetItem* holder = removedHolder(t->currentItem())) {
+        const int row = -1 - gone[holder];
+        QTreeWidgetItem* next = nullptr;
+        for (int i = row + 1; i < count && !next; ++i)
+            if (!gone.count(parent->child(i))) next = parent->child(i);
+        for (int i = row - 1; i >= 0 && !next; --i)
+            if (!gone.count(parent->child(i))) next = parent->child(i);
+        if (!next) next = owner;
+        if (next) {
+            t->setCurrentItem(next);
+        } else {
+            t->setCurrentItem(nullptr);
+            t->clearSelection();
+        }
+    }
+
+    // What the view forgets of rows taken out: the expanded items among the
+    // kept ones and below them (only expanded items are walked), by their
+    // rows (a kept child's row is its place among the kept ones); the caret,
+    // the selection and the scroll position.
+    struct Open
+    {
+        int under;   // the entry of the parent's row, -1 for a kept child
+        int row;
+        QModelIndex index;
+    };
+    std::vector<Open> expanded;
+    for (int i = 0, keptRow = 0; i < count; ++i) {
+        if (gone.count(parent->child(i))) continue;
+        const QModelIndex index = model->index(i, 0, parentIndex);
+        if (t->isExpanded(index)) {
+            expanded.push_back({-1, keptRow, index});
+            for (size_t k = expanded.size() - 1; k < expanded.size(); ++k) {
+                const QModelIndex open = expanded[k].index;
+                const int rows = model->rowCount(open);
+                for (int j = 0; j < rows; ++j) {
+                    const QModelIndex child = model->index(j, 0, open);
+                    if (t->isExpanded(child)) expanded.push_back({int(k), j, child});
+                }
+            }
+        }
+        ++keptRow;
+    }
+    QTreeWidgetItem* current = t->currentItem();
+    const QList<QTreeWidgetItem*> selected = t->selectedItems();
+    const int vertical = t->verticalScrollBar()->value();
+    const int horizontal = t->horizontalScrollBar()->value();
+
+    {
+        QSignalBlocker block(t);
+        m_bQuiet = true;
+        QList<QTreeWidgetItem*> children = parent->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        kept.reserve(children.size() - qsizetype(order.size()));
+        for (QTreeWidgetItem* child : children)
+            if (!gone.count(child)) kept.append(child);
+        native->LayOutLater();
+        parent->addChildren(kept);
+        for (Open& open : expanded) {
+            open.index = model->index(open.row, 0, open.under < 0 ? parentIndex : expanded[size_t(open.under)].index);
+            t->setExpanded(open.index, true);
+        }
+        if (current) {
+            t->setCurrentItem(current);
+            ApplyStateLook(t, current, HandleOf(current) == m_hDropHilite);
+        }
+        for (QTreeWidgetItem* item : selected)
+            if (!removedHolder(item)) item->setSelected(true);
+        m_bQuiet = false;
+    }
+    t->verticalScrollBar()->setValue(vertical);
+    t->horizontalScrollBar()->setValue(horizontal);
+    for (QTreeWidgetItem* item : order) delete item;
     return TRUE;
 }
 

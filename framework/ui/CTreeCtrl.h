@@ -8,6 +8,7 @@
 #include "framework/ui/CWnd.h"
 
 #include <memory>
+#include <vector>
 
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;
@@ -116,6 +117,7 @@ struct NMTVDISPINFO
 
 using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CEdit;
@@ -138,6 +140,15 @@ public:
                          LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
     // Removes the item and everything below it (TVN_DELETEITEM for each, children first).
     BOOL DeleteItem(HTREEITEM hItem);
+    // Removes several children of one parent (TVI_ROOT: top-level items) in
+    // one pass over the parent's children, however they lie among the kept
+    // ones: each removed item notifies as DeleteItem does, in the order given;
+    // the kept items keep their handles, order, expanded state and that of
+    // their expanded descendants, the caret, the selection and the scroll
+    // position. A caret that goes moves as DeleteItem moves it (to the next
+    // kept sibling, else the previous one, else the parent), with its
+    // TVN_SELCHANGED. Items that are not children of the parent are left alone.
+    BOOL DeleteItems(HTREEITEM hParent, const std::vector<HTREEITEM>& items);
     BOOL DeleteAllItems();
 
     HTREEITEM GetRootItem() const;
@@ -194,9 +205,12 @@ protected:
     void PreSubclassWindow() override;
     QTreeWidget* Tree() const;
     void ApplyImages(QTreeWidgetItem* item) const;
-    void NotifyDelete(QTreeWidgetItem* item);
-    LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
-    void FillItem(TVITEM& tv, QTreeWidgetItem* item) const;
+    // With the item's index given, its state is read without the view
+    // looking for the item in its parent's list.
+    void NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index = nullptr);
+    LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
+                       const QModelIndex* oldIndex = nullptr);
+    void FillItem(TVITEM& tv, QTreeWidgetItem* item, const QModelIndex* index = nullptr) const;
 
     CImageList* m_pImages = nullptr;
     CImageList* m_pStateImages = nullptr;

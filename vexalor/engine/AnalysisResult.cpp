@@ -102,6 +102,13 @@ void DiscardPreparedResult(const char* path)
     // `gone` deletes its trees here, outside the lock.
 }
 
+bool PreparedResultLoaded(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto found = PreparedResults().find(path != nullptr ? path : "");
+    return found != PreparedResults().end() && found->second.loaded;
+}
+
 bool RestoreReplacedChildren(const char* path, VxlNode* module)
 {
     std::unique_ptr<VxlNode> replaced;

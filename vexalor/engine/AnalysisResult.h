@@ -32,6 +32,10 @@ size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch = nullptr);
 // Deletes what is left of a prepared result: the records when no load took
 // them, else the children they replaced. Called by the worker after the load.
 void DiscardPreparedResult(const char* path);
+// Whether a load took the result prepared for the path into its module and
+// kept it (not put back by RestoreReplacedChildren). Asked by the worker
+// before DiscardPreparedResult.
+bool PreparedResultLoaded(const char* path);
 // A load stopped before it was shown: the module gets back the children the
 // prepared result replaced, and the result's records go with the rest.
 // False when nothing was replaced for the path.

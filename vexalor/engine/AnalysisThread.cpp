@@ -231,6 +231,13 @@ int CAnalysisThread::Run()
     DropParsedUnit();
     bool nothingFound = false;
     std::string hiddenNote;
+    // Whether Stop ended a step before its end: the tools, the read, the
+    // result's load (which then puts the module's entities back) or the
+    // method bodies. A Stop that comes once the result is kept and its
+    // bodies attached ends nothing: the refreshes and the linking go on and
+    // the analysis ends as a whole one.
+    bool cut = m_stop.load();
+    bool resultKept = false;
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
@@ -242,9 +249,13 @@ int CAnalysisThread::Run()
         m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str(), &watch);
         if (!Halted()) {
             m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
+            resultKept = PreparedResultLoaded(m_resultPath.c_str());
+            cut = m_stop.load() && !resultKept;
             // The load ran on the user-interface thread and is over; asked before
             // linking, which may hand the module's entities to other modules.
-            nothingFound = !m_stop.load() && m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
+            nothingFound = !cut && m_moduleNode != nullptr && m_moduleNode->GetFirstChild() == nullptr;
+        } else {
+            cut = m_stop.load();
         }
         // What the load replaced (or, when it did not run, the result read) goes here.
         DiscardPreparedResult(m_resultPath.c_str());
@@ -253,18 +264,22 @@ int CAnalysisThread::Run()
         SetState(PARSING);
     }
 
-    if (ok && !Halted() && m_app.GetAnalyzeMethodBodies()) {
-        SetState(ATTACHING);
-        try {
-            if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder()) {
-                finder->SetHost(&m_host, m_app.GetLibraryAnalysis(), m_app.GetIncludeDirectories());
-                m_host.RunOnUiThread([&] { finder->LoadTypedefs(m_moduleNode); });
-                finder->LoadMacros(m_macroDumpPath.c_str());
-                finder->FindBodies(m_moduleNode);
+    if (ok && !cut && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
+        if (!m_stop.load()) {
+            SetState(ATTACHING);
+            try {
+                if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder()) {
+                    finder->SetHost(&m_host, m_app.GetLibraryAnalysis(), m_app.GetIncludeDirectories());
+                    m_host.RunOnUiThread([&] { finder->LoadTypedefs(m_moduleNode); });
+                    finder->LoadMacros(m_macroDumpPath.c_str());
+                    finder->FindBodies(m_moduleNode);
+                }
+            } catch (...) {
+                Trace("BUG in MethodBodyFinder!!\n");
             }
-        } catch (...) {
-            Trace("BUG in MethodBodyFinder!!\n");
         }
+        // Stopped before the finder was done (or began): the bodies are partial.
+        cut = m_stop.load();
     }
     // What linking takes out of the module: its items go with the refresh
     // that follows, the entities themselves on this thread after it.
@@ -279,7 +294,7 @@ int CAnalysisThread::Run()
         m_host.RunOnUiThread([&] {
             // What the hide options keep out of sight, counted before linking
             // may hand the module's entities to other modules.
-            if (ok && !Halted())
+            if (ok && !cut)
                 hiddenNote = HiddenNote(m_moduleNode, m_app.GetHideOptions());
             LinkModules(m_moduleNode, &linkedAway);
         });
@@ -294,11 +309,13 @@ int CAnalysisThread::Run()
     SetState(READY);
     Remove(m_macroDumpPath);
     Remove(m_resultPath);
-    // A stopped analysis says so; what its tools found wrong up to then is partial.
-    if (m_stop.load())
-        m_errors = {FileError{m_sourcePath, 0, "analysis stopped"}};
-    Message(ClosingText(m_errors, nothingFound && !m_stop.load() ? m_sourcePath : std::string()) +
-                (m_stop.load() ? std::string() : hiddenNote),
+    // A stopped analysis says so; what its tools found wrong up to then is
+    // partial. Its result kept, only the method bodies are left partial.
+    if (cut)
+        m_errors = {FileError{m_sourcePath, 0,
+                              resultKept ? "analysis stopped before every method body was attached"
+                                         : "analysis stopped"}};
+    Message(ClosingText(m_errors, nothingFound && !cut ? m_sourcePath : std::string()) + (cut ? std::string() : hiddenNote),
             ANALYSER_MB_OK);
     Release(&m_preprocessor);
     Release(&m_frontEnd);

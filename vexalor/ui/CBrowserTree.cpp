@@ -238,12 +238,13 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     if (hParent == nullptr) hParent = TVI_ROOT;
     VxlNode* c = pNode ? pNode->GetFirstChild() : nullptr;
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
-    // Items of entities now hidden go once the list is walked, last first:
-    // each deletion moves only the items after it, so a hide option that
-    // takes most of a long list costs in proportion to the list.
+    // Items of entities now hidden go together once the list is walked: the
+    // kept items close up in one pass, however the hidden ones lie among them.
     std::vector<HTREEITEM> hidden;
     auto deleteHidden = [&] {
-        for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) DeleteItemAndGetNext(*it);
+        for (HTREEITEM h : hidden)
+            if (m_hAnalysedItem && (h == m_hAnalysedItem || HoldsAnalysedItem(h))) m_hAnalysedItem = nullptr;
+        DeleteItems(hParent, hidden);
     };
     while (c) {
         if (visible.Test(c, 1)) {

@@ -257,6 +257,73 @@ TEST_F(TreeTest, DeletingTellsTheParentChildrenFirst)
     EXPECT_EQ(tree.GetCount(), 0u);
 }
 
+// Several children of one parent go at once: the kept ones keep their
+// handles, order, expanded state (and their expanded children's), the caret
+// and the selection; each removed item notifies as DeleteItem does, and a
+// caret among them moves as DeleteItem moves it.
+TEST_F(TreeTest, DeletingScatteredChildrenAtOnceKeepsTheRest)
+{
+    struct Row {
+        int caret;          // the child (by number) the caret is on before
+        std::string after;  // the caret after
+        std::vector<std::string> sel;
+    };
+    const std::vector<Row> rows = {
+        {3, "c3", {}},                          // kept: stays, nothing said
+        {4, "c5", {"sel c4>c5 0"}},             // removed: the next kept sibling
+        {10, "c9", {"sel c10>c9 0"}},           // the last kept one is before it
+        {-2, "c5", {"sel c4.x>c5 0"}},          // on a child of a removed item
+    };
+    for (const Row& row : rows) {
+        tree.DeleteAllItems();
+        HTREEITEM top = tree.InsertItem("top");
+        std::vector<HTREEITEM> kids, grand;
+        for (int i = 0; i < 11; ++i) {
+            kids.push_back(tree.InsertItem(("c" + std::to_string(i)).c_str(), top));
+            grand.push_back(tree.InsertItem(("c" + std::to_string(i) + ".x").c_str(), kids.back()));
+            tree.InsertItem("leaf", grand.back());
+        }
+        tree.Expand(top, TVE_EXPAND);
+        for (int i : {1, 3, 4, 7}) tree.Expand(kids[size_t(i)], TVE_EXPAND);
+        for (int i : {3, 4}) tree.Expand(grand[size_t(i)], TVE_EXPAND);
+        tree.SelectItem(row.caret >= 0 ? kids[size_t(row.caret)] : grand[4]);
+        parent.notes.clear();
+
+        // Every even child but the first goes, in the order given.
+        std::vector<HTREEITEM> gone = {kids[10], kids[2], kids[4], kids[6], kids[8]};
+        ASSERT_TRUE(tree.DeleteItems(top, gone));
+        std::vector<std::string> notes;
+        for (int i : {10, 2, 4, 6, 8})
+            for (const std::string& name : {std::string("leaf"), "c" + std::to_string(i) + ".x", "c" + std::to_string(i)})
+                notes.push_back("delete " + name);
+        notes.insert(notes.end(), row.sel.begin(), row.sel.end());
+        EXPECT_EQ(parent.notes, notes) << row.caret;
+
+        std::vector<HTREEITEM> left;
+        for (HTREEITEM h = tree.GetChildItem(top); h; h = tree.GetNextSiblingItem(h)) left.push_back(h);
+        EXPECT_EQ(left, (std::vector<HTREEITEM>{kids[0], kids[1], kids[3], kids[5], kids[7], kids[9]}));
+        for (size_t i : {0u, 1u, 3u, 5u, 7u, 9u}) {
+            const bool open = i == 1 || i == 3 || i == 7;
+            EXPECT_EQ((tree.GetItemState(kids[i], TVIS_EXPANDED) & TVIS_EXPANDED) != 0, open) << row.caret << " c" << i;
+            EXPECT_EQ((tree.GetItemState(grand[i], TVIS_EXPANDED) & TVIS_EXPANDED) != 0, i == 3) << row.caret << " c" << i;
+            EXPECT_EQ(tree.GetChildItem(kids[i]), grand[i]);
+        }
+        EXPECT_TRUE(tree.GetItemState(top, TVIS_EXPANDED) & TVIS_EXPANDED);
+        ASSERT_TRUE(tree.GetSelectedItem());
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()).GetString(), row.after) << row.caret;
+        EXPECT_TRUE(tree.GetItemState(tree.GetSelectedItem(), TVIS_SELECTED) & TVIS_SELECTED);
+        ASSERT_EQ(Q()->selectedItems().size(), 1);
+        EXPECT_EQ(Q()->selectedItems().front(), reinterpret_cast<QTreeWidgetItem*>(tree.GetSelectedItem()));
+        // The rows the view shows: the kept ones, opened as they were.
+        std::vector<std::string> shown;
+        for (HTREEITEM h = tree.GetFirstVisibleItem(); h; h = tree.GetNextVisibleItem(h))
+            shown.push_back(tree.GetItemText(h).GetString());
+        EXPECT_EQ(shown, (std::vector<std::string>{"top", "c0", "c1", "c1.x", "c3", "c3.x", "leaf", "c5", "c7",
+                                                   "c7.x", "c9"}))
+            << row.caret;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -465,6 +465,60 @@ TEST_F(Worker, StopEndsTheAnalysisAndTheModuleKeepsWhatItHad)
     thread.Stop();
 }
 
+// Stop pressed once the result is loaded whole: what it still can end are
+// the method bodies. Without them, or with them attached, the module keeps
+// the result and the box tells of a whole analysis; bodies not yet attached
+// are said to be left.
+TEST_F(Worker, StopAfterTheResultIsLoadedKeepsItAndSaysWhatItLeft)
+{
+    fs::path source = m_root / "src" / "late.cpp";
+    std::ofstream(source) << "class Late { int m; void f(int a); };\nvoid Late::f(int a) { m = a; }\n";
+    // Presses Stop when the load is over (before the bodies), or at the first refresh (after them).
+    class StoppingHost : public FakeHost {
+    public:
+        using FakeHost::FakeHost;
+        void NotifyResult(const char* resultPath, uintptr_t moduleItem) override
+        {
+            FakeHost::NotifyResult(resultPath, moduleItem);
+            if (afterLoad)
+                thread->Stop();
+        }
+        void RefreshTree() override
+        {
+            FakeHost::RefreshTree();
+            if (!afterLoad && !thread->IsStopping())
+                thread->Stop();
+        }
+        CAnalysisThread* thread = nullptr;
+        bool afterLoad = false;
+    };
+    const std::string left = "\n" + source.string() + ": analysis stopped before every method body was attached";
+    struct Row {
+        bool bodies;
+        bool afterLoad;
+        std::string box;
+    };
+    for (const Row& row : {Row{false, true, ""}, Row{false, false, ""}, Row{true, true, left}, Row{true, false, ""}}) {
+        while (VxlNode* c = m_module->GetFirstChild())
+            delete m_module->RemoveChild(c);
+        FakeApp app;
+        app.bodies = row.bodies;
+        StoppingHost host(m_module);
+        host.afterLoad = row.afterLoad;
+        CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+        host.thread = &thread;
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        EXPECT_TRUE(thread.IsStopping());
+        EXPECT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED});
+        EXPECT_NE(DumpTree(m_module).find("cls Late"), std::string::npos) << row.bodies << row.afterLoad;
+        const std::vector<std::string> calls = host.Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "box 0: Analysis ended." + row.box) << row.bodies << row.afterLoad;
+        EXPECT_EQ(app.ended, 1);
+    }
+}
+
 // Stop while the parse waits for a header that does not come (a pipe no one
 // writes): the analysis ends at once as a stopped one, and the parse left
 // behind ends on its own once the header ends.

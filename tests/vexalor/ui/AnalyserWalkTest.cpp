@@ -407,6 +407,52 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
     EXPECT_STREQ(frame->GetMessageText().GetString(), "Ready");
 }
 
+// Stop pressed while the browser is shown anew after the result is loaded
+// whole: nothing is left to stop, so the module keeps the result, every
+// entity gets its item, and the closing box tells of a whole analysis.
+TEST_F(AnalyserWalk, StopAfterTheResultIsLoadedKeepsItAndSaysSo)
+{
+    const std::string source = Write("late.h", ManyClasses(20000));
+    bool pressed = false;
+    std::string status;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CAnalysisThread* thread = m_app->IsAnalysisRunning() ? m_app->GetRunningAnalysis() : nullptr;
+        if (pressed || !thread || !Tree().IsFilling() || thread->GetState() == CAnalysisThread::LOADING) return;
+        frame->OnTimer(VXL_STATUS_TIMER);
+        status = frame->GetMessageText().GetString();
+        // Project > Stop Analysis, enabled, from the menu bar's handler.
+        if (!State(ID_PROJECT_STOP).m_bEnabled) return;
+        frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP, 0);
+        pressed = thread->IsStopping();
+    });
+    timer.start();
+    const int ended = Ended();
+    StartAnalysis(source);
+    ASSERT_TRUE(PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }));
+    timer.stop();
+    ASSERT_TRUE(pressed) << "the refresh never let Stop through";
+    EXPECT_EQ(status.rfind("Entities shown: ", 0), 0u) << status;
+    EXPECT_EQ(Messages().back(), "Analysis ended.");
+    EXPECT_TRUE(m_app->IsModified());
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    VxlNode* node = Tree().GetNodeOfItem(module);
+    size_t classes = 0;
+    VxlNode* c = node->GetFirstChild();
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h), c = c->GetNextSibling()) {
+        ASSERT_EQ(Tree().GetNodeOfItem(h), c);
+        VxlNode* m = c->GetFirstChild();
+        for (HTREEITEM i = Tree().GetChildItem(h); i; i = Tree().GetNextSiblingItem(i), m = m->GetNextSibling())
+            ASSERT_EQ(Tree().GetNodeOfItem(i), m);
+        EXPECT_EQ(m, nullptr);
+        ++classes;
+    }
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(classes, 20000u);
+}
+
 // A new analysis of a module showing a very large result: its old items go
 // in slices too, the window taking the user's commands meanwhile, and the
 // module ends with one item for each new node.

@@ -7,6 +7,12 @@
 #include "framework/ui/CMenu.h"
 #include "vexalor/engine/VxlVcProject.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -129,6 +135,97 @@ TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
     ASSERT_TRUE(gone);
     Tree().GetItemImage(gone, image, selected);
     EXPECT_EQ(image, 5);
+}
+
+// Project > Hide > Declarations, chosen from the menu bar on a module whose
+// every other entity is a declaration: their items go from between the
+// others and come back, while the classes keep their items, order, expanded
+// state (and their nested classes') and the selection.
+TEST_F(Browser, HidingEveryOtherEntityFromTheMenuKeepsTheRestAsTheyWere)
+{
+    const std::string file = Write("many.h", "class K0 {};\n");
+    VxlNode* module = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
+    module->Rename(file.c_str());
+    constexpr int kClasses = 3000;
+    for (int i = 0; i < kClasses; ++i) {
+        const std::string k = "K" + std::to_string(i), d = "D" + std::to_string(i);
+        VxlNode* cls = Entity(module, new VxlPrivClass, k.c_str(), ("class " + k).c_str(), "class");
+        Entity(Entity(cls, new VxlPrivClass, "In", ("class " + k + "::In").c_str(), "class"), new VxlAttribute, "b",
+               "int b");
+        Entity(module, new VxlPrivClass, d.c_str(), ("class " + d).c_str(), "class")->m_flags &= ~VXL_F_CHILDREN;
+    }
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    HTREEITEM moduleItem = FindItem("many.h");
+    ASSERT_TRUE(moduleItem);
+
+    QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto chooseHide = [&](const char* text) {
+        QAction* project = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == "&Project") project = a;
+        ASSERT_NE(project, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(project).center());
+        QAction* item = nullptr;
+        for (QAction* a : project->menu()->actions())
+            if (a->text() == "&Hide" && a->menu())
+                for (QAction* h : a->menu()->actions())
+                    if (h->text() == text) item = h;
+        ASSERT_NE(item, nullptr) << text;
+        item->trigger();
+        project->menu()->hide();
+        AfxPumpMessages();
+    };
+    auto items = [&] {
+        std::vector<HTREEITEM> out;
+        for (HTREEITEM h = Tree().GetChildItem(moduleItem); h; h = Tree().GetNextSiblingItem(h)) out.push_back(h);
+        return out;
+    };
+    auto texts = [&](const std::vector<HTREEITEM>& list) {
+        std::vector<std::string> out;
+        for (HTREEITEM h : list) out.push_back(Tree().GetItemText(h).GetString());
+        return out;
+    };
+    const std::vector<HTREEITEM> classes = items();
+    ASSERT_EQ(classes.size(), size_t(kClasses));
+    std::vector<std::string> both;
+    for (int i = 0; i < kClasses; ++i) {
+        both.push_back("K" + std::to_string(i));
+        both.push_back("D" + std::to_string(i));
+    }
+    // Some classes open, one with its nested class open too; a class selected.
+    const std::vector<size_t> open = {0, 1, 1500, kClasses - 1};
+    for (size_t i : open) Tree().Expand(classes[i], TVE_EXPAND);
+    HTREEITEM nested = Tree().GetChildItem(classes[1500]);
+    Tree().Expand(nested, TVE_EXPAND);
+    Tree().SelectItem(classes[1501]);
+    auto asBefore = [&](const char* when) {
+        for (size_t i = 0; i < classes.size(); ++i) {
+            const bool expanded = (Tree().GetItemState(classes[i], TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+            ASSERT_EQ(expanded, std::find(open.begin(), open.end(), i) != open.end()) << when << " K" << i;
+        }
+        EXPECT_EQ(Tree().GetChildItem(classes[1500]), nested) << when;
+        EXPECT_TRUE(Tree().GetItemState(nested, TVIS_EXPANDED) & TVIS_EXPANDED) << when;
+        EXPECT_EQ(Tree().GetSelectedItem(), classes[1501]) << when;
+    };
+
+    chooseHide("&Declarations");   // set at start: now the declarations show
+    EXPECT_EQ(m_app->GetHideOptions() & 1u, 0u);
+    std::vector<HTREEITEM> all = items();
+    EXPECT_EQ(texts(all), both);
+    for (size_t i = 0; i < classes.size(); ++i) ASSERT_EQ(all[2 * i], classes[i]) << i;
+    asBefore("shown");
+
+    chooseHide("&Declarations");   // every other item goes
+    EXPECT_EQ(m_app->GetHideOptions() & 1u, 1u);
+    EXPECT_EQ(items(), classes);
+    asBefore("hidden");
+
+    chooseHide("&Declarations");
+    all = items();
+    EXPECT_EQ(texts(all), both);
+    for (size_t i = 0; i < classes.size(); ++i) ASSERT_EQ(all[2 * i], classes[i]) << i;
+    asBefore("shown again");
 }
 
 TEST_F(Browser, DeleteAndRenameFollowTheirRules)

@@ -3,8 +3,12 @@
 // its initial state and ten inner states; each inner state leads to the next
 // and to the one three on. At 1,000 composites: about 12,000 states and
 // 22,000 transitions; against the same shape at 100. Beside the check, a
-// plain walk over the same chart: every state through the regions' state
-// lists, and every transition of the class with its two ends. Rounds time
+// plain walk over the same chart that builds what a check of a graph builds:
+// every state through the regions' state lists into a list and an index by
+// state, and every transition of the class with its two ends into an edge
+// list per state. Its memory is taken and given back as the check's is, so a
+// machine where freed memory goes back to the system at once (each round
+// then faults its pages anew) charges both sides alike. Rounds time
 // the check and the walk on both charts in turn; each side is the least
 // processor time per run. Bound: from the small chart to the large one the
 // check grows at most 1.3x as much as the walk.
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -82,20 +87,31 @@ int BuildChart(QLMClass* cls, int composites)
     Join(cls, ring.back(), final);
     return states + 1;
 }
-// Every state of the chart and every transition with its ends, once.
+// Every state of the chart and every transition with its ends, once, into
+// an index of the states and an edge list per state.
 std::size_t WalkChart(QLMClass* cls)
 {
-    std::size_t sum = 0;
+    std::vector<QLMState*> states;
+    std::unordered_map<QLMState*, int> index;
     cls->GetTopState()->ForEachInside(
-        [&sum](QLMState* state)
+        [&](QLMState* state)
         {
-            sum += std::size_t(state->GetId());
+            index.emplace(state, int(states.size()));
+            states.push_back(state);
             return true;
         });
+    std::vector<std::vector<int>> edges(states.size());
     QLMTransitionArray& transitions = cls->GetTransitions();
     for (int i = 0; i < int(transitions.GetSize()); ++i)
-        sum += std::size_t(transitions[i]->GetSourceState() != nullptr) +
-               std::size_t(transitions[i]->GetTargetState() != nullptr);
+    {
+        auto from = index.find(transitions[i]->GetSourceState());
+        auto to = index.find(transitions[i]->GetTargetState());
+        if (from != index.end() && to != index.end())
+            edges[std::size_t(from->second)].push_back(to->second);
+    }
+    std::size_t sum = 0;
+    for (const std::vector<int>& next : edges)
+        sum += next.size();
     return sum;
 }
 } // namespace

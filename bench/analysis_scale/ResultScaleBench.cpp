@@ -2,8 +2,9 @@
 // back, linked into its module, the module linked with another module of the
 // project) and its fill into the project browser, then the browser's
 // unchanged refill, a new analysis of the shown module (its items
-// deleted, the new result's made), and a hide option that takes every other
-// entity of a shown, open module, at 10,000 and 100,000 entities. Each grows
+// deleted, the new result's made), a hide option that takes every other
+// entity of a shown, open module and the option turned off again (the
+// entities shown again between the kept ones), at 10,000 and 100,000 entities. Each grows
 // at most 1.3x as much as a plain walk over the same nodes and items
 // (bench/GrowthBound.h).
 // The memory the browser and the nodes keep per entity is printed too.
@@ -116,7 +117,7 @@ size_t ResidentBytes()
 
 struct Times
 {
-    bench::Side merge, fill, refill, reload, hide, mergeWalk, fillWalk, hideWalk;
+    bench::Side merge, fill, refill, reload, hide, show, mergeWalk, fillWalk, hideWalk;
 };
 
 // A module whose entities alternate: a class with an attribute, and a class
@@ -140,8 +141,9 @@ std::unique_ptr<VxlNode> Alternating(int entities)
     return root;
 }
 
-// The hide option chosen on the shown module, open with every class open:
-// the browser filled anew from the root, as the menu command does.
+// The hide option chosen on the shown module, open with every class open,
+// then chosen again: each time the browser filled anew from the root, as the
+// menu command does.
 void MeasureHide(int entities, Times& t)
 {
     std::unique_ptr<VxlNode> root = Alternating(entities);
@@ -161,6 +163,8 @@ void MeasureHide(int entities, Times& t)
         t.hideWalk.Time([&] { bench::Consume(WalkShown(root.get(), &tree)); });
         app->m_nHideOptions = 1;
         const double seconds = bench::ProcessTime([&] { tree.FillTree(root.get()); });
+        app->m_nHideOptions = 0;
+        t.show.Keep(bench::ProcessTime([&] { tree.FillTree(root.get()); }));
         tree.DestroyWindow();
         frame->DestroyWindow();
         return seconds;
@@ -256,9 +260,9 @@ int main(int argc, char** argv)
     std::remove(small.c_str());
     std::remove(large.c_str());
     std::printf("result_scale: 100,000 entities: merge %.3f s, fill %.3f s, unchanged refill %.3f s, "
-                "new analysis of the shown module %.3f s, every other entity hidden %.3f s; "
-                "resident bytes per entity: %.0f for the nodes, %.0f for the browser's items\n",
-                l.merge.Best(), l.fill.Best(), l.refill.Best(), l.reload.Best(), l.hide.Best(), perEntity.nodes, perEntity.items);
+                "new analysis of the shown module %.3f s, every other entity hidden %.3f s, "
+                "shown again %.3f s; resident bytes per entity: %.0f for the nodes, %.0f for the browser's items\n",
+                l.merge.Best(), l.fill.Best(), l.refill.Best(), l.reload.Best(), l.hide.Best(), l.show.Best(), perEntity.nodes, perEntity.items);
     const double ratio = double(kLarge) / kSmall;
     bool met = bench::CheckGrowth("result_scale", "merge 10,000 -> 100,000 entities", {s.merge, l.merge},
                                   {s.mergeWalk, l.mergeWalk}, ratio);
@@ -270,5 +274,7 @@ int main(int argc, char** argv)
                              {s.fillWalk, l.fillWalk}, ratio) && met;
     met = bench::CheckGrowth("result_scale", "every other entity hidden 10,000 -> 100,000 entities",
                              {s.hide, l.hide}, {s.hideWalk, l.hideWalk}, ratio) && met;
+    met = bench::CheckGrowth("result_scale", "every other entity shown again 10,000 -> 100,000 entities",
+                             {s.show, l.show}, {s.hideWalk, l.hideWalk}, ratio) && met;
     return met ? 0 : 1;
 }

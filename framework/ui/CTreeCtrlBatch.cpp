@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 using namespace treeitems;
@@ -116,16 +115,13 @@ BOOL CTreeCtrl::InsertItems(HTREEITEM hParent, const std::vector<TVPLACE>& items
     batch.parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
     batch.owner = batch.parent == t->invisibleRootItem() ? nullptr : batch.parent;
     QTreeWidgetItem* const parent = batch.parent;
-    // A place is a present child: neither an item still out of the tree nor
-    // one placed now (a top-level item has no parent either).
-    std::unordered_set<QTreeWidgetItem*> fresh;
-    for (auto& p : placed) fresh.insert(p.first);
+    // A place is a present child: items out of the tree, or placed now, are
+    // in no view (a top-level item has no parent either).
     size_t k = 0;
     for (const TVPLACE& place : items) {
         if (k == placed.size() || !place.hItem || ItemOf(place.hItem) != placed[k].first) continue;
         QTreeWidgetItem* at = place.hBefore && !IsSpecial(place.hBefore) ? ItemOf(place.hBefore) : nullptr;
-        if (at && at->parent() == batch.owner && !m_pCache->unplaced.count(at) && !fresh.count(at))
-            placed[k].second = at;
+        if (at && at->treeWidget() == t && at->parent() == batch.owner) placed[k].second = at;
         ++k;
     }
     // One item moves only the items after it: as InsertItem does. Without
@@ -139,6 +135,7 @@ BOOL CTreeCtrl::InsertItems(HTREEITEM hParent, const std::vector<TVPLACE>& items
         }
         return TRUE;
     }
+    batch.before.reserve(placed.size());
     for (auto& [item, at] : placed) {
         if (at)
             batch.before[at].push_back(item);

@@ -251,7 +251,8 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     std::vector<TVPLACE> placed;
     auto closeUp = [&] {
         // First: a hidden item may be where a new one goes.
-        InsertItems(hParent, placed);
+        if (!placed.empty()) InsertItems(hParent, placed);
+        if (hidden.empty()) return;
         for (HTREEITEM h : hidden)
             if (m_hAnalysedItem && (h == m_hAnalysedItem || HoldsAnalysedItem(h))) m_hAnalysedItem = nullptr;
         DeleteItems(hParent, hidden);

@@ -148,6 +148,11 @@ void MeasureHide(int entities, Times& t)
 {
     std::unique_ptr<VxlNode> root = Alternating(entities);
     CVexalorApp* app = VxlGetApp();
+    // The option turned off again is timed over the same runs, its mean
+    // kept as the hide's is (the best of many short runs would favour the
+    // small size).
+    double shown = 0;
+    int runs = 0;
     t.hide.Accumulate([&] {
         auto* frame = new CFrameWnd;
         frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
@@ -164,11 +169,13 @@ void MeasureHide(int entities, Times& t)
         app->m_nHideOptions = 1;
         const double seconds = bench::ProcessTime([&] { tree.FillTree(root.get()); });
         app->m_nHideOptions = 0;
-        t.show.Keep(bench::ProcessTime([&] { tree.FillTree(root.get()); }));
+        shown += bench::ProcessTime([&] { tree.FillTree(root.get()); });
+        ++runs;
         tree.DestroyWindow();
         frame->DestroyWindow();
         return seconds;
     });
+    t.show.Keep(shown / runs);
 }
 
 void Measure(int entities, const std::string& path, Times& t)

@@ -2,6 +2,7 @@
 
 #include "framework/gdi/QtBridge.h"
 #include "framework/ui/LabelEdit.h"
+#include "framework/ui/TreeItems.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QHeaderView>
@@ -22,79 +23,9 @@
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
-namespace {
+using namespace treeitems;
 
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelImageRole = Qt::UserRole + 2;
-constexpr int kStateRole = Qt::UserRole + 3;
-
-// An item of the control. Its data, images and kept states are plain fields
-// rather than entries of Qt's list of role values, and its icon is the one
-// its images share with every item that shows them: a large tree keeps a
-// few hundred bytes an item.
-class CTreeItem : public QTreeWidgetItem
-{
-public:
-    QVariant data(int column, int role) const override
-    {
-        if (column == 0) {
-            switch (role) {
-            case kDataRole: return QVariant::fromValue<qulonglong>(m_data);
-            case kImageRole: return m_image;
-            case kSelImageRole: return m_selImage;
-            case kStateRole: return m_state;
-            case Qt::DecorationRole:
-                if (!m_icon.isNull()) return m_icon;
-                break;
-            default: break;
-            }
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-    void setData(int column, int role, const QVariant& value) override
-    {
-        if (column == 0) {
-            switch (role) {
-            case kDataRole: m_data = value.toULongLong(); return;
-            case kImageRole: m_image = value.toInt(); return;
-            case kSelImageRole: m_selImage = value.toInt(); return;
-            case kStateRole: m_state = value.toUInt(); return;
-            default: break;
-            }
-        }
-        QTreeWidgetItem::setData(column, role, value);
-    }
-    void SetSharedIcon(const QIcon& icon)
-    {
-        m_icon = icon;
-        emitDataChanged();
-    }
-
-private:
-    qulonglong m_data = 0;
-    int m_image = 0;
-    int m_selImage = 0;
-    UINT m_state = 0;
-    QIcon m_icon;
-};
-
-class CTreeNative : public QlmScrollWidget<QTreeWidget>
-{
-public:
-    using QlmScrollWidget<QTreeWidget>::QlmScrollWidget;
-    QModelIndex IndexOf(QTreeWidgetItem* item) const { return indexFromItem(item); }
-    // The rows are laid out anew once, when next needed: expanding many
-    // items meanwhile only records them.
-    void LayOutLater() { scheduleDelayedItemsLayout(); }
-};
-
-QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
-HTREEITEM HandleOf(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
-bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
-
-// The states kept per item (the caret's selection is Qt's current item).
-constexpr UINT kKeptStates = TVIS_BOLD | TVIS_CUT | TVIS_SELECTED;
+namespace treeitems {
 
 // Colours of an item from its states: selected (other than the caret, which
 // Qt draws) and drop-highlighted items are highlighted, cut ones greyed.
@@ -113,6 +44,10 @@ void ApplyStateLook(QTreeWidget* t, QTreeWidgetItem* item, bool dropHilite)
                            : (kept & TVIS_CUT) ? t->palette().mid()
                                                : QBrush());
 }
+
+} // namespace treeitems
+
+namespace {
 
 // The caret moved: the old caret item loses its selected state, the new one gains it.
 void MoveSelectedState(QTreeWidget* t, QTreeWidgetItem* before, QTreeWidgetItem* now, HTREEITEM dropHilite)
@@ -141,46 +76,13 @@ public:
     static HTREEITEM DropHilite(CTreeCtrl* t) { return t->m_hDropHilite; }
 };
 
-struct CTreeCtrlCache
-{
-    // One icon per pair of images (by the images' cache keys): items share it.
-    std::map<std::pair<qint64, qint64>, QIcon> icons;
-    // Where the last sibling steps ended, under the parents used last (a
-    // depth-first walk comes back to each ancestor's list where it left it).
-    struct Place
-    {
-        QTreeWidgetItem* parent = nullptr;
-        QTreeWidgetItem* item = nullptr;
-        int row = -1;
-        unsigned used = 0;
-    };
-    std::array<Place, 16> places;
-    unsigned clock = 0;
-
-    Place& Of(QTreeWidgetItem* parent)
-    {
-        Place* oldest = &places[0];
-        for (Place& p : places) {
-            if (p.parent == parent) {
-                p.used = ++clock;
-                return p;
-            }
-            if (p.used < oldest->used) oldest = &p;
-        }
-        *oldest = Place{parent, nullptr, -1, ++clock};
-        return *oldest;
-    }
-    void Remember(QTreeWidgetItem* parent, QTreeWidgetItem* item, int row)
-    {
-        Place& p = Of(parent);
-        p.item = item;
-        p.row = row;
-    }
-};
-
 CTreeCtrl::CTreeCtrl() : m_pCache(std::make_unique<CTreeCtrlCache>()) {}
 
-CTreeCtrl::~CTreeCtrl() = default;
+CTreeCtrl::~CTreeCtrl()
+{
+    // Items made and never placed belong to the control.
+    for (QTreeWidgetItem* item : m_pCache->unplaced) delete item;
+}
 
 // The item's row under its parent: where the last step under that parent
 // ended or next to it, else a search from the end (where items are added).
@@ -341,6 +243,30 @@ void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
         item->setIcon(0, found->second);
 }
 
+QTreeWidgetItem* CTreeCtrl::MakeItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, LPARAM lParam) const
+{
+    auto* item = new CTreeItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    if (m_dwStyle & TVS_CHECKBOXES) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    item->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
+    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(qulonglong(lParam)));
+    item->setData(0, kImageRole, nImage);
+    item->setData(0, kSelImageRole, nSelectedImage);
+    item->setData(0, kStateRole, 0u);
+    ApplyImages(item);
+    return item;
+}
+
+HTREEITEM CTreeCtrl::CreateItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, LPARAM lParam)
+{
+    QTreeWidgetItem* item = MakeItem(lpszItem, nImage, nSelectedImage, lParam);
+    m_pCache->unplaced.insert(item);
+    return HandleOf(item);
+}
+
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
 {
     return InsertItem(TVIF_TEXT, lpszItem, 0, 0, 0, 0, 0, hParent, hInsertAfter);
@@ -359,18 +285,9 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     QTreeWidget* t = Tree();
     if (!t) return nullptr;
     QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
-    auto* item = new CTreeItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-    if (m_dwStyle & TVS_CHECKBOXES) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
-    item->setText(0, QString::fromUtf8((nMask & TVIF_TEXT) && lpszItem ? lpszItem : ""));
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? qulonglong(lParam) : 0));
-    item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
-    item->setData(0, kSelImageRole, (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : 0);
-    item->setData(0, kStateRole, 0u);
-    ApplyImages(item);
+    QTreeWidgetItem* item = MakeItem((nMask & TVIF_TEXT) ? lpszItem : nullptr, (nMask & TVIF_IMAGE) ? nImage : 0,
+                                     (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : 0,
+                                     (nMask & TVIF_PARAM) ? lParam : 0);
 
     int at = parent->childCount();
     if (hInsertAfter == TVI_FIRST) {
@@ -411,135 +328,16 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     QTreeWidgetItem* item = ItemOf(hItem);
     NotifyDelete(item);
     if (m_hDropHilite && (m_hDropHilite == hItem)) m_hDropHilite = nullptr;
+    if (m_pCache->unplaced.erase(item)) {
+        delete item;
+        return TRUE;
+    }
     // Taken out by its row first: the item would look for itself from the
     // start of a list that may be long.
     QTreeWidgetItem* parent = item->parent() ? item->parent() : t->invisibleRootItem();
     const int row = RowOf(parent, item);
     if (row >= 0) parent->takeChild(row);
     delete item;
-    return TRUE;
-}
-
-BOOL CTreeCtrl::DeleteItems(HTREEITEM hParent, const std::vector<HTREEITEM>& items)
-{
-    QTreeWidget* t = Tree();
-    auto* native = dynamic_cast<CTreeNative*>(t);
-    if (!t) return FALSE;
-    QTreeWidgetItem* parent = (!hParent || hParent == TVI_ROOT) ? t->invisibleRootItem() : ItemOf(hParent);
-    QTreeWidgetItem* const owner = parent == t->invisibleRootItem() ? nullptr : parent;
-    // Each removed item with its row, found in one pass over the children.
-    std::unordered_map<QTreeWidgetItem*, int> gone;
-    for (HTREEITEM h : items)
-        if (h && !IsSpecial(h) && ItemOf(h)->parent() == owner) gone.emplace(ItemOf(h), -1);
-    if (gone.empty()) return TRUE;
-    // One item moves only the items after it: as DeleteItem does. Without
-    // the control's own view, the same way.
-    if (gone.size() == 1 || !native) {
-        for (HTREEITEM h : items)
-            if (gone.erase(ItemOf(h))) DeleteItem(h);
-        return TRUE;
-    }
-    const int count = parent->childCount();
-    for (int i = 0; i < count; ++i) {
-        auto found = gone.find(parent->child(i));
-        if (found != gone.end()) found->second = i;
-    }
-    // The view's indexes are made from rows: the view would look for each
-    // item in its list, which may be long.
-    QAbstractItemModel* model = t->model();
-    const QModelIndex parentIndex = owner ? native->IndexOf(owner) : QModelIndex();
-    std::vector<QTreeWidgetItem*> order;
-    for (HTREEITEM h : items) {
-        auto found = gone.find(ItemOf(h));
-        if (found == gone.end() || found->second < 0) continue;
-        const QModelIndex index = model->index(found->second, 0, parentIndex);
-        NotifyDelete(found->first, &index);
-        order.push_back(found->first);
-        found->second = -1 - found->second;   // notified once
-    }
-    // The removed child that holds the drop highlight or the caret, if any.
-    auto removedHolder = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
-        for (; item; item = item->parent())
-            if (item->parent() == owner) return gone.count(item) ? item : nullptr;
-        return nullptr;
-    };
-    if (m_hDropHilite && removedHolder(ItemOf(m_hDropHilite))) m_hDropHilite = nullptr;
-
-    // The caret leaves the removed items first, as the view moves it when a
-    // row goes: to the next kept sibling, else the previous one, else the parent.
-    if (QTreeWidgetItem* holder = removedHolder(t->currentItem())) {
-        const int row = -1 - gone[holder];
-        QTreeWidgetItem* next = nullptr;
-        for (int i = row + 1; i < count && !next; ++i)
-            if (!gone.count(parent->child(i))) next = parent->child(i);
-        for (int i = row - 1; i >= 0 && !next; --i)
-            if (!gone.count(parent->child(i))) next = parent->child(i);
-        if (!next) next = owner;
-        if (next) {
-            t->setCurrentItem(next);
-        } else {
-            t->setCurrentItem(nullptr);
-            t->clearSelection();
-        }
-    }
-
-    // What the view forgets of rows taken out: the expanded items among the
-    // kept ones and below them (only expanded items are walked), by their
-    // rows (a kept child's row is its place among the kept ones); the caret,
-    // the selection and the scroll position.
-    struct Open
-    {
-        int under;   // the entry of the parent's row, -1 for a kept child
-        int row;
-        QModelIndex index;
-    };
-    std::vector<Open> expanded;
-    for (int i = 0, keptRow = 0; i < count; ++i) {
-        if (gone.count(parent->child(i))) continue;
-        const QModelIndex index = model->index(i, 0, parentIndex);
-        if (t->isExpanded(index)) {
-            expanded.push_back({-1, keptRow, index});
-            for (size_t k = expanded.size() - 1; k < expanded.size(); ++k) {
-                const QModelIndex open = expanded[k].index;
-                const int rows = model->rowCount(open);
-                for (int j = 0; j < rows; ++j) {
-                    const QModelIndex child = model->index(j, 0, open);
-                    if (t->isExpanded(child)) expanded.push_back({int(k), j, child});
-                }
-            }
-        }
-        ++keptRow;
-    }
-    QTreeWidgetItem* current = t->currentItem();
-    const QList<QTreeWidgetItem*> selected = t->selectedItems();
-    const int vertical = t->verticalScrollBar()->value();
-    const int horizontal = t->horizontalScrollBar()->value();
-
-    {
-        QSignalBlocker block(t);
-        m_bQuiet = true;
-        QList<QTreeWidgetItem*> children = parent->takeChildren();
-        QList<QTreeWidgetItem*> kept;
-        kept.reserve(children.size() - qsizetype(order.size()));
-        for (QTreeWidgetItem* child : children)
-            if (!gone.count(child)) kept.append(child);
-        native->LayOutLater();
-        parent->addChildren(kept);
-        for (Open& open : expanded) {
-            open.index = model->index(open.row, 0, open.under < 0 ? parentIndex : expanded[size_t(open.under)].index);
-            t->setExpanded(open.index, true);
-        }
-        if (current) {
-            t->setCurrentItem(current);
-            ApplyStateLook(t, current, HandleOf(current) == m_hDropHilite);
-        }
-        for (QTreeWidgetItem* item : selected)
-            if (!removedHolder(item)) item->setSelected(true);
-        m_bQuiet = false;
-    }
-    t->verticalScrollBar()->setValue(vertical);
-    t->horizontalScrollBar()->setValue(horizontal);
-    for (QTreeWidgetItem* item : order) delete item;
     return TRUE;
 }
 

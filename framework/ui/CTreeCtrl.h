@@ -117,6 +117,14 @@ struct NMTVDISPINFO
 
 using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
+// An item made by CreateItem and where InsertItems places it: before a child
+// of the parent (null: after the last child).
+struct TVPLACE
+{
+    HTREEITEM hItem = nullptr;
+    HTREEITEM hBefore = nullptr;
+};
+
 class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -138,6 +146,21 @@ public:
                          HTREEITEM hInsertAfter = TVI_LAST);
     HTREEITEM InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
                          LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
+    // Makes an item as InsertItem makes it, kept out of the tree until
+    // InsertItems places it; meanwhile it may be given data and children
+    // (InsertItem with it as the parent). The control deletes the items it
+    // never placed when it goes.
+    HTREEITEM CreateItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, LPARAM lParam = 0);
+    // Places items made by CreateItem under one parent (TVI_ROOT: the top
+    // level) in one pass over the parent's children, however many and
+    // wherever they go among the present ones: each before the child it
+    // names (items naming the same child keep their order; a place that is
+    // not a child of the parent is the end). The present items keep their
+    // handles, order, expanded state and that of their expanded descendants,
+    // the caret, the selection and the scroll position; nothing is notified,
+    // as for InsertItem. Items not made by CreateItem, or placed already,
+    // are left alone.
+    BOOL InsertItems(HTREEITEM hParent, const std::vector<TVPLACE>& items);
     // Removes the item and everything below it (TVN_DELETEITEM for each, children first).
     BOOL DeleteItem(HTREEITEM hItem);
     // Removes several children of one parent (TVI_ROOT: top-level items) in
@@ -211,6 +234,11 @@ protected:
     LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
                        const QModelIndex* oldIndex = nullptr);
     void FillItem(TVITEM& tv, QTreeWidgetItem* item, const QModelIndex* index = nullptr) const;
+    // An item with its text, images and data, in no list yet.
+    QTreeWidgetItem* MakeItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, LPARAM lParam) const;
+    // Changes one parent's list of children in one pass (see CTreeCtrlBatch.cpp).
+    struct Batch;
+    void Relist(Batch& batch);
 
     CImageList* m_pImages = nullptr;
     CImageList* m_pStateImages = nullptr;

@@ -148,6 +148,12 @@ HTREEITEM CBrowserTree::InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEI
     return hItem;
 }
 
+HTREEITEM CBrowserTree::CreateNodeItem(VxlNode* pNode)
+{
+    const int image = GetNodeImage(pNode);
+    return CreateItem(ItemText(pNode), image, image, reinterpret_cast<LPARAM>(pNode));
+}
+
 VxlNode* CBrowserTree::GetNodeOfItem(HTREEITEM hItem) const
 {
     return hItem ? reinterpret_cast<VxlNode*>(GetItemData(hItem)) : nullptr;
@@ -238,32 +244,45 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     if (hParent == nullptr) hParent = TVI_ROOT;
     VxlNode* c = pNode ? pNode->GetFirstChild() : nullptr;
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
-    // Items of entities now hidden go together once the list is walked: the
-    // kept items close up in one pass, however the hidden ones lie among them.
+    // Items of entities now hidden go together once the list is walked (or
+    // the fill stops), and so do new items between present ones: the present
+    // items close up, or make room, in one pass, however many go or come.
     std::vector<HTREEITEM> hidden;
-    auto deleteHidden = [&] {
+    std::vector<TVPLACE> placed;
+    auto closeUp = [&] {
+        // First: a hidden item may be where a new one goes.
+        if (!placed.empty()) InsertItems(hParent, placed);
+        if (hidden.empty()) return;
         for (HTREEITEM h : hidden)
             if (m_hAnalysedItem && (h == m_hAnalysedItem || HoldsAnalysedItem(h))) m_hAnalysedItem = nullptr;
         DeleteItems(hParent, hidden);
     };
     while (c) {
         if (visible.Test(c, 1)) {
-            if (m_pFill && !FillTick(TRUE)) return deleteHidden();
+            if (m_pFill && !FillTick(TRUE)) return closeUp();
+            HTREEITEM hItem = t;
             // A method's item is always made anew: a body found since shows "{...}".
-            if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD)
-                t = InsertNodeItem(c, hParent, t);
-            FillChildren(c, t);
-            if (m_pFill && m_pFill->stopped) return deleteHidden();
-            if (t) t = GetNextSiblingItem(t);
+            if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD) {
+                if (t) {
+                    // Made out of the tree, given its children, placed with the others.
+                    hItem = CreateNodeItem(c);
+                    placed.push_back({hItem, t});
+                } else {
+                    hItem = InsertNodeItem(c, hParent);
+                }
+            }
+            FillChildren(c, hItem);
+            if (m_pFill && m_pFill->stopped) return closeUp();
+            if (t && hItem == t) t = GetNextSiblingItem(t);
         } else if (t && GetNodeOfItem(t) == c) {
-            if (m_pFill && !FillTick(FALSE)) return deleteHidden();
+            if (m_pFill && !FillTick(FALSE)) return closeUp();
             hidden.push_back(t);
             t = GetNextSiblingItem(t);
         }
         c = pNode->GetNextChild(c);
     }
+    closeUp();
     DeleteItemsFrom(t);
-    deleteHidden();
 }
 
 void CBrowserTree::DeleteChildItems(HTREEITEM hItem)

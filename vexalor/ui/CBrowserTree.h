@@ -38,6 +38,8 @@ public:
     // while an analysis runs).
     BOOL IsFilling() const { return m_pFill != nullptr; }
     HTREEITEM InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEITEM hBefore = nullptr);
+    // The node's item out of the tree, for InsertItems to place.
+    HTREEITEM CreateNodeItem(VxlNode* pNode);
     VxlNode* GetNodeOfItem(HTREEITEM hItem) const;
     VxlNode* GetSelectedNode() const { return GetNodeOfItem(GetSelectedItem()); }
     void GetSelectedNodeText(CString& str) const;

@@ -324,6 +324,94 @@ TEST_F(TreeTest, DeletingScatteredChildrenAtOnceKeepsTheRest)
     }
 }
 
+// New children placed at once among the present ones, one with a child of
+// its own made while it was out of the tree: each lands where asked, the
+// present ones keep their handles, order, expanded state (and an expanded
+// grandchild's), the caret and the selection, and nothing is notified, as
+// for InsertItem.
+TEST_F(TreeTest, PlacingScatteredNewChildrenAtOnceKeepsTheRest)
+{
+    for (int caret : {3, 0, -1}) {   // a present child, the first one, a grandchild
+        tree.DeleteAllItems();
+        HTREEITEM top = tree.InsertItem("top");
+        std::vector<HTREEITEM> kids, grand;
+        for (int i = 0; i < 6; ++i) {
+            kids.push_back(tree.InsertItem(("c" + std::to_string(i)).c_str(), top));
+            grand.push_back(tree.InsertItem(("c" + std::to_string(i) + ".x").c_str(), kids.back()));
+            tree.InsertItem("leaf", grand.back());
+        }
+        tree.Expand(top, TVE_EXPAND);
+        for (int i : {1, 3, 4}) tree.Expand(kids[size_t(i)], TVE_EXPAND);
+        tree.Expand(grand[3], TVE_EXPAND);
+        const HTREEITEM selected = caret >= 0 ? kids[size_t(caret)] : grand[4];
+        tree.SelectItem(selected);
+        parent.notes.clear();
+
+        std::vector<TVPLACE> places;
+        auto make = [&](const char* text, HTREEITEM before) {
+            places.push_back({tree.CreateItem(text, 1, 2, LPARAM(places.size() + 100)), before});
+            return places.back().hItem;
+        };
+        const HTREEITEM n0 = make("n0", kids[0]);
+        make("n2a", kids[2]);
+        const HTREEITEM n2b = make("n2b", kids[2]);
+        const HTREEITEM own = tree.InsertItem("n2b.x", n2b);
+        make("n5", kids[5]);
+        make("e1", nullptr);
+        make("e2", n0);                   // a new item is no place: the end
+        tree.CreateItem("never placed", 0, 0);  // the control deletes it when it goes
+        ASSERT_TRUE(tree.InsertItems(top, places));
+        EXPECT_TRUE(parent.notes.empty()) << parent.notes.front();
+        // Placed ones are left alone when given again.
+        ASSERT_TRUE(tree.InsertItems(top, {{n0, kids[5]}}));
+
+        EXPECT_EQ(Children(top), (std::vector<std::string>{"n0", "c0", "c1", "n2a", "n2b", "c2", "c3", "c4", "n5",
+                                                            "c5", "e1", "e2"}))
+            << caret;
+        std::vector<HTREEITEM> present;
+        for (HTREEITEM h = tree.GetChildItem(top); h; h = tree.GetNextSiblingItem(h))
+            if (std::find(kids.begin(), kids.end(), h) != kids.end()) present.push_back(h);
+        EXPECT_EQ(present, kids);
+        for (size_t i = 0; i < places.size(); ++i) {
+            const HTREEITEM h = places[i].hItem;
+            EXPECT_EQ(tree.GetParentItem(h), top);
+            EXPECT_EQ(tree.GetItemData(h), DWORD_PTR(100 + i));
+            int image = 0, selImage = 0;
+            EXPECT_TRUE(tree.GetItemImage(h, image, selImage));
+            EXPECT_EQ(std::make_pair(image, selImage), std::make_pair(1, 2));
+            EXPECT_EQ(tree.GetItemState(h, 0xFFFF), 0u);
+        }
+        EXPECT_EQ(tree.GetChildItem(n2b), own);
+        EXPECT_EQ(tree.GetParentItem(own), n2b);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const bool open = i == 1 || i == 3 || i == 4;
+            EXPECT_EQ((tree.GetItemState(kids[i], TVIS_EXPANDED) & TVIS_EXPANDED) != 0, open) << caret << " c" << i;
+            EXPECT_EQ((tree.GetItemState(grand[i], TVIS_EXPANDED) & TVIS_EXPANDED) != 0, i == 3) << caret << " c" << i;
+            EXPECT_EQ(tree.GetChildItem(kids[i]), grand[i]);
+        }
+        EXPECT_EQ(tree.GetSelectedItem(), selected) << caret;
+        EXPECT_TRUE(tree.GetItemState(selected, TVIS_SELECTED) & TVIS_SELECTED);
+        ASSERT_EQ(Q()->selectedItems().size(), 1);
+        EXPECT_EQ(Q()->selectedItems().front(), reinterpret_cast<QTreeWidgetItem*>(selected));
+        // The rows the view shows: the new ones in their places, the present
+        // ones opened as they were.
+        std::vector<std::string> shown;
+        for (HTREEITEM h = tree.GetFirstVisibleItem(); h; h = tree.GetNextVisibleItem(h))
+            shown.push_back(tree.GetItemText(h).GetString());
+        EXPECT_EQ(shown, (std::vector<std::string>{"top", "n0", "c0", "c1", "c1.x", "n2a", "n2b", "c2", "c3", "c3.x",
+                                                   "leaf", "c4", "c4.x", "n5", "c5", "e1", "e2"}))
+            << caret;
+        // A new item opens as any other, and a single one goes in as InsertItem puts it.
+        tree.Expand(n2b, TVE_EXPAND);
+        EXPECT_EQ(tree.GetNextVisibleItem(n2b), own);
+        const HTREEITEM one = tree.CreateItem("one", 0, 0);
+        ASSERT_TRUE(tree.InsertItems(top, {{one, kids[4]}}));
+        EXPECT_EQ(tree.GetPrevSiblingItem(kids[4]), one);
+        EXPECT_EQ(tree.GetNextSiblingItem(one), kids[4]);
+        EXPECT_TRUE(parent.notes.empty());
+    }
+}
+
 } // namespace
 
 namespace {

@@ -147,12 +147,15 @@ TEST_F(Browser, HidingEveryOtherEntityFromTheMenuKeepsTheRestAsTheyWere)
     VxlNode* module = m_app->GetProjectNode()->AppendChild(new VxlPrivModule);
     module->Rename(file.c_str());
     constexpr int kClasses = 3000;
+    std::vector<VxlNode*> nodes;   // K0, D0, K1, D1, ...
     for (int i = 0; i < kClasses; ++i) {
         const std::string k = "K" + std::to_string(i), d = "D" + std::to_string(i);
         VxlNode* cls = Entity(module, new VxlPrivClass, k.c_str(), ("class " + k).c_str(), "class");
         Entity(Entity(cls, new VxlPrivClass, "In", ("class " + k + "::In").c_str(), "class"), new VxlAttribute, "b",
                "int b");
-        Entity(module, new VxlPrivClass, d.c_str(), ("class " + d).c_str(), "class")->m_flags &= ~VXL_F_CHILDREN;
+        nodes.push_back(cls);
+        nodes.push_back(Entity(module, new VxlPrivClass, d.c_str(), ("class " + d).c_str(), "class"));
+        nodes.back()->m_flags &= ~VXL_F_CHILDREN;
     }
     frame->SetProject(m_app->GetRoot(), FALSE);
     HTREEITEM moduleItem = FindItem("many.h");
@@ -221,11 +224,26 @@ TEST_F(Browser, HidingEveryOtherEntityFromTheMenuKeepsTheRestAsTheyWere)
     EXPECT_EQ(items(), classes);
     asBefore("hidden");
 
+    // Every other item comes back between the kept ones, each in its place
+    // with its node; the kept ones are the same items, opened as they were.
     chooseHide("&Declarations");
     all = items();
     EXPECT_EQ(texts(all), both);
+    ASSERT_EQ(all.size(), nodes.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(Tree().GetNodeOfItem(all[i]), nodes[i]) << both[i];
+        ASSERT_EQ(Tree().GetParentItem(all[i]), moduleItem) << both[i];
+        ASSERT_EQ(Tree().ItemHasChildren(all[i]), i % 2 == 0) << both[i];
+    }
     for (size_t i = 0; i < classes.size(); ++i) ASSERT_EQ(all[2 * i], classes[i]) << i;
     asBefore("shown again");
+    // The rows below the open class: its nested class open, then a
+    // declaration shown again.
+    HTREEITEM row = Tree().GetNextVisibleItem(classes[1500]);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 4 && row; ++i, row = Tree().GetNextVisibleItem(row))
+        rows.push_back(Tree().GetItemText(row).GetString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"In", "b", "D1500", "K1501"}));
 }
 
 TEST_F(Browser, DeleteAndRenameFollowTheirRules)

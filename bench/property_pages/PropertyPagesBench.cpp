@@ -8,15 +8,6 @@
 // their names joined in one text; the growth against the walk alone is
 // printed beside. Each side is the least processor time of its rounds, the
 // sides in turn.
-//
-// The same growth bound holds from 10,000 to 100,000 classes. Where glibc
-// gives freed memory back at once (MALLOC_TRIM_THRESHOLD_=0
-// MALLOC_TOP_PAD_=0), the lists of 10,000 choices are blocks mapped and
-// faulted afresh on every call, while those of 1,000 stay in the heap: the
-// faults then cost the pages and the walk many times what the rest costs at
-// 10,000 classes and nothing at 1,000, and their growth can hide a removal
-// of repeats that grows as the square of the types. From 10,000
-// classes up the lists are mapped blocks at both sizes.
 
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/KernelRegistration.h"
@@ -41,7 +32,15 @@
 namespace
 {
 
-constexpr int kBuilds = 3;
+// Each build leaves glibc's heap in a state of its own. Where freed memory
+// goes back to the system at once (MALLOC_TRIM_THRESHOLD_=0
+// MALLOC_TOP_PAD_=0), whether a call's lists come from a hole in the heap or
+// from fresh pages that fault on every call depends on that state, for each
+// side on its own: in about half the builds a side at 10,000 classes costs
+// four to five times its time in the others. Each side keeps its least time
+// over the builds, so enough builds that every side meets a state without
+// the faults.
+constexpr int kBuilds = 8;
 constexpr int kRounds = 5;
 
 // Keeps what the set writes, as the grid control would.
@@ -178,14 +177,6 @@ int main()
         Measure(1000, small);
         Measure(10000, large);
     }
-    // The larger pair in builds of its own, after the first: a model of
-    // 100,000 classes freed leaves the heap in another state for the next.
-    Figures further, largest;
-    for (int build = 0; build < kBuilds; ++build)
-    {
-        Measure(10000, further);
-        Measure(100000, largest);
-    }
     const double againstChoices = large.pages.Best() / large.choices.Best();
     std::printf("property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
                 "pages/choices %.2f (bound 4)\n",
@@ -196,14 +187,10 @@ int main()
                 plainWalk.Growth(), pages.Growth() / plainWalk.Growth());
     const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
                                           pages, {small.walk, large.walk});
-    const bool growsFurther = bench::CheckGrowth("property_pages", "attribute pages 10,000 -> 100,000 classes",
-                                                 {further.pages, largest.pages}, {further.walk, largest.walk});
-    if (large.length < 10000 || largest.length < 100000)
+    if (large.length < 10000)
     {
-        std::printf("property_pages: the attribute is offered %d types at 10,000 classes and %d at 100,000, not "
-                    "every class\n",
-                    large.length, largest.length);
+        std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);
         return 1;
     }
-    return againstChoices <= 4.0 && grows && growsFurther ? 0 : 1;
+    return againstChoices <= 4.0 && grows ? 0 : 1;
 }

@@ -34,7 +34,14 @@ namespace
 constexpr int kSmall = 100;
 constexpr int kLarge = 1000;
 constexpr int kInner = 10;
-constexpr int kRounds = 9;
+constexpr int kRounds = 5;
+// Each build of the charts leaves glibc's heap in a state of its own. Where
+// freed memory goes back to the system at once (MALLOC_TRIM_THRESHOLD_=0
+// MALLOC_TOP_PAD_=0), whether a side's maps and lists at 1,000 composites
+// come from holes in the heap or from fresh pages that fault on every call
+// depends on that state, for each side on its own. Each side keeps its least
+// time over the builds.
+constexpr int kBuilds = 6;
 
 void Join(QLMClass* cls, QLMState* source, QLMState* target)
 {
@@ -114,49 +121,55 @@ std::size_t WalkChart(QLMClass* cls)
         sum += next.size();
     return sum;
 }
+
+// One build of both charts in a project of its own, its rounds timed into
+// the sides; answers the number of states of the large chart.
+int MeasureBuild(bench::Sides& check, bench::Sides& walk, int& smallResult, int& largeResult)
+{
+    QLMKernelInterface kernel;
+    CStringArray arguments;
+    arguments.Add("new");
+    arguments.Add("P");
+    kernel.NewProject(arguments);
+    const QLMKERNELID module = kernel.AddTopModule(0);
+    auto* small = dynamic_cast<QLMClass*>(kernel.GetEntity(kernel.AddClass(module, 0, "Small")));
+    auto* large = dynamic_cast<QLMClass*>(kernel.GetEntity(kernel.AddClass(module, 0, "Large")));
+    if (small == nullptr || large == nullptr)
+    {
+        std::fprintf(stderr, "state_chart: the classes could not be made\n");
+        return -1;
+    }
+    BuildChart(small, kSmall);
+    const int states = BuildChart(large, kLarge);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        check.small.Time([&] { smallResult = small->GetTopState()->CheckStateChart(); });
+        walk.small.Time([&] { bench::Consume(WalkChart(small)); });
+        check.large.Time([&] { largeResult = large->GetTopState()->CheckStateChart(); });
+        walk.large.Time([&] { bench::Consume(WalkChart(large)); });
+    }
+    std::printf("state_chart: %d states, %d transitions at %d composites\n", states,
+                int(large->GetTransitions().GetSize()), kLarge);
+    StereotypeManager::ReleaseInstance();
+    return states;
+}
 } // namespace
 
 int main()
 {
     bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
-    int result = 0;
-    {
-        QLMKernelInterface kernel;
-        CStringArray arguments;
-        arguments.Add("new");
-        arguments.Add("P");
-        kernel.NewProject(arguments);
-        const QLMKERNELID module = kernel.AddTopModule(0);
-        auto* small = dynamic_cast<QLMClass*>(kernel.GetEntity(kernel.AddClass(module, 0, "Small")));
-        auto* large = dynamic_cast<QLMClass*>(kernel.GetEntity(kernel.AddClass(module, 0, "Large")));
-        if (small == nullptr || large == nullptr)
-        {
-            std::fprintf(stderr, "state_chart: the classes could not be made\n");
+    int smallResult = -1;
+    int largeResult = -1;
+    bench::Sides check;
+    bench::Sides walk;
+    for (int build = 0; build < kBuilds; ++build)
+        if (MeasureBuild(check, walk, smallResult, largeResult) < 0)
             return 1;
-        }
-        BuildChart(small, kSmall);
-        const int states = BuildChart(large, kLarge);
-        int smallResult = -1;
-        int largeResult = -1;
-        bench::Sides check;
-        bench::Sides walk;
-        for (int round = 0; round < kRounds; ++round)
-        {
-            check.small.Time([&] { smallResult = small->GetTopState()->CheckStateChart(); });
-            walk.small.Time([&] { bench::Consume(WalkChart(small)); });
-            check.large.Time([&] { largeResult = large->GetTopState()->CheckStateChart(); });
-            walk.large.Time([&] { bench::Consume(WalkChart(large)); });
-        }
-        std::printf("state_chart: %d states, %d transitions at %d composites\n", states,
-                    int(large->GetTransitions().GetSize()), kLarge);
-        const bool met = bench::CheckGrowth("state_chart", "check 100 -> 1000 composites", check, walk);
-        // The ring is legal and leads everywhere: no finding on either side.
-        if (smallResult != 0 || largeResult != 0)
-            std::fprintf(stderr, "state_chart: expected no findings, got %d and %d\n", smallResult, largeResult);
-        result = smallResult == 0 && largeResult == 0 && met ? 0 : 1;
-    }
-    StereotypeManager::ReleaseInstance();
+    const bool met = bench::CheckGrowth("state_chart", "check 100 -> 1000 composites", check, walk);
+    // The ring is legal and leads everywhere: no finding on either side.
+    if (smallResult != 0 || largeResult != 0)
+        std::fprintf(stderr, "state_chart: expected no findings, got %d and %d\n", smallResult, largeResult);
     GarbageCollector::Destroy();
-    return result;
+    return smallResult == 0 && largeResult == 0 && met ? 0 : 1;
 }

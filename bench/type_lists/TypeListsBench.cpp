@@ -35,7 +35,15 @@
 namespace
 {
 
-constexpr int kBuilds = 3;
+// Each build leaves glibc's heap in a state of its own. Where freed memory
+// goes back to the system at once (MALLOC_TRIM_THRESHOLD_=0
+// MALLOC_TOP_PAD_=0), whether a call's lists come from a hole in the heap or
+// from fresh pages that fault on every call depends on that state, for each
+// side on its own: in about half the builds a side at 10,000 classes costs
+// four to five times its time in the others. Each side keeps its least time
+// over the builds, so enough builds that every side meets a state without
+// the faults.
+constexpr int kBuilds = 8;
 constexpr int kRounds = 5;
 
 // Builds the model of the given size and times the list and the walks on it

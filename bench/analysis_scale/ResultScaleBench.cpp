@@ -27,6 +27,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/BrowseClasses.h"
+#include "bench/BrowserWindow.h"
 #include "bench/GrowthBound.h"
 #include "bench/TreeWalk.h"
 
@@ -160,11 +161,8 @@ void MeasureHide(int entities, Times& t)
     double shown = 0;
     int runs = 0;
     t.hide.Accumulate([&] {
-        auto* frame = new CFrameWnd;
-        frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
-        CBrowserTree tree;
-        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580),
-                    frame, IDC_BROWSER_TREE);
+        bench::BrowserWindow window;
+        CBrowserTree& tree = window.tree;
         app->m_nHideOptions = 0;
         tree.FillTree(root.get());
         HTREEITEM module = tree.GetChildItem(tree.GetRootItem());
@@ -177,8 +175,6 @@ void MeasureHide(int entities, Times& t)
         app->m_nHideOptions = 0;
         shown += bench::ProcessTime([&] { tree.FillTree(root.get()); });
         ++runs;
-        tree.DestroyWindow();
-        frame->DestroyWindow();
         return seconds;
     });
     t.show.Keep(shown / runs);
@@ -197,11 +193,8 @@ void Measure(int entities, const std::string& path, Times& t)
     Project p(entities);
     Merge(path, p);
     t.fill.Accumulate([&] {
-        auto* frame = new CFrameWnd;
-        frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
-        CBrowserTree tree;
-        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580),
-                    frame, IDC_BROWSER_TREE);
+        bench::BrowserWindow window;
+        CBrowserTree& tree = window.tree;
         const double seconds = bench::ProcessTime([&] { tree.FillTree(p.root.get()); });
         t.refill.Keep(bench::ProcessTime([&] { tree.FillTree(p.root.get()); }));
         // The module's result analysed again while it is shown open.
@@ -211,8 +204,6 @@ void Measure(int entities, const std::string& path, Times& t)
         t.reload.Keep(bench::ProcessTime([&] { tree.LoadAnalysisResult(path.c_str(), module); }));
         DiscardPreparedResult(path.c_str());
         t.fillWalk.Time([&] { bench::Consume(WalkShown(p.root.get(), &tree)); });
-        tree.DestroyWindow();
-        frame->DestroyWindow();
         return seconds;
     });
 }
@@ -230,15 +221,10 @@ Memory BytesPerEntity(int entities, const std::string& path)
     Project p(entities);
     Merge(path, p);
     const size_t merged = ResidentBytes();
-    auto* frame = new CFrameWnd;
-    frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
-    CBrowserTree tree;
-    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 380, 580), frame,
-                IDC_BROWSER_TREE);
+    bench::BrowserWindow window;
+    CBrowserTree& tree = window.tree;
     tree.FillTree(p.root.get());
     const size_t after = ResidentBytes();
-    tree.DestroyWindow();
-    frame->DestroyWindow();
     Memory m;
     m.nodes = double(merged > before ? merged - before : 0) / entities;
     m.items = double(after > merged ? after - merged : 0) / entities;

@@ -13,6 +13,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/BrowseClasses.h"
+#include "bench/BrowserWindow.h"
 #include "bench/GrowthBound.h"
 #include "bench/TreeWalk.h"
 
@@ -81,16 +82,11 @@ void Measure(int classes, Times& t)
     t.fill.Accumulate(
         [&]
         {
-            auto* frame = new CFrameWnd;
-            frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600));
-            CBrowserTree tree;
-            tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
-                        CRect(0, 0, 380, 580), frame, IDC_BROWSER_TREE);
+            bench::BrowserWindow window;
+            CBrowserTree& tree = window.tree;
             const double seconds = bench::ProcessTime([&] { tree.FillTree(root.get()); });
             t.rebuild.Keep(bench::ProcessTime([&] { tree.FillTree(root.get()); }));
             t.walk.Time([&] { bench::Consume(WalkShown(root.get(), tree)); });
-            tree.DestroyWindow();
-            frame->DestroyWindow();
             return seconds;
         });
 }

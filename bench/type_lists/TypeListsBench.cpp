@@ -83,6 +83,24 @@ void Measure(int classes, bench::Side& list, bench::Side& walk, bench::Side& pla
     }
 }
 
+// The three sides at two sizes, each model built kBuilds times in turn,
+// with the list lengths found at each size.
+struct Pair
+{
+    bench::Sides list, walk, plainWalk;
+    int smallLength = 0, largeLength = 0;
+};
+Pair MeasurePair(int smallClasses, int largeClasses)
+{
+    Pair p;
+    for (int build = 0; build < kBuilds; ++build)
+    {
+        Measure(smallClasses, p.list.small, p.walk.small, p.plainWalk.small, p.smallLength);
+        Measure(largeClasses, p.list.large, p.walk.large, p.plainWalk.large, p.largeLength);
+    }
+    return p;
+}
+
 } // namespace
 
 int main()
@@ -90,34 +108,20 @@ int main()
     bench::KeepFreedMemory();
     QLMRegisterKernelClasses();
     QLMRegisterCodegenClasses();
-    int small = 0;
-    int large = 0;
-    int largest = 0;
-    bench::Sides list;
-    bench::Sides walk;
-    bench::Sides plainWalk;
-    for (int build = 0; build < kBuilds; ++build)
-    {
-        Measure(1000, list.small, walk.small, plainWalk.small, small);
-        Measure(10000, list.large, walk.large, plainWalk.large, large);
-    }
+    const Pair first = MeasurePair(1000, 10000);
     // The larger pair in builds of its own, after the first: a model of
     // 100,000 classes freed leaves the heap in another state for the next.
-    bench::Sides listFurther;
-    bench::Sides walkFurther;
-    bench::Sides plainWalkFurther;
-    for (int build = 0; build < kBuilds; ++build)
-    {
-        Measure(10000, listFurther.small, walkFurther.small, plainWalkFurther.small, large);
-        Measure(100000, listFurther.large, walkFurther.large, plainWalkFurther.large, largest);
-    }
+    const Pair further = MeasurePair(10000, 100000);
+    const bench::Sides& list = first.list;
+    const bench::Sides& plainWalk = first.plainWalk;
+    const int small = first.smallLength, large = first.largeLength;
     std::printf("type_lists: GetTypesForClass gives %d types at 1,000 classes, %d at 10,000\n", small, large);
     std::printf("type_lists: against the walk alone (%.2fx): relative growth %.2f (not bound)\n",
                 plainWalk.Growth(), list.Growth() / plainWalk.Growth());
-    const bool grows = bench::CheckGrowth("type_lists", "GetTypesForClass 1,000 -> 10,000 classes", list, walk);
+    const bool grows = bench::CheckGrowth("type_lists", "GetTypesForClass 1,000 -> 10,000 classes", list, first.walk);
     const bool growsFurther = bench::CheckGrowth("type_lists", "GetTypesForClass 10,000 -> 100,000 classes",
-                                                 listFurther, walkFurther);
-    if (small != 1000 || large != 10000 || largest != 100000)
+                                                 further.list, further.walk);
+    if (small != 1000 || large != 10000 || further.smallLength != 10000 || further.largeLength != 100000)
     {
         std::printf("type_lists: wrong list lengths\n");
         return 1;

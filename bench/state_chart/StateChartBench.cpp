@@ -3,12 +3,11 @@
 // its initial state and ten inner states; each inner state leads to the next
 // and to the one three on. At 1,000 composites: about 12,000 states and
 // 22,000 transitions; against the same shape at 100. Beside the check, a
-// plain walk over the same chart that builds what a check of a graph builds:
-// every state through the regions' state lists into a list and an index by
-// state, and every transition of the class with its two ends into an edge
-// list per state. Its memory is taken and given back as the check's is, so a
-// machine where freed memory goes back to the system at once (each round
-// then faults its pages anew) charges both sides alike. Rounds time
+// walk over the same chart that builds what the check builds (its leaf
+// list, index, stand-ins, default entries, edge lists and per-vertex marks)
+// without its searches. Its memory is taken and given back as the check's
+// is, so a machine where freed memory goes back to the system at once (each
+// round then faults its pages anew) charges both sides alike. Rounds time
 // the check and the walk on both charts in turn; each side is the least
 // processor time per run. Bound: from the small chart to the large one the
 // check grows at most 1.3x as much as the walk.
@@ -25,6 +24,7 @@
 #include "bench/GrowthBound.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +34,7 @@ namespace
 constexpr int kSmall = 100;
 constexpr int kLarge = 1000;
 constexpr int kInner = 10;
-constexpr int kRounds = 5;
+constexpr int kRounds = 10;
 // Each build of the charts leaves glibc's heap in a state of its own. Where
 // freed memory goes back to the system at once (MALLOC_TRIM_THRESHOLD_=0
 // MALLOC_TOP_PAD_=0), whether a side's maps and lists at 1,000 composites
@@ -94,31 +94,87 @@ int BuildChart(QLMClass* cls, int composites)
     Join(cls, ring.back(), final);
     return states + 1;
 }
-// Every state of the chart and every transition with its ends, once, into
-// an index of the states and an edge list per state.
+// What a check of the chart builds, built once without its searches: the
+// leaf list and an index of it, the composite states with a stand-in each,
+// an edge list per vertex (each state to its composite's stand-in, each
+// transition from its source, into a composite through its default entries,
+// collected once per composite), and a mark and a number per vertex.
 std::size_t WalkChart(QLMClass* cls)
 {
-    std::vector<QLMState*> states;
-    std::unordered_map<QLMState*, int> index;
-    cls->GetTopState()->ForEachInside(
+    QLMConcreteState* top = cls->GetTopState();
+    std::unique_ptr<QLMStateArray> leaves(top->CollectLeafStates());
+    std::vector<QLMState*> nodes;
+    std::unordered_map<QLMState*, int> nodeIndex;
+    for (int i = 0; i < int(leaves->GetSize()); ++i)
+        if (nodeIndex.emplace((*leaves)[i], int(nodes.size())).second)
+            nodes.push_back((*leaves)[i]);
+    std::vector<QLMConcreteState*> composites;
+    top->ForEachInside(
         [&](QLMState* state)
         {
-            index.emplace(state, int(states.size()));
-            states.push_back(state);
+            auto* concrete = dynamic_cast<QLMConcreteState*>(state);
+            if (concrete != nullptr && concrete->IsComposite())
+                composites.push_back(concrete);
             return true;
         });
-    std::vector<std::vector<int>> edges(states.size());
+    std::vector<std::vector<int>> edges(nodes.size());
+    std::unordered_map<QLMState*, int> standIn;
+    for (QLMConcreteState* composite : composites)
+    {
+        standIn.emplace(composite, int(edges.size()));
+        edges.emplace_back();
+    }
+    auto vertexOf = [&](QLMState* state)
+    {
+        auto found = standIn.find(state);
+        if (found != standIn.end())
+            return found->second;
+        auto node = nodeIndex.find(state);
+        return node != nodeIndex.end() ? node->second : -1;
+    };
+    for (QLMState* state : nodes)
+    {
+        auto up = standIn.find(state->GetEnclosingState());
+        if (up != standIn.end())
+            edges[std::size_t(nodeIndex[state])].push_back(up->second);
+    }
+    std::unordered_map<QLMState*, std::vector<int>> entries;
     QLMTransitionArray& transitions = cls->GetTransitions();
     for (int i = 0; i < int(transitions.GetSize()); ++i)
     {
-        auto from = index.find(transitions[i]->GetSourceState());
-        auto to = index.find(transitions[i]->GetTargetState());
-        if (from != index.end() && to != index.end())
-            edges[std::size_t(from->second)].push_back(to->second);
+        const int from = vertexOf(transitions[i]->GetSourceState());
+        QLMState* target = transitions[i]->GetTargetState();
+        if (from == -1)
+            continue;
+        auto* composite = dynamic_cast<QLMConcreteState*>(target);
+        if (composite == nullptr || standIn.count(composite) == 0)
+        {
+            const int to = vertexOf(target);
+            if (to != -1)
+                edges[std::size_t(from)].push_back(to);
+            continue;
+        }
+        auto known = entries.find(composite);
+        if (known == entries.end())
+        {
+            std::vector<int> found;
+            std::unique_ptr<QLMStateArray> defaults(composite->CollectDefaultEntryStates());
+            for (int d = 0; d < int(defaults->GetSize()); ++d)
+                found.push_back(vertexOf((*defaults)[d]));
+            known = entries.emplace(composite, std::move(found)).first;
+        }
+        for (int to : known->second)
+            edges[std::size_t(from)].push_back(to);
     }
+    std::vector<char> marks(edges.size(), 0);
+    std::vector<int> numbers(edges.size(), -1);
     std::size_t sum = 0;
-    for (const std::vector<int>& next : edges)
-        sum += next.size();
+    for (std::size_t v = 0; v < edges.size(); ++v)
+    {
+        marks[v] = char(edges[v].empty());
+        numbers[v] = int(edges[v].size());
+        sum += std::size_t(numbers[v]) + std::size_t(marks[v]);
+    }
     return sum;
 }
 

@@ -45,13 +45,31 @@ inline double ElapsedSeconds()
 // itself (MALLOC_TRIM_THRESHOLD_=0 MALLOC_TOP_PAD_=0 give freed memory back
 // at once, so every round faults its pages anew, as on a machine whose
 // faults are slow), its tuning is kept: the bounds must hold that way too.
-inline void KeepFreedMemory()
+inline bool AllocatorTuned()
 {
     for (const char* tuning : {"MALLOC_TRIM_THRESHOLD_", "MALLOC_TOP_PAD_", "MALLOC_MMAP_THRESHOLD_"})
         if (std::getenv(tuning) != nullptr)
-            return;
+            return true;
+    return false;
+}
+
+inline void KeepFreedMemory()
+{
+    if (AllocatorTuned())
+        return;
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+// Where the environment tunes the allocator, freed blocks at the heap's top
+// go back at once but those in holes below stay: whether a call's memory
+// faults then depends on the holes earlier work left, for each side of a
+// ratio on its own. Giving the holes back too before each timed call makes
+// every call fault every page it takes, both sides alike.
+inline void GiveBackFreeMemoryIfTuned()
+{
+    if (AllocatorTuned())
+        malloc_trim(0);
 }
 
 // The processor time work takes.

@@ -34,12 +34,13 @@ namespace
 
 // Each build leaves glibc's heap in a state of its own. Where freed memory
 // goes back to the system at once (MALLOC_TRIM_THRESHOLD_=0
-// MALLOC_TOP_PAD_=0), whether a call's lists come from a hole in the heap or
-// from fresh pages that fault on every call depends on that state, for each
-// side on its own: in about half the builds a side at 10,000 classes costs
-// four to five times its time in the others. Each side keeps its least time
-// over the builds, so enough builds that every side meets a state without
-// the faults.
+// MALLOC_TOP_PAD_=0), whether a call's lists came from a hole in the heap or
+// from fresh pages depended on that state, for each side on its own: a side
+// at 10,000 classes cost 1 ms in one build and 2.5 to 9 ms in another on a
+// busy machine, and in some runs the pages never met a good build. So each
+// timed call starts with what the last one kept freed and the holes given
+// back: every call faults the pages it takes, both sides alike. Each side
+// keeps its least time over the builds.
 constexpr int kBuilds = 8;
 constexpr int kRounds = 5;
 
@@ -82,23 +83,35 @@ using Choices = std::vector<std::unique_ptr<Choice>>;
 
 // The walk with a result of the pages' size: a choice per class, kept in
 // choices until the next call as the pages keep theirs until they are filled
-// again, and the names joined in a text freed at the end, as the choices
-// text is. A result freed at another moment than the work's meets glibc's
-// allocator in another state: given back to the system at once (as with
-// MALLOC_TRIM_THRESHOLD_=0), its pages then fault anew on each call, or not.
+// again (both freed before the timed call), and the names joined in a text
+// freed at the end, as the choices text is.
 std::size_t ListChoices(QLMKernelInterface& kernel, Choices& choices)
 {
     choices = Choices();
     CString text;
-    const std::size_t sum = bench::WalkModel(kernel,
-                                             [&](QLMClass& cls)
-                                             {
-                                                 choices.push_back(std::make_unique<Choice>(
-                                                     Choice{cls.GetName(), INT_PTR(cls.GetId())}));
-                                                 text += choices.back()->text;
-                                                 text += "\\";
-                                             });
+    const std::size_t sum = bench::WalkModel(
+        kernel,
+        [&](QLMClass& cls)
+        {
+            choices.push_back(std::make_unique<Choice>(Choice{cls.GetName(), INT_PTR(cls.GetId())}));
+            text += choices.back()->text;
+            text += "\\";
+        });
     return sum + choices.size() + std::size_t(text.GetLength());
+}
+
+// Times calls of work one by one until they last kLeastSideSeconds, each
+// after prepare() and, where the allocator is tuned, the heap's holes given
+// back.
+template <class Prepare, class Work> void TimeFromGivenBack(bench::Side& side, Prepare&& prepare, Work&& work)
+{
+    side.Accumulate(
+        [&]
+        {
+            prepare();
+            bench::GiveBackFreeMemoryIfTuned();
+            return bench::ProcessTime(work);
+        });
 }
 
 // Builds the model of the given size and times its sides into figures.
@@ -133,21 +146,27 @@ void Measure(int classes, Figures& figures)
     std::size_t sink = 0;
     for (int round = 0; round < kRounds; ++round)
     {
-        figures.pages.Time(
+        TimeFromGivenBack(
+            figures.pages,
             [&]
             {
                 set.Clear();
                 grid.values.clear();
+            },
+            [&]
+            {
                 attribute->FillProperties(&set);
                 set.ShowInGrid(&grid);
                 _QLMPropertyStruct* type = set.GetProperty(0, 4);
                 const CString choices = type != nullptr ? type->GetChoicesText() : CString();
                 sink += std::size_t(set.GetText().GetLength() + choices.GetLength());
             });
-        figures.choices.Time(
+        TimeFromGivenBack(
+            figures.choices, [] {},
             [&]
             {
-                std::unique_ptr<QLMTypeArray> types(ModuleVisibility::GetTypesForClassInTemplate(module, cls));
+                std::unique_ptr<QLMTypeArray> types(
+                    ModuleVisibility::GetTypesForClassInTemplate(module, cls));
                 std::vector<CString> names;
                 names.reserve(std::size_t(types->GetSize()));
                 for (int i = 0; i < int(types->GetSize()); ++i)
@@ -155,8 +174,10 @@ void Measure(int classes, Figures& figures)
                 figures.length = int(names.size());
                 sink += names.size();
             });
-        figures.walk.Time([&] { bench::Consume(ListChoices(kernel, listed)); });
-        figures.plainWalk.Time([&] { bench::Consume(bench::WalkModel(kernel)); });
+        TimeFromGivenBack(
+            figures.walk, [&] { listed = Choices(); }, [&] { bench::Consume(ListChoices(kernel, listed)); });
+        TimeFromGivenBack(
+            figures.plainWalk, [] {}, [&] { bench::Consume(bench::WalkModel(kernel)); });
     }
     if (sink == 0)
         std::printf("property_pages: nothing measured\n");
@@ -178,15 +199,16 @@ int main()
         Measure(10000, large);
     }
     const double againstChoices = large.pages.Best() / large.choices.Best();
-    std::printf("property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
-                "pages/choices %.2f (bound 4)\n",
-                large.pages.Best() * 1000, large.length, large.choices.Best() * 1000, againstChoices);
+    std::printf(
+        "property_pages: attribute pages at 10,000 classes %.3f ms (%d types); type choices alone %.3f ms; "
+        "pages/choices %.2f (bound 4)\n",
+        large.pages.Best() * 1000, large.length, large.choices.Best() * 1000, againstChoices);
     const bench::Sides pages{small.pages, large.pages};
     const bench::Sides plainWalk{small.plainWalk, large.plainWalk};
     std::printf("property_pages: against the walk alone (%.2fx): relative growth %.2f (not bound)\n",
                 plainWalk.Growth(), pages.Growth() / plainWalk.Growth());
-    const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes",
-                                          pages, {small.walk, large.walk});
+    const bool grows = bench::CheckGrowth("property_pages", "attribute pages 1,000 -> 10,000 classes", pages,
+                                          {small.walk, large.walk});
     if (large.length < 10000)
     {
         std::printf("property_pages: the attribute is offered %d types, not every class\n", large.length);

@@ -48,7 +48,9 @@ std::unique_ptr<VxlNode> MakeProject(int classes)
     return root;
 }
 
-constexpr int kRounds = 3;
+// A fill at 10,000 classes lasts about 0.1 s, one per round: with three,
+// a run on a machine busy with a build met all three slowed by half.
+constexpr int kRounds = 8;
 
 struct Times
 {

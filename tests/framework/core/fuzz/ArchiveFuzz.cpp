@@ -13,11 +13,23 @@
 
 namespace {
 
-class CFuzzNode : public CObject
+// Every object the fuzzer reads derives from this, and the reads ask for it:
+// the framework's own serializable classes (its collections) are refused
+// before they are made, as a program's reads refuse classes it does not ask
+// for. They are not tracked, so one made from the bytes could not be freed
+// after a failed read.
+class CFuzzObject : public CObject
+{
+    DECLARE_DYNAMIC(CFuzzObject)
+public:
+    TRACK_HEAP_OBJECTS
+};
+IMPLEMENT_DYNAMIC(CFuzzObject, CObject)
+
+class CFuzzNode : public CFuzzObject
 {
     DECLARE_SERIAL(CFuzzNode)
 public:
-    TRACK_HEAP_OBJECTS
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
@@ -27,7 +39,8 @@ public:
                 ar << w;
             return;
         }
-        ar >> m_value >> m_text >> m_pOther;
+        ar >> m_value >> m_text;
+        m_pOther = ar.ReadObject(RUNTIME_CLASS(CFuzzObject));
         m_words.resize(ar.ReadCount());
         for (WORD& w : m_words)
             ar >> w;
@@ -37,13 +50,12 @@ public:
     CObject* m_pOther = nullptr; // not owned
     std::vector<WORD> m_words;
 };
-IMPLEMENT_SERIAL(CFuzzNode, CObject, 1)
+IMPLEMENT_SERIAL(CFuzzNode, CFuzzObject, 1)
 
-class CFuzzVersioned : public CObject
+class CFuzzVersioned : public CFuzzObject
 {
     DECLARE_SERIAL(CFuzzVersioned)
 public:
-    TRACK_HEAP_OBJECTS
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
@@ -59,7 +71,7 @@ public:
     double m_a = 0;
     float m_b = 0;
 };
-IMPLEMENT_SERIAL(CFuzzVersioned, CObject, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(CFuzzVersioned, CFuzzObject, VERSIONABLE_SCHEMA | 2)
 
 std::vector<CObject*> ReadAll(std::vector<BYTE>& bytes)
 {
@@ -67,7 +79,7 @@ std::vector<CObject*> ReadAll(std::vector<BYTE>& bytes)
     CArchive ar(&file, CArchive::load, 256);
     std::vector<CObject*> roots;
     while (roots.size() < 64 && !ar.IsBufferEmpty())
-        roots.push_back(ar.ReadObject(nullptr));
+        roots.push_back(ar.ReadObject(RUNTIME_CLASS(CFuzzObject)));
     return roots;
 }
 

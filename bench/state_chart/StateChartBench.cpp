@@ -132,11 +132,11 @@ std::size_t WalkChart(QLMClass* cls)
         auto node = nodeIndex.find(state);
         return node != nodeIndex.end() ? node->second : -1;
     };
-    for (QLMState* state : nodes)
+    for (std::size_t i = 0; i < nodes.size(); ++i)
     {
-        auto up = standIn.find(state->GetEnclosingState());
+        auto up = standIn.find(nodes[i]->GetEnclosingState());
         if (up != standIn.end())
-            edges[std::size_t(nodeIndex[state])].push_back(up->second);
+            edges[i].push_back(up->second);
     }
     std::unordered_map<QLMState*, std::vector<int>> entries;
     QLMTransitionArray& transitions = cls->GetTransitions();

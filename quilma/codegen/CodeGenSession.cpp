@@ -3,6 +3,7 @@
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/GeneratedFiles.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStdioFile.h"
@@ -67,6 +68,8 @@ CodeGenSession::~CodeGenSession()
 {
     for (auto& [path, file] : m_files)
         Write(CString(path), *file);
+    if (m_ownRecord != nullptr)
+        m_ownRecord->Save();
     g_current = m_previous;
 }
 
@@ -128,11 +131,22 @@ void CodeGenSession::Write(const CString& path, OpenFile& file)
         if (g_windows != nullptr)
             g_windows->MessageBox("The file: " + AfxGetFileName(path) + " could not be opened");
         CodeGenReport("Not written: " + path + " (" + CString(why) + ")", CodeGenIcon::Stop);
+        Record().NoteUnwritten(path);
         Fail();
         return;
     }
+    Record().Note(path, file.text.str());
     CodeGenReport("Written: " + path);
     RefreshOpenDocument(diskPath);
+}
+
+GeneratedFiles& CodeGenSession::Record()
+{
+    if (GeneratedFiles* run = GeneratedFiles::GetCurrentRun())
+        return *run;
+    if (m_ownRecord == nullptr)
+        m_ownRecord = std::make_unique<GeneratedFiles>(m_baseFolder);
+    return *m_ownRecord;
 }
 
 void CodeGenSession::ReportOpenFailure(const CString& fileName)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class GeneratedFiles;
 class QLMProject;
 class QLMProjectEntity;
 
@@ -32,6 +33,7 @@ public:
     static CodeGenSession* GetCurrent();
 
     QLMProject* GetProject() const { return m_project; }
+    const CString& GetBaseFolder() const { return m_baseFolder; }
     // The path on disk of a model path.
     CString GetDiskPath(const CString& path) const;
 
@@ -59,11 +61,15 @@ private:
         int holds = 0;
     };
     void Write(const CString& path, OpenFile& file);
+    // Where the files written are noted: the whole generation's record, else
+    // this session's own.
+    GeneratedFiles& Record();
 
     QLMProject* m_project;
     CString m_baseFolder;
     std::map<std::string, std::unique_ptr<OpenFile>> m_files;
     CodeGenSession* m_previous;
+    std::unique_ptr<GeneratedFiles> m_ownRecord;
 };
 
 // The current session, or a session of its own for the entity's project

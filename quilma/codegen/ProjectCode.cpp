@@ -2,8 +2,10 @@
 
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/CodeGenSession.h"
+#include "quilma/codegen/GeneratedFiles.h"
 #include "quilma/codegen/SupportHeaders.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
@@ -37,6 +39,13 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
 {
     log += "Generating code for project " + project->GetName() + "\r\n";
     project->SetValue1(1);
+    // The files of the classes and modules gone since the last generation go
+    // when it ends, once every file of this one is written.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    CodeGenSession* outer = CodeGenSession::GetCurrent();
+    GenerationRun run(outer != nullptr ? outer->GetBaseFolder()
+                      : kernel != nullptr ? kernel->GetProjectDir()
+                                          : CString());
     ICodeGenWindows* windows = GetCodeGenWindows();
     if (windows != nullptr)
     {

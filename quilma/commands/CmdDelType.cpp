@@ -27,6 +27,18 @@
 
 using namespace DeletionSupport;
 
+namespace
+{
+// The class whose member (or member's parameter) the property is.
+QLMProjectEntity* ClassUsing(QLMProperty* property)
+{
+    QLMProjectEntity* user = property->GetOwner();
+    while (user != nullptr && !user->IsKindOf(RUNTIME_CLASS(QLMClass)))
+        user = user->GetOwner();
+    return user;
+}
+} // namespace
+
 CmdDelType::CmdDelType(QLMType* type)
 {
     SetEntity(type);
@@ -243,13 +255,13 @@ int CmdDelType::Execute()
         {
             for (const RetypedProperty& noted : m_retyped)
             {
-                QLMProjectEntity* user = noted.property->GetOwner();
-                while (user != nullptr && !user->IsKindOf(RUNTIME_CLASS(QLMClass)))
-                    user = user->GetOwner();
+                QLMProjectEntity* user = ClassUsing(noted.property);
                 if (user != nullptr && noted.property->GetType() != nullptr)
                     noted.property->GetType()->RegisterUse(user);
             }
         });
+    // Their classes' boxes show the longer "Undefined ..." texts.
+    FitBoxesOfRetypedMembers();
     std::erase_if(m_undefinedArguments,
                   [type](const std::pair<QLMInstantiatedClass*, int>& noted)
                   {
@@ -305,6 +317,7 @@ int CmdDelType::Unexecute()
         noted.property->SetType(type);
         noted.property->SetFutureType(noted.futureType);
     }
+    FitBoxesOfRetypedMembers();
     m_retyped.clear();
     for (const auto& [instantiation, index] : m_undefinedArguments)
         instantiation->GetActualArguments()[index] = type;
@@ -312,6 +325,20 @@ int CmdDelType::Unexecute()
     RestoreFormalArguments();
     m_members.Unexecute();
     return ClearExecuted();
+}
+
+void CmdDelType::FitBoxesOfRetypedMembers()
+{
+    std::vector<QLMKERNELID> classes;
+    for (const RetypedProperty& noted : m_retyped)
+    {
+        QLMProjectEntity* user = ClassUsing(noted.property);
+        if (user != nullptr && user != GetEntity() &&
+            std::find(classes.begin(), classes.end(), user->GetId()) == classes.end())
+            classes.push_back(user->GetId());
+    }
+    for (QLMKERNELID id : classes)
+        FitClassBoxes(id);
 }
 
 void CmdDelType::TakeOutFrameworkClass(QLMType* type, QLMBasicModule* module)

@@ -56,6 +56,8 @@ private:
     void RestoreFormalArguments();
     // Notes every reference to the type that the model's notice will undefine.
     void NoteReferences();
+    // The boxes of the classes whose members the deletion retyped fit their texts.
+    void FitBoxesOfRetypedMembers();
 
     CmdMacro m_members;
     std::vector<ReleasedArgument> m_releasedArguments;

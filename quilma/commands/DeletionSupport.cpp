@@ -1,5 +1,6 @@
 #include "quilma/commands/DeletionSupport.h"
 
+#include "framework/ui/CDocument.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
 #include "quilma/commands/UpdateDiagramsShowing.h"
@@ -149,6 +150,24 @@ void FitClassSymbol(QLMKERNELID classId)
     CObiectGrafic* symbol = application != nullptr ? application->FindSymbol(classId) : nullptr;
     if (auto* box = dynamic_cast<COMTClass*>(symbol))
         box->FitToContents();
+}
+
+void FitClassBoxes(QLMKERNELID classId)
+{
+    ICommandApplication* application = GetCommandPorts().application;
+    if (application == nullptr)
+        return;
+    for (int t = 0; t < application->GetDocTemplateCount(); ++t)
+        for (CDocument* document : application->GetDocuments(t))
+        {
+            auto* diagram = dynamic_cast<IGraficDoc*>(document);
+            auto* box = diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
+            if (box == nullptr)
+                continue;
+            box->FitToContents();
+            diagram->SetModifiedFlag(TRUE);
+            diagram->UpdateAllViews(1);
+        }
 }
 
 void RefreshWindowFor(QLMProjectEntity* entity)

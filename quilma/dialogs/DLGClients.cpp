@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMType.h"
 
 IMPLEMENT_DYNAMIC(DLGClients, CDialog)
@@ -35,6 +36,15 @@ CString KindText(DWORD kind)
     default:
         return CString();
     }
+}
+
+// The module a client lives in: the first module among its owners.
+QLMProjectEntity* ModuleOf(QLMProjectEntity* client)
+{
+    QLMProjectEntity* owner = client != nullptr ? client->GetOwner() : nullptr;
+    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
+        owner = owner->GetOwner();
+    return owner;
 }
 
 // Each cell holds at most 255 characters.
@@ -80,6 +90,7 @@ BOOL DLGClients::OnInitDialog()
         return TRUE;
     }
     ASSERT(m_clients.GetSize() == kinds.GetSize());
+    LeaveOutProgramCollections(kinds);
     KeepClientsOfReferenceDiagram(kinds);
     if (m_clients.GetSize() == 0)
     {
@@ -130,15 +141,28 @@ void DLGClients::KeepClientsOfReferenceDiagram(CDWordArray& kinds)
     ASSERT(module != nullptr && module->IsA("QLMBasicModule"));
     if (module == nullptr)
         return;
+    KeepClients(kinds, [module](QLMProjectEntity* client) { return ModuleOf(client) == module; });
+}
+
+void DLGClients::LeaveOutProgramCollections(CDWordArray& kinds)
+{
+    // The collections the analysis makes for itself live in the garbage
+    // module: nobody sees or changes them, and they go with what they hold.
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
+    QLMProjectEntity* garbage = project != nullptr ? project->GetGarbageModule() : nullptr;
+    if (garbage == nullptr)
+        return;
+    KeepClients(kinds, [garbage](QLMProjectEntity* client) { return ModuleOf(client) != garbage; });
+}
+
+void DLGClients::KeepClients(CDWordArray& kinds, const std::function<bool(QLMProjectEntity*)>& keep)
+{
     QLMEntityArray kept;
     CDWordArray keptKinds;
     for (int i = 0; i < int(m_clients.GetSize()); ++i)
     {
-        // The module a client lives in: the first module among its owners.
-        QLMProjectEntity* owner = m_clients[i] != nullptr ? m_clients[i]->GetOwner() : nullptr;
-        while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(QLMModule)))
-            owner = owner->GetOwner();
-        if (owner != module)
+        if (!keep(m_clients[i]))
             continue;
         kept.Add(m_clients[i]);
         keptKinds.Add(i < int(kinds.GetSize()) ? kinds[i] : 0);

@@ -9,6 +9,8 @@
 #include "quilma/dialogs/CDialogResizer.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
+#include <functional>
+
 class CObiectGrafic;
 
 class DLGClients : public CDialog
@@ -42,6 +44,10 @@ public:
 private:
     // Opened from a reference box: only the clients of its diagram's module stay.
     void KeepClientsOfReferenceDiagram(CDWordArray& kinds);
+    // The collection types the program makes for its own analyses are no client a user can change.
+    void LeaveOutProgramCollections(CDWordArray& kinds);
+    // Keeps the clients (and their kinds) the test keeps.
+    void KeepClients(CDWordArray& kinds, const std::function<bool(QLMProjectEntity*)>& keep);
 
     QLMProjectEntity* m_entity;
     CObiectGrafic* m_symbol;

@@ -1,5 +1,6 @@
 #include "quilma/kernel/GeneratedCodeCheck.h"
 
+#include "quilma/kernel/ConstraintRefresh.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -148,25 +149,37 @@ void CheckClassesNeededWhole(QLMClass* cls, SCheckResultArray& results)
     }
 }
 
+CString RejectedInvariantText(QLMClass* cls)
+{
+    return "The invariant of class " + cls->GetName() + " is not a valid OCL expression: it is generated as a comment";
+}
+
+CString RejectedConditionText(QLMMethod* method, BOOL postcondition)
+{
+    QLMProjectEntity* owner = method->GetOwner();
+    return CString(postcondition ? "The postcondition" : "The precondition") + " of method " + method->GetName() +
+           " in class " + (owner != nullptr ? owner->GetName() : CString()) +
+           " is not a valid OCL expression: it is generated as a comment";
+}
+
 void CheckInvariant(QLMClass* cls, SCheckResultArray& results)
 {
+    // A check made before a rename or a deletion is made again first.
+    CString report;
+    ConstraintRefresh::Invariant(cls, report);
     if (IsRejected(cls->GetInvariant()))
-        AddWarning(results,
-                   "The invariant of class " + cls->GetName() +
-                       " is not a valid OCL expression: it is generated as a comment",
-                   cls);
+        AddWarning(results, RejectedInvariantText(cls), cls);
 }
 
 void CheckConditions(QLMMethod* method, SCheckResultArray& results)
 {
-    QLMProjectEntity* owner = method->GetOwner();
-    const CString where = " of method " + method->GetName() + " in class " +
-                          (owner != nullptr ? owner->GetName() : CString()) +
-                          " is not a valid OCL expression: it is generated as a comment";
-    if (IsRejected(method->GetPrecondition()))
-        AddWarning(results, "The precondition" + where, method);
-    if (IsRejected(method->GetPostcondition()))
-        AddWarning(results, "The postcondition" + where, method);
+    CString report;
+    for (BOOL postcondition : {FALSE, TRUE})
+    {
+        ConstraintRefresh::Condition(method, postcondition, report);
+        if (IsRejected(postcondition ? method->GetPostcondition() : method->GetPrecondition()))
+            AddWarning(results, RejectedConditionText(method, postcondition), method);
+    }
 }
 
 } // namespace GeneratedCodeCheck

@@ -56,6 +56,35 @@ std::vector<CString> OutputLines(const CString& text)
     return lines;
 }
 
+// What an edit of a constraint may change before it is confirmed.
+class ConstraintState
+{
+public:
+    ConstraintState(QLMProjectEntity* entity, QLMSemanticInfo* record)
+        : m_record(record), m_method(dynamic_cast<QLMMethod*>(entity)), m_valid(record->IsValid()),
+          m_expression(record->GetExpression()), m_translation(record->GetTranslation())
+    {
+        if (m_method != nullptr)
+            m_snapshots.Copy(m_method->GetSnapshotDeclarations());
+    }
+    void Restore() const
+    {
+        m_record->SetValid(m_valid);
+        m_record->SetExpression(m_expression);
+        m_record->SetTranslation(m_translation);
+        if (m_method != nullptr)
+            m_method->GetSnapshotDeclarations().Copy(m_snapshots);
+    }
+
+private:
+    QLMSemanticInfo* m_record;
+    QLMMethod* m_method;
+    int m_valid;
+    CString m_expression;
+    CString m_translation;
+    CStringArray m_snapshots;
+};
+
 using Analysis = std::function<int(const CString& text, CString& error, CString& warning)>;
 
 int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, const Analysis& analyse)
@@ -69,8 +98,14 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
     if (dialog == nullptr)
         return 0;
     dialog->SetExpression(record->IsValid() == 1 ? record->GetExpression() : record->GetLastLine());
+    // The editor's check stores what it analyses (and a postcondition's
+    // values saved at the call): left with Cancel, the constraint is as it was.
+    const ConstraintState before(entity, record);
     if (!dialog->RunModal())
+    {
+        before.Restore();
         return 0;
+    }
     CString error, warning;
     const CString analysed = dialog->GetExpressionWithoutComments();
     analyse(analysed, error, warning);

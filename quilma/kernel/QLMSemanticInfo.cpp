@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 
+#include <string>
 #include <utility>
 
 IMPLEMENT_SERIAL(QLMSemanticInfo, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
@@ -104,4 +105,39 @@ void QLMSemanticInfo::Serialize(CArchive& ar)
 QLMSemanticInfo* QLMSemanticInfo::ReadSemanticInfo(CArchive& ar)
 {
     return static_cast<QLMSemanticInfo*>(ar.ReadObject(RUNTIME_CLASS(QLMSemanticInfo)));
+}
+
+CString QLMSemanticInfo::StripComments(const CString& text)
+{
+    const std::string in = text.GetString();
+    std::string out;
+    out.reserve(in.size());
+    int slashes = 0;
+    bool comment = false;
+    for (char c : in)
+    {
+        if (comment)
+        {
+            if (c == '\r')
+            {
+                // The two slashes come back as blanks, so the line keeps its length.
+                out += "  ";
+                out += c;
+                comment = false;
+            }
+            else
+                out += ' ';
+            continue;
+        }
+        slashes = c == '/' ? slashes + 1 : 0;
+        if (slashes == 2)
+        {
+            out.pop_back();
+            comment = true;
+            slashes = 0;
+            continue;
+        }
+        out += c;
+    }
+    return CString(out);
 }

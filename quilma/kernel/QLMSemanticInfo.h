@@ -29,6 +29,9 @@ public:
 
     // Adds the text to the history, keeping one copy of each text.
     void SetText(const CString& text);
+    // The text with its "//" line comments blanked: each character keeps its
+    // index as long as the comment ends with a line end. What the analysis reads.
+    static CString StripComments(const CString& text);
     // The last history entry, or an empty text.
     CString GetLastLine();
     // Keeps the last occurrence of each text, in order.

@@ -338,8 +338,10 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         return t.Error(this, OclErrorId(23), OclTypes::TypeName(pType).GetString());
     if (m_pArguments == nullptr)
         return AfxAssertFailedLine(__FILE__, __LINE__, "a call without its argument list");
-    const bool sameClass = pExpected == pType;
-    const bool subclass = pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType);
+    // Access is that of the class whose code the check runs in.
+    QLMType* from = context.GetAccessingClass(pExpected);
+    const bool sameClass = from == pType;
+    const bool subclass = from != nullptr && OclTypes::ConformsTo(from, pType);
 
     // The candidates: the members of the receiver's type, the public
     // methods of OclAny, and for a collection the methods of its elements.

@@ -326,10 +326,13 @@ BOOL EAIdentifier::FindMember(QLMType* pType, QLMType* pExpected, TranslationCon
 {
     CppTranslation& t = *context.GetTranslation();
     auto* inheritable = static_cast<QLMInheritableType*>(pType);
+    // Access is that of the class whose code the check runs in, however the
+    // member is reached (a navigation, an iterator's variable).
+    QLMType* from = context.GetAccessingClass(pExpected);
     int level = 0;
-    if (pType == pExpected)
+    if (pType == from)
         level = 2;
-    else if (pExpected != nullptr && OclTypes::ConformsTo(pExpected, pType))
+    else if (from != nullptr && OclTypes::ConformsTo(from, pType))
         level = 1;
     std::vector<QLMMember*> all;
     OclTypes::AppendMembersNamed(inheritable, GetText(), false, all);

@@ -47,6 +47,13 @@ public:
     int GetKind() const { return m_nKind; }
     CppTranslation* GetTranslation() const { return m_pTranslation; }
     QLMType* GetContextClass() const { return m_pContextClass; }
+    // The class whose members a name may reach at every access level: the
+    // context class, whose code runs the check; the expected type only
+    // where there is no context class.
+    QLMType* GetAccessingClass(QLMType* pExpected) const
+    {
+        return m_pContextClass != nullptr ? m_pContextClass : pExpected;
+    }
     void SetMethod(QLMMethod* pMethod) { m_pMethod = pMethod; }
     QLMMethod* GetMethod() const { return m_pMethod; }
     QLMProjectEntity* GetEntity() const { return m_pEntity; }

@@ -60,37 +60,7 @@ void DlgInvariant::ResetSharedState()
 
 CString DlgInvariant::StripComments(const CString& text)
 {
-    const std::string in = text.GetString();
-    std::string out;
-    out.reserve(in.size());
-    int slashes = 0;
-    bool comment = false;
-    for (char c : in)
-    {
-        if (comment)
-        {
-            if (c == '\r')
-            {
-                // The two slashes come back as blanks, so the line keeps its length.
-                out += "  ";
-                out += c;
-                comment = false;
-            }
-            else
-                out += ' ';
-            continue;
-        }
-        slashes = c == '/' ? slashes + 1 : 0;
-        if (slashes == 2)
-        {
-            out.pop_back();
-            comment = true;
-            slashes = 0;
-            continue;
-        }
-        out += c;
-    }
-    return CString(out);
+    return QLMSemanticInfo::StripComments(text);
 }
 
 void DlgInvariant::DoDataExchange(CDataExchange* pDX)

@@ -9,6 +9,7 @@
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/GeneratedFiles.h"
 #include "quilma/kernel/QLMStandardType.h"
 #include "tests/SystemCommand.h"
 #include "tests/TestPaths.h"
@@ -79,12 +80,13 @@ protected:
     }
     bool Exists(const std::string& path) { return std::filesystem::exists(folder + "/" + path); }
     // Every file below the folder, by relative path, with its bytes.
+    // The generated files below the folder (the generator's record of them aside).
     std::map<std::string, std::string> Snapshot()
     {
         std::map<std::string, std::string> files;
         for (auto& entry : std::filesystem::recursive_directory_iterator(folder))
         {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().filename() != GeneratedFiles::kRecordName)
                 files[std::filesystem::relative(entry.path(), folder).generic_string()] =
                     Read(std::filesystem::relative(entry.path(), folder).generic_string());
         }

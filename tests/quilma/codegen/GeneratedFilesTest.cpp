@@ -270,3 +270,69 @@ TEST_F(CodeGenTest, TheLibrariesModuleWritesOneHeaderPerLibrary)
     EXPECT_EQ(Get<QLMModule>(mfcId)->GetHeaderPath().str(), "CodeGen/Libraries/MFC.h");
     EXPECT_NE(Read("CodeGen/MainModule.h").find("#include \"Libraries/Libraries.h\"\n"), std::string::npos);
 }
+
+TEST_F(CodeGenTest, WhatIsNoLongerGeneratedGoesUnlessItWasChangedSinceItWasWritten)
+{
+    FakeWindows windows;
+    SetCodeGenWindows(&windows);
+    const QLMKERNELID counter = kernel->AddClass(shapesId, 0, "Counter");
+    const QLMKERNELID gauge = kernel->AddClass(shapesId, 0, "Gauge");
+    ASSERT_EQ(Generate(), 1);
+    ASSERT_TRUE(Exists("CodeGen/Shapes/Counter.cpp"));
+    // A record line naming a file outside the folder, with that file's own checksum.
+    const std::string outside = std::filesystem::path(folder).parent_path().string() + "/" +
+                                std::filesystem::path(folder).filename().string() + "_outside.cpp";
+    {
+        std::ofstream(outside, std::ios::binary) << "int kept;\n";
+        std::ofstream(folder + "/" + GeneratedFiles::kRecordName, std::ios::app | std::ios::binary)
+            << GeneratedFiles::Checksum("int kept;\n") << " ../" << std::filesystem::path(outside).filename().string()
+            << "\n";
+    }
+
+    // Counter renamed as it was; Gauge renamed after its old file was edited.
+    ASSERT_TRUE(Class(counter)->Rename("Tally"));
+    ASSERT_TRUE(Class(gauge)->Rename("Meter"));
+    std::ofstream(folder + "/CodeGen/Shapes/Gauge.cpp", std::ios::app | std::ios::binary) << "// mine\n";
+    windows.report.clear();
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_FALSE(Exists("CodeGen/Shapes/Counter.cpp"));
+    EXPECT_TRUE(Exists("CodeGen/Shapes/Tally.cpp"));
+    EXPECT_TRUE(Exists("CodeGen/Shapes/Gauge.cpp"));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    std::filesystem::remove(outside);
+    for (const char* line : {"Removed: CodeGen/Shapes/Counter.cpp (no longer generated)",
+                             "warning: Kept: CodeGen/Shapes/Gauge.cpp (no longer generated, but changed since it "
+                             "was written)"})
+        EXPECT_NE(std::find(windows.report.begin(), windows.report.end(), line), windows.report.end()) << line;
+
+    // The kept file is the user's: the next generation leaves it unnamed. A
+    // renamed module takes its folder along.
+    ASSERT_TRUE(Shapes()->Rename("Forms"));
+    windows.report.clear();
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_FALSE(Exists("CodeGen/Shapes/Shapes.h"));
+    EXPECT_FALSE(Exists("CodeGen/Shapes/Tally.cpp"));
+    EXPECT_TRUE(Exists("CodeGen/Shapes/Gauge.cpp"));
+    EXPECT_TRUE(Exists("CodeGen/Forms/Tally.cpp"));
+    for (const std::string& line : windows.report)
+        EXPECT_EQ(line.find("Gauge.cpp"), std::string::npos) << line;
+    // The old module's folder holds the user's file only.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/CodeGen/Shapes"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Gauge.cpp"});
+    EXPECT_EQ(Read("CodeGen/MainModule.h").find("Shapes"), std::string::npos);
+}
+
+TEST_F(CodeGenTest, AFileThatCouldNotBeWrittenStaysRecorded)
+{
+    ASSERT_EQ(Generate(), 1);
+    kernel->AddAttribute("x", intType, pointId);
+    CodeFileWriter::SetFailureHook([](const std::string& path) { return path.find("Point.cpp") != std::string::npos; });
+    EXPECT_EQ(Generate(), 0);
+    CodeFileWriter::SetFailureHook(nullptr);
+    // Unwritten, it is still what the generator wrote: renamed, it goes.
+    ASSERT_TRUE(Class(pointId)->Rename("Spot"));
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_FALSE(Exists("CodeGen/Shapes/Point.cpp"));
+}

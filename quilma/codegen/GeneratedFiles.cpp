@@ -1,0 +1,164 @@
+#include "quilma/codegen/GeneratedFiles.h"
+
+#include "framework/core/PathUtil.h"
+#include "quilma/codegen/CodeFileWriter.h"
+#include "quilma/codegen/CodeGenPorts.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+const char* const GeneratedFiles::kRecordName = ".generated-files";
+
+namespace
+{
+GeneratedFiles* g_currentRun = nullptr;
+
+// A recorded path the removal may act on: relative, below the folder, no
+// step out of it.
+bool IsInside(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const fs::path relative(path);
+    if (relative.is_absolute() || relative.has_root_name())
+        return false;
+    for (const fs::path& part : relative)
+        if (part == ".." || part == ".")
+            return false;
+    return true;
+}
+
+bool ReadBytes(const fs::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return true;
+}
+
+// Removes the folders of the path that its removal left empty, up to the
+// path's first folder, which stays.
+void RemoveEmptyFolders(const fs::path& base, const fs::path& relative)
+{
+    fs::path folder = relative.parent_path();
+    while (!folder.empty() && folder.has_parent_path())
+    {
+        std::error_code error;
+        if (!fs::is_empty(base / folder, error) || error || !fs::remove(base / folder, error))
+            return;
+        folder = folder.parent_path();
+    }
+}
+} // namespace
+
+GeneratedFiles::GeneratedFiles(const CString& baseFolder) : m_baseFolder(baseFolder)
+{
+    if (m_baseFolder.IsEmpty())
+        return;
+    std::ifstream in(AfxPathJoin(m_baseFolder, kRecordName).str(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 18 || line[16] != ' ')
+            continue;
+        m_recorded[line.substr(17)] = line.substr(0, 16);
+    }
+}
+
+GeneratedFiles* GeneratedFiles::GetCurrentRun()
+{
+    return g_currentRun;
+}
+
+std::string GeneratedFiles::Checksum(const std::string& bytes)
+{
+    // FNV-1a, 64 bits: enough to tell a file the user edited from the one written.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+void GeneratedFiles::Note(const CString& path, const std::string& bytes)
+{
+    m_noted[path.str()] = Checksum(bytes);
+}
+
+void GeneratedFiles::NoteUnwritten(const CString& path)
+{
+    const auto recorded = m_recorded.find(path.str());
+    if (recorded != m_recorded.end())
+        m_noted[path.str()] = recorded->second;
+}
+
+void GeneratedFiles::RemoveStale()
+{
+    if (m_baseFolder.IsEmpty())
+        return;
+    const fs::path base(m_baseFolder.str());
+    for (auto it = m_recorded.begin(); it != m_recorded.end();)
+    {
+        const std::string& path = it->first;
+        if (m_noted.count(path) != 0 || !IsInside(path))
+        {
+            ++it;
+            continue;
+        }
+        const fs::path file = base / path;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(file, error);
+        std::string bytes;
+        if (fs::is_regular_file(status) && ReadBytes(file, bytes))
+        {
+            if (Checksum(bytes) == it->second && fs::remove(file, error))
+            {
+                CodeGenReport("Removed: " + CString(path) + " (no longer generated)");
+                RemoveEmptyFolders(base, fs::path(path));
+            }
+            else
+                CodeGenReport("Kept: " + CString(path) + " (no longer generated, but changed since it was written)",
+                              CodeGenIcon::Exclamation);
+        }
+        it = m_recorded.erase(it);
+    }
+}
+
+bool GeneratedFiles::Save() const
+{
+    if (m_baseFolder.IsEmpty())
+        return false;
+    std::map<std::string, std::string> all = m_recorded;
+    for (const auto& [path, checksum] : m_noted)
+        all[path] = checksum;
+    std::string text;
+    for (const auto& [path, checksum] : all)
+        text += checksum + " " + path + "\n";
+    return CodeFileWriter::Write(AfxPathJoin(m_baseFolder, kRecordName).str(), text);
+}
+
+GenerationRun::GenerationRun(const CString& baseFolder) : m_files(baseFolder), m_previous(g_currentRun)
+{
+    g_currentRun = &m_files;
+}
+
+GenerationRun::~GenerationRun()
+{
+    g_currentRun = m_previous;
+    m_files.RemoveStale();
+    m_files.Save();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the generator wrote below a project's folder, with a checksum of the
+// bytes of each file, kept in the file ".generated-files" there: one line per
+// file, the checksum in 16 hexadecimal digits, a blank and the path relative
+// to the folder. A whole generation removes what it wrote before and no
+// longer writes (a class or module renamed or deleted), so that the folder
+// holds only what compiles together; a file changed since it was written is
+// the user's: it stays and the output window names it.
+//
+// Sessions note each file they write: in the whole generation running now,
+// else in the record directly.
+
+#include "framework/core/CString.h"
+
+#include <map>
+#include <string>
+
+class GeneratedFiles
+{
+public:
+    // The record below the folder, as it was saved (empty without one).
+    explicit GeneratedFiles(const CString& baseFolder);
+    GeneratedFiles(const GeneratedFiles&) = delete;
+    GeneratedFiles& operator=(const GeneratedFiles&) = delete;
+
+    // The whole generation running now, or null.
+    static GeneratedFiles* GetCurrentRun();
+
+    // The file was written with these bytes.
+    void Note(const CString& path, const std::string& bytes);
+    // The file was to be written but could not be: what it holds stays recorded.
+    void NoteUnwritten(const CString& path);
+    // Every file of the record that was not noted since the record was read
+    // is removed when its bytes are still those written, and its emptied
+    // folders with it; else it stays, is named in the output window, and
+    // leaves the record.
+    void RemoveStale();
+    // Writes the record (nothing without a folder); FALSE when it fails.
+    bool Save() const;
+
+    static std::string Checksum(const std::string& bytes);
+    // The record's file name in the folder.
+    static const char* const kRecordName;
+
+private:
+    CString m_baseFolder;
+    std::map<std::string, std::string> m_recorded;
+    std::map<std::string, std::string> m_noted;
+};
+
+// A whole generation: while it lives, the sessions note their files in its
+// record; when it ends, what it no longer wrote goes and the record is saved.
+class GenerationRun
+{
+public:
+    explicit GenerationRun(const CString& baseFolder);
+    ~GenerationRun();
+    GenerationRun(const GenerationRun&) = delete;
+    GenerationRun& operator=(const GenerationRun&) = delete;
+
+private:
+    GeneratedFiles m_files;
+    GeneratedFiles* m_previous;
+};

@@ -1,0 +1,361 @@
+// The "Clinic" model of three modules (Patients, Scheduling, Billing) as a
+// user works on it: constraints edited in their editor (a check left with
+// Cancel changes nothing), code generated from the Tools menu after a class
+// is renamed (what the generator wrote for the old name goes, the checks
+// follow the new name and the README's command compiles), a private member
+// reached through an iterator refused, and a class deleted from its diagram
+// while another class's method uses it.
+
+#include "RoadTestSupport.h"
+
+#include "quilma/dialogs/COstrel.h"
+#include "quilma/dialogs/DLGClients.h"
+#include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/graphics/COMTClass.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMModule.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/ocl/ui/DlgInvariant.h"
+#include "quilma/resources/QuilmaCommands.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace
+{
+
+class ClinicRoad : public RoadTest
+{
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        DlgInvariant::ResetSharedState();
+        auto others = hook.onDialog;
+        hook.onDialog = [this, others](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr)
+                return IDOK;
+            if (editor && dynamic_cast<DlgInvariant*>(dialog) != nullptr)
+                return editor(static_cast<DlgInvariant*>(dialog));
+            return others(dialog);
+        };
+        BuildClinic();
+        AfxPumpMessages();
+    }
+    void TearDown() override
+    {
+        editor = nullptr;
+        RoadTest::TearDown();
+    }
+
+    template <class T> T* Get(QLMKERNELID id) { return dynamic_cast<T*>(Kernel().GetEntity(id)); }
+    QLMKERNELID Module(const char* name)
+    {
+        const QLMKERNELID id = Kernel().AddTopModule(0);
+        EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
+        return id;
+    }
+    // Patients (Person; Patient and Doctor derived from it) and Billing
+    // (Invoice with add(a : Appointment), InvoiceLine) use Scheduling
+    // (Appointment with a public fee, a private code and a private isDue()).
+    // A Patient has its appointments (0..n).
+    void BuildClinic()
+    {
+        patients = Module("Patients");
+        scheduling = Module("Scheduling");
+        billing = Module("Billing");
+        const QLMKERNELID person = Kernel().AddClass(patients, 0, "Person");
+        Kernel().AddAttributeTyped("name", "String", person);
+        patient = Kernel().AddClass(patients, 0, "Patient");
+        ASSERT_NE(Kernel().AddInheritance(patient, person).first, 0u);
+        const QLMKERNELID doctor = Kernel().AddClass(patients, 0, "Doctor");
+        ASSERT_NE(Kernel().AddInheritance(doctor, person).first, 0u);
+
+        appointment = Kernel().AddClass(scheduling, 0, "Appointment");
+        Kernel().AddAttributeTyped("fee", "Integer", appointment);
+        Get<QLMAttribute>(Kernel().AddAttributeTyped("code", "Integer", appointment))->SetAccess(2);
+        auto* isDue = Get<QLMMethod>(Kernel().AddMethodTyped("isDue", "Boolean", appointment));
+        isDue->SetAccess(2);
+        isDue->SetTypeModifiers(FALSE, FALSE, TRUE);
+
+        invoice = Kernel().AddClass(billing, 0, "Invoice");
+        add = Kernel().AddMethodTyped("add", "Void", invoice);
+        Kernel().AddParameterTyped("a", "Appointment", add);
+        invoiceLine = Kernel().AddClass(billing, 0, "InvoiceLine");
+
+        auto* has = Get<QLMAssociation>(Kernel().AddAssociation(patient, appointment).first);
+        ASSERT_NE(has, nullptr);
+        CString message;
+        ASSERT_TRUE(has->GetServerRole()->Rename("appointments"));
+        has->GetServerRole()->SetNavigable(1);
+        ASSERT_NE(has->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
+        ASSERT_TRUE(has->GetClientRole()->Rename("patient"));
+        has->GetClientRole()->SetNavigable(1);
+        ASSERT_NE(has->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
+        for (QLMKERNELID client : {patients, billing})
+            if (Get<QLMModule>(client)->FindUseOf(Get<QLMModule>(scheduling)) == nullptr)
+                ASSERT_NE(Kernel().AddModuleUse(client, scheduling), 0u);
+    }
+
+    // The entity's pages in the properties window.
+    void Show(QLMKERNELID id)
+    {
+        CPropertiesObject::GetPropertiesWnd()->RefreshLater(Kernel().GetEntity(id));
+        RefreshProperties();
+    }
+    // The row's button opens the constraint editor; what the script does there.
+    void OpenEditor(QLMKERNELID id, const char* row, std::function<INT_PTR(DlgInvariant*)> script)
+    {
+        Show(id);
+        editor = std::move(script);
+        QPushButton* button = Row<QPushButton>(row);
+        ASSERT_NE(button, nullptr) << row;
+        QTest::mouseClick(button, Qt::LeftButton);
+        AfxPumpMessages();
+        editor = nullptr;
+        RefreshProperties();
+    }
+    static void Press(CDialog* dialog, UINT id)
+    {
+        QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(id)->GetSafeHwnd()), Qt::LeftButton);
+        AfxPumpMessages();
+    }
+    static void TypeOver(DlgInvariant* dialog, const char* text)
+    {
+        QWidget* widget = CWnd::WidgetOf(dialog->GetExpressionEditor().GetSafeHwnd());
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(widget, text);
+        AfxPumpMessages();
+    }
+    // The constraint typed into its editor and confirmed.
+    void Enter(QLMKERNELID id, const char* row, const char* text)
+    {
+        OpenEditor(id, row,
+                   [text](DlgInvariant* dialog) -> INT_PTR
+                   {
+                       TypeOver(dialog, text);
+                       Press(dialog, IDOK);
+                       return 0;
+                   });
+    }
+    // Tools > "Automatic code generation"; the project is saved in "Clinic" the first time.
+    void Generate()
+    {
+        chosenPaths = {Project().string()};
+        Choose("&Tools", "&Automatic code generation");
+    }
+    fs::path Project() const { return dir / "Clinic"; }
+    std::string Generated(const char* path) { return ReadBytes(Project() / path); }
+    // The README's command in the project's folder: its status and what it printed.
+    std::pair<int, std::string> CompileAsTheReadmeSays()
+    {
+        const std::string command = "cd '" + Project().string() +
+                                    "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp') 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return {-1, output};
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, read);
+        const int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    bool HasOutputLine(const std::string& text)
+    {
+        const std::vector<std::string> lines = OutputLines();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+
+    std::function<INT_PTR(DlgInvariant*)> editor;
+    QLMKERNELID patients = 0, scheduling = 0, billing = 0;
+    QLMKERNELID patient = 0, appointment = 0, invoice = 0, invoiceLine = 0, add = 0;
+};
+
+} // namespace
+
+TEST_F(ClinicRoad, ACheckLeftWithCancelKeepsTheConstraintAndItsGeneratedCheck)
+{
+    Enter(add, "Precondition", "a.fee > 0");
+    QLMSemanticInfo* precondition = Get<QLMMethod>(add)->GetPrecondition();
+    ASSERT_EQ(precondition->IsValid(), 1);
+    const CString translation = precondition->GetTranslation();
+    ASSERT_NE(translation.Find("bPrecondition"), -1) << translation.GetString();
+
+    // A wrong name checked (the editor shows the refusal), then Cancel.
+    CString report;
+    OpenEditor(add, "Precondition",
+               [&report](DlgInvariant* dialog) -> INT_PTR
+               {
+                   TypeOver(dialog, "a.fe > 0");
+                   Press(dialog, DlgInvariant::kCheck);
+                   report = dialog->GetTranslationEditor().GetText();
+                   Press(dialog, IDCANCEL);
+                   return 0;
+               });
+    EXPECT_NE(report.Find("OCL 22 - 'fe'"), -1) << report.GetString();
+    EXPECT_EQ(precondition->IsValid(), 1);
+    EXPECT_EQ(precondition->GetExpression(), CString("a.fee > 0"));
+    EXPECT_EQ(precondition->GetTranslation(), translation);
+
+    // The editor opens on the kept text; the generated method checks it.
+    CString shown;
+    OpenEditor(add, "Precondition",
+               [&shown](DlgInvariant* dialog) -> INT_PTR
+               {
+                   shown = dialog->GetExpressionEditor().GetText();
+                   Press(dialog, IDCANCEL);
+                   return 0;
+               });
+    EXPECT_EQ(shown, CString("a.fee > 0"));
+    Generate();
+    const std::string source = Generated("CodeGen/Billing/Invoice.cpp");
+    EXPECT_NE(source.find("//Precondition"), std::string::npos) << source;
+    EXPECT_NE(source.find("bPrecondition"), std::string::npos) << source;
+}
+
+TEST_F(ClinicRoad, ARenamedClassLeavesNoStaleFileAndItsChecksFollowTheNewName)
+{
+    Enter(patient, "Invariants", "self.appointments->forAll(x | x.fee >= 0)");
+    ASSERT_EQ(Get<QLMClass>(patient)->GetInvariant()->IsValid(), 1);
+    Generate();
+    ASSERT_TRUE(fs::exists(Project() / "CodeGen/Scheduling/Appointment.cpp"));
+    ASSERT_TRUE(fs::exists(Project() / "CodeGen/Billing/InvoiceLine.cpp"));
+    EXPECT_NE(Generated("CodeGen/Patients/Patient.cpp").find("Set< Appointment* >"), std::string::npos);
+
+    // Both renamed on their Name rows; the user changed one old file.
+    Show(appointment);
+    Type(Row<QLineEdit>("Name"), "Visit");
+    ASSERT_EQ(Kernel().GetEntity(appointment)->GetName(), CString("Visit"));
+    auto* line = Get<QLMClass>(invoiceLine);
+    ASSERT_NE(line, nullptr);
+    Show(invoiceLine);
+    Type(Row<QLineEdit>("Name"), "Line");
+    ASSERT_EQ(line->GetName(), CString("Line"));
+    {
+        std::FILE* file = std::fopen((Project() / "CodeGen/Billing/InvoiceLine.cpp").c_str(), "a");
+        ASSERT_NE(file, nullptr);
+        std::fputs("// kept by hand\n", file);
+        std::fclose(file);
+    }
+    Generate();
+
+    EXPECT_FALSE(fs::exists(Project() / "CodeGen/Scheduling/Appointment.cpp"));
+    EXPECT_TRUE(fs::exists(Project() / "CodeGen/Scheduling/Visit.cpp"));
+    EXPECT_TRUE(HasOutputLine("Removed: CodeGen/Scheduling/Appointment.cpp (no longer generated)"));
+    EXPECT_TRUE(fs::exists(Project() / "CodeGen/Billing/InvoiceLine.cpp"));
+    EXPECT_TRUE(HasOutputLine(
+        "Kept: CodeGen/Billing/InvoiceLine.cpp (no longer generated, but changed since it was written)"));
+    const std::string checks = Generated("CodeGen/Patients/Patient.cpp");
+    EXPECT_NE(checks.find("Set< Visit* >"), std::string::npos) << checks;
+    EXPECT_EQ(checks.find("Appointment"), std::string::npos) << checks;
+
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to run the README's command with";
+    // The user's own old file stays theirs: out of the way, the rest compiles.
+    fs::remove(Project() / "CodeGen/Billing/InvoiceLine.cpp");
+    const auto [status, output] = CompileAsTheReadmeSays();
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(ClinicRoad, APrivateMemberIsRefusedHoweverItIsReached)
+{
+    struct Case
+    {
+        const char* what;
+        bool invariant;
+        const char* text;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"an attribute of a parameter", false, "a.code > 0",
+         "OCL 22 - 'code' is not a 'public' member of 'Appointment'."},
+        {"an attribute through forAll", true, "self.appointments->forAll(x | x.code > 0)",
+         "OCL 22 - 'code' is not a 'public' member of 'Appointment'."},
+        {"an operation through forAll", true, "self.appointments->forAll(x | x.isDue())", "OCL 22 - 'isDue("},
+    };
+    COstrel* output = frame->GetOutputCtrl();
+    ASSERT_NE(output, nullptr);
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        const LONG errors = output->GetNumberOfErrors();
+        Enter(row.invariant ? patient : add, row.invariant ? "Invariants" : "Precondition", row.text);
+        QLMSemanticInfo* record = row.invariant ? Get<QLMClass>(patient)->GetInvariant()
+                                                : Get<QLMMethod>(add)->GetPrecondition();
+        EXPECT_EQ(record->IsValid(), 0);
+        EXPECT_EQ(record->GetTranslation(), CString(QLMSemanticInfo::kRejectedTranslation));
+        EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+        const std::vector<std::string> lines = OutputLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&row](const std::string& line) { return line.find(row.report) == 0; }))
+            << row.report;
+    }
+}
+
+TEST_F(ClinicRoad, ADeletedClassLeavesTheBoxesOfItsUsersFittedAndTheViewWhereItWas)
+{
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = OpenClassDiagram(billing, &document);
+    ASSERT_NE(view, nullptr);
+    const std::vector<COMTClass*> boxes = Symbols<COMTClass>(document);
+    auto boxOf = [&boxes](QLMKERNELID id)
+    {
+        auto found = std::find_if(boxes.begin(), boxes.end(), [id](COMTClass* box) { return box->GetEntityId() == id; });
+        return found != boxes.end() ? *found : nullptr;
+    };
+    COMTClass* box = boxOf(invoice);
+    ASSERT_NE(box, nullptr);
+    const CRect before = box->GetRect();
+    // An invariant over the appointments makes the analysis's own collection of them.
+    Enter(patient, "Invariants", "self.appointments->forAll(x | x.fee >= 0)");
+
+    std::vector<std::string> clients;
+    auto others = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (auto* asked = dynamic_cast<DLGClients*>(dialog))
+        {
+            for (int i = 0; i < int(asked->GetClients().GetSize()); ++i)
+                clients.push_back(std::string(asked->GetClients()[i]->GetName().GetString()) + " / " +
+                                  asked->GetClients()[i]->GetOwner()->GetName().GetString());
+            return IDOK;
+        }
+        return others(dialog);
+    };
+    CClassDiagDoc* scheduled = nullptr;
+    CClassDiagView* schedulingView = OpenClassDiagram(scheduling, &scheduled);
+    ASSERT_NE(schedulingView, nullptr);
+    COMTClass* target = nullptr;
+    for (COMTClass* candidate : Symbols<COMTClass>(scheduled))
+        if (candidate->GetEntityId() == appointment)
+            target = candidate;
+    ASSERT_NE(target, nullptr);
+    ClickAt(schedulingView, ClientOf(schedulingView, target->GetCenter()));
+    ASSERT_EQ(scheduled->GetSelectionList().size(), 1u);
+    QTest::keyClick(schedulingView->GetWidget(), Qt::Key_Delete);
+    AfxPumpMessages();
+    hook.onDialog = others;
+    ASSERT_EQ(Kernel().GetEntity(appointment), nullptr);
+
+    // The one question listed the parameter only, none of the analysis's own collections.
+    EXPECT_EQ(clients, (std::vector<std::string>{"a / add"}));
+    EXPECT_EQ(ActiveView(), schedulingView) << "the view stays on the diagram of the deletion";
+    // The box of Invoice grew to its longer text and fits it.
+    const CRect after = box->GetRect();
+    EXPECT_GT(after.Width(), before.Width());
+    box->FitToContents();
+    EXPECT_EQ(box->GetRect(), after);
+}

@@ -170,8 +170,9 @@ void CDiagramDocuments::DeleteShapes(CGraficDoc* document, QLMKERNELID id)
 
 void CDiagramDocuments::InvalidateViews(CGraficDoc* document)
 {
+    // A redraw (hint 1) does not bring the diagram forward.
     if (document != nullptr)
-        document->UpdateAllViews(0);
+        document->UpdateAllViews(1);
 }
 
 BOOL CDiagramDocuments::DeleteRelationLine(QLMKERNELID relation, QLMKERNELID keptEnd)

@@ -65,8 +65,10 @@ CGraficDoc* ShellDocuments::FindModuleDiagram(QLMKERNELID module)
 
 void ShellDocuments::InvalidateViews(CGraficDoc* document)
 {
+    // Hint 1 redraws without bringing the diagram forward: the user stays
+    // on the diagram where the change was made.
     if (document != nullptr)
-        document->CDocument::UpdateAllViews(nullptr);
+        document->CDocument::UpdateAllViews(nullptr, 1);
 }
 
 void ShellDocuments::AddSymbolAtOrigin(CGraficDoc* document, int kind, QLMKERNELID id)

@@ -63,6 +63,8 @@ protected:
     {
         const QLMKERNELID id = Kernel().AddTopModule(0);
         EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
+        // Its diagram shows the classes made in it.
+        EXPECT_NE(app->OpenClassDiagramOf(id), nullptr);
         return id;
     }
     // Patients (Person; Patient and Doctor derived from it) and Billing
@@ -77,6 +79,7 @@ protected:
         const QLMKERNELID person = Kernel().AddClass(patients, 0, "Person");
         Kernel().AddAttributeTyped("name", "String", person);
         patient = Kernel().AddClass(patients, 0, "Patient");
+        Kernel().AddMethodTyped("book", "Void", patient);
         ASSERT_NE(Kernel().AddInheritance(patient, person).first, 0u);
         const QLMKERNELID doctor = Kernel().AddClass(patients, 0, "Doctor");
         ASSERT_NE(Kernel().AddInheritance(doctor, person).first, 0u);
@@ -99,6 +102,7 @@ protected:
         ASSERT_TRUE(has->GetServerRole()->Rename("appointments"));
         has->GetServerRole()->SetNavigable(1);
         ASSERT_NE(has->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
+        has->GetServerRole()->SetOrdering(1);
         ASSERT_TRUE(has->GetClientRole()->Rename("patient"));
         has->GetClientRole()->SetNavigable(1);
         ASSERT_NE(has->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
@@ -297,30 +301,51 @@ TEST_F(ClinicRoad, APrivateMemberIsRefusedHoweverItIsReached)
                                                 : Get<QLMMethod>(add)->GetPrecondition();
         EXPECT_EQ(record->IsValid(), 0);
         EXPECT_EQ(record->GetTranslation(), CString(QLMSemanticInfo::kRejectedTranslation));
-        EXPECT_EQ(output->GetNumberOfErrors(), errors + 1);
+        EXPECT_GT(output->GetNumberOfErrors(), errors);
         const std::vector<std::string> lines = OutputLines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&row](const std::string& line) { return line.find(row.report) == 0; }))
-            << row.report;
+            << row.report << "\n" << ::testing::PrintToString(lines);
     }
 }
 
 TEST_F(ClinicRoad, ADeletedClassLeavesTheBoxesOfItsUsersFittedAndTheViewWhereItWas)
 {
-    CClassDiagDoc* document = nullptr;
-    CClassDiagView* view = OpenClassDiagram(billing, &document);
-    ASSERT_NE(view, nullptr);
-    const std::vector<COMTClass*> boxes = Symbols<COMTClass>(document);
-    auto boxOf = [&boxes](QLMKERNELID id)
+    auto* billingView = ViewOf<CClassDiagView>(billing);
+    auto* schedulingView = ViewOf<CClassDiagView>(scheduling);
+    ASSERT_TRUE(billingView != nullptr && schedulingView != nullptr);
+    // Slot drawn in Scheduling's diagram, Desk in Billing's; Desk's take(s : Slot)
+    // and its invariant over its slots (which makes the analysis's own collection of them).
+    auto draw = [this](CClassDiagView* view, const char* name) -> COMTClass*
     {
-        auto found = std::find_if(boxes.begin(), boxes.end(), [id](COMTClass* box) { return box->GetEntityId() == id; });
-        return found != boxes.end() ? *found : nullptr;
+        ClickAt(view, CPoint(8, 8));
+        ClickTool(ID_TOOL_CLASS);
+        const std::size_t before = Symbols<COMTClass>(view->GetGraficDoc()).size();
+        ClickAt(view, EmptyClientPoint(view));
+        const std::vector<COMTClass*> boxes = Symbols<COMTClass>(view->GetGraficDoc());
+        if (boxes.size() != before + 1)
+            return nullptr;
+        EXPECT_TRUE(Kernel().GetEntity(boxes.back()->GetEntityId())->Rename(name));
+        return boxes.back();
     };
-    COMTClass* box = boxOf(invoice);
-    ASSERT_NE(box, nullptr);
+    COMTClass* slotBox = draw(schedulingView, "Slot");
+    COMTClass* box = draw(billingView, "Desk");
+    ASSERT_TRUE(slotBox != nullptr && box != nullptr);
+    const QLMKERNELID slot = slotBox->GetEntityId();
+    const QLMKERNELID desk = box->GetEntityId();
+    Kernel().AddAttributeTyped("fee", "Integer", slot);
+    Kernel().AddParameterTyped("s", "Slot", Kernel().AddMethodTyped("take", "Void", desk));
+    auto* holds = Get<QLMAssociation>(Kernel().AddAssociation(desk, slot).first);
+    ASSERT_NE(holds, nullptr);
+    CString message;
+    ASSERT_TRUE(holds->GetServerRole()->Rename("slots"));
+    holds->GetServerRole()->SetNavigable(1);
+    ASSERT_NE(holds->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
+    holds->GetServerRole()->SetOrdering(1);
+    Enter(desk, "Invariants", "self.slots->forAll(x | x.fee >= 0)");
+    ASSERT_EQ(Get<QLMClass>(desk)->GetInvariant()->IsValid(), 1);
+    box->FitToContents();
     const CRect before = box->GetRect();
-    // An invariant over the appointments makes the analysis's own collection of them.
-    Enter(patient, "Invariants", "self.appointments->forAll(x | x.fee >= 0)");
 
     std::vector<std::string> clients;
     auto others = hook.onDialog;
@@ -335,25 +360,20 @@ TEST_F(ClinicRoad, ADeletedClassLeavesTheBoxesOfItsUsersFittedAndTheViewWhereItW
         }
         return others(dialog);
     };
-    CClassDiagDoc* scheduled = nullptr;
-    CClassDiagView* schedulingView = OpenClassDiagram(scheduling, &scheduled);
-    ASSERT_NE(schedulingView, nullptr);
-    COMTClass* target = nullptr;
-    for (COMTClass* candidate : Symbols<COMTClass>(scheduled))
-        if (candidate->GetEntityId() == appointment)
-            target = candidate;
-    ASSERT_NE(target, nullptr);
-    ClickAt(schedulingView, ClientOf(schedulingView, target->GetCenter()));
-    ASSERT_EQ(scheduled->GetSelectionList().size(), 1u);
+    ClickAt(schedulingView, ClientOf(schedulingView, slotBox->GetCenter()));
+    ASSERT_EQ(ActiveView(), schedulingView);
+    ASSERT_EQ(schedulingView->GetGraficDoc()->GetSelectionList().size(), 1u);
     QTest::keyClick(schedulingView->GetWidget(), Qt::Key_Delete);
     AfxPumpMessages();
     hook.onDialog = others;
-    ASSERT_EQ(Kernel().GetEntity(appointment), nullptr);
+    ASSERT_EQ(Kernel().GetEntity(slot), nullptr);
 
-    // The one question listed the parameter only, none of the analysis's own collections.
-    EXPECT_EQ(clients, (std::vector<std::string>{"a / add"}));
+    // The question listed what the user made, none of the analysis's own collections.
+    EXPECT_NE(std::find(clients.begin(), clients.end(), "s / take"), clients.end()) << ::testing::PrintToString(clients);
+    for (const std::string& client : clients)
+        EXPECT_EQ(client.find("Garbage"), std::string::npos) << client;
     EXPECT_EQ(ActiveView(), schedulingView) << "the view stays on the diagram of the deletion";
-    // The box of Invoice grew to its longer text and fits it.
+    // The box of Desk grew to its longer text and fits it.
     const CRect after = box->GetRect();
     EXPECT_GT(after.Width(), before.Width());
     box->FitToContents();

@@ -18,6 +18,9 @@
 #include "quilma/ocl/OclReport.h"
 #include "quilma/ocl/TranslationContext.h"
 
+#include <initializer_list>
+#include <vector>
+
 void QLMRegisterOclAnalysis()
 {
     // Stateless: one serves the whole process. Its reports are string
@@ -51,11 +54,13 @@ private:
     OclMarkList* m_previous;
 };
 
-// The latest analysis's text and marks, for showing its report with places.
+// The latest analysis's text, marks and reports, for showing its reports
+// with places: the places go with those reports only.
 struct LatestAnalysis
 {
     CString text;
     OclMarkList marks;
+    std::vector<CString> reports;
 };
 LatestAnalysis& Latest()
 {
@@ -66,6 +71,35 @@ void Remember(const CString& text, const OclMarkList& marks)
 {
     Latest().text = text;
     Latest().marks = marks;
+    Latest().reports.clear();
+}
+// The reports an analysis gives, as they are when it returns.
+class RememberReports
+{
+public:
+    RememberReports(std::initializer_list<const CString*> reports) : m_reports(reports) {}
+    RememberReports(const RememberReports&) = delete;
+    RememberReports& operator=(const RememberReports&) = delete;
+    ~RememberReports()
+    {
+        for (const CString* report : m_reports)
+            if (!report->IsEmpty())
+                Latest().reports.push_back(*report);
+    }
+
+private:
+    std::vector<const CString*> m_reports;
+};
+// A report of the latest analysis, whole or its start (a shown report may
+// keep only a heading and the first line).
+bool IsLatestReport(const CString& report)
+{
+    if (report.IsEmpty())
+        return false;
+    for (const CString& given : Latest().reports)
+        if (given.Find(report) == 0)
+            return true;
+    return false;
 }
 
 // The C++ text of an accepted expression: its statements first, then its value.
@@ -88,6 +122,7 @@ int RunInvariant(QLMClass* cls, const CString& text, CString& message, CString& 
                      "//Class invariant analysis results\r\n", &found, result);
     int accepted = 0;
     Remember(text, found);
+    const RememberReports reports{&message, &declarations};
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         message = "Class invariant: \r\n" + result.strParseError;
     else if (result.nStatus == OclAnalysisResult::CheckFailed)
@@ -130,6 +165,7 @@ BOOL RunCondition(QLMMethod* method, BOOL postcondition, const CString& text, CS
     OclAnalysis::Run(text, kind, dynamic_cast<QLMType*>(method->GetOwner()), method, method,
                      CString("//") + title + " analysis results\r\n", &found, result);
     Remember(text, found);
+    const RememberReports reports{&error};
     BOOL accepted = FALSE;
     if (result.nStatus == OclAnalysisResult::SyntaxError)
         error = CString(title) + ": \r\n" + result.strParseError;
@@ -173,6 +209,7 @@ BOOL RunStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const
     OclAnalysisResult result;
     OclAnalysis::Run(text, kind, cls, entity, nullptr, heading, &found, result);
     Remember(text, found);
+    const RememberReports reports{&error};
     if (result.nStatus == OclAnalysisResult::SyntaxError)
     {
         CString first = result.strParseError;
@@ -220,6 +257,8 @@ BOOL OclConstraintAnalysis::TranslateCondition(QLMMethod* method, BOOL postcondi
 
 CString OclConstraintAnalysis::ShownReport(const CString& report)
 {
+    if (!IsLatestReport(report))
+        return report;
     return OclReport::WithPlaces(Latest().text, report, Latest().marks);
 }
 

@@ -14,6 +14,8 @@ public:
                            QLMType** type) override;
     BOOL TranslateCondition(QLMMethod* method, BOOL postcondition, const CString& text, CString& error,
                             CString& code, QLMType** type) override;
+    // Places are added to the latest analysis's own reports only; any other
+    // report comes back as it is.
     CString ShownReport(const CString& report) override;
     BOOL CheckStateConstraint(int kind, QLMClass* cls, QLMProjectEntity* entity, const CString& text,
                               CString& error, QLMType** type, CString* translated = nullptr) override;

@@ -17,6 +17,7 @@ struct AccessCase
     const char* text;
     const char* found; // the C++ text that must appear, or null when refused
     const char* report; // the refusal after the header, or null when accepted
+    const char* then = nullptr; // the report that follows it, if any
 };
 
 const char* const kNotFound = " No object with this name was found in the object scenarios.\r\n";
@@ -33,6 +34,15 @@ const AccessCase kAccess[] = {
     {"self.items->forAll( i | i.price > 0)", "price", nullptr},
     {"self.items->size() > 0", "items", nullptr},
     {"self.first.code > 0", nullptr, "OCL 22 - 'code' is not a 'public' member of 'Item'."},
+    // The same private and protected ones through an iterator's variable;
+    // the iterating call then finds no operation for its refused argument.
+    {"self.items->forAll( i | i.secret > 0)", nullptr, "OCL 22 - 'secret' is not a 'public' member of 'Item'.",
+     "OCL 52 - No member with a matching signature ('forAll( <error>)') found in class 'Set[Item]'.\r\n"},
+    {"self.items->exists( i | i.code > 0)", nullptr, "OCL 22 - 'code' is not a 'public' member of 'Item'.",
+     "OCL 52 - No member with a matching signature ('exists( <error>)') found in class 'Set[Item]'.\r\n"},
+    {"self.items->select( i | i.price > i.code)->isEmpty()", nullptr,
+     "OCL 22 - 'code' is not a 'public' member of 'Item'.",
+     "OCL 52 - No member with a matching signature ('select( <error>)') found in class 'Set[Item]'.\r\n"},
 };
 
 class OclAccess : public OclModelTest, public ::testing::WithParamInterface<AccessCase>
@@ -64,7 +74,8 @@ TEST_P(OclAccess, PublicMembersAreReachedOthersRefused)
         return;
     }
     ASSERT_EQ(result.nStatus, OclAnalysisResult::CheckFailed) << row.text;
-    EXPECT_EQ(std::string(result.strMessages.GetString()), std::string("//Header\r\n") + row.report + kNotFound)
+    EXPECT_EQ(std::string(result.strMessages.GetString()),
+              std::string("//Header\r\n") + row.report + kNotFound + (row.then != nullptr ? row.then : ""))
         << row.text;
 }
 

@@ -59,6 +59,15 @@ TEST_F(OclConstraintMembers, ARefusedInvariantLeavesNothingStored)
     EXPECT_EQ(GetConstraintAnalysis()->ShownReport(declarations),
               CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed."
                       " (line 1, column 11)\r\n"));
+    // After another analysis the places of its findings do not land on that report.
+    CString other;
+    EXPECT_EQ(order->TranslateInvariant("not 5", other, declarations, 0, nullptr), 0);
+    EXPECT_EQ(GetConstraintAnalysis()->ShownReport(
+                  "OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed.\r\n"),
+              CString("OCL 1 - An automatic conversion from 'Real' to 'Integer' will be performed.\r\n"));
+    EXPECT_EQ(GetConstraintAnalysis()->ShownReport(other),
+              CString("//Class invariant analysis results\r\n"
+                      "OCL 3 - Boolean <not> applied to wrong type: 'Integer'. (line 1, column 5)\r\n"));
 }
 
 TEST_F(OclConstraintMembers, CheckingAnInvariantOnlyParses)

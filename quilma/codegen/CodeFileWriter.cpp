@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,17 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 } // namespace
+
+bool CodeFileWriter::Read(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return !in.bad();
+}
 
 void CodeFileWriter::SetFailureHook(std::function<bool(const std::string& path)> hook)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a whole file atomically: the bytes go to a temporary file beside it,
+// Reads a whole file; writes a whole file atomically: the bytes go to a temporary file beside it,
 // which is renamed over the file once everything is written. A failure keeps
 // the old file's bytes and leaves no temporary behind.
 
@@ -13,6 +13,9 @@ public:
     static bool Write(const std::string& path, const std::string& bytes);
     // The same, saying why a write failed (the system's words).
     static bool Write(const std::string& path, const std::string& bytes, std::string& why);
+
+    // The whole file's bytes; false when it cannot be read.
+    static bool Read(const std::string& path, std::string& bytes);
 
     // Test seam: a hook answering true makes the write of that path fail as
     // a full disk would, after the temporary file was begun.

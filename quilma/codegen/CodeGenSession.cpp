@@ -8,8 +8,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStdioFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace
 {
@@ -101,14 +100,12 @@ CString* CodeGenSession::Open(const CString& path)
         ++found->second->holds;
         return &found->second->text;
     }
-    std::ifstream in(GetDiskPath(path).str(), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!CodeFileWriter::Read(GetDiskPath(path).str(), bytes))
         return nullptr;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     auto& slot = m_files[path.str()];
     slot = std::make_unique<OpenFile>();
-    slot->text = CString(bytes.str());
+    slot->text = CString(bytes);
     slot->holds = 1;
     return &slot->text;
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -33,16 +32,6 @@ bool IsInside(const std::string& path)
     return true;
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes = all.str();
-    return true;
-}
 
 // Removes the folders of the path that its removal left empty, up to the
 // path's first folder, which stays.
@@ -123,7 +112,7 @@ void GeneratedFiles::RemoveStale()
         std::error_code error;
         const fs::file_status status = fs::symlink_status(file, error);
         std::string bytes;
-        if (fs::is_regular_file(status) && ReadBytes(file, bytes))
+        if (fs::is_regular_file(status) && CodeFileWriter::Read(file.string(), bytes))
         {
             if (Checksum(bytes) == it->second && fs::remove(file, error))
             {

@@ -1,13 +1,12 @@
 #include "quilma/codegen/SupportHeaders.h"
 
+#include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/CodeGenSession.h"
 #include "quilma/codegen/QLMComponent.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,16 +27,6 @@ std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder
     return files;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return !in.bad();
-}
 } // namespace
 
 namespace SupportHeaders
@@ -61,7 +50,7 @@ void Copy(CodeGenSession& session, const CString& folder)
     {
         const CString path = target + "/" + CString(file.generic_string());
         std::string bytes;
-        if (!ReadFile(source / file, bytes))
+        if (!CodeFileWriter::Read((source / file).string(), bytes))
         {
             CodeGenReport("Not written: " + path + " (" + CString((source / file).string()) + " cannot be read)",
                           CodeGenIcon::Stop);

@@ -22,13 +22,13 @@
 #include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/ocl/ui/DlgInvariant.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "tests/SystemCommand.h"
 
 #include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace
 {
@@ -96,21 +96,28 @@ protected:
         Kernel().AddParameterTyped("a", "Appointment", add);
         invoiceLine = Kernel().AddClass(billing, 0, "InvoiceLine");
 
-        auto* has = Get<QLMAssociation>(Kernel().AddAssociation(patient, appointment).first);
-        ASSERT_NE(has, nullptr);
-        CString message;
-        ASSERT_TRUE(has->GetServerRole()->Rename("appointments"));
-        has->GetServerRole()->SetNavigable(1);
-        ASSERT_NE(has->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
-        has->GetServerRole()->SetOrdering(1);
-        ASSERT_TRUE(has->GetClientRole()->Rename("patient"));
-        has->GetClientRole()->SetNavigable(1);
-        ASSERT_NE(has->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
+        ASSERT_TRUE(Associate(patient, appointment, "appointments", "patient"));
         for (QLMKERNELID client : {patients, billing})
             if (Get<QLMModule>(client)->FindUseOf(Get<QLMModule>(scheduling)) == nullptr)
                 ASSERT_NE(Kernel().AddModuleUse(client, scheduling), 0u);
     }
 
+    // An association whose first class holds many of the second (an ordered
+    // role), each of those one of the first.
+    bool Associate(QLMKERNELID one, QLMKERNELID many, const char* manyRole, const char* oneRole)
+    {
+        auto* association = Get<QLMAssociation>(Kernel().AddAssociation(one, many).first);
+        if (association == nullptr)
+            return false;
+        CString message;
+        QLMRole* server = association->GetServerRole();
+        QLMRole* client = association->GetClientRole();
+        server->SetNavigable(1);
+        server->SetOrdering(1);
+        client->SetNavigable(1);
+        return server->Rename(manyRole) && client->Rename(oneRole) && server->SetMultiplicity("0..n", message) != 0 &&
+               client->SetMultiplicity("1", message) != 0;
+    }
     // The entity's pages in the properties window.
     void Show(QLMKERNELID id)
     {
@@ -160,22 +167,6 @@ protected:
     }
     fs::path Project() const { return dir / "Clinic"; }
     std::string Generated(const char* path) { return ReadBytes(Project() / path); }
-    // The README's command in the project's folder: its status and what it printed.
-    std::pair<int, std::string> CompileAsTheReadmeSays()
-    {
-        const std::string command = "cd '" + Project().string() +
-                                    "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp') 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return {-1, output};
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, read);
-        const int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-    }
     bool HasOutputLine(const std::string& text)
     {
         const std::vector<std::string> lines = OutputLines();
@@ -269,9 +260,10 @@ TEST_F(ClinicRoad, ARenamedClassLeavesNoStaleFileAndItsChecksFollowTheNewName)
         GTEST_SKIP() << "no g++ to run the README's command with";
     // The user's own old file stays theirs: out of the way, the rest compiles.
     fs::remove(Project() / "CodeGen/Billing/InvoiceLine.cpp");
-    const auto [status, output] = CompileAsTheReadmeSays();
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(output, "");
+    const CommandResult compiled = RunCommand("cd '" + Project().string() +
+                                              "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    EXPECT_EQ(compiled.output, "");
 }
 
 TEST_F(ClinicRoad, APrivateMemberIsRefusedHoweverItIsReached)
@@ -335,13 +327,7 @@ TEST_F(ClinicRoad, ADeletedClassLeavesTheBoxesOfItsUsersFittedAndTheViewWhereItW
     const QLMKERNELID desk = box->GetEntityId();
     Kernel().AddAttributeTyped("fee", "Integer", slot);
     Kernel().AddParameterTyped("s", "Slot", Kernel().AddMethodTyped("take", "Void", desk));
-    auto* holds = Get<QLMAssociation>(Kernel().AddAssociation(desk, slot).first);
-    ASSERT_NE(holds, nullptr);
-    CString message;
-    ASSERT_TRUE(holds->GetServerRole()->Rename("slots"));
-    holds->GetServerRole()->SetNavigable(1);
-    ASSERT_NE(holds->GetServerRole()->SetMultiplicity("0..n", message), 0) << message.GetString();
-    holds->GetServerRole()->SetOrdering(1);
+    ASSERT_TRUE(Associate(desk, slot, "slots", "desk"));
     Enter(desk, "Invariants", "self.slots->forAll(x | x.fee >= 0)");
     ASSERT_EQ(Get<QLMClass>(desk)->GetInvariant()->IsValid(), 1);
     box->FitToContents();

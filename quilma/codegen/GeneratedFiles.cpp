@@ -4,6 +4,7 @@
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenPorts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,19 @@ bool IsInside(const std::string& path)
     return true;
 }
 
+// The file's folder, links followed, is the base folder or below it.
+bool LiesBelow(const fs::path& base, const fs::path& file)
+{
+    std::error_code error;
+    const fs::path root = fs::canonical(base, error);
+    if (error)
+        return false;
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), error);
+    if (error)
+        return false;
+    const auto mismatch = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+    return mismatch.first == root.end();
+}
 
 // Removes the folders of the path that its removal left empty, up to the
 // path's first folder, which stays.
@@ -103,12 +117,12 @@ void GeneratedFiles::RemoveStale()
     for (auto it = m_recorded.begin(); it != m_recorded.end();)
     {
         const std::string& path = it->first;
-        if (m_noted.count(path) != 0 || !IsInside(path))
+        const fs::path file = base / path;
+        if (m_noted.count(path) != 0 || !IsInside(path) || !LiesBelow(base, file))
         {
             ++it;
             continue;
         }
-        const fs::path file = base / path;
         std::error_code error;
         const fs::file_status status = fs::symlink_status(file, error);
         std::string bytes;

@@ -279,14 +279,17 @@ TEST_F(CodeGenTest, WhatIsNoLongerGeneratedGoesUnlessItWasChangedSinceItWasWritt
     const QLMKERNELID gauge = kernel->AddClass(shapesId, 0, "Gauge");
     ASSERT_EQ(Generate(), 1);
     ASSERT_TRUE(Exists("CodeGen/Shapes/Counter.cpp"));
-    // A record line naming a file outside the folder, with that file's own checksum.
+    // Record lines naming a file outside the folder, with that file's own
+    // checksum: by a step up, and through a link to the outside's folder.
     const std::string outside = std::filesystem::path(folder).parent_path().string() + "/" +
                                 std::filesystem::path(folder).filename().string() + "_outside.cpp";
+    std::filesystem::create_directory_symlink(std::filesystem::path(outside).parent_path(), folder + "/CodeGen/up");
     {
         std::ofstream(outside, std::ios::binary) << "int kept;\n";
+        const std::string name = std::filesystem::path(outside).filename().string();
         std::ofstream(folder + "/" + GeneratedFiles::kRecordName, std::ios::app | std::ios::binary)
-            << GeneratedFiles::Checksum("int kept;\n") << " ../" << std::filesystem::path(outside).filename().string()
-            << "\n";
+            << GeneratedFiles::Checksum("int kept;\n") << " ../" << name << "\n"
+            << GeneratedFiles::Checksum("int kept;\n") << " CodeGen/up/" << name << "\n";
     }
 
     // Counter renamed as it was; Gauge renamed after its old file was edited.
@@ -300,6 +303,7 @@ TEST_F(CodeGenTest, WhatIsNoLongerGeneratedGoesUnlessItWasChangedSinceItWasWritt
     EXPECT_TRUE(Exists("CodeGen/Shapes/Gauge.cpp"));
     EXPECT_TRUE(std::filesystem::exists(outside));
     std::filesystem::remove(outside);
+    std::filesystem::remove(folder + "/CodeGen/up");
     for (const char* line : {"Removed: CodeGen/Shapes/Counter.cpp (no longer generated)",
                              "warning: Kept: CodeGen/Shapes/Gauge.cpp (no longer generated, but changed since it "
                              "was written)"})

@@ -9,6 +9,7 @@
 #include "quilma/codegen/CLWClass.h"
 #include "quilma/codegen/CLWClassUpdate.h"
 #include "quilma/codegen/CLWControlClass.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
@@ -187,22 +188,10 @@ void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& 
                 break;
             }
         const CString type = DeclaredTypeName(attribute, control);
-        CString declaration = type + " " + name;
-        if (type == "Boolean")
-            declaration = "BOOL " + name;
-        else if (type == "Integer")
-            declaration = "int " + name;
-        else if (type == "Real")
-            declaration = "double " + name;
-        members += "\t" + declaration + ";\n";
+        members += "\t" + CLWDeclaredType(type) + " " + name + ";\n";
         if (control == nullptr)
             continue;
-        const CString& kind = control->kind;
-        CString function = "DDX_Control";
-        if ((kind == "EDITTEXT" && type != "CEdit") || ((kind == "LTEXT" || kind == "RTEXT") && type != "CStatic"))
-            function = "DDX_Text";
-        else if (kind == "CHECK" && type != "CButton")
-            function = "DDX_Check";
+        const CString function = CLWExchangeFunction(control->kind, type);
         exchange += "\t" + function + "(pDX, " + controlId + ", " + name + ");\n";
     }
 }

@@ -6,6 +6,7 @@
 #include "framework/core/PathUtil.h"
 
 #include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWFrameworkOverrides.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CodeGenPorts.h"
@@ -64,7 +65,35 @@ int CLWAnaliser::ReadMessageMap(QLMAppFrameworkClass* cls)
             }
         }
     }
+    ReadFrameworkOverrides(cls, source);
     return 0;
+}
+
+void CLWAnaliser::ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CString& implementation)
+{
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    if (cls->GetDialogObject() == nullptr || dialogs == nullptr)
+        return;
+    // An unreadable header is told by the reading of the data members.
+    CString header, path;
+    if (CLWProjectFiles::Resolve(GetFolder(), cls->GetHeaderFile(), path))
+        CLWProjectFiles::Read(path, header);
+    CLWManager* engine = CLWManager::GetInstance();
+    CString text;
+    // The buttons the framework routes to a virtual of the dialog class.
+    const CString code = "BN_CLICKED";
+    for (const CLWDialogControl& control : dialogs->GetControls(cls->GetDialogObject()))
+    {
+        const CString function = CLWFrameworkOverride(control.resourceId, code);
+        if (function.IsEmpty() || !engine->GetControlMessageMap()->Lookup(code, text) ||
+            !CLWClassHasFunction(header, implementation, cls->GetName(), function))
+            continue;
+        if (QLMMethod* handler = dialogs->AddControlHandler(control.control, code))
+        {
+            handler->SetBodyTextState(1);
+            engine->SetHandlerFunction(handler->GetId(), function);
+        }
+    }
 }
 
 int CLWAnaliser::ReadDataMembers(QLMAppFrameworkClass* cls)

@@ -5,6 +5,7 @@
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CLWWindowBases.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/diagrams/CGraficDoc.h"
@@ -161,6 +162,9 @@ void CDlgClassWizard::FillMessages()
         }
         return;
     }
+    // A class that is no window handles no window message.
+    if (!HandlesWindowMessages())
+        return;
     CMapStringToString* messages = engine->GetWindowMessageMap();
     for (POSITION p = messages->GetStartPosition(); p != nullptr;)
     {
@@ -169,6 +173,17 @@ void CDlgClassWizard::FillMessages()
         const int row = m_messages.InsertString(-1, title);
         m_messages.SetCheck(row, m_class->FindMsgHandler(title) != nullptr ? 1 : 0);
     }
+}
+
+BOOL CDlgClassWizard::HandlesWindowMessages() const
+{
+    // Through the project's own classes to the framework's base; the steps
+    // are bounded, so a cycle of bases in the ClassWizard file ends.
+    CString base = m_class->GetBaseClassName();
+    CObject* next = nullptr;
+    for (int steps = 0; steps <= int(m_classMap.GetCount()) && m_classMap.Lookup(base, next); ++steps)
+        base = static_cast<QLMAppFrameworkClass*>(next)->GetBaseClassName();
+    return CLWHandlesWindowMessages(base);
 }
 
 void CDlgClassWizard::FillMemberFunctions()

@@ -70,6 +70,8 @@ private:
     void FillObjectIds();
     void FillMessages();
     void FillMemberFunctions();
+    // Whether the current class's framework base is a window.
+    BOOL HandlesWindowMessages() const;
     // The selected message of the checked list, or "".
     CString SelectedMessage() const;
     void DeleteFunctionRow(const CString& function);

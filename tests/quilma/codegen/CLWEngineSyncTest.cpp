@@ -236,7 +236,16 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         {"CButton", "CHECK", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
         {"Real", "LTEXT", true, "\tdouble m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
         {"CStatic", "RTEXT", true, "\tCStatic m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        // DDX_Control binds control classes only: a value is exchanged as its control offers.
+        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"Integer", "RADIO", true, "\tint m_x;\n", "\tDDX_Radio(pDX, IDC_X, m_x);\n"},
+        {"CButton", "RADIO", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Integer", "COMBOBOX", true, "\tint m_x;\n", "\tDDX_CBIndex(pDX, IDC_X, m_x);\n"},
+        {"String", "COMBOBOX", true, "\tCString m_x;\n", "\tDDX_CBString(pDX, IDC_X, m_x);\n"},
+        {"Integer", "ListBox", true, "\tint m_x;\n", "\tDDX_LBIndex(pDX, IDC_X, m_x);\n"},
+        {"String", "LISTBOX", true, "\tCString m_x;\n", "\tDDX_LBString(pDX, IDC_X, m_x);\n"},
+        {"String", "EDITTEXT", true, "\tCString m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n"},
         {"Integer", "EDITTEXT", false, "\tint m_x;\n", ""},
         {"Integer", nullptr, true, "\tint m_x;\n", ""},
         // "Undefined" is never written: the type read, else the control's class.
@@ -253,7 +262,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         cls->RemoveAttribute(cls->GetAttributes()[0]);
     cls->GetControlVariables().RemoveAll();
     cls->SetDialogObject(dialogs.dialog);
-    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real"})
+    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real", "String"})
         kernel->AddClass(shopId, 0, type);
     for (const VariableCase& row : cases)
     {

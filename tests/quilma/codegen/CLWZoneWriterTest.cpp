@@ -160,6 +160,12 @@ TEST(CLWZoneWriterTest, UnchangedDataZoneLinesKeepTheirBytes)
                             "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n"
                             "\t//}}AFX_DATA_MAP\r\n"
                             "}\r\n";
+    const std::string radio = "\t//{{AFX_DATA_MAP(CTinyDlg)\r\n"
+                              "\tDDX_Radio(pDX, IDC_NEW, m_nCondition);\r\n"
+                              "\tDDX_CBStringExact(pDX, IDC_EDIT1, m_strName);\r\n"
+                              "\t//}}AFX_DATA_MAP\r\n";
+    const std::string counts = "\t//{{AFX_DATA(CTinyDlg)\r\n\tenum { IDD = IDD_TINY_DIALOG };\r\n"
+                               "\tUINT\tm_nCount;\r\n\tCString\tm_strName;\r\n\t//}}AFX_DATA\r\n";
     const char* const tinyMembers = "\tCString m_strName;\n\tCButton m_btnPress;\n";
     const char* const tinyMap = "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n";
     struct Case
@@ -188,6 +194,15 @@ TEST(CLWZoneWriterTest, UnchangedDataZoneLinesKeepTheirBytes)
          "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\n",
          Replace(map, "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n",
                  "\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\r\n")},
+        {"the user's exchange of the same kind stays", radio, false,
+         "\tDDX_Radio(pDX, IDC_NEW, m_nCondition);\n\tDDX_CBString(pDX, IDC_EDIT1, m_strName);\n", radio},
+        {"an exchange that binds otherwise is rewritten", radio, false,
+         "\tDDX_Control(pDX, IDC_NEW, m_nCondition);\n\tDDX_CBString(pDX, IDC_EDIT1, m_strName);\n",
+         Replace(radio, "DDX_Radio(pDX, IDC_NEW, m_nCondition)", "DDX_Control(pDX, IDC_NEW, m_nCondition)")},
+        {"a member's type the model reads the same stays", counts, true, "\tint m_nCount;\n\tCString m_strName;\n",
+         counts},
+        {"a member of another model type is rewritten", counts, true, "\tdouble m_nCount;\n\tCString m_strName;\n",
+         Replace(counts, "\tUINT\tm_nCount;", "\tdouble m_nCount;")},
         {"a member's validation goes with its exchange", map, false,
          "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n",
          Replace(map, "\tDDX_Text(pDX,IDC_EDIT1,m_strName);\r\n\tDDV_MaxChars(pDX, m_strName, 20);\r\n", "")},

@@ -92,6 +92,13 @@ void ReportUnreadClass(QLMAppFrameworkClass* cls, const CString& name)
     Log("You should update the .clw file atached to the VC Project. ");
 }
 
+void ReportFailedReload(const CString& clwFileName)
+{
+    CodeGenMessage("Reload VC++ project failed: " + clwFileName +
+                       " could not be used, so no class was changed. The output window says why.",
+                   CodeGenIcon::Stop);
+}
+
 // A class the ClassWizard file binds to a dialog the resource script no
 // longer has loses its dialog: the user is told which, and where.
 void ReportLostDialog(CLWAnaliser& analyser, QLMAppFrameworkClass* cls, const CString& rcFileName)
@@ -275,8 +282,19 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
                     Log("   " + problem);
                 }
         }
-        Log("   " + files.name + ": nothing was written to " + files.headerFile + " or " + files.implementationFile +
-            "; mend the zones named above and update again.");
+        const CString nothing =
+            "   " + files.name + ": nothing was written to " + files.headerFile + " or " + files.implementationFile;
+        switch (update.fault)
+        {
+        case CLWClassUpdate::Fault::Zones: Log(nothing + "; mend the zones named above and update again."); break;
+        case CLWClassUpdate::Fault::Reading:
+            Log(nothing + "; put the file named above back into " + folder + ", or correct its name in the " +
+                ".clw file and reload, then update again.");
+            break;
+        case CLWClassUpdate::Fault::Writing:
+            Log(nothing + "; make the file named above writable (or free space on its disk) and update again.");
+            break;
+        }
         return FALSE;
     }
     // Their code is in the files now.
@@ -304,8 +322,12 @@ ClassState StateOf(QLMAppFrameworkClass* cls)
     CLWManager* engine = CLWManager::GetInstance();
     for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
         for (QLMMethod* handler : control.handlers)
+            // Not read since the project was opened: the name is not known
+            // (it is not kept in the project file), so no rename is told.
             state.handlers[(control.resourceId + " : " + handler->GetName()).str()] =
-                engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId).str();
+                engine->KnowsHandlerFunction(handler->GetId())
+                    ? engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId).str()
+                    : std::string();
     QLMAttributeArray& attributes = cls->GetAttributes();
     for (int i = 0; i < int(attributes.GetSize()); ++i)
     {
@@ -333,9 +355,10 @@ int ReportClassChanges(QLMAppFrameworkClass* cls, const ClassState& before, cons
     {
         const auto now = after.handlers.find(handled);
         if (now == after.handlers.end())
-            Log(name + ": the handler " + CString(function) + " of " + CString(handled) + " was not found in " +
+            Log(name + ": the handler " + (function.empty() ? CString() : CString(function) + " ") + "of " +
+                CString(handled) + " was not found in " +
                 source + "; it is no longer in the model.");
-        else if (now->second != function)
+        else if (!function.empty() && now->second != function)
             Log(name + ": " + CString(handled) + " is handled by " + CString(now->second) + " in " + source +
                 " (it was " + CString(function) + ").");
         else
@@ -502,8 +525,10 @@ void CLWManager::ReloadProject()
 {
     const CString folder = m_clwPath;
     const CString clwFileName = m_clwFileName;
-    RefreshResources(folder, ResourceFileName(clwFileName));
-    const int changes = SynchronizeModel(folder, clwFileName);
+    const int dialogChanges = RefreshResources(folder, ResourceFileName(clwFileName));
+    int changes = SynchronizeModel(folder, clwFileName);
+    if (changes >= 0)
+        changes += dialogChanges;
     PropertyPages::RefreshShown();
     if (changes < 0)
         Log("Reload VC++ project: " + clwFileName + " could not be used; no class was changed.");
@@ -515,27 +540,31 @@ void CLWManager::ReloadProject()
             ", listed above.");
 }
 
-void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
+int CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
 {
     CGraficDoc* document = OpenDiagram(m_scenarioId);
     RCAnaliser analyser(folder, rcFileName, m_scenarioId);
     // An unreadable script leaves the dialogs as they are: a dialog it could
     // not read is not a dialog the user removed.
     if (document == nullptr)
-        return;
+        return 0;
     if (analyser.Analyse() == 0)
     {
         Log("Could not open resource file " + rcFileName + "; the dialogs were left as they were.");
-        return;
+        return 0;
     }
     if (analyser.GetErrorLine() > 0)
     {
         Log(analyser.DescribeError() + " The dialogs were left as they were.");
-        return;
+        return 0;
     }
+    std::vector<CString> changes;
     if (ICLWDialogAccess* dialogs = GetCLWDialogAccess())
-        dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
+        changes = dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
+    for (const CString& change : changes)
+        Log(change);
     document->UpdateAllViews(0);
+    return int(changes.size());
 }
 
 int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileName)
@@ -551,25 +580,33 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
     if (!clwFileName.IsEmpty())
     {
         CLWAnaliser analyser(folder, clwFileName, DWORD(module));
-        if (analyser.GetSectionCount() == 0)
+        CString path, bytes;
+        const bool readable =
+            CLWProjectFiles::Resolve(folder, clwFileName, path) && CLWProjectFiles::Read(path, bytes);
+        // A file that failed to read changes nothing: no class, and not the
+        // diagram's arrangement.
+        if (!readable)
         {
             // A file that is not there is no file of wrong syntax.
             Log(CLWProjectFiles::DescribeUnreadable(folder, clwFileName) + "; no class was changed.");
             changes = -1;
-            changed = true;
         }
-        else if (!Analysed(analyser))
+        else if (analyser.GetSectionCount() == 0 || !Analysed(analyser))
         {
             Log("Wrong sintax or old version of CLW file.");
-            Log((analyser.GetErrorLine() > 0 ? analyser.DescribeError() : clwFileName + " could not be read.") +
+            Log(path + ": " +
+                (analyser.GetSectionCount() == 0 ? CString("it holds no section.")
+                 : analyser.GetErrorLine() > 0   ? analyser.DescribeError()
+                                                 : CString("a section is not as the ClassWizard writes it.")) +
                 " No class was changed.");
+            ReportFailedReload(clwFileName);
             changes = -1;
-            changed = true;
         }
         else if (!analyser.GetMap1()->IsEmpty() && analyser.CheckListedClasses() != 0)
         {
             // A file cut short is no file from which classes were removed.
             Log(analyser.DescribeError() + " No class was changed or marked deleted.");
+            ReportFailedReload(clwFileName);
             changes = -1;
         }
         else if (analyser.GetMap1()->IsEmpty())
@@ -672,24 +709,47 @@ void CLWManager::UpdateCodeFromModel()
     CMapStringToOb classes;
     CollectFrameworkClasses(classes, 0);
     BOOL done = TRUE;
+    int failed = 0;
     for (POSITION p = classes.GetStartPosition(); p != nullptr;)
     {
         CString name;
         CObject* object = nullptr;
         classes.GetNextAssoc(p, name, object);
         if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
+        {
             done = FALSE;
+            ++failed;
+        }
     }
     // The methods' source files changed.
     PropertyPages::RefreshShown();
     if (done)
         CodeGenMessage("Update succesfully completed.");
+    else
+        CodeGenMessage(CString("Update code from model failed for ") + std::to_string(failed).c_str() +
+                           (failed == 1 ? " class" : " classes") +
+                           ": their files were left as they were. The output window says why.",
+                       CodeGenIcon::Stop);
 }
 
 void CLWManager::ChangeProjectPath()
 {
     IKernelApplication* application = Application();
     CString folder = m_clwPath;
-    if (application != nullptr && application->ChooseFolder(folder))
-        m_clwPath = NormalFolder(folder);
+    if (application == nullptr || !application->ChooseFolder(folder))
+        return;
+    folder = NormalFolder(folder);
+    // A folder without the ClassWizard file would fail the next reload and
+    // update: it is told now, and the project stays where it was.
+    CString path, bytes;
+    if (!m_clwFileName.IsEmpty() &&
+        !(CLWProjectFiles::Resolve(folder, m_clwFileName, path) && CLWProjectFiles::Read(path, bytes)))
+    {
+        CodeGenMessage(folder + " holds no " + m_clwFileName + " (" +
+                           CLWProjectFiles::DescribeUnreadable(folder, m_clwFileName) +
+                           "). The Visual C++ project path stays " + m_clwPath + ".",
+                       CodeGenIcon::Exclamation);
+        return;
+    }
+    m_clwPath = folder;
 }

@@ -13,7 +13,6 @@
 
 #include "quilma/kernel/QLMType.h"
 #include "quilma/shell/CProjectBar.h"
-#include "tests/SystemCommand.h"
 
 #include <QLineEdit>
 
@@ -58,35 +57,6 @@ protected:
         }
         return variables;
     }
-    std::map<std::string, std::string> ProjectFiles()
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(project))
-            files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
-    // The output window emptied, so that its lines are the next command's.
-    void ClearOutput()
-    {
-        if (COstrel* output = frame->GetOutputCtrl())
-            output->Clear();
-    }
-    bool SaidSomething(const std::string& part)
-    {
-        for (const std::string& line : OutputLines())
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::string Lines() { return testing::PrintToString(OutputLines()); }
-    void Edit(const char* file, const std::string& from, const std::string& to)
-    {
-        std::string bytes = ReadBytes(project / file);
-        const std::size_t at = bytes.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        bytes.replace(at, from.size(), to);
-        WriteBytes(project / file, bytes);
-    }
     // A handler for the list box's double click, added in the Class Wizard.
     void AddDoubleClickHandler()
     {
@@ -98,26 +68,7 @@ protected:
         Choose("Class &Wizard ...");
         wizardScript = nullptr;
     }
-    static std::size_t Count(const std::string& text, const std::string& part)
-    {
-        std::size_t count = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-    void ExpectCompiles()
-    {
-        const std::string compiler = SystemCompiler();
-        if (compiler.empty())
-            return;
-        for (const char* unit : {"Ledger.cpp", "LedgerDlg.cpp", "EntryDlg.cpp"})
-        {
-            const CommandResult compiled =
-                RunCommand(compiler + " -fsyntax-only -I'" + QlmTestDataDir() + "/mfc_standin' -I'" +
-                           project.string() + "' '" + (project / unit).string() + "'");
-            EXPECT_EQ(compiled.status, 0) << unit << "\n" << compiled.output;
-        }
-    }
+    void ExpectCompiles() { ExpectUnitsCompile({"Ledger.cpp", "LedgerDlg.cpp", "EntryDlg.cpp"}); }
 };
 
 // Nothing to change: no class is reported, the application's message map

@@ -1,0 +1,143 @@
+// A hand-written dialog project "Inventory" as Visual C++ 6 writes it (an
+// application class; a main dialog with a list control, two edits, a check
+// box, a combo box bound to a string and two radio buttons bound to one
+// integer with DDX_Radio; an item dialog that overrides OnOK; the about box;
+// CR LF line ends) taken through the windows: the Class Wizard shows OK of
+// the item dialog handled and offers no window message to the application
+// class; an update after a new handler keeps every exchange line and the
+// user's OnOK, and the sources compile.
+
+#include "VcProjectRoadSupport.h"
+
+namespace
+{
+
+class VcInventoryRoad : public VcRoadTest
+{
+protected:
+    void PrepareProject() override
+    {
+        project /= "Inventory";
+        fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "inventory" / "Inventory", project);
+    }
+    void Attach()
+    {
+        ASSERT_NE(OpenClassDiagram(), nullptr);
+        AfxPumpMessages();
+        Choose("&Atach VC project ...");
+        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
+        hook.messageBoxes.clear();
+    }
+    // The messages the wizard lists for the object, each with its check.
+    static std::map<std::string, int> Offered(CDlgClassWizard& wizard)
+    {
+        std::map<std::string, int> offered;
+        CCheckListBox& list = wizard.GetMessageList();
+        for (int row = 0; row < list.GetCount(); ++row)
+        {
+            CString text;
+            list.GetText(row, text);
+            offered[text.str()] = list.GetCheck(row);
+        }
+        return offered;
+    }
+    static std::vector<std::string> Functions(CDlgClassWizard& wizard)
+    {
+        std::vector<std::string> functions;
+        CListCtrl& list = wizard.GetFunctionList();
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            functions.push_back(list.GetItemText(row, 0).str());
+        return functions;
+    }
+    void ExpectCompiles() { ExpectUnitsCompile({"Inventory.cpp", "InventoryDlg.cpp", "ItemDlg.cpp"}); }
+};
+
+TEST_F(VcInventoryRoad, OKOfTheItemDialogIsItsOnOKAndTheApplicationHandlesNoWindowMessage)
+{
+    Attach();
+    std::map<std::string, int> app, ok, cancel, main;
+    std::vector<std::string> itemFunctions;
+    wizardScript = [&](CDlgClassWizard& wizard) {
+        PickInWizard(wizard, "CInventoryApp", "CInventoryApp");
+        app = Offered(wizard);
+        PickInWizard(wizard, "CInventoryDlg", "CInventoryDlg");
+        main = Offered(wizard);
+        PickInWizard(wizard, "CItemDlg", "IDOK");
+        ok = Offered(wizard);
+        itemFunctions = Functions(wizard);
+        ClickListRow(wizard.GetObjectList(), "IDCANCEL");
+        cancel = Offered(wizard);
+    };
+    Choose("Class &Wizard ...");
+    EXPECT_EQ(app, (std::map<std::string, int>{})) << "an application is no window";
+    EXPECT_EQ(main.count("WM_TIMER"), 1u) << "a dialog is a window";
+    EXPECT_EQ(ok["BN_CLICKED"], 1);
+    EXPECT_EQ(cancel["BN_CLICKED"], 0);
+    EXPECT_EQ(itemFunctions, std::vector<std::string>{"OnOK"});
+
+    // Adding what is there already changes nothing; the update leaves the
+    // item dialog's files alone.
+    const std::map<std::string, std::string> before = ProjectFiles();
+    Choose("&Update code from model");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update succesfully completed."});
+    EXPECT_EQ(ProjectFiles(), before);
+}
+
+TEST_F(VcInventoryRoad, AnUpdateAfterANewHandlerKeepsTheRadioExchangeAndOnOKAndCompiles)
+{
+    Attach();
+    wizardScript = [&](CDlgClassWizard& wizard) {
+        PickInWizard(wizard, "CInventoryDlg", "IDC_SHELF");
+        ClickListRow(wizard.GetMessageList(), "CBN_SELCHANGE");
+        ClickEnabledButton(wizard.GetAddFunction());
+        PickInWizard(wizard, "CItemDlg", "IDCANCEL");
+        ClickListRow(wizard.GetMessageList(), "BN_CLICKED");
+        ClickEnabledButton(wizard.GetAddFunction());
+    };
+    Choose("Class &Wizard ...");
+    const std::string dialogMap = ReadBytes(project / "InventoryDlg.cpp");
+    const std::string itemHeader = ReadBytes(project / "ItemDlg.h");
+    ClearOutput();
+    Choose("&Update code from model");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update succesfully completed."});
+    EXPECT_EQ(OutputLines(), std::vector<std::string>{});
+
+    const std::string source = ReadBytes(project / "InventoryDlg.cpp");
+    for (const char* line : {"\tDDX_Control(pDX, IDC_ITEMS, m_items);\r\n", "\tDDX_Text(pDX, IDC_NAME, m_strName);\r\n",
+                             "\tDDV_MaxChars(pDX, m_strName, 40);\r\n", "\tDDX_Text(pDX, IDC_COUNT, m_nCount);\r\n",
+                             "\tDDX_Check(pDX, IDC_TAXED, m_bTaxed);\r\n",
+                             "\tDDX_CBString(pDX, IDC_SHELF, m_strShelf);\r\n",
+                             "\tDDX_Radio(pDX, IDC_RADIO_NEW, m_nCondition);\r\n"})
+        EXPECT_EQ(Count(source, line), 1u) << line << source;
+    EXPECT_EQ(Count(source, "\tON_CBN_SELCHANGE(IDC_SHELF, OnSelchangeShelf)\r\n"), 1u) << source;
+    EXPECT_EQ(Count(source, "}\r\n\r\nvoid CInventoryDlg::OnSelchangeShelf()"), 1u) << "a blank line before the body";
+    EXPECT_EQ(source.substr(0, dialogMap.find("//}}AFX_MSG_MAP")),
+              dialogMap.substr(0, dialogMap.find("//}}AFX_MSG_MAP")).insert(
+                  dialogMap.find("\tON_EN_CHANGE"), "\tON_CBN_SELCHANGE(IDC_SHELF, OnSelchangeShelf)\r\n"))
+        << "every byte before the new entry as it was";
+    const std::string dialogHeader = ReadBytes(project / "InventoryDlg.h");
+    EXPECT_EQ(Count(dialogHeader, "\tUINT\tm_nCount;\r\n"), 1u) << dialogHeader;
+    EXPECT_EQ(Count(dialogHeader, "\tint\t\tm_nCondition;\r\n"), 1u) << dialogHeader;
+
+    // The item dialog's own OnOK stays the only handler of OK; Cancel gets one.
+    const std::string item = ReadBytes(project / "ItemDlg.cpp");
+    EXPECT_EQ(Count(item, "IDOK"), 0u) << item;
+    EXPECT_EQ(Count(item, "OnOk"), 0u) << item;
+    EXPECT_EQ(Count(item, "void CItemDlg::OnOK()"), 1u) << item;
+    EXPECT_EQ(Count(item, "\tON_BN_CLICKED(IDCANCEL, OnCancel)\r\n"), 1u) << item;
+    EXPECT_EQ(Count(ReadBytes(project / "ItemDlg.h"), "OnOK"), Count(itemHeader, "OnOK"));
+
+    const std::map<std::string, std::string> updated = ProjectFiles();
+    Choose("&Update code from model");
+    EXPECT_EQ(ProjectFiles(), updated) << "a second update writes nothing";
+    ExpectCompiles();
+
+    // Read back, the variables and handlers are as before.
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();
+    Choose("&Update code from model");
+    EXPECT_EQ(ProjectFiles(), updated);
+}
+
+} // namespace

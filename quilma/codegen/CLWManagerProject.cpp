@@ -739,17 +739,14 @@ void CLWManager::ChangeProjectPath()
     if (application == nullptr || !application->ChooseFolder(folder))
         return;
     folder = NormalFolder(folder);
-    // A folder without the ClassWizard file would fail the next reload and
-    // update: it is told now, and the project stays where it was.
+    m_clwPath = folder;
+    // A folder without the ClassWizard file fails the next reload and
+    // update: the user learns it now, while the path is fresh in mind.
     CString path, bytes;
     if (!m_clwFileName.IsEmpty() &&
         !(CLWProjectFiles::Resolve(folder, m_clwFileName, path) && CLWProjectFiles::Read(path, bytes)))
-    {
         CodeGenMessage(folder + " holds no " + m_clwFileName + " (" +
                            CLWProjectFiles::DescribeUnreadable(folder, m_clwFileName) +
-                           "). The Visual C++ project path stays " + m_clwPath + ".",
+                           "): Reload VC++ project and Update code from model fail until it is there.",
                        CodeGenIcon::Exclamation);
-        return;
-    }
-    m_clwPath = folder;
 }

@@ -54,6 +54,7 @@ void CDlgClassWizard::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kAddFunction, m_addFunction);
     DDX_Control(pDX, kDeleteFunction, m_deleteFunction);
     DDX_Control(pDX, kVariableName, m_variable);
+    DDX_Control(pDX, kVariableType, m_variableType);
     DDX_Control(pDX, kAddVariable, m_addVariable);
     DDX_Control(pDX, 1095, m_messagesLabel);
     DDX_Control(pDX, 1452, m_variablesGroup);
@@ -117,13 +118,29 @@ void CDlgClassWizard::OnPickerFocus()
     m_deleteFunction.EnableWindow(FALSE);
     m_addVariable.EnableWindow(FALSE);
     m_variable.EnableWindow(FALSE);
+    m_variableType.EnableWindow(FALSE);
+}
+
+void CDlgClassWizard::EnableVariable(BOOL enable)
+{
+    m_addVariable.EnableWindow(enable);
+    m_variable.EnableWindow(enable);
+    m_variableType.EnableWindow(enable);
+    m_variableType.ResetContent();
+    const CLWDialogControl* control = GetCurrentControl();
+    if (!enable || control == nullptr)
+        return;
+    // A control variable by default; a value as its exchange writes it.
+    m_variableType.AddString(CLWControlClassOf(control->kind));
+    for (const char* value : {"String", "Integer", "Real", "Boolean"})
+        m_variableType.AddString(value);
+    m_variableType.SetCurSel(0);
 }
 
 void CDlgClassWizard::FillObjectIds()
 {
     // The class itself is selected: no control, so no variable to bind.
-    m_addVariable.EnableWindow(FALSE);
-    m_variable.EnableWindow(FALSE);
+    EnableVariable(FALSE);
     m_variable.SetWindowText("");
     m_addFunction.EnableWindow(FALSE);
     m_deleteFunction.EnableWindow(FALSE);
@@ -214,8 +231,7 @@ void CDlgClassWizard::OnSelectObject()
     m_control = -1;
     if (selected < 0 || text == m_class->GetName())
     {
-        m_addVariable.EnableWindow(FALSE);
-        m_variable.EnableWindow(FALSE);
+        EnableVariable(FALSE);
         m_variable.SetWindowText("");
     }
     else
@@ -226,8 +242,7 @@ void CDlgClassWizard::OnSelectObject()
                 m_control = int(i);
                 break;
             }
-        m_addVariable.EnableWindow(TRUE);
-        m_variable.EnableWindow(TRUE);
+        EnableVariable(TRUE);
         CString variable = "m_";
         CMapStringToString& variables = m_class->GetControlVariables();
         for (POSITION p = variables.GetStartPosition(); p != nullptr;)
@@ -385,8 +400,11 @@ void CDlgClassWizard::OnAddVariable()
         PropertyPages::RefreshShown();
         return;
     }
-    // A control variable: the library class of the control.
-    m_class->AddControlVariable(name, CLWControlClassOf(control->kind));
+    // The library class of the control, or the value chosen.
+    CString type = CLWControlClassOf(control->kind);
+    if (const int chosen = m_variableType.GetCurSel(); chosen >= 0)
+        m_variableType.GetLBText(chosen, type);
+    m_class->AddControlVariable(name, type);
     variables.SetAt(name, controlId);
     PropertyPages::RefreshShown();
 }
@@ -435,7 +453,8 @@ void CDlgClassWizard::OnSize(UINT nType, int cx, int cy)
     Shift(m_classes, 0, 0, dx, 0);
     Shift(m_objects, 0, 0, dx, 0);
     for (CWnd* moved : std::initializer_list<CWnd*>{&m_messagesPlace, &m_messages, &m_messagesLabel, &m_variablesGroup,
-                                                     &m_addFunction, &m_deleteFunction, &m_addVariable, &m_variable})
+                                                     &m_addFunction, &m_deleteFunction, &m_addVariable, &m_variable,
+                                                     &m_variableType})
         Shift(*moved, dx, 0, 0, 0);
     Shift(m_functions, 0, 0, dx, dy);
     Shift(m_ok, dx, dy, 0, 0);

@@ -9,6 +9,8 @@
 
 #include "VcProjectRoadSupport.h"
 
+#include <QLineEdit>
+
 namespace
 {
 
@@ -111,10 +113,10 @@ TEST_F(VcInventoryRoad, AnUpdateAfterANewHandlerKeepsTheRadioExchangeAndOnOKAndC
         EXPECT_EQ(Count(source, line), 1u) << line << source;
     EXPECT_EQ(Count(source, "\tON_CBN_SELCHANGE(IDC_SHELF, OnSelchangeShelf)\r\n"), 1u) << source;
     EXPECT_EQ(Count(source, "}\r\n\r\nvoid CInventoryDlg::OnSelchangeShelf()"), 1u) << "a blank line before the body";
-    EXPECT_EQ(source.substr(0, dialogMap.find("//}}AFX_MSG_MAP")),
-              dialogMap.substr(0, dialogMap.find("//}}AFX_MSG_MAP")).insert(
-                  dialogMap.find("\tON_EN_CHANGE"), "\tON_CBN_SELCHANGE(IDC_SHELF, OnSelchangeShelf)\r\n"))
-        << "every byte before the new entry as it was";
+    // Every byte before the new entry as it was.
+    const std::size_t mapEnd = dialogMap.find("\t//}}AFX_MSG_MAP", dialogMap.find("AFX_MSG_MAP(CInventoryDlg)"));
+    EXPECT_EQ(source.substr(0, mapEnd), dialogMap.substr(0, mapEnd));
+    EXPECT_EQ(source.substr(mapEnd, 48), "\tON_CBN_SELCHANGE(IDC_SHELF, OnSelchangeShelf)\r\n");
     const std::string dialogHeader = ReadBytes(project / "InventoryDlg.h");
     EXPECT_EQ(Count(dialogHeader, "\tUINT\tm_nCount;\r\n"), 1u) << dialogHeader;
     EXPECT_EQ(Count(dialogHeader, "\tint\t\tm_nCondition;\r\n"), 1u) << dialogHeader;
@@ -138,6 +140,40 @@ TEST_F(VcInventoryRoad, AnUpdateAfterANewHandlerKeepsTheRadioExchangeAndOnOKAndC
     EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();
     Choose("&Update code from model");
     EXPECT_EQ(ProjectFiles(), updated);
+}
+
+// A value variable chosen in the Class Wizard: a string bound to an edit is
+// declared CString and exchanged with DDX_Text, and the sources compile.
+TEST_F(VcInventoryRoad, AValueVariableChosenInTheWizardIsExchangedAsItsControlOffers)
+{
+    Attach();
+    std::vector<std::string> types;
+    wizardScript = [&](CDlgClassWizard& wizard) {
+        PickInWizard(wizard, "CItemDlg", "IDC_NOTE");
+        auto* combo = qobject_cast<QComboBox*>(wizard.GetVariableType().GetWidget());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        for (int i = 0; i < combo->count(); ++i)
+            types.push_back(combo->itemText(i).toStdString());
+        combo->setCurrentIndex(combo->findText("String"));
+        emit combo->activated(combo->currentIndex());
+        AfxPumpMessages();
+        auto* edit = qobject_cast<QLineEdit*>(wizard.GetVariableEdit().GetWidget());
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, "strNote");
+        ClickEnabledButton(wizard.GetAddVariable());
+    };
+    Choose("Class &Wizard ...");
+    EXPECT_EQ(types, (std::vector<std::string>{"CEdit", "String", "Integer", "Real", "Boolean"}));
+    Choose("&Update code from model");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update succesfully completed."});
+    const std::string header = ReadBytes(project / "ItemDlg.h");
+    const std::string source = ReadBytes(project / "ItemDlg.cpp");
+    EXPECT_EQ(Count(header, "\tCString m_strNote;\r\n"), 1u) << header;
+    EXPECT_EQ(Count(source, "\tDDX_Text(pDX, IDC_NOTE, m_strNote);\r\n"), 1u) << source;
+    EXPECT_EQ(Count(source, "\tDDX_Text(pDX, IDC_PRICE, m_dPrice);\r\n"), 1u) << source;
+    ExpectCompiles();
 }
 
 } // namespace

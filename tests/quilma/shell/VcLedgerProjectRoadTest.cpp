@@ -97,7 +97,9 @@ TEST_F(VcLedgerRoad, ABrokenZoneKeepsBothFilesAndTheUpdateAfterTheMendWritesEach
     ClearOutput();
     Choose("&Update code from model");
     EXPECT_EQ(ProjectFiles(), broken);
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update code from model failed for 1 class: their files were left "
+                                                   "as they were. The output window says why."});
+    hook.messageBoxes.clear();
     EXPECT_TRUE(Said("   LedgerDlg.cpp: the zone //{{AFX_MSG_MAP(CLedgerDlg) has no end line //}}AFX_MSG_MAP "
                      "after it."))
         << Lines();
@@ -306,15 +308,21 @@ TEST_F(VcLedgerRoad, TheProjectPathIsOfferedAndAMissingFileIsNamed)
         }
         return fixture(dialog);
     };
+    hook.messageBoxes.clear();
     Choose("Change VC++ project path ...");
+    const std::string missing = (elsewhere / "Ledger.clw").string();
+    EXPECT_EQ(Messages(), std::vector<std::string>{elsewhere.string() + " holds no Ledger.clw (" + missing +
+                                                   " is missing): Reload VC++ project and Update code from model "
+                                                   "fail until it is there."});
     hook.messageBoxes.clear();
     ClearOutput();
+    const std::vector<std::string> arranged = Model();
     Choose("&Reload VC++ project");
-    const std::string missing = (elsewhere / "Ledger.clw").string();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open ClassWizard file\n" + missing + " is missing"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open ClassWizard file\n\n" + missing + " is missing."});
     EXPECT_TRUE(Said(missing + " is missing; no class was changed.")) << Lines();
     EXPECT_FALSE(SaidSomething("Wrong sintax")) << Lines();
     EXPECT_EQ(OutputLines().back(), "Reload VC++ project: Ledger.clw could not be used; no class was changed.");
+    EXPECT_EQ(Model(), arranged);
 }
 
 } // namespace

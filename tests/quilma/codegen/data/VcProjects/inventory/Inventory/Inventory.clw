@@ -73,8 +73,9 @@ Control9=IDCANCEL,button,1342242816
 [DLG:IDD_ITEM]
 Type=1
 Class=CItemDlg
-ControlCount=3
+ControlCount=4
 Control1=IDC_PRICE,edit,1350631552
+Control4=IDC_NOTE,edit,1350631552
 Control2=IDOK,button,1342242817
 Control3=IDCANCEL,button,1342242816
 

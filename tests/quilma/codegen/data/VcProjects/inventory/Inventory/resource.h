@@ -13,6 +13,7 @@
 #define IDC_RADIO_NEW                   1005
 #define IDC_RADIO_USED                  1006
 #define IDC_PRICE                       1007
+#define IDC_NOTE                        1008
 #define IDC_STATIC                      (-1)
 
 // Next default values for new objects
@@ -21,7 +22,7 @@
 #ifndef APSTUDIO_READONLY_SYMBOLS
 #define _APS_NEXT_RESOURCE_VALUE        130
 #define _APS_NEXT_COMMAND_VALUE         32771
-#define _APS_NEXT_CONTROL_VALUE         1008
+#define _APS_NEXT_CONTROL_VALUE         1009
 #define _APS_NEXT_SYMED_VALUE           101
 #endif
 #endif

@@ -594,11 +594,12 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
         else if (analyser.GetSectionCount() == 0 || !Analysed(analyser))
         {
             Log("Wrong sintax or old version of CLW file.");
-            Log(path + ": " +
-                (analyser.GetSectionCount() == 0 ? CString("it holds no section.")
-                 : analyser.GetErrorLine() > 0   ? analyser.DescribeError()
-                                                 : CString("a section is not as the ClassWizard writes it.")) +
-                " No class was changed.");
+            // The path, then why: the line and what it lacks where one is known.
+            const CString reason = analyser.GetSectionCount() == 0 ? CString(": it holds no section.")
+                                   : analyser.GetErrorLine() > 0
+                                       ? analyser.DescribeError().Mid(analyser.GetFileName().GetLength())
+                                       : CString(": a section is not as the ClassWizard writes it.");
+            Log(path + reason + " No class was changed.");
             ReportFailedReload(clwFileName);
             changes = -1;
         }

@@ -133,6 +133,8 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
     const std::string lostAbout =
         "The dialog IDD_ABOUTBOX of class CAboutDlg is not in MyApp.rc (MyApp.clw binds them): CAboutDlg has no "
         "dialog now.";
+    const std::string failedReload =
+        "Reload VC++ project failed: MyApp.clw could not be used, so no class was changed. The output window says why.";
     const std::vector<ClwEdit> rows = {
         // The stand-in dialogs hold IDD_MY_DIALOG alone.
         {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {lostAbout}, {}},
@@ -151,7 +153,17 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
          {},
          {"MyApp.clw, line 50: expected the section [CLS:CAboutDlg] that line 13 lists; the file ends without it. No "
           "class was changed or marked deleted."},
-         {}},
+         {failedReload}},
+        // A file that is there and holds nothing the ClassWizard writes.
+        {"an empty file", [](std::string) { return std::string(); }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {},
+         {"Wrong sintax or old version of CLW file.",
+          folder.str() + "/MyApp.clw: it holds no section. No class was changed."},
+         {failedReload}},
+        {"a key without its value", [](std::string s) { return s + "\n[CLS:CBroken]\nHeaderFile\n"; },
+         {"CAboutDlg", "CMyApp", "CMyDlg"}, {},
+         {"Wrong sintax or old version of CLW file.",
+          folder.str() + "/MyApp.clw, line 60: expected \"key=value\" in section [CLS:CBroken]. No class was changed."},
+         {failedReload}},
         {"no class at all", [](std::string s) { return Cut(s, "[CLS:CMyApp]", "[DLG:"); },
          {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty.",
           "MyApp.clw lists no class; no class was changed or marked deleted."},

@@ -9,6 +9,8 @@
 
 #include "VcProjectRoadSupport.h"
 
+#include "quilma/codegen/CLWProjectFiles.h"
+
 #include <QLineEdit>
 
 namespace
@@ -174,6 +176,74 @@ TEST_F(VcInventoryRoad, AValueVariableChosenInTheWizardIsExchangedAsItsControlOf
     EXPECT_EQ(Count(source, "\tDDX_Text(pDX, IDC_NOTE, m_strNote);\r\n"), 1u) << source;
     EXPECT_EQ(Count(source, "\tDDX_Text(pDX, IDC_PRICE, m_dPrice);\r\n"), 1u) << source;
     ExpectCompiles();
+}
+
+// Failures are told in a box and in the output window, each with the file
+// that failed and what mends that fault: a file that cannot be written, a
+// zone without its end, a damaged ClassWizard file. None of them changes a
+// file or the diagram.
+TEST_F(VcInventoryRoad, AFailedUpdateOrReloadSaysSoAndNamesItsFile)
+{
+    Attach();
+    wizardScript = [&](CDlgClassWizard& wizard) {
+        PickInWizard(wizard, "CInventoryDlg", "IDC_SHELF");
+        ClickListRow(wizard.GetMessageList(), "CBN_SELCHANGE");
+        ClickEnabledButton(wizard.GetAddFunction());
+    };
+    Choose("Class &Wizard ...");
+    const std::map<std::string, std::string> before = ProjectFiles();
+    const std::string failedBox =
+        "Update code from model failed for 1 class: their files were left as they were. The output window says why.";
+
+    CLWProjectFiles::SetWriteHook([](int) { return FALSE; });
+    ClearOutput();
+    Choose("&Update code from model");
+    CLWProjectFiles::SetWriteHook(nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{failedBox});
+    EXPECT_EQ(ProjectFiles(), before);
+    EXPECT_TRUE(Said("   " + (project / "InventoryDlg.h").string() +
+                     " could not be written; InventoryDlg.h and InventoryDlg.cpp keep what they held."))
+        << Lines();
+    EXPECT_TRUE(SaidSomething("make the file named above writable")) << Lines();
+    EXPECT_FALSE(SaidSomething("mend the zones")) << Lines();
+
+    hook.messageBoxes.clear();
+    Edit("InventoryDlg.cpp", "\tON_EN_CHANGE(IDC_NAME, OnChangeName)\r\n\t//}}AFX_MSG_MAP\r\n",
+         "\tON_EN_CHANGE(IDC_NAME, OnChangeName)\r\n");
+    const std::map<std::string, std::string> broken = ProjectFiles();
+    ClearOutput();
+    Choose("&Update code from model");
+    EXPECT_EQ(Messages(), std::vector<std::string>{failedBox});
+    EXPECT_EQ(ProjectFiles(), broken);
+    EXPECT_TRUE(SaidSomething("InventoryDlg.cpp: the zone //{{AFX_MSG_MAP(CInventoryDlg)")) << Lines();
+    EXPECT_TRUE(SaidSomething("mend the zones named above")) << Lines();
+
+    hook.messageBoxes.clear();
+    WriteBytes(project / "Inventory.clw", "; damaged\r\n[General Info]\r\nVersion=1\r\n[CLS:CItemDlg]\r\nHeaderFile\r\n");
+    const std::vector<std::string> model = Model();
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Reload VC++ project failed: Inventory.clw could not be used, so no "
+                                                   "class was changed. The output window says why."});
+    EXPECT_TRUE(Said("Wrong sintax or old version of CLW file.")) << Lines();
+    EXPECT_TRUE(SaidSomething((project / "Inventory.clw").string() + ": ")) << Lines();
+    EXPECT_EQ(Model(), model) << "nothing changed, nothing arranged";
+}
+
+// A control added to a dialog in the resource script is a change of the
+// reload, said in the output window.
+TEST_F(VcInventoryRoad, AControlAddedToTheScriptIsAChangeOfTheReload)
+{
+    Attach();
+    Edit("Inventory.rc", "    EDITTEXT        IDC_NOTE,7,26,80,14,ES_AUTOHSCROLL\r\n",
+         "    EDITTEXT        IDC_NOTE,7,26,80,14,ES_AUTOHSCROLL\r\n    EDITTEXT        IDC_CODE,7,44,80,14\r\n");
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_TRUE(Said("IDD_ITEM: new control IDC_CODE (EDITTEXT).")) << Lines();
+    EXPECT_EQ(OutputLines().back(), "Reload VC++ project: 1 change, listed above.");
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();
 }
 
 } // namespace

@@ -226,7 +226,9 @@ TEST_F(VcInventoryRoad, AFailedUpdateOrReloadSaysSoAndNamesItsFile)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Reload VC++ project failed: Inventory.clw could not be used, so no "
                                                    "class was changed. The output window says why."});
     EXPECT_TRUE(Said("Wrong sintax or old version of CLW file.")) << Lines();
-    EXPECT_TRUE(SaidSomething((project / "Inventory.clw").string() + ": ")) << Lines();
+    EXPECT_TRUE(Said((project / "Inventory.clw").string() +
+                     ", line 5: expected \"key=value\" in section [CLS:CItemDlg]. No class was changed."))
+        << Lines();
     EXPECT_EQ(Model(), model) << "nothing changed, nothing arranged";
 }
 

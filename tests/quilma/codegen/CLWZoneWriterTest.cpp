@@ -248,6 +248,9 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         {"end only", "\tint a;\n\t//}}AFX_DATA\n"},
         {"reversed", "\t//}}AFX_DATA\n\tint a;\n\t//{{AFX_DATA(CMyDlg)\n"},
         {"doubled start", "\t//{{AFX_DATA(CMyDlg)\n\t//{{AFX_DATA(CMyDlg)\n\tint a;\n\t//}}AFX_DATA\n"},
+        // The end line after the next class's zone is that zone's.
+        {"end lost before another class's zone",
+         "\t//{{AFX_DATA(CMyDlg)\n\tint a;\n\t//{{AFX_DATA(COther)\n\tint c;\n\t//}}AFX_DATA\n"},
     };
     for (const auto& [name, text] : dataZones)
     {
@@ -256,6 +259,13 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         EXPECT_EQ(file.str(), text) << name;
         EXPECT_EQ(CLWAnaliser::RewriteDataMapZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
     }
+    // An empty exchange written into a zone whose end line was lost would
+    // take the next class's exchange lines with it.
+    const std::string twoMaps = "\t//{{AFX_DATA_MAP(CAboutDlg)\n\t//{{AFX_DATA_MAP(CMyDlg)\n"
+                                "\tDDX_Text(pDX, IDC_NAME, m_strName);\n\t//}}AFX_DATA_MAP\n";
+    CString maps(twoMaps);
+    EXPECT_EQ(CLWAnaliser::RewriteDataMapZone(maps, "CAboutDlg", ""), 3);
+    EXPECT_EQ(maps.str(), twoMaps);
     CString noMap(implementation);
     EXPECT_EQ(CLWAnaliser::RewriteImplementationZone(noMap, {"CMyDlg", "CWnd", "", ""}, "int x;\n"), 4);
     EXPECT_EQ(noMap.str(), implementation);

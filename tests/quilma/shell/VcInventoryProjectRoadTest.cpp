@@ -248,4 +248,22 @@ TEST_F(VcInventoryRoad, AControlAddedToTheScriptIsAChangeOfTheReload)
     EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();
 }
 
+// The about box's data map lost its end line: the end line after it is the
+// dialog's. The about box's update must not take the dialog's exchange
+// lines with it: its files stay, and the dialog's lines with them.
+TEST_F(VcInventoryRoad, AZoneThatLostItsEndLineDoesNotSwallowTheNextClasssZone)
+{
+    Attach();
+    Edit("InventoryDlg.cpp", "\t//{{AFX_DATA_MAP(CAboutDlg)\r\n\t//}}AFX_DATA_MAP\r\n", "\t//{{AFX_DATA_MAP(CAboutDlg)\r\n");
+    ClearOutput();
+    Choose("&Update code from model");
+    EXPECT_EQ(Count(ReadBytes(project / "InventoryDlg.cpp"), "\tDDX_Radio(pDX, IDC_RADIO_NEW, m_nCondition);\r\n"), 1u);
+    EXPECT_EQ(Count(ReadBytes(project / "InventoryDlg.cpp"), "DDX_"), 7u);
+    EXPECT_TRUE(Said("   InventoryDlg.cpp: the zone //{{AFX_DATA_MAP(CAboutDlg) has no end line //}}AFX_DATA_MAP after "
+                     "it."))
+        << Lines();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update code from model failed for 1 class: their files were left "
+                                                   "as they were. The output window says why."});
+}
+
 } // namespace

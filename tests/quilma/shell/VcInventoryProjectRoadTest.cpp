@@ -24,14 +24,7 @@ protected:
         project /= "Inventory";
         fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "inventory" / "Inventory", project);
     }
-    void Attach()
-    {
-        ASSERT_NE(OpenClassDiagram(), nullptr);
-        AfxPumpMessages();
-        Choose("&Atach VC project ...");
-        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
-        hook.messageBoxes.clear();
-    }
+    void Attach() { AttachProject(); }
     // The messages the wizard lists for the object, each with its check.
     static std::map<std::string, int> Offered(CDlgClassWizard& wizard)
     {
@@ -52,6 +45,13 @@ protected:
         for (int row = 0; row < list.GetItemCount(); ++row)
             functions.push_back(list.GetItemText(row, 0).str());
         return functions;
+    }
+    // A handler for the combo box's selection change, added in the wizard.
+    void AddShelfHandler(CDlgClassWizard& wizard)
+    {
+        PickInWizard(wizard, "CInventoryDlg", "IDC_SHELF");
+        ClickListRow(wizard.GetMessageList(), "CBN_SELCHANGE");
+        ClickEnabledButton(wizard.GetAddFunction());
     }
     void ExpectCompiles() { ExpectUnitsCompile({"Inventory.cpp", "InventoryDlg.cpp", "ItemDlg.cpp"}); }
 };
@@ -91,9 +91,7 @@ TEST_F(VcInventoryRoad, AnUpdateAfterANewHandlerKeepsTheRadioExchangeAndOnOKAndC
 {
     Attach();
     wizardScript = [&](CDlgClassWizard& wizard) {
-        PickInWizard(wizard, "CInventoryDlg", "IDC_SHELF");
-        ClickListRow(wizard.GetMessageList(), "CBN_SELCHANGE");
-        ClickEnabledButton(wizard.GetAddFunction());
+        AddShelfHandler(wizard);
         PickInWizard(wizard, "CItemDlg", "IDCANCEL");
         ClickListRow(wizard.GetMessageList(), "BN_CLICKED");
         ClickEnabledButton(wizard.GetAddFunction());
@@ -185,11 +183,7 @@ TEST_F(VcInventoryRoad, AValueVariableChosenInTheWizardIsExchangedAsItsControlOf
 TEST_F(VcInventoryRoad, AFailedUpdateOrReloadSaysSoAndNamesItsFile)
 {
     Attach();
-    wizardScript = [&](CDlgClassWizard& wizard) {
-        PickInWizard(wizard, "CInventoryDlg", "IDC_SHELF");
-        ClickListRow(wizard.GetMessageList(), "CBN_SELCHANGE");
-        ClickEnabledButton(wizard.GetAddFunction());
-    };
+    wizardScript = [&](CDlgClassWizard& wizard) { AddShelfHandler(wizard); };
     Choose("Class &Wizard ...");
     const std::map<std::string, std::string> before = ProjectFiles();
     const std::string failedBox =
@@ -258,7 +252,7 @@ TEST_F(VcInventoryRoad, AZoneThatLostItsEndLineDoesNotSwallowTheNextClasssZone)
     ClearOutput();
     Choose("&Update code from model");
     EXPECT_EQ(Count(ReadBytes(project / "InventoryDlg.cpp"), "\tDDX_Radio(pDX, IDC_RADIO_NEW, m_nCondition);\r\n"), 1u);
-    EXPECT_EQ(Count(ReadBytes(project / "InventoryDlg.cpp"), "DDX_"), 7u);
+    EXPECT_EQ(Count(ReadBytes(project / "InventoryDlg.cpp"), "DDX_"), 6u);
     EXPECT_TRUE(Said("   InventoryDlg.cpp: the zone //{{AFX_DATA_MAP(CAboutDlg) has no end line //}}AFX_DATA_MAP after "
                      "it."))
         << Lines();

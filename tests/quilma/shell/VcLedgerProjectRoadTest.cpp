@@ -27,14 +27,7 @@ protected:
         project /= "Ledger";
         fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "ledger" / "Ledger", project);
     }
-    void Attach()
-    {
-        ASSERT_NE(OpenClassDiagram(), nullptr);
-        AfxPumpMessages();
-        Choose("&Atach VC project ...");
-        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
-        hook.messageBoxes.clear();
-    }
+    void Attach() { AttachProject(); }
     QLMAppFrameworkClass* Class(const char* name)
     {
         std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);

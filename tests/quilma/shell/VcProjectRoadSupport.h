@@ -149,6 +149,16 @@ protected:
         }
         return states;
     }
+    // The project attached to module "A"'s class diagram through the menu,
+    // the boxes the attach showed forgotten.
+    void AttachProject()
+    {
+        ASSERT_NE(OpenClassDiagram(), nullptr);
+        AfxPumpMessages();
+        Choose("&Atach VC project ...");
+        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
+        hook.messageBoxes.clear();
+    }
     void Choose(const char* item)
     {
         QAction* action = Item(item);

@@ -4,6 +4,7 @@
 #include "framework/ui/UiTypes.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWControlClass.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/CLWWindowBases.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
@@ -12,6 +13,7 @@
 #include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
 
@@ -256,6 +258,13 @@ void CDlgClassWizard::OnSelectObject()
             }
         }
         m_variable.SetWindowText(variable);
+        // A value variable the control has shows its kind of value.
+        if (QLMAttribute* bound = m_class->FindAttributeByName(variable); bound != nullptr && bound->GetType() != nullptr)
+        {
+            const CString type = bound->GetFutureType().IsEmpty() ? bound->GetType()->GetName() : bound->GetFutureType();
+            if (CLWIsValueType(type))
+                m_variableType.SelectString(-1, CLWModelTypeOf(type));
+        }
     }
     FillMessages();
 }

@@ -147,7 +147,7 @@ TEST_F(VcInventoryRoad, AnUpdateAfterANewHandlerKeepsTheRadioExchangeAndOnOKAndC
 TEST_F(VcInventoryRoad, AValueVariableChosenInTheWizardIsExchangedAsItsControlOffers)
 {
     Attach();
-    std::vector<std::string> types;
+    std::vector<std::string> types, shown;
     wizardScript = [&](CDlgClassWizard& wizard) {
         PickInWizard(wizard, "CItemDlg", "IDC_NOTE");
         auto* combo = qobject_cast<QComboBox*>(wizard.GetVariableType().GetWidget());
@@ -163,9 +163,17 @@ TEST_F(VcInventoryRoad, AValueVariableChosenInTheWizardIsExchangedAsItsControlOf
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, "strNote");
         ClickEnabledButton(wizard.GetAddVariable());
+        // A control's value variable shows its kind of value.
+        ClickListRow(wizard.GetObjectList(), "IDC_PRICE");
+        shown.push_back(combo->currentText().toStdString());
+        ClickListRow(wizard.GetObjectList(), "IDC_NOTE");
+        shown.push_back(combo->currentText().toStdString());
+        ClickListRow(wizard.GetObjectList(), "IDOK");
+        shown.push_back(combo->currentText().toStdString());
     };
     Choose("Class &Wizard ...");
     EXPECT_EQ(types, (std::vector<std::string>{"CEdit", "String", "Integer", "Real", "Boolean"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Real", "String", "CButton"}));
     Choose("&Update code from model");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Update succesfully completed."});
     const std::string header = ReadBytes(project / "ItemDlg.h");

@@ -96,6 +96,23 @@ void CLWAnaliser::ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CStrin
     }
 }
 
+void CLWAnaliser::LearnHandlerFunctions(const CString& folder, QLMAppFrameworkClass* cls)
+{
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    CString path, source;
+    if (cls == nullptr || cls->GetDialogObject() == nullptr || dialogs == nullptr ||
+        !CLWProjectFiles::Resolve(folder, cls->GetImplementationFile(), path) || !CLWProjectFiles::Read(path, source))
+        return;
+    CLWManager* engine = CLWManager::GetInstance();
+    const std::vector<CLWDialogControl> controls = dialogs->GetControls(cls->GetDialogObject());
+    for (const CLWMessageMapEntry& entry : ReadMessageMapEntries(source, cls->GetName()))
+        for (const CLWDialogControl& control : controls)
+            if (entry.IsControlEntry() && control.resourceId == entry.controlId)
+                for (QLMMethod* handler : control.handlers)
+                    if (handler->GetName() == entry.code && !engine->KnowsHandlerFunction(handler->GetId()))
+                        engine->SetHandlerFunction(handler->GetId(), entry.function);
+}
+
 int CLWAnaliser::ReadDataMembers(QLMAppFrameworkClass* cls)
 {
     CString header;

@@ -110,6 +110,8 @@ void CDlgClassWizard::OnSelectClass()
     if (!m_classMap.Lookup(name, object))
         return;
     m_class = static_cast<QLMAppFrameworkClass*>(object);
+    // The functions the user named in the sources, shown as they are.
+    CLWAnaliser::LearnHandlerFunctions(CLWManager::GetInstance()->GetClwPath(), m_class);
     FillObjectIds();
     FillMemberFunctions();
 }

@@ -268,4 +268,50 @@ TEST_F(VcInventoryRoad, AZoneThatLostItsEndLineDoesNotSwallowTheNextClasssZone)
                                                    "as they were. The output window says why."});
 }
 
+// A handler the user renamed in the sources is told once as a change; after
+// a save and reopen the wizard shows the user's name and a reload finds
+// nothing new.
+TEST_F(VcInventoryRoad, AHandlerRenamedByHandIsToldOnceAndKeptAfterReopening)
+{
+    Attach();
+    Edit("InventoryDlg.cpp", "ON_EN_CHANGE(IDC_NAME, OnChangeName)", "ON_EN_CHANGE(IDC_NAME, OnNameEdited)");
+    Edit("InventoryDlg.cpp", "CInventoryDlg::OnChangeName()", "CInventoryDlg::OnNameEdited()");
+    Edit("InventoryDlg.h", "afx_msg void OnChangeName();", "afx_msg void OnNameEdited();");
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_TRUE(Said("CInventoryDlg: IDC_NAME : EN_CHANGE is handled by OnNameEdited in InventoryDlg.cpp (it was "
+                     "OnChangeName)."))
+        << Lines();
+    EXPECT_EQ(OutputLines().back(), "Reload VC++ project: 1 change, listed above.");
+
+    chosenPaths = {(dir / "saved" / "Stock").string()};
+    fs::create_directories(dir / "saved");
+    ChooseFileItem("Save Project As...");
+    const fs::path saved = dir / "saved" / "Stock" / "Stock.prj";
+    ASSERT_TRUE(fs::exists(saved));
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    answers.clear();
+    chosenPaths = {saved.string()};
+    app->OnOpenProject();
+    AfxPumpMessages();
+    OpenClassDiagram();
+    AfxPumpMessages();
+    ASSERT_NE(CLWManager::FindOpenDiagram(module), nullptr);
+
+    std::vector<std::string> functions;
+    wizardScript = [&](CDlgClassWizard& wizard) {
+        PickInWizard(wizard, "CInventoryDlg", "CInventoryDlg");
+        functions = Functions(wizard);
+    };
+    Choose("Class &Wizard ...");
+    EXPECT_EQ(functions, std::vector<std::string>{"OnNameEdited"});
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();
+    const std::map<std::string, std::string> before = ProjectFiles();
+    Choose("&Update code from model");
+    EXPECT_EQ(ProjectFiles(), before);
+}
+
 } // namespace

@@ -92,6 +92,21 @@ void ReportUnreadClass(QLMAppFrameworkClass* cls, const CString& name)
     Log("You should update the .clw file atached to the VC Project. ");
 }
 
+// The output window's line count before a command logs, so that a failed
+// command can bring its first line to the top of the window.
+int OutputLineCount()
+{
+    IKernelApplication* application = Application();
+    return application != nullptr ? application->GetOutputLineCount() : 0;
+}
+
+void ShowOutputFrom(int line)
+{
+    IKernelApplication* application = Application();
+    if (application != nullptr && application->GetOutputLineCount() > line)
+        application->ShowOutputLine(line);
+}
+
 void ReportFailedReload(const CString& clwFileName)
 {
     CodeGenMessage("Reload VC++ project failed: " + clwFileName +
@@ -523,6 +538,7 @@ int CLWManager::ReadResourceFile(const CString& folder, const CString& rcFileNam
 
 void CLWManager::ReloadProject()
 {
+    const int firstLine = OutputLineCount();
     const CString folder = m_clwPath;
     const CString clwFileName = m_clwFileName;
     const int dialogChanges = RefreshResources(folder, ResourceFileName(clwFileName));
@@ -531,7 +547,10 @@ void CLWManager::ReloadProject()
         changes += dialogChanges;
     PropertyPages::RefreshShown();
     if (changes < 0)
+    {
         Log("Reload VC++ project: " + clwFileName + " could not be used; no class was changed.");
+        ShowOutputFrom(firstLine);
+    }
     else if (changes == 0)
         Log("Reload VC++ project: nothing changed; the classes, handlers and control variables are as " +
             clwFileName + " and the sources give them.");
@@ -707,6 +726,7 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
 
 void CLWManager::UpdateCodeFromModel()
 {
+    const int firstLine = OutputLineCount();
     CMapStringToOb classes;
     CollectFrameworkClasses(classes, 0);
     BOOL done = TRUE;
@@ -724,6 +744,8 @@ void CLWManager::UpdateCodeFromModel()
     }
     // The methods' source files changed.
     PropertyPages::RefreshShown();
+    if (!done)
+        ShowOutputFrom(firstLine);
     if (done)
         CodeGenMessage("Update succesfully completed.");
     else

@@ -197,11 +197,26 @@ TEST_F(VcInventoryRoad, AFailedUpdateOrReloadSaysSoAndNamesItsFile)
     const std::string failedBox =
         "Update code from model failed for 1 class: their files were left as they were. The output window says why.";
 
-    CLWProjectFiles::SetWriteHook([](int) { return FALSE; });
+    // The user looks at older lines of the output window.
     ClearOutput();
+    COstrel* output = frame->GetOutputCtrl();
+    ASSERT_NE(output, nullptr);
+    for (int i = 0; i < 80; ++i)
+        output->AddText(("an older line " + std::to_string(i)).c_str(), 0, 0);
+    auto* list = CWnd::WidgetOf(output->GetSafeHwnd())->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    list->scrollToTop();
+    CLWProjectFiles::SetWriteHook([](int) { return FALSE; });
     Choose("&Update code from model");
     CLWProjectFiles::SetWriteHook(nullptr);
     EXPECT_EQ(Messages(), std::vector<std::string>{failedBox});
+    // The window shows the update's first line (at its top, as far as the list goes).
+    ASSERT_GT(list->topLevelItemCount(), 80);
+    AfxPumpMessages();
+    const QRect first = list->visualItemRect(list->topLevelItem(80));
+    EXPECT_TRUE(first.top() >= 0 && first.bottom() < list->viewport()->height())
+        << first.y() << " in " << list->viewport()->rect().height() << ", top row "
+        << (list->itemAt(4, 4) != nullptr ? list->itemAt(4, 4)->text(0).toStdString() : "none");
     EXPECT_EQ(ProjectFiles(), before);
     EXPECT_TRUE(Said("   " + (project / "InventoryDlg.h").string() +
                      " could not be written; InventoryDlg.h and InventoryDlg.cpp keep what they held."))

@@ -94,7 +94,8 @@ void CLWAnaliser::ReadSections()
     CString bytes;
     if (!CLWProjectFiles::Resolve(m_folder, m_fileName, path) || !CLWProjectFiles::Read(path, bytes))
     {
-        CodeGenMessage("Could not open ClassWizard file\n" + CLWProjectFiles::DescribeUnreadable(m_folder, m_fileName),
+        CodeGenMessage("Could not open ClassWizard file\n\n" + CLWProjectFiles::DescribeUnreadable(m_folder, m_fileName) +
+                           ".",
                        CodeGenIcon::Stop);
         return;
     }

@@ -101,6 +101,13 @@ public:
     // data members and data map. 1 when the file cannot be opened (after the
     // messages), else 0; ReadDataZones adds the answers of both readers.
     int ReadMessageMap(QLMAppFrameworkClass* cls);
+    // The buttons whose framework-routed virtual (OnOK, OnCancel) the class
+    // overrides get their handler, named by that function.
+    void ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CString& implementation);
+    // The functions the class's message map names for its controls'
+    // handlers, for the handlers whose function the engine does not know
+    // (not kept in the project file: after opening it, until a reload).
+    static void LearnHandlerFunctions(const CString& folder, QLMAppFrameworkClass* cls);
     int ReadDataMembers(QLMAppFrameworkClass* cls);
     int ReadDataMap(QLMAppFrameworkClass* cls);
     int ReadDataZones(QLMAppFrameworkClass* cls);

@@ -47,6 +47,7 @@ CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& f
     if (sources.Load(folder, files.headerFile, files.implementationFile, nullptr, nullptr) != 0)
     {
         update.failures.push_back({"Header or implementation file are missing.", sources.Unread()});
+        update.fault = CLWClassUpdate::Fault::Reading;
         return update;
     }
     CString& header = sources.Header();
@@ -123,8 +124,9 @@ CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& f
     {
         update.handlersWritten.clear();
         update.removedReport.Empty();
-        failed("Errors on writing.", {files.headerFile + " or " + files.implementationFile +
-                                      " could not be written; both keep what they held."});
+        failed("Errors on writing.", {sources.Unwritten() + " could not be written; " + files.headerFile + " and " +
+                                      files.implementationFile + " keep what they held."});
+        update.fault = CLWClassUpdate::Fault::Writing;
     }
     return update;
 }

@@ -30,6 +30,14 @@ struct CLWClassUpdate
         std::vector<CString> problems;
     };
     std::vector<Failure> failures;
+    // What kept the files as they were: a zone, a file that could not be
+    // read, or one that could not be written.
+    enum class Fault
+    {
+        Zones,
+        Reading,
+        Writing
+    } fault = Fault::Zones;
     // The handlers whose code is in the files now.
     std::vector<CLWHandlerRef> handlersWritten;
     // The note on the handlers whose entries were taken out; empty when none was.

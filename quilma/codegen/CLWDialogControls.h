@@ -45,13 +45,15 @@ public:
     }
     // The scenario's dialogs brought in step with the script's: kept ones
     // take the new size, caption and controls, new ones are added, gone ones
-    // deleted with their mock-ups.
-    virtual void RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
-                                      std::vector<RCDialogTemplate>& dialogs)
+    // deleted with their mock-ups. One line for each dialog or control
+    // added or removed.
+    virtual std::vector<CString> RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
+                                                      std::vector<RCDialogTemplate>& dialogs)
     {
         (void)objectDiagram;
         (void)scenarioId;
         (void)dialogs;
+        return {};
     }
     // The scenario's dialog object of that resource identifier, or null.
     virtual QLMProjectEntity* FindDialogObject(DWORD scenarioId, const CString& resourceText)

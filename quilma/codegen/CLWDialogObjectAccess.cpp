@@ -153,7 +153,7 @@ void ForgetDialogs(const std::set<QLMDialogObject*>& going)
 // mock-up's centre: kept controls keep their objects and lines, gone ones
 // are deleted, new ones made; the dialog's list follows the script's order.
 void RefreshDialog(CGraficDoc* document, QLMObjectScenario* scenario, QLMDialogObject* dialog,
-                   const RCDialogTemplate& script)
+                   const RCDialogTemplate& script, std::vector<CString>& changes)
 {
     auto* old = dynamic_cast<CDialogObject*>(document->FindSymbolOf(dialog->GetId()));
     std::map<QLMKERNELID, CControlObject*> oldControls;
@@ -184,6 +184,7 @@ void RefreshDialog(CGraficDoc* document, QLMObjectScenario* scenario, QLMDialogO
             object = NewControlObject(scenario, dialog, control);
             if (object == nullptr)
                 continue;
+            changes.push_back(script.identifier + ": new control " + control.identifier + " (" + control.kind + ").");
         }
         order.push_back(object);
         CControlObject* symbol = NewControlMockup(control, object->GetId());
@@ -197,6 +198,8 @@ void RefreshDialog(CGraficDoc* document, QLMObjectScenario* scenario, QLMDialogO
     {
         if (auto it = oldControls.find(object->GetId()); it != oldControls.end())
             DropLines(document, it->second);
+        changes.push_back(script.identifier + ": the control " + object->GetResourceId() +
+                          " is no longer in the resource script; it is no longer in the model.");
         object->Delete();
     }
     for (QLMControlObject* object : order)
@@ -252,12 +255,13 @@ void CLWDialogObjectAccess::AddDialogObjects(CGraficDoc* objectDiagram, DWORD sc
     objectDiagram->SetModifiedFlag(TRUE);
 }
 
-void CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
-                                                 std::vector<RCDialogTemplate>& dialogs)
+std::vector<CString> CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
+                                                                 std::vector<RCDialogTemplate>& dialogs)
 {
+    std::vector<CString> changes;
     QLMObjectScenario* scenario = ScenarioOf(scenarioId);
     if (objectDiagram == nullptr || scenario == nullptr)
-        return;
+        return changes;
     // The scenario's dialogs by resource identifier, the first of each.
     std::map<std::string, QLMDialogObject*> existing;
     QLMInstanceArray& instances = scenario->GetInstances();
@@ -270,12 +274,15 @@ void CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWOR
         auto it = existing.find(script.identifier.str());
         if (it != existing.end())
         {
-            RefreshDialog(objectDiagram, scenario, it->second, script);
+            RefreshDialog(objectDiagram, scenario, it->second, script, changes);
             existing.erase(it);
             continue;
         }
         if (CDialogObject* mockup = AddDialog(objectDiagram, scenario, script))
+        {
             added.push_back(mockup);
+            changes.push_back("New dialog found: " + script.identifier + ".");
+        }
     }
     // New dialogs side by side below the kept ones.
     PlaceInRow(objectDiagram->GetObjectArray(), added);
@@ -288,9 +295,12 @@ void CLWDialogObjectAccess::RefreshDialogObjects(CGraficDoc* objectDiagram, DWOR
     {
         if (auto* mockup = dynamic_cast<CDialogObject*>(objectDiagram->FindSymbolOf(dialog->GetId())))
             FreeMockup(objectDiagram, mockup);
+        changes.push_back("The dialog " + dialog->GetResourceId() +
+                          " is no longer in the resource script; it is no longer in the model.");
         dialog->Delete();
     }
     objectDiagram->SetModifiedFlag(TRUE);
+    return changes;
 }
 
 QLMProjectEntity* CLWDialogObjectAccess::FindDialogObject(DWORD scenarioId, const CString& resourceText)

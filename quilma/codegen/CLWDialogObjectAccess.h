@@ -25,7 +25,7 @@ public:
     // the script's size, caption and control rectangles. Controls gone are
     // deleted; new dialogs are stacked from the origin; dialogs gone are
     // deleted with their mock-ups.
-    void RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
+    std::vector<CString> RefreshDialogObjects(CGraficDoc* objectDiagram, DWORD scenarioId,
                               std::vector<RCDialogTemplate>& dialogs) override;
     QLMProjectEntity* FindDialogObject(DWORD scenarioId, const CString& resourceText) override;
 };

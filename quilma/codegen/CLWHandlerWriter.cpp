@@ -3,6 +3,7 @@
 // inside its ClassWizard zone.
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWFrameworkOverrides.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
@@ -38,67 +39,21 @@ CString WordAt(const CString& text, const char* separators, std::size_t index)
     return index < words.size() ? words[index] : CString();
 }
 
-// Whether text holds name as a whole identifier followed by "(" (white
-// space between them allowed).
-bool NamesFunction(const CString& text, const CString& name)
-{
-    const std::string& bytes = text.str();
-    const std::string& sought = name.str();
-    if (sought.empty())
-        return false;
-    for (std::size_t at = bytes.find(sought); at != std::string::npos; at = bytes.find(sought, at + 1))
-    {
-        if (at > 0 && CAnaliser::IsIdentifierChar(bytes[at - 1]))
-            continue;
-        std::size_t after = at + sought.size();
-        while (after < bytes.size() && (bytes[after] == ' ' || bytes[after] == '\t'))
-            ++after;
-        if (after < bytes.size() && bytes[after] == '(')
-            return true;
-    }
-    return false;
-}
-
 // Whether the zone declares the function.
 bool ZoneDeclares(const CString& file, const Zone& zone, const CString& function)
 {
     for (int position = zone.begin.next, next = 0; position < zone.end.start; position = next)
-        if (NamesFunction(CAnaliser::ReadLine(file, position, next), function))
+        if (CLWNamesFunction(CAnaliser::ReadLine(file, position, next), function))
             return true;
     return false;
 }
 
-// Whether the implementation defines className::function: a line naming
-// it (white space allowed around "::") that does not end as a statement.
-bool Defines(const CString& implementation, const CString& className, const CString& function)
+// Each definition after one blank line, whatever line breaks its text
+// starts or ends with.
+void AppendDefinition(CString& definitions, CString body)
 {
-    auto skipBlanks = [](const std::string& text, std::size_t at) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-            ++at;
-        return at;
-    };
-    for (int position = 0, next = 0; position < implementation.GetLength(); position = next)
-    {
-        CString line = CAnaliser::ReadLine(implementation, position, next);
-        line.TrimRight();
-        if (line.Right(1) == ";")
-            continue;
-        const std::string& text = line.str();
-        for (std::size_t at = text.find(className.str()); at != std::string::npos;
-             at = text.find(className.str(), at + 1))
-        {
-            if (at > 0 && CAnaliser::IsIdentifierChar(text[at - 1]))
-                continue;
-            std::size_t after = skipBlanks(text, at + std::size_t(className.GetLength()));
-            if (text.compare(after, 2, "::") != 0)
-                continue;
-            after = skipBlanks(text, after + 2);
-            if (text.compare(after, std::size_t(function.GetLength()), function.str()) == 0 &&
-                NamesFunction(CString(text.substr(after)), function))
-                return true;
-        }
-    }
-    return false;
+    body.Trim("\n");
+    definitions += "\n" + body + "\n";
 }
 
 // The first line inside the zone holding every part (a whole identifier
@@ -110,7 +65,7 @@ bool RemoveZoneLine(CString& file, const Zone& zone, const std::vector<CString>&
         const CString line = CAnaliser::ReadLine(file, position, next);
         bool all = true;
         for (const CString& part : parts)
-            all = all && (word ? NamesFunction(line, part) : line.Find(part) >= 0);
+            all = all && (word ? CLWNamesFunction(line, part) : line.Find(part) >= 0);
         if (all)
         {
             CAnaliser::Splice(file, position, next, CString());
@@ -195,11 +150,12 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
     // A declaration already in the zone (or already written for another
     // handler of this update) is not written again; nor a definition.
     auto declared = [&](const CString& function, const CString& declarations) {
-        return NamesFunction(declarations, function) ||
+        return CLWNamesFunction(declarations, function) ||
                (zones.declarations.state == Zone::Whole && ZoneDeclares(header, zones.declarations, function));
     };
     CString declarations, entries, definitions, found;
     std::vector<CLWHandlerRef> added;
+    std::vector<CLWHandlerRef> overridden;
     for (std::size_t h = 0; h < handlers.messageHandlers.size(); ++h)
     {
         const CString& message = handlers.messageHandlers[h].name;
@@ -211,8 +167,8 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
         if (!declared(function, declarations))
             declarations += "\tafx_msg " + (bar < 0 ? text : text.Left(bar)) + ";\n";
         entries += "\tON_" + message + "()\n";
-        if (!Defines(implementation, cls.name, function) && !NamesFunction(definitions, function))
-            definitions += MakeMessageHandlerBody(text, cls) + "\n";
+        if (!CLWDefinesFunction(implementation, cls.name, function) && !CLWNamesFunction(definitions, function))
+            AppendDefinition(definitions, MakeMessageHandlerBody(text, cls));
         added.push_back({-1, int(h)});
     }
     if (handlers.hasDialog)
@@ -225,6 +181,13 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
                 CString kind;
                 if (present.Lookup(control.resourceText + "|" + code, found) || !ControlTable().Lookup(code, kind))
                     continue;
+                // The framework calls the class's own override: nothing to write.
+                const CString override = CLWFrameworkOverride(control.resourceText, code);
+                if (!override.IsEmpty() && CLWClassHasFunction(header, implementation, cls.name, override))
+                {
+                    overridden.push_back({int(c), int(h)});
+                    continue;
+                }
                 const CString name = MakeHandlerName(code, control.resourceText);
                 const bool notify = kind != "afx_msg";
                 if (!declared(name, declarations))
@@ -232,11 +195,13 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
                                            : "\tafx_msg void " + name + "();\n";
                 entries += notify ? "\tON_NOTIFY(" + code + ", " + control.resourceText + ", " + name + ")\n"
                                   : "\tON_" + code + "(" + control.resourceText + ", " + name + ")\n";
-                if (!Defines(implementation, cls.name, name) && !NamesFunction(definitions, name))
-                    definitions += MakeControlHandlerBody(name, cls, control.handlers[h].body, notify ? TRUE : FALSE);
+                if (!CLWDefinesFunction(implementation, cls.name, name) && !CLWNamesFunction(definitions, name))
+                    AppendDefinition(definitions,
+                                     MakeControlHandlerBody(name, cls, control.handlers[h].body, notify ? TRUE : FALSE));
                 added.push_back({int(c), int(h)});
             }
         }
+    written.insert(written.end(), overridden.begin(), overridden.end());
     if (entries.IsEmpty())
         return 0;
     if (!CheckHandlerZones(zones, cls, !declarations.IsEmpty(), true, problems))
@@ -244,6 +209,9 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
     // The implementation first: in a class kept in one file its positions
     // come after the header's.
     CAnaliser::Splice(implementation, zones.map.end.start, zones.map.end.start, entries);
+    // The definitions start on a line of their own, after a blank one.
+    if (!definitions.IsEmpty() && !implementation.IsEmpty() && implementation.Right(1) != "\n")
+        definitions = "\n" + definitions;
     CAnaliser::Splice(implementation, implementation.GetLength(), implementation.GetLength(), definitions);
     if (!declarations.IsEmpty())
     {

@@ -204,6 +204,8 @@ void CLWManager::Serialize(CArchive& ar)
         return;
     }
 
+    // The functions read for another project's handlers name none of this one's.
+    m_handlerFunctions.clear();
     CString fileName, path, libraryPath;
     LONG linked = 0;
     DWORD scenarioId = 0, classDiagramId = 0;

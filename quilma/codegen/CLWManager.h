@@ -105,7 +105,8 @@ public:
     // The resource script, then the ClassWizard file read back into the model.
     // Ends with a line in the output window: what changed, or that nothing did.
     void ReloadProject();
-    void RefreshResources(const CString& folder, const CString& rcFileName);
+    // The number of dialogs and controls added or removed, each logged.
+    int RefreshResources(const CString& folder, const CString& rcFileName);
     // The number of changes to the classes, their handlers and control
     // variables, each logged; -1 when the ClassWizard file could not be used.
     int SynchronizeModel(const CString& folder, const CString& clwFileName);
@@ -125,6 +126,9 @@ public:
     // name the program gives it. Not archived: a reload reads it again.
     void SetHandlerFunction(QLMKERNELID handler, const CString& function);
     CString GetHandlerFunction(QLMKERNELID handler, const CString& code, const CString& controlId) const;
+    // Whether the handler's function was read from the user's message map
+    // since the project was opened.
+    BOOL KnowsHandlerFunction(QLMKERNELID handler) const { return m_handlerFunctions.count(handler) != 0; }
 
     // One of the seven control kinds that have notifications (exact text).
     static BOOL IsControlKind(const CString& owner);

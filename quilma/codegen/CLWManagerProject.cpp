@@ -9,6 +9,7 @@
 #include "quilma/codegen/CLWClass.h"
 #include "quilma/codegen/CLWClassUpdate.h"
 #include "quilma/codegen/CLWControlClass.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
@@ -89,6 +90,28 @@ void ReportUnreadClass(QLMAppFrameworkClass* cls, const CString& name)
     Log("An error occured when recovering " + name + " framework class. Header or implementation file are missing.");
     Log(name + ": " + cls->GetHeaderFile() + " or " + cls->GetImplementationFile() + " could not be read.");
     Log("You should update the .clw file atached to the VC Project. ");
+}
+
+// The output window's line count before a command logs, so that a failed
+// command can bring its first line to the top of the window.
+int OutputLineCount()
+{
+    IKernelApplication* application = Application();
+    return application != nullptr ? application->GetOutputLineCount() : 0;
+}
+
+void ShowOutputFrom(int line)
+{
+    IKernelApplication* application = Application();
+    if (application != nullptr && application->GetOutputLineCount() > line)
+        application->ShowOutputLine(line);
+}
+
+void ReportFailedReload(const CString& clwFileName)
+{
+    CodeGenMessage("Reload VC++ project failed: " + clwFileName +
+                       " could not be used, so no class was changed. The output window says why.",
+                   CodeGenIcon::Stop);
 }
 
 // A class the ClassWizard file binds to a dialog the resource script no
@@ -187,22 +210,10 @@ void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& 
                 break;
             }
         const CString type = DeclaredTypeName(attribute, control);
-        CString declaration = type + " " + name;
-        if (type == "Boolean")
-            declaration = "BOOL " + name;
-        else if (type == "Integer")
-            declaration = "int " + name;
-        else if (type == "Real")
-            declaration = "double " + name;
-        members += "\t" + declaration + ";\n";
+        members += "\t" + CLWDeclaredType(type) + " " + name + ";\n";
         if (control == nullptr)
             continue;
-        const CString& kind = control->kind;
-        CString function = "DDX_Control";
-        if ((kind == "EDITTEXT" && type != "CEdit") || ((kind == "LTEXT" || kind == "RTEXT") && type != "CStatic"))
-            function = "DDX_Text";
-        else if (kind == "CHECK" && type != "CButton")
-            function = "DDX_Check";
+        const CString function = CLWExchangeFunction(control->kind, type);
         exchange += "\t" + function + "(pDX, " + controlId + ", " + name + ");\n";
     }
 }
@@ -286,8 +297,19 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
                     Log("   " + problem);
                 }
         }
-        Log("   " + files.name + ": nothing was written to " + files.headerFile + " or " + files.implementationFile +
-            "; mend the zones named above and update again.");
+        const CString nothing =
+            "   " + files.name + ": nothing was written to " + files.headerFile + " or " + files.implementationFile;
+        switch (update.fault)
+        {
+        case CLWClassUpdate::Fault::Zones: Log(nothing + "; mend the zones named above and update again."); break;
+        case CLWClassUpdate::Fault::Reading:
+            Log(nothing + "; put the file named above back into " + folder + ", or correct its name in the " +
+                ".clw file and reload, then update again.");
+            break;
+        case CLWClassUpdate::Fault::Writing:
+            Log(nothing + "; make the file named above writable (or free space on its disk) and update again.");
+            break;
+        }
         return FALSE;
     }
     // Their code is in the files now.
@@ -315,8 +337,12 @@ ClassState StateOf(QLMAppFrameworkClass* cls)
     CLWManager* engine = CLWManager::GetInstance();
     for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
         for (QLMMethod* handler : control.handlers)
+            // Not read since the project was opened: the name is not known
+            // (it is not kept in the project file), so no rename is told.
             state.handlers[(control.resourceId + " : " + handler->GetName()).str()] =
-                engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId).str();
+                engine->KnowsHandlerFunction(handler->GetId())
+                    ? engine->GetHandlerFunction(handler->GetId(), handler->GetName(), control.resourceId).str()
+                    : std::string();
     QLMAttributeArray& attributes = cls->GetAttributes();
     for (int i = 0; i < int(attributes.GetSize()); ++i)
     {
@@ -344,9 +370,10 @@ int ReportClassChanges(QLMAppFrameworkClass* cls, const ClassState& before, cons
     {
         const auto now = after.handlers.find(handled);
         if (now == after.handlers.end())
-            Log(name + ": the handler " + CString(function) + " of " + CString(handled) + " was not found in " +
+            Log(name + ": the handler " + (function.empty() ? CString() : CString(function) + " ") + "of " +
+                CString(handled) + " was not found in " +
                 source + "; it is no longer in the model.");
-        else if (now->second != function)
+        else if (!function.empty() && now->second != function)
             Log(name + ": " + CString(handled) + " is handled by " + CString(now->second) + " in " + source +
                 " (it was " + CString(function) + ").");
         else
@@ -511,13 +538,19 @@ int CLWManager::ReadResourceFile(const CString& folder, const CString& rcFileNam
 
 void CLWManager::ReloadProject()
 {
+    const int firstLine = OutputLineCount();
     const CString folder = m_clwPath;
     const CString clwFileName = m_clwFileName;
-    RefreshResources(folder, ResourceFileName(clwFileName));
-    const int changes = SynchronizeModel(folder, clwFileName);
+    const int dialogChanges = RefreshResources(folder, ResourceFileName(clwFileName));
+    int changes = SynchronizeModel(folder, clwFileName);
+    if (changes >= 0)
+        changes += dialogChanges;
     PropertyPages::RefreshShown();
     if (changes < 0)
+    {
         Log("Reload VC++ project: " + clwFileName + " could not be used; no class was changed.");
+        ShowOutputFrom(firstLine);
+    }
     else if (changes == 0)
         Log("Reload VC++ project: nothing changed; the classes, handlers and control variables are as " +
             clwFileName + " and the sources give them.");
@@ -526,27 +559,31 @@ void CLWManager::ReloadProject()
             ", listed above.");
 }
 
-void CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
+int CLWManager::RefreshResources(const CString& folder, const CString& rcFileName)
 {
     CGraficDoc* document = OpenDiagram(m_scenarioId);
     RCAnaliser analyser(folder, rcFileName, m_scenarioId);
     // An unreadable script leaves the dialogs as they are: a dialog it could
     // not read is not a dialog the user removed.
     if (document == nullptr)
-        return;
+        return 0;
     if (analyser.Analyse() == 0)
     {
         Log("Could not open resource file " + rcFileName + "; the dialogs were left as they were.");
-        return;
+        return 0;
     }
     if (analyser.GetErrorLine() > 0)
     {
         Log(analyser.DescribeError() + " The dialogs were left as they were.");
-        return;
+        return 0;
     }
+    std::vector<CString> changes;
     if (ICLWDialogAccess* dialogs = GetCLWDialogAccess())
-        dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
+        changes = dialogs->RefreshDialogObjects(document, m_scenarioId, analyser.GetDialogs());
+    for (const CString& change : changes)
+        Log(change);
     document->UpdateAllViews(0);
+    return int(changes.size());
 }
 
 int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileName)
@@ -562,25 +599,34 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
     if (!clwFileName.IsEmpty())
     {
         CLWAnaliser analyser(folder, clwFileName, DWORD(module));
-        if (analyser.GetSectionCount() == 0)
+        CString path, bytes;
+        const bool readable =
+            CLWProjectFiles::Resolve(folder, clwFileName, path) && CLWProjectFiles::Read(path, bytes);
+        // A file that failed to read changes nothing: no class, and not the
+        // diagram's arrangement.
+        if (!readable)
         {
             // A file that is not there is no file of wrong syntax.
             Log(CLWProjectFiles::DescribeUnreadable(folder, clwFileName) + "; no class was changed.");
             changes = -1;
-            changed = true;
         }
-        else if (!Analysed(analyser))
+        else if (analyser.GetSectionCount() == 0 || !Analysed(analyser))
         {
             Log("Wrong sintax or old version of CLW file.");
-            Log((analyser.GetErrorLine() > 0 ? analyser.DescribeError() : clwFileName + " could not be read.") +
-                " No class was changed.");
+            // The path, then why: the line and what it lacks where one is known.
+            const CString reason = analyser.GetSectionCount() == 0 ? CString(": it holds no section.")
+                                   : analyser.GetErrorLine() > 0
+                                       ? analyser.DescribeError().Mid(analyser.GetFileName().GetLength())
+                                       : CString(": a section is not as the ClassWizard writes it.");
+            Log(path + reason + " No class was changed.");
+            ReportFailedReload(clwFileName);
             changes = -1;
-            changed = true;
         }
         else if (!analyser.GetMap1()->IsEmpty() && analyser.CheckListedClasses() != 0)
         {
             // A file cut short is no file from which classes were removed.
             Log(analyser.DescribeError() + " No class was changed or marked deleted.");
+            ReportFailedReload(clwFileName);
             changes = -1;
         }
         else if (analyser.GetMap1()->IsEmpty())
@@ -680,27 +726,50 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
 
 void CLWManager::UpdateCodeFromModel()
 {
+    const int firstLine = OutputLineCount();
     CMapStringToOb classes;
     CollectFrameworkClasses(classes, 0);
     BOOL done = TRUE;
+    int failed = 0;
     for (POSITION p = classes.GetStartPosition(); p != nullptr;)
     {
         CString name;
         CObject* object = nullptr;
         classes.GetNextAssoc(p, name, object);
         if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
+        {
             done = FALSE;
+            ++failed;
+        }
     }
     // The methods' source files changed.
     PropertyPages::RefreshShown();
+    if (!done)
+        ShowOutputFrom(firstLine);
     if (done)
         CodeGenMessage("Update succesfully completed.");
+    else
+        CodeGenMessage(CString("Update code from model failed for ") + std::to_string(failed).c_str() +
+                           (failed == 1 ? " class" : " classes") +
+                           ": their files were left as they were. The output window says why.",
+                       CodeGenIcon::Stop);
 }
 
 void CLWManager::ChangeProjectPath()
 {
     IKernelApplication* application = Application();
     CString folder = m_clwPath;
-    if (application != nullptr && application->ChooseFolder(folder))
-        m_clwPath = NormalFolder(folder);
+    if (application == nullptr || !application->ChooseFolder(folder))
+        return;
+    folder = NormalFolder(folder);
+    m_clwPath = folder;
+    // A folder without the ClassWizard file fails the next reload and
+    // update: the user learns it now, while the path is fresh in mind.
+    CString path, bytes;
+    if (!m_clwFileName.IsEmpty() &&
+        !(CLWProjectFiles::Resolve(folder, m_clwFileName, path) && CLWProjectFiles::Read(path, bytes)))
+        CodeGenMessage(folder + " holds no " + m_clwFileName + " (" +
+                           CLWProjectFiles::DescribeUnreadable(folder, m_clwFileName) +
+                           "): Reload VC++ project and Update code from model fail until it is there.",
+                       CodeGenIcon::Exclamation);
 }

@@ -6,6 +6,7 @@
 #include "framework/core/PathUtil.h"
 
 #include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWFrameworkOverrides.h"
 #include "quilma/codegen/CLWManager.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CodeGenPorts.h"
@@ -64,7 +65,52 @@ int CLWAnaliser::ReadMessageMap(QLMAppFrameworkClass* cls)
             }
         }
     }
+    ReadFrameworkOverrides(cls, source);
     return 0;
+}
+
+void CLWAnaliser::ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CString& implementation)
+{
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    if (cls->GetDialogObject() == nullptr || dialogs == nullptr)
+        return;
+    // An unreadable header is told by the reading of the data members.
+    CString header, path;
+    if (CLWProjectFiles::Resolve(GetFolder(), cls->GetHeaderFile(), path))
+        CLWProjectFiles::Read(path, header);
+    CLWManager* engine = CLWManager::GetInstance();
+    CString text;
+    // The buttons the framework routes to a virtual of the dialog class.
+    const CString code = "BN_CLICKED";
+    for (const CLWDialogControl& control : dialogs->GetControls(cls->GetDialogObject()))
+    {
+        const CString function = CLWFrameworkOverride(control.resourceId, code);
+        if (function.IsEmpty() || !engine->GetControlMessageMap()->Lookup(code, text) ||
+            !CLWClassHasFunction(header, implementation, cls->GetName(), function))
+            continue;
+        if (QLMMethod* handler = dialogs->AddControlHandler(control.control, code))
+        {
+            handler->SetBodyTextState(1);
+            engine->SetHandlerFunction(handler->GetId(), function);
+        }
+    }
+}
+
+void CLWAnaliser::LearnHandlerFunctions(const CString& folder, QLMAppFrameworkClass* cls)
+{
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    CString path, source;
+    if (cls == nullptr || cls->GetDialogObject() == nullptr || dialogs == nullptr ||
+        !CLWProjectFiles::Resolve(folder, cls->GetImplementationFile(), path) || !CLWProjectFiles::Read(path, source))
+        return;
+    CLWManager* engine = CLWManager::GetInstance();
+    const std::vector<CLWDialogControl> controls = dialogs->GetControls(cls->GetDialogObject());
+    for (const CLWMessageMapEntry& entry : ReadMessageMapEntries(source, cls->GetName()))
+        for (const CLWDialogControl& control : controls)
+            if (entry.IsControlEntry() && control.resourceId == entry.controlId)
+                for (QLMMethod* handler : control.handlers)
+                    if (handler->GetName() == entry.code && !engine->KnowsHandlerFunction(handler->GetId()))
+                        engine->SetHandlerFunction(handler->GetId(), entry.function);
 }
 
 int CLWAnaliser::ReadDataMembers(QLMAppFrameworkClass* cls)

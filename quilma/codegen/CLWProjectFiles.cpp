@@ -178,10 +178,15 @@ BOOL SourcePair::Save()
 {
     const bool headerChanged = !(m_header == m_headerBefore);
     const bool implementationChanged = !m_oneFile && !(m_implementation == m_implementationBefore);
+    m_unwritten.Empty();
     if (headerChanged && !Write(m_headerPath, m_header))
+    {
+        m_unwritten = m_headerPath;
         return FALSE;
+    }
     if (implementationChanged && !Write(m_implementationPath, m_implementation))
     {
+        m_unwritten = m_implementationPath;
         if (headerChanged)
             Write(m_headerPath, m_headerBefore);
         return FALSE;

@@ -51,6 +51,8 @@ public:
     // fails the first file gets its old bytes back. FALSE when a write failed.
     BOOL Save();
     const std::vector<CString>& Unread() const { return m_unread; }
+    // The path whose write failed in the last Save, or "".
+    const CString& Unwritten() const { return m_unwritten; }
 
 private:
     CString m_headerPath, m_implementationPath;
@@ -58,6 +60,7 @@ private:
     CString m_headerBefore, m_implementationBefore;
     bool m_oneFile = false;
     std::vector<CString> m_unread;
+    CString m_unwritten;
 };
 
 // What the user is told of a project file that cannot be read: "missing"

@@ -88,6 +88,24 @@ inline Zone FindZoneEndedBy(const CString& file, const CString& beginMarker, con
         zone.state = Zone::Broken;
         return zone;
     }
+    // ClassWizard's end lines name no class: the end line found after the
+    // begin line of another class's zone of this kind is that zone's, and
+    // this one has lost its own.
+    if (!ownEnd && beginMarker.Find('(') > 0)
+    {
+        const CString kind = beginMarker.Left(beginMarker.Find('(') + 1);
+        for (int position = zone.begin.next, next = 0; position < zone.end.start; position = next)
+        {
+            CString line = CAnaliser::ReadLine(file, position, next);
+            line.Trim();
+            if (line.Left(kind.GetLength()) == kind)
+            {
+                zone.end = FoundLine();
+                zone.state = Zone::Broken;
+                return zone;
+            }
+        }
+    }
     zone.state = Zone::Whole;
     return zone;
 }

@@ -4,10 +4,12 @@
 // are missing, doubled the wrong way or reversed leaves the bytes unchanged.
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
 #include "quilma/codegen/CodeGenPorts.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,27 @@ bool IsKeptValidation(const std::vector<std::string>& tokens, const std::vector<
     return false;
 }
 
+// Whether a line of the zone says what a wanted line says: the same code,
+// an exchange of the same member and control that exchanges alike
+// (DDX_CBStringExact where DDX_CBString would do), or a member of the same
+// name whose type the model reads the same (UINT where int would do). The
+// user's spelling then stays.
+bool SaysTheSame(const std::vector<std::string>& wanted, const std::vector<std::string>& zone)
+{
+    if (wanted == zone)
+        return true;
+    // DDX_Name ( pDX , control , member ) ;
+    if (wanted.size() == zone.size() && wanted.size() >= 8 && wanted[0].starts_with("DDX_") &&
+        zone[0].starts_with("DDX_"))
+        return std::equal(wanted.begin() + 1, wanted.end(), zone.begin() + 1) &&
+               CLWSameExchangeKind(CString(wanted[0]), CString(zone[0]));
+    // type member ;
+    if (wanted.size() == 3 && zone.size() == 3 && wanted[2] == ";" && zone[2] == ";" && wanted[1] == zone[1])
+        return CLWIsValueType(CString(wanted[0])) &&
+               CLWModelTypeOf(CString(wanted[0])) == CLWModelTypeOf(CString(zone[0]));
+    return false;
+}
+
 // The zone's new lines: each line of text that says what a line of the zone
 // already says keeps the zone's bytes, white space and line end included, so
 // only the lines the model changed differ. Comments stay where they were.
@@ -95,7 +118,7 @@ std::string MergeZoneLines(const std::string& zone, const CString& text, const s
             continue;
         }
         std::size_t same = next;
-        while (same < wanted.size() && wantedTokens[same] != tokens)
+        while (same < wanted.size() && !SaysTheSame(wantedTokens[same], tokens))
             ++same;
         if (same == wanted.size())
         {

@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWFrameworkItems.h"
 #include "quilma/codegen/CLWManager.h"
@@ -205,13 +206,23 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
     QLMType* type = nullptr;
     CLWManager* engine = CLWManager::GetInstance();
     CString modelType;
-    if (engine->GetTypeMap()->Lookup(typeText, modelType))
+    // A value type chosen by its model name; a string without a model type
+    // of its own is the framework's CString.
+    const CString text = typeText == "String" && (project == nullptr || project->FindRegisteredType("String") == nullptr)
+                             ? CString("CString")
+                             : typeText;
+    if (CLWIsValueType(text) && text == CLWModelTypeOf(text) && project != nullptr &&
+        project->FindRegisteredType(text) != nullptr)
+    {
+        type = project->FindRegisteredType(text);
+    }
+    else if (engine->GetTypeMap()->Lookup(text, modelType))
     {
         type = project != nullptr ? project->FindRegisteredType(modelType) : nullptr;
     }
-    else if (!typeText.IsEmpty())
+    else if (!text.IsEmpty())
     {
-        const QLMKERNELID id = engine->FindOrCreateFrameworkBaseClass(typeText);
+        const QLMKERNELID id = engine->FindOrCreateFrameworkBaseClass(text);
         QLMProjectEntity* found = project != nullptr && id != 0 ? project->GetEntity(id) : nullptr;
         if (found != nullptr && found->IsKindOf(RUNTIME_CLASS(QLMType)))
             type = static_cast<QLMType*>(found);
@@ -220,7 +231,7 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
     {
         type = project->GetUndefinedType();
         // The code keeps the type it was read with.
-        attribute->SetFutureType(typeText);
+        attribute->SetFutureType(text);
     }
     attribute->SetType(type);
     AddAttribute(attribute);

@@ -87,28 +87,8 @@ void ImportExport::Import(const CString& path)
                 windows->SetProgress(percent);
         };
         // A failed read is told with the rest of what went wrong, in one box.
-        auto stream = std::make_unique<Stream>(file, progress);
-        auto tree = std::make_unique<PtlFile>();
-        tree->Read(*stream);
-        CString failure = stream->GetFailure();
-        if (stream->Unbalanced())
-        {
-            // The parentheses do not balance: read once more, letting the
-            // indentation close the forms whose ")" is missing, so that what
-            // follows such a form is not taken into it. That reading is kept
-            // when it balances; otherwise the first stands, as it was read.
-            file.SeekToBegin();
-            auto second = std::make_unique<Stream>(file, progress);
-            second->SetRecovering(true);
-            auto recovered = std::make_unique<PtlFile>();
-            recovered->Read(*second);
-            if (!second->Unbalanced())
-            {
-                tree = std::move(recovered);
-                stream = std::move(second);
-                failure = stream->GetFailure();
-            }
-        }
+        CString failure;
+        std::unique_ptr<PtlFile> tree = ReadTree(file, progress, failure);
         const QLMKERNELID root = m_kernel->GetRootModule();
         PtlData* model = FindModel(tree.get());
         if (!failure.IsEmpty())
@@ -138,11 +118,39 @@ void ImportExport::Import(const CString& path)
             if (QLMProject* project = m_kernel->GetProject())
                 project->BroadcastRefresh();
         }
-        // The records point into the tree, which goes first; then the stream.
+        // The records point into the tree, which goes first.
         m_classes.clear();
         tree.reset();
+        progress(100);
     }
     file.Close();
+}
+
+std::unique_ptr<ImportExport::PtlFile> ImportExport::ReadTree(CFile& file, const std::function<void(int)>& progress,
+                                                               CString& failure)
+{
+    auto tree = std::make_unique<PtlFile>();
+    {
+        Stream stream(file, progress);
+        tree->Read(stream);
+        failure = stream.GetFailure();
+        if (!stream.Unbalanced())
+            return tree;
+    }
+    // The parentheses do not balance: read once more, letting the
+    // indentation close the forms whose ")" is missing, so that what follows
+    // such a form is not taken into it. That reading is kept when it
+    // balances and closed exactly as many forms as miss their ")"; otherwise
+    // the first stands, which stopped at the fault.
+    file.SeekToBegin();
+    Stream second(file, progress);
+    second.SetRecovering(true);
+    auto recovered = std::make_unique<PtlFile>();
+    recovered->Read(second);
+    if (second.Unbalanced() || !second.ClosedAsMissing())
+        return tree;
+    failure = second.GetFailure();
+    return recovered;
 }
 
 ImportExport::PtlData* ImportExport::FindModel(PtlFile* file)

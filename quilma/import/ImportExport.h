@@ -9,6 +9,10 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+class CFile;
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +59,11 @@ public:
 
     // Reads the file and converts its model into the open project.
     void Import(const CString& path);
+    // The file's forms: read plainly, and when its parentheses do not
+    // balance, read again closing by indentation the forms whose ")" is
+    // missing; failure says where the reading kept fell short, or is empty.
+    static std::unique_ptr<PtlFile> ReadTree(CFile& file, const std::function<void(int)>& progress,
+                                             CString& failure);
     // The root category of the first "Design" object, or null.
     static PtlData* FindModel(PtlFile* file);
     // Pass 1 on the root category, then pass 2 on what it collected.

@@ -72,6 +72,11 @@ int ImportExport::Stream::GetChar()
         ++m_line;
         m_column = 0;
     }
+    else if (c == '\t')
+    {
+        // Rose indents with tabs of eight columns and spaces between them.
+        m_column = (m_column / 8 + 1) * 8;
+    }
     else
     {
         ++m_column;
@@ -180,6 +185,10 @@ void ImportExport::Stream::NextToken()
     }
     m_lastTokenLine = m_line;
     m_token = CString(token.c_str());
+    if (token == "(")
+        ++m_opened;
+    else if (token == ")")
+        ++m_closed;
 }
 
 CString ImportExport::Stream::Get()
@@ -248,10 +257,14 @@ void ImportExport::Stream::FormInsteadOfName()
 {
     m_misplacedForm = true;
     Fail("a form begins where the name of an attribute was expected; a \")\" is missing before it");
+    if (!m_recovering)
+        m_stopped = true;
 }
 
 void ImportExport::Stream::TakeClose()
 {
-    if (!ClosedByIndent())
+    if (ClosedByIndent())
+        ++m_closedByIndent;
+    else
         Get();
 }

@@ -53,8 +53,13 @@ public:
     // were still open, or a form began where an attribute's name belongs
     // (what a missing ")" before it makes of the next form).
     bool Unbalanced() const { return m_endedInside || m_misplacedForm; }
-    // Called where an attribute's name is expected and a form begins.
+    // Called where an attribute's name is expected and a form begins. Read
+    // plainly, the read stops there: what follows would land in the wrong
+    // places.
     void FormInsteadOfName();
+    // Whether the forms that recovering closed without their ")" are as many
+    // as the ")" the read misses: each form then has its own place.
+    bool ClosedAsMissing() const { return m_closedByIndent == m_opened - m_closed; }
     // The reading of a file whose parentheses do not balance: a token that
     // begins a line no further right than the line on which the innermost
     // open form began closes that form, as its missing ")" would have.
@@ -118,6 +123,10 @@ private:
     // 1 while the ")" of the innermost form is being taken.
     std::size_t m_closing = 0;
     bool m_endedInside = false;
+    // The "(" and ")" read, and the forms recovering closed without a ")".
+    int m_opened = 0;
+    int m_closed = 0;
+    int m_closedByIndent = 0;
     bool m_misplacedForm = false;
     CString m_failureText;
 };

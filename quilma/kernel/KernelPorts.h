@@ -216,6 +216,10 @@ public:
     // Adds a line to the output window: kind 1 text, 2 information, 3
     // warning, 4 error, with its code and the entity it concerns.
     virtual void AddOutputLine(int /*kind*/, const CString& /*text*/, int /*code*/, QLMKERNELID /*id*/) {}
+    // The number of lines the output window shows, and bringing one of them
+    // to its top (the first line a command added, after it failed).
+    virtual int GetOutputLineCount() { return 0; }
+    virtual void ShowOutputLine(int /*line*/) {}
     // A modal message box with the text, the stop icon and an OK button.
     virtual void ShowStopMessage(const CString& /*text*/) {}
 

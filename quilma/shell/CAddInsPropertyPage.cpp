@@ -189,6 +189,15 @@ void CAddInsPropertyPage::UpdateControls()
     CWnd* loaded = GetDlgItem(kLoaded);
     CWnd* startup = GetDlgItem(kStartup);
     const auto& addIns = Manager().GetAddIns();
+    // Delete needs a selection; Up and Down a row to move the selection to.
+    if (m_toolBar.GetSafeHwnd() != nullptr)
+    {
+        const int rows = m_list.GetSafeHwnd() != nullptr ? m_list.GetItemCount() : 0;
+        const BOOL moves = rows > 1 || (rows == 1 && selected < 0) ? TRUE : FALSE;
+        m_toolBar.EnableButton(kDelete, selected >= 0 ? TRUE : FALSE);
+        m_toolBar.EnableButton(kUp, moves);
+        m_toolBar.EnableButton(kDown, moves);
+    }
     if (selected < 0 || std::size_t(selected) >= addIns.size())
     {
         if (loaded != nullptr)
@@ -216,8 +225,8 @@ void CAddInsPropertyPage::OnItemChanged(NMHDR*, LRESULT* pResult)
 
 void CAddInsPropertyPage::OnLoadedClicked()
 {
+    // A command that needs a selection does nothing without one.
     const int selected = GetSelectedIndex();
-    ASSERT(selected >= 0);
     if (selected < 0)
         return;
     if (IsDlgButtonChecked(kLoaded) == BST_CHECKED)
@@ -251,8 +260,8 @@ void CAddInsPropertyPage::OnLoadedClicked()
 
 void CAddInsPropertyPage::OnStartupClicked()
 {
+    // A command that needs a selection does nothing without one.
     const int selected = GetSelectedIndex();
-    ASSERT(selected >= 0);
     if (selected < 0)
         return;
     Manager().GetAddIns()[std::size_t(selected)]->SetLoadAtStartup(IsDlgButtonChecked(kStartup) == BST_CHECKED);
@@ -332,8 +341,8 @@ void CAddInsPropertyPage::OnNewAddIn()
 
 void CAddInsPropertyPage::OnDeleteAddIn()
 {
+    // A command that needs a selection does nothing without one.
     const int selected = GetSelectedIndex();
-    ASSERT(selected >= 0);
     if (selected < 0)
         return;
     IQuilmaAddIn* addIn = Manager().GetAddIns()[std::size_t(selected)];

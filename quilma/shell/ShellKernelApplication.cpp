@@ -5,6 +5,7 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/ChildListRows.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
@@ -261,6 +262,18 @@ void ShellKernelApplication::ClearOutput()
 void ShellKernelApplication::ShowOutputBar()
 {
     QlmShowOutput(m_app.m_pMainWnd);
+}
+
+int ShellKernelApplication::GetOutputLineCount()
+{
+    COstrel* output = QlmOutputCtrl(m_app.m_pMainWnd);
+    return output != nullptr ? AfxChildListRowCount(output->GetSafeHwnd()) : 0;
+}
+
+void ShellKernelApplication::ShowOutputLine(int line)
+{
+    if (COstrel* output = QlmOutputCtrl(m_app.m_pMainWnd))
+        AfxShowChildListRow(output->GetSafeHwnd(), line);
 }
 
 void ShellKernelApplication::AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id)

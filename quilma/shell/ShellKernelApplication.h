@@ -52,6 +52,8 @@ public:
     void ClearOutput() override;
     void ShowOutputBar() override;
     void AddOutputLine(int kind, const CString& text, int code, QLMKERNELID id) override;
+    int GetOutputLineCount() override;
+    void ShowOutputLine(int line) override;
     // The document, the marker 0xAA for a project, or null.
     CDocument* OpenDocumentFile(const CString& path) override;
     void SaveAndCloseDocuments(const CString& path) override;

@@ -4,13 +4,16 @@
 #include "framework/ui/UiTypes.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWControlClass.h"
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWManager.h"
+#include "quilma/codegen/CLWWindowBases.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
 
@@ -53,6 +56,7 @@ void CDlgClassWizard::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kAddFunction, m_addFunction);
     DDX_Control(pDX, kDeleteFunction, m_deleteFunction);
     DDX_Control(pDX, kVariableName, m_variable);
+    DDX_Control(pDX, kVariableType, m_variableType);
     DDX_Control(pDX, kAddVariable, m_addVariable);
     DDX_Control(pDX, 1095, m_messagesLabel);
     DDX_Control(pDX, 1452, m_variablesGroup);
@@ -106,6 +110,8 @@ void CDlgClassWizard::OnSelectClass()
     if (!m_classMap.Lookup(name, object))
         return;
     m_class = static_cast<QLMAppFrameworkClass*>(object);
+    // The functions the user named in the sources, shown as they are.
+    CLWAnaliser::LearnHandlerFunctions(CLWManager::GetInstance()->GetClwPath(), m_class);
     FillObjectIds();
     FillMemberFunctions();
 }
@@ -116,13 +122,29 @@ void CDlgClassWizard::OnPickerFocus()
     m_deleteFunction.EnableWindow(FALSE);
     m_addVariable.EnableWindow(FALSE);
     m_variable.EnableWindow(FALSE);
+    m_variableType.EnableWindow(FALSE);
+}
+
+void CDlgClassWizard::EnableVariable(BOOL enable)
+{
+    m_addVariable.EnableWindow(enable);
+    m_variable.EnableWindow(enable);
+    m_variableType.EnableWindow(enable);
+    m_variableType.ResetContent();
+    const CLWDialogControl* control = GetCurrentControl();
+    if (!enable || control == nullptr)
+        return;
+    // A control variable by default; a value as its exchange writes it.
+    m_variableType.AddString(CLWControlClassOf(control->kind));
+    for (const char* value : {"String", "Integer", "Real", "Boolean"})
+        m_variableType.AddString(value);
+    m_variableType.SetCurSel(0);
 }
 
 void CDlgClassWizard::FillObjectIds()
 {
     // The class itself is selected: no control, so no variable to bind.
-    m_addVariable.EnableWindow(FALSE);
-    m_variable.EnableWindow(FALSE);
+    EnableVariable(FALSE);
     m_variable.SetWindowText("");
     m_addFunction.EnableWindow(FALSE);
     m_deleteFunction.EnableWindow(FALSE);
@@ -161,6 +183,9 @@ void CDlgClassWizard::FillMessages()
         }
         return;
     }
+    // A class that is no window handles no window message.
+    if (!HandlesWindowMessages())
+        return;
     CMapStringToString* messages = engine->GetWindowMessageMap();
     for (POSITION p = messages->GetStartPosition(); p != nullptr;)
     {
@@ -169,6 +194,17 @@ void CDlgClassWizard::FillMessages()
         const int row = m_messages.InsertString(-1, title);
         m_messages.SetCheck(row, m_class->FindMsgHandler(title) != nullptr ? 1 : 0);
     }
+}
+
+BOOL CDlgClassWizard::HandlesWindowMessages() const
+{
+    // Through the project's own classes to the framework's base; the steps
+    // are bounded, so a cycle of bases in the ClassWizard file ends.
+    CString base = m_class->GetBaseClassName();
+    CObject* next = nullptr;
+    for (int steps = 0; steps <= int(m_classMap.GetCount()) && m_classMap.Lookup(base, next); ++steps)
+        base = static_cast<QLMAppFrameworkClass*>(next)->GetBaseClassName();
+    return CLWHandlesWindowMessages(base);
 }
 
 void CDlgClassWizard::FillMemberFunctions()
@@ -199,8 +235,7 @@ void CDlgClassWizard::OnSelectObject()
     m_control = -1;
     if (selected < 0 || text == m_class->GetName())
     {
-        m_addVariable.EnableWindow(FALSE);
-        m_variable.EnableWindow(FALSE);
+        EnableVariable(FALSE);
         m_variable.SetWindowText("");
     }
     else
@@ -211,8 +246,7 @@ void CDlgClassWizard::OnSelectObject()
                 m_control = int(i);
                 break;
             }
-        m_addVariable.EnableWindow(TRUE);
-        m_variable.EnableWindow(TRUE);
+        EnableVariable(TRUE);
         CString variable = "m_";
         CMapStringToString& variables = m_class->GetControlVariables();
         for (POSITION p = variables.GetStartPosition(); p != nullptr;)
@@ -226,6 +260,13 @@ void CDlgClassWizard::OnSelectObject()
             }
         }
         m_variable.SetWindowText(variable);
+        // A value variable the control has shows its kind of value.
+        if (QLMAttribute* bound = m_class->FindAttributeByName(variable); bound != nullptr && bound->GetType() != nullptr)
+        {
+            const CString type = bound->GetFutureType().IsEmpty() ? bound->GetType()->GetName() : bound->GetFutureType();
+            if (CLWIsValueType(type))
+                m_variableType.SelectString(-1, CLWModelTypeOf(type));
+        }
     }
     FillMessages();
 }
@@ -370,8 +411,11 @@ void CDlgClassWizard::OnAddVariable()
         PropertyPages::RefreshShown();
         return;
     }
-    // A control variable: the library class of the control.
-    m_class->AddControlVariable(name, CLWControlClassOf(control->kind));
+    // The library class of the control, or the value chosen.
+    CString type = CLWControlClassOf(control->kind);
+    if (const int chosen = m_variableType.GetCurSel(); chosen >= 0)
+        m_variableType.GetLBText(chosen, type);
+    m_class->AddControlVariable(name, type);
     variables.SetAt(name, controlId);
     PropertyPages::RefreshShown();
 }
@@ -420,7 +464,8 @@ void CDlgClassWizard::OnSize(UINT nType, int cx, int cy)
     Shift(m_classes, 0, 0, dx, 0);
     Shift(m_objects, 0, 0, dx, 0);
     for (CWnd* moved : std::initializer_list<CWnd*>{&m_messagesPlace, &m_messages, &m_messagesLabel, &m_variablesGroup,
-                                                     &m_addFunction, &m_deleteFunction, &m_addVariable, &m_variable})
+                                                     &m_addFunction, &m_deleteFunction, &m_addVariable, &m_variable,
+                                                     &m_variableType})
         Shift(*moved, dx, 0, 0, 0);
     Shift(m_functions, 0, 0, dx, dy);
     Shift(m_ok, dx, dy, 0, 0);

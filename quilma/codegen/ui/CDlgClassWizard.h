@@ -29,6 +29,7 @@ public:
     static constexpr UINT kDeleteFunction = 1443;
     static constexpr UINT kVariableName = 1445;
     static constexpr UINT kAddVariable = 1444;
+    static constexpr UINT kVariableType = 1446;
     // The checked messages list made over list 1109 shares the id of
     // "Add &variable"; its selection changes and the button's clicks are
     // told apart by their notification codes.
@@ -59,6 +60,9 @@ public:
     CButton& GetDeleteFunction() { return m_deleteFunction; }
     CButton& GetAddVariable() { return m_addVariable; }
     CEdit& GetVariableEdit() { return m_variable; }
+    // The type a new variable gets: the control's class, "String",
+    // "Integer", "Real" or "Boolean".
+    CComboBox& GetVariableType() { return m_variableType; }
     QLMAppFrameworkClass* GetCurrentClass() const { return m_class; }
     // The current control, or null while the class itself is selected.
     const CLWDialogControl* GetCurrentControl() const;
@@ -70,9 +74,14 @@ private:
     void FillObjectIds();
     void FillMessages();
     void FillMemberFunctions();
+    // Whether the current class's framework base is a window.
+    BOOL HandlesWindowMessages() const;
     // The selected message of the checked list, or "".
     CString SelectedMessage() const;
     void DeleteFunctionRow(const CString& function);
+    // The variable's edit box and type choice, enabled together; the types
+    // those of the current control.
+    void EnableVariable(BOOL enable);
     // Moves a control of the dialog by (dx, dy) and grows it by (dw, dh).
     void Shift(CWnd& control, int dx, int dy, int dw, int dh);
 
@@ -81,6 +90,7 @@ private:
     CCheckListBox m_messages;
     CListCtrl m_functions;
     CEdit m_variable;
+    CComboBox m_variableType;
     CButton m_addFunction;
     CButton m_deleteFunction;
     CButton m_addVariable;

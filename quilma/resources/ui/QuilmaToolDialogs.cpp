@@ -342,9 +342,12 @@ void AddClassWizard(CResourceModule& m)
         {"SysListView32", "List3", 1440, 6, 163, 290, 67, WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 0},
         {"BUTTON", "&Add function", 1442, 303, 46, 68, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
         {"BUTTON", "&Delete function", 1443, 303, 65, 68, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
-        {"BUTTON", " Member variables ", 1452, 300, 89, 71, 44, WS_VISIBLE | BS_GROUPBOX, 0},
+        {"BUTTON", " Member variables ", 1452, 300, 89, 71, 62, WS_VISIBLE | BS_GROUPBOX, 0},
         {"EDIT", "", 1445, 302, 100, 66, 14, WS_VISIBLE | WS_DISABLED | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-        {"BUTTON", "Add &variable", 1444, 302, 117, 66, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
+        // The variable's type: its control's class, or a value.
+        {"COMBOBOX", "", 1446, 302, 117, 66, 70,
+         WS_VISIBLE | WS_DISABLED | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+        {"BUTTON", "Add &variable", 1444, 302, 134, 66, 14, WS_VISIBLE | WS_DISABLED | WS_TABSTOP, 0},
         {"BUTTON", "OK", 1, 321, 236, 50, 14, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
         {"BUTTON", "Cancel", 2, 263, 236, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
     };

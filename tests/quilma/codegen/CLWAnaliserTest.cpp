@@ -169,8 +169,8 @@ TEST(CLWAnaliserTest, AMissingFileSaysSoAndReadsAsAnEmptyProject)
     CLWAnaliser analiser(folder.Path().c_str(), "Missing.clw", 0);
     EXPECT_EQ(analiser.Analyse(), 0);
     EXPECT_EQ(analiser.GetMap1()->GetCount(), 0);
-    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Could not open ClassWizard file\n" + folder.Path() +
-                                                           "/Missing.clw is missing"}));
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Could not open ClassWizard file\n\n" + folder.Path() +
+                                                           "/Missing.clw is missing."}));
     EXPECT_EQ(messages.icons, (std::vector<CodeGenIcon>{CodeGenIcon::Stop}));
 }
 

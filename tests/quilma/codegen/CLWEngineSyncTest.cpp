@@ -133,6 +133,8 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
     const std::string lostAbout =
         "The dialog IDD_ABOUTBOX of class CAboutDlg is not in MyApp.rc (MyApp.clw binds them): CAboutDlg has no "
         "dialog now.";
+    const std::string failedReload =
+        "Reload VC++ project failed: MyApp.clw could not be used, so no class was changed. The output window says why.";
     const std::vector<ClwEdit> rows = {
         // The stand-in dialogs hold IDD_MY_DIALOG alone.
         {"unchanged", [](std::string s) { return s; }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {lostAbout}, {}},
@@ -151,7 +153,17 @@ TEST_P(EngineSyncTest, AReloadFollowsTheClassWizardFile)
          {},
          {"MyApp.clw, line 50: expected the section [CLS:CAboutDlg] that line 13 lists; the file ends without it. No "
           "class was changed or marked deleted."},
-         {}},
+         {failedReload}},
+        // A file that is there and holds nothing the ClassWizard writes.
+        {"an empty file", [](std::string) { return std::string(); }, {"CAboutDlg", "CMyApp", "CMyDlg"}, {},
+         {"Wrong sintax or old version of CLW file.",
+          folder.str() + "/MyApp.clw: it holds no section. No class was changed."},
+         {failedReload}},
+        {"a key without its value", [](std::string s) { return s + "\n[CLS:CBroken]\nHeaderFile\n"; },
+         {"CAboutDlg", "CMyApp", "CMyDlg"}, {},
+         {"Wrong sintax or old version of CLW file.",
+          folder.str() + "/MyApp.clw, line 60: expected \"key=value\" in section [CLS:CBroken]. No class was changed."},
+         {failedReload}},
         {"no class at all", [](std::string s) { return Cut(s, "[CLS:CMyApp]", "[DLG:"); },
          {"CAboutDlg", "CMyApp", "CMyDlg"}, {}, {"The attached VC++ Project seems to be empty.",
           "MyApp.clw lists no class; no class was changed or marked deleted."},
@@ -236,7 +248,16 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         {"CButton", "CHECK", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
         {"Real", "LTEXT", true, "\tdouble m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
         {"CStatic", "RTEXT", true, "\tCStatic m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        // DDX_Control binds control classes only: a value is exchanged as its control offers.
+        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"Integer", "RADIO", true, "\tint m_x;\n", "\tDDX_Radio(pDX, IDC_X, m_x);\n"},
+        {"CButton", "RADIO", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Integer", "COMBOBOX", true, "\tint m_x;\n", "\tDDX_CBIndex(pDX, IDC_X, m_x);\n"},
+        {"String", "COMBOBOX", true, "\tCString m_x;\n", "\tDDX_CBString(pDX, IDC_X, m_x);\n"},
+        {"Integer", "ListBox", true, "\tint m_x;\n", "\tDDX_LBIndex(pDX, IDC_X, m_x);\n"},
+        {"String", "LISTBOX", true, "\tCString m_x;\n", "\tDDX_LBString(pDX, IDC_X, m_x);\n"},
+        {"String", "EDITTEXT", true, "\tCString m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
+        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n"},
         {"Integer", "EDITTEXT", false, "\tint m_x;\n", ""},
         {"Integer", nullptr, true, "\tint m_x;\n", ""},
         // "Undefined" is never written: the type read, else the control's class.
@@ -253,7 +274,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         cls->RemoveAttribute(cls->GetAttributes()[0]);
     cls->GetControlVariables().RemoveAll();
     cls->SetDialogObject(dialogs.dialog);
-    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real"})
+    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real", "String"})
         kernel->AddClass(shopId, 0, type);
     for (const VariableCase& row : cases)
     {

@@ -6,6 +6,8 @@
 #include "tests/quilma/codegen/ClwTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include "tests/TestPaths.h"
 
 namespace
@@ -70,7 +72,7 @@ TEST_P(CLWHandlerWriterTest, NewHandlersAreDeclaredMappedAndDefinedOnce)
     expectedImplementation +=
         Ends("\nvoid CMyDlg::OnSize(UINT nType, int cx, int cy)\n{\n\tCDialog::OnSize( nType, cx, cy);\n\n\t// TODO: "
              "Add your message handler code here\n\n\n}\n\nvoid CMyDlg::OnOk()\n{\n\n\t// TODO: Add your control "
-             "notification handler code here\n}\nvoid CMyDlg::OnChangeEditName()\n{\n\n\tUpdateData();\n}\n");
+             "notification handler code here\n}\n\nvoid CMyDlg::OnChangeEditName()\n{\n\n\tUpdateData();\n}\n");
     EXPECT_EQ(Read("MyDlg.cpp"), expectedImplementation);
     // A second update finds them all present.
     written.clear();
@@ -200,6 +202,56 @@ TEST_P(CLWHandlerWriterTest, ADeclarationOrDefinitionAlreadyThereIsNotWrittenAga
     EXPECT_EQ(count(newImplementation, "ON_EN_CHANGE(IDC_EDIT_NAME, OnChangeEditName)"), 1u);
     EXPECT_EQ(count(newImplementation, "CMyDlg::OnOk()"), 1u);
     EXPECT_EQ(count(newImplementation, "CMyDlg::OnChangeEditName()"), 1u);
+}
+
+// OK and Cancel reach the dialog's virtual OnOK and OnCancel without an
+// entry: a class that overrides one already handles its button, and a map
+// entry for a second handler would take the button over from it.
+TEST_P(CLWHandlerWriterTest, AButtonTheClassOverridesIsNotWrittenAgain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* headerLine;     // added to the class's handler declarations
+        const char* implementation; // appended to the implementation
+        bool okWritten;
+        bool cancelWritten;
+    };
+    const Case cases[] = {
+        {"declared in the class", "\tvirtual void OnOK();\n", "", false, true},
+        {"defined in the implementation", "", "void CMyDlg::OnCancel() \n{\n\tCDialog::OnCancel();\n}\n", true, false},
+        {"both overridden", "\tvirtual void OnOK();\n\tvirtual void OnCancel();\n", "", false, false},
+        {"another class's override", "", "void CAboutDlg::OnOK()\n{\n}\n", true, true},
+    };
+    const std::string originalHeader = Read("MyDlg.h");
+    const std::string originalImplementation = Read("MyDlg.cpp");
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        std::string header = originalHeader;
+        header.insert(header.find("\t//}}AFX_MSG" + lineEnd), Ends(row.headerLine));
+        root.Write("MyApp/MyDlg.h", header);
+        root.Write("MyApp/MyDlg.cpp", originalImplementation + Ends(row.implementation));
+        CLWClassHandlers buttons = model;
+        buttons.controls[0].handlers = {{"BN_CLICKED", ""}};
+        buttons.controls[1].handlers = {{"BN_CLICKED", ""}};
+        std::vector<CLWHandlerRef> written;
+        EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, buttons, written), 0);
+        std::sort(written.begin(), written.end(),
+                  [](const CLWHandlerRef& a, const CLWHandlerRef& b) { return a.control < b.control; });
+        EXPECT_EQ(written, (std::vector<CLWHandlerRef>{{0, 0}, {1, 0}})) << "both buttons are handled now";
+        const std::string newHeader = Read("MyDlg.h");
+        const std::string newImplementation = Read("MyDlg.cpp");
+        EXPECT_EQ(newImplementation.find("ON_BN_CLICKED(IDOK, OnOk)") != std::string::npos, row.okWritten);
+        EXPECT_EQ(newHeader.find("void OnOk()") != std::string::npos, row.okWritten);
+        EXPECT_EQ(newImplementation.find("ON_BN_CLICKED(IDCANCEL, OnCancel)") != std::string::npos,
+                  row.cancelWritten);
+        if (!row.okWritten && !row.cancelWritten)
+        {
+            EXPECT_EQ(newHeader, header);
+            EXPECT_EQ(newImplementation, originalImplementation + Ends(row.implementation));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, CLWHandlerWriterTest, ::testing::Values("crlf", "lf"));

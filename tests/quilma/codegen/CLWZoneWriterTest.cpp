@@ -160,6 +160,12 @@ TEST(CLWZoneWriterTest, UnchangedDataZoneLinesKeepTheirBytes)
                             "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n"
                             "\t//}}AFX_DATA_MAP\r\n"
                             "}\r\n";
+    const std::string radio = "\t//{{AFX_DATA_MAP(CTinyDlg)\r\n"
+                              "\tDDX_Radio(pDX, IDC_NEW, m_nCondition);\r\n"
+                              "\tDDX_CBStringExact(pDX, IDC_EDIT1, m_strName);\r\n"
+                              "\t//}}AFX_DATA_MAP\r\n";
+    const std::string counts = "\t//{{AFX_DATA(CTinyDlg)\r\n\tenum { IDD = IDD_TINY_DIALOG };\r\n"
+                               "\tUINT\tm_nCount;\r\n\tCString\tm_strName;\r\n\t//}}AFX_DATA\r\n";
     const char* const tinyMembers = "\tCString m_strName;\n\tCButton m_btnPress;\n";
     const char* const tinyMap = "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n";
     struct Case
@@ -188,6 +194,15 @@ TEST(CLWZoneWriterTest, UnchangedDataZoneLinesKeepTheirBytes)
          "\tDDX_Text(pDX, IDC_EDIT1, m_strName);\n\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\n",
          Replace(map, "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);  \r\n",
                  "\tDDX_Text(pDX, IDC_BUTTON1, m_btnPress);\r\n")},
+        {"the user's exchange of the same kind stays", radio, false,
+         "\tDDX_Radio(pDX, IDC_NEW, m_nCondition);\n\tDDX_CBString(pDX, IDC_EDIT1, m_strName);\n", radio},
+        {"an exchange that binds otherwise is rewritten", radio, false,
+         "\tDDX_Control(pDX, IDC_NEW, m_nCondition);\n\tDDX_CBString(pDX, IDC_EDIT1, m_strName);\n",
+         Replace(radio, "DDX_Radio(pDX, IDC_NEW, m_nCondition)", "DDX_Control(pDX, IDC_NEW, m_nCondition)")},
+        {"a member's type the model reads the same stays", counts, true, "\tint m_nCount;\n\tCString m_strName;\n",
+         counts},
+        {"a member of another model type is rewritten", counts, true, "\tdouble m_nCount;\n\tCString m_strName;\n",
+         Replace(counts, "\tUINT\tm_nCount;", "\tdouble m_nCount;")},
         {"a member's validation goes with its exchange", map, false,
          "\tDDX_Control(pDX, IDC_BUTTON1, m_btnPress);\n",
          Replace(map, "\tDDX_Text(pDX,IDC_EDIT1,m_strName);\r\n\tDDV_MaxChars(pDX, m_strName, 20);\r\n", "")},
@@ -233,6 +248,9 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         {"end only", "\tint a;\n\t//}}AFX_DATA\n"},
         {"reversed", "\t//}}AFX_DATA\n\tint a;\n\t//{{AFX_DATA(CMyDlg)\n"},
         {"doubled start", "\t//{{AFX_DATA(CMyDlg)\n\t//{{AFX_DATA(CMyDlg)\n\tint a;\n\t//}}AFX_DATA\n"},
+        // The end line after the next class's zone is that zone's.
+        {"end lost before another class's zone",
+         "\t//{{AFX_DATA(CMyDlg)\n\tint a;\n\t//{{AFX_DATA(COther)\n\tint c;\n\t//}}AFX_DATA\n"},
     };
     for (const auto& [name, text] : dataZones)
     {
@@ -241,6 +259,13 @@ TEST(CLWZoneWriterTest, HostileZonesLeaveTheBytes)
         EXPECT_EQ(file.str(), text) << name;
         EXPECT_EQ(CLWAnaliser::RewriteDataMapZone(file, "CMyDlg", "\tint b;\n"), 3) << name;
     }
+    // An empty exchange written into a zone whose end line was lost would
+    // take the next class's exchange lines with it.
+    const std::string twoMaps = "\t//{{AFX_DATA_MAP(CAboutDlg)\n\t//{{AFX_DATA_MAP(CMyDlg)\n"
+                                "\tDDX_Text(pDX, IDC_NAME, m_strName);\n\t//}}AFX_DATA_MAP\n";
+    CString maps(twoMaps);
+    EXPECT_EQ(CLWAnaliser::RewriteDataMapZone(maps, "CAboutDlg", ""), 3);
+    EXPECT_EQ(maps.str(), twoMaps);
     CString noMap(implementation);
     EXPECT_EQ(CLWAnaliser::RewriteImplementationZone(noMap, {"CMyDlg", "CWnd", "", ""}, "int x;\n"), 4);
     EXPECT_EQ(noMap.str(), implementation);

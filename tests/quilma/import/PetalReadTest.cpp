@@ -3,6 +3,7 @@
 
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "quilma/import/ImportExport.h"
 #include "quilma/import/ImportExportPtl.h"
 #include "quilma/import/ImportExportStream.h"
 
@@ -268,3 +269,105 @@ TEST(PetalRead, AFailedReadSaysErrorAndEnds)
 }
 
 } // namespace
+namespace
+{
+// The operations of every class of the tree, as "Name(parameter:Type, ...)".
+void CollectOperations(const IE::PtlData* node, std::vector<std::string>& out)
+{
+    if (auto* list = dynamic_cast<const IE::PtlList*>(node))
+        for (int i = 0; i < list->GetCount(); ++i)
+            CollectOperations(list->GetAt(i), out);
+    auto* object = dynamic_cast<const IE::PtlObject*>(node);
+    if (object == nullptr)
+        return;
+    if (object->GetKind() == "Operation")
+    {
+        auto* name = dynamic_cast<const IE::PtlString*>(object->GetValue(0));
+        std::string text = (name != nullptr ? name->GetText().str() : "?") + "(";
+        if (auto* parameters = dynamic_cast<const IE::PtlList*>(object->GetAttribute("parameters")))
+            for (int i = 0; i < parameters->GetCount(); ++i)
+                if (auto* parameter = dynamic_cast<const IE::PtlObject*>(parameters->GetAt(i)))
+                {
+                    auto* parameterName = dynamic_cast<const IE::PtlString*>(parameter->GetValue(0));
+                    auto* type = dynamic_cast<const IE::PtlString*>(parameter->GetAttribute("type"));
+                    text += (i > 0 ? ", " : "") + (parameterName != nullptr ? parameterName->GetText().str() : "?") +
+                            ":" + (type != nullptr ? type->GetText().str() : "?");
+                }
+        out.push_back(text + ")");
+    }
+    for (int i = 0; i < object->GetAttributeCount(); ++i)
+        CollectOperations(object->GetAttributeAt(i)->GetValue(), out);
+}
+
+// A class of two operations as Rose writes it: tabs of eight columns and
+// spaces between them.
+const std::string kItem = "(object Design \"Logical View\"\n"
+                          "    root_category \t(object Class_Category \"Logical View\"\n"
+                          "\tlogical_models \t(list unit_reference_list\n"
+                          "\t    (object Class \"Item\"\n"
+                          "\t\toperations \t(list Operations\n"
+                          "\t\t    (object Operation \"GetPrice\"\n"
+                          "\t\t\tresult     \t\"Real\"\n"
+                          "\t\t\tuid        \t0)\n"
+                          "\t\t    (object Operation \"SetPrice\"\n"
+                          "\t\t\tparameters \t(list Parameters\n"
+                          "\t\t\t    (object Parameter \"price\"\n"
+                          "\t\t\t\ttype       \t\"Real\"))\n"
+                          "\t\t\tresult     \t\"void\"\n"
+                          "\t\t\tuid        \t0)))\n"
+                          "\t    (object Class \"Shelf\"\n"
+                          "\t\tquid       \t\"35A24B7A0004\"))))\n";
+
+std::string Without(std::string text, const std::string& part, const std::string& replacement = "")
+{
+    const std::size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at != std::string::npos)
+        text.replace(at, part.size(), replacement);
+    return text;
+}
+} // namespace
+
+// A file whose parentheses do not balance is read again closing by
+// indentation the forms whose ")" is missing. That reading is kept only when
+// it gives every form its own place; otherwise the reading stops at the fault
+// and what follows is left out, so no operation takes another's parameter.
+TEST(PetalRead, ASecondReadingIsKeptOnlyWhenEveryFormHasItsPlace)
+{
+    struct Row
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> operations;
+        const char* failure;
+    };
+    const Row rows[] = {
+        {"whole", kItem, {"GetPrice()", "SetPrice(price:Real)"}, ""},
+        {"GetPrice's \")\" missing, tabs of eight columns", Without(kItem, "0)\n\t\t    (object", "0\n\t\t    (object"),
+         {"GetPrice()", "SetPrice(price:Real)"},
+         "line 9: \")\" expected before this line, to close the object opened on line 6"},
+        {"the parameters' \")\" missing", Without(kItem, "\"Real\"))", "\"Real\")"),
+         {"GetPrice()", "SetPrice(price:Real)"},
+         "line 13: \")\" expected before this line, to close the list opened on line 10"},
+        // SetPrice's line stands left of the operations: recovering would
+        // close the list too, one form more than miss their ")".
+        {"GetPrice's \")\" missing, SetPrice out of line",
+         Without(kItem, "0)\n\t\t    (object Operation \"SetPrice\"", "0\n\t\t(object Operation \"SetPrice\""),
+         {"GetPrice()"},
+         "line 9: a form begins where the name of an attribute was expected; a \")\" is missing before it"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<BYTE> bytes(row.text.begin(), row.text.end());
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CString failure;
+        std::unique_ptr<IE::PtlFile> tree = IE::ReadTree(file, {}, failure);
+        ASSERT_NE(tree, nullptr);
+        std::vector<std::string> operations;
+        for (int i = 0; i < tree->GetCount(); ++i)
+            CollectOperations(tree->GetAt(i), operations);
+        EXPECT_EQ(operations, row.operations);
+        EXPECT_EQ(failure.str(), row.failure);
+    }
+}

@@ -622,6 +622,37 @@ TEST_F(AddInPageTest, AFailedUnloadingStillDeletes)
     EXPECT_TRUE(Manager().GetAddIns().empty());
 }
 
+// Delete needs a selected add-in, Up and Down another row to go to: on an
+// empty list none of them can be pressed, and New stays.
+TEST_F(AddInPageTest, DeleteUpAndDownCanBePressedOnlyWhenTheyAct)
+{
+    WriteEntry("Good", "Test.Good.1", "No", "Two commands");
+    WriteEntry("Refuse", "Test.RefuseRegister.1", "No");
+    ASSERT_TRUE(Start());
+    using Tools = std::vector<BOOL>;
+    auto enabled = [](CAddInsPropertyPage& page) {
+        CToolBarCtrl& bar = page.GetToolBar();
+        return Tools{bar.IsButtonEnabled(CAddInsPropertyPage::kNew), bar.IsButtonEnabled(CAddInsPropertyPage::kDelete),
+                     bar.IsButtonEnabled(CAddInsPropertyPage::kUp), bar.IsButtonEnabled(CAddInsPropertyPage::kDown)};
+    };
+    WithPage([&](CAddInsPropertyPage& page) {
+        EXPECT_EQ(enabled(page), (Tools{TRUE, TRUE, TRUE, TRUE})) << "two rows, the first selected";
+        ClickTool(page, CAddInsPropertyPage::kDelete);
+        ASSERT_EQ(Rows(page).size(), 1u);
+        SelectRow(page, 0);
+        EXPECT_EQ(enabled(page), (Tools{TRUE, TRUE, FALSE, FALSE})) << "one row, selected: nowhere to move";
+        ClickTool(page, CAddInsPropertyPage::kDelete);
+        EXPECT_TRUE(Rows(page).empty());
+        EXPECT_EQ(enabled(page), (Tools{TRUE, FALSE, FALSE, FALSE})) << "an empty list";
+        ClickTool(page, CAddInsPropertyPage::kDelete);
+        ClickTool(page, CAddInsPropertyPage::kUp);
+        EXPECT_TRUE(Rows(page).empty());
+    });
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(ReadEntry("Stubborn", "ProgID"), "absent");
+    EXPECT_TRUE(Manager().GetAddIns().empty());
+}
+
 } // namespace
 
 namespace

@@ -12,6 +12,7 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/shell/CMainFrame.h"
@@ -290,6 +291,61 @@ TEST_F(PetalImport, ADamagedFileIsReportedWithItsLineAndWhatWasReadIsImported)
                                 file.string() + " could not be read to its end: " + row.failure + "."),
                       lines.end());
         }
+    }
+}
+
+// A ")" missing after an operation of a file as Rose writes it (tabs of
+// eight columns): the next operation keeps its own parameter. When the
+// indentation cannot say where the missing ")" belongs, the reading stops
+// at the fault and no operation takes another's parameter.
+TEST_F(PetalImport, AMissingParenthesisGivesNoOperationAnothersParameter)
+{
+    const std::string item = "(object Petal\n    version 42)\n\n"
+                             "(object Design \"Logical View\"\n"
+                             "    root_category \t(object Class_Category \"Logical View\"\n"
+                             "\tlogical_models \t(list unit_reference_list\n"
+                             "\t    (object Class \"Item\"\n"
+                             "\t\toperations \t(list Operations\n"
+                             "\t\t    (object Operation \"GetPrice\"\n"
+                             "\t\t\tresult     \t\"Real\"\n"
+                             "\t\t\tuid        \t0)\n"
+                             "\t\t    (object Operation \"SetPrice\"\n"
+                             "\t\t\tparameters \t(list Parameters\n"
+                             "\t\t\t    (object Parameter \"price\"\n"
+                             "\t\t\t\ttype       \t\"Real\"))\n"
+                             "\t\t\tuid        \t0))))))\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> operations; // each with its parameters
+    } rows[] = {
+        {"whole", item, {"GetPrice()", "SetPrice(price)"}},
+        {"GetPrice's \")\" missing", Replaced(item, "0)\n\t\t    (object", "0\n\t\t    (object"),
+         {"GetPrice()", "SetPrice(price)"}},
+        {"GetPrice's \")\" missing, SetPrice out of line",
+         Replaced(item, "0)\n\t\t    (object Operation", "0\n\t\t(object Operation"), {"GetPrice()"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const fs::path file = dir / "item.ptl";
+        WriteBytes(file, row.text);
+        answers = {IDNO};
+        chosenPaths = {file.string()};
+        Choose();
+        QLMClass* cls = ClassNamed("Item");
+        ASSERT_NE(cls, nullptr);
+        std::vector<std::string> operations;
+        for (int i = 0; i < int(cls->GetMethods().GetSize()); ++i)
+        {
+            QLMMethod* method = cls->GetMethods()[i];
+            std::string text = method->GetName().str() + "(";
+            for (int k = 0; k < int(method->GetParameters().GetSize()); ++k)
+                text += (k > 0 ? ", " : "") + method->GetParameters()[k]->GetName().str();
+            operations.push_back(text + ")");
+        }
+        EXPECT_EQ(operations, row.operations);
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include "quilma/kernel/QLMType.h"
 #include "quilma/shell/CProjectBar.h"
-#include "tests/SystemCommand.h"
 
 #include <QLineEdit>
 
@@ -28,14 +27,7 @@ protected:
         project /= "Ledger";
         fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "ledger" / "Ledger", project);
     }
-    void Attach()
-    {
-        ASSERT_NE(OpenClassDiagram(), nullptr);
-        AfxPumpMessages();
-        Choose("&Atach VC project ...");
-        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
-        hook.messageBoxes.clear();
-    }
+    void Attach() { AttachProject(); }
     QLMAppFrameworkClass* Class(const char* name)
     {
         std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
@@ -58,35 +50,6 @@ protected:
         }
         return variables;
     }
-    std::map<std::string, std::string> ProjectFiles()
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(project))
-            files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
-    // The output window emptied, so that its lines are the next command's.
-    void ClearOutput()
-    {
-        if (COstrel* output = frame->GetOutputCtrl())
-            output->Clear();
-    }
-    bool SaidSomething(const std::string& part)
-    {
-        for (const std::string& line : OutputLines())
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::string Lines() { return testing::PrintToString(OutputLines()); }
-    void Edit(const char* file, const std::string& from, const std::string& to)
-    {
-        std::string bytes = ReadBytes(project / file);
-        const std::size_t at = bytes.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        bytes.replace(at, from.size(), to);
-        WriteBytes(project / file, bytes);
-    }
     // A handler for the list box's double click, added in the Class Wizard.
     void AddDoubleClickHandler()
     {
@@ -98,26 +61,7 @@ protected:
         Choose("Class &Wizard ...");
         wizardScript = nullptr;
     }
-    static std::size_t Count(const std::string& text, const std::string& part)
-    {
-        std::size_t count = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-    void ExpectCompiles()
-    {
-        const std::string compiler = SystemCompiler();
-        if (compiler.empty())
-            return;
-        for (const char* unit : {"Ledger.cpp", "LedgerDlg.cpp", "EntryDlg.cpp"})
-        {
-            const CommandResult compiled =
-                RunCommand(compiler + " -fsyntax-only -I'" + QlmTestDataDir() + "/mfc_standin' -I'" +
-                           project.string() + "' '" + (project / unit).string() + "'");
-            EXPECT_EQ(compiled.status, 0) << unit << "\n" << compiled.output;
-        }
-    }
+    void ExpectCompiles() { ExpectUnitsCompile({"Ledger.cpp", "LedgerDlg.cpp", "EntryDlg.cpp"}); }
 };
 
 // Nothing to change: no class is reported, the application's message map
@@ -146,7 +90,9 @@ TEST_F(VcLedgerRoad, ABrokenZoneKeepsBothFilesAndTheUpdateAfterTheMendWritesEach
     ClearOutput();
     Choose("&Update code from model");
     EXPECT_EQ(ProjectFiles(), broken);
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Update code from model failed for 1 class: their files were left "
+                                                   "as they were. The output window says why."});
+    hook.messageBoxes.clear();
     EXPECT_TRUE(Said("   LedgerDlg.cpp: the zone //{{AFX_MSG_MAP(CLedgerDlg) has no end line //}}AFX_MSG_MAP "
                      "after it."))
         << Lines();
@@ -355,15 +301,21 @@ TEST_F(VcLedgerRoad, TheProjectPathIsOfferedAndAMissingFileIsNamed)
         }
         return fixture(dialog);
     };
+    hook.messageBoxes.clear();
     Choose("Change VC++ project path ...");
+    const std::string missing = (elsewhere / "Ledger.clw").string();
+    EXPECT_EQ(Messages(), std::vector<std::string>{elsewhere.string() + " holds no Ledger.clw (" + missing +
+                                                   " is missing): Reload VC++ project and Update code from model "
+                                                   "fail until it is there."});
     hook.messageBoxes.clear();
     ClearOutput();
+    const std::vector<std::string> arranged = Model();
     Choose("&Reload VC++ project");
-    const std::string missing = (elsewhere / "Ledger.clw").string();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open ClassWizard file\n" + missing + " is missing"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open ClassWizard file\n\n" + missing + " is missing."});
     EXPECT_TRUE(Said(missing + " is missing; no class was changed.")) << Lines();
     EXPECT_FALSE(SaidSomething("Wrong sintax")) << Lines();
     EXPECT_EQ(OutputLines().back(), "Reload VC++ project: Ledger.clw could not be used; no class was changed.");
+    EXPECT_EQ(Model(), arranged);
 }
 
 } // namespace

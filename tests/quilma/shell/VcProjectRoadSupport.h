@@ -7,6 +7,7 @@
 #include "tests/quilma/codegen/ui/WizardClicks.h"
 #include "tests/quilma/codegen/FrameworkClassesByName.h"
 #include "AppTestSupport.h"
+#include "tests/SystemCommand.h"
 
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWManager.h"
@@ -148,6 +149,16 @@ protected:
         }
         return states;
     }
+    // The project attached to module "A"'s class diagram through the menu,
+    // the boxes the attach showed forgotten.
+    void AttachProject()
+    {
+        ASSERT_NE(OpenClassDiagram(), nullptr);
+        AfxPumpMessages();
+        Choose("&Atach VC project ...");
+        ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
+        hook.messageBoxes.clear();
+    }
     void Choose(const char* item)
     {
         QAction* action = Item(item);
@@ -276,6 +287,58 @@ protected:
     {
         const std::vector<std::string> lines = OutputLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool SaidSomething(const std::string& part)
+    {
+        for (const std::string& line : OutputLines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string Lines() { return testing::PrintToString(OutputLines()); }
+    // The output window emptied, so that its lines are the next command's.
+    void ClearOutput()
+    {
+        if (COstrel* output = frame->GetOutputCtrl())
+            output->Clear();
+    }
+    // Every file of the project folder by name, with its bytes.
+    std::map<std::string, std::string> ProjectFiles()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(project))
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
+        return files;
+    }
+    void Edit(const char* file, const std::string& from, const std::string& to)
+    {
+        std::string bytes = ReadBytes(project / file);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+        WriteBytes(project / file, bytes);
+    }
+    static std::size_t Count(const std::string& text, const std::string& part)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+    // The units compile against the framework's stand-in header (when the
+    // machine has a compiler).
+    void ExpectUnitsCompile(std::initializer_list<const char*> units)
+    {
+        const std::string compiler = SystemCompiler();
+        if (compiler.empty())
+            return;
+        for (const char* unit : units)
+        {
+            const CommandResult compiled =
+                RunCommand(compiler + " -fsyntax-only -I'" + QlmTestDataDir() + "/mfc_standin' -I'" +
+                           project.string() + "' '" + (project / unit).string() + "'");
+            EXPECT_EQ(compiled.status, 0) << unit << "\n" << compiled.output;
+        }
     }
 
     // Copies the project into the empty folder "project" names and sets

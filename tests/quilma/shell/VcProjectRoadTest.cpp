@@ -157,14 +157,18 @@ TEST_F(VcProjectRoad, ChangingTheProjectPathTakesAnExistingFolderOnly)
         const char* name;
         std::optional<std::string> typed;
         std::string expected;
+        std::vector<std::string> messages;
     } rows[] = {
-        {"the project moved", moved.string(), moved.string()},
-        {"a closing slash is dropped", moved.string() + "/", moved.string()},
-        // The folder is taken as given: nothing is read from it until a reload.
-        {"a folder without the project", elsewhere.string(), elsewhere.string()},
-        {"a folder that does not exist", (dir / "Missing").string(), elsewhere.string()},
-        {"cancelled", std::nullopt, elsewhere.string()},
-        {"back to the first place", project.string(), project.string()},
+        {"the project moved", moved.string(), moved.string(), {}},
+        {"a closing slash is dropped", moved.string() + "/", moved.string(), {}},
+        // The folder is taken as given, nothing is read from it until a
+        // reload; that it lacks the ClassWizard file is told at once.
+        {"a folder without the project", elsewhere.string(), elsewhere.string(),
+         {elsewhere.string() + " holds no MyApp.clw (" + (elsewhere / "MyApp.clw").string() +
+          " is missing): Reload VC++ project and Update code from model fail until it is there."}},
+        {"a folder that does not exist", (dir / "Missing").string(), elsewhere.string(), {}},
+        {"cancelled", std::nullopt, elsewhere.string(), {}},
+        {"back to the first place", project.string(), project.string(), {}},
     };
     std::string previous = project.string();
     for (const auto& row : rows)
@@ -175,7 +179,7 @@ TEST_F(VcProjectRoad, ChangingTheProjectPathTakesAnExistingFolderOnly)
         EXPECT_EQ(shownPath, previous) << row.name << ": the chooser shows the path it changes";
         EXPECT_EQ(engine->GetClwPath().str(), row.expected) << row.name;
         EXPECT_EQ(engine->GetClwFileName(), CString("MyApp.clw")) << row.name;
-        EXPECT_EQ(Messages(), std::vector<std::string>{}) << row.name;
+        EXPECT_EQ(Messages(), row.messages) << row.name;
         EXPECT_EQ(Model(), model) << row.name << ": nothing is read again";
         previous = engine->GetClwPath().str();
     }

@@ -119,13 +119,6 @@ protected:
         AfxPumpMessages();
         return {shown, undefined};
     }
-    std::map<std::string, std::string> ProjectFiles()
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(project))
-            files[entry.path().filename().string()] = ReadBytes(entry.path());
-        return files;
-    }
 };
 
 TEST_F(VcTinyRoad, TheDialogObjectIsAnInstanceOfItsClassAfterAttachAndEveryReload)

@@ -2,6 +2,14 @@
 // class and a type library whose coclass's interface has "Register" and
 // "UnRegister". Built a second time with LONELY_REGISTER: then the interface
 // has "Register" alone and the page must refuse the file.
+//
+// It builds outside the tree as the README says, from a checkout SRC and a
+// build of it:
+//   g++ -std=c++20 -fPIC -shared -I"$SRC" ConnectorAddIn.cpp -o libConnector.so -Wl,--exclude-libs,ALL
+//       -Wl,--no-undefined $LIB/com/libframework_com.a $LIB/system/libframework_system.a
+//       $LIB/core/libframework_core.a -ldl
+// (LIB being the build's "framework" folder); COM_EXPORT_ENTRY_POINTS below
+// gives it its four exported entry points.
 #include "framework/com/ComModule.h"
 #include "framework/com/Dispatch.h"
 

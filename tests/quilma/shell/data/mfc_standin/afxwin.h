@@ -15,6 +15,8 @@ typedef long LRESULT;
 #endif
 #define _T(text) text
 #define afx_msg
+#define IDOK 1
+#define IDCANCEL 2
 
 struct NMHDR
 {
@@ -43,6 +45,9 @@ class CWnd : public CCmdTarget
 {
 public:
     CWnd* m_pMainWnd = nullptr;
+    BOOL UpdateData(BOOL = TRUE) { return TRUE; }
+    // The window messages' handlers are members of the window classes only.
+    afx_msg void OnTimer(UINT) {}
 };
 
 class CDataExchange
@@ -55,6 +60,9 @@ public:
     explicit CDialog(UINT, CWnd* = NULL) {}
     virtual int DoModal() { return 0; }
     virtual BOOL OnInitDialog() { return TRUE; }
+    // Called for IDOK and IDCANCEL without an entry in the derived class's map.
+    virtual void OnOK() {}
+    virtual void OnCancel() {}
 
 protected:
     virtual void DoDataExchange(CDataExchange*) {}
@@ -102,6 +110,11 @@ void DDX_Text(CDataExchange*, int, int&);
 void DDX_Text(CDataExchange*, int, UINT&);
 void DDX_Text(CDataExchange*, int, double&);
 void DDX_Check(CDataExchange*, int, int&);
+void DDX_Radio(CDataExchange*, int, int&);
+void DDX_CBIndex(CDataExchange*, int, int&);
+void DDX_CBString(CDataExchange*, int, CString&);
+void DDX_LBIndex(CDataExchange*, int, int&);
+void DDX_LBString(CDataExchange*, int, CString&);
 void DDV_MaxChars(CDataExchange*, const CString&, int);
 int AfxMessageBox(const char*, UINT = 0);
 
@@ -136,6 +149,7 @@ protected:                                                                      
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL_HANDLER(0x300, id, memberFxn)
 #define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x100, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x200, id, memberFxn)
+#define ON_WM_TIMER() {0x113, 0, static_cast<AFX_PMSG>(reinterpret_cast<void (CCmdTarget::*)()>(&ThisClass::OnTimer))},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL_HANDLER(0, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL_HANDLER(2, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL_HANDLER(1, id, memberFxn)

@@ -1,0 +1,28 @@
+#pragma once
+// How a control variable of a dialog class is declared and exchanged with
+// its control: a variable of a control class is bound with DDX_Control, a
+// value variable (a model type such as "Integer" or "String", or the C++
+// type it was read with) with the exchange its control kind offers, so
+// that the data map compiles and keeps what the user chose.
+
+#include "framework/core/CString.h"
+
+// Whether a variable of that type holds a value rather than a control:
+// the model's value types, the C++ types they are read from, CString.
+bool CLWIsValueType(const CString& type);
+// The model's name of a value type text ("UINT" and "int" give "Integer",
+// "CString" gives "String"); any other text as it is.
+CString CLWModelTypeOf(const CString& type);
+// The C++ type a variable of that type is declared with ("Integer" gives
+// "int", "Boolean" "BOOL", "Real" "double", "String" "CString").
+CString CLWDeclaredType(const CString& type);
+// The data exchange function for a variable of that type bound to a control
+// of that kind: DDX_Control for a control class; for a value DDX_Radio (a
+// radio button), DDX_Check (a check box), DDX_CBIndex or DDX_CBString (a
+// combo box), DDX_LBIndex or DDX_LBString (a list box), else DDX_Text.
+CString CLWExchangeFunction(const CString& kind, const CString& type);
+// Whether two exchange functions exchange alike: the same function, or
+// one the other's exact-match form (DDX_CBStringExact for DDX_CBString). A
+// user's line of the same variable and control that exchanges alike is
+// kept as written.
+bool CLWSameExchangeKind(const CString& first, const CString& second);

@@ -9,8 +9,11 @@
 
 #include "VcProjectRoadSupport.h"
 
+#include "browsefile/vxliterator.h"
 #include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "tests/TestPaths.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -90,6 +94,56 @@ std::vector<std::string> DiagramsShowingGarbage(CQuilmaApp& app)
             if (garbage != nullptr && object->GetEntityId() == garbage->GetId())
                 titles.push_back(diagram->GetTitle().GetString());
     return titles;
+}
+
+// An analyser's export of a library of `count` classes in one source module
+// (and a few in a second): each derives from an earlier one or from an
+// outside base, holds members whose types instantiate outside templates of
+// one and two arguments (CList<T*>, CMap<K, V>), so that the diagrams show
+// template boxes with their parameter boxes and instantiation boxes.
+void WriteLargeBrowseFile(const fs::path& path, int count)
+{
+    VxlProject project;
+    project.SetString(project.m_name, "Library");
+    std::map<std::string, VxlNode*> modules;
+    auto moduleNode = [&](const std::string& name) -> VxlNode*
+    {
+        VxlNode*& module = modules[name];
+        if (module == nullptr)
+        {
+            module = new VxlPrivModule;
+            module->SetString(module->m_name, name.c_str());
+            project.AppendChild(module);
+        }
+        return module;
+    };
+    auto member = [](VxlNode* cls, const std::string& name, const std::string& declaration)
+    {
+        auto* attribute = new VxlAttribute;
+        attribute->SetString(attribute->m_name, name.c_str());
+        attribute->SetFullName(declaration.c_str());
+        cls->AppendChild(attribute);
+    };
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "Part" + std::to_string(i);
+        const std::string base = i == 0 ? "QObject" : i % 5 == 0 ? "QIODevice" : "Part" + std::to_string(i / 2);
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, name.c_str());
+        node->SetFullName(("class " + name + " : public " + base).c_str());
+        node->SetFileName("/src/library.h");
+        moduleNode(i % 16 == 15 ? "/src/extra.cpp" : "/src/library.cpp")->AppendChild(node);
+        member(node, "m_size", "int m_size");
+        member(node, "m_parts", "CList<Part" + std::to_string((i * 7) % count) + "*> m_parts");
+        if (i % 4 == 0)
+            member(node, "m_index",
+                   "CMap<Part" + std::to_string((i * 3) % count) + ", Part" + std::to_string((i + 11) % count) +
+                       "> m_index");
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
 }
 
 // The hand-written project as it is.
@@ -199,6 +253,31 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     ChooseFileItem("Import From Petal File");
     EXPECT_GE(OpenDiagramLineTexts(*app), before + 10) << "the roles and multiplicities of the associations";
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the labelled Petal model";
+}
+
+// A library of a few hundred classes opened as a Vexalor project: every
+// diagram it makes keeps the rule, template, parameter and instantiation
+// boxes counted as symbols.
+TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbolInSight)
+{
+    WriteLargeBrowseFile(dir / "library.vxl", 240);
+    chosenPaths = {(dir / "library.vxl").string()};
+    ChooseFileItem("Open Vexalor Project");
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    std::size_t classes = 0, templates = 0, instantiations = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+        {
+            classes += dynamic_cast<COMTClass*>(object) != nullptr ? 1 : 0;
+            templates += dynamic_cast<COMTTemplateClass*>(object) != nullptr ? 1 : 0;
+            instantiations += dynamic_cast<COMTInstantiatedClass*>(object) != nullptr ? 1 : 0;
+        }
+    EXPECT_GE(classes, 240u);
+    EXPECT_GE(templates, 2u) << "CList and CMap";
+    EXPECT_GE(instantiations, 100u);
+    const std::vector<std::string> faults = OpenDiagramFaults(*app);
+    EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(
+        std::vector<std::string>(faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }
 
 } // namespace

@@ -72,7 +72,8 @@ void Run(int count, bench::Side& arrange, bench::Side& walk, bool& ruleKept)
         Diagram diagram;
         for (int i = 0; i < count; ++i)
         {
-            const QLMKERNELID id = kernel.AddClass(moduleId, 0, CString("Part") + CString(std::to_string(i).c_str()));
+            const QLMKERNELID id =
+                kernel.AddClass(moduleId, 0, CString("Part") + CString(std::to_string(i).c_str()));
             auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
             cls->GetConstructors().RemoveAll();
             cls->SetDestructor(nullptr);
@@ -84,7 +85,8 @@ void Run(int count, bench::Side& arrange, bench::Side& walk, bool& ruleKept)
             document->AddObject(box);
             const int column = i % kColumns, row = i / kColumns;
             diagram.boxes.push_back(box);
-            diagram.starts.emplace_back(150 + column * 260 - (i % 3 == 0 && column > 0 ? 150 : 0), -150 - row * 220);
+            diagram.starts.emplace_back(150 + column * 260 - (i % 3 == 0 && column > 0 ? 150 : 0),
+                                        -150 - row * 220);
         }
         LayOut(diagram);
         for (int i = 0; i + 1 < count; ++i)

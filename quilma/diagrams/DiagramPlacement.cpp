@@ -366,9 +366,11 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
 bool RunAlong(CPoint a, CPoint b, CPoint c, CPoint d)
 {
     if (a.x == b.x && c.x == d.x && a.x == c.x && a.y != b.y && c.y != d.y)
-        return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) < std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+        return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
+               std::min(std::max(a.y, b.y), std::max(c.y, d.y));
     if (a.y == b.y && c.y == d.y && a.y == c.y && a.x != b.x && c.x != d.x)
-        return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) < std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+        return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
+               std::min(std::max(a.x, b.x), std::max(c.x, d.x));
     return false;
 }
 
@@ -451,7 +453,8 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
         obstacles.push_back(symbols.extents[std::size_t(k)]);
     // Ends moved off the middle of a side, a step at a time each way, as
     // far as a quarter of the smaller symbol.
-    const int reach = std::max(0, std::min(std::min(s.Width(), s.Height()), std::min(t.Width(), t.Height())) / 4);
+    const int reach =
+        std::max(0, std::min(std::min(s.Width(), s.Height()), std::min(t.Width(), t.Height())) / 4);
     std::vector<int> offsets = {0};
     for (int step = kGap; step <= reach; step += kGap)
     {

@@ -189,7 +189,8 @@ std::vector<int> ArrangingMovesByEveryPair(const std::vector<CRect>& start)
         }
     }
     auto within = [](int low, int value, int high) { return low < value + 10 && value < high + 10; };
-    auto edgeWithin = [&](const CRect& q, const CRect& r) {
+    auto edgeWithin = [&](const CRect& q, const CRect& r)
+    {
         return (within(r.left, q.left, r.right) || within(r.left, q.right, r.right)) &&
                (within(r.top, q.bottom, r.bottom) || within(r.top, q.top, r.bottom));
     };

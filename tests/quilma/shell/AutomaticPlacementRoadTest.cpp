@@ -130,7 +130,9 @@ void WriteLargeBrowseFile(const fs::path& path, int count)
     for (int i = 0; i < count; ++i)
     {
         const std::string name = "Part" + std::to_string(i);
-        const std::string base = i == 0 ? "QObject" : i % 5 == 0 ? "QIODevice" : "Part" + std::to_string(i / 2);
+        const std::string base = i == 0       ? "QObject"
+                                 : i % 5 == 0 ? "QIODevice"
+                                              : "Part" + std::to_string(i / 2);
         auto* node = new VxlPrivClass;
         node->SetString(node->m_name, name.c_str());
         node->SetFullName(("class " + name + " : public " + base).c_str());
@@ -140,8 +142,8 @@ void WriteLargeBrowseFile(const fs::path& path, int count)
         member(node, "m_parts", "CList<Part" + std::to_string((i * 7) % count) + "*> m_parts");
         if (i % 4 == 0)
             member(node, "m_index",
-                   "CMap<Part" + std::to_string((i * 3) % count) + ", Part" + std::to_string((i + 11) % count) +
-                       "> m_index");
+                   "CMap<Part" + std::to_string((i * 3) % count) + ", Part" +
+                       std::to_string((i + 11) % count) + "> m_index");
     }
     const uint32_t options = VxlOptions;
     VxlOptions = VXL_O_ALLCHILDREN;
@@ -272,7 +274,8 @@ TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbo
         if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
             return IDCANCEL;
         ++questions;
-        if (auto* button = qobject_cast<QAbstractButton*>(dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+        if (auto* button = qobject_cast<QAbstractButton*>(
+                dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
             QTest::mouseClick(button, Qt::LeftButton);
         return IDCANCEL;
     };
@@ -301,10 +304,11 @@ TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbo
     // left out here; every other part of the rule holds.
     std::vector<std::string> faults;
     for (const std::string& fault : OpenDiagramFaults(*app))
-        if (fault.find(": the role ") == std::string::npos && fault.find(": the multiplicity ") == std::string::npos)
+        if (fault.find(": the role ") == std::string::npos &&
+            fault.find(": the multiplicity ") == std::string::npos)
             faults.push_back(fault);
-    EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(
-        std::vector<std::string>(faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
+    EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
+        faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }
 
 } // namespace

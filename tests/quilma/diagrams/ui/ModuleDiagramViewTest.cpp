@@ -226,7 +226,8 @@ TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
     const std::vector<COMTUse*> lines = Symbols<COMTUse>();
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(lines[1]->GetSource(), billing);
-    auto points = [](COMTUse* line) {
+    auto points = [](COMTUse* line)
+    {
         std::vector<CPoint> out;
         for (const CPunct* p : line->GetPoints())
             out.emplace_back(p->x, p->y);
@@ -235,11 +236,14 @@ TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
     const std::vector<CPoint> first = points(lines[0]), second = points(lines[1]);
     ASSERT_GE(first.size(), 2u);
     ASSERT_GE(second.size(), 2u);
-    auto along = [](CPoint a, CPoint b, CPoint c, CPoint d) {
+    auto along = [](CPoint a, CPoint b, CPoint c, CPoint d)
+    {
         if (a.x == b.x && c.x == d.x && a.x == c.x)
-            return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) < std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+            return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
+                   std::min(std::max(a.y, b.y), std::max(c.y, d.y));
         if (a.y == b.y && c.y == d.y && a.y == c.y)
-            return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) < std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+            return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
+                   std::min(std::max(a.x, b.x), std::max(c.x, d.x));
         return false;
     };
     for (std::size_t i = 0; i + 1 < first.size(); ++i)

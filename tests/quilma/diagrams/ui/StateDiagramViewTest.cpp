@@ -392,7 +392,8 @@ TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
 {
     auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -150)));
     ASSERT_NE(outer, nullptr);
-    auto* inner = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint()));
+    auto* inner =
+        static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint()));
     ASSERT_NE(inner, nullptr);
     ASSERT_EQ(inner->GetOwner(), outer->GetRegions()[0]);
     // Another state of the top box, beside the composite: it stays put
@@ -403,7 +404,8 @@ TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
         Place(ID_TOOL_NORMAL_STATE, CPoint(composite.right + 100, composite.CenterPoint().y)));
     ASSERT_NE(sibling, nullptr);
     ASSERT_EQ(sibling->GetOwner(), top->GetRegions()[0]);
-    auto nameOf = [](COMTState* box) {
+    auto nameOf = [](COMTState* box)
+    {
         CRect r = box->GetRect();
         r.NormalizeRect();
         return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
@@ -467,7 +469,8 @@ TEST_F(StateViewTest, AStatePlacedOnACompositesLowerPartLiesWhollyInsideIt)
     EXPECT_GT(states->IndexOf(added), states->IndexOf(outer)) << "drawn in front of the composite";
     box = outer->GetRect();
     box.NormalizeRect();
-    const CRect regions(box.left, box.top + outer->GetListsHeight(), box.right, box.bottom - outer->GetNameHeight());
+    const CRect regions(box.left, box.top + outer->GetListsHeight(), box.right,
+                        box.bottom - outer->GetNameHeight());
     CRect placed = added->GetRect();
     placed.NormalizeRect();
     EXPECT_GE(placed.left, regions.left);

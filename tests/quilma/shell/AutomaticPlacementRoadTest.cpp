@@ -299,14 +299,7 @@ TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbo
     EXPECT_GE(classes, 240u);
     EXPECT_GE(templates, 2u) << "CList and CMap";
     EXPECT_GE(instantiations, 100u);
-    // The role names and multiplicities of several associations that meet a
-    // small box at one point still cover each other there: not mended yet,
-    // left out here; every other part of the rule holds.
-    std::vector<std::string> faults;
-    for (const std::string& fault : OpenDiagramFaults(*app))
-        if (fault.find(": the role ") == std::string::npos &&
-            fault.find(": the multiplicity ") == std::string::npos)
-            faults.push_back(fault);
+    const std::vector<std::string> faults = OpenDiagramFaults(*app);
     EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
         faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }

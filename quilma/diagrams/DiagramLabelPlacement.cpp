@@ -471,7 +471,8 @@ bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
                 {
                     SetPoints(line, Shifted(route, d, e));
                     line->RecomputeEnds();
-                    if (!SymbolsUnder(PointsOf(line), line, symbols, scene.index, scene.seen, scene.stamp).empty())
+                    if (!SymbolsUnder(PointsOf(line), line, symbols, scene.index, scene.seen, scene.stamp)
+                             .empty())
                         continue;
                     placed.clear();
                     bool clear = true;

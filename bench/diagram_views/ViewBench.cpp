@@ -24,6 +24,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchProject.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/SymbolWalk.h"
@@ -75,19 +76,7 @@ void Run(int count, bench::Side& paint, bench::Side& walk)
 {
     {
         QLMKernelInterface kernel;
-        CStringArray arguments;
-        arguments.Add("new");
-        arguments.Add("Bench");
-        kernel.NewProject(arguments);
-        const QLMKERNELID basicId = kernel.AddTopModule(0);
-        auto* basic = dynamic_cast<QLMBasicModule*>(kernel.GetEntity(basicId));
-        auto* undefined = new QLMSimpleClass("Undefined", "", basic);
-        basic->AddClass(undefined);
-        kernel.GetProject()->RegisterEntity(undefined);
-        auto* real = new QLMSimpleClass("float", "", basic);
-        basic->AddClass(real);
-        kernel.GetProject()->RegisterEntity(real);
-        const QLMKERNELID moduleId = kernel.AddTopModule(0);
+        const QLMKERNELID moduleId = bench::NewBenchProject(kernel);
 
         auto document = std::make_unique<CClassDiagDoc>();
         document->m_bAutoDelete = FALSE;

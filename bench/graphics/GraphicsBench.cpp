@@ -27,6 +27,7 @@
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchProject.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/SymbolWalk.h"
@@ -117,19 +118,7 @@ struct Figures
 void Run(int count, Figures& f)
 {
     QLMKernelInterface kernel;
-    CStringArray arguments;
-    arguments.Add("new");
-    arguments.Add("Bench");
-    kernel.NewProject(arguments);
-    const QLMKERNELID basicId = kernel.AddTopModule(0);
-    auto* basic = dynamic_cast<QLMBasicModule*>(kernel.GetEntity(basicId));
-    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
-    basic->AddClass(undefined);
-    kernel.GetProject()->RegisterEntity(undefined);
-    auto* real = new QLMSimpleClass("float", "", basic);
-    basic->AddClass(real);
-    kernel.GetProject()->RegisterEntity(real);
-    const QLMKERNELID moduleId = kernel.AddTopModule(0);
+    const QLMKERNELID moduleId = bench::NewBenchProject(kernel);
     auto* stereotype = new Stereotype;
     stereotype->SetName("entity");
 

@@ -5,6 +5,7 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+#include "quilma/diagrams/DiagramArranging.h"
 #include "quilma/diagrams/DiagramPlacement.h"
 
 #include "quilma/graphics/CNod.h"
@@ -550,53 +551,18 @@ void CGraficDoc::ArrangeDiagram()
 {
     CollectNodes();
     CollectPolylines();
-    std::vector<CNod*>& nodes = m_nodes;
-    for (bool swapped = true; swapped;)
-    {
-        swapped = false;
-        for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
-        {
-            const CRect a = nodes[i]->GetRect(), b = nodes[i + 1]->GetRect();
-            if (b.top < a.top || (b.top == a.top && b.left < a.left))
-            {
-                std::swap(nodes[i], nodes[i + 1]);
-                swapped = true;
-            }
-        }
-    }
+    std::vector<CRect> rects;
+    rects.reserve(m_nodes.size());
+    for (CNod* node : m_nodes)
+        rects.push_back(node->GetRect());
+    const std::vector<int> moves = ArrangingMoves(rects);
     std::vector<CNod*> moved;
-    auto within = [](int low, int value, int high) { return low < value + 10 && value < high + 10; };
-    // Whether one of q's vertical edges and one of its horizontal edges lie within r.
-    auto edgeWithin = [&](const CRect& q, const CRect& r) {
-        return (within(r.left, q.left, r.right) || within(r.left, q.right, r.right)) &&
-               (within(r.top, q.bottom, r.bottom) || within(r.top, q.top, r.bottom));
-    };
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-    {
-        for (std::size_t j = 0; j < i; ++j)
+    for (std::size_t k = 0; k < m_nodes.size(); ++k)
+        if (moves[k] != 0)
         {
-            const CRect A = nodes[j]->GetRect(), P = nodes[i]->GetRect();
-            if (!edgeWithin(P, A) && !edgeWithin(A, P))
-                continue;
-            const int dy = A.bottom - P.top + 10;
-            const int threshold = P.top;
-            bool passed = false;
-            for (CNod* node : nodes)
-            {
-                const int top = node->GetRect().top;
-                if (top == threshold && !passed)
-                {
-                    passed = true;
-                    continue;
-                }
-                if (top <= threshold)
-                {
-                    node->MoveBy(0, -dy);
-                    moved.push_back(node);
-                }
-            }
+            m_nodes[k]->MoveBy(0, moves[k]);
+            moved.push_back(m_nodes[k]);
         }
-    }
     for (CNod* node : moved)
         node->UpdateLines();
     SettlePlacement();

@@ -5,10 +5,13 @@
 #include "quilma/commands/DeletionCommands.h"
 #include "quilma/commands/PropertiesLock.h"
 #include "quilma/diagrams/CStateDiagPicture.h"
+#include "quilma/diagrams/CmdMoveStateSymbols.h"
 #include "quilma/diagrams/CmdStateDiagGesture.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 
@@ -21,6 +24,27 @@ CStateDiagDoc::CStateDiagDoc()
 {
     m_cursorId = 1312;
     SetKindCode("SD");
+}
+
+CStateDiagDoc::~CStateDiagDoc() = default;
+
+void CStateDiagDoc::DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    if (m_beforeDrag == nullptr && !m_selection.empty())
+        m_beforeDrag = std::make_unique<CStateDiagPicture>(*this);
+    CGraficDoc::DragSelection(view, dc, flags, x, y);
+}
+
+void CStateDiagDoc::EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y)
+{
+    CGraficDoc::EndDrag(view, dc, flags, x, y);
+    std::unique_ptr<CStateDiagPicture> before = std::move(m_beforeDrag);
+    IDiagramShell* shell = GetDiagramShell();
+    if (before == nullptr || shell == nullptr)
+        return;
+    auto* move = new CmdMoveStateSymbols(this, std::move(before), std::make_unique<CStateDiagPicture>(*this));
+    if (!shell->ExecuteCommand(move))
+        GarbageCollector::GetInstance()->Free(move);
 }
 
 CStateDiagGraphicalInfo* CStateDiagDoc::GetKindGraphicalInfo() const

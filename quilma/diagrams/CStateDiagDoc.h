@@ -4,13 +4,17 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+#include <memory>
+
 class CStateDiagGraphicalInfo;
+class CStateDiagPicture;
 
 class CStateDiagDoc : public CGraficDoc
 {
     DECLARE_DYNCREATE(CStateDiagDoc)
 public:
     CStateDiagDoc();
+    ~CStateDiagDoc() override;
     CStateDiagGraphicalInfo* GetKindGraphicalInfo() const;
     WORD GetReservedValue() const { return m_reserved; }
     // States keep their places: no automatic layout.
@@ -19,6 +23,11 @@ public:
     // the model too; the box of the class's top state (flagged as edited when
     // the diagram was made) stays, deselected.
     BOOL DeleteSelection(IGraficView* view, CDC* dc) override;
+    // A drag that moved something is one undoable step: the picture before
+    // the first move and the one at its end (the boxes around a moved state
+    // grow or shrink with it).
+    void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     LOGFONT GetStateFont() override;
     COLORREF GetStateFontColor() override;
     COLORREF GetStateColor() override;
@@ -36,6 +45,7 @@ protected:
 private:
     static bool ShowsTopState(CObiectGrafic* object);
 
+    std::unique_ptr<CStateDiagPicture> m_beforeDrag;
     WORD m_reserved = 0xFFFF;
     WORD m_loadedReserved = 0xFFFF;
 };

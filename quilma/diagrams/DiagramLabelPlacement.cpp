@@ -418,6 +418,105 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
     }
 }
 
+// Lines whose end texts lie over the texts of another line at the same
+// symbol (two lines meeting a small box close together) take another route,
+// one that enters elsewhere, with texts over no other text or symbol and
+// passing under no symbol; whether any moved.
+bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
+{
+    TextScene scene(objects);
+    TextIndex& texts = scene.texts;
+    const Symbols& symbols = scene.symbols;
+    const CRect gone(INT_MIN / 2, INT_MIN / 2, INT_MIN / 2 + 1, INT_MIN / 2 + 1);
+    // Whether a text of the line lies over a text of another line, or over a symbol but its own.
+    auto crowded = [&](CRelatieGraficaCompusa* line, const CRect& r, CObiectGrafic* node, bool sameNodeOnly)
+    {
+        bool found = false;
+        texts.index.Near(r, texts.seen, ++texts.stamp,
+                         [&](int k)
+                         {
+                             const LineText& other = texts.texts[std::size_t(k)];
+                             if (!found && other.line != line && (!sameNodeOnly || other.node == node) &&
+                                 Overlap(r, other.rect))
+                                 found = true;
+                         });
+        return found || (!sameNodeOnly && scene.SymbolOver(r, node) >= 0);
+    };
+    bool moved = false;
+    for (CObiectGrafic* object : objects)
+    {
+        auto* line = dynamic_cast<COMTAssociation*>(object);
+        if (line == nullptr || RuledLine(line) == nullptr || line->GetSource() == line->GetTarget())
+            continue;
+        std::vector<std::size_t> own;
+        bool conflict = false;
+        for (std::size_t i = 0; i < texts.texts.size(); ++i)
+            if (texts.texts[i].line == line)
+            {
+                own.push_back(i);
+                conflict = conflict || crowded(line, texts.texts[i].rect, texts.texts[i].node, true);
+            }
+        if (!conflict)
+            continue;
+        const std::vector<CPoint> before = PointsOf(line);
+        CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
+        s.NormalizeRect();
+        t.NormalizeRect();
+        std::vector<LineText> placed;
+        bool routed = false;
+        for (const std::vector<CPoint>& route : CandidateRoutes(s, t, {}))
+        {
+            for (int d : {0, kNearLine, -kNearLine})
+                for (int e : {0, kNearLine, -kNearLine})
+                {
+                    SetPoints(line, Shifted(route, d, e));
+                    line->RecomputeEnds();
+                    if (!SymbolsUnder(PointsOf(line), line, symbols, scene.index, scene.seen, scene.stamp)
+                             .empty())
+                        continue;
+                    placed.clear();
+                    bool clear = true;
+                    for (const AssociationEndText& text : line->MeasureEndTexts())
+                    {
+                        CObiectGrafic* node = TopOf(text.first ? line->GetSource() : line->GetTarget());
+                        if (text.rect.IsRectEmpty() || crowded(line, text.rect, node, false))
+                        {
+                            clear = false;
+                            break;
+                        }
+                        LineText t2;
+                        t2.rect = text.rect;
+                        t2.name = std::string(text.roleName ? "the role " : "the multiplicity ") +
+                                  text.text.GetString() + " of " + LineName(line);
+                        t2.line = line;
+                        t2.node = node;
+                        placed.push_back(std::move(t2));
+                    }
+                    if (clear)
+                    {
+                        routed = true;
+                        break;
+                    }
+                }
+            if (routed)
+                break;
+        }
+        if (!routed)
+        {
+            SetPoints(line, before);
+            line->RecomputeEnds();
+            continue;
+        }
+        for (std::size_t i : own)
+            texts.texts[i].rect = gone;
+        for (LineText& text : placed)
+            texts.Add(std::move(text));
+        line->PlaceLabelOnRoute();
+        moved = true;
+    }
+    return moved;
+}
+
 bool SettleLabels(const std::vector<CObiectGrafic*>& objects)
 {
     bool moved = false;
@@ -427,6 +526,7 @@ bool SettleLabels(const std::vector<CObiectGrafic*>& objects)
         SeparateSymbols(objects);
         RerouteLines(objects);
     }
+    moved = SeparateTextsAtOneSymbol(objects) || moved;
     return PlaceLabels(objects) || moved;
 }
 } // namespace placing

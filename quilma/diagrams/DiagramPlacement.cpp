@@ -289,6 +289,10 @@ void SetPoints(CRelatieGraficaCompusa* line, const std::vector<CPoint>& points)
             line->AddPoint(points[i].x, points[i].y);
 }
 
+// Rounds of routes beside the symbols met, and the most symbols a line's routes look beside.
+constexpr int kRoutingRounds = 4;
+constexpr std::size_t kRoutingObstacles = 48;
+
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
 {
     const Symbols symbols(objects);
@@ -309,20 +313,41 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
         s.NormalizeRect();
         t.NormalizeRect();
         std::vector<CRect> obstacles;
+        std::vector<int> known = under;
         for (int k : under)
             obstacles.push_back(symbols.extents[std::size_t(k)]);
         bool routed = false;
-        for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
+        // The routes beside the symbols met so far; when every one passes
+        // under some symbol, those symbols give the next round its channels.
+        for (int round = 0; round < kRoutingRounds && !routed; ++round)
         {
-            if (!SymbolsUnder(route, line, symbols, index, seen, stamp).empty())
-                continue;
-            SetPoints(line, route);
-            line->RecomputeEnds();
-            if (SymbolsUnder(PointsOf(line), line, symbols, index, seen, stamp).empty())
+            std::vector<int> met;
+            for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
             {
-                routed = true;
-                break;
+                const std::vector<int> blocking = SymbolsUnder(route, line, symbols, index, seen, stamp);
+                if (!blocking.empty())
+                {
+                    for (int k : blocking)
+                        if (std::find(known.begin(), known.end(), k) == known.end() &&
+                            std::find(met.begin(), met.end(), k) == met.end())
+                            met.push_back(k);
+                    continue;
+                }
+                SetPoints(line, route);
+                line->RecomputeEnds();
+                if (SymbolsUnder(PointsOf(line), line, symbols, index, seen, stamp).empty())
+                {
+                    routed = true;
+                    break;
+                }
             }
+            for (std::size_t m = 0; m < met.size() && known.size() < kRoutingObstacles; ++m)
+            {
+                known.push_back(met[m]);
+                obstacles.push_back(symbols.extents[std::size_t(met[m])]);
+            }
+            if (met.empty())
+                break;
         }
         if (!routed)
             SetPoints(line, before);
@@ -335,6 +360,129 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
     return moved;
 }
 
+// ---- lines apart from lines -----------------------------------------------------------------
+
+// Whether two axis-parallel segments run along each other for a stretch.
+bool RunAlong(CPoint a, CPoint b, CPoint c, CPoint d)
+{
+    if (a.x == b.x && c.x == d.x && a.x == c.x && a.y != b.y && c.y != d.y)
+        return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
+               std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+    if (a.y == b.y && c.y == d.y && a.y == c.y && a.x != b.x && c.x != d.x)
+        return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
+               std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+    return false;
+}
+
+// The route moved sideways by `d` at its start and by `e` at its end: the
+// first (last) segment and the point after (before) it, so that it stays
+// orthogonal; a straight route moves whole.
+std::vector<CPoint> Shifted(std::vector<CPoint> route, int d, int e)
+{
+    const std::size_t n = route.size();
+    if (n < 2)
+        return route;
+    auto shift = [&](std::size_t i, std::size_t j, int by)
+    {
+        if (route[i].x == route[j].x)
+        {
+            route[i].x += by;
+            route[j].x += by;
+        }
+        else
+        {
+            route[i].y += by;
+            route[j].y += by;
+        }
+    };
+    shift(0, 1, d);
+    if (n > 2)
+        shift(n - 1, n - 2, e);
+    return route;
+}
+} // namespace placing
+
+bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompusa* line)
+{
+    using namespace placing;
+    if (RuledLine(line) == nullptr || line->GetSource() == line->GetTarget())
+        return false;
+    struct Segment
+    {
+        CPoint a, b;
+    };
+    std::vector<Segment> others;
+    std::vector<CPoint> ends;
+    for (CObiectGrafic* object : objects)
+    {
+        CRelatieGraficaCompusa* other = RuledLine(object);
+        if (other == nullptr || other == line)
+            continue;
+        const std::vector<CPoint> points = PointsOf(other);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            others.push_back({points[i], points[i + 1]});
+        ends.push_back(points.front());
+        ends.push_back(points.back());
+    }
+    const Symbols symbols(objects);
+    const NearIndex index = IndexOf(symbols);
+    std::vector<int> seen(symbols.objects.size(), -1);
+    int stamp = 0;
+    // Along no other line, from and to points no other line uses, under no symbol.
+    auto clear = [&](const std::vector<CPoint>& route)
+    {
+        if (route.size() < 2)
+            return false;
+        for (const CPoint& end : ends)
+            if (end == route.front() || end == route.back())
+                return false;
+        for (std::size_t i = 0; i + 1 < route.size(); ++i)
+            for (const Segment& other : others)
+                if (RunAlong(route[i], route[i + 1], other.a, other.b))
+                    return false;
+        return SymbolsUnder(route, line, symbols, index, seen, stamp).empty();
+    };
+    const std::vector<CPoint> before = PointsOf(line);
+    if (clear(before))
+        return false;
+    CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
+    s.NormalizeRect();
+    t.NormalizeRect();
+    std::vector<CRect> obstacles;
+    for (int k : SymbolsUnder(before, line, symbols, index, seen, stamp))
+        obstacles.push_back(symbols.extents[std::size_t(k)]);
+    // Ends moved off the middle of a side, a step at a time each way, as
+    // far as a quarter of the smaller symbol.
+    const int reach =
+        std::max(0, std::min(std::min(s.Width(), s.Height()), std::min(t.Width(), t.Height())) / 4);
+    std::vector<int> offsets = {0};
+    for (int step = kGap; step <= reach; step += kGap)
+    {
+        offsets.push_back(step);
+        offsets.push_back(-step);
+    }
+    for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
+        for (int d : offsets)
+            for (int e : offsets)
+            {
+                const std::vector<CPoint> moved = Shifted(route, d, e);
+                if (!clear(moved))
+                    continue;
+                SetPoints(line, moved);
+                line->RecomputeEnds();
+                if (clear(PointsOf(line)))
+                {
+                    line->PlaceLabelOnRoute();
+                    return true;
+                }
+            }
+    SetPoints(line, before);
+    line->RecomputeEnds();
+    return false;
+}
+
+namespace placing
+{
 // Everything drawn: the symbols' extents, the lines' points and texts, the labels.
 CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
 {

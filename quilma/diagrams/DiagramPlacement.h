@@ -17,6 +17,7 @@
 #include <vector>
 
 class CObiectGrafic;
+class CRelatieGraficaCompusa;
 
 // What breaks the rule, one text per fault ("CMyDlg over CMyApp", "CMyApp ->
 // CWinApp under CDialog", "CMyApp outside the diagram", "the label owns of
@@ -35,6 +36,14 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
 // has none); and when something lies outside, the whole drawing moves in.
 // Answers whether anything moved.
 bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
+
+// Gives a line just drawn, when it runs along another line for a stretch,
+// starts or ends where another line does, or passes under a symbol, the
+// shortest route with one or two corners, its ends moved along the sides of
+// its symbols where needed, that does none of these (a new use line of a
+// module diagram, beside the others); answers whether it moved. A line that
+// finds no such route keeps the one it had.
+bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompusa* line);
 
 // The offset that puts the area (a group about to be added) inside the
 // diagram and over none of the symbols there (but the one ignored: the

@@ -110,6 +110,18 @@ bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects);
 // Polylines under symbols take the shortest route that passes none.
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
 
+// ---- routes (DiagramPlacement.cpp)
+// The symbols a polyline's points run under, by index; its own ends do not count.
+std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line,
+                              const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
+                              int& stamp);
+// The routes with one or two corners between two rectangles, shortest first.
+std::vector<std::vector<CPoint>> CandidateRoutes(const CRect& s, const CRect& t,
+                                                 const std::vector<CRect>& obstacles);
+// A route with its first segment moved sideways by d and its last by e.
+std::vector<CPoint> Shifted(std::vector<CPoint> route, int d, int e);
+void SetPoints(CRelatieGraficaCompusa* line, const std::vector<CPoint>& points);
+
 // ---- labels (DiagramLabelPlacement.cpp)
 // What breaks the rule for the labels: the names the program placed at their
 // lines, the role names and multiplicities at the associations' ends.

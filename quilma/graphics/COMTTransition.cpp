@@ -77,7 +77,8 @@ void COMTTransition::CreateDecorations()
     if (m_entityId == 0)
         return;
     QLMKernelInterface* kernel = GetKernelInterface();
-    const CString text = kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetName(m_entityId) : CString();
+    const CString text =
+        kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetDisplayText(m_entityId) : CString();
     if (m_label != nullptr)
     {
         m_label->SetText(text);
@@ -100,7 +101,7 @@ void COMTTransition::UpdateEnds()
     if (m_label == nullptr || m_entityId == 0 || kernel == nullptr || kernel->GetProject() == nullptr ||
         kernel->GetProject()->GetEntity(m_entityId) == nullptr)
         return;
-    const CString text = kernel->GetName(m_entityId);
+    const CString text = kernel->GetDisplayText(m_entityId);
     if (text == m_label->GetText())
         return;
     m_label->SetText(text);

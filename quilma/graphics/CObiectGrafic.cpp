@@ -308,9 +308,12 @@ CRect CObiectGrafic::GetBoundingRect()
     return united;
 }
 
+// The whole bounds, whatever a kind counts as its inner area (a state box's
+// regions): a click on a nested state's name hits that state, not the one
+// around it.
 BOOL CObiectGrafic::HitTest(int x, int y)
 {
-    return HitTestInner(x, y);
+    return CObiectGrafic::HitTestInner(x, y);
 }
 
 int CObiectGrafic::HitTestPart(int, int)

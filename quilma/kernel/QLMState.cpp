@@ -101,8 +101,14 @@ BOOL QLMState::Rename(const CString& name)
         return FALSE;
     QLMClass* cls = FindOwnerClass();
     QLMState* found = cls != nullptr ? cls->FindStateByName(name) : nullptr;
+    // The class's name stands for its top state: the top state given back
+    // that name takes it, not just an answer that nothing needed doing.
     if (found == this)
+    {
+        if (GetName() != name)
+            SetName(name);
         return TRUE;
+    }
     if (found != nullptr)
         return FALSE;
     SetName(name);

@@ -269,6 +269,19 @@ void CClassDiagView::DrawRubberBand(CDC* pDC)
         XorOwnGesture(pDC);
 }
 
+void CClassDiagView::CreateAndSelect(CmdCommand* creation)
+{
+    CObiectGrafic* box = creation->GetGraphicObject();
+    if (!Execute(creation))
+        return;
+    CGraficDoc* doc = GetGraficDoc();
+    if (box == nullptr || doc->IndexOf(box) < 0)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    doc->SelectObject(this, &dc, box, TRUE);
+}
+
 void CClassDiagView::CreateAtRelease(CPoint logical)
 {
     CGraficDoc* doc = GetGraficDoc();
@@ -279,8 +292,8 @@ void CClassDiagView::CreateAtRelease(CPoint logical)
     OnPrepareDC(&dc);
     switch (m_tool)
     {
-    case 7: Execute(new CmdNewSimpleClass(doc, logical.x, logical.y, 1)); break;
-    case 9: Execute(new CmdNewTemplateClass(doc, logical.x, logical.y, 1)); break;
+    case 7: CreateAndSelect(new CmdNewSimpleClass(doc, logical.x, logical.y, 1)); break;
+    case 9: CreateAndSelect(new CmdNewTemplateClass(doc, logical.x, logical.y, 1)); break;
     case 8:
     {
         auto* symbol = dynamic_cast<COMTTemplateClass*>(doc->ObjectAt(press.x, press.y));
@@ -290,7 +303,7 @@ void CClassDiagView::CreateAtRelease(CPoint logical)
             Message("Only template classes can be instantiated");
             break;
         }
-        Execute(new CmdNewInstantiatedClass(doc, symbol, logical.x, logical.y, nullptr, 1));
+        CreateAndSelect(new CmdNewInstantiatedClass(doc, symbol, logical.x, logical.y, nullptr, 1));
         break;
     }
     case 10:

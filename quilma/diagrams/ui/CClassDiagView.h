@@ -94,6 +94,9 @@ protected:
     // The last symbol in drawing order, of the kinds the test accepts, under the point.
     template <class Accept> CObiectGrafic* SymbolAt(CPoint point, Accept accept);
     CObiectGrafic* ClassLikeAt(CPoint point);
+    // Runs a class's creation and selects its new box alone, so that the
+    // properties window shows the new class at once.
+    void CreateAndSelect(CmdCommand* creation);
     // Writes an error line into the output window, shown first.
     static void OutputError(const CString& text, int code = 0, QLMKERNELID id = 0);
     UINT ToolCursor(const CreationTool& tool) override;

@@ -3,6 +3,7 @@
 #include "quilma/diagrams/ui/CClassDiagView.h"
 
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTUse.h"
@@ -53,6 +54,7 @@ void CClassDiagView::ShowModuleUseOnDiagram(QLMKERNELID useId)
     line->CreateDecorations();
     if (line->GetLabel() != nullptr)
         doc->AddObject(line->GetLabel());
+    RouteApart(doc->GetObjectArray(), line);
     doc->SetModifiedFlag(TRUE);
     doc->UpdateAllViews(1);
 }

@@ -329,6 +329,19 @@ void CGraficView::OnTimer(UINT_PTR nIDEvent)
 
 // ---- left button ------------------------------------------------------------------------------------
 
+// A press on a handle drawn for a selected symbol that cannot be resized (a
+// nested state's box) takes that symbol, not the one around it that the
+// handle's square reaches into.
+CObiectGrafic* CGraficView::GrabbedAt(CPoint logical)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    const auto& selection = doc->GetSelectionList();
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it)
+        if ((*it)->IsVisible() && (*it)->HitTestHandle(logical.x, logical.y) != 0)
+            return *it;
+    return doc->ObjectAt(logical.x, logical.y);
+}
+
 void CGraficView::PressSelectOrComment(UINT nFlags, CPoint point)
 {
     m_tip.Pop();
@@ -360,7 +373,7 @@ void CGraficView::PressSelectOrComment(UINT nFlags, CPoint point)
                 XorOutline(&dc, m_resized);
             }
         }
-        else if (CObiectGrafic* object = doc->ObjectAt(logical.x, logical.y))
+        else if (CObiectGrafic* object = GrabbedAt(logical))
         {
             doc->SetCurrentEntity(object->GetEntityAt(logical.x, logical.y));
             doc->SelectObject(this, &dc, object, (nFlags & MK_SHIFT) == 0);

@@ -176,6 +176,9 @@ public:
     void AlignedChange(int operation, int mode);
     // The symbol under the last point (null: none).
     CObiectGrafic* ObjectAtLastPoint();
+    // The symbol a select-tool press takes: a selected one whose handle is
+    // under the point, else the last one in drawing order under it.
+    CObiectGrafic* GrabbedAt(CPoint logical);
     // Activates the view of the diagram's parent element, else opens the file
     // recorded for it; without one, says so.
     void GoToParentDiagram();

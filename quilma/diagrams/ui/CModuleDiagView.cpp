@@ -12,6 +12,8 @@
 #include "quilma/commands/CmdNewBasicModule.h"
 #include "quilma/commands/CmdNewComposedModule.h"
 #include "quilma/commands/CmdNewUseRelation.h"
+#include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -78,8 +80,13 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
         COMTModule* client = ModuleAt(m_last);
         COMTModule* supplier = ModuleAt(logical);
         EraseToolFeedback();
-        if (client != nullptr && supplier != nullptr && client != supplier)
-            Execute(new CmdNewUseRelation(doc, client, supplier, nullptr, nullptr, 1));
+        if (client == nullptr || supplier == nullptr || client == supplier)
+            break;
+        auto* creation = new CmdNewUseRelation(doc, client, supplier, nullptr, nullptr, 1);
+        auto* line = dynamic_cast<CRelatieGraficaCompusa*>(creation->GetGraphicObject());
+        // The new line keeps clear of the lines there: who uses whom stays readable.
+        if (Execute(creation) && line != nullptr && doc->IndexOf(line) >= 0)
+            RouteApart(doc->GetObjectArray(), line);
         break;
     }
     default: break;

@@ -16,6 +16,7 @@
 #include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/diagrams/DiagramArranging.h"
 #include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -23,6 +24,7 @@
 #include "quilma/kernel/QLMRole.h"
 
 #include <memory>
+#include <random>
 #include <tuple>
 
 namespace
@@ -162,6 +164,90 @@ TEST_F(LayoutTest, ArrangingPushesOverlappingNodesApartVerticallyOnly)
     EXPECT_EQ(lower->GetCenter().x, 105);
     // Everything lower than the moved node moved with it.
     EXPECT_EQ(below->GetCenter(), CPoint(400, -200 - 22));
+}
+
+// The arranging as first written: a bubble sort by (top, left), then every
+// pair (j < i) tested and, when too close, a walk of every node, each move
+// made at once. The indexed arranging must give the very same moves.
+std::vector<int> ArrangingMovesByEveryPair(const std::vector<CRect>& start)
+{
+    std::vector<CRect> rects = start;
+    std::vector<std::size_t> nodes(rects.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        nodes[k] = k;
+    for (bool swapped = true; swapped;)
+    {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+        {
+            const CRect a = rects[nodes[i]], b = rects[nodes[i + 1]];
+            if (b.top < a.top || (b.top == a.top && b.left < a.left))
+            {
+                std::swap(nodes[i], nodes[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    auto within = [](int low, int value, int high) { return low < value + 10 && value < high + 10; };
+    auto edgeWithin = [&](const CRect& q, const CRect& r)
+    {
+        return (within(r.left, q.left, r.right) || within(r.left, q.right, r.right)) &&
+               (within(r.top, q.bottom, r.bottom) || within(r.top, q.top, r.bottom));
+    };
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const CRect A = rects[nodes[j]], P = rects[nodes[i]];
+            if (!edgeWithin(P, A) && !edgeWithin(A, P))
+                continue;
+            const int dy = A.bottom - P.top + 10;
+            bool passed = false;
+            for (std::size_t node : nodes)
+            {
+                const int top = rects[node].top;
+                if (top == P.top && !passed)
+                {
+                    passed = true;
+                    continue;
+                }
+                if (top <= P.top)
+                    rects[node].OffsetRect(0, -dy);
+            }
+        }
+    std::vector<int> moves;
+    for (std::size_t k = 0; k < rects.size(); ++k)
+        moves.push_back(rects[k].top - start[k].top);
+    return moves;
+}
+
+TEST(ArrangingTest, TheIndexedPushesEqualThoseOfEveryPairTested)
+{
+    // Rows of boxes of a few heights (namesakes in height share a top),
+    // some overlapping, some 10 units apart, some wide.
+    std::mt19937 random(94);
+    struct Shape
+    {
+        const char* what;
+        int count;
+        int spread; // the area's side
+        int step;   // coordinates on multiples of it
+    };
+    for (const Shape shape : {Shape{"sparse", 60, 2000, 10}, Shape{"crowded", 80, 600, 10},
+                              Shape{"on a coarse grid", 120, 1500, 50}, Shape{"many", 300, 4000, 10}})
+        for (int round = 0; round < 12; ++round)
+        {
+            std::vector<CRect> rects;
+            for (int k = 0; k < shape.count; ++k)
+            {
+                const int x = int(random() % unsigned(shape.spread / shape.step)) * shape.step;
+                const int y = -int(random() % unsigned(shape.spread / shape.step)) * shape.step;
+                const int w = (random() % 8 == 0) ? 700 : 40 + int(random() % 3) * 30;
+                const int h = 30 + int(random() % 3) * 20;
+                rects.emplace_back(x, y - h, x + w, y);
+            }
+            ASSERT_EQ(ArrangingMoves(rects), ArrangingMovesByEveryPair(rects)) << shape.what << " " << round;
+        }
+    EXPECT_TRUE(ArrangingMoves({}).empty());
 }
 
 class ClassModelTest : public LayoutTest

@@ -164,6 +164,13 @@ TEST_F(StateMachineTest, RenamesAreRefusedForBadOrTakenNames)
     EXPECT_FALSE(order->Rename("Paid"));
     EXPECT_TRUE(order->Rename("Purchase"));
     EXPECT_EQ(order->GetTopState()->GetName(), CString("Purchase"));
+    // The top state renamed, then given back the class's name, takes it.
+    QLMConcreteState* top = order->GetTopState();
+    ASSERT_TRUE(top->Rename("Main"));
+    ASSERT_EQ(top->GetName(), CString("Main"));
+    EXPECT_TRUE(top->Rename("Purchase"));
+    EXPECT_EQ(top->GetName(), CString("Purchase"));
+    EXPECT_EQ(order->FindStateByName("Main"), nullptr);
 }
 
 TEST_F(StateMachineTest, RegionsAreNamedAndRemovedFromTheLastEmptyOne)

@@ -9,15 +9,22 @@
 
 #include "VcProjectRoadSupport.h"
 
+#include "browsefile/vxliterator.h"
 #include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/graphics/COMTAssociation.h"
+#include "quilma/graphics/COMTInstantiatedClass.h"
+#include "quilma/graphics/COMTTemplateClass.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "tests/TestPaths.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
 
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -90,6 +97,58 @@ std::vector<std::string> DiagramsShowingGarbage(CQuilmaApp& app)
             if (garbage != nullptr && object->GetEntityId() == garbage->GetId())
                 titles.push_back(diagram->GetTitle().GetString());
     return titles;
+}
+
+// An analyser's export of a library of `count` classes in one source module
+// (and a few in a second): each derives from an earlier one or from an
+// outside base, holds members whose types instantiate outside templates of
+// one and two arguments (CList<T*>, CMap<K, V>), so that the diagrams show
+// template boxes with their parameter boxes and instantiation boxes.
+void WriteLargeBrowseFile(const fs::path& path, int count)
+{
+    VxlProject project;
+    project.SetString(project.m_name, "Library");
+    std::map<std::string, VxlNode*> modules;
+    auto moduleNode = [&](const std::string& name) -> VxlNode*
+    {
+        VxlNode*& module = modules[name];
+        if (module == nullptr)
+        {
+            module = new VxlPrivModule;
+            module->SetString(module->m_name, name.c_str());
+            project.AppendChild(module);
+        }
+        return module;
+    };
+    auto member = [](VxlNode* cls, const std::string& name, const std::string& declaration)
+    {
+        auto* attribute = new VxlAttribute;
+        attribute->SetString(attribute->m_name, name.c_str());
+        attribute->SetFullName(declaration.c_str());
+        cls->AppendChild(attribute);
+    };
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "Part" + std::to_string(i);
+        const std::string base = i == 0       ? "QObject"
+                                 : i % 5 == 0 ? "QIODevice"
+                                              : "Part" + std::to_string(i / 2);
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, name.c_str());
+        node->SetFullName(("class " + name + " : public " + base).c_str());
+        node->SetFileName("/src/library.h");
+        moduleNode(i % 16 == 15 ? "/src/extra.cpp" : "/src/library.cpp")->AppendChild(node);
+        member(node, "m_size", "int m_size");
+        member(node, "m_parts", "CList<Part" + std::to_string((i * 7) % count) + "*> m_parts");
+        if (i % 4 == 0)
+            member(node, "m_index",
+                   "CMap<Part" + std::to_string((i * 3) % count) + ", Part" +
+                       std::to_string((i + 11) % count) + "> m_index");
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
 }
 
 // The hand-written project as it is.
@@ -199,6 +258,67 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     ChooseFileItem("Import From Petal File");
     EXPECT_GE(OpenDiagramLineTexts(*app), before + 10) << "the roles and multiplicities of the associations";
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the labelled Petal model";
+}
+
+// A library of a few hundred classes opened as a Vexalor project: every
+// diagram it makes keeps the rule, template, parameter and instantiation
+// boxes counted as symbols.
+TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbolInSight)
+{
+    WriteLargeBrowseFile(dir / "library.vxl", 240);
+    // The members of template types become associations: "Yes To All", as a
+    // user answers, the button pressed.
+    int questions = 0;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+            return IDCANCEL;
+        ++questions;
+        if (auto* button = qobject_cast<QAbstractButton*>(
+                dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+            QTest::mouseClick(button, Qt::LeftButton);
+        return IDCANCEL;
+    };
+    chosenPaths = {(dir / "library.vxl").string()};
+    ChooseFileItem("Open Vexalor Project");
+    EXPECT_EQ(questions, 1);
+    std::size_t associations = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            associations += dynamic_cast<COMTAssociation*>(object) != nullptr ? 1 : 0;
+    EXPECT_GE(associations, 200u);
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    std::size_t classes = 0, templates = 0, instantiations = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+        {
+            classes += dynamic_cast<COMTClass*>(object) != nullptr ? 1 : 0;
+            templates += dynamic_cast<COMTTemplateClass*>(object) != nullptr ? 1 : 0;
+            instantiations += dynamic_cast<COMTInstantiatedClass*>(object) != nullptr ? 1 : 0;
+        }
+    EXPECT_GE(classes, 240u);
+    EXPECT_GE(templates, 2u) << "CList and CMap";
+    EXPECT_GE(instantiations, 100u);
+    // The role names and multiplicities of two associations at one small box
+    // (or two self-associations of one class) may still cover each other at
+    // a few boxes (69 such faults before the texts took routes of their own):
+    // counted apart; every other part of the rule holds.
+    std::vector<std::string> faults;
+    std::size_t textsOverTexts = 0;
+    for (const std::string& fault : OpenDiagramFaults(*app))
+    {
+        const bool endText = fault.find(": the role ") != std::string::npos ||
+                             fault.find(": the multiplicity ") != std::string::npos;
+        const bool overText =
+            fault.find(" over the role ") != std::string::npos || fault.find(" over the multiplicity ") != std::string::npos;
+        if (endText && overText)
+            ++textsOverTexts;
+        else
+            faults.push_back(fault);
+    }
+    EXPECT_LE(textsOverTexts, 12u);
+    EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
+        faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }
 
 } // namespace

@@ -214,7 +214,9 @@ TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDelet
     ASSERT_NE(transition->GetOperation(), nullptr);
     EXPECT_EQ(transition->GetOperation()->GetName(), CString("pay"));
     ASSERT_NE(middle->GetLabel(), nullptr);
-    EXPECT_EQ(middle->GetLabel()->GetText(), CString("pay"));
+    // The transition's label: the operation's signature, then guard and action.
+    EXPECT_EQ(middle->GetLabel()->GetText(), transition->GetLabel());
+    EXPECT_EQ(middle->GetLabel()->GetText().Find("pay("), 0);
 
     // 7. "Verify state diagram" from the Tools menu: a sound chart, no box.
     CMenu* menu = frame->GetMenu();

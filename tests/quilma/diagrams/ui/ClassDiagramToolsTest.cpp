@@ -60,6 +60,8 @@ TEST_F(ClassToolsTest, ClassToolCreatesAtTheReleasePointReturnsToSelectAndUndoRe
     ASSERT_NE(box, nullptr);
     EXPECT_LE(std::abs(box->GetRect().CenterPoint().x - 200), 1);
     EXPECT_LE(std::abs(box->GetRect().CenterPoint().y + 150), 1);
+    EXPECT_EQ(diagram->GetSelection(), std::vector<CObiectGrafic*>{box})
+        << "the new box alone is selected: the properties show the class, not the diagram";
     EXPECT_EQ(view->GetTool(), 0) << "without Shift the tool goes back to select";
     EXPECT_EQ(view->GetCursorId(), 900u);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);

@@ -6,6 +6,8 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/commands/CmdNewUseRelation.h"
+#include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/CPunct.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/graphics/COMTModule.h"
@@ -208,6 +210,52 @@ TEST_F(ModuleViewTest, TheUseToolJoinsTwoDifferentModulesOnly)
     }
 }
 
+// A chain of three modules drawn with the use tool, as a user draws it:
+// Scheduling (Bank) uses Patients (Shop), then Billing, below Patients, uses
+// Scheduling. Each line keeps its own way: no stretch run along the other,
+// no end where the other's is, no symbol passed under.
+TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
+{
+    OpenModuleView();
+    const QLMKERNELID billingId = kernel->AddTopModule(0);
+    COMTModule* billing = AddModuleBox(billingId, 100, -550);
+    Command(ID_TOOL_USE_RELATION);
+    Drag(bankBox->GetCenter(), shopBox->GetCenter());
+    Command(ID_TOOL_USE_RELATION);
+    Drag(billing->GetCenter(), bankBox->GetCenter());
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[1]->GetSource(), billing);
+    auto points = [](COMTUse* line)
+    {
+        std::vector<CPoint> out;
+        for (const CPunct* p : line->GetPoints())
+            out.emplace_back(p->x, p->y);
+        return out;
+    };
+    const std::vector<CPoint> first = points(lines[0]), second = points(lines[1]);
+    ASSERT_GE(first.size(), 2u);
+    ASSERT_GE(second.size(), 2u);
+    auto along = [](CPoint a, CPoint b, CPoint c, CPoint d)
+    {
+        if (a.x == b.x && c.x == d.x && a.x == c.x)
+            return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
+                   std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+        if (a.y == b.y && c.y == d.y && a.y == c.y)
+            return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
+                   std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+        return false;
+    };
+    for (std::size_t i = 0; i + 1 < first.size(); ++i)
+        for (std::size_t j = 0; j + 1 < second.size(); ++j)
+            EXPECT_FALSE(along(first[i], first[i + 1], second[j], second[j + 1]))
+                << "segment " << i << " of the first line and " << j << " of the second";
+    for (const CPoint& end : {first.front(), first.back()})
+        for (const CPoint& other : {second.front(), second.back()})
+            EXPECT_NE(end, other) << "the lines meet their modules at distinct points";
+    EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+}
+
 TEST_F(ModuleViewTest, DeletingAUseStillNeededByClassesShowsWhyAndKeepsTheLine)
 {
     OpenModuleView();
@@ -358,9 +406,20 @@ TEST_F(ModuleViewTest, HidingAComposedModuleHidesItsLinesAndRepaintsAtOnce)
     EXPECT_GT(left, 0);
     EXPECT_LT(left, green) << "repainted without waiting";
 
-    // The use popup's "&Hide" hides the line under the click.
-    const CPoint onLine((shopBox->GetCenter().x + bankBox->GetCenter().x) / 2,
-                        (shopBox->GetCenter().y + bankBox->GetCenter().y) / 2);
+    // The use popup's "&Hide" hides the line under the click: the middle of
+    // its longest stretch (it keeps clear of the group's line to the same module).
+    CPoint onLine;
+    long long longest = -1;
+    const CPunct* before = nullptr;
+    for (const CPunct* p : shopLine->GetPoints())
+    {
+        if (before != nullptr && std::abs(p->x - before->x) + std::abs(p->y - before->y) > longest)
+        {
+            longest = std::abs(p->x - before->x) + std::abs(p->y - before->y);
+            onLine = CPoint((p->x + before->x) / 2, (p->y + before->y) / 2);
+        }
+        before = p;
+    }
     modal.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_USE_RELATION_HIDE; };
     RightClick(onLine);
     AfxPumpMessages();

@@ -385,6 +385,100 @@ TEST_F(StateViewTest, TheDeleteKeyTakesTheClickedStateAndUndoBringsItBack)
     EXPECT_EQ(Store(), before);
 }
 
+// A composite "Confirmed" in the top box holding one state: the pointer
+// on a nested state's name, on its handle, and a drag of it, as a user
+// clicks and drags.
+TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
+{
+    auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -150)));
+    ASSERT_NE(outer, nullptr);
+    auto* inner =
+        static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint()));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->GetOwner(), outer->GetRegions()[0]);
+    // Another state of the top box, beside the composite: it stays put
+    // unless the top box itself is dragged.
+    CRect composite = outer->GetRect();
+    composite.NormalizeRect();
+    auto* sibling = static_cast<COMTState*>(
+        Place(ID_TOOL_NORMAL_STATE, CPoint(composite.right + 100, composite.CenterPoint().y)));
+    ASSERT_NE(sibling, nullptr);
+    ASSERT_EQ(sibling->GetOwner(), top->GetRegions()[0]);
+    auto nameOf = [](COMTState* box)
+    {
+        CRect r = box->GetRect();
+        r.NormalizeRect();
+        return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
+    };
+    struct Row
+    {
+        const char* what;
+        COMTState* box;
+    };
+    for (const Row& row : {Row{"the nested state's name", inner}, Row{"the composite's name", outer},
+                           Row{"the top state's name", top}})
+    {
+        states->DeselectAll(nullptr, nullptr);
+        Click(nameOf(row.box));
+        EXPECT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{row.box}) << row.what;
+    }
+
+    // The nested state's upper right handle lies outside its box, over the
+    // composite: a drag there takes the nested state, in one step.
+    states->DeselectAll(nullptr, nullptr);
+    Click(nameOf(inner));
+    CRect box = inner->GetRect();
+    box.NormalizeRect();
+    const CPoint handle(box.right + 2, box.bottom + 2);
+    ASSERT_NE(inner->HitTestHandle(handle.x, handle.y), 0);
+    ASSERT_FALSE(inner->HitTest(handle.x, handle.y));
+    const CRect outerBefore = outer->GetRect();
+    const CPoint innerBefore = inner->GetCenter();
+    const CPoint siblingBefore = sibling->GetCenter();
+    const CRect topBefore = top->GetRect();
+    const int undo = manager->GetUndoCount();
+    Drag(handle, handle + CPoint(-10, -30));
+    EXPECT_EQ(inner->GetCenter(), innerBefore + CPoint(-10, -30)) << "the nested state moved";
+    EXPECT_EQ(sibling->GetCenter(), siblingBefore) << "the top box did not move as a whole";
+    EXPECT_EQ(inner->GetOwner(), outer->GetRegions()[0]);
+    ASSERT_EQ(manager->GetUndoCount(), undo + 1) << "the drag is one step";
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(inner->GetCenter(), innerBefore);
+    EXPECT_EQ(outer->GetRect(), outerBefore);
+    EXPECT_EQ(top->GetRect(), topBefore);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(inner->GetCenter(), innerBefore + CPoint(-10, -30));
+    // A click that moves nothing is no step.
+    Click(nameOf(inner));
+    EXPECT_EQ(manager->GetUndoCount(), undo + 1);
+}
+
+// A state dropped on a composite's lower part (its lists band, below the
+// region) goes into the composite, in front of it, and lies wholly inside
+// it: the composite grows to hold it.
+TEST_F(StateViewTest, AStatePlacedOnACompositesLowerPartLiesWhollyInsideIt)
+{
+    auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(250, -200)));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, outer->GetRegions()[0]->GetRect().CenterPoint()), nullptr);
+    CRect box = outer->GetRect();
+    box.NormalizeRect();
+    CObiectGrafic* added = Place(ID_TOOL_NORMAL_STATE, CPoint(box.CenterPoint().x, box.top + 4));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetOwner(), outer->GetRegions()[0]);
+    EXPECT_GT(states->IndexOf(added), states->IndexOf(outer)) << "drawn in front of the composite";
+    box = outer->GetRect();
+    box.NormalizeRect();
+    const CRect regions(box.left, box.top + outer->GetListsHeight(), box.right,
+                        box.bottom - outer->GetNameHeight());
+    CRect placed = added->GetRect();
+    placed.NormalizeRect();
+    EXPECT_GE(placed.left, regions.left);
+    EXPECT_LE(placed.right, regions.right);
+    EXPECT_GE(placed.top, regions.top) << "clear of the composite's lower edge and lists";
+    EXPECT_LE(placed.bottom, regions.bottom);
+}
+
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)
 {
     for (UINT id : {ID_TOOL_NORMAL_STATE, ID_TOOL_INITIAL_STATE, ID_TOOL_FINAL_STATE, ID_TOOL_HISTORY_STATE,

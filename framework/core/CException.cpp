@@ -129,6 +129,20 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
 }
 
+CString AfxReadFailureText(const CException& e, LPCTSTR lpszFileName)
+{
+    const CString name = NameForMessage(lpszFileName != nullptr ? lpszFileName : "");
+    const auto* archiveError = dynamic_cast<const CArchiveException*>(&e);
+    CString text = archiveError != nullptr && archiveError->m_cause == CArchiveException::generic
+                       ? CString()
+                       : e.GetErrorMessage();
+    if (text.IsEmpty())
+        text.Format("%s is damaged: it could not be read.", name.GetString());
+    else if (text.Find(name) < 0)
+        text = name + " could not be read: " + text;
+    return text;
+}
+
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName)
 {
     throw CArchiveException(cause, lpszArchiveName);
@@ -250,7 +264,10 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
         text.Format("An unexpected error occurred while accessing %s.", n);
         break;
     }
-    if (!text.IsEmpty() && m_lOsError > 0) {
+    // A folder where a file was wanted is said as what it is.
+    if (m_lOsError == EISDIR && (m_cause == accessDenied || m_cause == notRegularFile))
+        text.Format("%s is a folder, not a file.", n);
+    else if (!text.IsEmpty() && m_lOsError > 0) {
         text.AppendFormat(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
     }
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);

@@ -184,6 +184,11 @@ bool LibraryManager::LinkLibraries(Project* container, int flags)
         {
             CString message;
             message.Format("Could not link library %s", library->GetFileTitle().GetString());
+            // Which files do not fit together, so the user can tell which to mend.
+            if (!container->GetPath().IsEmpty())
+                message.AppendFormat("\n%s uses classes of the library %s that the library does not hold: the "
+                                     "project file is damaged or was made with another version of the library.",
+                                     container->GetPath().GetString(), path.GetString());
             ShowMessage(message);
             return fail();
         }
@@ -316,7 +321,11 @@ BOOL LibraryManager::LinkLibraries()
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr)
         return TRUE;
-    Project container{CString()};
+    // The open project's file, for the messages.
+    const CString projectFile = kernel->GetProjectDir().IsEmpty() || kernel->GetProjectName().IsEmpty()
+                                    ? CString()
+                                    : AfxPathJoin(kernel->GetProjectDir(), kernel->GetProjectName() + ".prj");
+    Project container{projectFile};
     container.Attach(kernel);
     const bool linked = LinkLibraries(&container, 1);
     container.Detach();

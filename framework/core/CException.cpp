@@ -132,10 +132,21 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
 CString AfxReadFailureText(const CException& e, LPCTSTR lpszFileName)
 {
     const CString name = NameForMessage(lpszFileName != nullptr ? lpszFileName : "");
-    const auto* archiveError = dynamic_cast<const CArchiveException*>(&e);
-    CString text = archiveError != nullptr && archiveError->m_cause == CArchiveException::generic
-                       ? CString()
-                       : e.GetErrorMessage();
+    CString text;
+    if (const auto* archiveError = dynamic_cast<const CArchiveException*>(&e)) {
+        // An error raised without the file's name is said with it.
+        if (archiveError->m_cause != CArchiveException::generic)
+            text = CArchiveException(archiveError->m_cause,
+                                     archiveError->m_strFileName.IsEmpty() ? name : archiveError->m_strFileName)
+                       .GetErrorMessage();
+    } else if (const auto* fileError = dynamic_cast<const CFileException*>(&e)) {
+        CFileException named(*fileError);
+        if (named.m_strFileName.IsEmpty())
+            named.m_strFileName = name;
+        text = named.GetErrorMessage();
+    } else {
+        text = e.GetErrorMessage();
+    }
     if (text.IsEmpty())
         text.Format("%s is damaged: it could not be read.", name.GetString());
     else if (text.Find(name) < 0)

@@ -51,7 +51,8 @@ std::unique_ptr<QMessageBox> AfxMakeMessageBox(CWnd* pOwner, const CString& text
     box->setText(QString::fromUtf8(text.GetString()));
     box->setWindowTitle(QString::fromUtf8(caption.GetString()));
     // A message box's title bar holds its title and the close button only.
-    AfxSetTitleBarButtons(box.get(), WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    // (The box fixes its own size to its text: no size is fixed for it here.)
+    AfxSetTitleBarButtons(box.get(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     switch (nType & MB_ICONMASK) {
     case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;

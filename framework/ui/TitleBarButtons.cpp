@@ -14,5 +14,11 @@ void AfxSetTitleBarButtons(QWidget* window, DWORD style)
     if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     const bool shown = window->isVisible();
     window->setWindowFlags(flags);
+    // Without a sizing frame the user may not resize it: the window manager
+    // then draws no sizing handle along its bottom edge either.
+    if (!(style & WS_THICKFRAME)) {
+        window->setProperty("qlm_fixed_size", true);
+        window->setFixedSize(window->size());
+    }
     if (shown) window->show();
 }

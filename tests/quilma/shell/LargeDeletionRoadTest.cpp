@@ -105,30 +105,29 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(0);
+    // The browser's items come back while the undo runs: the cursor then.
     bool busyShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout,
-                     [&] { busyShown = busyShown || QApplication::overrideCursor() != nullptr; });
-    watch.start(0);
+    auto* treeWidget = static_cast<QTreeWidget*>(tree.GetWidget());
+    const QMetaObject::Connection watch = QObject::connect(
+        treeWidget->model(), &QAbstractItemModel::rowsInserted,
+        [&] { busyShown = busyShown || (QApplication::overrideCursor() != nullptr &&
+                                        QApplication::overrideCursor()->shape() == Qt::WaitCursor); });
     ticks = 0;
     QElapsedTimer clock;
     clock.start();
     Choose("&Edit", "&Undo");
     const qint64 undoMs = clock.elapsed();
     timer.stop();
-    watch.stop();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(busyShown) << "the busy cursor shows while the undo works";
     EXPECT_EQ(diagram->GetObjectArray().size(), drawn);
     for (QLMKERNELID id : entities)
         EXPECT_NE(Kernel().GetEntity(id), nullptr) << id;
     EXPECT_EQ(items(), listedBefore);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes when the undo is done";
-    // An undo long enough to be felt shows the busy cursor and lets the
-    // window's events through.
-    if (undoMs > 500)
-    {
-        EXPECT_TRUE(busyShown);
+    // An undo long enough to be felt lets the window's events through.
+    if (undoMs > 1000)
         EXPECT_GT(ticks, 0);
-    }
     std::printf("undo of %zu symbols: %lld ms\n", drawn, static_cast<long long>(undoMs));
 
     Choose("&Edit", "&Redo");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -132,15 +133,17 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
 CString AfxReadFailureText(const CException& e, LPCTSTR lpszFileName)
 {
     const CString name = NameForMessage(lpszFileName != nullptr ? lpszFileName : "");
+    // The platform's own two kinds are said again with the file's name when
+    // raised without it; a kind derived from them says what it says.
     CString text;
-    if (const auto* archiveError = dynamic_cast<const CArchiveException*>(&e)) {
-        // An error raised without the file's name is said with it.
-        if (archiveError->m_cause != CArchiveException::generic)
-            text = CArchiveException(archiveError->m_cause,
-                                     archiveError->m_strFileName.IsEmpty() ? name : archiveError->m_strFileName)
+    if (typeid(e) == typeid(CArchiveException)) {
+        const auto& archiveError = static_cast<const CArchiveException&>(e);
+        if (archiveError.m_cause != CArchiveException::generic)
+            text = CArchiveException(archiveError.m_cause,
+                                     archiveError.m_strFileName.IsEmpty() ? name : archiveError.m_strFileName)
                        .GetErrorMessage();
-    } else if (const auto* fileError = dynamic_cast<const CFileException*>(&e)) {
-        CFileException named(*fileError);
+    } else if (typeid(e) == typeid(CFileException)) {
+        CFileException named(static_cast<const CFileException&>(e));
         if (named.m_strFileName.IsEmpty())
             named.m_strFileName = name;
         text = named.GetErrorMessage();

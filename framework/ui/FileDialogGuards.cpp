@@ -3,12 +3,15 @@
 #include "framework/core/CFile.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -24,6 +27,22 @@ bool NamesFileOfDialogType(const QFileDialog& dialog, const QString& typed, cons
         if (CFileFind::MatchWildcard(pattern.GetString(), name.constData())) return true;
     return false;
 }
+
+// Runs the check once the dialog is done greying the button.
+class OpenButtonWatch : public QObject
+{
+public:
+    OpenButtonWatch(QObject* parent, std::function<void()> check) : QObject(parent), m_check(std::move(check)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget*>(watched)->isEnabled())
+            QMetaObject::invokeMethod(this, m_check, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> m_check;
+};
 
 } // namespace
 
@@ -43,7 +62,12 @@ void AfxGuardFileDialog(QFileDialog& dialog, const std::vector<CString>& pattern
     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
     if (!edit || !open) return;
-    QObject::connect(edit, &QLineEdit::textChanged, open, [&dialog, open, patterns](const QString& text) {
-        if (NamesFileOfDialogType(dialog, text.trimmed(), patterns)) open->setEnabled(true);
-    });
+    // The dialog greys the button again whenever its list changes (a folder
+    // read in the background): each time, the typed name is looked at again.
+    auto check = [&dialog, edit, open, patterns] {
+        if (!open->isEnabled() && NamesFileOfDialogType(dialog, edit->text().trimmed(), patterns))
+            open->setEnabled(true);
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, open, check);
+    open->installEventFilter(new OpenButtonWatch(open, check));
 }

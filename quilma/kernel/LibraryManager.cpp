@@ -170,6 +170,10 @@ bool LibraryManager::LinkLibraries(Project* container, int flags)
             message += dot >= 0 ? file.Left(dot) : file;
             message += " library couldn't be found.\nPlease make sure that the parent folder is listed in the "
                        "Tools->Options->Directories->Library Files";
+            // Which file asks for it: a damaged project names a library that is none.
+            if (!container->GetPath().IsEmpty())
+                message.AppendFormat("\n%s uses the library %s.", container->GetPath().GetString(),
+                                     file.GetString());
             ShowMessage(message);
             return false;
         }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -317,17 +318,79 @@ void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& pro
     RemoveTemporaries(folder, projectFileName, diagramFiles);
 }
 
+namespace
+{
+
+// The list of the diagram files a save is about to write, beside the
+// project file: names a save that is cut short wrote temporaries for, which
+// the project file of the last save does not know yet (a diagram renamed).
+const char kWritingSuffix[] = ".~writing";
+
+fs::path WritingList(const CString& folder, const CString& projectFileName)
+{
+    return fs::path(AfxPathJoin(folder, projectFileName + kWritingSuffix).GetString());
+}
+
+// Its names, NUL after each; only plain names count.
+std::vector<CString> ReadWritingList(const fs::path& list)
+{
+    std::vector<CString> names;
+    if (!IsRegularNotLink(list))
+        return names;
+    std::error_code ec;
+    if (fs::file_size(list, ec) > (std::uintmax_t(16) << 20) || ec)
+        return names;
+    std::ifstream in(list, std::ios::binary);
+    std::string name;
+    while (std::getline(in, name, '\0'))
+        if (CDiskFile::IsPlainFileName(CString(name.c_str())))
+            names.emplace_back(name.c_str());
+    return names;
+}
+
+bool WriteWritingList(const fs::path& list, const std::vector<CString>& names)
+{
+    std::string text;
+    for (const CString& name : names)
+        text += std::string(name.GetString()) + '\0';
+    CFile file;
+    if (!file.Open(list.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    try
+    {
+        file.Write(text.data(), UINT(text.size()));
+        file.Flush();
+        file.Close();
+    }
+    catch (CException&)
+    {
+        file.Abort();
+        std::error_code ec;
+        fs::remove(list, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
                                          const std::vector<CString>& diagramFiles)
 {
+    const fs::path list = WritingList(folder, projectFileName);
+    std::vector<CString> own = diagramFiles;
+    for (const CString& name : ReadWritingList(list))
+        own.push_back(name);
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
-        if (IsOwnTemporary(it->path().filename().string(), projectFileName, diagramFiles) &&
+        if (IsOwnTemporary(it->path().filename().string(), projectFileName, own) &&
             IsRegularNotLink(it->path()))
         {
             std::error_code removeError;
             fs::remove(it->path(), removeError);
         }
+    if (IsRegularNotLink(list))
+        fs::remove(list, ec);
 }
 
 BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& projectFileName,
@@ -364,12 +427,24 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         return FALSE;
     }
 
+    // The names about to be written go first, so that whatever a cut-short
+    // save leaves is known as this project's.
+    const fs::path writingList = WritingList(m_folder, projectFileName);
+    std::vector<CString> writing;
+    for (const Diagram& diagram : diagrams)
+        writing.push_back(diagram.fileName);
+    if (!WriteWritingList(writingList, writing))
+    {
+        m_failure.Format("%s could not be written.", writingList.c_str());
+        return FALSE;
+    }
     std::vector<std::pair<CString, CString>> written; // temporary, target
-    auto dropWritten = [&written]()
+    auto dropWritten = [&written, &writingList]()
     {
         std::error_code ec;
         for (const auto& [temporary, target] : written)
             fs::remove(fs::path(temporary.GetString()), ec);
+        fs::remove(writingList, ec);
     };
     for (const Diagram& diagram : diagrams)
     {
@@ -425,7 +500,11 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     if (StopSeam() && StopSeam()())
         return FALSE;
     if (FinishCommitted(m_folder, projectFileName))
+    {
+        std::error_code ec;
+        fs::remove(writingList, ec);
         return TRUE;
+    }
     m_failure.Format("The new files could not all be put in place in %s; the next save or open finishes it.",
                      m_folder.GetString());
     return FALSE;

@@ -8,7 +8,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -125,8 +127,12 @@ TEST(CommonDialogs, ATypedPathOfAnyOfTheDialogsTypesIsTakenAndTheListsTakeNoDrag
     const fs::path dir = fs::temp_directory_path() / ("cdlg-typed-" + std::to_string(::getpid()));
     fs::create_directories(dir / "start");
     fs::create_directories(dir / "other");
-    std::ofstream(dir / "other" / "demo.vxl") << "x";
-    std::ofstream(dir / "other" / "notes.txt") << "x";
+    std::ofstream(dir / "start" / "main.cpp") << "x";
+    for (const char* name : {"demo.vxl", "notes.txt"})
+    {
+        std::ofstream(dir / "start" / name) << "x";
+        std::ofstream(dir / "other" / name) << "x";
+    }
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                     "C++ Files (.cpp;.h)|*.cpp;*.h|Project Files (.vxl)|*.vxl|");
     const std::string start = (dir / "start").string();
@@ -137,7 +143,10 @@ TEST(CommonDialogs, ATypedPathOfAnyOfTheDialogsTypesIsTakenAndTheListsTakeNoDrag
         fs::path typed;
         bool opens;
     };
-    const Row rows[] = {{dir / "other" / "notes.txt", false}, {dir / "other" / "demo.vxl", true}};
+    // In the folder shown (whose list hides the other types) and in another one.
+    const Row rows[] = {{dir / "start" / "notes.txt", false},
+                        {dir / "start" / "demo.vxl", true},
+                        {dir / "other" / "demo.vxl", true}};
     std::vector<bool> enabled;
     bool dragsRefused = true;
     std::function<void()> act = [&]
@@ -151,13 +160,24 @@ TEST(CommonDialogs, ATypedPathOfAnyOfTheDialogsTypesIsTakenAndTheListsTakeNoDrag
         for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
             dragsRefused = dragsRefused && view->dragDropMode() == QAbstractItemView::NoDragDrop &&
                            !view->dragEnabled() && !view->viewport()->acceptDrops();
+        // The folder shown is read in the background: its list (main.cpp) first.
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        QElapsedTimer reading;
+        reading.start();
+        while (files != nullptr && files->rowCount(files->index(QString::fromStdString(start))) < 1 &&
+               reading.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         QPushButton* open = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
         for (const Row& row : rows)
         {
             edit->clear();
             edit->insert(QString::fromStdString(row.typed.string()));
-            QApplication::processEvents();
+            // The dialog reads the folder in the background: its list settles first.
+            QElapsedTimer settling;
+            settling.start();
+            while (settling.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
             enabled.push_back(open->isEnabled());
         }
         open->click();
@@ -166,7 +186,7 @@ TEST(CommonDialogs, ATypedPathOfAnyOfTheDialogsTypesIsTakenAndTheListsTakeNoDrag
     };
     QTimer::singleShot(10, act);
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true}));
     EXPECT_TRUE(dragsRefused);
     EXPECT_STREQ(dlg.GetPathName().GetString(), (dir / "other" / "demo.vxl").c_str());
     fs::remove_all(dir);

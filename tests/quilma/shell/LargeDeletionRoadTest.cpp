@@ -76,7 +76,8 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     ASSERT_GE(drawn, std::size_t(2 * classes - 1));
     std::vector<QLMKERNELID> entities;
     for (CObiectGrafic* symbol : diagram->GetObjectArray())
-        entities.push_back(symbol->GetEntityId());
+        if (symbol->GetEntityId() != 0) // role texts stand for no entity of their own
+            entities.push_back(symbol->GetEntityId());
     CProjectList& tree = frame->GetProjectBar()->GetModelTree();
     auto items = [&]
     {
@@ -121,8 +122,8 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     QObject::disconnect(watch);
     EXPECT_TRUE(busyShown) << "the busy cursor shows while the undo works";
     EXPECT_EQ(diagram->GetObjectArray().size(), drawn);
-    for (QLMKERNELID id : entities)
-        EXPECT_NE(Kernel().GetEntity(id), nullptr) << id;
+    for (std::size_t i = 0; i < entities.size(); ++i)
+        EXPECT_NE(Kernel().GetEntity(entities[i]), nullptr) << entities[i];
     EXPECT_EQ(items(), listedBefore);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes when the undo is done";
     // An undo long enough to be felt lets the window's events through.

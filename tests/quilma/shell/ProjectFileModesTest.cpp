@@ -6,8 +6,6 @@
 
 #include "ProjectFailuresSupport.h"
 
-#include "framework/core/PathUtil.h"
-
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -96,7 +94,7 @@ TEST_F(ProjectFileModes, AReadOnlyFileStopsTheSaveBeforeAnythingIsWritten)
         SCOPED_TRACE(readOnly);
         const fs::path path = folder / readOnly;
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-        Change("Changed");
+        Change((std::string("Changed") + readOnly[0]).c_str());
         const auto bytes = Contents(folder);
         const auto marks = MarksIn();
         hook.messageBoxes.clear();
@@ -147,13 +145,11 @@ TEST_F(ProjectFileModes, AFailedOpenNamesTheFileAndWhy)
 {
     SaveProjectWithClassDiagram();
     const std::string saved = ReadBytes(folder / "P.prj");
-    // A class the project takes from the predefined types, renamed in the
-    // project file only: the project no longer fits its library.
+    // The name of the library the project uses, damaged in the project file.
     std::string unlinked = saved;
-    const std::size_t at = unlinked.find("Integer");
+    const std::size_t at = unlinked.find("UMLPredefinedTypes.prj");
     ASSERT_NE(at, std::string::npos);
     unlinked[at + 3] = 'x';
-    const std::string library = AfxPathJoin(QlmBinaryDir().c_str(), "data/Libraries/UMLPredefinedTypes/UMLPredefinedTypes.prj").GetString();
     struct Row
     {
         const char* name;
@@ -162,9 +158,8 @@ TEST_F(ProjectFileModes, AFailedOpenNamesTheFileAndWhy)
     };
     const Row rows[] = {
         {"Unlinked.prj", [&](const fs::path& p) { WriteBytes(p, unlinked); },
-         {"Could not link library UMLPredefinedTypes\n%s uses classes of the library " + library +
-          " that the library does not hold: the project file is damaged or was made with another version of the "
-          "library."}},
+         {"The path of the UMLxredefinedTypes library couldn't be found.\nPlease make sure that the parent folder is "
+          "listed in the Tools->Options->Directories->Library Files\n%s uses the library UMLxredefinedTypes.prj."}},
         {"Generic.prj", [&](const fs::path& p) { WriteBytes(p, saved.substr(0, 3)); },
          {"Unexpected end of file while reading %s."}},
     };

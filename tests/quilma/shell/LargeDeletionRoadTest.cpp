@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -135,6 +136,82 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     EXPECT_TRUE(diagram->GetObjectArray().empty());
     Choose("&Edit", "&Undo");
     EXPECT_EQ(diagram->GetObjectArray().size(), drawn);
+}
+
+// A Petal file of ten categories: in each, the first class is the base of
+// the others, every class has members and is associated with the next one
+// (the last of a category with the first of the next).
+std::string CategoriesFile(int perCategory)
+{
+    const int classes = 10 * perCategory;
+    auto qualified = [perCategory](int i)
+    { return "\"Logical View::P" + std::to_string(i / perCategory) + "::C" + std::to_string(i) + "\""; };
+    std::string text = "(object Petal\n    version 42)\n\n(object Design \"Logical View\"\n"
+                       "    root_category (object Class_Category \"Logical View\"\n"
+                       "        logical_models (list unit_reference_list\n";
+    for (int first = 0; first < classes; first += perCategory)
+    {
+        text += "(object Class_Category \"P" + std::to_string(first / perCategory) +
+                "\"\n logical_models (list unit_reference_list\n";
+        for (int i = first; i < first + perCategory; ++i)
+        {
+            text += "(object Class \"C" + std::to_string(i) + "\"\n";
+            if (i != first)
+                text += "superclasses (list inheritance_relationship_list (object Inheritance_Relationship supplier " +
+                        qualified(first) + "))\n";
+            text += "class_attributes (list class_attribute_list (object ClassAttribute \"count\" type \"int\"))\n"
+                    "operations (list Operations (object Operation \"run\" result \"double\")))\n"
+                    "(object Association \"$UNNAMED$" + std::to_string(i) + "\"\n roles (list role_list\n"
+                    "(object Role \"from\" supplier " + qualified(i) + ")\n"
+                    "(object Role \"to\" supplier " + qualified((i + 1) % classes) + ")))\n";
+        }
+        text += "))\n";
+    }
+    return text + ")))\n";
+}
+
+// An imported project as the user had it: Select all and Delete in one
+// category's diagram (its classes have clients in the next category), then
+// Undo: everything comes back in every diagram.
+TEST_F(LargeDeletionRoad, UndoOfDeletingAnImportedCategoryGivesItBackInEveryDiagram)
+{
+    const fs::path file = dir / "categories.ptl";
+    WriteBytes(file, CategoriesFile(ClassesPerModule()));
+    chosenPaths = {file.string()};
+    hook.messageBoxes.clear();
+    Choose("&File", "Import From Petal File");
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    CClassDiagDoc* category = nullptr;
+    std::size_t allSymbols = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+    {
+        allSymbols += diagram->GetObjectArray().size();
+        if (Kernel().GetName(diagram->GetElementId()) == "P0")
+            category = dynamic_cast<CClassDiagDoc*>(diagram);
+    }
+    ASSERT_NE(category, nullptr);
+    const std::size_t drawn = category->GetObjectArray().size();
+    ASSERT_GE(drawn, std::size_t(ClassesPerModule()));
+
+    CGraficView* view = dynamic_cast<CGraficView*>(app->FindDiagramView(category->GetElementId()));
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    AfxPumpMessages();
+    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
+    Choose("&Edit", "Select &all");
+    Choose("&Edit", "&Delete");
+    ASSERT_TRUE(category->GetObjectArray().empty());
+
+    QElapsedTimer clock;
+    clock.start();
+    Choose("&Edit", "&Undo");
+    std::printf("undo of an imported category (%zu symbols): %lld ms\n", drawn,
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_EQ(category->GetObjectArray().size(), drawn);
+    std::size_t allAfter = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        allAfter += diagram->GetObjectArray().size();
+    EXPECT_EQ(allAfter, allSymbols);
 }
 
 } // namespace

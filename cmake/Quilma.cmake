@@ -142,10 +142,30 @@ function(qlm_library name)
     _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})
 endfunction()
 
+# A program of a sanitizer build carries the suppressions of leaks that lie
+# wholly inside outside libraries (tests/lsan-outside.supp), so that a clean
+# exit reports nothing and ends with 0 without the user setting LSAN_OPTIONS.
+function(_qlm_outside_leaks name)
+    if(NOT (QLM_SANITIZE OR QLM_FUZZ))
+        return()
+    endif()
+    set(list ${CMAKE_SOURCE_DIR}/tests/lsan-outside.supp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+    file(STRINGS ${list} lines REGEX "^leak:")
+    list(JOIN lines "\\n" QLM_OUTSIDE_LEAKS)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_outside_leaks.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT [[
+// Generated from tests/lsan-outside.supp.
+extern "C" const char* __lsan_default_suppressions() { return "@QLM_OUTSIDE_LEAKS@\n"; }
+]] @ONLY)
+    target_sources(${name} PRIVATE ${source})
+endfunction()
+
 function(qlm_executable name)
     cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPS;QT" ${ARGN})
     _qlm_batch(${name} sources ${A_SOURCES})
     add_executable(${name} ${sources})
+    _qlm_outside_leaks(${name})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
     target_compile_options(${name} PRIVATE ${QLM_WARNINGS})
     _qlm_link(${name} DEPS ${A_DEPS} QT ${A_QT})

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -129,6 +130,33 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
 }
 
+CString AfxReadFailureText(const CException& e, LPCTSTR lpszFileName)
+{
+    const CString name = NameForMessage(lpszFileName != nullptr ? lpszFileName : "");
+    // The platform's own two kinds are said again with the file's name when
+    // raised without it; a kind derived from them says what it says.
+    CString text;
+    if (typeid(e) == typeid(CArchiveException)) {
+        const auto& archiveError = static_cast<const CArchiveException&>(e);
+        if (archiveError.m_cause != CArchiveException::generic)
+            text = CArchiveException(archiveError.m_cause,
+                                     archiveError.m_strFileName.IsEmpty() ? name : archiveError.m_strFileName)
+                       .GetErrorMessage();
+    } else if (typeid(e) == typeid(CFileException)) {
+        CFileException named(static_cast<const CFileException&>(e));
+        if (named.m_strFileName.IsEmpty())
+            named.m_strFileName = name;
+        text = named.GetErrorMessage();
+    } else {
+        text = e.GetErrorMessage();
+    }
+    if (text.IsEmpty())
+        text.Format("%s is damaged: it could not be read.", name.GetString());
+    else if (text.Find(name) < 0)
+        text = name + " could not be read: " + text;
+    return text;
+}
+
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName)
 {
     throw CArchiveException(cause, lpszArchiveName);
@@ -250,7 +278,10 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
         text.Format("An unexpected error occurred while accessing %s.", n);
         break;
     }
-    if (!text.IsEmpty() && m_lOsError > 0) {
+    // A folder where a file was wanted is said as what it is.
+    if (m_lOsError == EISDIR && (m_cause == accessDenied || m_cause == notRegularFile))
+        text.Format("%s is a folder, not a file.", n);
+    else if (!text.IsEmpty() && m_lOsError > 0) {
         text.AppendFormat(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
     }
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);

@@ -106,6 +106,11 @@ public:
     CString m_strFileName;
 };
 
+// The message for an exception that reading the named file raised: its own,
+// led by the file's name when it does not name it; a generic archive error
+// (which cannot tell a read from a write) or none says the file is damaged.
+CString AfxReadFailureText(const CException& e, LPCTSTR lpszFileName);
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);

@@ -1,4 +1,5 @@
 #include "framework/ui/CDialog.h"
+#include "framework/ui/TitleBarButtons.h"
 
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/QtBridge.h"
@@ -592,6 +593,7 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     const bool popup = !child && !(t.style & WS_CHILD);
     CWnd* owner = nullptr;
     if (!child) w->setWindowFlag(Qt::Dialog, true);
+    if (popup) AfxSetTitleBarButtons(w, style);
     if (popup) {
         owner = AfxGetDialogOwner(pParentWnd);
         if (owner) {
@@ -1074,6 +1076,7 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParentWnd, bool modal)
                         nullptr, 0))
         return FALSE;
     GetWidget()->setWindowFlag(Qt::Dialog, true);
+    AfxSetTitleBarButtons(GetWidget(), WS_POPUP | WS_CAPTION | WS_SYSMENU);
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     UseGreyTextOnTheFace(GetWidget());
     CWnd* owner = AfxGetDialogOwner(pParentWnd);

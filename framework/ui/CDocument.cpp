@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "framework/core/FileReplace.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
@@ -134,6 +135,21 @@ CString ExceptionText(const CException& e, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
+// The user saves the target, not the temporary written beside it: a file
+// error names the target.
+CString SaveFailureText(const CException& e, const char* target)
+{
+    CString text;
+    if (const auto* fileError = dynamic_cast<const CFileException*>(&e)) {
+        CFileException named(*fileError);
+        named.m_strFileName = target;
+        text = named.GetErrorMessage();
+    } else {
+        text = e.GetErrorMessage();
+    }
+    return text.IsEmpty() ? CString("Failed to save document.\n") + target : text;
+}
+
 } // namespace
 
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
@@ -152,12 +168,12 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     } catch (const CException& e) {
         file.Abort();
         DeleteContents();
-        AfxMessageBox(ExceptionText(e, "Failed to open document."), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxReadFailureText(e, lpszPathName), MB_ICONEXCLAMATION);
         return FALSE;
     } catch (const std::exception&) {
         file.Abort();
         DeleteContents();
-        AfxMessageBox("Failed to open document.", MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxReadFailureText(CException(), lpszPathName), MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -170,13 +186,21 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     fs::path target(lpszPathName ? lpszPathName : "");
     fs::path temp = target;
     temp += ".~sav";
+    // A file the user marked read-only, or may not write, is refused before
+    // anything is written.
+    const CString refusal = AfxWhyNotReplaceable(target.c_str());
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     CFile file;
     CFileException fe;
     if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
                    &fe)) {
-        AfxMessageBox(ExceptionText(fe, "Failed to save document."), MB_ICONEXCLAMATION);
+        AfxMessageBox(SaveFailureText(fe, target.c_str()), MB_ICONEXCLAMATION);
         return FALSE;
     }
+    AfxKeepFileAttributes(file.m_hFile, target.c_str());
     try {
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         Serialize(ar);
@@ -186,20 +210,22 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         file.Abort();
         std::error_code ec;
         fs::remove(temp, ec);
-        AfxMessageBox(ExceptionText(e, "Failed to save document."), MB_ICONEXCLAMATION);
+        AfxMessageBox(SaveFailureText(e, target.c_str()), MB_ICONEXCLAMATION);
         return FALSE;
     } catch (const std::exception&) {
         file.Abort();
         std::error_code ec;
         fs::remove(temp, ec);
-        AfxMessageBox("Failed to save document.", MB_ICONEXCLAMATION);
+        AfxMessageBox(SaveFailureText(CException(), target.c_str()), MB_ICONEXCLAMATION);
         return FALSE;
     }
     std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
+        const std::string why = ec.message();
         fs::remove(temp, ec);
-        AfxMessageBox("Failed to save document.", MB_ICONEXCLAMATION);
+        AfxMessageBox(CString("Failed to save document.\n") + target.c_str() + " (" + why.c_str() + ")",
+                      MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -5,10 +5,13 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/MessageMap.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/IconImage.h"
+#include "framework/ui/IconResources.h"
 #include "framework/ui/Resources.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -429,6 +432,15 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
         return FALSE;
     CMenu menu;
     if (menu.LoadMenu(nIDResource)) SetSharedMenu(&menu);
+    // The title bar shows the document type's icon, else the program's, else
+    // a plain document: never the toolkit's own logo.
+    QIcon icon;
+    if (const BitmapResource* picture = AfxFindIconResource(nIDResource))
+        icon.addPixmap(QPixmap::fromImage(QlmIconImage(*picture)));
+    if (icon.isNull()) icon = QApplication::windowIcon();
+    if (icon.isNull()) icon = GetWidget()->style()->standardIcon(QStyle::SP_FileIcon);
+    GetWidget()->setWindowIcon(icon);
+    if (QMdiSubWindow* sub = SubWindow()) sub->setWindowIcon(icon);
     return TRUE;
 }
 

@@ -12,6 +12,9 @@ void CPropertySheet::EnableResizing()
     CRect client;
     GetClientRect(&client);
     m_laidOut = client.Size();
+    // Resizable after all: the size fixed for a sheet without a sizing frame goes.
+    GetWidget()->setProperty("qlm_fixed_size", false);
+    GetWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     GetWidget()->setMinimumSize(GetWidget()->size());
 }
 

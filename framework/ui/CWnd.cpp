@@ -191,6 +191,8 @@ QWidget* ClientWidgetOf(HWND h)
 void SetWidgetGeometry(QWidget* w, const QRect& g)
 {
     QSize old = w->size();
+    // A window the user may not resize (see AfxSetTitleBarButtons) takes the size its program gives it.
+    if (w->isWindow() && w->property("qlm_fixed_size").toBool()) w->setFixedSize(g.size());
     w->setGeometry(g);
     if (!w->isVisible() && w->testAttribute(Qt::WA_PendingResizeEvent)) {
         w->setAttribute(Qt::WA_PendingResizeEvent, false);

@@ -1,6 +1,7 @@
 #include "framework/ui/CommonDialogs.h"
 
 #include "framework/ui/DialogOwner.h"
+#include "framework/ui/FileDialogGuards.h"
 #include "framework/ui/ModalHook.h"
 
 #include "framework/ui/CPrinterDC.h"
@@ -146,6 +147,11 @@ INT_PTR CFileDialog::DoModal()
                                                                    : QFileDialog::ExistingFile);
             if (m_ofn.nFilterIndex >= 1 && int(m_ofn.nFilterIndex) <= filters.size())
                 dlg.selectNameFilter(filters[int(m_ofn.nFilterIndex) - 1]);
+            std::vector<CString> patterns;
+            for (const auto& [text, list] : m_filters)
+                for (const QString& p : QString::fromUtf8(list.GetString()).split(';', Qt::SkipEmptyParts))
+                    patterns.emplace_back(p.trimmed().toUtf8().constData());
+            AfxGuardFileDialog(dlg, patterns);
             QWidget* extra = GetSafeHwnd() ? GetWidget() : nullptr;
             if (extra) {
                 // The template's controls go below the dialog's own.

@@ -1,4 +1,5 @@
 #include "framework/ui/MessageBoxWindow.h"
+#include "framework/ui/TitleBarButtons.h"
 
 #include "framework/ui/DialogOwner.h"
 #include "framework/ui/UiTypes.h"
@@ -49,6 +50,9 @@ std::unique_ptr<QMessageBox> AfxMakeMessageBox(CWnd* pOwner, const CString& text
     auto box = std::make_unique<QMessageBox>(AfxGetDialogOwnerWidget(pOwner));
     box->setText(QString::fromUtf8(text.GetString()));
     box->setWindowTitle(QString::fromUtf8(caption.GetString()));
+    // A message box's title bar holds its title and the close button only.
+    // (The box fixes its own size to its text: no size is fixed for it here.)
+    AfxSetTitleBarButtons(box.get(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     switch (nType & MB_ICONMASK) {
     case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;

@@ -332,6 +332,8 @@ void CPraxtelCtrl::Rebuild()
         {
             Item& item = m_pages[p][i];
             item.treeItem = new QTreeWidgetItem(pageItem, QStringList{QString::fromStdString(item.row.name)});
+            // A narrow pane cuts long names: the pointer on one shows it whole.
+            item.treeItem->setToolTip(0, QString::fromStdString(item.row.name));
             item.editor = MakeEditor(int(p), int(i));
             if (item.editor != nullptr)
             {

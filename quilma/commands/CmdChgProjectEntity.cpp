@@ -10,6 +10,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
 
@@ -212,6 +213,12 @@ int CmdChgProjectEntity::ExecuteRename()
         m_renamedAssociation = nullptr;
         SetErrorCode(int(entity->GetId()));
         ShowError(kNameClash, 0, entity->GetId());
+        // Which rule the name breaks, when it is not taken but malformed.
+        const bool operatorName = entity->IsA("QLMMethod") && (IsOperatorName(m_newText) ||
+                                                               IsConversionOperatorName(m_newText));
+        const CString rule = operatorName ? CString() : WhyNotCppIdentifier(m_newText);
+        if (!rule.IsEmpty())
+            ShowInformation(rule, 0, entity->GetId());
         QLMProject* project = entity->GetProject();
         if (QLMType* type = project != nullptr ? project->FindType(m_newText) : nullptr)
             ShowInformation("See : " + QLMKernelInterface::GetQualifiedName(type, "\\") + ".", 0,

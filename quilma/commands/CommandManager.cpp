@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/commands/CommandPorts.h"
+#include "quilma/commands/DocumentUpdateBatch.h"
 #include "quilma/commands/PropertiesLock.h"
 #include "quilma/kernel/GarbageCollector.h"
 
@@ -180,6 +181,7 @@ int CommandManager::Undo()
 
     Replaying replaying(m_replaying);
     PropertiesLock lock;
+    DocumentUpdateBatch documents;
     // Nothing changes the lists while the command runs, so this entry is
     // still its own afterwards.
     const POSITION position = m_undoList.GetTailPosition();
@@ -205,6 +207,7 @@ int CommandManager::Redo()
 
     Replaying replaying(m_replaying);
     PropertiesLock lock;
+    DocumentUpdateBatch documents;
     const POSITION position = m_redoList.GetTailPosition();
     CmdCommand* command = m_redoList.GetAt(position);
     if (command == nullptr)

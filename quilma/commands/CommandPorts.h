@@ -93,6 +93,13 @@ public:
     // Marks every open diagram that shows the entity modified and updates the
     // views of the diagrams.
     virtual void UpdateEntityDocuments(QLMKERNELID id) = 0;
+    // The same for many entities at once (the end of an undo or a redo):
+    // each diagram's views are updated once. By default each in turn.
+    virtual void UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& ids)
+    {
+        for (QLMKERNELID id : ids)
+            UpdateEntityDocuments(id);
+    }
     // The entity becomes the selected one of the active diagram's document.
     virtual void SelectEntityInActiveDiagram(QLMProjectEntity* entity) = 0;
 };

@@ -1,5 +1,7 @@
 #include "quilma/commands/DeletionSupport.h"
 
+#include "quilma/commands/DocumentUpdateBatch.h"
+
 #include "framework/ui/CDocument.h"
 #include "framework/ui/UiTypes.h"
 #include "quilma/commands/CommandPorts.h"
@@ -140,6 +142,8 @@ void RedrawDiagramsShowing(QLMKERNELID id)
 
 void UpdateEntityDocuments(QLMKERNELID id)
 {
+    if (DocumentUpdateBatch::Defer(id))
+        return;
     if (ICommandApplication* application = GetCommandPorts().application)
         application->UpdateEntityDocuments(id);
 }

@@ -170,6 +170,10 @@ bool LibraryManager::LinkLibraries(Project* container, int flags)
             message += dot >= 0 ? file.Left(dot) : file;
             message += " library couldn't be found.\nPlease make sure that the parent folder is listed in the "
                        "Tools->Options->Directories->Library Files";
+            // Which file asks for it: a damaged project names a library that is none.
+            if (!container->GetPath().IsEmpty())
+                message.AppendFormat("\n%s uses the library %s.", container->GetPath().GetString(),
+                                     file.GetString());
             ShowMessage(message);
             return false;
         }
@@ -184,6 +188,11 @@ bool LibraryManager::LinkLibraries(Project* container, int flags)
         {
             CString message;
             message.Format("Could not link library %s", library->GetFileTitle().GetString());
+            // Which files do not fit together, so the user can tell which to mend.
+            if (!container->GetPath().IsEmpty())
+                message.AppendFormat("\n%s uses classes of the library %s that the library does not hold: the "
+                                     "project file is damaged or was made with another version of the library.",
+                                     container->GetPath().GetString(), path.GetString());
             ShowMessage(message);
             return fail();
         }
@@ -316,7 +325,11 @@ BOOL LibraryManager::LinkLibraries()
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr)
         return TRUE;
-    Project container{CString()};
+    // The open project's file, for the messages.
+    const CString projectFile = kernel->GetProjectDir().IsEmpty() || kernel->GetProjectName().IsEmpty()
+                                    ? CString()
+                                    : AfxPathJoin(kernel->GetProjectDir(), kernel->GetProjectName() + ".prj");
+    Project container{projectFile};
     container.Attach(kernel);
     const bool linked = LinkLibraries(&container, 1);
     container.Detach();

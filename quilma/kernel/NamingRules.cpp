@@ -1,5 +1,7 @@
 #include "quilma/kernel/NamingRules.h"
 
+#include <string>
+
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/RuntimeClassTest.h"
@@ -44,6 +46,33 @@ BOOL IsCppIdentifier(CString name)
             return FALSE;
     }
     return TRUE;
+}
+
+CString WhyNotCppIdentifier(const CString& name)
+{
+    CString reason;
+    if (name.IsEmpty())
+        return "A name cannot be empty.";
+    const std::string text(name.GetString(), std::size_t(name.GetLength()));
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<signed char>(text[i]);
+        if (IsLetterOrUnderscore(c) || (i > 0 && c >= '0' && c <= '9'))
+            continue;
+        // The whole character, however many bytes it takes.
+        std::size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        const std::string character = text.substr(i, end - i);
+        if (i == 0)
+            reason.Format("The name must start with a letter (A to Z, a to z) or \"_\", not with \"%s\".",
+                          character.c_str());
+        else
+            reason.Format("The name may hold only the letters A to Z and a to z, digits and \"_\", not \"%s\".",
+                          character.c_str());
+        return reason;
+    }
+    return reason;
 }
 
 BOOL IsOperatorName(CString name)

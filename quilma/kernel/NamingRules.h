@@ -6,6 +6,9 @@
 
 // A letter or "_", then letters, digits and "_" (ASCII only; keywords pass).
 BOOL IsCppIdentifier(CString name);
+// Which rule of IsCppIdentifier the name breaks, naming the character at
+// fault; "" when it keeps them.
+CString WhyNotCppIdentifier(const CString& name);
 // "operator" followed by one of the C++ operator tokens, " new" or " delete".
 BOOL IsOperatorName(CString name);
 // "operator " followed by the name of a type of the open project.

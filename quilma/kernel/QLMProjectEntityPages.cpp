@@ -35,8 +35,8 @@ bool IsStructor(QLMProjectEntity* entity)
 
 int ChangeName(CObjectWithProperties* object, const char* text, INT_PTR, _QLMProperties*)
 {
-    ChangeText(object, 0, text);
-    return 1;
+    // A refused name puts the name in force back in the grid.
+    return ChangeText(object, 0, text);
 }
 
 int ChangeDescription(CObjectWithProperties* object, const char* text, INT_PTR, _QLMProperties*)

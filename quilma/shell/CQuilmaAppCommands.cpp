@@ -5,6 +5,7 @@
 
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CCmdUI.h"
+#include "framework/ui/Cursors.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/graphics/COMTClass.h"
@@ -27,6 +28,8 @@ void ToolsFollowActiveView(CWnd* main)
 
 void CQuilmaApp::OnEditUndo()
 {
+    // A large step takes a while: the busy cursor shows meanwhile.
+    CWaitCursor wait;
     const int done = m_commandManager.Undo();
     ASSERT(done != 0);
     (void)done;
@@ -35,6 +38,8 @@ void CQuilmaApp::OnEditUndo()
 
 void CQuilmaApp::OnEditRedo()
 {
+    // A large step takes a while: the busy cursor shows meanwhile.
+    CWaitCursor wait;
     const int done = m_commandManager.Redo();
     ASSERT(done != 0);
     (void)done;
@@ -49,6 +54,7 @@ void CQuilmaApp::OnEditUndoList()
     if (dialog.DoModal() != IDOK)
         return;
     ASSERT(dialog.GetSelectedCount() != 0);
+    CWaitCursor wait;
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.UndoMultiple(dialog.GetSelectedCount());
     ToolsFollowActiveView(m_pMainWnd);
@@ -62,6 +68,7 @@ void CQuilmaApp::OnEditRedoList()
     if (dialog.DoModal() != IDOK)
         return;
     ASSERT(dialog.GetSelectedCount() != 0);
+    CWaitCursor wait;
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.RedoMultiple(dialog.GetSelectedCount());
     ToolsFollowActiveView(m_pMainWnd);

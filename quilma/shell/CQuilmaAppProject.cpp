@@ -188,9 +188,13 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     // so the project reads as that save wrote it.
     ProjectFileSaver::FinishCommitted(folder, fileName);
     CFile file;
-    if (!IsRegularFile(path) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    CFileException openError;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError))
     {
-        AfxMessageBox(IDS_CANNOT_READ_PROJECT, MB_ICONERROR);
+        // The Part's words, then the file and why it cannot be read.
+        CString text = LoadText(IDS_CANNOT_READ_PROJECT);
+        text += "\n\n" + openError.GetErrorMessage();
+        AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
     // The path as opened: names compare exactly here, so "X.PRJ" is not "X.prj"
@@ -210,14 +214,12 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     catch (CException& e)
     {
         loaded = FALSE;
-        failure = e.GetErrorMessage();
-        if (failure.IsEmpty() || failure.Find(path) < 0)
-            failure = CArchiveException(CArchiveException::generic, path).GetErrorMessage();
+        failure = AfxReadFailureText(e, path);
     }
     catch (std::exception&)
     {
         loaded = FALSE;
-        failure = CArchiveException(CArchiveException::generic, path).GetErrorMessage();
+        failure = AfxReadFailureText(CArchiveException(CArchiveException::generic, path), path);
     }
     file.Close();
     if (!loaded)
@@ -232,7 +234,10 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     }
     m_diskFilesFolder = folder;
     // What a save that was cut short left behind goes now, not at the next save.
-    ProjectFileSaver::RemoveLeftovers(folder, fileName);
+    std::vector<CString> diagramFiles;
+    for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
+        diagramFiles.push_back(static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName());
+    ProjectFileSaver::RemoveLeftovers(folder, fileName, diagramFiles);
     DesignPatternsManager::LoadDesignPatterns();
 
     // A project library keeps only its file's name in the project file: each
@@ -421,6 +426,8 @@ BOOL CQuilmaApp::SaveProjectFile()
     {
         CString text;
         text.Format(IDS_CANNOT_WRITE_PROJECT, AfxPathJoin(folder, projectFile).GetString());
+        if (!saver.GetFailure().IsEmpty())
+            text += "\n\n" + saver.GetFailure();
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }

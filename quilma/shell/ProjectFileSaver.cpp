@@ -3,14 +3,17 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "framework/core/FileReplace.h"
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CDocument.h"
 #include "quilma/kernel/CDiskFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,18 +103,41 @@ void ProjectFileSaver::ChooseNames(std::vector<Diagram>& diagrams)
     }
 }
 
+// The user saves the target, not its temporary: the reason names the target.
+void ProjectFileSaver::NoteFailure(const CException& error, const CString& target)
+{
+    CString text;
+    if (const auto* fileError = dynamic_cast<const CFileException*>(&error))
+    {
+        CFileException named(*fileError);
+        named.m_strFileName = target;
+        text = named.GetErrorMessage();
+    }
+    else
+        text = error.GetErrorMessage();
+    if (text.IsEmpty())
+        text.Format("%s could not be written.", target.GetString());
+    m_failure = text;
+}
+
 BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write,
                                       CString& temporary)
 {
     temporary = target + ".~new";
     if (FailWriteSeam() && FailWriteSeam()(target))
-        return FALSE;
-    CFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
     {
-        temporary.Empty(); // nothing was made
+        m_failure.Format("%s could not be written.", target.GetString());
         return FALSE;
     }
+    CFile file;
+    CFileException error;
+    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary, &error))
+    {
+        temporary.Empty(); // nothing was made
+        NoteFailure(error, target);
+        return FALSE;
+    }
+    AfxKeepFileAttributes(file.m_hFile, target);
     try
     {
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
@@ -120,14 +146,16 @@ BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function
         file.Flush();
         file.Close();
     }
-    catch (CException&)
+    catch (CException& e)
     {
         file.Abort();
+        NoteFailure(e, target);
         return FALSE;
     }
     catch (std::exception&)
     {
         file.Abort();
+        m_failure.Format("%s could not be written.", target.GetString());
         return FALSE;
     }
     return TRUE;
@@ -188,6 +216,7 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
     fs::rename(fs::path(temporary.GetString()), fs::path(journal.GetString()), ec);
     if (ec)
     {
+        m_failure.Format("%s could not be written (%s).", journal.GetString(), ec.message().c_str());
         fs::remove(fs::path(temporary.GetString()), ec);
         return FALSE;
     }
@@ -265,7 +294,7 @@ BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& pro
 }
 
 bool ProjectFileSaver::IsOwnTemporary(const std::string& name, const CString& projectFileName,
-                                      const std::vector<Diagram>& diagrams)
+                                      const std::vector<CString>& diagramFiles)
 {
     if (!EndsWith(name, kTemporarySuffix))
         return false;
@@ -273,34 +302,95 @@ bool ProjectFileSaver::IsOwnTemporary(const std::string& name, const CString& pr
     const std::string project = projectFileName.GetString();
     if (target == project || target == project + kJournalSuffix)
         return true;
-    // A diagram file: a name before one of the diagram files' extensions.
-    std::vector<std::string> extensions = {".dmo", ".der", ".dst", ".dob", ".duc"};
-    for (const Diagram& diagram : diagrams)
-        extensions.emplace_back(diagram.extension.GetString());
-    return std::any_of(extensions.begin(), extensions.end(), [&target](const std::string& extension)
-                       { return !extension.empty() && target.size() > extension.size() && EndsWith(target, extension); });
+    // Only this project's diagram files: another project saved into the
+    // same folder keeps its own.
+    return std::any_of(diagramFiles.begin(), diagramFiles.end(),
+                       [&target](const CString& file) { return target == file.GetString(); });
 }
 
-void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName)
+void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName,
+                                       const std::vector<CString>& diagramFiles)
 {
     const fs::path journal = fs::path(AfxPathJoin(folder, projectFileName + kJournalSuffix).GetString());
     std::error_code ec;
     if (fs::exists(fs::symlink_status(journal, ec)))
         return;
-    RemoveTemporaries(folder, projectFileName, {});
+    RemoveTemporaries(folder, projectFileName, diagramFiles);
 }
 
-void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
-                                         const std::vector<Diagram>& diagrams)
+namespace
 {
+
+// The list of the diagram files a save is about to write, beside the
+// project file: names a save that is cut short wrote temporaries for, which
+// the project file of the last save does not know yet (a diagram renamed).
+const char kWritingSuffix[] = ".~writing";
+
+fs::path WritingList(const CString& folder, const CString& projectFileName)
+{
+    return fs::path(AfxPathJoin(folder, projectFileName + kWritingSuffix).GetString());
+}
+
+// Its names, NUL after each; only plain names count.
+std::vector<CString> ReadWritingList(const fs::path& list)
+{
+    std::vector<CString> names;
+    if (!IsRegularNotLink(list))
+        return names;
+    std::error_code ec;
+    if (fs::file_size(list, ec) > (std::uintmax_t(16) << 20) || ec)
+        return names;
+    std::ifstream in(list, std::ios::binary);
+    std::string name;
+    while (std::getline(in, name, '\0'))
+        if (CDiskFile::IsPlainFileName(CString(name.c_str())))
+            names.emplace_back(name.c_str());
+    return names;
+}
+
+bool WriteWritingList(const fs::path& list, const std::vector<CString>& names)
+{
+    std::string text;
+    for (const CString& name : names)
+        text += std::string(name.GetString()) + '\0';
+    CFile file;
+    if (!file.Open(list.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    try
+    {
+        file.Write(text.data(), UINT(text.size()));
+        file.Flush();
+        file.Close();
+    }
+    catch (CException&)
+    {
+        file.Abort();
+        std::error_code ec;
+        fs::remove(list, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
+                                         const std::vector<CString>& diagramFiles)
+{
+    const fs::path list = WritingList(folder, projectFileName);
+    std::vector<CString> own = diagramFiles;
+    for (const CString& name : ReadWritingList(list))
+        own.push_back(name);
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
-        if (IsOwnTemporary(it->path().filename().string(), projectFileName, diagrams) &&
+        if (IsOwnTemporary(it->path().filename().string(), projectFileName, own) &&
             IsRegularNotLink(it->path()))
         {
             std::error_code removeError;
             fs::remove(it->path(), removeError);
         }
+    if (IsRegularNotLink(list))
+        fs::remove(list, ec);
 }
 
 BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& projectFileName,
@@ -309,14 +399,52 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     // A save that was committed but not finished goes first; what an
     // interrupted save left uncommitted is only in the way.
     FinishCommitted(m_folder, projectFileName);
-    RemoveTemporaries(m_folder, projectFileName, diagrams);
+    std::vector<CString> ownFiles;
+    for (const auto& entry : m_previous)
+        ownFiles.push_back(entry.second);
+    for (const Diagram& diagram : diagrams)
+        ownFiles.push_back(diagram.fileName);
+    RemoveTemporaries(m_folder, projectFileName, ownFiles);
+    m_failure.Empty();
 
+    // A file the user marked read-only, or may not write, stops the save
+    // before anything is written.
+    std::vector<CString> targets;
+    for (const Diagram& diagram : diagrams)
+        targets.push_back(AfxPathJoin(m_folder, diagram.fileName));
+    targets.push_back(AfxPathJoin(m_folder, projectFileName));
+    for (const CString& target : targets)
+    {
+        m_failure = AfxWhyNotReplaceable(target);
+        if (!m_failure.IsEmpty())
+            return FALSE;
+    }
+    if (::faccessat(AT_FDCWD, m_folder.GetString(), W_OK | X_OK, AT_EACCESS) != 0)
+    {
+        m_failure.Format(errno == EROFS ? "The folder %s is on a read-only file system."
+                                        : "You have no permission to write in the folder %s.",
+                         m_folder.GetString());
+        return FALSE;
+    }
+
+    // The names about to be written go first, so that whatever a cut-short
+    // save leaves is known as this project's.
+    const fs::path writingList = WritingList(m_folder, projectFileName);
+    std::vector<CString> writing;
+    for (const Diagram& diagram : diagrams)
+        writing.push_back(diagram.fileName);
+    if (!WriteWritingList(writingList, writing))
+    {
+        m_failure.Format("%s could not be written.", writingList.c_str());
+        return FALSE;
+    }
     std::vector<std::pair<CString, CString>> written; // temporary, target
-    auto dropWritten = [&written]()
+    auto dropWritten = [&written, &writingList]()
     {
         std::error_code ec;
         for (const auto& [temporary, target] : written)
             fs::remove(fs::path(temporary.GetString()), ec);
+        fs::remove(writingList, ec);
     };
     for (const Diagram& diagram : diagrams)
     {
@@ -371,5 +499,13 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     }
     if (StopSeam() && StopSeam()())
         return FALSE;
-    return FinishCommitted(m_folder, projectFileName);
+    if (FinishCommitted(m_folder, projectFileName))
+    {
+        std::error_code ec;
+        fs::remove(writingList, ec);
+        return TRUE;
+    }
+    m_failure.Format("The new files could not all be put in place in %s; the next save or open finishes it.",
+                     m_folder.GetString());
+    return FALSE;
 }

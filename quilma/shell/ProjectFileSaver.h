@@ -18,6 +18,7 @@
 #include <vector>
 
 class CArchive;
+class CException;
 class CDocument;
 
 class ProjectFileSaver
@@ -53,12 +54,17 @@ public:
     // Finishes a save of the project file in the folder that was committed
     // but interrupted (its journal is there): TRUE when all of it is done,
     // FALSE when there was none or a move failed (the journal stays then).
+    // Why the last Save failed, naming the file: "" after one that worked.
+    const CString& GetFailure() const { return m_failure; }
+
     static BOOL FinishCommitted(const CString& folder, const CString& projectFileName);
 
     // Removes what an interrupted save of the project file left in the folder
     // (see RemoveTemporaries), unless a committed save still waits there to
-    // be finished: its temporaries are the new project then.
-    static void RemoveLeftovers(const CString& folder, const CString& projectFileName);
+    // be finished: its temporaries are the new project then. diagramFiles:
+    // the project's diagram files, as its file lists them.
+    static void RemoveLeftovers(const CString& folder, const CString& projectFileName,
+                                const std::vector<CString>& diagramFiles);
 
     // For tests: answers TRUE for a path whose writing must fail.
     static std::function<bool(const CString& path)>& FailWriteSeam();
@@ -71,15 +77,17 @@ private:
     BOOL WriteJournal(const CString& projectFileName, const std::vector<CString>& moves,
                       const std::vector<CString>& removals);
     // Removes the temporaries that an interrupted save left in the folder:
-    // only names a save writes (a diagram file, the project file or its
-    // journal, followed by ".~new"), never another file that ends so.
+    // only the project file's, its journal's and those of the named diagram
+    // files (each name followed by ".~new"), never another file that ends so.
     static void RemoveTemporaries(const CString& folder, const CString& projectFileName,
-                                  const std::vector<Diagram>& diagrams);
+                                  const std::vector<CString>& diagramFiles);
     static bool IsOwnTemporary(const std::string& name, const CString& projectFileName,
-                               const std::vector<Diagram>& diagrams);
+                               const std::vector<CString>& diagramFiles);
     bool IsTaken(const CString& name, const std::vector<CString>& chosen) const;
     BOOL WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write, CString& temporary);
+    void NoteFailure(const CException& error, const CString& target);
 
     CString m_folder;
     std::vector<std::pair<QLMKERNELID, CString>> m_previous;
+    CString m_failure;
 };

@@ -140,6 +140,20 @@ void ShellCommandPorts::UpdateEntityDocuments(QLMKERNELID id)
     }
 }
 
+void ShellCommandPorts::UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& ids)
+{
+    for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
+    {
+        for (QLMKERNELID id : ids)
+            if (diagram->FindSymbolOf(id) != nullptr)
+            {
+                diagram->SetModifiedFlag(TRUE);
+                break;
+            }
+        diagram->UpdateAllViews(LPARAM(1));
+    }
+}
+
 void ShellCommandPorts::SelectEntityInActiveDiagram(QLMProjectEntity* entity)
 {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(m_app.m_pMainWnd);

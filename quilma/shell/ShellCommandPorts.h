@@ -41,6 +41,7 @@ public:
     void InvalidateOverview() override;
     CObiectGrafic* FindSymbol(QLMKERNELID id) override;
     void UpdateEntityDocuments(QLMKERNELID id) override;
+    void UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& ids) override;
     void SelectEntityInActiveDiagram(QLMProjectEntity* entity) override;
     // ---- dialogs
     int MessageBox(const CString& text, UINT type) override;

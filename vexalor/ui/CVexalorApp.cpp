@@ -210,6 +210,8 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
     // left out, so the include list and the profile never take them.
     const std::vector<std::string> missing = DropMissingFolders(*GetProjectNode());
     SetModified(FALSE);
+    // What a save of this project that was killed left beside it goes now.
+    RemoveProjectSaveLeftovers(lpszPath);
     if (frame) frame->SetProject(m_pRoot.get(), FALSE);
     AddToRecentProjects(lpszPath);
     if (frame) frame->ShowIdleText();
@@ -245,22 +247,23 @@ BOOL CVexalorApp::OnSaveProject()
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Saving project...");
     if (VxlProject* project = GetProjectNode()) project->SetProjectFolder(m_strProjectPath);
-    const bool written = WriteProject(m_strProjectPath);
+    std::string reason;
+    const bool written = WriteProject(m_strProjectPath, reason);
     if (frame) frame->ShowIdleText();
     if (!written) {
-        AfxMessageBox("Could not save project.", MB_ICONWARNING);
+        AfxMessageBox(CString("Could not save project.\n") + reason.c_str(), MB_ICONWARNING);
         return FALSE;
     }
     SetModified(FALSE);
     return TRUE;
 }
 
-BOOL CVexalorApp::WriteProject(const CString& strPath)
+BOOL CVexalorApp::WriteProject(const CString& strPath, std::string& reason)
 {
     CWaitCursor wait;
     const uint32_t saved = VxlOptions;
     VxlOptions |= VXL_O_ALLCHILDREN;
-    const bool ok = WriteProjectFile(*m_pRoot, strPath.GetString());
+    const bool ok = WriteProjectFile(*m_pRoot, strPath.GetString(), &reason);
     VxlOptions = saved;
     return ok;
 }

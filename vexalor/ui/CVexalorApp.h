@@ -9,6 +9,7 @@
 #include "vexalor/ui/CFindEntityDlg.h"
 
 #include <memory>
+#include <string>
 
 class CDirList;
 class CDocument;
@@ -120,7 +121,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL WriteProject(const CString& strPath);
+    BOOL WriteProject(const CString& strPath, std::string& reason);
     std::unique_ptr<CRecentFileList> m_pRecentProjects;
     std::unique_ptr<MethodBodyFinder> m_pFinder;
     std::unique_ptr<VxlNode> m_pRoot;

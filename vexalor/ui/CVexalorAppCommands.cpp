@@ -6,6 +6,8 @@
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/ui/Cursors.h"
+#include "framework/ui/LongWork.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/RecentFileMenu.h"
 #include "vexalor/engine/AnalysisThread.h"
@@ -18,6 +20,8 @@
 #include "vexalor/ui/CMainFrame.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -58,9 +62,22 @@ BOOL CVexalorApp::DoFileOpen()
     if (answer != IDOK) return FALSE;
     const int target = dlg.GetTarget();
     BOOL result = FALSE;
-    POSITION pos = dlg.GetStartPosition();
-    while (pos) {
-        const CString path = dlg.GetNextPathName(pos);
+    std::vector<CString> paths;
+    for (POSITION pos = dlg.GetStartPosition(); pos;) paths.push_back(dlg.GetNextPathName(pos));
+    // Many files take a while: the busy cursor, and the count in the status
+    // line as the window keeps repainting.
+    constexpr size_t kManyFiles = 100;
+    std::optional<CWaitCursor> wait;
+    if (paths.size() > kManyFiles) wait.emplace();
+    CMainFrame* frame = GetMainFrame();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const CString& path = paths[i];
+        if (wait && frame && i % 50 == 0) {
+            CString text;
+            text.Format("Adding files to the project: %zu of %zu ...", i, paths.size());
+            frame->SetMessageText(text);
+            AfxLetWindowsRepaint();
+        }
         if (IsProjectFileName(path)) return OpenProject(path);
         if (IsDependencyFile(path)) {
             ImportDependencyFile(path);
@@ -72,6 +89,7 @@ BOOL CVexalorApp::DoFileOpen()
             result = TRUE;
         }
     }
+    if (wait && frame) frame->ShowIdleText();
     return result;
 }
 

@@ -1,14 +1,25 @@
 #pragma once
 // Writing a project file safely: the tree goes to a temporary file beside the
-// target, which then replaces the target in one rename. A failure leaves the
-// old file as it was and no temporary behind.
+// target (the target's name and ".~new"), which then replaces the target in
+// one rename and takes over its mode, group and extended attributes. A
+// failure leaves the old file as it was and no temporary behind; what a save
+// that was killed left is removed by the next open or save of the project.
 
 #include <functional>
+#include <string>
 
 class VxlNode;
 
-// Writes the root's marked tree to the path; false on any failure.
-bool WriteProjectFile(VxlNode& root, const char* path);
+// Writes the root's marked tree to the path; false on any failure, with why
+// (naming the path) in *reason. A file the user marked read-only, or may not
+// write, is refused before anything is written.
+bool WriteProjectFile(VxlNode& root, const char* path, std::string* reason = nullptr);
+
+// The temporary that a save of the project file at path writes.
+std::string ProjectSaveTemporary(const char* path);
+
+// Removes what an interrupted save of the project at path left beside it.
+void RemoveProjectSaveLeftovers(const char* path);
 
 // Tests: called with the temporary's path after it was written and before the
 // rename; throwing from it makes the save fail there.

@@ -5,9 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -105,6 +114,82 @@ TEST(CommonDialogs, ColourAndFont)
     LOGFONT out{};
     font.GetCurrentFont(&out);
     EXPECT_EQ(out.lfHeight, -16);
+}
+
+// The real dialog, as the user meets it: with "C++ Files" selected, a typed
+// full path to an existing file of another of the dialog's types enables
+// Open and is taken; a typed file of none of its types is not; the lists
+// start and take no drag (a drag would move the file or folder).
+TEST(CommonDialogs, ATypedPathOfAnyOfTheDialogsTypesIsTakenAndTheListsTakeNoDrag)
+{
+    EnsureApp();
+    ASSERT_EQ(AfxGetModalHook(), nullptr);
+    const fs::path dir = fs::temp_directory_path() / ("cdlg-typed-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "start");
+    fs::create_directories(dir / "other");
+    std::ofstream(dir / "start" / "main.cpp") << "x";
+    for (const char* name : {"demo.vxl", "notes.txt"})
+    {
+        std::ofstream(dir / "start" / name) << "x";
+        std::ofstream(dir / "other" / name) << "x";
+    }
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                    "C++ Files (.cpp;.h)|*.cpp;*.h|Project Files (.vxl)|*.vxl|");
+    const std::string start = (dir / "start").string();
+    dlg.m_ofn.lpstrInitialDir = start.c_str();
+    dlg.m_ofn.nFilterIndex = 1;
+    struct Row
+    {
+        fs::path typed;
+        bool opens;
+    };
+    // In the folder shown (whose list hides the other types) and in another one.
+    const Row rows[] = {{dir / "start" / "notes.txt", false},
+                        {dir / "start" / "demo.vxl", true},
+                        {dir / "other" / "demo.vxl", true}};
+    std::vector<bool> enabled;
+    bool dragsRefused = true;
+    std::function<void()> act = [&]
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+        {
+            QTimer::singleShot(10, act);
+            return;
+        }
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+            dragsRefused = dragsRefused && view->dragDropMode() == QAbstractItemView::NoDragDrop &&
+                           !view->dragEnabled() && !view->viewport()->acceptDrops();
+        // The folder shown is read in the background: its list (main.cpp) first.
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        QElapsedTimer reading;
+        reading.start();
+        while (files != nullptr && files->rowCount(files->index(QString::fromStdString(start))) < 1 &&
+               reading.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QPushButton* open = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+        for (const Row& row : rows)
+        {
+            edit->clear();
+            edit->insert(QString::fromStdString(row.typed.string()));
+            // The dialog reads the folder in the background: its list settles first.
+            QElapsedTimer settling;
+            settling.start();
+            while (settling.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            enabled.push_back(open->isEnabled());
+        }
+        open->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+    QTimer::singleShot(10, act);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(dragsRefused);
+    EXPECT_STREQ(dlg.GetPathName().GetString(), (dir / "other" / "demo.vxl").c_str());
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Document templates: new documents, saving under a temporary name, opening
 // a saved file, an already open file, damaged files, and asking to save.
 #include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMDIFrameWnd.h"
@@ -12,7 +13,9 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -36,6 +39,8 @@ public:
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
+            // As a write to a full disk fails: the error names the file written.
+            if (m_diskFull) AfxThrowFileException(CFileException::diskFull, ENOSPC, ar.GetFile()->GetFilePath());
             ar << LONG(0x54455854) << m_text;
         } else {
             LONG magic = 0;
@@ -46,6 +51,7 @@ public:
     }
     void DeleteContents() override { m_text.Empty(); }
     CString m_text;
+    bool m_diskFull = false;
 };
 IMPLEMENT_DYNCREATE(CTextDoc, CDocument)
 
@@ -149,6 +155,58 @@ TEST_F(DocTemplateTest, DamagedFilesAndFailedSavesChangeNothing)
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), good) << "the path stays";
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(fs::file_size(good), before);
+}
+
+// A save that fails names the file the user saves (never the temporary
+// written beside it) and why, and leaves the file as it was; a file the user
+// marked read-only is refused before anything is written.
+TEST_F(DocTemplateTest, AFailedSaveNamesTheFileAndWhy)
+{
+    CScriptedModalHook hook;
+    app.OnFileNew();
+    auto* doc = dynamic_cast<CTextDoc*>(main->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::string file = (dir / "hdr.h").string();
+    doc->m_text = "first";
+    ASSERT_TRUE(doc->DoSave(file.c_str()));
+    const auto saved = fs::file_size(file);
+    const std::string missing = (dir / "missing" / "x.txt").string();
+    const std::string folder = (dir / "folder.txt").string();
+    fs::create_directory(folder);
+    struct Row
+    {
+        const char* what;
+        std::string target;
+        std::function<void()> before;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"a missing folder", missing, [] {}, missing + " was not found. (No such file or directory)"},
+        {"a full disk", file, [&] { doc->m_diskFull = true; },
+         "Disk full while accessing " + file + ". (No space left on device)"},
+        {"a read-only file", file, [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read); },
+         file + " is read-only."},
+        {"a folder", folder, [] {}, folder + " is a folder, not a file."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        doc->m_text = "second, longer";
+        doc->m_diskFull = false;
+        row.before();
+        hook.messageBoxes.clear();
+        EXPECT_FALSE(doc->DoSave(row.target.c_str()));
+        ASSERT_EQ(hook.messageBoxes.size(), 1u);
+        EXPECT_EQ(hook.messageBoxes[0].text, row.message);
+        EXPECT_EQ(fs::file_size(file), saved) << "the file stays as it was";
+        EXPECT_FALSE(fs::exists(file + ".~sav"));
+    }
+    // Writable again with mode 640: a save keeps that mode.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    doc->m_diskFull = false;
+    hook.messageBoxes.clear();
+    EXPECT_TRUE(doc->DoSave(file.c_str()));
+    EXPECT_TRUE(hook.messageBoxes.empty());
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(DocTemplateTest, ClosingAModifiedDocumentAsksFirst)

@@ -16,6 +16,25 @@ TEST(NamingRules, CppIdentifiers)
         EXPECT_FALSE(IsCppIdentifier(no)) << no;
 }
 
+// A refused name is told which rule it breaks, naming the whole character
+// at fault (a Greek letter is two bytes).
+TEST(NamingRules, WhyANameIsNoCppIdentifier)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Order_2", ""},
+        {"", "A name cannot be empty."},
+        {"2nd", "The name must start with a letter (A to Z, a to z) or \"_\", not with \"2\"."},
+        {"\xCE\xA0\xCE\xB1", "The name must start with a letter (A to Z, a to z) or \"_\", not with \"\xCE\xA0\"."},
+        {"Order\xCE\xB1x", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \"\xCE\xB1\"."},
+        {"my name", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \" \"."},
+    };
+    for (const auto& [name, reason] : rows)
+    {
+        EXPECT_STREQ(WhyNotCppIdentifier(name).GetString(), reason) << name;
+        EXPECT_EQ(IsCppIdentifier(name) != FALSE, std::string(reason).empty()) << name;
+    }
+}
+
 TEST(NamingRules, OperatorNames)
 {
     for (const char* yes :

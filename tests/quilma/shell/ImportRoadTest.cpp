@@ -715,10 +715,11 @@ TEST_F(ImportRoad, TheNextSaveRemovesAnInterruptedSavesTemporariesAndNothingElse
     SaveAs(folder);
     ASSERT_TRUE(fs::exists(folder / "P.prj"));
     // As a save killed while it wrote leaves them, beside files of the user's
-    // that end the same way.
-    const std::vector<std::string> leftovers = {"P.prj.~new", "P.prj.~commit.~new", "MainModule.dmo.~new",
-                                                "Renamed.der.~new", "Gone0.dst.~new"};
-    const std::vector<std::string> theUsers = {"notes.~new", "draft.txt.~new", "P.prj.bak.~new"};
+    // that end the same way and diagram temporaries of another project saved
+    // into the same folder (this project has no such diagram files).
+    const std::vector<std::string> leftovers = {"P.prj.~new", "P.prj.~commit.~new", "MainModule.dmo.~new"};
+    const std::vector<std::string> theUsers = {"notes.~new", "draft.txt.~new", "P.prj.bak.~new", "Renamed.der.~new",
+                                               "Gone0.dst.~new"};
     for (const std::string& name : leftovers)
         WriteBytes(folder / name, "half");
     for (const std::string& name : theUsers)

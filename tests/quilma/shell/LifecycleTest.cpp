@@ -260,7 +260,8 @@ TEST_F(Lifecycle, AFailingSaveKeepsEveryOldFileAndTheProjectOpen)
         EXPECT_EQ(Contents(), saved); // byte for byte, no file more or less
         EXPECT_EQ(Messages(), std::vector<std::string>{"Quilma could not write project " + (folder / "P.prj").string() +
                                                        ".\nPlease make sure there is space available on device and\n"
-                                                       "you have the required permission."});
+                                                       "you have the required permission.\n\n" +
+                                                       (folder / failing).string() + " could not be written."});
         EXPECT_STREQ(app->GetDiskFileName(basicA).GetString(), "A.der");
         // Closing with Yes stops when the save fails.
         answers = {IDYES};
@@ -327,7 +328,9 @@ TEST_F(Lifecycle, TheMessagesOfTheLifecycle)
     hook.messageBoxes.clear();
     EXPECT_FALSE(app->OpenProjectFile((dir / "gone" / "Missing.prj").string().c_str()));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open project file for reading.\nPlease make sure the file "
-                                                   "exists and\nyou have the required rights."});
+                                                   "exists and\nyou have the required rights.\n\n" +
+                                                   (dir / "gone" / "Missing.prj").string() +
+                                                   " was not found. (No such file or directory)"});
     EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Missing");
     EXPECT_EQ(Kernel().GetProject(), nullptr);
 

@@ -3,82 +3,16 @@
 // that fails, Ctrl+N on an untouched project, and a save interrupted at every
 // step.
 
-#include "AppTestSupport.h"
+#include "ProjectFailuresSupport.h"
 
 #include "quilma/kernel/QLMProject.h"
-#include "quilma/resources/QuilmaCommands.h"
-#include "quilma/shell/ProjectFileSaver.h"
 
-#include <QTest>
-
-#include <map>
 #include <set>
 #include "tests/PipeWatchdog.h"
 #include "tests/TestPaths.h"
 
 namespace
 {
-
-class ProjectFailures : public AppTest
-{
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(Start());
-        MainFrame()->ShowWindow(SW_SHOW);
-        AfxPumpMessages();
-    }
-    void TearDown() override
-    {
-        ProjectFileSaver::FailWriteSeam() = nullptr;
-        ProjectFileSaver::StopSeam() = nullptr;
-        AppTest::TearDown();
-    }
-    // A key with Ctrl pressed in the active window, as the user types it.
-    void PressCtrl(Qt::Key key)
-    {
-        CMDIChildWnd* child = MainFrame()->MDIGetActive();
-        CView* view = child != nullptr ? child->GetActiveView() : nullptr;
-        QWidget* target = view != nullptr ? view->GetWidget() : MainFrame()->GetWidget();
-        QTest::keyClick(target, key, Qt::ControlModifier);
-        AfxPumpMessages();
-    }
-    // A menu command of the main window.
-    void Menu(UINT id)
-    {
-        MainFrame()->SendMessage(WM_COMMAND, id, 0);
-        AfxPumpMessages();
-    }
-    // A change the user makes: a new module in the project, its diagram modified.
-    QLMKERNELID Change(const char* name)
-    {
-        const QLMKERNELID id = Kernel().AddTopModule(0);
-        EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
-        for (CGraficDoc* diagram : app->GetOpenDiagrams())
-            if (!diagram->IsReadOnly())
-            {
-                diagram->SetModifiedFlag(TRUE);
-                break;
-            }
-        return id;
-    }
-    // Saves the open project into dir/name through Save As.
-    void SaveAs(const std::string& name)
-    {
-        chosenPaths = {(dir / name).string()};
-        Menu(ID_FILE_SAVE_PROJECT_AS);
-        ASSERT_TRUE(fs::exists(dir / name / (name + ".prj")));
-    }
-    static std::map<std::string, std::string> Contents(const fs::path& folder)
-    {
-        std::map<std::string, std::string> contents;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                contents[entry.path().filename().string()] = ReadBytes(entry.path());
-        return contents;
-    }
-};
 
 // ---- damaged project files ---------------------------------------------------------------------------
 
@@ -110,7 +44,8 @@ TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
         {"empty.prj", [&](const fs::path& p) { WriteBytes(p, ""); }, "Unexpected end of file while reading %s."},
         {"picture.prj", [&](const fs::path& p) { WriteBytes(p, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + random); },
          "%s has an invalid format (bad object reference)."},
-        {"folder.prj", [&](const fs::path& p) { fs::create_directories(p); }, cantOpen},
+        {"folder.prj", [&](const fs::path& p) { fs::create_directories(p); }, cantOpen + "\n\n%s is a folder, not a file."},
+        {"missing.prj", [&](const fs::path&) {}, cantOpen + "\n\n%s was not found. (No such file or directory)"},
         // A file that opens but cannot be read (as root, modes do not stop a read).
         {"unreadable.prj", [&](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
          "A hardware I/O error was reported while accessing %s. (Input/output error)"},
@@ -197,7 +132,7 @@ TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWit
          },
          "The diagram file " + modulePath + " holds a class diagram, not a module diagram.", false},
         {"a folder", [&] { fs::remove(folder / "A.der"); fs::create_directory(folder / "A.der"); },
-         "Access to " + classPath + " was denied. (Is a directory)", false},
+         classPath + " is a folder, not a file.", false},
     };
     for (const Row& row : rows)
     {
@@ -338,7 +273,8 @@ TEST_F(ProjectFailures, AFailedSaveAsKeepsTheFormerLocationAndCtrlSSavesThere)
          "have the appropriate permission."},
         {"Q", "Q.prj",
          "Quilma could not write project " + (dir / "Q" / "Q.prj").string() +
-             ".\nPlease make sure there is space available on device and\nyou have the required permission."},
+             ".\nPlease make sure there is space available on device and\nyou have the required permission.\n\n" +
+             (dir / "Q" / "Q.prj").string() + " could not be written."},
     };
     for (const Row& row : rows)
     {

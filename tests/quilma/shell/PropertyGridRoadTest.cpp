@@ -7,6 +7,8 @@
 // through Edit > Undo and Edit > Redo.
 
 #include "RoadTestSupport.h"
+
+#include <QInputMethodEvent>
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/GdiDevice.h"
 #include "quilma/commands/CommandManager.h"
@@ -381,3 +383,52 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(Undos(), undos);
 }
+
+namespace
+{
+
+// A name that breaks a naming rule, typed into the Name row: the output
+// window says which rule beside the refusal, the row shows the name in force
+// again and nothing is renamed.
+TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
+{
+    QLMClass* cls = classes[0];
+    ClickAt(view, centres[0]);
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), cls);
+    const CString oldName = cls->GetName();
+    const int undos = Undos();
+    struct Case
+    {
+        const char* typed;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"\xCE\xA0\xCE\xB1", "The name must start with a letter (A to Z, a to z) or \"_\", not with \"\xCE\xA0\"."},
+        {"Order line", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \" \"."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* name = Row<QLineEdit>("Class properties", "Name");
+        ASSERT_NE(name, nullptr);
+        // Typed as the keyboard's input method hands over letters of any script.
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(c.typed));
+        QApplication::sendEvent(name, &typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        AfxPumpMessages();
+        EXPECT_EQ(name->text().toStdString(), oldName.GetString()) << "the row shows the name in force";
+        EXPECT_EQ(cls->GetName(), oldName);
+        EXPECT_EQ(Undos(), undos);
+        const std::vector<std::string> lines = OutputLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.why), lines.end());
+        Refresh();
+        EXPECT_EQ(Row<QLineEdit>("Class properties", "Name")->text().toStdString(), oldName.GetString());
+    }
+}
+
+} // namespace

@@ -84,6 +84,29 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
+    // Closes the program and starts it again on the same profile; with a
+    // path, the new start's command line names that file, as a double click does.
+    void Restart(const char* path = nullptr)
+    {
+        m_app->SetModified(FALSE);
+        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd()) m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        static char name[] = "Vexalor";
+        static std::string file;
+        file = path ? path : "";
+        char* argv[] = {name, file.data(), nullptr};
+        AfxSetCommandLine(path ? 2 : 1, argv);
+        m_app = std::make_unique<CVexalorApp>();
+        m_app->m_strProgramFolder = (QlmBinaryDir() + "/vexalor").c_str();
+        const BOOL started = m_app->InitInstance();
+        static char* plain[] = {name, nullptr};
+        AfxSetCommandLine(1, plain);
+        ASSERT_TRUE(started);
+        frame = m_app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+
     int Next()
     {
         const int a = answers.front();

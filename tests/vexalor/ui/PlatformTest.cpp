@@ -105,20 +105,6 @@ void SelectAll(CListCtrl& list)
 class Platform : public VexalorAppTest
 {
 protected:
-    // Closes the program and starts it again on the same profile.
-    void Restart()
-    {
-        m_app->SetModified(FALSE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd()) m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app = std::make_unique<CVexalorApp>();
-        m_app->m_strProgramFolder = (QlmBinaryDir() + "/vexalor").c_str();
-        ASSERT_TRUE(m_app->InitInstance());
-        frame = m_app->GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-    }
-
     // Selects the module and presses F7; the closing box's text once the analysis has ended.
     std::string AnalyseWithF7(const std::string& source)
     {

@@ -10,7 +10,10 @@
 #include "vexalor/ui/CDirWnd.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -92,7 +95,7 @@ TEST_F(Projects, AFailingSaveKeepsTheOldBytesAndTheModifiedFlag)
     });
     EXPECT_FALSE(m_app->OnSaveProject());
     SetProjectWriteSeam(nullptr);
-    EXPECT_EQ(Messages().back(), "Could not save project.");
+    EXPECT_EQ(Messages().back(), "Could not save project.\nCould not write " + path + ": disk gone.");
     EXPECT_EQ(Read(path), before);
     EXPECT_FALSE(temp.empty());
     EXPECT_FALSE(std::filesystem::exists(temp));
@@ -103,9 +106,76 @@ TEST_F(Projects, AFailingSaveKeepsTheOldBytesAndTheModifiedFlag)
     if (std::filesystem::exists("/dev/full")) {
         AnswerSaveAs(hook, "/proc/no-such-folder/x.vxl");
         EXPECT_FALSE(m_app->OnSaveProjectAs());
-        EXPECT_EQ(Messages().back(), "Could not save project.");
+        EXPECT_EQ(Messages().back(),
+                  "Could not save project.\nCould not write /proc/no-such-folder/x.vxl: No such file or directory.");
         EXPECT_TRUE(m_app->GetProjectPath().IsEmpty());
     }
+}
+
+// What the user set on the project file stays through a save: a read-only
+// file is refused by name before anything is written; mode, group and
+// extended attributes are kept; the box keeps its first line and adds the
+// file and the reason.
+TEST_F(Projects, ASaveRefusesAReadOnlyFileAndKeepsModeGroupAndAttributes)
+{
+    const std::string path = (m_dir / "work" / "modes.vxl").string();
+    AnswerSaveAs(hook, path);
+    ASSERT_TRUE(m_app->OnSaveProject());
+    struct Row
+    {
+        mode_t mode;
+        gid_t group;
+        bool saves;
+        std::string message;
+    };
+    const Row rows[] = {
+        {0444, 0, false, "Could not save project.\n" + path + " is read-only."},
+        {0640, 4242, true, ""},
+        {0604, 4343, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        ASSERT_EQ(::chown(path.c_str(), uid_t(-1), row.group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        const bool attribute = ::setxattr(path.c_str(), "user.vexalor-test", "kept", 4, 0) == 0;
+        m_app->AddModuleToProject(Write(std::to_string(row.mode) + ".cpp", "int x;\n").c_str());
+        const std::string before = Read(path);
+        hook.messageBoxes.clear();
+        EXPECT_EQ(m_app->OnSaveProject(), row.saves);
+        EXPECT_EQ(Messages(), row.saves ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+        EXPECT_EQ(Read(path) != before, row.saves);
+        struct stat st{};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, row.mode);
+        EXPECT_EQ(st.st_gid, row.group);
+        char value[8] = {};
+        if (attribute) EXPECT_EQ(std::string(value, size_t(::getxattr(path.c_str(), "user.vexalor-test", value, 8))), "kept");
+        EXPECT_FALSE(std::filesystem::exists(ProjectSaveTemporary(path.c_str())));
+    }
+}
+
+// A save killed in the middle leaves its partial temporary beside the
+// project; the next start on that project removes it (also one of the
+// earlier form, the name and six letters), and leaves other files be.
+TEST_F(Projects, ALeftoverTemporaryOfAKilledSaveGoesAtTheNextStart)
+{
+    const std::string path = (m_dir / "work" / "demo.vxl").string();
+    AnswerSaveAs(hook, path);
+    ASSERT_TRUE(m_app->OnSaveProject());
+    const std::string saved = Read(path);
+    const std::string partial = saved.substr(0, saved.size() / 2);
+    Write("demo.vxl.~new", partial);
+    Write("demo.vxl.rC93CG", partial);
+    Write("demo.vxl.notes", partial);       // not a temporary's name
+    Write("demo.vxl.Ab12Cd", "the user's own"); // not a project's bytes
+    Write("other.vxl.~new", partial);       // another project's
+    Restart(path.c_str());
+    EXPECT_STREQ(m_app->GetProjectPath().GetString(), path.c_str());
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir / "work")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"demo.vxl", "demo.vxl.Ab12Cd", "demo.vxl.notes", "other.vxl.~new"}));
+    EXPECT_EQ(Read(path), saved);
 }
 
 TEST_F(Projects, OpenRefusesMissingAndDamagedFilesAndRepairsProjectlessOnes)

@@ -1,6 +1,8 @@
 // The browser's visibility test.
 #include "vexalor/engine/CHidePredicate.h"
 
+#include "vexalor/engine/MethodBodyFinder.h"
+
 #include <cstring>
 
 bool CHidePredicate::IsCStructure(const VxlNode* node)
@@ -61,6 +63,20 @@ bool CHidePredicate::IsLibraryEntity(VxlNode* node)
     return true;
 }
 
+bool CHidePredicate::NamesAnOperator(const char* fullName)
+{
+    if (fullName == nullptr)
+        return false;
+    // The keyword as a word of its own, however the operator after it is
+    // spelt ("operator =", "operator>>", "operator()", "operator bool").
+    for (const char* p = std::strstr(fullName, "operator"); p != nullptr; p = std::strstr(p + 1, "operator")) {
+        const bool wordStart = p == fullName || !IsIdentifierChar(p[-1]);
+        if (wordStart && p[8] != 0 && (p[8] == '~' || !IsIdentifierChar(p[8])))
+            return true;
+    }
+    return false;
+}
+
 bool CHidePredicate::IsHidden(VxlNode* n) const
 {
     const uint32_t kind = n->GetKind();
@@ -83,11 +99,8 @@ bool CHidePredicate::IsHidden(VxlNode* n) const
         if (IsCAlias(n) || IsCStructure(n))
             return true;
     }
-    if ((m_hideOptions & HIDE_CPP_OPERATORS) && kind == VXL_K_METHOD) {
-        const char* full = n->GetFullName();
-        if (full != nullptr && std::strstr(full, "operator ") != nullptr)
-            return true;
-    }
+    if ((m_hideOptions & HIDE_CPP_OPERATORS) && kind == VXL_K_METHOD && NamesAnOperator(n->GetFullName()))
+        return true;
     return false;
 }
 

@@ -25,6 +25,8 @@ public:
     static bool IsCStructure(const VxlNode* node);
     // An alias outside a class that does not name a class.
     static bool IsCAlias(const VxlNode* node);
+    // A method's full name that declares an operator, in any spelling.
+    static bool NamesAnOperator(const char* fullName);
     // An entity of a file under an include folder of its project. The files
     // the project lists as its own modules are never library files, and a
     // namespace is a library entity only while everything in it is.

@@ -6,6 +6,7 @@
 #include "framework/ui/CommonDialogs.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/ui/CDlgAnalyze.h"
 #include "vexalor/ui/CFindEntityDlg.h"
 
@@ -243,6 +244,89 @@ TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
 // Stop from the popup while the parse waits for a header that does not come
 // (a pipe no one writes yet): the analysis ends at once, as a stopped one,
 // and the next analysis runs while the parse left behind still waits.
+// Project > Hide > "C++ Operators" on and off with a class selected and open
+// in a module whose free operators come before its classes (as in a socket
+// library's header): the selection stays on the class, every open branch
+// stays open with the same items, and every operator goes, however spelt. A
+// selected operator that goes leaves the selection on its class.
+TEST_F(AnalyserWalk, TheOperatorsOptionKeepsTheSelectionAndTheOpenBranches)
+{
+    const std::string source = Write("sockets.h",
+        "class QIODevice { public: virtual ~QIODevice(); };\n"
+        "QIODevice &operator<<(QIODevice &d, int v);\n"
+        "QIODevice &operator>>(QIODevice &d, int &v);\n"
+        "class QAbstractSocket : public QIODevice { public: void connectToHost();\n"
+        "    QAbstractSocket &operator>>(int &v); bool operator==(const QAbstractSocket &o) const; };\n"
+        "class QTcpSocket : public QAbstractSocket { public: void bind(); QTcpSocket &operator>>(char &c);\n"
+        "    int operator()(int) const; explicit operator bool() const; int operatorCount() const; };\n"
+        "class QUdpSocket : public QAbstractSocket { public: void writeDatagram(); };\n");
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    ChooseHideOption("C++ &Operators");   // set at start: now the operators show
+    ASSERT_EQ(m_app->GetHideOptions() & 8u, 0u);
+    // Every item below the module: its text, and whether it is open.
+    std::function<void(HTREEITEM, std::vector<std::pair<HTREEITEM, bool>>&)> walk = [&](HTREEITEM from, auto& out) {
+        for (HTREEITEM h = Tree().GetChildItem(from); h; h = Tree().GetNextSiblingItem(h)) {
+            out.emplace_back(h, (Tree().GetItemState(h, TVIS_EXPANDED) & TVIS_EXPANDED) != 0);
+            walk(h, out);
+        }
+    };
+    auto items = [&] {
+        std::vector<std::pair<HTREEITEM, bool>> out;
+        walk(module, out);
+        return out;
+    };
+    auto operators = [&] {
+        std::vector<std::string> out;
+        for (auto& [h, open] : items()) {
+            const std::string text = Tree().GetItemText(h).GetString();
+            if (text.rfind("operator", 0) == 0 && text != "operatorCount") out.push_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(operators().size(), 7u);
+    HTREEITEM tcp = FindItem("QTcpSocket", module);
+    HTREEITEM abstractSocket = FindItem("QAbstractSocket", module);
+    ASSERT_TRUE(tcp && abstractSocket);
+    Tree().Expand(abstractSocket, TVE_EXPAND);
+    Tree().Expand(tcp, TVE_EXPAND);
+    Tree().SelectItem(tcp);
+    const auto shownAll = items();
+    std::vector<VxlNode*> shownNodes;
+    for (const auto& item : shownAll) shownNodes.push_back(Tree().GetNodeOfItem(item.first));
+    std::vector<std::pair<HTREEITEM, bool>> shownWithout;
+    for (const auto& item : shownAll)
+        if (!CHidePredicate::NamesAnOperator(Tree().GetNodeOfItem(item.first)->GetFullName())) shownWithout.push_back(item);
+
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+    EXPECT_TRUE(operators().empty()) << operators().front();
+    EXPECT_EQ(items(), shownWithout);
+    EXPECT_TRUE(FindItem("operatorCount", tcp));
+
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+    // The operators' items are new, on the same nodes; every other item is the same.
+    const auto again = items();
+    ASSERT_EQ(again.size(), shownAll.size());
+    for (size_t i = 0, kept = 0; i < again.size(); ++i) {
+        EXPECT_EQ(Tree().GetNodeOfItem(again[i].first), shownNodes[i]) << i;
+        EXPECT_EQ(again[i].second, shownAll[i].second) << i;
+        if (kept < shownWithout.size() && again[i] == shownWithout[kept]) ++kept;
+        if (i + 1 == again.size()) EXPECT_EQ(kept, shownWithout.size());
+    }
+    EXPECT_EQ(FindItem("QTcpSocket", module), tcp);
+
+    // An operator selected: once hidden, its class holds the selection.
+    HTREEITEM op = Tree().GetChildItem(tcp);
+    while (op && std::string(Tree().GetItemText(op).GetString()).rfind("operator", 0) != 0) op = Tree().GetNextSiblingItem(op);
+    ASSERT_TRUE(op);
+    Tree().SelectItem(op);
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+}
+
 TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
 {
     const std::filesystem::path pipe = m_dir / "work" / "pipe.h";

@@ -23,6 +23,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -159,6 +162,27 @@ protected:
         s.m_nID = id;
         s.DoUpdate(frame, TRUE);
         return s;
+    }
+
+    // Project > Hide > the item, chosen with the mouse from the menu bar.
+    void ChooseHideOption(const char* text)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* project = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == "&Project") project = a;
+        ASSERT_NE(project, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(project).center());
+        QAction* item = nullptr;
+        for (QAction* a : project->menu()->actions())
+            if (a->text() == "&Hide" && a->menu())
+                for (QAction* h : a->menu()->actions())
+                    if (h->text() == text) item = h;
+        ASSERT_NE(item, nullptr) << text;
+        item->trigger();
+        project->menu()->hide();
+        AfxPumpMessages();
     }
 
     // The tree's surface, which takes the mouse.

@@ -359,6 +359,52 @@ TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
     EXPECT_TRUE(FindItem("Next"));
 }
 
+// Stop during a second analysis of a large module, shown open, whose free
+// functions sit between its classes: the parse ends, and the module keeps
+// its entities and the very items it showed, without their being made anew.
+TEST_F(AnalyserWalk, StopDuringTheParseOfASecondAnalysisKeepsTheItemsAsTheyWere)
+{
+    std::string text;
+    for (int i = 0; i < 25000; ++i) {
+        const std::string n = std::to_string(i);
+        text += "class C" + n + " { public: int Get() const; int m; };\nint Free" + n + "(int);\n";
+    }
+    const std::string source = Write("large.h", text);
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    Tree().Expand(module, TVE_EXPAND);
+    std::vector<HTREEITEM> before;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) before.push_back(h);
+    ASSERT_EQ(before.size(), 50000u);
+    Tree().SelectItem(before[25001]);
+
+    // The second parse waits on a pipe it includes first.
+    const std::filesystem::path pipe = m_dir / "work" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Write("large.h", "#include \"pipe.h\"\n" + text);
+    const int ended = Ended();
+    Tree().SelectItem(module);
+    QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
+    ASSERT_NE(m_app->GetRunningAnalysis(), nullptr);
+    int writer = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    }, 60000));
+    Tree().SelectItem(before[25001]);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP);
+    const bool stopped = PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }, 60000);
+    close(writer);
+    ASSERT_TRUE(stopped) << "the window was still busy after Stop";
+    EXPECT_EQ(Messages().back(), "Analysis ended.\n" + source + ": analysis stopped");
+    std::vector<HTREEITEM> after;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) after.push_back(h);
+    EXPECT_TRUE(after == before) << "the module's items were made anew";
+    EXPECT_TRUE(Tree().GetItemState(module, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(Tree().GetSelectedItem(), before[25001]);
+}
+
 // A very large result is shown in slices: meanwhile the window takes the
 // user's commands, the status bar counts the entities shown, a hide option
 // chosen then is applied once the tree is filled, and Stop leaves the module

@@ -3,7 +3,10 @@
 
 #include "vexalor/engine/MethodBodyFinder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 bool CHidePredicate::IsCStructure(const VxlNode* node)
 {
@@ -111,26 +114,43 @@ int CHidePredicate::Test(VxlNode* node, int status)
     return IsHidden(node) ? !status : status;
 }
 
-std::array<size_t, 4> CHidePredicate::CountHidden(VxlNode* top, unsigned hideOptions)
+int CHidePredicate::HidingOption(VxlNode* node, unsigned hideOptions)
 {
-    std::array<size_t, 4> counts{};
+    for (int bit = 0; bit < 4; ++bit)
+        if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(node))
+            return bit;
+    return -1;
+}
+
+void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::function<void(VxlNode*, int)>& visit)
+{
     if (top == nullptr)
-        return counts;
-    VxlNode* n = top->GetFirstChild();
-    while (n != nullptr) {
-        int by = -1;
-        for (int bit = 0; bit < 4 && by < 0; ++bit)
-            if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(n))
-                by = bit;
-        if (by < 0) {
-            n = top->GetNextInTree(n);
-            continue;
-        }
-        ++counts[size_t(by)];
-        // On past what the hidden entity holds.
-        while (n != nullptr && n != top && n->GetNextSibling() == nullptr)
-            n = n->GetParent();
-        n = n != nullptr && n != top ? n->GetNextSibling() : nullptr;
+        return;
+    // Depth first with the option of the hidden entity each one is in (-1: none).
+    std::vector<std::pair<VxlNode*, int>> stack;
+    for (VxlNode* c = top->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+        stack.emplace_back(c, -1);
+    std::reverse(stack.begin(), stack.end());
+    std::vector<std::pair<VxlNode*, int>> children;
+    while (!stack.empty()) {
+        auto [node, by] = stack.back();
+        stack.pop_back();
+        if (by < 0)
+            by = HidingOption(node, hideOptions);
+        visit(node, by);
+        children.clear();
+        for (VxlNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+            children.emplace_back(c, by);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+}
+
+CHidePredicate::EntityCounts CHidePredicate::CountEntities(VxlNode* top, unsigned hideOptions)
+{
+    EntityCounts counts;
+    VisitBelow(top, hideOptions, [&](VxlNode*, int by) {
+        ++counts.found;
+        ++(by < 0 ? counts.shown : counts.hiddenBy[size_t(by)]);
+    });
     return counts;
 }

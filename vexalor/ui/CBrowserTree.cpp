@@ -201,6 +201,11 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     if (bClearFirst) DeleteChildItems(hParent);
     if (!run.stopped) FillChildren(pNode, hParent);
     m_pFill = nullptr;
+    // The status bar's last count is the fill's whole one.
+    if (CVexalorApp* app = VxlGetApp(); app && app->IsAnalysisRunning()) {
+        app->GetRunningAnalysis()->SetEntitiesShown(run.shown);
+        app->GetRunningAnalysis()->SetEntitiesRemoved(run.removed);
+    }
     if (!GetSafeHwnd()) return FALSE;
     if (!bKeepRedraw) {
         SetRedraw(TRUE);

@@ -195,13 +195,21 @@ TEST_F(AnalyserWalk, AModuleUnderAnIncludeFolderShowsItsOwnClassesNotTheLibrarys
     EXPECT_TRUE(FindItem("Top"));
     EXPECT_FALSE(FindItem("LibOnly"));
     EXPECT_FALSE(FindItem("Base"));
-    // The closing box says what was found and hidden, and how to show it.
+    // The closing box says what was found, shown and hidden (the library's
+    // two classes with their members), and how to show it.
     EXPECT_EQ(Messages().back(),
-              "Analysis ended.\n2 entities found are hidden by Project > Hide > Library Entities; choose it to show "
-              "them.");
+              "Analysis ended.\nEntities shown: 5 of 9.\n4 entities found are hidden by Project > Hide > Library "
+              "Entities; choose it to show them.");
+    // Find from the project's popup says where a hidden class went.
+    std::string result;
+    EXPECT_TRUE(FindFromPopup(Tree().GetRootItem(), "Base", true, &result).empty());
+    EXPECT_EQ(result, "0 entities found. 1 entity found is hidden by Project > Hide > Library Entities; choose it "
+                      "to show it.");
     frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
     EXPECT_TRUE(FindItem("LibOnly"));
     EXPECT_TRUE(FindItem("Base"));
+    EXPECT_EQ(FindFromPopup(Tree().GetRootItem(), "Base", true, &result).size(), 1u);
+    EXPECT_EQ(result, "1 entities found.");
 }
 
 TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)

@@ -215,7 +215,8 @@ protected:
     }
     // Find Entity from the item's popup: the name, whole names, Search, then F4
     // shows the first result in the browser. The result rows' full names.
-    std::vector<std::string> FindFromPopup(HTREEITEM item, const char* name, bool classesOnly = false)
+    std::vector<std::string> FindFromPopup(HTREEITEM item, const char* name, bool classesOnly = false,
+                                           std::string* resultText = nullptr)
     {
         std::vector<std::string> rows;
         const std::function<INT_PTR(CDialog*)> previous = hook.onDialog;
@@ -229,6 +230,11 @@ protected:
             QTest::mouseClick(dlg->m_wndSearch.GetWidget(), Qt::LeftButton);
             for (int i = 0; i < dlg->m_wndResults.GetItemCount(); ++i)
                 rows.emplace_back(dlg->m_wndResults.GetItemText(i, 0).GetString());
+            if (resultText) {
+                CString text;
+                dlg->GetDlgItemText(IDC_FIND_RESULT_TEXT, text);
+                *resultText = text.GetString();
+            }
             QTest::keyClick(dlg->GetWidget(), Qt::Key_F4);
             return INT_PTR(IDCANCEL);
         };

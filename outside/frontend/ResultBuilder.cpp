@@ -227,11 +227,10 @@ ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
 }
 
-// A declaration counts unless it lies in a system header outside the main file's folder.
-bool ResultBuilder::IsAnalysed(CXSourceLocation location)
+bool ResultBuilder::IsSystemLibrary(CXSourceLocation location)
 {
     if (!clang_Location_isInSystemHeader(location))
-        return true;
+        return false;
     CXFile file = nullptr;
     clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
     if (file == nullptr)
@@ -241,7 +240,19 @@ bool ResultBuilder::IsAnalysed(CXSourceLocation location)
         const std::string path = AbsolutePath(Str(clang_getFileName(file)));
         found = m_inMainFolder.emplace(file, !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0).first;
     }
-    return found->second;
+    return !found->second;
+}
+
+void ResultBuilder::MarkLibrary(VxlNode* node)
+{
+    // Whatever folders the project lists: the browser's Library Entities
+    // option hides these as it hides those of the project's include folders.
+    for (VxlNode* n = node; n != nullptr; n = node->GetNextInTree(n)) {
+        if (n->GetKind() & VXL_KIND_POSITION) {
+            n->m_flags |= VXL_F_INPROJECT;
+            n->m_inProject = 1;
+        }
+    }
 }
 
 VxlNode* ResultBuilder::Append(VxlNode* into, std::unique_ptr<VxlNode> node)
@@ -317,8 +328,7 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             return;
         }
         CXSourceLocation location = clang_getCursorLocation(c);
-        if (!IsAnalysed(location))
-            continue;
+        const bool library = IsSystemLibrary(location);
         CXFile file = nullptr;
         unsigned line = 0;
         clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
@@ -327,7 +337,11 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
         if (depth == 0)
             m_state.Publish(Str(clang_getFileName(file)), line);
         CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
+        VxlNode* before = into->GetLastChild();
         AddCursor(c, next, into, scope, depth);
+        if (library)
+            for (VxlNode* n = before ? before->GetNextSibling() : into->GetFirstChild(); n; n = n->GetNextSibling())
+                MarkLibrary(n);
         if (depth == 0) {
             // Between two entities of the outermost level no token list is in use.
             m_tokens.Trim();

@@ -52,7 +52,10 @@ private:
 
     // Appends a found entity and counts it for the progress shown meanwhile.
     VxlNode* Append(VxlNode* into, std::unique_ptr<VxlNode> node);
-    bool IsAnalysed(CXSourceLocation location);
+    // A declaration of the compiler's system headers outside the main file's
+    // folder: analysed like any other, and marked as a library entity.
+    bool IsSystemLibrary(CXSourceLocation location);
+    static void MarkLibrary(VxlNode* node);
     void SetPosition(VxlNode* node, CXCursor cursor);
     bool IsUnnamed(CXCursor cursor);
     static uint8_t Access(CXCursor cursor);

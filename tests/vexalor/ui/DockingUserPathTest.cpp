@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "framework/ui/CDockContext.h"
+#include "framework/ui/Caret.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/WindowDC.h"
 #include "vexalor/ui/CEDockBar.h"
@@ -96,6 +97,44 @@ TEST_F(DockingUserPath, ShowDragDockAndHideTheBars)
     EXPECT_TRUE(macros.IsWindowVisible());
     EXPECT_EQ(State(ID_VIEW_MACROS).m_nCheck, 1);
     EXPECT_EQ(macros.m_pDockBar, left);
+}
+
+// The docked browser's resize edge is as wide as the platform's splitter
+// handle: a press on its border beside the splitter, where the edge shows,
+// resizes the bar; it does not take the bar out of its dock.
+TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 900, 700);
+    frame->RecalcLayout();
+    auto* left = dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    ASSERT_TRUE(left);
+    CSizeControlBar& browser = frame->GetBrowser();
+    const int handle = AfxGetSplitterHandleWidth();
+    ASSERT_GE(handle, 3);
+    const CRect splitter = left->GetRows()[0]->m_rectSplitter;
+    // Every column of pixels from the handle's width before the splitter to its end takes a press.
+    for (int x = splitter.right - handle; x < splitter.right; ++x)
+        EXPECT_TRUE(left->HitSplitter(CPoint(x, splitter.top + 50))) << x;
+    EXPECT_FALSE(left->HitSplitter(CPoint(splitter.right - handle - 4, splitter.top + 50)));
+
+    // Pressed on the bar's own border, one pixel inside its right edge, and dragged 30 to the right.
+    const int width = WindowIn(&browser, left).Width();
+    CRect client;
+    browser.GetClientRect(&client);
+    const QPoint grab(client.right - 1, client.top + 80);
+    QTest::mousePress(browser.GetWidget(), Qt::LeftButton, {}, grab);
+    EXPECT_FALSE(browser.m_pDockContext->IsDragging());
+    CPoint atDock(grab.x(), grab.y());
+    browser.ClientToScreen(&atDock);
+    left->ScreenToClient(&atDock);
+    const QPoint to(atDock.x + 30, atDock.y);
+    QTest::mouseMove(left->GetWidget(), to);
+    QTest::mouseRelease(left->GetWidget(), Qt::LeftButton, {}, to);
+    AfxPumpMessages();
+    EXPECT_EQ(browser.m_pDockBar, left);
+    EXPECT_FALSE(browser.IsFloating());
+    EXPECT_EQ(WindowIn(&browser, left).Width(), width + 30);
 }
 
 TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)

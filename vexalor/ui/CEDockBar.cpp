@@ -152,9 +152,12 @@ LRESULT CEDockBar::OnNcHitTest(CPoint point)
 BOOL CEDockBar::HitSplitter(CPoint point)
 {
     if (m_bFloating) return FALSE;
-    // Laid out 3 pixels wide, taken as wide as the platform's handle.
-    auto widened = [](CRect r, bool alongX, int width) {
-        const int extra = std::max(0, AfxGetSplitterHandleWidth() - width);
+    // Laid out 3 pixels wide, taken as wide as the platform's handle, and
+    // over the border (with its 1-pixel frame) of the bars beside it, which
+    // shows as part of the edge.
+    int reach = 0;
+    auto widened = [&reach](CRect r, bool alongX, int width) {
+        const int extra = std::max(AfxGetSplitterHandleWidth() - width, reach);
         if (alongX)
             r.InflateRect(extra, 0);
         else
@@ -162,8 +165,15 @@ BOOL CEDockBar::HitSplitter(CPoint point)
         return r;
     };
     const bool horz = IsHorz() != 0;
+    auto borderOf = [](const CControlBar* bar) {
+        return bar ? 1 + std::max({bar->m_cxLeftBorder, bar->m_cxRightBorder, bar->m_cyTopBorder,
+                                   bar->m_cyBottomBorder})
+                   : 0;
+    };
     for (auto& rowPtr : m_listRows) {
         CEDockRow& row = *rowPtr;
+        reach = 0;
+        for (const CEDockRowItem& item : row.m_arrItems) reach = std::max(reach, borderOf(item.m_pBar));
         if (!row.m_rectSplitter.IsRectEmpty() && widened(row.m_rectSplitter, !horz, m_cxRowSplitter).PtInRect(point)) {
             m_bTrackRowSplitter = TRUE;
             m_pTrackRow = &row;

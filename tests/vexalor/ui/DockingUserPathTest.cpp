@@ -100,8 +100,9 @@ TEST_F(DockingUserPath, ShowDragDockAndHideTheBars)
 }
 
 // The docked browser's resize edge is as wide as the platform's splitter
-// handle: a press on its border beside the splitter, where the edge shows,
-// resizes the bar; it does not take the bar out of its dock.
+// handle, and takes the bar's border beside the splitter too: a press
+// anywhere the edge shows resizes the bar; it does not take the bar out of
+// its dock.
 TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
 {
     frame->ShowWindow(SW_SHOW);
@@ -116,13 +117,17 @@ TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
     // Every column of pixels from the handle's width before the splitter to its end takes a press.
     for (int x = splitter.right - handle; x < splitter.right; ++x)
         EXPECT_TRUE(left->HitSplitter(CPoint(x, splitter.top + 50))) << x;
-    EXPECT_FALSE(left->HitSplitter(CPoint(splitter.right - handle - 4, splitter.top + 50)));
+    // Over the tree, past the bar's border, a press is the tree's.
+    EXPECT_FALSE(left->HitSplitter(CPoint(splitter.left - 20, splitter.top + 50)));
 
-    // Pressed on the bar's own border, one pixel inside its right edge, and dragged 30 to the right.
+    // Pressed on the bar's own border at its innermost pixel, beside the tree
+    // (the border and the bar's 1-pixel frame show as the edge), and dragged
+    // 30 to the right.
     const int width = WindowIn(&browser, left).Width();
     CRect client;
     browser.GetClientRect(&client);
-    const QPoint grab(client.right - 1, client.top + 80);
+    const int border = 1 + browser.m_cxRightBorder;
+    const QPoint grab(client.right - border, client.top + 80);
     QTest::mousePress(browser.GetWidget(), Qt::LeftButton, {}, grab);
     EXPECT_FALSE(browser.m_pDockContext->IsDragging());
     CPoint atDock(grab.x(), grab.y());

@@ -85,18 +85,8 @@ int main()
         *classes = *methods = 0;
         for (const std::string& source : modules) {
             VxlProject project;
-            VxlNode* module = project.AppendChild(new VxlPrivModule);
-            module->SetString(module->m_name, source.c_str());
-            App app;
-            Host host(module);
-            CAnalysisThread thread(app, host, source, macros, directories, 1, module);
-            if (!thread.Start())
+            if (!AnalyseAlone(project, source, macros, directories))
                 return false;
-            thread.Join(false);
-            if (!bench::EndedCleanly(host.box)) {
-                std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
-                return false;
-            }
             Count(&project, classes, methods);
         }
         return true;
@@ -133,7 +123,8 @@ int main()
     const double ours = best.first;
     const double clang = best.second;
 
-    // clang's own count over the same files, by the front end's rule of which files are analysed.
+    // clang's own count over the library's own files (the front end takes the standard library's too,
+    // as library entities).
     size_t clangClasses = 0, clangMethods = 0;
     std::vector<std::string> args = {"-x", "c++", "-std=gnu++17"};
     for (const char* m : kMacros)

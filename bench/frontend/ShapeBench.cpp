@@ -3,13 +3,10 @@
 // argument, a class deriving virtually from its instantiation with a nested
 // struct and defaulted members, an extern "C" struct and function, a typedef
 // and an alias; against `clang++-14 -fsyntax-only` on the same header.
-// Bounds: processor time at most 1.3 times clang's (the aim is 1.2; the
-// worker's libclang parse with its preprocessing record costs about a
-// quarter more than clang's own on this shape), and the process's peak
+// Bounds: processor time at most 1.2 times clang's, and the process's peak
 // memory at most clang's peak plus what the analysis keeps (the module's
 // entities). Each side runs in a process of its own, in turn, the least of
 // three rounds counting.
-#include "bench/AnalysisEnded.h"
 #include "bench/frontend/WorkerHost.h"
 #include "vexalor/engine/VxlVcProject.h"
 
@@ -31,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double TIME_BOUND = 1.3;
+constexpr double TIME_BOUND = 1.2;
 constexpr int BLOCKS = 12000;
 constexpr int RUNS = 3;
 
@@ -140,22 +137,10 @@ int main()
         return InChild([&](long* numbers) {
             const long before = ResidentKb();
             VxlProject project;
-            VxlNode* module = project.AppendChild(new VxlPrivModule);
-            module->SetString(module->m_name, header.c_str());
-            App app;
-            Host host(module);
-            {
-                CAnalysisThread thread(app, host, header, macros, directories, 1, module);
-                if (!thread.Start()) return 1;
-                thread.Join(false);
-            }
+            if (!AnalyseAlone(project, header, macros, directories)) return 2;
             malloc_trim(0);
             numbers[0] = std::max(0L, ResidentKb() - before);
-            numbers[1] = long(CountClasses(module));
-            if (!bench::EndedCleanly(host.box)) {
-                std::fprintf(stderr, "the analysis said: %s\n", host.box.c_str());
-                return 2;
-            }
+            numbers[1] = long(CountClasses(&project));
             return 0;
         });
     };

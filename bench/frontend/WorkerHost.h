@@ -5,6 +5,9 @@
 #include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/engine/CompilerFolders.h"
+#include "bench/AnalysisEnded.h"
+
+#include <cstdio>
 
 #include <string>
 
@@ -42,5 +45,27 @@ public:
     std::vector<std::string> GetIncludeDirectories() override { return GetCompilerFolders(); }
     void OnAnalysisEnded(CAnalysisThread*) override {}
 };
+
+// One analysis of the source as the one module of the project, to its end;
+// false (and why, on the error stream) unless it ended cleanly.
+inline bool AnalyseAlone(VxlProject& project, const std::string& source, const std::string& macros,
+                         const std::string& directories)
+{
+    VxlNode* module = project.AppendChild(new VxlPrivModule);
+    module->SetString(module->m_name, source.c_str());
+    App app;
+    Host host(module);
+    {
+        CAnalysisThread thread(app, host, source, macros, directories, 1, module);
+        if (!thread.Start())
+            return false;
+        thread.Join(false);
+    }
+    if (!bench::EndedCleanly(host.box)) {
+        std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
+        return false;
+    }
+    return true;
+}
 
 } // namespace frontendbench

@@ -20,6 +20,15 @@ CRect WindowIn(CWnd* w, CWnd* in)
     return r;
 }
 
+// The frame shown at 900 by 700 with its bars laid out; its left dock bar.
+CEDockBar* ShowAndLayOut(CMainFrame* frame)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 900, 700);
+    frame->RecalcLayout();
+    return dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+}
+
 } // namespace
 
 using DockingUserPath = VexalorAppTest;
@@ -105,10 +114,7 @@ TEST_F(DockingUserPath, ShowDragDockAndHideTheBars)
 // its dock.
 TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
 {
-    frame->ShowWindow(SW_SHOW);
-    frame->MoveWindow(0, 0, 900, 700);
-    frame->RecalcLayout();
-    auto* left = dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    CEDockBar* left = ShowAndLayOut(frame);
     ASSERT_TRUE(left);
     CSizeControlBar& browser = frame->GetBrowser();
     const int handle = AfxGetSplitterHandleWidth();
@@ -144,10 +150,7 @@ TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
 
 TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)
 {
-    frame->ShowWindow(SW_SHOW);
-    frame->MoveWindow(0, 0, 900, 700);
-    frame->RecalcLayout();
-    auto* left = dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    CEDockBar* left = ShowAndLayOut(frame);
     ASSERT_TRUE(left);
     CSizeControlBar& browser = frame->GetBrowser();
     const CRect docked = WindowIn(&browser, frame);

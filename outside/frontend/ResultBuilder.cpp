@@ -227,20 +227,23 @@ ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
 }
 
-bool ResultBuilder::IsSystemLibrary(CXSourceLocation location)
+const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
 {
-    if (!clang_Location_isInSystemHeader(location))
-        return false;
-    CXFile file = nullptr;
-    clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
-    if (file == nullptr)
-        return false;
-    auto found = m_inMainFolder.find(file);
-    if (found == m_inMainFolder.end()) {
-        const std::string path = AbsolutePath(Str(clang_getFileName(file)));
-        found = m_inMainFolder.emplace(file, !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0).first;
+    auto found = m_files.find(file);
+    if (found == m_files.end()) {
+        FileFacts facts;
+        facts.name = Str(clang_getFileName(file));
+        const std::string path = AbsolutePath(facts.name);
+        facts.inMainFolder = !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0;
+        facts.path = Cut(path);
+        found = m_files.emplace(file, std::move(facts)).first;
     }
-    return !found->second;
+    return found->second;
+}
+
+bool ResultBuilder::IsSystemLibrary(CXSourceLocation location, CXFile file)
+{
+    return file != nullptr && clang_Location_isInSystemHeader(location) && !Facts(file).inMainFolder;
 }
 
 void ResultBuilder::MarkLibrary(VxlNode* node)
@@ -328,14 +331,20 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             return;
         }
         CXSourceLocation location = clang_getCursorLocation(c);
-        const bool library = IsSystemLibrary(location);
         CXFile file = nullptr;
         unsigned line = 0;
         clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
         if (file == nullptr)
             continue;
-        if (depth == 0)
-            m_state.Publish(Str(clang_getFileName(file)), line);
+        const bool library = IsSystemLibrary(location, file);
+        if (depth == 0) {
+            if (file == m_published) {
+                m_state.PublishLine(line);
+            } else {
+                m_state.Publish(Facts(file).name, line);
+                m_published = file;
+            }
+        }
         CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
         VxlNode* before = into->GetLastChild();
         AddCursor(c, next, into, scope, depth);
@@ -406,7 +415,7 @@ void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
     clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
     node->m_line = line;
     if (file != nullptr)
-        node->SetFileName(Cut(AbsolutePath(Str(clang_getFileName(file)))).c_str());
+        node->SetFileName(Facts(file).path.c_str());
     std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
     if (!comment.empty())
         node->SetString(node->m_comment, Cut(comment).c_str());

@@ -44,7 +44,9 @@ public:
 
 private:
     // The bytes lexed at once, and the tokens kept before Trim lets go of them.
-    static constexpr unsigned PIECE = 1u << 20;
+    // A piece's tokens pass through libclang's growing list and a copy of it:
+    // kept small, they are copied within the cache and their memory is reused.
+    static constexpr unsigned PIECE = 1u << 16;
     static constexpr size_t KEPT = 2u << 20;
 
     // The tokens that start in [start, next) of a file; the next piece starts

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the analyser's closing message tells of an analysis that went
-// through: "Analysis ended." with at most the lines that count what the hide
-// options keep out of sight - no line for a file's error, no "stopped".
+// through: "Analysis ended." with at most the lines that count what is shown
+// and what the hide options keep out of sight - no line for a file's error,
+// no "stopped".
 
 #include <string>
 
@@ -20,7 +21,8 @@ inline bool EndedCleanly(const std::string& text)
         size_t end = text.find('\n', pos + 1);
         if (end == std::string::npos)
             end = text.size();
-        if (text.substr(pos + 1, end - pos - 1).find(" hidden by Project > Hide > ") == std::string::npos)
+        const std::string line = text.substr(pos + 1, end - pos - 1);
+        if (line.find(" hidden by Project > Hide > ") == std::string::npos && line.rfind("Entities shown: ", 0) != 0)
             return false;
         pos = end;
     }

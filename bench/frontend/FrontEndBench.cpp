@@ -15,6 +15,7 @@
 
 #include "bench/AnalysisEnded.h"
 #include "bench/BenchTiming.h"
+#include "bench/frontend/WorkerHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,42 +27,12 @@
 
 namespace fs = std::filesystem;
 
+using namespace frontendbench;
+
 namespace {
 
 constexpr double BOUND = 1.3;
 constexpr int RUNS = 5;
-
-// The keyword rows of the built-in macro table; the platform rows are the
-// compiler's own and need no definition on this host.
-const char* const kMacros[] = {"__cplusplus=1", "__attribute__(A)=", "__declspec(A)=", "__stdcall=", "__fastcall=",
-                               "__cdecl=", "_cdecl=", "cdecl=", "__pascal=", "_pascal=", "pascal=", "__near=",
-                               "_near=", "__far=", "_far=", "__huge=", "_huge=", "__VEXALOR__=1", "__int8=int",
-                               "__int16=int", "__int32=int", "__int64=int", "_inline=", "__inline=",
-                               "__forceinline="};
-
-class Host : public IAnalyserHost {
-public:
-    explicit Host(VxlNode* module) : m_module(module) {}
-    void NotifyResult(const char* resultPath, uintptr_t) override { LoadAnalysisResult(resultPath, m_module); }
-    void RefreshTree() override {}
-    void MessageBox(const char* text, unsigned) override { box = text; }
-    void RunOnUiThread(const std::function<void()>& work) override { work(); }
-    std::string box;
-
-private:
-    VxlNode* m_module;
-};
-
-class App : public IAnalyserApplication {
-public:
-    std::string GetProgramFolder() override { return std::string(QLM_BINARY_DIR) + "/vexalor"; }
-    MethodBodyFinder* GetMethodBodyFinder() override { return nullptr; }
-    bool GetAnalyzeMethodBodies() override { return false; }
-    bool GetLibraryAnalysis() override { return false; }
-    unsigned GetHideOptions() override { return 15; }
-    std::vector<std::string> GetIncludeDirectories() override { return GetCompilerFolders(); }
-    void OnAnalysisEnded(CAnalysisThread*) override {}
-};
 
 void Count(const VxlNode* node, int* classes, int* methods)
 {
@@ -114,18 +85,8 @@ int main()
         *classes = *methods = 0;
         for (const std::string& source : modules) {
             VxlProject project;
-            VxlNode* module = project.AppendChild(new VxlPrivModule);
-            module->SetString(module->m_name, source.c_str());
-            App app;
-            Host host(module);
-            CAnalysisThread thread(app, host, source, macros, directories, 1, module);
-            if (!thread.Start())
+            if (!AnalyseAlone(project, source, macros, directories))
                 return false;
-            thread.Join(false);
-            if (!bench::EndedCleanly(host.box)) {
-                std::fprintf(stderr, "the analysis of %s said: %s\n", source.c_str(), host.box.c_str());
-                return false;
-            }
             Count(&project, classes, methods);
         }
         return true;
@@ -162,7 +123,8 @@ int main()
     const double ours = best.first;
     const double clang = best.second;
 
-    // clang's own count over the same files, by the front end's rule of which files are analysed.
+    // clang's own count over the library's own files (the front end takes the standard library's too,
+    // as library entities).
     size_t clangClasses = 0, clangMethods = 0;
     std::vector<std::string> args = {"-x", "c++", "-std=gnu++17"};
     for (const char* m : kMacros)

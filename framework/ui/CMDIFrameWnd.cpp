@@ -357,6 +357,18 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
+    // The client's own key: Ctrl+F4 closes the active child as its close box
+    // does, whatever key the desktop's scheme gives Qt's close action.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F4 && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+        if (CMDIChildWnd* active = MDIGetActive()) {
+            if (QMdiSubWindow* sub = active->SubWindow())
+                sub->close();
+            else
+                active->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+    }
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 

@@ -141,6 +141,12 @@ BOOL AfxIsCaretShown() { return Caret().box && Caret().hideCount == 0; }
 
 void MessageBeep(UINT) { QApplication::beep(); }
 
+int AfxGetSplitterHandleWidth()
+{
+    QStyle* style = QApplication::instance() ? QApplication::style() : nullptr;
+    return style ? style->pixelMetric(QStyle::PM_SplitterWidth) : 6;
+}
+
 int GetSystemMetrics(int nIndex)
 {
     QStyle* style = QApplication::style();

@@ -44,3 +44,6 @@ constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
 // Metrics of the display, in pixels (0 for an unknown index).
 int GetSystemMetrics(int nIndex);
+// The width of the platform's splitter handle, in pixels: the least width a
+// resize edge that a hand can take should have.
+int AfxGetSplitterHandleWidth();

@@ -45,19 +45,25 @@ SendQueue& Queue()
     return queue;
 }
 
-// Answers every waiting sender with 0 (the application ends).
+// Answers every waiting sender with 0 and frees the receiver (the
+// application ends; this runs on its thread, the receiver's).
 void AbandonAll()
 {
     SendQueue& q = Queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    for (auto& p : q.waiting) {
-        p->result = 0;
-        p->done = true;
+    QObject* receiver = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        for (auto& p : q.waiting) {
+            p->result = 0;
+            p->done = true;
+        }
+        q.waiting.clear();
+        receiver = q.receiver;
+        q.receiver = nullptr;
+        q.app = nullptr;
+        q.answered.notify_all();
     }
-    q.waiting.clear();
-    q.receiver = nullptr;
-    q.app = nullptr;
-    q.answered.notify_all();
+    delete receiver;
 }
 
 bool IsLiveWindow(HWND hWnd)
@@ -100,7 +106,8 @@ QObject* ReceiverLocked(SendQueue& q)
     if (q.app != app || !q.receiver) {
         auto* receiver = new SentMessageReceiver;
         receiver->moveToThread(app->thread());
-        QObject::connect(app, &QObject::destroyed, receiver, [] { AbandonAll(); }, Qt::DirectConnection);
+        // No context object: the receiver goes inside the call.
+        QObject::connect(app, &QObject::destroyed, [] { AbandonAll(); });
         q.receiver = receiver;
         q.app = app;
     }

@@ -227,21 +227,35 @@ ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
 }
 
-// A declaration counts unless it lies in a system header outside the main file's folder.
-bool ResultBuilder::IsAnalysed(CXSourceLocation location)
+const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
 {
-    if (!clang_Location_isInSystemHeader(location))
-        return true;
-    CXFile file = nullptr;
-    clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
-    if (file == nullptr)
-        return false;
-    auto found = m_inMainFolder.find(file);
-    if (found == m_inMainFolder.end()) {
-        const std::string path = AbsolutePath(Str(clang_getFileName(file)));
-        found = m_inMainFolder.emplace(file, !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0).first;
+    auto found = m_files.find(file);
+    if (found == m_files.end()) {
+        FileFacts facts;
+        facts.name = Str(clang_getFileName(file));
+        const std::string path = AbsolutePath(facts.name);
+        facts.inMainFolder = !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0;
+        facts.path = Cut(path);
+        found = m_files.emplace(file, std::move(facts)).first;
     }
     return found->second;
+}
+
+bool ResultBuilder::IsSystemLibrary(CXSourceLocation location, CXFile file)
+{
+    return file != nullptr && clang_Location_isInSystemHeader(location) && !Facts(file).inMainFolder;
+}
+
+void ResultBuilder::MarkLibrary(VxlNode* node)
+{
+    // Whatever folders the project lists: the browser's Library Entities
+    // option hides these as it hides those of the project's include folders.
+    for (VxlNode* n = node; n != nullptr; n = node->GetNextInTree(n)) {
+        if (n->GetKind() & VXL_KIND_POSITION) {
+            n->m_flags |= VXL_F_INPROJECT;
+            n->m_inProject = 1;
+        }
+    }
 }
 
 VxlNode* ResultBuilder::Append(VxlNode* into, std::unique_ptr<VxlNode> node)
@@ -317,17 +331,26 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             return;
         }
         CXSourceLocation location = clang_getCursorLocation(c);
-        if (!IsAnalysed(location))
-            continue;
         CXFile file = nullptr;
         unsigned line = 0;
         clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
         if (file == nullptr)
             continue;
-        if (depth == 0)
-            m_state.Publish(Str(clang_getFileName(file)), line);
+        const bool library = IsSystemLibrary(location, file);
+        if (depth == 0) {
+            if (file == m_published) {
+                m_state.PublishLine(line);
+            } else {
+                m_state.Publish(Facts(file).name, line);
+                m_published = file;
+            }
+        }
         CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
+        VxlNode* before = into->GetLastChild();
         AddCursor(c, next, into, scope, depth);
+        if (library)
+            for (VxlNode* n = before ? before->GetNextSibling() : into->GetFirstChild(); n; n = n->GetNextSibling())
+                MarkLibrary(n);
         if (depth == 0) {
             // Between two entities of the outermost level no token list is in use.
             m_tokens.Trim();
@@ -392,7 +415,7 @@ void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
     clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
     node->m_line = line;
     if (file != nullptr)
-        node->SetFileName(Cut(AbsolutePath(Str(clang_getFileName(file)))).c_str());
+        node->SetFileName(Facts(file).path.c_str());
     std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
     if (!comment.empty())
         node->SetString(node->m_comment, Cut(comment).c_str());

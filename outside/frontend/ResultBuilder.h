@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class VxlNode;
@@ -52,7 +53,17 @@ private:
 
     // Appends a found entity and counts it for the progress shown meanwhile.
     VxlNode* Append(VxlNode* into, std::unique_ptr<VxlNode> node);
-    bool IsAnalysed(CXSourceLocation location);
+    // What an entity needs of the file it is declared in, worked out once per file.
+    struct FileFacts {
+        std::string name;       // as clang gives it
+        std::string path;       // absolute and cut as a position's file name
+        bool inMainFolder = false;
+    };
+    const FileFacts& Facts(CXFile file);
+    // A declaration of the compiler's system headers outside the main file's
+    // folder: analysed like any other, and marked as a library entity.
+    bool IsSystemLibrary(CXSourceLocation location, CXFile file);
+    static void MarkLibrary(VxlNode* node);
     void SetPosition(VxlNode* node, CXCursor cursor);
     bool IsUnnamed(CXCursor cursor);
     static uint8_t Access(CXCursor cursor);
@@ -76,7 +87,8 @@ private:
     bool m_stopped = false;
     std::function<void(VxlNode*)> m_written;
     std::string m_mainFolder;   // with its trailing "/"
-    std::map<CXFile, bool> m_inMainFolder;
+    std::unordered_map<CXFile, FileFacts> m_files;
+    CXFile m_published = nullptr;   // the file the progress names
     std::map<std::string, CXCursor, std::less<>> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
 };

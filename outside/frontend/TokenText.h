@@ -44,8 +44,11 @@ public:
 
 private:
     // The bytes lexed at once, and the tokens kept before Trim lets go of them.
-    static constexpr unsigned PIECE = 1u << 20;
-    static constexpr size_t KEPT = 2u << 20;
+    // A piece's tokens pass through libclang's growing list and a copy of it:
+    // kept small, they are copied within the cache and their memory is reused.
+    // Few tokens are kept for the same reason: pieces are lexed again cheaply.
+    static constexpr unsigned PIECE = 1u << 16;
+    static constexpr size_t KEPT = 1u << 18;
 
     // The tokens that start in [start, next) of a file; the next piece starts
     // right behind the whole token that ends this one.

@@ -456,17 +456,23 @@ std::string CAnalysisThread::ClosingText(const std::vector<FileError>& errors, c
 
 std::string CAnalysisThread::HiddenNote(VxlNode* module, unsigned hideOptions)
 {
-    static const char* const kOptions[4] = {"Declarations", "Library Entities", "C Entities", "C++ Operators"};
-    const std::array<size_t, 4> counts = CHidePredicate::CountHidden(module, hideOptions);
-    std::string text;
-    for (size_t i = 0; i < counts.size(); ++i) {
-        if (counts[i] == 0)
-            continue;
-        text += "\n" + std::to_string(counts[i]) + (counts[i] == 1 ? " entity found is" : " entities found are") +
-                " hidden by Project > Hide > " + kOptions[i] + "; choose it to show " +
-                (counts[i] == 1 ? "it." : "them.");
-    }
+    // Counted as the browser's fill and the status bar count: each entity
+    // once, those inside a hidden one under its option.
+    const CHidePredicate::EntityCounts counts = CHidePredicate::CountEntities(module, hideOptions);
+    if (counts.shown == counts.found)
+        return std::string();
+    std::string text = "\nEntities shown: " + std::to_string(counts.shown) + " of " + std::to_string(counts.found) + ".";
+    for (size_t i = 0; i < counts.hiddenBy.size(); ++i)
+        if (counts.hiddenBy[i] != 0)
+            text += "\n" + HiddenLine(counts.hiddenBy[i], int(i));
     return text;
+}
+
+std::string CAnalysisThread::HiddenLine(size_t count, int option)
+{
+    static const char* const kOptions[4] = {"Declarations", "Library Entities", "C Entities", "C++ Operators"};
+    return std::to_string(count) + (count == 1 ? " entity found is" : " entities found are") +
+           " hidden by Project > Hide > " + kOptions[option] + "; choose it to show " + (count == 1 ? "it." : "them.");
 }
 
 int CAnalysisThread::BindTool(const char* library, ToolBinding* binding)

@@ -101,9 +101,13 @@ public:
     // "Analysis ended." and a line for each file's error, or, when there is
     // none and `emptySource` is given, a line saying that nothing was found.
     static std::string ClosingText(const std::vector<FileError>& errors, const std::string& emptySource);
-    // A line for each hide option that hides entities of the module: how many,
-    // and the menu item that shows them again; empty when none is hidden.
+    // When the hide options hide entities of the module: how many are shown
+    // of those found (as the status bar says while they are shown), then a
+    // line for each option that hides some (HiddenLine); empty when none is hidden.
     static std::string HiddenNote(VxlNode* module, unsigned hideOptions);
+    // How many entities found the option (bit 0 to 3) hides, and the menu
+    // item that shows them again.
+    static std::string HiddenLine(size_t count, int option);
     static constexpr size_t MAX_ERROR_LINES = 20;
     static constexpr size_t MAX_ERROR_TEXT = 1u << 20;
 

@@ -1,7 +1,12 @@
 // The browser's visibility test.
 #include "vexalor/engine/CHidePredicate.h"
 
+#include "vexalor/engine/MethodBodyFinder.h"
+
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 bool CHidePredicate::IsCStructure(const VxlNode* node)
 {
@@ -61,6 +66,20 @@ bool CHidePredicate::IsLibraryEntity(VxlNode* node)
     return true;
 }
 
+bool CHidePredicate::NamesAnOperator(const char* fullName)
+{
+    if (fullName == nullptr)
+        return false;
+    // The keyword as a word of its own, however the operator after it is
+    // spelt ("operator =", "operator>>", "operator()", "operator bool").
+    for (const char* p = std::strstr(fullName, "operator"); p != nullptr; p = std::strstr(p + 1, "operator")) {
+        const bool wordStart = p == fullName || !IsIdentifierChar(p[-1]);
+        if (wordStart && p[8] != 0 && (p[8] == '~' || !IsIdentifierChar(p[8])))
+            return true;
+    }
+    return false;
+}
+
 bool CHidePredicate::IsHidden(VxlNode* n) const
 {
     const uint32_t kind = n->GetKind();
@@ -83,11 +102,8 @@ bool CHidePredicate::IsHidden(VxlNode* n) const
         if (IsCAlias(n) || IsCStructure(n))
             return true;
     }
-    if ((m_hideOptions & HIDE_CPP_OPERATORS) && kind == VXL_K_METHOD) {
-        const char* full = n->GetFullName();
-        if (full != nullptr && std::strstr(full, "operator ") != nullptr)
-            return true;
-    }
+    if ((m_hideOptions & HIDE_CPP_OPERATORS) && kind == VXL_K_METHOD && NamesAnOperator(n->GetFullName()))
+        return true;
     return false;
 }
 
@@ -98,26 +114,43 @@ int CHidePredicate::Test(VxlNode* node, int status)
     return IsHidden(node) ? !status : status;
 }
 
-std::array<size_t, 4> CHidePredicate::CountHidden(VxlNode* top, unsigned hideOptions)
+int CHidePredicate::HidingOption(VxlNode* node, unsigned hideOptions)
 {
-    std::array<size_t, 4> counts{};
+    for (int bit = 0; bit < 4; ++bit)
+        if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(node))
+            return bit;
+    return -1;
+}
+
+void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::function<void(VxlNode*, int)>& visit)
+{
     if (top == nullptr)
-        return counts;
-    VxlNode* n = top->GetFirstChild();
-    while (n != nullptr) {
-        int by = -1;
-        for (int bit = 0; bit < 4 && by < 0; ++bit)
-            if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(n))
-                by = bit;
-        if (by < 0) {
-            n = top->GetNextInTree(n);
-            continue;
-        }
-        ++counts[size_t(by)];
-        // On past what the hidden entity holds.
-        while (n != nullptr && n != top && n->GetNextSibling() == nullptr)
-            n = n->GetParent();
-        n = n != nullptr && n != top ? n->GetNextSibling() : nullptr;
+        return;
+    // Depth first with the option of the hidden entity each one is in (-1: none).
+    std::vector<std::pair<VxlNode*, int>> stack;
+    for (VxlNode* c = top->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+        stack.emplace_back(c, -1);
+    std::reverse(stack.begin(), stack.end());
+    std::vector<std::pair<VxlNode*, int>> children;
+    while (!stack.empty()) {
+        auto [node, by] = stack.back();
+        stack.pop_back();
+        if (by < 0)
+            by = HidingOption(node, hideOptions);
+        visit(node, by);
+        children.clear();
+        for (VxlNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+            children.emplace_back(c, by);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+}
+
+CHidePredicate::EntityCounts CHidePredicate::CountEntities(VxlNode* top, unsigned hideOptions)
+{
+    EntityCounts counts;
+    VisitBelow(top, hideOptions, [&](VxlNode*, int by) {
+        ++counts.found;
+        ++(by < 0 ? counts.shown : counts.hiddenBy[size_t(by)]);
+    });
     return counts;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 class CHidePredicate : public VxlNodePredicate {
 public:
@@ -25,6 +26,8 @@ public:
     static bool IsCStructure(const VxlNode* node);
     // An alias outside a class that does not name a class.
     static bool IsCAlias(const VxlNode* node);
+    // A method's full name that declares an operator, in any spelling.
+    static bool NamesAnOperator(const char* fullName);
     // An entity of a file under an include folder of its project. The files
     // the project lists as its own modules are never library files, and a
     // namespace is a library entity only while everything in it is.
@@ -32,10 +35,21 @@ public:
     // The node's file is the file of a module of its project.
     static bool IsInOwnModuleFile(const VxlNode* node);
 
-    // The entities below `top` that the options hide, by the option that hides
-    // each (index 0 to 3 for the bits above, the lowest bit that hides it); a
-    // hidden entity counts once, with all it holds.
-    static std::array<size_t, 4> CountHidden(VxlNode* top, unsigned hideOptions);
+    // The lowest option bit (0 to 3) that hides the node; -1 when none does.
+    static int HidingOption(VxlNode* node, unsigned hideOptions);
+    // Every entity below `top` in tree order, with the option that keeps it
+    // out of sight: its own, or that of the hidden entity it is in (-1 when
+    // it is shown).
+    static void VisitBelow(VxlNode* top, unsigned hideOptions, const std::function<void(VxlNode*, int)>& visit);
+    // The entities below `top`: all of them, those shown, and those hidden by
+    // each option (index 0 to 3 for the bits above); found is the sum of the
+    // others, as the browser's fill counts them.
+    struct EntityCounts {
+        size_t found = 0;
+        size_t shown = 0;
+        std::array<size_t, 4> hiddenBy{};
+    };
+    static EntityCounts CountEntities(VxlNode* top, unsigned hideOptions);
 
 private:
     unsigned m_hideOptions;

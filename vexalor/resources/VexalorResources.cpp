@@ -290,7 +290,7 @@ void VxlAddResources(CResourceModule& m)
     find.nID = IDD_FINDENTITY;
     find.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     find.cx = 290;
-    find.cy = 175;
+    find.cy = 195;
     find.caption = "Find Entity";
     find.items = {
         {"STATIC", "Name of entity to find:", 0xFFFF, 7, 7, 100, 8, kChild, 0},
@@ -307,7 +307,8 @@ void VxlAddResources(CResourceModule& m)
         {"BUTTON", "&Close", IDC_FIND_CLOSE, 233, 24, 50, 14, kChild | WS_TABSTOP, 0},
         {"SysListView32", "", IDC_FIND_RESULTS, 7, 78, 276, 78,
          kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
-        {"STATIC", "Result", IDC_FIND_RESULT_TEXT, 7, 160, 276, 8, kChild, 0},
+        // Room for the lines on matches the hide options keep out of sight.
+        {"STATIC", "Result", IDC_FIND_RESULT_TEXT, 7, 160, 276, 28, kChild, 0},
     };
     m.AddDialog(find);
 }

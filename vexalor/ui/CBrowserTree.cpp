@@ -18,6 +18,7 @@
 #include "vexalor/ui/CTextEditView.h"
 #include "vexalor/ui/CVexalorApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -190,6 +192,8 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
         return TRUE;
     }
     CWaitCursor wait;
+    // The selection stays on its entity, or goes to its nearest shown ancestor.
+    const std::vector<VxlNode*> selected = SelectedPath();
     FillRun run;
     run.stoppable = bStoppable;
     m_pFill = &run;
@@ -197,12 +201,18 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     if (bClearFirst) DeleteChildItems(hParent);
     if (!run.stopped) FillChildren(pNode, hParent);
     m_pFill = nullptr;
+    // The status bar's last count is the fill's whole one.
+    if (CVexalorApp* app = VxlGetApp(); app && app->IsAnalysisRunning()) {
+        app->GetRunningAnalysis()->SetEntitiesShown(run.shown);
+        app->GetRunningAnalysis()->SetEntitiesRemoved(run.removed);
+    }
     if (!GetSafeHwnd()) return FALSE;
     if (!bKeepRedraw) {
         SetRedraw(TRUE);
         Invalidate();
     }
     if (run.stopped) return FALSE;
+    if (!selected.empty()) SelectPath(selected);
     if (HTREEITEM hSel = GetSelectedItem()) {
         EnsureVisible(hSel);
     } else if (HTREEITEM hFirst = GetRootItem()) {
@@ -257,12 +267,27 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
             if (m_hAnalysedItem && (h == m_hAnalysedItem || HoldsAnalysedItem(h))) m_hAnalysedItem = nullptr;
         DeleteItems(hParent, hidden);
     };
+    // Items whose node is no longer a child here (linked into another module)
+    // go, so that the items after them stay; the nodes still to come are
+    // gathered once, at the first item that does not match.
+    std::unordered_set<VxlNode*> toCome;
+    auto dropItemsOfGoneNodes = [&] {
+        if (toCome.empty())
+            for (VxlNode* k = c; k; k = pNode->GetNextChild(k)) toCome.insert(k);
+        while (t && GetNodeOfItem(t) != c && !toCome.count(GetNodeOfItem(t))) {
+            hidden.push_back(t);
+            t = GetNextSiblingItem(t);
+        }
+    };
     while (c) {
+        if (t && GetNodeOfItem(t) != c) dropItemsOfGoneNodes();
         if (visible.Test(c, 1)) {
             if (m_pFill && !FillTick(TRUE)) return closeUp();
             HTREEITEM hItem = t;
-            // A method's item is always made anew: a body found since shows "{...}".
-            if (!t || GetNodeOfItem(t) != c || c->GetKind() == VXL_K_METHOD) {
+            if (t && GetNodeOfItem(t) == c) {
+                // Kept, with its state; a method's text follows a body found since ("{...}").
+                if (c->GetKind() == VXL_K_METHOD) RefreshItemText(t, c);
+            } else {
                 if (t) {
                     // Made out of the tree, given its children, placed with the others.
                     hItem = CreateNodeItem(c);
@@ -292,19 +317,58 @@ void CBrowserTree::DeleteChildItems(HTREEITEM hItem)
 
 void CBrowserTree::DeleteItemsFrom(HTREEITEM hFirst)
 {
-    // From the last item back: the view finds the last item of a long list
-    // at once, where it would search the list for each first one. Inside a
-    // fill, in slices: a module's items on a new analysis may be millions.
+    // In a few batches from the end, each of which lists the parent's
+    // children once: an item deleted alone makes the view update its whole
+    // list, and a module's items on a new analysis may be millions. Inside a
+    // fill the items are counted in slices, so the window answers meanwhile.
     if (!hFirst) return;
-    HTREEITEM h = hFirst;
-    for (HTREEITEM next = GetNextSiblingItem(h); next; next = GetNextSiblingItem(h)) h = next;
-    for (;;) {
-        if (m_pFill && !FillTick(FALSE)) return;
-        HTREEITEM prev = h == hFirst ? nullptr : GetPrevSiblingItem(h);
-        DeleteItemAndGetNext(h);
-        if (!prev) return;
-        h = prev;
+    HTREEITEM hParent = GetParentItem(hFirst);
+    if (!hParent) hParent = TVI_ROOT;
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM h = hFirst; h; h = GetNextSiblingItem(h)) items.push_back(h);
+    constexpr size_t kBatches = 16, kLeastBatch = 4096;
+    const size_t batch = std::max(kLeastBatch, items.size() / kBatches + 1);
+    while (!items.empty()) {
+        const size_t n = std::min(batch, items.size());
+        std::vector<HTREEITEM> gone(items.end() - std::ptrdiff_t(n), items.end());
+        items.resize(items.size() - n);
+        bool go = true;
+        for (size_t i = 0; i < n && go && m_pFill; ++i) go = FillTick(FALSE);
+        if (!GetSafeHwnd()) return;
+        if (m_hAnalysedItem)
+            for (HTREEITEM h : gone)
+                if (h == m_hAnalysedItem || HoldsAnalysedItem(h)) m_hAnalysedItem = nullptr;
+        DeleteItems(hParent, gone);
+        if (!go) return;
     }
+}
+
+void CBrowserTree::RefreshItemText(HTREEITEM hItem, VxlNode* pNode)
+{
+    const CString text = ItemText(pNode);
+    if (GetItemText(hItem) != text) SetItemText(hItem, text);
+}
+
+std::vector<VxlNode*> CBrowserTree::SelectedPath() const
+{
+    std::vector<VxlNode*> path;
+    for (HTREEITEM h = GetSelectedItem(); h; h = GetParentItem(h)) path.push_back(GetNodeOfItem(h));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void CBrowserTree::SelectPath(const std::vector<VxlNode*>& path)
+{
+    // Nodes are compared, never read: those of a replaced result are gone.
+    HTREEITEM found = nullptr;
+    HTREEITEM level = TVI_ROOT;
+    for (VxlNode* node : path) {
+        HTREEITEM h = level == TVI_ROOT ? GetRootItem() : GetChildItem(level);
+        while (h && GetNodeOfItem(h) != node) h = GetNextSiblingItem(h);
+        if (!h) break;
+        found = level = h;
+    }
+    if (found && found != GetSelectedItem()) SelectItem(found);
 }
 
 HTREEITEM CBrowserTree::DeleteItemAndGetNext(HTREEITEM hItem)

@@ -7,6 +7,8 @@
 #include "framework/ui/COleDropTarget.h"
 #include "framework/ui/CTreeCtrl.h"
 
+#include <vector>
+
 class CMenu;
 class VxlNode;
 
@@ -102,6 +104,12 @@ private:
     void DeleteChildItems(HTREEITEM hItem);
     // Deletes the item and its following siblings, the last first.
     void DeleteItemsFrom(HTREEITEM hFirst);
+    // Sets the item's text anew when the node's differs.
+    void RefreshItemText(HTREEITEM hItem, VxlNode* pNode);
+    // The selected item's node and its ancestor items' nodes, the top first;
+    // and the item of the deepest of them still shown, selected.
+    std::vector<VxlNode*> SelectedPath() const;
+    void SelectPath(const std::vector<VxlNode*>& path);
 
     CBrowserDropTarget m_dropTarget;
     FillRun* m_pFill = nullptr;

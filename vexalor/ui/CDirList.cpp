@@ -4,6 +4,7 @@
 #include "framework/ui/CWinApp.h"
 #include "vexalor/engine/CompilerFolders.h"
 
+#include <filesystem>
 #include <vector>
 
 CDirList::CDirList(LPCTSTR lpszSection, LPCTSTR lpszEntryFormat)
@@ -81,10 +82,12 @@ void CDirList::UpdateProject()
     for (int i = 0; i < GetSize(); ++i) m_pProject->AddDirectory(GetAt(i));
 }
 
-void CDirList::GetDirectoryString(CString& str, char chSeparator) const
+void CDirList::GetDirectoryString(CString& str, char chSeparator, BOOL bPresentOnly) const
 {
     str.Empty();
     for (int i = 0; i < GetSize(); ++i) {
+        std::error_code ec;
+        if (bPresentOnly && !std::filesystem::is_directory(GetAt(i).GetString(), ec)) continue;
         str += GetAt(i);
         str += chSeparator;
     }

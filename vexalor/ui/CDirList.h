@@ -31,7 +31,9 @@ public:
     // The project's folders become the list's, in order.
     void UpdateProject();
     // Each folder followed by the separator; empty for an empty list.
-    void GetDirectoryString(CString& str, char chSeparator) const;
+    // bPresentOnly leaves out the folders that are no folder on this machine
+    // (a project made elsewhere keeps them, the parse cannot use them).
+    void GetDirectoryString(CString& str, char chSeparator, BOOL bPresentOnly = FALSE) const;
 
     // The profile value that records that the list was seeded: the list
     // stored beside it is complete (SEEDED_WITH_LIST), or only the mark was

@@ -2,6 +2,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDockBar.h"
+#include "vexalor/ui/CEDockBar.h"
 #include "vexalor/ui/CEDockContext.h"
 #include "vexalor/ui/CEGlobals.h"
 
@@ -60,8 +61,35 @@ void CEControlBar::CancelDrag()
     m_hWndFocusBeforeDrag = nullptr;
 }
 
+CEDockBar* CEControlBar::SplitterDockBarAt(CPoint point) const
+{
+    // The bar's border beside a splitter belongs to the splitter: a press
+    // there resizes rather than undocks.
+    auto* dock = dynamic_cast<CEDockBar*>(m_pDockBar);
+    if (!dock || IsDragging()) return nullptr;
+    CPoint inDock = point;
+    ClientToScreen(&inDock);
+    dock->ScreenToClient(&inDock);
+    return dock->HitSplitter(inDock) ? dock : nullptr;
+}
+
+BOOL CEControlBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    if (CEDockBar* dock = nHitTest == HTCLIENT ? SplitterDockBarAt(point) : nullptr)
+        return dock->OnSetCursor(dock, HTSIZE, message);
+    return CControlBar::OnSetCursor(pWnd, nHitTest, message);
+}
+
 void CEControlBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    if (CEDockBar* dock = SplitterDockBarAt(point)) {
+        ClientToScreen(&point);
+        dock->StartSplitterDrag(point);
+        return;
+    }
     CEDockContext* context = GetEDockContext();
     if (context && m_pDockBar) {
         ClientToScreen(&point);

@@ -6,6 +6,7 @@
 
 #include "framework/ui/CControlBar.h"
 
+class CEDockBar;
 class CEDockContext;
 
 class CEControlBar : public CControlBar
@@ -26,6 +27,7 @@ public:
     void DoPaint(CDC* pDC) override;
 
     void OnLButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
@@ -38,6 +40,9 @@ public:
 
 protected:
     BOOL IsDragging() const;
+    // The dock bar whose splitter takes a press at the point (client
+    // coordinates), or null.
+    CEDockBar* SplitterDockBarAt(CPoint point) const;
     void CancelDrag();
     // The window that had the keyboard before a drag took it (for Escape).
     HWND m_hWndFocusBeforeDrag = nullptr;

@@ -1,5 +1,7 @@
 #include "vexalor/ui/CEDockBar.h"
 
+#include "framework/ui/Caret.h"
+
 #include "framework/gdi/CBrush.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CFrameWnd.h"
@@ -142,27 +144,63 @@ int CEDockBar::Insert(CControlBar* pBar, CRect, CPoint ptMid)
 LRESULT CEDockBar::OnNcHitTest(CPoint point)
 {
     if (m_bFloating) return CDockBar::OnNcHitTest(point);
-    ScreenToClient(&point);
+    CPoint client = point;
+    ScreenToClient(&client);
+    return HitSplitter(client) ? LRESULT(HTSIZE) : CDockBar::OnNcHitTest(point);
+}
+
+BOOL CEDockBar::HitSplitter(CPoint point)
+{
+    if (m_bFloating) return FALSE;
+    // Laid out 3 pixels wide, taken as wide as the platform's handle, and
+    // over the border (with its 1-pixel frame) of the bars beside it, which
+    // shows as part of the edge.
+    int reach = 0;
+    auto widened = [&reach](CRect r, bool alongX, int width) {
+        const int extra = std::max(AfxGetSplitterHandleWidth() - width, reach);
+        if (alongX)
+            r.InflateRect(extra, 0);
+        else
+            r.InflateRect(0, extra);
+        return r;
+    };
+    const bool horz = IsHorz() != 0;
+    auto borderOf = [](const CControlBar* bar) {
+        return bar ? 1 + std::max({bar->m_cxLeftBorder, bar->m_cxRightBorder, bar->m_cyTopBorder,
+                                   bar->m_cyBottomBorder})
+                   : 0;
+    };
     for (auto& rowPtr : m_listRows) {
         CEDockRow& row = *rowPtr;
-        if (row.m_rectSplitter.PtInRect(point)) {
+        reach = 0;
+        for (const CEDockRowItem& item : row.m_arrItems) reach = std::max(reach, borderOf(item.m_pBar));
+        if (!row.m_rectSplitter.IsRectEmpty() && widened(row.m_rectSplitter, !horz, m_cxRowSplitter).PtInRect(point)) {
             m_bTrackRowSplitter = TRUE;
             m_pTrackRow = &row;
-            return HTSIZE;
+            return TRUE;
         }
         for (std::size_t i = 0; i < row.m_arrItems.size(); ++i) {
             const CEDockRowItem& item = row.m_arrItems[i];
-            const bool before = item.m_rectSplitBefore.PtInRect(point) != FALSE;
-            if (before || item.m_rectSplitAfter.PtInRect(point)) {
+            const bool before = !item.m_rectSplitBefore.IsRectEmpty() &&
+                                widened(item.m_rectSplitBefore, horz, m_cxBarSplitter).PtInRect(point);
+            if (before || (!item.m_rectSplitAfter.IsRectEmpty() &&
+                           widened(item.m_rectSplitAfter, horz, m_cxBarSplitter).PtInRect(point))) {
                 m_bTrackRowSplitter = FALSE;
                 m_bTrackBefore = before;
                 m_pTrackRow = &row;
                 m_nTrackItem = int(i);
-                return HTSIZE;
+                return TRUE;
             }
         }
     }
-    return CDockBar::OnNcHitTest(point);
+    return FALSE;
+}
+
+BOOL CEDockBar::StartSplitterDrag(CPoint screenPoint)
+{
+    CPoint client = screenPoint;
+    ScreenToClient(&client);
+    return HitSplitter(client) && StartTracking(screenPoint);
 }
 
 BOOL CEDockBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

@@ -79,6 +79,14 @@ protected:
     void MoveBars();
     // Splitter dragging.
     BOOL StartTracking(CPoint pt);
+public:
+    // Whether the point (client coordinates) takes a splitter: on it, or
+    // within the platform's splitter handle width around it (over the bars'
+    // borders, which pass their presses here); remembers which splitter.
+    BOOL HitSplitter(CPoint point);
+    // A press there starts its drag (screen point); FALSE when none started.
+    BOOL StartSplitterDrag(CPoint screenPoint);
+protected:
     void MoveTracker(CPoint pt);
     void DrawTracker(BOOL bRemove);
     void EndTracking();

@@ -1,8 +1,13 @@
 #include "vexalor/ui/CFindEntityDlg.h"
 
 #include "browsefile/vxlpriv.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/resources/resource.h"
+#include "vexalor/ui/CBrowserTree.h"
+#include "vexalor/ui/CVexalorApp.h"
 
+#include <array>
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CFindEntityDlg, CDialog)
@@ -135,8 +140,29 @@ void CFindEntityDlg::OnSearch()
         item = next;
     }
     m_strResult.Format("%d entities found.", found);
+    m_strResult += HiddenMatches(start, wanted, mask);
     UpdateData(FALSE);
     m_wndSearch.EnableWindow(TRUE);
+}
+
+CString CFindEntityDlg::HiddenMatches(HTREEITEM hStart, const CString& wanted, UINT mask) const
+{
+    // The entities below the start item's that match but have no item, by
+    // the hide option that keeps each out of sight.
+    CVexalorApp* app = VxlGetApp();
+    if (!app || !hStart) return CString();
+    std::array<size_t, 4> hidden{};
+    CHidePredicate::VisitBelow(reinterpret_cast<VxlNode*>(m_pTree->GetItemData(hStart)), app->GetHideOptions(),
+                               [&](VxlNode* node, int by) {
+                                   if (by < 0 || (node->GetKind() & mask) != node->GetKind()) return;
+                                   CString label = CBrowserTree::ItemText(node);
+                                   if (!m_bMatchCase) label.MakeUpper();
+                                   if (m_bWholeName ? label == wanted : label.Find(wanted) >= 0) ++hidden[size_t(by)];
+                               });
+    CString text;
+    for (size_t i = 0; i < hidden.size(); ++i)
+        if (hidden[i] != 0) text += CString(" ") + CAnalysisThread::HiddenLine(hidden[i], int(i)).c_str();
+    return text;
 }
 
 BOOL CFindEntityDlg::IsLiveItem(HTREEITEM hItem) const

@@ -65,6 +65,9 @@ private:
     void OnCloseButton();
     // The item is still in the browser (a rebuild may have removed it).
     BOOL IsLiveItem(HTREEITEM hItem) const;
+    // What the hide options keep out of the search's reach below the start
+    // item: a sentence per option hiding matches; empty when none.
+    CString HiddenMatches(HTREEITEM hStart, const CString& wanted, UINT mask) const;
     void ShowInBrowser(int row);
 
     CTreeCtrl* m_pTree;

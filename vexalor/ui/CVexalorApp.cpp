@@ -192,8 +192,7 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
         AfxMessageBox(CString("Could not open project.\n") + lpszPath + "\n" + reason, MB_ICONWARNING);
         return FALSE;
     }
-    if (!CloseProject()) return FALSE;
-    if (!CloseAllEditWindows()) return FALSE;
+    if (!ReplaceProjectAndEditWindows()) return FALSE;
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Opening project...");
     CWaitCursor wait;
@@ -206,9 +205,9 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
         while (VxlNode* child = m_pRoot->GetFirstChild()) project->AppendChild(m_pRoot->RemoveChild(child));
         m_pRoot->AppendChild(project);
     }
-    // Folders that are not here cannot serve the analysis; they are named and
-    // left out, so the include list and the profile never take them.
-    const std::vector<std::string> missing = DropMissingFolders(*GetProjectNode());
+    // Folders that are not here cannot serve the analysis: they are named,
+    // and stay in the project for the machines that have them.
+    const std::vector<std::string> missing = MissingFolders(*GetProjectNode());
     SetModified(FALSE);
     // What a save of this project that was killed left beside it goes now.
     RemoveProjectSaveLeftovers(lpszPath);
@@ -216,7 +215,8 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
     AddToRecentProjects(lpszPath);
     if (frame) frame->ShowIdleText();
     if (!missing.empty()) {
-        CString text = "These include folders of the project do not exist on this machine and were left out:";
+        CString text = "These include folders of the project do not exist on this machine; the project keeps "
+                       "them, and each analysis leaves them out:";
         for (const std::string& dir : missing) text += CString("\n") + dir.c_str();
         AfxMessageBox(text, MB_ICONWARNING);
     }
@@ -225,7 +225,7 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
 
 BOOL CVexalorApp::OnNewProject()
 {
-    if (!CloseProject() || !CloseAllEditWindows()) return FALSE;
+    if (!ReplaceProjectAndEditWindows()) return FALSE;
     m_pFinder = std::make_unique<MethodBodyFinder>();
     m_pRoot = std::make_unique<VxlNode>();
     auto* project = new VxlProject;
@@ -298,6 +298,13 @@ BOOL CVexalorApp::OnSaveProjectAs()
 
 BOOL CVexalorApp::CloseProject()
 {
+    if (!QueryCloseProject()) return FALSE;
+    DiscardProject();
+    return TRUE;
+}
+
+BOOL CVexalorApp::QueryCloseProject()
+{
     if (IsAnalysisRunning()) {
         AfxMessageBox(kDuringAnalysis, MB_ICONWARNING);
         return FALSE;
@@ -311,6 +318,11 @@ BOOL CVexalorApp::CloseProject()
         default: break;
         }
     }
+    return TRUE;
+}
+
+void CVexalorApp::DiscardProject()
+{
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Closing active project...");
     // An ended worker's object goes before the tree it pointed into.
@@ -324,23 +336,35 @@ BOOL CVexalorApp::CloseProject()
         frame->SetProject(nullptr, FALSE);
         frame->ShowIdleText();
     }
-    return TRUE;
 }
 
 BOOL CVexalorApp::CloseAllEditWindows()
 {
-    if (!m_pTextTemplate) return TRUE;
-    POSITION pos = m_pTextTemplate->GetFirstDocPosition();
-    if (!pos) return TRUE;
+    const EditWindowsAnswer answer = QueryCloseEditWindows();
+    if (answer == EditWindowsAnswer::Cancel) return FALSE;
+    if (answer == EditWindowsAnswer::Close) m_pTextTemplate->CloseAllDocuments(FALSE);
+    return TRUE;
+}
+
+CVexalorApp::EditWindowsAnswer CVexalorApp::QueryCloseEditWindows()
+{
+    if (!m_pTextTemplate || !m_pTextTemplate->GetFirstDocPosition()) return EditWindowsAnswer::Keep;
     switch (AfxMessageBox("Do you want to close all edit windows?", MB_YESNOCANCEL)) {
     case IDYES:
         // Edited text is offered for saving first; Cancel keeps every window.
-        if (!m_pTextTemplate->SaveAllModified()) return FALSE;
-        m_pTextTemplate->CloseAllDocuments(FALSE);
-        break;
-    case IDCANCEL: return FALSE;
-    default: break;
+        return m_pTextTemplate->SaveAllModified() ? EditWindowsAnswer::Close : EditWindowsAnswer::Cancel;
+    case IDCANCEL: return EditWindowsAnswer::Cancel;
+    default: return EditWindowsAnswer::Keep;
     }
+}
+
+BOOL CVexalorApp::ReplaceProjectAndEditWindows()
+{
+    if (!QueryCloseProject()) return FALSE;
+    const EditWindowsAnswer answer = QueryCloseEditWindows();
+    if (answer == EditWindowsAnswer::Cancel) return FALSE;
+    DiscardProject();
+    if (answer == EditWindowsAnswer::Close) m_pTextTemplate->CloseAllDocuments(FALSE);
     return TRUE;
 }
 

@@ -41,6 +41,11 @@ public:
     BOOL OnSaveProjectAs();
     BOOL CloseProject();
     BOOL CloseAllEditWindows();
+    // New and Open ask every question of closing the project and the edit
+    // windows before anything closes: FALSE (refused or cancelled) leaves the
+    // project and the windows as they were; TRUE has closed the project and,
+    // when the user said so, the edit windows.
+    BOOL ReplaceProjectAndEditWindows();
     void ImportDependencyFile(LPCTSTR lpszPath);
     void SetModified(BOOL bModified);
     BOOL IsModified() const { return m_bModified; }
@@ -121,6 +126,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The closing's questions and its work, apart.
+    BOOL QueryCloseProject();
+    void DiscardProject();
+    enum class EditWindowsAnswer { Keep, Close, Cancel };
+    EditWindowsAnswer QueryCloseEditWindows();
     BOOL WriteProject(const CString& strPath, std::string& reason);
     std::unique_ptr<CRecentFileList> m_pRecentProjects;
     std::unique_ptr<MethodBodyFinder> m_pFinder;

@@ -158,7 +158,7 @@ void CVexalorApp::OnAnalyzeModule()
     if (dlg.DoModal() != IDOK) return;
     CString macros, dirs;
     frame->GetMacroBar().GetMacroString(macros, '\x01');
-    frame->GetDirBar().GetDirList()->GetDirectoryString(dirs, '\x01');
+    frame->GetDirBar().GetDirList()->GetDirectoryString(dirs, '\x01', TRUE);
     StartAnalysis(source, macros, dirs, reinterpret_cast<uintptr_t>(hItem), node);
 }
 

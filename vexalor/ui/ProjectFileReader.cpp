@@ -28,7 +28,7 @@ std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason)
     return nullptr;
 }
 
-std::vector<std::string> DropMissingFolders(VxlProject& project)
+std::vector<std::string> MissingFolders(const VxlProject& project)
 {
     std::vector<std::string> missing;
     for (int i = 0; i < project.GetDirectoryCount(); ++i) {
@@ -36,6 +36,5 @@ std::vector<std::string> DropMissingFolders(VxlProject& project)
         std::error_code ec;
         if (!dir || !std::filesystem::is_directory(dir, ec)) missing.emplace_back(dir ? dir : "");
     }
-    for (const std::string& dir : missing) project.RemoveDirectory(dir.c_str());
     return missing;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a project file before anything open is touched: the file's tree
-// comes back whole, or the reason it could not be read. The folders the file
-// names that do not exist on this machine are left out of the project and
-// named, so that they never reach the include list or the profile.
+// comes back whole, or the reason it could not be read; and the folders it
+// names that do not exist on this machine, which the project keeps (it may
+// be shared between machines) and each analysis leaves out.
 
 #include "framework/core/CString.h"
 
@@ -17,6 +17,5 @@ class VxlProject;
 // when it cannot be read.
 std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason);
 
-// Removes the project's include folders that are not folders here; answers
-// them in their order.
-std::vector<std::string> DropMissingFolders(VxlProject& project);
+// The project's include folders that are not folders here, in their order.
+std::vector<std::string> MissingFolders(const VxlProject& project);

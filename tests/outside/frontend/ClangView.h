@@ -1,7 +1,8 @@
 // clang's own view of a source through libclang: the classes, structs and
 // unions it defines and the methods declared inside them, as the analyser's
 // browse tree should hold them. Files in system folders count only when they
-// lie in the source's own folder or below, the front end's rule. Function
+// lie in the source's own folder or below (the front end takes the others as
+// well, as library entities). Function
 // bodies are not entered: the browse tree has no place for local classes.
 #pragma once
 

@@ -99,7 +99,7 @@ TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
         // A fixture of the hard cases, written for this test: the counts are exact.
         {(fixture / "main.cpp").string(), "FIXTURE_LEVEL=2\x01", fixture.string() + "\x01",
          {"-x", "c++", "-std=gnu++17", "-DFIXTURE_LEVEL=2", "-I" + fixture.string()}, 14, 42},
-        // An installed library in a system folder: its own headers count, the standard ones do not.
+        // An installed library in a system folder: its own headers count, the standard ones too.
         {"/usr/include/gtest/gtest.h", "", "", {"-x", "c++", "-std=gnu++17"}, 100, 600},
         // Conversions to types whose arguments hold function types: operator Action<R(Args...)>.
         {"/usr/include/gmock/gmock.h", "", "", {"-x", "c++", "-std=gnu++17"}, 100, 600},
@@ -123,8 +123,26 @@ TEST(Fidelity, EveryClassAndMethodClangSeesIsInTheTree)
         }
         if (missing > 0)
             ADD_FAILURE() << DumpTree(&root);
-        // Nothing of the standard library comes in with the installed library.
-        EXPECT_EQ(DumpTree(&root).find("basic_string"), std::string::npos) << c.source;
+        // The standard library's entities come in marked as library entities,
+        // whatever folders a project lists; the library's own are not marked.
+        if (c.source.rfind("/usr/", 0) == 0) {
+            size_t standard = 0, marked = 0, own = 0, ownMarked = 0;
+            for (VxlNode* n = root.GetNextInTree(&root); n != nullptr; n = root.GetNextInTree(n)) {
+                if (!(n->GetKind() & VXL_KIND_POSITION) || n->GetFile() == nullptr) continue;
+                const bool isMarked = (n->m_flags & VXL_F_INPROJECT) && n->m_inProject == 1;
+                if (std::string(n->GetFile()).find("/include/c++/") != std::string::npos) {
+                    ++standard;
+                    marked += isMarked ? 1 : 0;
+                } else if (std::string(n->GetFile()).rfind(c.source.substr(0, c.source.find_last_of('/')), 0) == 0) {
+                    ++own;
+                    ownMarked += isMarked ? 1 : 0;
+                }
+            }
+            EXPECT_GT(standard, 100u) << c.source;
+            EXPECT_EQ(marked, standard) << c.source;
+            EXPECT_GT(own, 100u) << c.source;
+            EXPECT_EQ(ownMarked, 0u) << c.source;
+        }
     }
 
     // Members a macro declares read as their expansion declares them.

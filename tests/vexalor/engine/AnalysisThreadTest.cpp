@@ -77,11 +77,14 @@ protected:
         return "box 0: Analysis ended.\n" + (m_root / "src" / "shapes.h").string() + ", line 3: 'afxwin.h' file not found";
     }
 
-    // Its lines for what the hide options (all four on) keep out of sight.
+    // Its lines for what the hide options (all four on) keep out of sight:
+    // each entity once, the members of a hidden one with it, so that those
+    // shown and those hidden add up to those found.
     static std::string FixtureHidden()
     {
-        return "\n1 entity found is hidden by Project > Hide > Declarations; choose it to show it."
-               "\n4 entities found are hidden by Project > Hide > C Entities; choose it to show them."
+        return "\nEntities shown: 25 of 35."
+               "\n1 entity found is hidden by Project > Hide > Declarations; choose it to show it."
+               "\n8 entities found are hidden by Project > Hide > C Entities; choose it to show them."
                "\n1 entity found is hidden by Project > Hide > C++ Operators; choose it to show it.";
     }
 

@@ -247,7 +247,14 @@ TEST(HidePredicate, EachOptionHidesItsEntities)
     VxlNode* templ = Add(module, new VxlPrivClass, "Pair<K,V>", "struct Pair<K,V>");
     VxlNode* plain = Add(module, new VxlPrivClass, "CFoo", "class CFoo");
     VxlNode* op = Method(plain, "CFoo &operator =(const CFoo &o)");
+    // Every operator, however its name is spelt; names that only hold the word are none.
     VxlNode* call = Method(plain, "void operator()()");
+    VxlNode* shift = Method(plain, "QDataStream &operator>>(QDataStream &s)");
+    VxlNode* conversion = Method(plain, "operator bool() const");
+    VxlNode* complement = Method(plain, "CFoo operator~() const");
+    VxlNode* allocation = Method(plain, "void *operator new(size_t size)");
+    VxlNode* count = Method(plain, "int operatorCount() const");
+    VxlNode* setter = Method(plain, "void set_operator(int op)");
 
     struct Row {
         VxlNode* node;
@@ -257,7 +264,11 @@ TEST(HidePredicate, EachOptionHidesItsEntities)
         {declared, CHidePredicate::HIDE_DECLARATIONS}, {library, CHidePredicate::HIDE_LIBRARY_ENTITIES},
         {libraryMember, CHidePredicate::HIDE_LIBRARY_ENTITIES}, {cStruct, CHidePredicate::HIDE_C_ENTITIES},
         {structMember, CHidePredicate::HIDE_C_ENTITIES}, {cAlias, CHidePredicate::HIDE_C_ENTITIES},
-        {classAlias, 0}, {templ, 0}, {plain, 0}, {op, CHidePredicate::HIDE_CPP_OPERATORS}, {call, 0},
+        {classAlias, 0}, {templ, 0}, {plain, 0}, {op, CHidePredicate::HIDE_CPP_OPERATORS},
+        {call, CHidePredicate::HIDE_CPP_OPERATORS}, {shift, CHidePredicate::HIDE_CPP_OPERATORS},
+        {conversion, CHidePredicate::HIDE_CPP_OPERATORS},
+        {complement, CHidePredicate::HIDE_CPP_OPERATORS}, {allocation, CHidePredicate::HIDE_CPP_OPERATORS},
+        {count, 0}, {setter, 0},
     };
     for (unsigned option : {1u, 2u, 4u, 8u}) {
         CHidePredicate hide(option);

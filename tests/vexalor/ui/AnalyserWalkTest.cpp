@@ -6,6 +6,7 @@
 #include "framework/ui/CommonDialogs.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/ui/CDlgAnalyze.h"
 #include "vexalor/ui/CFindEntityDlg.h"
 
@@ -194,13 +195,21 @@ TEST_F(AnalyserWalk, AModuleUnderAnIncludeFolderShowsItsOwnClassesNotTheLibrarys
     EXPECT_TRUE(FindItem("Top"));
     EXPECT_FALSE(FindItem("LibOnly"));
     EXPECT_FALSE(FindItem("Base"));
-    // The closing box says what was found and hidden, and how to show it.
+    // The closing box says what was found, shown and hidden (the library's
+    // two classes with their members), and how to show it.
     EXPECT_EQ(Messages().back(),
-              "Analysis ended.\n2 entities found are hidden by Project > Hide > Library Entities; choose it to show "
-              "them.");
+              "Analysis ended.\nEntities shown: 5 of 9.\n4 entities found are hidden by Project > Hide > Library "
+              "Entities; choose it to show them.");
+    // Find from the project's popup says where a hidden class went.
+    std::string result;
+    EXPECT_TRUE(FindFromPopup(Tree().GetRootItem(), "Base", true, &result).empty());
+    EXPECT_EQ(result, "0 entities found. 1 entity found is hidden by Project > Hide > Library Entities; choose it "
+                      "to show it.");
     frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
     EXPECT_TRUE(FindItem("LibOnly"));
     EXPECT_TRUE(FindItem("Base"));
+    EXPECT_EQ(FindFromPopup(Tree().GetRootItem(), "Base", true, &result).size(), 1u);
+    EXPECT_EQ(result, "1 entities found.");
 }
 
 TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
@@ -243,6 +252,89 @@ TEST_F(AnalyserWalk, StopFromThePopupEndsAnAnalysisOfQObject)
 // Stop from the popup while the parse waits for a header that does not come
 // (a pipe no one writes yet): the analysis ends at once, as a stopped one,
 // and the next analysis runs while the parse left behind still waits.
+// Project > Hide > "C++ Operators" on and off with a class selected and open
+// in a module whose free operators come before its classes (as in a socket
+// library's header): the selection stays on the class, every open branch
+// stays open with the same items, and every operator goes, however spelt. A
+// selected operator that goes leaves the selection on its class.
+TEST_F(AnalyserWalk, TheOperatorsOptionKeepsTheSelectionAndTheOpenBranches)
+{
+    const std::string source = Write("sockets.h",
+        "class QIODevice { public: virtual ~QIODevice(); };\n"
+        "QIODevice &operator<<(QIODevice &d, int v);\n"
+        "QIODevice &operator>>(QIODevice &d, int &v);\n"
+        "class QAbstractSocket : public QIODevice { public: void connectToHost();\n"
+        "    QAbstractSocket &operator>>(int &v); bool operator==(const QAbstractSocket &o) const; };\n"
+        "class QTcpSocket : public QAbstractSocket { public: void bind(); QTcpSocket &operator>>(char &c);\n"
+        "    int operator()(int) const; explicit operator bool() const; int operatorCount() const; };\n"
+        "class QUdpSocket : public QAbstractSocket { public: void writeDatagram(); };\n");
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    ChooseHideOption("C++ &Operators");   // set at start: now the operators show
+    ASSERT_EQ(m_app->GetHideOptions() & 8u, 0u);
+    // Every item below the module: its text, and whether it is open.
+    std::function<void(HTREEITEM, std::vector<std::pair<HTREEITEM, bool>>&)> walk = [&](HTREEITEM from, auto& out) {
+        for (HTREEITEM h = Tree().GetChildItem(from); h; h = Tree().GetNextSiblingItem(h)) {
+            out.emplace_back(h, (Tree().GetItemState(h, TVIS_EXPANDED) & TVIS_EXPANDED) != 0);
+            walk(h, out);
+        }
+    };
+    auto items = [&] {
+        std::vector<std::pair<HTREEITEM, bool>> out;
+        walk(module, out);
+        return out;
+    };
+    auto operators = [&] {
+        std::vector<std::string> out;
+        for (auto& [h, open] : items()) {
+            const std::string text = Tree().GetItemText(h).GetString();
+            if (text.rfind("operator", 0) == 0 && text != "operatorCount") out.push_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(operators().size(), 7u);
+    HTREEITEM tcp = FindItem("QTcpSocket", module);
+    HTREEITEM abstractSocket = FindItem("QAbstractSocket", module);
+    ASSERT_TRUE(tcp && abstractSocket);
+    Tree().Expand(abstractSocket, TVE_EXPAND);
+    Tree().Expand(tcp, TVE_EXPAND);
+    Tree().SelectItem(tcp);
+    const auto shownAll = items();
+    std::vector<VxlNode*> shownNodes;
+    for (const auto& item : shownAll) shownNodes.push_back(Tree().GetNodeOfItem(item.first));
+    std::vector<std::pair<HTREEITEM, bool>> shownWithout;
+    for (const auto& item : shownAll)
+        if (!CHidePredicate::NamesAnOperator(Tree().GetNodeOfItem(item.first)->GetFullName())) shownWithout.push_back(item);
+
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+    EXPECT_TRUE(operators().empty()) << operators().front();
+    EXPECT_EQ(items(), shownWithout);
+    EXPECT_TRUE(FindItem("operatorCount", tcp));
+
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+    // The operators' items are new, on the same nodes; every other item is the same.
+    const auto again = items();
+    ASSERT_EQ(again.size(), shownAll.size());
+    for (size_t i = 0, kept = 0; i < again.size(); ++i) {
+        EXPECT_EQ(Tree().GetNodeOfItem(again[i].first), shownNodes[i]) << i;
+        EXPECT_EQ(again[i].second, shownAll[i].second) << i;
+        if (kept < shownWithout.size() && again[i] == shownWithout[kept]) ++kept;
+        if (i + 1 == again.size()) EXPECT_EQ(kept, shownWithout.size());
+    }
+    EXPECT_EQ(FindItem("QTcpSocket", module), tcp);
+
+    // An operator selected: once hidden, its class holds the selection.
+    HTREEITEM op = Tree().GetChildItem(tcp);
+    while (op && std::string(Tree().GetItemText(op).GetString()).rfind("operator", 0) != 0) op = Tree().GetNextSiblingItem(op);
+    ASSERT_TRUE(op);
+    Tree().SelectItem(op);
+    ChooseHideOption("C++ &Operators");
+    EXPECT_EQ(Tree().GetSelectedItem(), tcp);
+}
+
 TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
 {
     const std::filesystem::path pipe = m_dir / "work" / "pipe.h";
@@ -273,6 +365,52 @@ TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
     EXPECT_EQ(Messages()[Messages().size() - 2], "Analysis ended.\n" + source + ": analysis stopped");
     EXPECT_EQ(m_app->GetProjectNode()->GetFirstChild()->GetFirstChild(), nullptr);
     EXPECT_TRUE(FindItem("Next"));
+}
+
+// Stop during a second analysis of a large module, shown open, whose free
+// functions sit between its classes: the parse ends, and the module keeps
+// its entities and the very items it showed, without their being made anew.
+TEST_F(AnalyserWalk, StopDuringTheParseOfASecondAnalysisKeepsTheItemsAsTheyWere)
+{
+    std::string text;
+    for (int i = 0; i < 25000; ++i) {
+        const std::string n = std::to_string(i);
+        text += "class C" + n + " { public: int Get() const; int m; };\nint Free" + n + "(int);\n";
+    }
+    const std::string source = Write("large.h", text);
+    Analyse(source);
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    Tree().Expand(module, TVE_EXPAND);
+    std::vector<HTREEITEM> before;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) before.push_back(h);
+    ASSERT_EQ(before.size(), 50000u);
+    Tree().SelectItem(before[25001]);
+
+    // The second parse waits on a pipe it includes first.
+    const std::filesystem::path pipe = m_dir / "work" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Write("large.h", "#include \"pipe.h\"\n" + text);
+    const int ended = Ended();
+    Tree().SelectItem(module);
+    QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
+    ASSERT_NE(m_app->GetRunningAnalysis(), nullptr);
+    int writer = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    }, 60000));
+    Tree().SelectItem(before[25001]);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP);
+    const bool stopped = PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }, 60000);
+    close(writer);
+    ASSERT_TRUE(stopped) << "the window was still busy after Stop";
+    EXPECT_EQ(Messages().back(), "Analysis ended.\n" + source + ": analysis stopped");
+    std::vector<HTREEITEM> after;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) after.push_back(h);
+    EXPECT_TRUE(after == before) << "the module's items were made anew";
+    EXPECT_TRUE(Tree().GetItemState(module, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(Tree().GetSelectedItem(), before[25001]);
 }
 
 // A very large result is shown in slices: meanwhile the window takes the

@@ -23,6 +23,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -184,6 +187,27 @@ protected:
         return s;
     }
 
+    // Project > Hide > the item, chosen with the mouse from the menu bar.
+    void ChooseHideOption(const char* text)
+    {
+        QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* project = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == "&Project") project = a;
+        ASSERT_NE(project, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(project).center());
+        QAction* item = nullptr;
+        for (QAction* a : project->menu()->actions())
+            if (a->text() == "&Hide" && a->menu())
+                for (QAction* h : a->menu()->actions())
+                    if (h->text() == text) item = h;
+        ASSERT_NE(item, nullptr) << text;
+        item->trigger();
+        project->menu()->hide();
+        AfxPumpMessages();
+    }
+
     // The tree's surface, which takes the mouse.
     QWidget* TreeSurface()
     {
@@ -214,7 +238,8 @@ protected:
     }
     // Find Entity from the item's popup: the name, whole names, Search, then F4
     // shows the first result in the browser. The result rows' full names.
-    std::vector<std::string> FindFromPopup(HTREEITEM item, const char* name, bool classesOnly = false)
+    std::vector<std::string> FindFromPopup(HTREEITEM item, const char* name, bool classesOnly = false,
+                                           std::string* resultText = nullptr)
     {
         std::vector<std::string> rows;
         const std::function<INT_PTR(CDialog*)> previous = hook.onDialog;
@@ -228,6 +253,11 @@ protected:
             QTest::mouseClick(dlg->m_wndSearch.GetWidget(), Qt::LeftButton);
             for (int i = 0; i < dlg->m_wndResults.GetItemCount(); ++i)
                 rows.emplace_back(dlg->m_wndResults.GetItemText(i, 0).GetString());
+            if (resultText) {
+                CString text;
+                dlg->GetDlgItemText(IDC_FIND_RESULT_TEXT, text);
+                *resultText = text.GetString();
+            }
             QTest::keyClick(dlg->GetWidget(), Qt::Key_F4);
             return INT_PTR(IDCANCEL);
         };

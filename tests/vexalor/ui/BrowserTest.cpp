@@ -88,14 +88,21 @@ TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
     Tree().GetItemImage(module, image, selected);
     EXPECT_EQ(image, 4);
 
-    // A rebuild keeps the class item with its expanded state; the method item is new.
+    // A rebuild keeps the class item with its expanded state, and the method
+    // item, whose text follows its body.
     HTREEITEM shape = FindItem("Shape");
     Tree().Expand(shape, TVE_EXPAND);
     HTREEITEM area = FindItem("Area{...}");
     frame->SendMessage(WM_VXL_REFRESH);
     EXPECT_EQ(FindItem("Shape"), shape);
     EXPECT_TRUE(Tree().GetItemState(shape, TVIS_EXPANDED) & TVIS_EXPANDED);
-    EXPECT_NE(FindItem("Area{...}"), area);
+    EXPECT_EQ(FindItem("Area{...}"), area);
+    static_cast<VxlPrivMethod*>(m.body)->SetBodyEnd(0);
+    frame->SendMessage(WM_VXL_REFRESH);
+    EXPECT_EQ(FindItem("Area"), area);
+    static_cast<VxlPrivMethod*>(m.body)->SetBodyEnd(40);
+    frame->SendMessage(WM_VXL_REFRESH);
+    EXPECT_EQ(FindItem("Area{...}"), area);
 
     // Clearing the options shows the hidden ones at once.
     auto moduleItems = [&] {
@@ -161,24 +168,6 @@ TEST_F(Browser, HidingEveryOtherEntityFromTheMenuKeepsTheRestAsTheyWere)
     HTREEITEM moduleItem = FindItem("many.h");
     ASSERT_TRUE(moduleItem);
 
-    QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    auto chooseHide = [&](const char* text) {
-        QAction* project = nullptr;
-        for (QAction* a : bar->actions())
-            if (a->text() == "&Project") project = a;
-        ASSERT_NE(project, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(project).center());
-        QAction* item = nullptr;
-        for (QAction* a : project->menu()->actions())
-            if (a->text() == "&Hide" && a->menu())
-                for (QAction* h : a->menu()->actions())
-                    if (h->text() == text) item = h;
-        ASSERT_NE(item, nullptr) << text;
-        item->trigger();
-        project->menu()->hide();
-        AfxPumpMessages();
-    };
     auto items = [&] {
         std::vector<HTREEITEM> out;
         for (HTREEITEM h = Tree().GetChildItem(moduleItem); h; h = Tree().GetNextSiblingItem(h)) out.push_back(h);
@@ -212,21 +201,21 @@ TEST_F(Browser, HidingEveryOtherEntityFromTheMenuKeepsTheRestAsTheyWere)
         EXPECT_EQ(Tree().GetSelectedItem(), classes[1501]) << when;
     };
 
-    chooseHide("&Declarations");   // set at start: now the declarations show
+    ChooseHideOption("&Declarations");   // set at start: now the declarations show
     EXPECT_EQ(m_app->GetHideOptions() & 1u, 0u);
     std::vector<HTREEITEM> all = items();
     EXPECT_EQ(texts(all), both);
     for (size_t i = 0; i < classes.size(); ++i) ASSERT_EQ(all[2 * i], classes[i]) << i;
     asBefore("shown");
 
-    chooseHide("&Declarations");   // every other item goes
+    ChooseHideOption("&Declarations");   // every other item goes
     EXPECT_EQ(m_app->GetHideOptions() & 1u, 1u);
     EXPECT_EQ(items(), classes);
     asBefore("hidden");
 
     // Every other item comes back between the kept ones, each in its place
     // with its node; the kept ones are the same items, opened as they were.
-    chooseHide("&Declarations");
+    ChooseHideOption("&Declarations");
     all = items();
     EXPECT_EQ(texts(all), both);
     ASSERT_EQ(all.size(), nodes.size());

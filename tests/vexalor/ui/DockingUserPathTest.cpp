@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "framework/ui/CDockContext.h"
+#include "framework/ui/Caret.h"
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/WindowDC.h"
 #include "vexalor/ui/CEDockBar.h"
@@ -17,6 +18,15 @@ CRect WindowIn(CWnd* w, CWnd* in)
     w->GetWindowRect(&r);
     in->ScreenToClient(&r);
     return r;
+}
+
+// The frame shown at 900 by 700 with its bars laid out; its left dock bar.
+CEDockBar* ShowAndLayOut(CMainFrame* frame)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 900, 700);
+    frame->RecalcLayout();
+    return dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
 }
 
 } // namespace
@@ -98,12 +108,49 @@ TEST_F(DockingUserPath, ShowDragDockAndHideTheBars)
     EXPECT_EQ(macros.m_pDockBar, left);
 }
 
+// The docked browser's resize edge is as wide as the platform's splitter
+// handle, and takes the bar's border beside the splitter too: a press
+// anywhere the edge shows resizes the bar; it does not take the bar out of
+// its dock.
+TEST_F(DockingUserPath, ADragOnTheBrowsersBorderBesideTheSplitterResizesIt)
+{
+    CEDockBar* left = ShowAndLayOut(frame);
+    ASSERT_TRUE(left);
+    CSizeControlBar& browser = frame->GetBrowser();
+    const int handle = AfxGetSplitterHandleWidth();
+    ASSERT_GE(handle, 3);
+    const CRect splitter = left->GetRows()[0]->m_rectSplitter;
+    // Every column of pixels from the handle's width before the splitter to its end takes a press.
+    for (int x = splitter.right - handle; x < splitter.right; ++x)
+        EXPECT_TRUE(left->HitSplitter(CPoint(x, splitter.top + 50))) << x;
+    // Over the tree, past the bar's border, a press is the tree's.
+    EXPECT_FALSE(left->HitSplitter(CPoint(splitter.left - 20, splitter.top + 50)));
+
+    // Pressed on the bar's own border at its innermost pixel, beside the tree
+    // (the border and the bar's 1-pixel frame show as the edge), and dragged
+    // 30 to the right.
+    const int width = WindowIn(&browser, left).Width();
+    CRect client;
+    browser.GetClientRect(&client);
+    const int border = 1 + browser.m_cxRightBorder;
+    const QPoint grab(client.right - border, client.top + 80);
+    QTest::mousePress(browser.GetWidget(), Qt::LeftButton, {}, grab);
+    EXPECT_FALSE(browser.m_pDockContext->IsDragging());
+    CPoint atDock(grab.x(), grab.y());
+    browser.ClientToScreen(&atDock);
+    left->ScreenToClient(&atDock);
+    const QPoint to(atDock.x + 30, atDock.y);
+    QTest::mouseMove(left->GetWidget(), to);
+    QTest::mouseRelease(left->GetWidget(), Qt::LeftButton, {}, to);
+    AfxPumpMessages();
+    EXPECT_EQ(browser.m_pDockBar, left);
+    EXPECT_FALSE(browser.IsFloating());
+    EXPECT_EQ(WindowIn(&browser, left).Width(), width + 30);
+}
+
 TEST_F(DockingUserPath, AFloatingBrowserResizesPaintedAndDocksAgainByItsCaption)
 {
-    frame->ShowWindow(SW_SHOW);
-    frame->MoveWindow(0, 0, 900, 700);
-    frame->RecalcLayout();
-    auto* left = dynamic_cast<CEDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    CEDockBar* left = ShowAndLayOut(frame);
     ASSERT_TRUE(left);
     CSizeControlBar& browser = frame->GetBrowser();
     const CRect docked = WindowIn(&browser, frame);

@@ -159,7 +159,8 @@ TEST_F(MainRoad, AnalysisFillsTheBrowserAndADoubleClickGoesToTheLine)
     // No error; what the start-up hide options hide, and how to show it.
     EXPECT_EQ(Messages().back(),
               "Analysis ended.\n"
-              "1 entity found is hidden by Project > Hide > C Entities; choose it to show it.\n"
+              "Entities shown: 5 of 9.\n"
+              "3 entities found are hidden by Project > Hide > C Entities; choose it to show them.\n"
               "1 entity found is hidden by Project > Hide > C++ Operators; choose it to show it.");
     EXPECT_EQ(heldExpected, "Ready");
     EXPECT_EQ(heldStatus, heldExpected);

@@ -281,9 +281,42 @@ TEST_F(Platform, F7OnAnInstalledLibrarysHeaderFindsItsClasses)
     EXPECT_EQ(State(ID_HIDE_LIBRARY).m_nCheck, 0);
     for (const char* name : {"TestInfo", "TestEventListener", "AssertionResult", "Message", "ScopedTrace"})
         EXPECT_TRUE(FindItem(name)) << name;
-    // The standard library it includes is not the library analysed.
-    EXPECT_FALSE(FindItem("basic_string<_CharT,_Traits,_Alloc>"));
-    EXPECT_FALSE(FindItem("vector<_Tp,_Alloc>"));
+    // The standard library it includes comes as library entities too.
+    EXPECT_TRUE(FindItem("basic_string<_CharT,_Traits,_Alloc>"));
+    EXPECT_TRUE(FindItem("vector<_Tp,_Alloc>"));
+}
+
+// A module whose one line includes an installed library's header, in a new
+// project: the header's entities are library entities (those of the
+// compiler's own folders too, whatever folders the project lists), hidden at
+// start with the closing box saying so, and shown once the option is cleared.
+TEST_F(Platform, F7OnAModuleThatOnlyIncludesASystemHeaderShowsItsEntitiesAsLibraryEntities)
+{
+    struct Case
+    {
+        const char* header;
+        const char* name;   // an entity the header declares
+    };
+    const Case cases[] = {{"benchmark/benchmark.h", "State"}, {"expat.h", "XML_ParserCreate"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        if (!fs::exists(std::string("/usr/include/") + c.header)) continue;
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+        // Without the compiler's folders in the project's list.
+        while (frame->GetDirBar().GetDirList()->GetSize() > 0) frame->GetDirBar().RemoveDirectory(0);
+        const std::string source = Write("only.cpp", std::string("#include <") + c.header + ">\n");
+        const std::string box = AnalyseWithF7(source);
+        EXPECT_EQ(box.find("No entity was found"), std::string::npos) << box;
+        EXPECT_NE(box.find(" hidden by Project > Hide > Library Entities; choose it to show them."), std::string::npos)
+            << box;
+        HTREEITEM module = FindItem("only.cpp");
+        ASSERT_TRUE(module);
+        EXPECT_FALSE(FindItem(c.name, module));
+        frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
+        EXPECT_TRUE(FindItem(c.name, module));
+        frame->SendMessage(WM_COMMAND, ID_HIDE_LIBRARY);
+        m_app->SetModified(FALSE);
+    }
 }
 
 TEST_F(Platform, F7OnABrokenModuleSaysWhyInTheClosingBox)

@@ -223,10 +223,10 @@ TEST_F(Projects, OpenRefusesMissingAndDamagedFilesAndRepairsProjectlessOnes)
 }
 
 // Values of a project file that cannot be right: a directory count beyond
-// what the record holds refuses the file; folders that are not on this
-// machine are named and left out, so neither the include bar nor the next
-// project nor the profile keeps them.
-TEST_F(Projects, ImpossibleValuesOfAProjectFileAreRefusedOrReportedAndNeverKept)
+// what the record holds refuses the file. Folders that are not on this
+// machine (the project was made on another) are named; the project keeps
+// them, saved and read back, and only the parse leaves them out.
+TEST_F(Projects, ImpossibleCountsAreRefusedAndFoldersMissingHereAreKept)
 {
     const std::string kept = (m_dir / "home").string();
     const char* bogus = "/uusr/in9lude";
@@ -260,24 +260,35 @@ TEST_F(Projects, ImpossibleValuesOfAProjectFileAreRefusedOrReportedAndNeverKept)
     ASSERT_TRUE(m_app->IsProjectOpen());
     EXPECT_EQ(m_app->GetProjectNode()->GetName() ? m_app->GetProjectNode()->GetName() : "", before);
 
-    // The folder that is not here is named and left out.
+    // The folder that is not here is named, and stays.
     ASSERT_TRUE(m_app->OpenProject(odd.c_str()));
-    EXPECT_EQ(Messages().back(),
-              std::string("These include folders of the project do not exist on this machine and were left out:\n") +
-                  bogus);
+    EXPECT_EQ(Messages().back(), std::string("These include folders of the project do not exist on this machine; "
+                                             "the project keeps them, and each analysis leaves them out:\n") +
+                                     bogus);
     CDirList& list = *frame->GetDirBar().GetDirList();
-    ASSERT_EQ(list.GetSize(), 1);
-    EXPECT_STREQ(list.GetAt(0).GetString(), kept.c_str());
-    EXPECT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), 1);
-    EXPECT_EQ(frame->GetDirBar().GetList().GetItemCount(), 1);
+    auto folders = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < m_app->GetProjectNode()->GetDirectoryCount(); ++i)
+            out.emplace_back(m_app->GetProjectNode()->GetDirectory(i));
+        return out;
+    };
+    const std::vector<std::string> both{kept, bogus};
+    EXPECT_EQ(folders(), both);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(frame->GetDirBar().GetList().GetItemCount(), 2);
+    EXPECT_FALSE(m_app->IsModified());
+    // The parse gets the folder that is here only.
+    CString parsed;
+    list.GetDirectoryString(parsed, '\x01', TRUE);
+    EXPECT_EQ(std::string(parsed.GetString()), kept + "\x01");
 
-    // Nor does the next project or the profile take it.
-    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
-    ASSERT_EQ(m_app->GetProjectNode()->GetDirectoryCount(), 1);
-    EXPECT_STREQ(m_app->GetProjectNode()->GetDirectory(0), kept.c_str());
-    list.SaveToProfile();
-    EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir1").GetString(), kept.c_str());
-    EXPECT_STREQ(m_app->GetProfileString("Include Directory List", "Dir2", "none").GetString(), "none");
+    // Saved (File > Save) and read back, the project still names both.
+    Tree().RenameItem("odd again", Tree().GetRootItem());
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT);
+    EXPECT_FALSE(m_app->IsModified());
+    ASSERT_TRUE(m_app->OpenProject(odd.c_str()));
+    EXPECT_STREQ(m_app->GetProjectNode()->GetName(), "odd again");
+    EXPECT_EQ(folders(), both);
 }
 
 // The status bar shows its idle text again once a save, an open or a close ended.
@@ -316,6 +327,43 @@ TEST_F(Projects, CancelAtTheSaveQuestionKeepsTheProject)
     answers = {IDCANCEL};
     frame->SendMessage(WM_CLOSE);
     EXPECT_TRUE(frame->GetSafeHwnd() != nullptr);
+}
+
+// New Project (Ctrl+N) with a changed project and a text window open: both
+// questions come before anything closes, and Cancel at either leaves the
+// project, its changes and the window as they were.
+TEST_F(Projects, NewProjectAsksEveryQuestionBeforeClosingAnything)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers;   // "Save changes to project?", then "Do you want to close all edit windows?"
+        bool projectKept;
+        bool windowKept;
+    };
+    const Case cases[] = {
+        {"Cancel to saving", {IDCANCEL}, true, true},
+        {"No to saving, Cancel to the windows", {IDNO, IDCANCEL}, true, true},
+        {"No to saving, windows kept", {IDNO, IDNO}, false, true},
+        {"No to saving, windows closed", {IDNO, IDYES}, false, false},
+    };
+    const std::string text = Write("open.cpp", "int open;\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->AddModuleToProject(Write("kept.cpp", "int kept;\n").c_str());
+        ASSERT_TRUE(m_app->IsModified());
+        if (!frame->MDIGetActive()) ASSERT_NE(m_app->OpenDocumentFile(text.c_str()), nullptr);
+        AfxPumpMessages();
+        hook.messageBoxes.clear();
+        answers = c.answers;
+        QTest::keyClick(frame->GetWidget(), Qt::Key_N, Qt::ControlModifier);
+        AfxPumpMessages();
+        EXPECT_TRUE(answers.empty()) << answers.size() << " answers left";
+        ASSERT_TRUE(m_app->IsProjectOpen());
+        EXPECT_EQ(FindItem("kept.cpp") != nullptr, c.projectKept);
+        EXPECT_EQ(m_app->IsModified() != FALSE, c.projectKept);
+        EXPECT_EQ(frame->MDIGetActive() != nullptr, c.windowKept);
+    }
 }
 
 TEST_F(Projects, AFailingRecentProjectLeavesTheList)

@@ -888,12 +888,28 @@ void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
     Append(into, std::move(node));
 }
 
+bool ResultBuilder::IsBuiltinOfSystemHeader(CXCursor typedefCursor)
+{
+    CXType underlying = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(typedefCursor));
+    if (underlying.kind < CXType_FirstBuiltin || underlying.kind > CXType_LastBuiltin)
+        return false;
+    CXSourceLocation location = clang_getCursorLocation(typedefCursor);
+    CXFile file = nullptr;
+    clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
+    return IsSystemLibrary(location, file);
+}
+
 void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int depth)
 {
     TokenList t = m_tokens.Extent(c);
     std::string name = Str(clang_getCursorSpelling(c));
     std::string text;
-    if (clang_getCursorKind(c) == CXCursor_TypedefDecl) {
+    if (clang_getCursorKind(c) == CXCursor_TypedefDecl && IsBuiltinOfSystemHeader(c)) {
+        // A system header spells its basic typedefs through the compiler's
+        // own macros (`typedef __SIZE_TYPE__ size_t;`); what the user's code
+        // means is the type they stand for.
+        text = "typedef " + Str(clang_getTypeSpelling(clang_getTypedefDeclUnderlyingType(c))) + " " + name;
+    } else if (clang_getCursorKind(c) == CXCursor_TypedefDecl) {
         text = DeclaratorText(c, t, true);
         if (text.rfind("typedef", 0) != 0)
             text = "typedef " + text;

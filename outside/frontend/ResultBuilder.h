@@ -64,6 +64,8 @@ private:
     // folder: analysed like any other, and marked as a library entity.
     bool IsSystemLibrary(CXSourceLocation location, CXFile file);
     static void MarkLibrary(VxlNode* node);
+    // A typedef of a system header that names a basic type of the compiler.
+    bool IsBuiltinOfSystemHeader(CXCursor typedefCursor);
     void SetPosition(VxlNode* node, CXCursor cursor);
     bool IsUnnamed(CXCursor cursor);
     static uint8_t Access(CXCursor cursor);

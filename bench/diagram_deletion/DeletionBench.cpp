@@ -1,6 +1,14 @@
 // N classes (1,000, then 10,000) drawn by commands in one module's class
 // diagram, each after the first associated with the one before; then Select
-// All and one Delete of everything, its undo and its redo. The sizes are
+// All and one Delete of everything, its undo and its redo. Beside it, a tenth
+// of a project: the N classes in ten modules, each class associated with the
+// one before in its module and deriving from it in hierarchies ten classes
+// deep; the first module's tenth drawn by commands in its class diagram, the
+// rest made through the kernel alone (no inheritance is drawn: a new
+// inheritance command rebuilds every class's inherited members, which at
+// 10,000 classes would outlast the run); Select All and Delete in that
+// diagram (a tenth of the classes), its undo and its redo (what the rest of
+// the model holds must not make them slower). The sizes are
 // built in turn, each round timing the creation, the deletion, the undo,
 // the redo and two plain walks: over the diagram's symbols and their
 // entities in the registry (what the deletion starts from, timed once just
@@ -9,7 +17,7 @@
 // side is the least processor time per run over the rounds, each walk the
 // least of its turns. Bounds: the
 // deletion, its undo and its redo each take at most 3x the creation of the
-// same diagram in the same run; from 1,000 to 10,000 classes each grows at
+// deleted diagram in the same run; from 1,000 to 10,000 classes each grows at
 // most 3x as much as its walk (nothing done per deleted object may scan the
 // diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
@@ -44,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -117,9 +126,21 @@ void Fail(const char* what)
     std::exit(2);
 }
 
-// One round at count classes: a fresh model and diagram made by commands,
+// What a round builds: the classes in how many modules (the first one's
+// diagram is deleted), and whether each class derives from the one before.
+struct Shape
+{
+    int modules = 1;
+    bool inheritance = false;
+};
+
+// The depth of the tenth-of-a-project's hierarchies: fixed, so that what a
+// class's inherited members cost stays the same at both sizes.
+constexpr int kHierarchyDepth = 10;
+
+// One round at count classes: a fresh model and diagrams made by commands,
 // then the deletion, its undo and its redo; figures keeps the least times.
-void Round(int count, Figures& figures)
+void Round(int count, Shape shape, Figures& figures)
 {
     auto kernel = std::make_unique<QLMKernelInterface>();
     CStringArray arguments;
@@ -136,43 +157,86 @@ void Round(int count, Figures& figures)
         basic->AddClass(type);
         project->RegisterEntity(type);
     }
-    const QLMKERNELID moduleId = kernel->AddTopModule(0);
-    auto diagram = std::make_unique<CClassDiagDoc>();
-    diagram->CreateGraphicalInfo();
-    diagram->SetElementId(moduleId);
+    std::vector<std::unique_ptr<CClassDiagDoc>> diagrams;
+    std::vector<CDocument*> documents;
+    std::vector<IGraficDoc*> open;
+    for (int m = 0; m < shape.modules; ++m)
+    {
+        const QLMKERNELID moduleId = kernel->AddTopModule(0);
+        diagrams.push_back(std::make_unique<CClassDiagDoc>());
+        diagrams.back()->CreateGraphicalInfo();
+        diagrams.back()->SetElementId(moduleId);
+        documents.push_back(diagrams.back().get());
+        open.push_back(diagrams.back().get());
+    }
+    CClassDiagDoc* diagram = diagrams.front().get();
 
     BenchApplication application;
-    application.documents = {diagram.get()};
+    application.documents = documents;
     SetCommandPorts(CommandPorts{nullptr, nullptr, nullptr, nullptr, &application, nullptr});
     CommandManager::ResetInstanceCount();
     auto manager = std::make_unique<CommandManager>(100);
     BenchShell shell;
     shell.manager = manager.get();
-    shell.open = {diagram.get()};
+    shell.open = open;
     SetDiagramShell(&shell);
     DeleteCommandFactory factory;
     DeletionCommands::FillFactory(factory, *manager);
     KernelCommands commands(*manager, factory);
     kernel->SetCommands(&commands);
 
+    // The rest of the model first, through the kernel alone under names of
+    // its own (what the deletion must not pay for; drawing it by commands
+    // would only lengthen the run), then the deleted diagram by commands,
+    // timed. Each class after the first of its module is associated with the
+    // one before and, with inheritance, derives from it within hierarchies
+    // kHierarchyDepth deep.
+    const int perModule = count / shape.modules;
+    const auto relate = [&](QLMKERNELID previous, QLMKERNELID current, int i)
+    {
+        if (shape.inheritance && i % kHierarchyDepth != 0 && kernel->AddInheritance(current, previous).first == 0)
+            Fail("an inheritance was refused");
+    };
+    for (int m = 1; m < shape.modules; ++m)
+    {
+        const QLMKERNELID moduleId = diagrams[std::size_t(m)]->GetElementId();
+        QLMKERNELID previous = 0;
+        for (int i = 0; i < perModule; ++i)
+        {
+            const CString name = ("M" + std::to_string(m) + "C" + std::to_string(i)).c_str();
+            const QLMKERNELID current = kernel->AddClass(moduleId, 0, name);
+            if (current == 0)
+                Fail("a class was refused");
+            if (previous != 0)
+            {
+                if (kernel->AddAssociation(previous, current).first == 0)
+                    Fail("an association was refused");
+                relate(previous, current, i);
+            }
+            previous = current;
+        }
+    }
     figures.create.Keep(bench::ProcessTime(
         [&]
         {
             CNod* previous = nullptr;
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < perModule; ++i)
             {
-                auto* made = new CmdNewSimpleClass(diagram.get(), 100 + (i % 100) * 200, -100 - (i / 100) * 150, 1);
-                auto* box = static_cast<CNod*>(made->GetGraphicObject());
-                if (!manager->Execute(made))
+                auto* command = new CmdNewSimpleClass(diagram, 100 + (i % 100) * 200, -100 - (i / 100) * 150, 1);
+                auto* box = static_cast<CNod*>(command->GetGraphicObject());
+                if (!manager->Execute(command))
                     Fail("a class was refused");
-                if (previous != nullptr &&
-                    !manager->Execute(new CmdNewAssociation(diagram.get(), previous, box, nullptr, nullptr, 1)))
-                    Fail("an association was refused");
+                if (previous != nullptr)
+                {
+                    if (!manager->Execute(new CmdNewAssociation(diagram, previous, box, nullptr, nullptr, 1)))
+                        Fail("an association was refused");
+                    relate(previous->GetEntityId(), box->GetEntityId(), i);
+                }
                 previous = box;
             }
         }));
     const std::size_t drawn = diagram->GetObjectArray().size();
-    if (drawn < std::size_t(2 * count - 1))
+    if (drawn < std::size_t(2 * perModule - 1))
         Fail("the diagram lacks symbols");
     // The deletions in turn with the walk over the symbols, timed once a turn
     // just before the deletion, so that it finds the caches as the deletion
@@ -198,7 +262,7 @@ void Round(int count, Figures& figures)
             {
                 diagram->SelectAll(nullptr, nullptr);
                 DeletionCommands::RunDeletion(
-                    *manager, DeletionCommands::MakeDeleteSelection(diagram.get(), nullptr, 1, *manager));
+                    *manager, DeletionCommands::MakeDeleteSelection(diagram, nullptr, 1, *manager));
             });
         ++deletions;
     }
@@ -234,7 +298,7 @@ void Round(int count, Figures& figures)
     SetDiagramShell(nullptr);
     SetCommandPorts(CommandPorts{});
     CommandManager::ResetInstanceCount();
-    diagram.reset();
+    diagrams.clear();
     kernel.reset();
     GarbageCollector::Destroy();
 }
@@ -250,12 +314,19 @@ int main(int argc, char** argv)
     QLMRegisterCodegenClasses();
     QLMRegisterDiagramClasses();
     GraphicsOptions::Reset();
-    Figures small, large;
-    for (int round = 0; round < kRounds; ++round)
+    struct Case
     {
-        Round(1000, small);
-        Round(10000, large);
-    }
+        const char* name;
+        Shape shape;
+        Figures small, large;
+    };
+    Case cases[] = {{"one diagram", {1, false}, {}, {}}, {"a tenth of a project", {10, true}, {}, {}}};
+    for (int round = 0; round < kRounds; ++round)
+        for (Case& c : cases)
+        {
+            Round(1000, c.shape, c.small);
+            Round(10000, c.shape, c.large);
+        }
     StereotypeManager::ReleaseInstance();
     bool met = true;
     auto report = [&](const char* what, const bench::Side& side, const bench::Side& bound, double limit)
@@ -264,28 +335,31 @@ int main(int argc, char** argv)
         std::printf("diagram_deletion: %s %.2f (bound %.0f)\n", what, ratio, limit);
         met = met && ratio <= limit;
     };
-    for (const auto& [name, figures] : {std::pair{"1000", &small}, std::pair{"10000", &large}})
+    for (Case& c : cases)
     {
-        std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms, "
-                    "walk %.3f ms, command walk %.3f ms\n",
-                    name, figures->create.Best() * 1e3, figures->remove.Best() * 1e3, figures->undo.Best() * 1e3,
-                    figures->redo.Best() * 1e3, figures->walk.Best() * 1e3, figures->commandWalk.Best() * 1e3);
+        std::printf("diagram_deletion: %s\n", c.name);
+        for (const auto& [name, figures] : {std::pair{"1000", &c.small}, std::pair{"10000", &c.large}})
+            std::printf("diagram_deletion: %s classes: create %.1f ms, delete %.1f ms, undo %.1f ms, redo %.1f ms, "
+                        "walk %.3f ms, command walk %.3f ms\n",
+                        name, figures->create.Best() * 1e3, figures->remove.Best() * 1e3,
+                        figures->undo.Best() * 1e3, figures->redo.Best() * 1e3, figures->walk.Best() * 1e3,
+                        figures->commandWalk.Best() * 1e3);
+        for (const auto& [name, figures] : {std::pair{"at 1000", &c.small}, std::pair{"at 10000", &c.large}})
+        {
+            std::printf("diagram_deletion: %s\n", name);
+            report("  delete / create", figures->remove, figures->create, 3);
+            report("  undo / create", figures->undo, figures->create, 3);
+            report("  redo / create", figures->redo, figures->create, 3);
+        }
+        const bench::Sides walk{c.small.walk, c.large.walk};
+        met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {c.small.remove, c.large.remove}, walk,
+                                  0, kDeletionGrowthBound);
+        // Undo and redo run from the deletion's saved state: their floor is the walk over it.
+        const bench::Sides commandWalk{c.small.commandWalk, c.large.commandWalk};
+        met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {c.small.undo, c.large.undo},
+                                  commandWalk, 0, kDeletionGrowthBound);
+        met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {c.small.redo, c.large.redo},
+                                  commandWalk, 0, kDeletionGrowthBound);
     }
-    for (const auto& [name, figures] : {std::pair{"at 1000", &small}, std::pair{"at 10000", &large}})
-    {
-        std::printf("diagram_deletion: %s\n", name);
-        report("  delete / create", figures->remove, figures->create, 3);
-        report("  undo / create", figures->undo, figures->create, 3);
-        report("  redo / create", figures->redo, figures->create, 3);
-    }
-    const bench::Sides walk{small.walk, large.walk};
-    met &= bench::CheckGrowth("diagram_deletion", "delete 1000 -> 10000", {small.remove, large.remove}, walk, 0,
-                              kDeletionGrowthBound);
-    // Undo and redo run from the deletion's saved state: their floor is the walk over it.
-    const bench::Sides commandWalk{small.commandWalk, large.commandWalk};
-    met &= bench::CheckGrowth("diagram_deletion", "undo 1000 -> 10000", {small.undo, large.undo}, commandWalk, 0,
-                              kDeletionGrowthBound);
-    met &= bench::CheckGrowth("diagram_deletion", "redo 1000 -> 10000", {small.redo, large.redo}, commandWalk, 0,
-                              kDeletionGrowthBound);
     return met ? 0 : 1;
 }

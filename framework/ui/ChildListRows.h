@@ -3,7 +3,7 @@
 // control's output list: how many there are, and bringing one to the top of
 // the view. A window without a list view has no rows.
 
-#include "framework/core/WinTypes.h"
+#include "framework/ui/UiTypes.h"
 
 int AfxChildListRowCount(HWND window);
 // Scrolls the row to the top of the list's view (as far as the list goes).

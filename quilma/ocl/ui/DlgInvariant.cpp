@@ -78,6 +78,12 @@ BOOL DlgInvariant::OnInitDialog()
     CRect client;
     GetClientRect(&client);
     m_initialSize = CSize(client.Width(), client.Height());
+    // The window's size beyond its client area, as the window layer counts
+    // it: the least window size keeps the client area the template gives,
+    // whatever frame the windows have.
+    CRect window;
+    GetWindowRect(&window);
+    m_frameSize = CSize(window.Width() - client.Width(), window.Height() - client.Height());
 
     // The small "&Delete" button shows the picture; its caption keeps the key.
     if (!m_deleteButton.SetBitmap(kDeleteBitmap, 12, 12, RGB(192, 192, 192)))
@@ -147,7 +153,7 @@ BOOL DlgInvariant::OnInitDialog()
 
 CSize DlgInvariant::MinimumSize() const
 {
-    return CSize(m_initialSize.cx + 8, m_initialSize.cy + 27);
+    return CSize(m_initialSize.cx + m_frameSize.cx, m_initialSize.cy + m_frameSize.cy);
 }
 
 void DlgInvariant::FillHistory()

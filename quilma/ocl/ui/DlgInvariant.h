@@ -104,6 +104,7 @@ private:
     CORichEdit m_expressionEditor;
     CORichEdit m_translationEditor;
     CSize m_initialSize;
+    CSize m_frameSize;
     BOOL m_initialised = FALSE;
 
     DECLARE_MESSAGE_MAP()

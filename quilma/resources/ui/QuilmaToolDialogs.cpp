@@ -45,7 +45,9 @@ void AddAbout(CResourceModule& m)
     d.nID = 336;
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     d.cx = 220;
-    d.cy = 70;
+    // The picture (7 to 39, drawn by the dialog) is the lowest thing shown:
+    // the same margin below it as above.
+    d.cy = 46;
     d.caption = "About Quilma";
     d.items = {
         {"STATIC", "", 1486, 48, 10, 110, 8, WS_VISIBLE, 0},

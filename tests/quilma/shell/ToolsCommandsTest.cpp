@@ -27,7 +27,10 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace
@@ -50,9 +53,24 @@ protected:
                                         options->IsDlgButtonChecked(DLGCodeGeneration::kMfcProject) != 0});
                 return optionsAnswer;
             }
-            if (dynamic_cast<CAboutQuilmaDlg*>(dialog) != nullptr)
+            if (auto* about = dynamic_cast<CAboutQuilmaDlg*>(dialog))
             {
                 dialog->GetDlgItemText(CAboutQuilmaDlg::kProductText, aboutText);
+                // The space below the lowest thing drawn (the picture or a
+                // control) against the margin above the picture.
+                const CRect picture = about->GetPictureRect();
+                int lowest = picture.bottom;
+                for (CWnd* control = about->GetWindow(GW_CHILD); control != nullptr;
+                     control = control->GetWindow(GW_HWNDNEXT))
+                {
+                    CRect drawn;
+                    control->GetWindowRect(&drawn);
+                    about->ScreenToClient(&drawn);
+                    lowest = std::max(lowest, int(drawn.bottom));
+                }
+                CRect client;
+                about->GetClientRect(&client);
+                aboutMargins = {int(picture.top), int(client.bottom) - lowest};
                 return IDOK;
             }
             return others(dialog);
@@ -72,6 +90,8 @@ protected:
     INT_PTR optionsAnswer = IDOK;
     std::vector<Options> optionsShown;
     CString aboutText;
+    // The About box's margin above its picture and its space below the lowest thing it draws.
+    std::pair<int, int> aboutMargins;
 };
 
 TEST_F(ToolsCommands, VerifyModelListsTheFindingsTheSummaryAndEndsWithItsBox)
@@ -238,6 +258,11 @@ TEST_F(ToolsCommands, AboutShowsTheVersionAndTileKeepsHiddenWindowsHidden)
     app->WriteProfileString("General", "Version number", "2.05");
     Choose("&Help", "&About Quilma...");
     EXPECT_STREQ(aboutText.GetString(), "Quilma Version 2.05");
+    // No empty band below the picture and the buttons: the bottom margin is
+    // the top one (to the pixel the dialog units round to).
+    EXPECT_GT(aboutMargins.first, 0);
+    EXPECT_LE(std::abs(aboutMargins.second - aboutMargins.first), 1)
+        << "top " << aboutMargins.first << ", bottom " << aboutMargins.second;
 
     CGraficDoc* states = app->NewStateDiagram();
     ASSERT_NE(states, nullptr);

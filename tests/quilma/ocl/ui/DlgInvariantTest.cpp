@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -370,6 +371,46 @@ TEST_F(ConstraintEditor, ANewDialogTakesTheSizeThePreviousOneWasGiven)
         return IDCANCEL;
     });
     EXPECT_EQ(second, first);
+}
+
+// The dialog opens at its template's size: its lowest control stands as far
+// above the client area's bottom as the template places it, with no band
+// below the buttons, and no control is left beyond the right edge either.
+TEST_F(ConstraintEditor, TheDialogOpensAtItsTemplatesSizeWithNoBandBelowItsButtons)
+{
+    const DialogResource* dialogTemplate = AfxGetResourceHandle()->FindDialog(DlgInvariant::IDD);
+    ASSERT_NE(dialogTemplate, nullptr);
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    Run(dialog, [&](DlgInvariant& d) {
+        CRect templateSize(0, 0, dialogTemplate->cx, dialogTemplate->cy);
+        d.MapDialogRect(&templateSize);
+        CRect client;
+        d.GetClientRect(&client);
+        EXPECT_EQ(client.Width(), templateSize.Width());
+        EXPECT_EQ(client.Height(), templateSize.Height());
+        // The lowest control's distance from the bottom and the rightmost's
+        // from the right edge, drawn against the template's.
+        int drawnBottom = 0, drawnRight = 0, placedBottom = 0, placedRight = 0;
+        for (const DialogItemResource& item : dialogTemplate->items)
+        {
+            CWnd* control = item.nID != 0 && item.nID != UINT(-1) ? d.GetDlgItem(int(item.nID)) : nullptr;
+            if (control == nullptr)
+                continue;
+            CRect placed(item.x, item.y, item.x + item.cx, item.y + item.cy);
+            d.MapDialogRect(&placed);
+            CRect drawn;
+            control->GetWindowRect(&drawn);
+            d.ScreenToClient(&drawn);
+            placedBottom = std::max(placedBottom, int(placed.bottom));
+            placedRight = std::max(placedRight, int(placed.right));
+            drawnBottom = std::max(drawnBottom, int(drawn.bottom));
+            drawnRight = std::max(drawnRight, int(drawn.right));
+        }
+        EXPECT_GT(placedBottom, 0);
+        EXPECT_EQ(client.bottom - drawnBottom, templateSize.bottom - placedBottom);
+        EXPECT_EQ(client.right - drawnRight, templateSize.right - placedRight);
+        return IDCANCEL;
+    });
 }
 
 TEST_F(ConstraintEditor, ALibraryConstraintIsShownReadOnly)

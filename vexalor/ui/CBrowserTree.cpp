@@ -164,7 +164,8 @@ VxlNode* CBrowserTree::GetNodeOfItem(HTREEITEM hItem) const
 // A fill under way. While an analysis runs, a fill lets the window's events
 // run between slices of kSliceSeconds, so that the window answers (menus,
 // Stop) while a very large result is shown; the analysis keeps the project
-// from being closed or saved meanwhile.
+// from being closed or saved meanwhile. A refresh after a hide option does
+// the same with no analysis running; the commands wait for its end then.
 struct CBrowserTree::FillRun
 {
     static constexpr size_t kCheckEvery = 256;
@@ -176,6 +177,10 @@ struct CBrowserTree::FillRun
     std::chrono::steady_clock::time_point sliceStart = std::chrono::steady_clock::now();
     BOOL stoppable = FALSE;
     BOOL stopped = FALSE;
+    BOOL sliced = FALSE;
+    // The selected item's path, the top first: taken at the start and after
+    // each slice's events (the user may have chosen another meanwhile).
+    std::vector<VxlNode*> selected;
 };
 
 void CBrowserTree::FillTree(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw)
@@ -183,7 +188,31 @@ void CBrowserTree::FillTree(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw)
     RunFill(pNode, hParent, bKeepRedraw, FALSE, FALSE);
 }
 
-BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst)
+void CBrowserTree::RefreshShown(VxlNode* pRoot)
+{
+    RunFill(pRoot, TVI_ROOT, FALSE, FALSE, FALSE, !AnalysisRunning());
+}
+
+BOOL CBrowserTree::IsRefreshPending() const { return m_pFill && m_pFill->sliced; }
+
+BOOL CBrowserTree::DeferWhileRefreshing(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsRefreshPending() || !pWnd) return FALSE;
+    m_deferred.push_back({pWnd->GetSafeHwnd(), message, wParam, lParam});
+    return TRUE;
+}
+
+void CBrowserTree::PostDeferredMessages()
+{
+    std::vector<DeferredMessage> deferred;
+    deferred.swap(m_deferred);
+    for (const DeferredMessage& m : deferred)
+        if (CWnd* wnd = CWnd::FromHandle(m.hWnd); wnd && wnd->GetSafeHwnd())
+            wnd->PostMessage(m.message, m.wParam, m.lParam);
+}
+
+BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst,
+                           BOOL bSliced)
 {
     if (m_pFill) {
         // Asked for from the events a running fill let through (a hide
@@ -192,15 +221,19 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
         return TRUE;
     }
     CWaitCursor wait;
-    // The selection stays on its entity, or goes to its nearest shown ancestor.
-    const std::vector<VxlNode*> selected = SelectedPath();
     FillRun run;
+    // The selection stays on its entity, or goes to its nearest shown ancestor.
+    run.selected = SelectedPath();
     run.stoppable = bStoppable;
+    run.sliced = bSliced;
     m_pFill = &run;
     if (!bKeepRedraw) SetRedraw(FALSE);
     if (bClearFirst) DeleteChildItems(hParent);
     if (!run.stopped) FillChildren(pNode, hParent);
     m_pFill = nullptr;
+    // What waited for the refresh runs after it, from the window's queue.
+    if (!m_deferred.empty()) PostDeferredMessages();
+    const std::vector<VxlNode*> selected = std::move(run.selected);
     // The status bar's last count is the fill's whole one.
     if (CVexalorApp* app = VxlGetApp(); app && app->IsAnalysisRunning()) {
         app->GetRunningAnalysis()->SetEntitiesShown(run.shown);
@@ -235,15 +268,26 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
     run.nextCheck = run.steps + FillRun::kCheckEvery;
     const auto now = std::chrono::steady_clock::now();
     if (std::chrono::duration<double>(now - run.sliceStart).count() < FillRun::kSliceSeconds) return TRUE;
-    CVexalorApp* app = VxlGetApp();
-    CAnalysisThread* thread = app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
-    if (!thread) return TRUE;
-    thread->SetEntitiesShown(run.shown);
-    thread->SetEntitiesRemoved(run.removed);
+    auto runningAnalysis = [] {
+        CVexalorApp* app = VxlGetApp();
+        return app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
+    };
+    CAnalysisThread* thread = runningAnalysis();
+    if (!thread && !run.sliced) return TRUE;
+    if (thread) {
+        thread->SetEntitiesShown(run.shown);
+        thread->SetEntitiesRemoved(run.removed);
+    }
+    // A selection the user changes meanwhile is the one kept; one the fill
+    // moved (its item deleted) is not.
+    const HTREEITEM hSelected = GetSelectedItem();
     AfxPumpMessages();
     run.sliceStart = std::chrono::steady_clock::now();
     // The window may have gone with the events; a stoppable fill ends at Stop.
-    if (!GetSafeHwnd() || (run.stoppable && thread->IsStopping())) run.stopped = TRUE;
+    // The analysis may have ended with them too: it is looked up anew.
+    thread = runningAnalysis();
+    if (!GetSafeHwnd() || (run.stoppable && thread && thread->IsStopping())) run.stopped = TRUE;
+    else if (run.sliced && GetSelectedItem() != hSelected) run.selected = SelectedPath();
     return !run.stopped;
 }
 
@@ -659,6 +703,8 @@ void CBrowserTree::OnLButtonDblClk(UINT nFlags, CPoint point)
     UINT flags = 0;
     HTREEITEM hItem = HitTest(point, &flags);
     if (hItem && (flags & TVHT_ONITEM)) {
+        // Opening a moved module's source shows its items anew.
+        if (DeferWhileRefreshing(this, WM_LBUTTONDBLCLK, nFlags, MAKELPARAM(point.x, point.y))) return;
         SelectItem(hItem);
         OpenSource(hItem);
         return;
@@ -675,6 +721,7 @@ void CBrowserTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             if (node && (node->GetKind() & 8)) EditLabel(h);
         }
     } else if (nChar == VK_DELETE) {
+        if (DeferWhileRefreshing(this, WM_KEYDOWN, nChar, 0)) return;
         DeleteSelected();
     }
 }
@@ -750,6 +797,7 @@ BOOL CBrowserTree::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) != 0) return CTreeCtrl::OnCommand(wParam, lParam);
+    if (DeferWhileRefreshing(this, WM_COMMAND, wParam, lParam)) return TRUE;
     if (id == ID_SORT_MODULE || id == ID_SORT_CLASS || id == ID_SORT_PROJECT) {
         if (HTREEITEM h = GetSelectedItem()) SortChildren(h);
         return TRUE;
@@ -808,6 +856,7 @@ void CBrowserTree::OnSelChanged(NMHDR*, LRESULT* pResult)
 
 void CBrowserTree::HandleDroppedFiles(const std::vector<CString>& paths)
 {
+    if (IsRefreshPending()) return;
     CVexalorApp* app = VxlGetApp();
     for (const CString& path : paths) {
         if (IsProjectFileName(path)) {
@@ -840,7 +889,8 @@ DROPEFFECT CBrowserDropTarget::OnDragEnter(CWnd*, COleDataObject* pDataObject, D
 
 DROPEFFECT CBrowserDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint point)
 {
-    if (!m_bFileName) return DROPEFFECT_NONE;
+    // No drop while the tree is shown anew: it may open a project.
+    if (!m_bFileName || m_tree.IsRefreshPending()) return DROPEFFECT_NONE;
     UINT flags = 0;
     if (HTREEITEM h = m_tree.HitTest(point, &flags)) m_tree.SelectDropTarget(h);
     return DROPEFFECT_COPY;

@@ -39,6 +39,15 @@ public:
     // Whether a fill is under way (its slices let the window's events run
     // while an analysis runs).
     BOOL IsFilling() const { return m_pFill != nullptr; }
+    // Shows the whole tree anew after a hide option. With no analysis running
+    // it runs in slices too, the window's events running between them; what
+    // would change the project or the tree meanwhile waits until it is done.
+    void RefreshShown(VxlNode* pRoot);
+    // Whether such a refresh is under way.
+    BOOL IsRefreshPending() const;
+    // During a pending refresh the message is kept and posted again to the
+    // window once the refresh is done (TRUE); else FALSE: it runs now.
+    BOOL DeferWhileRefreshing(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
     HTREEITEM InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEITEM hBefore = nullptr);
     // The node's item out of the tree, for InsertItems to place.
     HTREEITEM CreateNodeItem(VxlNode* pNode);
@@ -96,7 +105,12 @@ private:
     struct FillRun;
     // FillTree, after deleting the parent's items when asked; FALSE when Stop
     // ended a stoppable fill before it was done.
-    BOOL RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst);
+    // A sliced fill lets the events through between slices even with no
+    // analysis running.
+    BOOL RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst,
+                 BOOL bSliced = FALSE);
+    // Posts the messages kept during a refresh.
+    void PostDeferredMessages();
     // Counts one item made (and the entity shown, when so) or deleted;
     // between slices runs the window's events. FALSE when the fill is to end now.
     BOOL FillTick(BOOL bShown);
@@ -115,6 +129,14 @@ private:
     FillRun* m_pFill = nullptr;
     // A fill asked for while another ran: the whole tree is filled after it.
     BOOL m_bRefillWanted = FALSE;
+    struct DeferredMessage
+    {
+        HWND hWnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<DeferredMessage> m_deferred;
     HTREEITEM m_hAnalysedItem = nullptr;
     BOOL m_bTracking = FALSE;
 };

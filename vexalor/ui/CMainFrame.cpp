@@ -151,8 +151,17 @@ void CMainFrame::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, const REC
     else CMDIFrameWnd::DockControlBar(pBar, pDockBar, pRect);
 }
 
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Commands wait for the browser's refresh under way: most change the
+    // project or the tree it walks.
+    if (m_wndBrowser.GetTree().DeferWhileRefreshing(this, WM_COMMAND, wParam, lParam)) return TRUE;
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
 void CMainFrame::OnClose()
 {
+    if (m_wndBrowser.GetTree().DeferWhileRefreshing(this, WM_CLOSE, 0, 0)) return;
     CVexalorApp* app = VxlGetApp();
     if (app && !app->CloseProject()) return;
     CMDIFrameWnd::OnClose();

@@ -30,6 +30,7 @@ public:
     ~CMainFrame() override;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;

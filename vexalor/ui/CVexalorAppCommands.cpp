@@ -119,7 +119,7 @@ void CVexalorApp::OnHideOption(UINT nID)
 {
     m_nHideOptions ^= 1u << (nID - ID_HIDE_DECLARATIONS);
     if (CMainFrame* frame = GetMainFrame())
-        if (m_pRoot) frame->GetBrowser().GetTree().FillTree(m_pRoot.get());
+        if (m_pRoot) frame->GetBrowser().GetTree().RefreshShown(m_pRoot.get());
 }
 
 void CVexalorApp::OnAnalyzeMethodBodies()

@@ -178,6 +178,9 @@ struct CBrowserTree::FillRun
     BOOL stoppable = FALSE;
     BOOL stopped = FALSE;
     BOOL sliced = FALSE;
+    // Given up for a result loaded meanwhile: its nodes and items may be gone,
+    // so it ends touching neither, and the whole tree is shown anew after.
+    BOOL abandoned = FALSE;
     // The selected item's path, the top first: taken at the start and after
     // each slice's events (the user may have chosen another meanwhile).
     std::vector<VxlNode*> selected;
@@ -214,7 +217,8 @@ void CBrowserTree::PostDeferredMessages()
 BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, BOOL bStoppable, BOOL bClearFirst,
                            BOOL bSliced)
 {
-    if (m_pFill) {
+    FillRun* const outer = m_pFill;
+    if (outer && !outer->abandoned) {
         // Asked for from the events a running fill let through (a hide
         // option): the whole tree follows once that fill is done.
         m_bRefillWanted = TRUE;
@@ -230,9 +234,9 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     if (!bKeepRedraw) SetRedraw(FALSE);
     if (bClearFirst) DeleteChildItems(hParent);
     if (!run.stopped) FillChildren(pNode, hParent);
-    m_pFill = nullptr;
+    m_pFill = outer;
     // What waited for the refresh runs after it, from the window's queue.
-    if (!m_deferred.empty()) PostDeferredMessages();
+    if (!outer && !m_deferred.empty()) PostDeferredMessages();
     const std::vector<VxlNode*> selected = std::move(run.selected);
     // The status bar's last count is the fill's whole one.
     if (CVexalorApp* app = VxlGetApp(); app && app->IsAnalysisRunning()) {
@@ -243,6 +247,12 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
     if (!bKeepRedraw) {
         SetRedraw(TRUE);
         Invalidate();
+    }
+    if (run.abandoned) {
+        CVexalorApp* app = VxlGetApp();
+        m_bRefillWanted = FALSE;
+        RefreshShown(app ? app->GetRoot() : nullptr);
+        return TRUE;
     }
     if (run.stopped) return FALSE;
     if (!selected.empty()) SelectPath(selected);
@@ -304,6 +314,7 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     std::vector<HTREEITEM> hidden;
     std::vector<TVPLACE> placed;
     auto closeUp = [&] {
+        if (m_pFill && m_pFill->abandoned) return;
         // First: a hidden item may be where a new one goes.
         if (!placed.empty()) InsertItems(hParent, placed);
         if (hidden.empty()) return;
@@ -378,7 +389,7 @@ void CBrowserTree::DeleteItemsFrom(HTREEITEM hFirst)
         items.resize(items.size() - n);
         bool go = true;
         for (size_t i = 0; i < n && go && m_pFill; ++i) go = FillTick(FALSE);
-        if (!GetSafeHwnd()) return;
+        if (!GetSafeHwnd() || (m_pFill && m_pFill->abandoned)) return;
         if (m_hAnalysedItem)
             for (HTREEITEM h : gone)
                 if (h == m_hAnalysedItem || HoldsAnalysedItem(h)) m_hAnalysedItem = nullptr;
@@ -575,6 +586,10 @@ int CBrowserTree::LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule)
 {
     VxlNode* module = GetNodeOfItem(hModule);
     if (!module || !FileMatches(lpszPath)) return 0;
+    // A fill under way below this call (a hide option's, during the
+    // analysis) may be walking the module's old nodes, which go once the
+    // result is in: it gives up, and the whole tree is shown anew after it.
+    if (m_pFill) m_pFill->abandoned = m_pFill->stopped = TRUE;
     AnalysisLoad result;
     {
         CWaitCursor wait;

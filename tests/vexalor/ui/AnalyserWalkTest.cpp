@@ -645,6 +645,71 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
     EXPECT_EQ(items, 12001u);
 }
 
+// A hide option chosen while a module of 200,000 entities is analysed anew:
+// its refresh lets the window's events through, the result comes in among
+// them and the old nodes go. The refresh gives up where it is and the tree
+// is shown anew: the module shows the result, and nothing of the old nodes
+// is read once they are gone.
+TEST_F(AnalyserWalk, AResultComingInDuringAHideOptionsRefreshIsShownWhole)
+{
+    // The parse waits on a pipe it includes first, until the refresh runs.
+    const std::filesystem::path pipe = m_dir / "work" / "pipe.h";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string source = Write("fresh.h", "#include \"pipe.h\"\nclass Fresh { public: int operator+(int) const; };\n");
+    m_app->AddModuleToProject(source.c_str());
+    HTREEITEM module = ModuleItem(source);
+    ASSERT_TRUE(module);
+    VxlNode* node = Tree().GetNodeOfItem(module);
+    for (int i = 0; i < 50000; ++i) {
+        const std::string k = "Old" + std::to_string(i);
+        VxlNode* cls = node->AppendChild(new VxlPrivClass);
+        cls->SetString(cls->m_name, k.c_str());
+        cls->SetFullName(("class " + k).c_str());
+        cls->SetString(cls->m_secondName, "class");
+        for (const char* member : {"m", "Get", "operator>>"}) {
+            VxlNode* m = cls->AppendChild(new VxlPrivMethod);
+            m->SetString(m->m_name, member);
+            m->SetFullName((std::string("int ") + member + "()").c_str());
+        }
+    }
+    frame->SendMessage(WM_VXL_REFRESH);
+    ASSERT_TRUE(FindItem("Old49999", module));
+
+    const int ended = Ended();
+    StartAnalysis(source);
+    int writer = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    }, 60000));
+    bool resultDuringRefresh = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!Tree().IsFilling()) return;
+        if (writer >= 0) {
+            close(writer);   // the header ends: the parse goes on
+            writer = -1;
+        }
+        VxlNode* first = node->GetFirstChild();
+        if (first && first->GetName() && std::string(first->GetName()) == "Fresh") resultDuringRefresh = true;
+    });
+    timer.start();
+    // Project > Hide > C++ Operators: the operators show.
+    frame->SendMessage(WM_COMMAND, ID_HIDE_OPERATORS, 0);
+    timer.stop();
+    if (writer >= 0) close(writer);
+    ASSERT_TRUE(resultDuringRefresh) << "the result did not come in during the refresh";
+    ASSERT_TRUE(PumpUntil([&] { return Ended() > ended && !m_app->IsAnalysisRunning(); }));
+    std::vector<std::string> items;
+    for (HTREEITEM h = Tree().GetChildItem(module); h; h = Tree().GetNextSiblingItem(h)) {
+        items.push_back(Tree().GetItemText(h).GetString());
+        for (HTREEITEM m = Tree().GetChildItem(h); m; m = Tree().GetNextSiblingItem(m))
+            items.push_back("  " + std::string(Tree().GetItemText(m).GetString()));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Fresh", "  operator +"}));
+}
+
 // Two libraries in folders of their own whose classes share a namespace, as a
 // mocking library's share its test library's.
 TEST_F(AnalyserWalk, ASecondModuleSharingANamespaceListsTheClassesItFindsAlone)

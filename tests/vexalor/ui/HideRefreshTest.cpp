@@ -61,7 +61,8 @@ protected:
 
 // C++ Operators off, then on: a zero-time timer keeps firing while each
 // refresh runs; the class chosen keeps its item, the selection on its
-// method and its branch open; the operators come and go.
+// method and its branch open; the operators come and go. A click made
+// during a refresh holds the selection after it.
 TEST_F(HideRefresh, TheOperatorsRoundTripAnswersBetweenSlicesAndKeepsThePlace)
 {
     HTREEITEM cls = ClassItem(kClasses - 10);
@@ -91,8 +92,22 @@ TEST_F(HideRefresh, TheOperatorsRoundTripAnswersBetweenSlicesAndKeepsThePlace)
         EXPECT_TRUE(Tree().GetItemState(cls, TVIS_EXPANDED) & TVIS_EXPANDED) << round;
         EXPECT_TRUE(Tree().GetItemState(m_module, TVIS_EXPANDED) & TVIS_EXPANDED) << round;
     }
-    timer.stop();
     EXPECT_EQ(ChildCount(m_module), kClasses);
+
+    // A click on the class during the refresh: the selection stays there.
+    bool clicked = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (clicked || !Tree().IsRefreshPending()) return;
+        clicked = true;
+        CRect r;
+        if (!Tree().GetItemRect(cls, &r, TRUE)) return;
+        QTest::mouseClick(TreeSurface(), Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+    });
+    ChooseHideOption("C++ &Operators");
+    timer.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(Tree().GetSelectedItem(), cls);
+    EXPECT_EQ(ChildCount(cls), 3);
 }
 
 // During a refresh, the Delete key on the module and Project > Close Project

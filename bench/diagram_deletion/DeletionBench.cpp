@@ -41,6 +41,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchTiming.h"
 #include "bench/CommandWalk.h"
 #include "bench/GrowthBound.h"
@@ -307,13 +308,8 @@ void Round(int count, Shape shape, Figures& figures)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    bench::KeepFreedMemory();
-    QLMRegisterKernelClasses();
-    QLMRegisterCodegenClasses();
-    QLMRegisterDiagramClasses();
-    GraphicsOptions::Reset();
+    const bench::BenchApplication<QApplication> app(
+        argc, argv, {QLMRegisterKernelClasses, QLMRegisterCodegenClasses, QLMRegisterDiagramClasses});
     struct Case
     {
         const char* name;

@@ -24,6 +24,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchProject.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
@@ -134,11 +135,7 @@ void Run(int count, bench::Side& paint, bench::Side& walk)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    bench::KeepFreedMemory();
-    QLMRegisterDiagramClasses();
-    GraphicsOptions::Reset();
+    const bench::BenchApplication<QApplication> app(argc, argv, {QLMRegisterDiagramClasses});
     GraphicsOptions::SetRedimensionClasses(FALSE);
     bench::Sides paint;
     bench::Sides walk;

@@ -27,6 +27,7 @@
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchProject.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
@@ -209,11 +210,7 @@ void Run(int count, Figures& f)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    bench::KeepFreedMemory();
-    QLMRegisterGraphicsClasses();
-    GraphicsOptions::Reset();
+    const bench::BenchApplication<QGuiApplication> app(argc, argv, {QLMRegisterGraphicsClasses});
     GraphicsOptions::SetRedimensionClasses(FALSE);
     GraphicsOptions::SetGraphicAccessSpecificators(FALSE);
     Figures small, large;

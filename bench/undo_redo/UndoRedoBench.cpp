@@ -32,6 +32,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/ModelWalk.h"
@@ -214,13 +215,8 @@ void Run(int count, Figures& figures)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    bench::KeepFreedMemory();
-    QLMRegisterKernelClasses();
-    QLMRegisterCodegenClasses();
-    QLMRegisterDiagramClasses();
-    GraphicsOptions::Reset();
+    const bench::BenchApplication<QApplication> app(
+        argc, argv, {QLMRegisterKernelClasses, QLMRegisterCodegenClasses, QLMRegisterDiagramClasses});
     Figures small, large;
     for (int build = 0; build < kBuilds; ++build)
     {

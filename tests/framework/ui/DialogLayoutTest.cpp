@@ -321,4 +321,60 @@ TEST_F(DialogLayout, AMessageBoxIsAsWideAsItsTitleAndBelongsToTheMainWindow)
     }
 }
 
+// ---- title bars --------------------------------------------------------------------------------------------
+
+// The title-bar buttons a window asks the window manager for, and whether
+// the user may change its size (its least and largest sizes alike).
+std::string TitleBarOf(const QWidget* window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    std::string text;
+    if (flags & Qt::WindowMinimizeButtonHint) text += "minimise ";
+    if (flags & Qt::WindowMaximizeButtonHint) text += "maximise ";
+    if (flags & Qt::WindowCloseButtonHint) text += "close ";
+    const bool fixed = window->minimumSize() == window->maximumSize() && window->minimumSize() == window->size();
+    return text + (fixed ? "fixed" : "sizable");
+}
+
+// A message box and a dialog without a sizing frame ask for a close button
+// only and keep their size, also one the program gives later; a dialog
+// whose template asks for a sizing frame and the two boxes has them all.
+TEST_F(DialogLayout, MessageBoxesAndFixedDialogsAskForACloseButtonOnlyAndKeepTheirSize)
+{
+    MainWindow main;
+    std::unique_ptr<QMessageBox> box = AfxMakeMessageBox(&main.frame, "Analysis ended.", "Vexalor", MB_YESNO);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(TitleBarOf(box.get()), "close fixed") << "a message box";
+    box->hide();
+
+    DialogResource t;
+    t.cx = 180;
+    t.cy = 90;
+    const struct
+    {
+        const char* what;
+        DWORD style;
+        const char* titleBar;
+    } rows[] = {
+        {"a dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "close fixed"},
+        {"a dialog without a system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME, "fixed"},
+        {"a sizable dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+         "minimise maximise close sizable"},
+    };
+    for (const auto& row : rows) {
+        t.style = row.style;
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(t, &main.frame)) << row.what;
+        dialog.ShowWindow(SW_SHOW);
+        QApplication::processEvents();
+        EXPECT_EQ(TitleBarOf(dialog.GetWidget()), row.titleBar) << row.what;
+        dialog.MoveWindow(10, 20, 320, 170);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.GetWidget()->size(), QSize(320, 170)) << row.what << ": the program sizes it";
+        EXPECT_EQ(TitleBarOf(dialog.GetWidget()), row.titleBar) << row.what << " after the program sizes it";
+        dialog.DestroyWindow();
+    }
+}
+
 } // namespace

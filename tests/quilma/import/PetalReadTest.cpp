@@ -6,6 +6,7 @@
 #include "quilma/import/ImportExport.h"
 #include "quilma/import/ImportExportPtl.h"
 #include "quilma/import/ImportExportStream.h"
+#include "tests/quilma/PetalItemText.h"
 
 #include <gtest/gtest.h>
 
@@ -299,33 +300,8 @@ void CollectOperations(const IE::PtlData* node, std::vector<std::string>& out)
         CollectOperations(object->GetAttributeAt(i)->GetValue(), out);
 }
 
-// A class of two operations as Rose writes it: tabs of eight columns and
-// spaces between them.
-const std::string kItem = "(object Design \"Logical View\"\n"
-                          "    root_category \t(object Class_Category \"Logical View\"\n"
-                          "\tlogical_models \t(list unit_reference_list\n"
-                          "\t    (object Class \"Item\"\n"
-                          "\t\toperations \t(list Operations\n"
-                          "\t\t    (object Operation \"GetPrice\"\n"
-                          "\t\t\tresult     \t\"Real\"\n"
-                          "\t\t\tuid        \t0)\n"
-                          "\t\t    (object Operation \"SetPrice\"\n"
-                          "\t\t\tparameters \t(list Parameters\n"
-                          "\t\t\t    (object Parameter \"price\"\n"
-                          "\t\t\t\ttype       \t\"Real\"))\n"
-                          "\t\t\tresult     \t\"void\"\n"
-                          "\t\t\tuid        \t0)))\n"
-                          "\t    (object Class \"Shelf\"\n"
-                          "\t\tquid       \t\"35A24B7A0004\"))))\n";
-
-std::string Without(std::string text, const std::string& part, const std::string& replacement = "")
-{
-    const std::size_t at = text.find(part);
-    EXPECT_NE(at, std::string::npos) << part;
-    if (at != std::string::npos)
-        text.replace(at, part.size(), replacement);
-    return text;
-}
+using petal_text::kItem;
+using petal_text::Replaced;
 } // namespace
 
 // A file whose parentheses do not balance is read again closing by
@@ -343,16 +319,16 @@ TEST(PetalRead, ASecondReadingIsKeptOnlyWhenEveryFormHasItsPlace)
     };
     const Row rows[] = {
         {"whole", kItem, {"GetPrice()", "SetPrice(price:Real)"}, ""},
-        {"GetPrice's \")\" missing, tabs of eight columns", Without(kItem, "0)\n\t\t    (object", "0\n\t\t    (object"),
+        {"GetPrice's \")\" missing, tabs of eight columns", Replaced(kItem, "0)\n\t\t    (object", "0\n\t\t    (object"),
          {"GetPrice()", "SetPrice(price:Real)"},
          "line 9: \")\" expected before this line, to close the object opened on line 6"},
-        {"the parameters' \")\" missing", Without(kItem, "\"Real\"))", "\"Real\")"),
+        {"the parameters' \")\" missing", Replaced(kItem, "\"Real\"))", "\"Real\")"),
          {"GetPrice()", "SetPrice(price:Real)"},
          "line 13: \")\" expected before this line, to close the list opened on line 10"},
         // SetPrice's line stands left of the operations: recovering would
         // close the list too, one form more than miss their ")".
         {"GetPrice's \")\" missing, SetPrice out of line",
-         Without(kItem, "0)\n\t\t    (object Operation \"SetPrice\"", "0\n\t\t(object Operation \"SetPrice\""),
+         Replaced(kItem, "0)\n\t\t    (object Operation \"SetPrice\"", "0\n\t\t(object Operation \"SetPrice\""),
          {"GetPrice()"},
          "line 9: a form begins where the name of an attribute was expected; a \")\" is missing before it"},
     };

@@ -16,8 +16,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
 
 namespace
@@ -38,7 +40,7 @@ protected:
     // Person (name, age) owns cars (0..n) as their owner (1); a Car is a Vehicle.
     void BuildFleet()
     {
-        const QLMKERNELID fleet = Kernel().AddTopModule(0);
+        fleet = Kernel().AddTopModule(0);
         ASSERT_TRUE(Kernel().GetEntity(fleet)->Rename("Fleet"));
         ASSERT_NE(app->OpenClassDiagramOf(fleet), nullptr);
         const QLMKERNELID person = Kernel().AddClass(fleet, 0, "Person");
@@ -61,6 +63,7 @@ protected:
         owns->GetClientRole()->SetNavigable(1);
         ASSERT_NE(owns->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
     }
+    QLMKERNELID fleet = 0;
     // The command's exit status and what it printed.
     static std::pair<int, std::string> Run(const std::string& command)
     {
@@ -109,6 +112,32 @@ TEST_F(CodeGenerationRoad, TheOutputWindowListsTheFilesAndTheReadmeCommandCompil
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output, "");
     EXPECT_TRUE(fs::exists(project / "Person.o"));
+}
+
+TEST_F(CodeGenerationRoad, AFileLeftOutSaysWhyAtTheStartOfItsLine)
+{
+    // A name of 10,000 characters: its source file's name is too long for the disk.
+    const std::string name = "Long" + std::string(9996, 'n');
+    Kernel().AddClass(fleet, 0, name.c_str());
+    chosenPaths = {(dir / "Fleet").string()};
+    Choose("&Tools", "&Automatic code generation");
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "The file: " + name + ".cpp could not be opened"),
+              messages.end());
+
+    std::vector<std::string> leftOut;
+    for (const std::string& line : OutputLines())
+        if (line.rfind("Not written: ", 0) == 0)
+            leftOut.push_back(line);
+    ASSERT_EQ(leftOut.size(), 1u);
+    const std::string& line = leftOut.front();
+    const std::string reason = std::string("(") + std::strerror(ENAMETOOLONG) + ")";
+    EXPECT_NE(line.substr(0, 200).find(reason), std::string::npos) << line.substr(0, 200);
+    EXPECT_EQ(line.rfind("Not written: CodeGen/Fleet/Longnnn", 0), 0u) << line.substr(0, 200);
+    EXPECT_NE(line.find("nnn...nnn"), std::string::npos) << line.substr(0, 200);
+    EXPECT_NE(line.find("nnn.cpp " + reason), std::string::npos) << line.substr(0, 200);
+    // The other classes are still written.
+    EXPECT_TRUE(fs::exists(dir / "Fleet" / "CodeGen" / "Fleet" / "Person.cpp"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CProjectList.h"
+#include "tests/quilma/PetalItemText.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -207,12 +208,7 @@ int LineOf(const std::string& text, const std::string& part)
     return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-}
+using petal_text::Replaced;
 
 // Damaged Petal files chosen in File > "Import From Petal File": one box (and
 // the output window) names the file, the line and what was expected there;
@@ -300,20 +296,7 @@ TEST_F(PetalImport, ADamagedFileIsReportedWithItsLineAndWhatWasReadIsImported)
 // at the fault and no operation takes another's parameter.
 TEST_F(PetalImport, AMissingParenthesisGivesNoOperationAnothersParameter)
 {
-    const std::string item = "(object Petal\n    version 42)\n\n"
-                             "(object Design \"Logical View\"\n"
-                             "    root_category \t(object Class_Category \"Logical View\"\n"
-                             "\tlogical_models \t(list unit_reference_list\n"
-                             "\t    (object Class \"Item\"\n"
-                             "\t\toperations \t(list Operations\n"
-                             "\t\t    (object Operation \"GetPrice\"\n"
-                             "\t\t\tresult     \t\"Real\"\n"
-                             "\t\t\tuid        \t0)\n"
-                             "\t\t    (object Operation \"SetPrice\"\n"
-                             "\t\t\tparameters \t(list Parameters\n"
-                             "\t\t\t    (object Parameter \"price\"\n"
-                             "\t\t\t\ttype       \t\"Real\"))\n"
-                             "\t\t\tuid        \t0))))))\n";
+    const std::string item = "(object Petal\n    version 42)\n\n" + petal_text::kItem;
     const struct
     {
         const char* what;

@@ -231,6 +231,33 @@ TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 
+// Three modules drawn with the simple-module tool in a row below "Libraries",
+// each with the use of "Libraries" it gets by itself, then each using the one
+// before, drawn with the use tool: the lines to "Libraries" do not merge into
+// one, and none runs along another or ends where another does.
+TEST_F(ModuleViewTest, TheUsesOfLibrariesOfModulesDrawnWithTheToolKeepApart)
+{
+    OpenModuleView();
+    std::vector<COMTModule*> chain;
+    for (int x : {150, 350, 550})
+    {
+        Command(ID_TOOL_SIMPLE_MODULE);
+        Click(CPoint(x, -550));
+        chain.push_back(Symbols<COMTModule>().back());
+    }
+    for (std::size_t k = 1; k < chain.size(); ++k)
+    {
+        Command(ID_TOOL_USE_RELATION);
+        Drag(chain[k]->GetCenter(), chain[k - 1]->GetCenter());
+    }
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_EQ(lines_apart::Shared(lines[i], lines[j]), "") << "use lines " << i << " and " << j;
+    EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+}
+
 // A chain of modules, each using the one before and "Libraries" too, as the
 // model makes such uses itself; the diagram, brought up to date as it is
 // when opened for the project, lays out every use line on its own: no two

@@ -49,4 +49,15 @@ inline std::string Shared(const CRelatieGraficaCompusa* one, const CRelatieGrafi
     return {};
 }
 
+// What any two of the lines share, one text per pair ("lines 0 and 2: an end").
+template <class Line> std::vector<std::string> SharedAmong(const std::vector<Line*>& lines)
+{
+    std::vector<std::string> shared;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            if (const std::string what = Shared(lines[i], lines[j]); !what.empty())
+                shared.push_back("lines " + std::to_string(i) + " and " + std::to_string(j) + ": " + what);
+    return shared;
+}
+
 } // namespace lines_apart

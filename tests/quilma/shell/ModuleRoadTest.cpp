@@ -197,9 +197,7 @@ TEST_F(ModuleRoad, TheUseLinesOfAChainOfModulesAndOfLibrariesKeepApart)
     }
     const std::vector<COMTUse*> lines = Symbols<COMTUse>(document);
     ASSERT_EQ(lines.size(), 5u);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = i + 1; j < lines.size(); ++j)
-            EXPECT_EQ(lines_apart::Shared(lines[i], lines[j]), "") << "use lines " << i << " and " << j;
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
     EXPECT_EQ(FindPlacementFaults(document->GetObjectArray()), std::vector<std::string>{});
 }
 

@@ -252,9 +252,7 @@ TEST_F(ModuleViewTest, TheUsesOfLibrariesOfModulesDrawnWithTheToolKeepApart)
     }
     const std::vector<COMTUse*> lines = Symbols<COMTUse>();
     ASSERT_EQ(lines.size(), 5u);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = i + 1; j < lines.size(); ++j)
-            EXPECT_EQ(lines_apart::Shared(lines[i], lines[j]), "") << "use lines " << i << " and " << j;
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 
@@ -277,9 +275,7 @@ TEST_F(ModuleViewTest, TheUseLinesTheDiagramLaysOutItselfKeepApart)
     AfxPumpMessages();
     const std::vector<COMTUse*> lines = Symbols<COMTUse>();
     ASSERT_EQ(lines.size(), 7u);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = i + 1; j < lines.size(); ++j)
-            EXPECT_EQ(lines_apart::Shared(lines[i], lines[j]), "") << "use lines " << i << " and " << j;
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 

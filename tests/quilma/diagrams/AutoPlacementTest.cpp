@@ -14,7 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace
+// Named apart: the test sources are compiled a few to a unit.
+namespace full_grid
 {
 constexpr int kGap = 10;
 
@@ -460,7 +461,7 @@ std::vector<std::tuple<int, int, float, float>> Blocks(const AutoPlacement& plac
         blocks.emplace_back(b.columns, b.rows, b.horizontalScale, b.verticalScale);
     return blocks;
 }
-} // namespace
+} // namespace full_grid
 
 TEST(AutoPlacementTest, TheIndexedPlacementEqualsTheFullGridsOnRandomDiagrams)
 {
@@ -518,13 +519,13 @@ TEST(AutoPlacementTest, TheIndexedPlacementEqualsTheFullGridsOnRandomDiagrams)
                     lines.push_back(line); // two lines between the same nodes
             }
             const AutoPlacement fast = PlaceAutomatically(sizes, lines);
-            const AutoPlacement full = PlaceOnTheFullGrid(sizes, lines);
+            const AutoPlacement full = full_grid::PlaceOnTheFullGrid(sizes, lines);
             SCOPED_TRACE(testing::Message() << "shape " << int(shape) << ", round " << round << ", " << n << " nodes");
             ASSERT_EQ(fast.order, full.order);
-            ASSERT_EQ(Blocks(fast), Blocks(full));
+            ASSERT_EQ(full_grid::Blocks(fast), full_grid::Blocks(full));
             for (int k = 0; k < n; ++k)
                 ASSERT_EQ(fast.centres[std::size_t(k)], full.centres[std::size_t(k)]) << "node " << k;
-            ASSERT_EQ(Routes(fast), Routes(full));
+            ASSERT_EQ(full_grid::Routes(fast), full_grid::Routes(full));
             routes += fast.routes.size();
         }
     EXPECT_GT(routes, 2000u) << "the diagrams are joined enough to test the routes";

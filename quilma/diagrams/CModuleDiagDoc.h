@@ -35,6 +35,9 @@ protected:
     // the diagram was closed) and marks the diagram modified; a read-only
     // diagram keeps them.
     void DropStaleUses();
+    // After the automatic layout: every use line moved where it runs along
+    // no other line and ends where no other does (the shortest such route).
+    void KeepUseLinesApart();
 
     BOOL RecordsMoves() override { return TRUE; }
     BOOL DeletesByCommand() override { return TRUE; }

@@ -111,5 +111,8 @@ void CModuleDiagDoc::UpdateFromModel()
         added = true;
     }
     if (added)
+    {
         AutoPlace();
+        KeepUseLinesApart();
+    }
 }

@@ -428,11 +428,15 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
     const NearIndex index = IndexOf(symbols);
     std::vector<int> seen(symbols.objects.size(), -1);
     int stamp = 0;
-    // Along no other line, from and to points no other line uses, under no symbol.
+    // Along no other line, from and to points no other line uses, under no
+    // symbol, inside the diagram.
     auto clear = [&](const std::vector<CPoint>& route)
     {
         if (route.size() < 2)
             return false;
+        for (const CPoint& p : route)
+            if (p.x < 0 || p.y > 0)
+                return false;
         for (const CPoint& end : ends)
             if (end == route.front() || end == route.back())
                 return false;

@@ -73,7 +73,17 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
     CGraficDoc* doc = GetGraficDoc();
     switch (m_tool)
     {
-    case 4: Execute(new CmdNewBasicModule(doc, logical.x, logical.y, 1)); break;
+    case 4:
+    {
+        auto* creation = new CmdNewBasicModule(doc, logical.x, logical.y, 1);
+        auto* module = dynamic_cast<COMTModule*>(creation->GetGraphicObject());
+        // Its own use of "Libraries" keeps clear of the lines there as well.
+        if (Execute(creation) && module != nullptr && doc->IndexOf(module) >= 0)
+            for (CRelatieGrafica* line : module->GetLines())
+                if (auto* use = dynamic_cast<CRelatieGraficaCompusa*>(line))
+                    RouteApart(doc->GetObjectArray(), use);
+        break;
+    }
     case 5: Execute(new CmdNewComposedModule(doc, logical.x, logical.y, 1)); break;
     case 6:
     {

@@ -3,12 +3,14 @@
 // toolbar and its use line, its class diagram reached by the module's popup,
 // Save As, close and reopen, going to the parent, a composed module's own
 // diagram and back, undo and redo by the keyboard, and a second save that
-// writes the same bytes.
+// writes the same bytes; and the use lines of a chain of modules and of
+// their uses of "Libraries" kept apart.
 
 #include "RoadTestSupport.h"
 
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/dialogs/CFlatToolBar.h"
@@ -20,6 +22,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
+#include "tests/quilma/diagrams/LinesApart.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -165,6 +168,37 @@ TEST_F(ModuleRoad, FromANewProjectToAClassDiagramAndBackThroughSaveAndReopen)
     const std::map<std::string, std::string> resaved = Files(folder);
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(resaved.count(name) != 0 && resaved.at(name) == bytes) << name;
+}
+
+// Three modules drawn with the simple-module tool, each with the use of
+// "Libraries" it gets by itself, then the second using the first and the
+// third the second, drawn with the use tool: no two use lines run along each
+// other or meet a module at the same point, so who uses whom stays readable.
+TEST_F(ModuleRoad, TheUseLinesOfAChainOfModulesAndOfLibrariesKeepApart)
+{
+    auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+    ASSERT_NE(rootView, nullptr);
+    CGraficDoc* document = rootView->GetGraficDoc();
+    COMTModule* libraries = ModuleNamed(document, "Libraries");
+    ASSERT_NE(libraries, nullptr);
+    std::vector<COMTModule*> chain;
+    for (int k = 0; k < 3; ++k)
+    {
+        COMTModule* module = DrawModule(rootView, ID_TOOL_SIMPLE_MODULE, EmptyClientPoint(rootView));
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(UseBetween(document, module, libraries), nullptr);
+        chain.push_back(module);
+    }
+    for (std::size_t k = 1; k < chain.size(); ++k)
+    {
+        ClickTool(ID_TOOL_USE_RELATION);
+        DragBetween(rootView, ClientOf(rootView, chain[k]->GetCenter()), ClientOf(rootView, chain[k - 1]->GetCenter()));
+        ASSERT_NE(UseBetween(document, chain[k], chain[k - 1]), nullptr);
+    }
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>(document);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
+    EXPECT_EQ(FindPlacementFaults(document->GetObjectArray()), std::vector<std::string>{});
 }
 
 // The libraries module holds only the collectors of the libraries: its

@@ -16,6 +16,7 @@
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/resources/ui/QuilmaCursors.h"
+#include "tests/quilma/diagrams/LinesApart.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
 #include <QImage>
@@ -226,33 +227,55 @@ TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
     const std::vector<COMTUse*> lines = Symbols<COMTUse>();
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(lines[1]->GetSource(), billing);
-    auto points = [](COMTUse* line)
+    EXPECT_EQ(lines_apart::Shared(lines[0], lines[1]), "");
+    EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+}
+
+// Three modules drawn with the simple-module tool in a row below "Libraries",
+// each with the use of "Libraries" it gets by itself, then each using the one
+// before, drawn with the use tool: the lines to "Libraries" do not merge into
+// one, and none runs along another or ends where another does.
+TEST_F(ModuleViewTest, TheUsesOfLibrariesOfModulesDrawnWithTheToolKeepApart)
+{
+    OpenModuleView();
+    std::vector<COMTModule*> chain;
+    for (int x : {150, 350, 550})
     {
-        std::vector<CPoint> out;
-        for (const CPunct* p : line->GetPoints())
-            out.emplace_back(p->x, p->y);
-        return out;
-    };
-    const std::vector<CPoint> first = points(lines[0]), second = points(lines[1]);
-    ASSERT_GE(first.size(), 2u);
-    ASSERT_GE(second.size(), 2u);
-    auto along = [](CPoint a, CPoint b, CPoint c, CPoint d)
+        Command(ID_TOOL_SIMPLE_MODULE);
+        Click(CPoint(x, -550));
+        chain.push_back(Symbols<COMTModule>().back());
+    }
+    for (std::size_t k = 1; k < chain.size(); ++k)
     {
-        if (a.x == b.x && c.x == d.x && a.x == c.x)
-            return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
-                   std::min(std::max(a.y, b.y), std::max(c.y, d.y));
-        if (a.y == b.y && c.y == d.y && a.y == c.y)
-            return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
-                   std::min(std::max(a.x, b.x), std::max(c.x, d.x));
-        return false;
-    };
-    for (std::size_t i = 0; i + 1 < first.size(); ++i)
-        for (std::size_t j = 0; j + 1 < second.size(); ++j)
-            EXPECT_FALSE(along(first[i], first[i + 1], second[j], second[j + 1]))
-                << "segment " << i << " of the first line and " << j << " of the second";
-    for (const CPoint& end : {first.front(), first.back()})
-        for (const CPoint& other : {second.front(), second.back()})
-            EXPECT_NE(end, other) << "the lines meet their modules at distinct points";
+        Command(ID_TOOL_USE_RELATION);
+        Drag(chain[k]->GetCenter(), chain[k - 1]->GetCenter());
+    }
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
+    EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+}
+
+// A chain of modules, each using the one before and "Libraries" too, as the
+// model makes such uses itself; the diagram, brought up to date as it is
+// when opened for the project, lays out every use line on its own: no two
+// lines of different pairs run along each other or end at the same point.
+TEST_F(ModuleViewTest, TheUseLinesTheDiagramLaysOutItselfKeepApart)
+{
+    OpenModuleView();
+    std::vector<QLMKERNELID> chain;
+    for (int k = 0; k < 4; ++k)
+    {
+        chain.push_back(kernel->AddTopModule(0));
+        if (k > 0)
+            ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], chain[std::size_t(k) - 1]), 0u);
+        ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], libraries->GetEntityId()), 0u);
+    }
+    moduleDiagram->UpdateFromModel();
+    AfxPumpMessages();
+    const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 

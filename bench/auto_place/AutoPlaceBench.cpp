@@ -19,6 +19,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchProject.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
@@ -87,11 +88,7 @@ void Run(int count, bench::Side& place, bench::Side& walk, std::size_t& faults)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    bench::KeepFreedMemory();
-    QLMRegisterDiagramClasses();
-    GraphicsOptions::Reset();
+    const bench::BenchApplication<QApplication> app(argc, argv, {QLMRegisterDiagramClasses});
     GraphicsOptions::SetRedimensionClasses(FALSE);
     bench::Sides place;
     bench::Sides walk;

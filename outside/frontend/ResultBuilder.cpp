@@ -368,11 +368,11 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
         }
         CXSourceLocation location = clang_getCursorLocation(c);
         CXFile file = nullptr;
-        unsigned line = 0;
-        clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
+        unsigned line = 0, offset = 0;
+        clang_getExpansionLocation(location, &file, &line, nullptr, &offset);
         if (file == nullptr)
             continue;
-        m_placed = Placed{c, file, line};
+        m_placed = Placed{c, file, line, offset};
         const bool library = IsSystemLibrary(location, file);
         if (depth == 0) {
             if (file == m_published) {
@@ -440,7 +440,7 @@ bool ResultBuilder::IsUnnamed(CXCursor c)
     if (clang_Cursor_isAnonymous(c))
         return true;
     CXFile file = nullptr;
-    unsigned offset = OffsetOf(clang_getCursorLocation(c), &file);
+    unsigned offset = NameOffset(c, &file);
     TokenList t = m_tokens.Slice(file, offset, offset + 1);
     return !t.empty() && IsUnnamedRecordToken(t[0]->text);
 }
@@ -459,6 +459,15 @@ void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
     std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
     if (!comment.empty())
         node->SetString(node->m_comment, Cut(comment).c_str());
+}
+
+unsigned ResultBuilder::NameOffset(CXCursor cursor, CXFile* file)
+{
+    if (!clang_equalCursors(cursor, m_placed.cursor))
+        return OffsetOf(clang_getCursorLocation(cursor), file);
+    if (file != nullptr)
+        *file = m_placed.file;
+    return m_placed.offset;
 }
 
 bool ResultBuilder::MayHaveComment(CXCursor cursor, CXFile file)
@@ -692,7 +701,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
             return;
     }
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string name = ClassName(c, t, nameIndex);
 
     std::string key;
@@ -739,7 +748,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
 
 std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool asTypedef)
 {
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex >= t.size())
         return Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " + Str(clang_getCursorSpelling(c));
     // The declarator: from the name to an initialiser, a bit width or the end.
@@ -801,7 +810,7 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
 void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
 {
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
                            ? Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " +
                                  Str(clang_getCursorSpelling(c))
@@ -846,7 +855,7 @@ std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
 std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
 {
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
         return MethodTextFromTypes(c, name);
     // clang's extent of a function whose result type is a trailing decltype

@@ -68,6 +68,8 @@ private:
     // A typedef of a system header that names a basic type of the compiler.
     bool IsBuiltinOfSystemHeader(CXCursor typedefCursor);
     void SetPosition(VxlNode* node, CXCursor cursor);
+    // The byte offset of the cursor's name in the file it expands in (and that file).
+    unsigned NameOffset(CXCursor cursor, CXFile* file = nullptr);
     // Whether clang may find a comment for the declaration: none when no
     // file of the unit holds one, nor for a member variable (declared once)
     // in a file that holds none.
@@ -102,6 +104,7 @@ private:
         CXCursor cursor;
         CXFile file = nullptr;
         unsigned line = 0;
+        unsigned offset = 0;
     } m_placed{clang_getNullCursor()};
     std::map<std::string, CXCursor, std::less<>> m_macros;   // the last definition of each name
     bool m_macrosListed = false;

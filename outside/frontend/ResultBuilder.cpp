@@ -205,6 +205,23 @@ bool IsMethodKind(CXCursorKind k)
            k == CXCursor_ConversionFunction || k == CXCursor_FunctionDecl || k == CXCursor_FunctionTemplate;
 }
 
+// Whether the bytes open a comment: "//" or "/*", or a "/" that a line
+// splice may join to the next line's "/" or "*".
+bool OpensComment(const char* text, size_t size)
+{
+    for (const char* at = text; size > 1;) {
+        const void* slash = std::memchr(at, '/', size - 1);
+        if (slash == nullptr)
+            return false;
+        const char* next = static_cast<const char*>(slash) + 1;
+        if (*next == '/' || *next == '*' || *next == '\\')
+            return true;
+        size -= size_t(next - at);
+        at = next;
+    }
+    return false;
+}
+
 std::vector<CXCursor> Children(CXCursor parent)
 {
     std::vector<CXCursor> out;
@@ -225,6 +242,22 @@ ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
 {
     const std::string main = AbsolutePath(Str(clang_getTranslationUnitSpelling(unit)));
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
+    // Each file once; the main file is among them at depth 0.
+    struct Scan {
+        CXTranslationUnit unit;
+        bool comments = false;
+    } scan{unit};
+    clang_getInclusions(
+        unit,
+        [](CXFile file, CXSourceLocation*, unsigned, CXClientData data) {
+            auto* s = static_cast<Scan*>(data);
+            size_t size = 0;
+            const char* text = s->comments ? nullptr : clang_getFileContents(s->unit, file, &size);
+            if (text != nullptr && OpensComment(text, size))
+                s->comments = true;
+        },
+        &scan);
+    m_unitHoldsComments = scan.comments;
 }
 
 const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
@@ -236,6 +269,9 @@ const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
         const std::string path = AbsolutePath(facts.name);
         facts.inMainFolder = !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0;
         facts.path = Cut(path);
+        size_t size = 0;
+        const char* text = clang_getFileContents(m_unit, file, &size);
+        facts.mayHoldComments = text != nullptr && OpensComment(text, size);
         found = m_files.emplace(file, std::move(facts)).first;
     }
     return found->second;
@@ -332,10 +368,11 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
         }
         CXSourceLocation location = clang_getCursorLocation(c);
         CXFile file = nullptr;
-        unsigned line = 0;
-        clang_getExpansionLocation(location, &file, &line, nullptr, nullptr);
+        unsigned line = 0, offset = 0;
+        clang_getExpansionLocation(location, &file, &line, nullptr, &offset);
         if (file == nullptr)
             continue;
+        m_placed = Placed{c, file, line, offset};
         const bool library = IsSystemLibrary(location, file);
         if (depth == 0) {
             if (file == m_published) {
@@ -403,22 +440,43 @@ bool ResultBuilder::IsUnnamed(CXCursor c)
     if (clang_Cursor_isAnonymous(c))
         return true;
     CXFile file = nullptr;
-    unsigned offset = OffsetOf(clang_getCursorLocation(c), &file);
+    unsigned offset = NameOffset(c, &file);
     TokenList t = m_tokens.Slice(file, offset, offset + 1);
     return !t.empty() && IsUnnamedRecordToken(t[0]->text);
 }
 
 void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
 {
-    CXFile file = nullptr;
-    unsigned line = 0;
-    clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
+    CXFile file = m_placed.file;
+    unsigned line = m_placed.line;
+    if (!clang_equalCursors(cursor, m_placed.cursor))
+        clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
     node->m_line = line;
     if (file != nullptr)
         node->SetFileName(Facts(file).path.c_str());
+    if (!MayHaveComment(cursor, file))
+        return;
     std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
     if (!comment.empty())
         node->SetString(node->m_comment, Cut(comment).c_str());
+}
+
+unsigned ResultBuilder::NameOffset(CXCursor cursor, CXFile* file)
+{
+    if (!clang_equalCursors(cursor, m_placed.cursor))
+        return OffsetOf(clang_getCursorLocation(cursor), file);
+    if (file != nullptr)
+        *file = m_placed.file;
+    return m_placed.offset;
+}
+
+bool ResultBuilder::MayHaveComment(CXCursor cursor, CXFile file)
+{
+    if (!m_unitHoldsComments)
+        return false;
+    // clang looks for a declaration's comment in the file of each of its
+    // declarations, which may lie in other files; a member variable has one.
+    return clang_getCursorKind(cursor) != CXCursor_FieldDecl || file == nullptr || Facts(file).mayHoldComments;
 }
 
 uint8_t ResultBuilder::Access(CXCursor cursor)
@@ -575,15 +633,20 @@ bool ResultBuilder::ExpandsToNoType(CXCursor definition, int depth)
 
 TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, CXCursor cursor)
 {
+    // The file is asked for only when some name of the head is a macro's.
     CXFile file = nullptr;
-    OffsetOf(clang_getRangeStart(clang_getCursorExtent(cursor)), &file);
-    if (file == nullptr)
-        return head;
+    bool fileKnown = false;
     TokenList out;
     for (size_t i = 0; i < head.size(); ++i) {
         const Token* token = head[i];
         // Only a name that some macro carries is looked up where it stands.
         if (token->kind == CXToken_Identifier && !clang_Cursor_isNull(MacroNamed(token->text))) {
+            if (!fileKnown) {
+                OffsetOf(clang_getRangeStart(clang_getCursorExtent(cursor)), &file);
+                fileKnown = true;
+            }
+            if (file == nullptr)
+                return head;
             CXCursor at = clang_getCursor(m_unit, clang_getLocationForOffset(m_unit, file, token->offset));
             if (clang_getCursorKind(at) == CXCursor_MacroExpansion) {
                 CXCursor definition = clang_getCursorReferenced(at);
@@ -638,7 +701,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
             return;
     }
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string name = ClassName(c, t, nameIndex);
 
     std::string key;
@@ -685,7 +748,7 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
 
 std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool asTypedef)
 {
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex >= t.size())
         return Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " + Str(clang_getCursorSpelling(c));
     // The declarator: from the name to an initialiser, a bit width or the end.
@@ -747,7 +810,7 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
 void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
 {
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
                            ? Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " +
                                  Str(clang_getCursorSpelling(c))
@@ -792,7 +855,7 @@ std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
 std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
 {
     TokenList t = m_tokens.Extent(c);
-    size_t nameIndex = IndexAt(t, OffsetOf(clang_getCursorLocation(c)));
+    size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
         return MethodTextFromTypes(c, name);
     // clang's extent of a function whose result type is a trailing decltype
@@ -876,7 +939,10 @@ void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
     }
     // A deduction guide only tells the compiler how to deduce a template's
     // arguments: it is no function a class or namespace has.
-    if (Str(clang_getCursorSpelling(c)).rfind("<deduction guide for ", 0) == 0)
+    const CXCursorKind kind = clang_getCursorKind(c);
+    const bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor ||
+                        kind == CXCursor_ConversionFunction;
+    if (!member && Str(clang_getCursorSpelling(c)).rfind("<deduction guide for ", 0) == 0)
         return;
     std::string name;
     std::string text = MethodText(c, &name);

@@ -58,6 +58,7 @@ private:
         std::string name;       // as clang gives it
         std::string path;       // absolute and cut as a position's file name
         bool inMainFolder = false;
+        bool mayHoldComments = false;   // its bytes open a comment somewhere
     };
     const FileFacts& Facts(CXFile file);
     // A declaration of the compiler's system headers outside the main file's
@@ -67,6 +68,12 @@ private:
     // A typedef of a system header that names a basic type of the compiler.
     bool IsBuiltinOfSystemHeader(CXCursor typedefCursor);
     void SetPosition(VxlNode* node, CXCursor cursor);
+    // The byte offset of the cursor's name in the file it expands in (and that file).
+    unsigned NameOffset(CXCursor cursor, CXFile* file = nullptr);
+    // Whether clang may find a comment for the declaration: none when no
+    // file of the unit holds one, nor for a member variable (declared once)
+    // in a file that holds none.
+    bool MayHaveComment(CXCursor cursor, CXFile file);
     bool IsUnnamed(CXCursor cursor);
     static uint8_t Access(CXCursor cursor);
     std::string ClassName(CXCursor cursor, const TokenList& tokens, size_t nameIndex);
@@ -91,6 +98,14 @@ private:
     std::string m_mainFolder;   // with its trailing "/"
     std::unordered_map<CXFile, FileFacts> m_files;
     CXFile m_published = nullptr;   // the file the progress names
+    bool m_unitHoldsComments = false;
+    // The position of the cursor being added, as its parent's walk found it.
+    struct Placed {
+        CXCursor cursor;
+        CXFile file = nullptr;
+        unsigned line = 0;
+        unsigned offset = 0;
+    } m_placed{clang_getNullCursor()};
     std::map<std::string, CXCursor, std::less<>> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
 };

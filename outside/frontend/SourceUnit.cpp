@@ -407,7 +407,11 @@ int Compile(const std::string& savedUnit, const std::string& result)
         // built and then dropped: a large result is never held whole beside
         // the parse.
         VxlNode root;
+        // Written in large blocks: a result of a few hundred thousand
+        // entities would otherwise take thousands of small writes.
+        std::vector<char> buffer(size_t(1) << 20);
         std::ofstream out;
+        out.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
         bool built = false, written = false;
         try {
             VxlOptions = VXL_O_ALLCHILDREN;

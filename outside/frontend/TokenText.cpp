@@ -75,20 +75,27 @@ void TokenText::Trim()
 {
     if (m_kept <= KEPT)
         return;
+    m_kept = 0;
     for (auto& [file, text] : m_files) {
         for (Piece& piece : text.pieces) {
+            // The furthest piece of the file last read is where the next
+            // declaration most likely starts: kept, it is not lexed again.
+            if (file == m_lastFile && &piece == &text.pieces.back()) {
+                m_kept += piece.tokens.size();
+                continue;
+            }
             std::vector<Token>().swap(piece.tokens);
             piece.spellings.clear();
             piece.lexed = false;
         }
     }
-    m_kept = 0;
 }
 
 TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
 {
     TokenList out;
     FileText& text = File(file);
+    m_lastFile = file;
     // The pieces' bounds are known only from the start of the file on.
     while (text.pieces.empty() ? text.size > 0
                                : text.pieces.back().next < end && text.pieces.back().next < text.size) {

@@ -69,6 +69,7 @@ private:
 
     CXTranslationUnit m_unit;
     std::map<CXFile, FileText> m_files;
+    CXFile m_lastFile = nullptr;
     size_t m_kept = 0;
 };
 

@@ -90,7 +90,7 @@ ParsedSource ParseSource(const std::vector<std::string>& arguments, unsigned opt
             none.left = true;
             return none;
         }
-        shared->ended.wait_for(hold, std::chrono::milliseconds(10));
+        shared->ended.wait_for(hold, std::chrono::milliseconds(20));
     }
     return shared->result;
 }

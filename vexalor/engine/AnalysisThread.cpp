@@ -90,7 +90,9 @@ bool CAnalysisThread::Start()
                     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice + 1);
             }
             Run();
+            std::lock_guard<std::mutex> hold(m_endLock);
             m_running = false;
+            m_ended.notify_all();
         });
     } catch (...) {
         m_running = false;
@@ -108,6 +110,7 @@ void CAnalysisThread::Cancel()
 {
     m_cancel = true;
     AbortWork();
+    WakeJoin();
 }
 
 void CAnalysisThread::Stop()
@@ -116,6 +119,13 @@ void CAnalysisThread::Stop()
         return;
     m_stop = true;
     AbortWork();
+    WakeJoin();
+}
+
+void CAnalysisThread::WakeJoin()
+{
+    std::lock_guard<std::mutex> hold(m_endLock);
+    m_ended.notify_all();
 }
 
 void CAnalysisThread::AbortWork()
@@ -137,7 +147,14 @@ void CAnalysisThread::Join(bool service)
         // A stop request may reach a library before it took back an older one.
         if (Halted())
             AbortWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::unique_lock<std::mutex> hold(m_endLock);
+        if (service || Halted()) {
+            m_ended.wait_for(hold, std::chrono::milliseconds(5), [this] { return !m_running.load(); });
+        } else {
+            // Nothing to do until the worker ends or is stopped: no waking
+            // every few milliseconds for the length of a long analysis.
+            m_ended.wait(hold, [this] { return !m_running.load() || Halted(); });
+        }
     }
     if (m_thread.joinable())
         m_thread.join();

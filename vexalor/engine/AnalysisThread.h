@@ -123,6 +123,8 @@ private:
     bool Halted() const { return m_cancel.load() || m_stop.load(); }
     // Asks the tools and the finder to leave their work.
     void AbortWork();
+    // Wakes a Join that waits for the end or a stop.
+    void WakeJoin();
     void Message(const std::string& text, unsigned style);
     void Trace(const std::string& text);
     void Release(ToolBinding* binding);
@@ -160,5 +162,8 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
+    // Signalled when the worker's sequence ends and at Cancel or Stop, for Join.
+    std::mutex m_endLock;
+    std::condition_variable m_ended;
     std::thread m_thread;
 };

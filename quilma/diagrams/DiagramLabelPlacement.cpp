@@ -347,7 +347,7 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
     TextIndex& texts = scene.texts;
     bool moved = false;
     auto isFree = [&](const CRect& r)
-    { return r.left >= 0 && r.bottom <= 0 && scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
+    { return InsideSheet(r, kLineMargin) && scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
     for (CObiectGrafic* object : objects)
     {
         CRelText* label = ProgramLabel(object);
@@ -400,7 +400,7 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
     {
         const LineText& text = texts.texts[i];
         // (A name label outside is named with every label, before.)
-        if (text.label == nullptr && (text.rect.left < 0 || text.rect.bottom > 0))
+        if (text.label == nullptr && !InsideSheet(text.rect, kLineMargin))
             faults.push_back(text.name + " outside the diagram");
         scene.index.Near(text.rect, scene.seen, ++scene.stamp,
                          [&](int k)

@@ -359,24 +359,10 @@ TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbo
     EXPECT_GE(classes, 240u);
     EXPECT_GE(templates, 2u) << "CList and CMap";
     EXPECT_GE(instantiations, 100u);
-    // The role names and multiplicities of two associations at one small box
-    // (or two self-associations of one class) may still cover each other at
-    // a few boxes (69 such faults before the texts took routes of their own):
-    // counted apart; every other part of the rule holds.
-    std::vector<std::string> faults;
-    std::size_t textsOverTexts = 0;
-    for (const std::string& fault : OpenDiagramFaults(*app))
-    {
-        const bool endText = fault.find(": the role ") != std::string::npos ||
-                             fault.find(": the multiplicity ") != std::string::npos;
-        const bool overText =
-            fault.find(" over the role ") != std::string::npos || fault.find(" over the multiplicity ") != std::string::npos;
-        if (endText && overText)
-            ++textsOverTexts;
-        else
-            faults.push_back(fault);
-    }
-    EXPECT_LE(textsOverTexts, 12u);
+    // Every part of the rule holds, the role names and multiplicities of the
+    // lines meeting one small box (and of two loops of one class) over no
+    // other text too.
+    const std::vector<std::string> faults = OpenDiagramFaults(*app);
     EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
         faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }

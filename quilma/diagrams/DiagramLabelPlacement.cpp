@@ -349,8 +349,9 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
     TextScene scene(objects);
     TextIndex& texts = scene.texts;
     bool moved = false;
-    auto isFree = [&](const CRect& r)
-    { return InsideSheet(r, kLineMargin) && scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
+    // A place beyond the sheet's left or upper edge will do: the drawing
+    // moves in as a whole afterwards.
+    auto isFree = [&](const CRect& r) { return scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
     for (CObiectGrafic* object : objects)
     {
         CRelText* label = ProgramLabel(object);

@@ -18,6 +18,7 @@
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "tests/TestPaths.h"
 
@@ -246,9 +247,18 @@ class PlacementImportRoad : public AppTest
 protected:
     void SetUp() override
     {
+        // The program-wide drawing options as a program just started has
+        // them, whatever the tests before left (a diagram read sets whether
+        // association names show, and the layouts differ with them).
+        GraphicsOptions::Reset();
         AppTest::SetUp();
         ASSERT_TRUE(Start());
         MainFrame()->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        GraphicsOptions::Reset();
     }
     // The members of template types become associations: "Yes To All", as a
     // user answers, the button pressed; `questions` counts the questions.
@@ -266,6 +276,7 @@ protected:
         };
     }
     int questions = 0;
+    void OpenLargeLibraryAndCheckTheRule();
 };
 
 TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSight)
@@ -334,8 +345,20 @@ TEST_F(PlacementImportRoad, AFewDerivedClassesKeepTheirLinesInsideTheDiagramsEdg
 
 // A library of a few hundred classes opened as a Vexalor project: every
 // diagram it makes keeps the rule, template, parameter and instantiation
-// boxes counted as symbols.
+// boxes counted as symbols; with the associations' names hidden (as a
+// program starts) and shown.
 TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbolInSight)
+{
+    OpenLargeLibraryAndCheckTheRule();
+}
+
+TEST_F(PlacementImportRoad, ALargeLibraryWithItsAssociationsNamesShownPlacesEverySymbolInSight)
+{
+    COMTAssociation::SetShowNames(1);
+    OpenLargeLibraryAndCheckTheRule();
+}
+
+void PlacementImportRoad::OpenLargeLibraryAndCheckTheRule()
 {
     WriteLargeBrowseFile(dir / "library.vxl", 240);
     AnswerYesToAll();

@@ -455,6 +455,9 @@ constexpr int kTextRoutingRounds = 3;
 constexpr std::size_t kTextRoutingObstacles = 24;
 // How far an end moves along its side for its texts, each way.
 constexpr int kEndShiftReach = 6 * kGap;
+// How many lines at the same box a line with no room tries lifting, one
+// at a time (a box many lines meet would cost two searches per line).
+constexpr std::size_t kNeighboursTried = 8;
 
 // The sideways moves of a route's first and last segments tried for its end
 // texts: along the side each end meets, in half gaps, short of the corners,
@@ -545,6 +548,8 @@ public:
                 for (CRelatieGraficaCompusa* other : it->second)
                     add(beside, other);
         over.insert(over.end(), beside.begin(), beside.end());
+        if (over.size() > kNeighboursTried)
+            over.resize(kNeighboursTried);
         return over;
     }
 
@@ -566,14 +571,14 @@ public:
     {
         SetPoints(line, route);
         line->RecomputeEnds();
-        line->PlaceLabelOnRoute();
         Lift(line);
         Place(line, std::move(lifted));
     }
 
     // Sets the line (its texts lifted) to the first route that passes under
     // no symbol and has its texts over nothing, and puts them in the scene;
-    // false, the line left on a tried route, when none has.
+    // false, the line left on a tried route, when none has. Its name label
+    // is left to the caller, who may still give the old route back.
     bool Route(COMTAssociation* line)
     {
         CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
@@ -625,7 +630,6 @@ public:
         if (!routed)
             return false;
         Place(line, std::move(placed));
-        line->PlaceLabelOnRoute();
         return true;
     }
 
@@ -726,6 +730,7 @@ bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
         std::vector<LineText> kept = router.Lift(line);
         if (router.Route(line))
         {
+            line->PlaceLabelOnRoute();
             moved = true;
             continue;
         }
@@ -741,6 +746,8 @@ bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
             const bool both = router.Route(line) && router.Route(other);
             if (both)
             {
+                line->PlaceLabelOnRoute();
+                other->PlaceLabelOnRoute();
                 moved = true;
                 break;
             }

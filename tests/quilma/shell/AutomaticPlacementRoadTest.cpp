@@ -306,7 +306,7 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the labelled Petal model";
 }
 
-// Four classes of a network library, three of them derived from outside
+// Four classes of a network library, two of them derived from outside
 // bases the project refers to: the lines to those bases keep inside the
 // diagram, clear of its left edge, where the window's frame would hide them
 // (the rule's own test has the shape that put such a line at x = 0).

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace placing
@@ -34,6 +35,7 @@ struct LineText
     CRelatieGraficaCompusa* line = nullptr;
     CRelText* label = nullptr;     // the name label; null for an end's text
     CObiectGrafic* node = nullptr; // the symbol an end's text stands at
+    bool first = false;            // an end's text at the line's first point
 };
 
 std::string LineName(CRelatieGraficaCompusa* line)
@@ -81,6 +83,7 @@ std::vector<LineText> EndTexts(const std::vector<CObiectGrafic*>& objects)
                      " of " + LineName(association);
             t.line = association;
             t.node = TopOf(text.first ? association->GetSource() : association->GetTarget());
+            t.first = text.first != FALSE;
             texts.push_back(std::move(t));
         }
     }
@@ -346,8 +349,9 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
     TextScene scene(objects);
     TextIndex& texts = scene.texts;
     bool moved = false;
-    auto isFree = [&](const CRect& r)
-    { return r.left >= 0 && r.bottom <= 0 && scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
+    // A place beyond the sheet's left or upper edge will do: the drawing
+    // moves in as a whole afterwards.
+    auto isFree = [&](const CRect& r) { return scene.SymbolOver(r) < 0 && texts.Over(r) < 0; };
     for (CObiectGrafic* object : objects)
     {
         CRelText* label = ProgramLabel(object);
@@ -400,7 +404,7 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
     {
         const LineText& text = texts.texts[i];
         // (A name label outside is named with every label, before.)
-        if (text.label == nullptr && (text.rect.left < 0 || text.rect.bottom > 0))
+        if (text.label == nullptr && !InsideSheet(text.rect, kLineMargin))
             faults.push_back(text.name + " outside the diagram");
         scene.index.Near(text.rect, scene.seen, ++scene.stamp,
                          [&](int k)
@@ -418,101 +422,339 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
     }
 }
 
-// Lines whose end texts lie over the texts of another line at the same
-// symbol (two lines meeting a small box close together) take another route,
-// one that enters elsewhere, with texts over no other text or symbol and
-// passing under no symbol; whether any moved.
-bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
+// The loops of a line from a box back to it: round each of its corners,
+// leaving one side and entering the next, so that the texts at its two ends
+// stand at different sides; a few sizes, the nearer first.
+std::vector<std::vector<CPoint>> LoopRoutes(const CRect& r)
 {
-    TextScene scene(objects);
-    TextIndex& texts = scene.texts;
-    const Symbols& symbols = scene.symbols;
-    const CRect gone(INT_MIN / 2, INT_MIN / 2, INT_MIN / 2 + 1, INT_MIN / 2 + 1);
-    // Whether a text of the line lies over a text of another line, or over a symbol but its own.
-    auto crowded = [&](CRelatieGraficaCompusa* line, const CRect& r, CObiectGrafic* node, bool sameNodeOnly)
+    std::vector<std::vector<CPoint>> routes;
+    for (int along : {30, 50, 70})
+        for (int out : {2 * kGap, 4 * kGap})
+        {
+            const int a = std::min(along, r.Width() / 2), b = std::min(along, r.Height() / 2);
+            // y grows upward: the upper edge is r.bottom.
+            routes.push_back({CPoint(r.right - a, r.bottom), CPoint(r.right - a, r.bottom + out),
+                              CPoint(r.right + out, r.bottom + out), CPoint(r.right + out, r.bottom - b),
+                              CPoint(r.right, r.bottom - b)});
+            routes.push_back({CPoint(r.right, r.top + b), CPoint(r.right + out, r.top + b),
+                              CPoint(r.right + out, r.top - out), CPoint(r.right - a, r.top - out),
+                              CPoint(r.right - a, r.top)});
+            routes.push_back({CPoint(r.left + a, r.top), CPoint(r.left + a, r.top - out),
+                              CPoint(r.left - out, r.top - out), CPoint(r.left - out, r.top + b),
+                              CPoint(r.left, r.top + b)});
+            routes.push_back({CPoint(r.left, r.bottom - b), CPoint(r.left - out, r.bottom - b),
+                              CPoint(r.left - out, r.bottom + out), CPoint(r.left + a, r.bottom + out),
+                              CPoint(r.left + a, r.bottom)});
+        }
+    return routes;
+}
+
+// Rounds of routes beside the symbols met, and the most symbols a line's
+// routes look beside, while its end texts look for room.
+constexpr int kTextRoutingRounds = 3;
+constexpr std::size_t kTextRoutingObstacles = 24;
+// How far an end moves along its side for its texts, each way.
+constexpr int kEndShiftReach = 6 * kGap;
+// How many lines at the same box a line with no room tries lifting, one
+// at a time (a box many lines meet would cost two searches per line).
+constexpr std::size_t kNeighboursTried = 8;
+
+// The sideways moves of a route's first and last segments tried for its end
+// texts: along the side each end meets, in half gaps, short of the corners,
+// the smaller first.
+std::vector<CPoint> EndShifts(const std::vector<CPoint>& route, const CRect& s, const CRect& t)
+{
+    auto offsets = [](const CPoint& end, const CPoint& next, const CRect& r)
     {
-        bool found = false;
-        texts.index.Near(r, texts.seen, ++texts.stamp,
-                         [&](int k)
-                         {
-                             const LineText& other = texts.texts[std::size_t(k)];
-                             if (!found && other.line != line && (!sameNodeOnly || other.node == node) &&
-                                 Overlap(r, other.rect))
-                                 found = true;
-                         });
-        return found || (!sameNodeOnly && scene.SymbolOver(r, node) >= 0);
+        // A vertical end segment moves along the upper or lower side, a
+        // horizontal one along the left or right.
+        const bool vertical = end.x == next.x;
+        const int low = vertical ? r.left - end.x : r.top - end.y;
+        const int high = vertical ? r.right - end.x : r.bottom - end.y;
+        std::vector<int> result;
+        for (int d = 0; d <= std::min(std::max(-low, high), kEndShiftReach); d += kGap / 2)
+            for (int v : {d, -d})
+                if (v > low + 2 && v < high - 2 && (v != 0 || d == 0) &&
+                    std::find(result.begin(), result.end(), v) == result.end())
+                    result.push_back(v);
+        return result;
     };
-    bool moved = false;
-    for (CObiectGrafic* object : objects)
+    if (route.size() < 2)
+        return {CPoint(0, 0)};
+    std::vector<int> first = offsets(route[0], route[1], s);
+    std::vector<int> last = offsets(route.back(), route[route.size() - 2], t);
+    if (route.size() == 2)
     {
-        auto* line = dynamic_cast<COMTAssociation*>(object);
-        if (line == nullptr || RuledLine(line) == nullptr || line->GetSource() == line->GetTarget())
-            continue;
-        std::vector<std::size_t> own;
-        bool conflict = false;
-        for (std::size_t i = 0; i < texts.texts.size(); ++i)
-            if (texts.texts[i].line == line)
-            {
-                own.push_back(i);
-                conflict = conflict || crowded(line, texts.texts[i].rect, texts.texts[i].node, true);
-            }
-        if (!conflict)
-            continue;
-        const std::vector<CPoint> before = PointsOf(line);
+        // A straight route moves whole: within the band both ends share.
+        first.erase(std::remove_if(first.begin(), first.end(), [&](int v)
+                                   { return std::find(last.begin(), last.end(), v) == last.end(); }),
+                    first.end());
+        last = {0};
+    }
+    std::vector<CPoint> shifts;
+    for (int d : first)
+        for (int e : last)
+            shifts.emplace_back(d, e);
+    std::stable_sort(shifts.begin(), shifts.end(), [](const CPoint& a, const CPoint& b)
+                     { return std::abs(a.x) + std::abs(a.y) < std::abs(b.x) + std::abs(b.y); });
+    return shifts;
+}
+
+// Finds routes for lines whose end texts lie over others: the scene of
+// symbols and texts, each line's texts in it found at once.
+class TextRouter
+{
+public:
+    explicit TextRouter(const std::vector<CObiectGrafic*>& objects) : m_scene(objects)
+    {
+        for (std::size_t i = 0; i < m_scene.texts.texts.size(); ++i)
+        {
+            const LineText& text = m_scene.texts.texts[i];
+            m_own[text.line].push_back(i);
+            std::vector<CRelatieGraficaCompusa*>& lines = m_atNode[text.node];
+            if (std::find(lines.begin(), lines.end(), text.line) == lines.end())
+                lines.push_back(text.line);
+        }
+    }
+
+    // Whether a text of the line lies over a text of another line (or of
+    // its own other end) at the same symbol.
+    bool Conflicts(CRelatieGraficaCompusa* line)
+    {
+        for (std::size_t i : Own(line))
+            if (Crowded(m_scene.texts.texts[i], true) >= 0)
+                return true;
+        return false;
+    }
+
+    // The other lines with texts at the symbols the line has its texts at,
+    // those whose texts lie over the line's first.
+    std::vector<CRelatieGraficaCompusa*> Neighbours(CRelatieGraficaCompusa* line)
+    {
+        std::vector<CRelatieGraficaCompusa*> over, beside;
+        auto add = [&](std::vector<CRelatieGraficaCompusa*>& to, CRelatieGraficaCompusa* other)
+        {
+            if (other != nullptr && other != line && std::find(over.begin(), over.end(), other) == over.end() &&
+                std::find(beside.begin(), beside.end(), other) == beside.end())
+                to.push_back(other);
+        };
+        for (std::size_t i : Own(line))
+        {
+            const int k = Crowded(m_scene.texts.texts[i], true);
+            add(over, k >= 0 ? m_scene.texts.texts[std::size_t(k)].line : nullptr);
+        }
+        for (std::size_t i : Own(line))
+            if (auto it = m_atNode.find(m_scene.texts.texts[i].node); it != m_atNode.end())
+                for (CRelatieGraficaCompusa* other : it->second)
+                    add(beside, other);
+        over.insert(over.end(), beside.begin(), beside.end());
+        if (over.size() > kNeighboursTried)
+            over.resize(kNeighboursTried);
+        return over;
+    }
+
+    // Takes the line's texts out of the scene while it looks for a route
+    // (its old texts are not measured against the new); answers them.
+    std::vector<LineText> Lift(CRelatieGraficaCompusa* line)
+    {
+        std::vector<LineText> lifted;
+        for (std::size_t i : Own(line))
+        {
+            lifted.push_back(m_scene.texts.texts[i]);
+            m_scene.texts.texts[i].rect = kGone;
+        }
+        return lifted;
+    }
+
+    // Gives the line back its route and the texts lifted.
+    void Restore(COMTAssociation* line, const std::vector<CPoint>& route, std::vector<LineText> lifted)
+    {
+        SetPoints(line, route);
+        line->RecomputeEnds();
+        Lift(line);
+        Place(line, std::move(lifted));
+    }
+
+    // Sets the line (its texts lifted) to the first route that passes under
+    // no symbol and has its texts over nothing, and puts them in the scene;
+    // false, the line left on a tried route, when none has. Its name label
+    // is left to the caller, who may still give the old route back.
+    bool Route(COMTAssociation* line)
+    {
         CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
         s.NormalizeRect();
         t.NormalizeRect();
         std::vector<LineText> placed;
         bool routed = false;
-        for (const std::vector<CPoint>& route : CandidateRoutes(s, t, {}))
+        if (line->GetSource() == line->GetTarget())
         {
-            for (int d : {0, kNearLine, -kNearLine})
-                for (int e : {0, kNearLine, -kNearLine})
+            for (const std::vector<CPoint>& route : LoopRoutes(s))
+                if ((routed = TryRoute(line, route, placed)))
+                    break;
+        }
+        else
+        {
+            // The routes beside the symbols met so far, a few rounds, each
+            // end moved along its side in small steps, the nearer first.
+            std::vector<CRect> obstacles;
+            std::vector<int> known;
+            for (int round = 0; round < kTextRoutingRounds && !routed; ++round)
+            {
+                std::vector<int> met;
+                for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
                 {
-                    SetPoints(line, Shifted(route, d, e));
-                    line->RecomputeEnds();
-                    if (!SymbolsUnder(PointsOf(line), line, symbols, scene.index, scene.seen, scene.stamp)
-                             .empty())
-                        continue;
-                    placed.clear();
-                    bool clear = true;
-                    for (const AssociationEndText& text : line->MeasureEndTexts())
+                    for (const CPoint& shift : EndShifts(route, s, t))
                     {
-                        CObiectGrafic* node = TopOf(text.first ? line->GetSource() : line->GetTarget());
-                        if (text.rect.IsRectEmpty() || crowded(line, text.rect, node, false))
-                        {
-                            clear = false;
+                        const std::vector<CPoint> moved = Shifted(route, shift.x, shift.y);
+                        const std::vector<int> under = SymbolsUnder(moved, line, m_scene.symbols, m_scene.index,
+                                                                    m_scene.seen, m_scene.stamp);
+                        for (int k : under)
+                            if (std::find(known.begin(), known.end(), k) == known.end() &&
+                                std::find(met.begin(), met.end(), k) == met.end())
+                                met.push_back(k);
+                        if (under.empty() && (routed = TryRoute(line, moved, placed)))
                             break;
-                        }
-                        LineText t2;
-                        t2.rect = text.rect;
-                        t2.name = std::string(text.roleName ? "the role " : "the multiplicity ") +
-                                  text.text.GetString() + " of " + LineName(line);
-                        t2.line = line;
-                        t2.node = node;
-                        placed.push_back(std::move(t2));
                     }
-                    if (clear)
-                    {
-                        routed = true;
+                    if (routed)
                         break;
-                    }
                 }
-            if (routed)
-                break;
+                for (std::size_t m = 0; m < met.size() && known.size() < kTextRoutingObstacles; ++m)
+                {
+                    known.push_back(met[m]);
+                    obstacles.push_back(m_scene.symbols.extents[std::size_t(met[m])]);
+                }
+                if (met.empty())
+                    break;
+            }
         }
         if (!routed)
+            return false;
+        Place(line, std::move(placed));
+        return true;
+    }
+
+private:
+    // The texts join the scene as the line's own (its entries before stay
+    // gone).
+    void Place(CRelatieGraficaCompusa* line, std::vector<LineText> texts)
+    {
+        std::vector<std::size_t>& own = m_own[line];
+        own.clear();
+        for (LineText& text : texts)
         {
-            SetPoints(line, before);
-            line->RecomputeEnds();
+            own.push_back(m_scene.texts.texts.size());
+            m_scene.texts.Add(std::move(text));
+        }
+    }
+
+    // Where a text taken out of the scene lies: far from anything.
+    const CRect kGone{INT_MIN / 2, INT_MIN / 2, INT_MIN / 2 + 1, INT_MIN / 2 + 1};
+
+    const std::vector<std::size_t>& Own(CRelatieGraficaCompusa* line)
+    {
+        static const std::vector<std::size_t> none;
+        auto it = m_own.find(line);
+        return it != m_own.end() ? it->second : none;
+    }
+
+    // The first text the text lies over (of another line, or of its own
+    // other end; at its own symbol only, or anywhere), -1 when none; -2
+    // when it lies over a symbol but its own.
+    int Crowded(const LineText& text, bool sameNodeOnly)
+    {
+        TextIndex& texts = m_scene.texts;
+        int found = -1;
+        texts.index.Near(text.rect, texts.seen, ++texts.stamp,
+                         [&](int k)
+                         {
+                             const LineText& other = texts.texts[std::size_t(k)];
+                             if (found < 0 && (other.line != text.line || other.first != text.first) &&
+                                 (!sameNodeOnly || other.node == text.node) && Overlap(text.rect, other.rect))
+                                 found = k;
+                         });
+        if (found < 0 && !sameNodeOnly && m_scene.SymbolOver(text.rect, text.node) >= 0)
+            found = -2;
+        return found;
+    }
+
+    // Whether the line, set to the route, passes under no symbol and its
+    // texts lie over nothing (`placed` then holds them).
+    bool TryRoute(COMTAssociation* line, const std::vector<CPoint>& route, std::vector<LineText>& placed)
+    {
+        SetPoints(line, route);
+        line->RecomputeEnds();
+        if (!SymbolsUnder(PointsOf(line), line, m_scene.symbols, m_scene.index, m_scene.seen, m_scene.stamp).empty())
+            return false;
+        placed.clear();
+        for (const AssociationEndText& text : line->MeasureEndTexts())
+        {
+            LineText t;
+            t.rect = text.rect;
+            t.name = std::string(text.roleName ? "the role " : "the multiplicity ") + text.text.GetString() + " of " +
+                     LineName(line);
+            t.line = line;
+            t.node = TopOf(text.first ? line->GetSource() : line->GetTarget());
+            t.first = text.first != FALSE;
+            const bool overOwn = std::any_of(placed.begin(), placed.end(), [&](const LineText& p)
+                                             { return p.first != t.first && Overlap(p.rect, t.rect); });
+            if (t.rect.IsRectEmpty() || overOwn || Crowded(t, false) != -1)
+                return false;
+            placed.push_back(std::move(t));
+        }
+        return true;
+    }
+
+    TextScene m_scene;
+    std::unordered_map<CRelatieGraficaCompusa*, std::vector<std::size_t>> m_own;
+    // Per symbol, the lines with texts at it, in the diagram's order.
+    std::unordered_map<CObiectGrafic*, std::vector<CRelatieGraficaCompusa*>> m_atNode;
+};
+
+// Lines whose end texts lie over the texts of another line at the same
+// symbol (lines meeting a small box close together, or two loops of one
+// box) take another route, one that enters elsewhere (a loop round another
+// corner), with texts over no other text or symbol and passing under no
+// symbol. A line that finds none tries once more with the line in its way
+// lifted too, that line then looking for a route of its own; whether any
+// moved.
+bool SeparateTextsAtOneSymbol(const std::vector<CObiectGrafic*>& objects)
+{
+    TextRouter router(objects);
+    bool moved = false;
+    for (CObiectGrafic* object : objects)
+    {
+        auto* line = dynamic_cast<COMTAssociation*>(object);
+        if (line == nullptr || RuledLine(line) == nullptr || !router.Conflicts(line))
+            continue;
+        const std::vector<CPoint> before = PointsOf(line);
+        std::vector<LineText> kept = router.Lift(line);
+        if (router.Route(line))
+        {
+            line->PlaceLabelOnRoute();
+            moved = true;
             continue;
         }
-        for (std::size_t i : own)
-            texts.texts[i].rect = gone;
-        for (LineText& text : placed)
-            texts.Add(std::move(text));
-        line->PlaceLabelOnRoute();
-        moved = true;
+        router.Restore(line, before, kept);
+        for (CRelatieGraficaCompusa* in : router.Neighbours(line))
+        {
+            auto* other = dynamic_cast<COMTAssociation*>(in);
+            if (other == nullptr || RuledLine(other) == nullptr)
+                continue;
+            const std::vector<CPoint> otherBefore = PointsOf(other);
+            std::vector<LineText> lineKept = router.Lift(line);
+            std::vector<LineText> otherKept = router.Lift(other);
+            const bool both = router.Route(line) && router.Route(other);
+            if (both)
+            {
+                line->PlaceLabelOnRoute();
+                other->PlaceLabelOnRoute();
+                moved = true;
+                break;
+            }
+            // The line keeps a new route only with the other placed too.
+            router.Restore(other, otherBefore, std::move(otherKept));
+            router.Restore(line, before, std::move(lineKept));
+        }
     }
     return moved;
 }

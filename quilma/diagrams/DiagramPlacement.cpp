@@ -487,56 +487,68 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
 
 namespace placing
 {
-// Everything drawn: the symbols' extents, the lines' points and texts, the labels.
-CRect DrawnBounds(const std::vector<CObiectGrafic*>& objects, bool& any)
+// What is drawn: everything (the symbols' extents, the lines' points and
+// texts, the labels), and the lines with their texts and labels alone.
+struct DrawnBounds
 {
-    CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    any = false;
-    auto add = [&](const CRect& r)
+    CRect all{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    CRect lines{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+    static void Add(CRect& bounds, const CRect& r)
     {
         bounds.left = std::min(bounds.left, r.left);
         bounds.top = std::min(bounds.top, r.top);
         bounds.right = std::max(bounds.right, r.right);
         bounds.bottom = std::max(bounds.bottom, r.bottom);
-        any = true;
-    };
-    for (CObiectGrafic* object : objects)
+    }
+    void AddLine(const CRect& r)
     {
-        if (!object->IsVisible())
-            continue;
-        if (IsTopSymbol(object))
+        Add(all, r);
+        Add(lines, r);
+    }
+
+    explicit DrawnBounds(const std::vector<CObiectGrafic*>& objects)
+    {
+        for (CObiectGrafic* object : objects)
         {
-            add(ExtentOf(object));
-        }
-        else if (auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object))
-        {
-            for (const CPoint& p : PointsOf(line))
-                add(CRect(p, p));
-            // The role names and multiplicities at an association's ends.
-            if (auto* association = dynamic_cast<COMTAssociation*>(line))
-                for (const AssociationEndText& text : association->MeasureEndTexts())
-                    if (!text.rect.IsRectEmpty())
-                        add(text.rect);
-        }
-        else if (dynamic_cast<CRelText*>(object) != nullptr)
-        {
-            CRect r = object->GetRect();
-            r.NormalizeRect();
-            add(r);
+            if (!object->IsVisible())
+                continue;
+            if (IsTopSymbol(object))
+            {
+                Add(all, ExtentOf(object));
+            }
+            else if (auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object))
+            {
+                for (const CPoint& p : PointsOf(line))
+                    AddLine(CRect(p, p));
+                // The role names and multiplicities at an association's ends.
+                if (auto* association = dynamic_cast<COMTAssociation*>(line))
+                    for (const AssociationEndText& text : association->MeasureEndTexts())
+                        if (!text.rect.IsRectEmpty())
+                            AddLine(text.rect);
+            }
+            else if (dynamic_cast<CRelText*>(object) != nullptr)
+            {
+                CRect r = object->GetRect();
+                r.NormalizeRect();
+                AddLine(r);
+            }
         }
     }
-    return bounds;
-}
+};
 
-// The whole drawing moves in when a part of it lies left of x = 0 or above y = 0.
+// The whole drawing moves in, everything a gap from the sheet's left and
+// upper edges, when a part of it lies outside: a symbol beyond an edge, a
+// line or a text of one within the lines' margin.
 bool MoveInside(const std::vector<CObiectGrafic*>& objects)
 {
-    bool any = false;
-    const CRect bounds = DrawnBounds(objects, any);
-    if (!any)
+    const DrawnBounds drawn(objects);
+    if (drawn.all.left > drawn.all.right)
         return false;
-    const int dx = bounds.left < 0 ? kGap - bounds.left : 0;
-    const int dy = bounds.bottom > 0 ? -kGap - bounds.bottom : 0;
+    const bool left = drawn.all.left < 0 || drawn.lines.left < kLineMargin;
+    const bool up = drawn.all.bottom > 0 || drawn.lines.bottom > -kLineMargin;
+    const int dx = left ? kGap - drawn.all.left : 0;
+    const int dy = up ? -kGap - drawn.all.bottom : 0;
     if (dx == 0 && dy == 0)
         return false;
     // The lines move themselves (with their labels): marked selected while
@@ -574,7 +586,7 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
     for (std::size_t i = 0; i < symbols.objects.size(); ++i)
     {
         const CRect& r = symbols.extents[i];
-        if (r.left < 0 || r.bottom > 0)
+        if (!placing::InsideSheet(r))
             faults.push_back(placing::NameOf(symbols.objects[i]) + " outside the diagram");
         index.Near(r, seen, ++stamp,
                    [&](int k)
@@ -590,7 +602,7 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
         {
             CRect r = label->GetRect();
             r.NormalizeRect();
-            if (r.left < 0 || r.bottom > 0)
+            if (!placing::InsideSheet(r, placing::kLineMargin))
                 faults.push_back("the label " + std::string(label->GetText().GetString()) + " outside the diagram");
             continue;
         }
@@ -600,7 +612,7 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
         const std::string name = placing::NameOf(line->GetSource()) + " -> " + placing::NameOf(line->GetTarget());
         const std::vector<CPoint> points = placing::PointsOf(line);
         for (const CPoint& p : points)
-            if (p.x < 0 || p.y > 0)
+            if (!placing::InsideSheet(CRect(p, p), placing::kLineMargin))
             {
                 faults.push_back(name + " outside the diagram");
                 break;

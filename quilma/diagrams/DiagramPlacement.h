@@ -1,9 +1,10 @@
 #pragma once
 // The rule every placement the program makes itself ends with (the layouts,
 // the arranging, the symbols an attach, a reload, the Class Wizard or an
-// import add): every symbol inside the diagram (x >= 0, y <= 0), no symbol
-// over another, and no relation line passing under a symbol it does not
-// join. Only the symbols at the top of the diagram count as symbols here:
+// import add): every symbol inside the diagram (x >= 0, y <= 0), the lines
+// and their texts a margin in from its left and upper edges (x >= 10,
+// y <= -10), no symbol over another, and no relation line passing under a
+// symbol it does not join. Only the symbols at the top of the diagram count as symbols here:
 // what a symbol contains (sub-states, a mock-up's controls) lies inside it by
 // design. The texts of the lines follow the rule too: a name label the
 // program placed stands at its own line, and neither such a label nor a role
@@ -33,7 +34,8 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
 // none; a line too short for the texts at its ends grows (the symbol later
 // on screen moves away); a name label the program placed moves along or
 // beside its line to the nearest free place (next to the line when the line
-// has none); and when something lies outside, the whole drawing moves in.
+// has none); and when something lies outside (a line or its text within
+// the margin), the whole drawing moves in.
 // Answers whether anything moved.
 bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
 

@@ -16,6 +16,10 @@ class CRelatieGraficaCompusa;
 namespace placing
 {
 constexpr int kGap = 10;
+// How far inside the sheet's left and upper edges the lines and their texts
+// are drawn: a line at the very edge hides behind the window's frame. A
+// symbol may touch the edges (one added at the origin has its corner there).
+constexpr int kLineMargin = kGap;
 // The side of a cell of the grid that finds the symbols near a rectangle.
 constexpr int kCell = 256;
 
@@ -36,6 +40,13 @@ CObiectGrafic* TopOf(CObiectGrafic* object);
 
 // The entity's name, or the symbol's own.
 std::string NameOf(CObiectGrafic* object);
+
+// Whether the rectangle lies inside the sheet, `margin` in from its left
+// and upper edges (y grows upward, the sheet below y = 0).
+inline bool InsideSheet(const CRect& r, int margin = 0)
+{
+    return r.left >= margin && r.bottom <= -margin;
+}
 
 // Interiors meet (edges that touch do not count).
 bool Overlap(const CRect& a, const CRect& b);

@@ -375,6 +375,64 @@ TEST_F(ClassModelTest, APrincipalBoxIsPreferredAndAReferenceIsTheLastResort)
     EXPECT_EQ(doc.GetDiagramEntity(), doc.GetDiagramEntity());
 }
 
+TEST_F(ClassModelTest, TwoLoopsOfOneClassHaveTheirTextsApart)
+{
+    const QLMKERNELID part = kernel->AddClass(moduleId, 0, "Part");
+    std::vector<QLMKERNELID> loops;
+    CString message;
+    for (const char* name : {"parts", "index"})
+    {
+        loops.push_back(kernel->AddAssociation(part, part).first);
+        auto* association = dynamic_cast<QLMAssociation*>(kernel->GetEntity(loops.back()));
+        ASSERT_NE(association, nullptr);
+        for (auto [role, text, multiplicity] : {std::tuple(association->GetClientRole(), "owner", "1"),
+                                                std::tuple(association->GetServerRole(), name, "0..n")})
+        {
+            role->SetName(text);
+            role->SetMultiplicity(multiplicity, message);
+            role->SetNavigable(TRUE);
+        }
+    }
+    doc.UpdateFromModel();
+    CObiectGrafic* box = doc.FindSymbolOf(part);
+    ASSERT_NE(box, nullptr);
+    std::vector<COMTAssociation*> lines;
+    for (QLMKERNELID loop : loops)
+    {
+        lines.push_back(dynamic_cast<COMTAssociation*>(doc.FindSymbolOf(loop)));
+        ASSERT_NE(lines.back(), nullptr);
+        ASSERT_EQ(lines.back()->MeasureEndTexts().size(), 4u) << "both roles' names and multiplicities";
+    }
+    EXPECT_EQ(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{}) << "after the layout";
+
+    // The loops as the layout alone nests them above the box's upper edge:
+    // the texts at their four ends lie over each other.
+    CRect r = box->GetRect();
+    r.NormalizeRect();
+    const int d = r.Width() / 6, centre = (r.left + r.right) / 2;
+    for (int j = 1; j <= 2; ++j)
+    {
+        COMTAssociation* line = lines[std::size_t(j - 1)];
+        line->DeleteAllPoints();
+        for (const CPoint& p : {CPoint(centre - j * d, r.bottom), CPoint(centre - j * d, r.bottom + 5 * j),
+                                CPoint(centre + j * d, r.bottom + 5 * j), CPoint(centre + j * d, r.bottom)})
+            line->AddPoint(p.x, p.y);
+    }
+    ASSERT_NE(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{});
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(FindPlacementFaults(doc.GetObjectArray()), std::vector<std::string>{});
+    for (COMTAssociation* line : lines)
+    {
+        // Still a loop from the box back to it.
+        CPoint first(line->GetPoints().front()->x, line->GetPoints().front()->y);
+        CPoint last(line->GetPoints().back()->x, line->GetPoints().back()->y);
+        CRect b = box->GetRect();
+        b.NormalizeRect();
+        b.InflateRect(1, 1);
+        EXPECT_TRUE(b.PtInRect(first) && b.PtInRect(last)) << "its ends on the box";
+    }
+}
+
 TEST_F(ClassModelTest, ALineTooShortForTheTextsAtItsEndsGrows)
 {
     const QLMKERNELID order = kernel->AddClass(moduleId, 0, "Order");

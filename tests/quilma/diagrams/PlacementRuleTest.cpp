@@ -165,6 +165,62 @@ TEST_F(PlacementRuleTest, ALineUnderASymbolTakesTheShortestClearRouteAndEverythi
     EXPECT_TRUE(onEdge(line->GetPoints().back(), base->GetRect()));
 }
 
+TEST_F(PlacementRuleTest, NothingIsDrawnWithinTheMarginOfTheSheetsEdges)
+{
+    // A line at the left edge or along the upper edge hides behind the
+    // window's frame: the rule counts it as outside, and the repair moves
+    // the drawing in.
+    CNod* a = Node("A", CRect(10, -60, 110, -10));
+    CNod* b = Node("B", CRect(10, -360, 110, -310));
+    CRelatieGraficaCompusa* line =
+        Join(a, b, {CPoint(10, -35), CPoint(0, -35), CPoint(0, -335), CPoint(10, -335)});
+    EXPECT_EQ(Faults(), std::vector<std::string>{"A -> B outside the diagram"});
+    line->DeleteAllPoints();
+    for (const CPoint& p : {CPoint(60, -10), CPoint(60, -5), CPoint(200, -5), CPoint(200, -40)})
+        line->AddPoint(p.x, p.y);
+    EXPECT_EQ(Faults(), std::vector<std::string>{"A -> B outside the diagram"});
+    // A box may touch the edges (a symbol added at the origin has its corner there).
+    CNod* c = Node("C", CRect(0, -260, 100, -200));
+    EXPECT_EQ(Faults(), std::vector<std::string>{"A -> B outside the diagram"});
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    // The drawing moved down as one, its highest line a gap below the edge;
+    // the box at the left edge stays there.
+    EXPECT_EQ(c->GetRect(), CRect(0, -265, 100, -205));
+    EXPECT_EQ(a->GetRect(), CRect(10, -65, 110, -15));
+    int highest = INT_MIN;
+    for (const CPunct* p : line->GetPoints())
+        highest = std::max(highest, p->y);
+    EXPECT_EQ(highest, -10);
+}
+
+TEST_F(PlacementRuleTest, ALineRoutedRoundTheLeftOfItsColumnEndsInsideTheMargin)
+{
+    // A column of three boxes, the line from the top one to the bottom one
+    // under the middle one and a wide box to their right: the shortest clear
+    // route runs down the column's left side, a gap left of the boxes at the
+    // sheet's edge (as an export of a few classes derived in one column had
+    // it, its line at x = 0).
+    CNod* top = Node("Top", CRect(10, -60, 110, -10));
+    CNod* bottom = Node("Bottom", CRect(10, -360, 110, -310));
+    CNod* middle = Node("Middle", CRect(10, -200, 110, -150));
+    CNod* right = Node("Right", CRect(115, -250, 300, -100));
+    CRelatieGraficaCompusa* line = Join(top, bottom, {CPoint(60, -60), CPoint(60, -310)});
+    ASSERT_EQ(Faults(), std::vector<std::string>{"Top -> Bottom under Middle"});
+
+    EXPECT_TRUE(RepairPlacement(doc.GetObjectArray()));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    ASSERT_GE(line->GetPoints().size(), 3u) << "a route round the middle box";
+    for (const CPunct* p : line->GetPoints())
+        EXPECT_GE(p->x, 10) << p->y;
+    int leftmost = INT_MAX;
+    for (const CPunct* p : line->GetPoints())
+        leftmost = std::min(leftmost, p->x);
+    EXPECT_LT(leftmost, top->GetRect().left) << "still round the left of the column";
+    for (CNod* node : {top, bottom, middle, right})
+        EXPECT_EQ(node->GetRect().left - top->GetRect().left, node == right ? 105 : 0) << "moved as one";
+}
+
 TEST_F(PlacementRuleTest, AGroupFindsRoomWithoutMovingWhatIsThere)
 {
     Node("A", CRect(10, -110, 110, -10));

@@ -15,7 +15,10 @@
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/COMTInstantiatedClass.h"
 #include "quilma/graphics/COMTTemplateClass.h"
+#include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "tests/TestPaths.h"
 
@@ -23,12 +26,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <climits>
 #include <fstream>
 #include <map>
 
 namespace
 {
-
 // What breaks the rule in the open diagrams, each fault after its diagram's title.
 std::vector<std::string> OpenDiagramFaults(CQuilmaApp& app)
 {
@@ -99,6 +102,51 @@ std::vector<std::string> DiagramsShowingGarbage(CQuilmaApp& app)
     return titles;
 }
 
+// A class of an analyser's export: its module, its declaration's base and
+// its members' declarations (name, declaration; a declaration with "(" is
+// an operation).
+struct ExportedClass
+{
+    std::string module;
+    std::string name;
+    std::string base;
+    std::vector<std::pair<std::string, std::string>> members;
+};
+
+void WriteBrowseFile(const fs::path& path, const std::vector<ExportedClass>& classes)
+{
+    VxlProject project;
+    project.SetString(project.m_name, "Library");
+    std::map<std::string, VxlNode*> modules;
+    for (const ExportedClass& exported : classes)
+    {
+        VxlNode*& module = modules[exported.module];
+        if (module == nullptr)
+        {
+            module = new VxlPrivModule;
+            module->SetString(module->m_name, exported.module.c_str());
+            project.AppendChild(module);
+        }
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, exported.name.c_str());
+        node->SetFullName(
+            ("class " + exported.name + (exported.base.empty() ? "" : " : public " + exported.base)).c_str());
+        node->SetFileName("/src/library.h");
+        module->AppendChild(node);
+        for (const auto& [name, declaration] : exported.members)
+        {
+            VxlAttribute* member = declaration.find('(') != std::string::npos ? new VxlPrivMethod : new VxlAttribute;
+            member->SetString(member->m_name, name.c_str());
+            member->SetFullName(declaration.c_str());
+            node->AppendChild(member);
+        }
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
+}
+
 // An analyser's export of a library of `count` classes in one source module
 // (and a few in a second): each derives from an earlier one or from an
 // outside base, holds members whose types instantiate outside templates of
@@ -106,49 +154,21 @@ std::vector<std::string> DiagramsShowingGarbage(CQuilmaApp& app)
 // template boxes with their parameter boxes and instantiation boxes.
 void WriteLargeBrowseFile(const fs::path& path, int count)
 {
-    VxlProject project;
-    project.SetString(project.m_name, "Library");
-    std::map<std::string, VxlNode*> modules;
-    auto moduleNode = [&](const std::string& name) -> VxlNode*
-    {
-        VxlNode*& module = modules[name];
-        if (module == nullptr)
-        {
-            module = new VxlPrivModule;
-            module->SetString(module->m_name, name.c_str());
-            project.AppendChild(module);
-        }
-        return module;
-    };
-    auto member = [](VxlNode* cls, const std::string& name, const std::string& declaration)
-    {
-        auto* attribute = new VxlAttribute;
-        attribute->SetString(attribute->m_name, name.c_str());
-        attribute->SetFullName(declaration.c_str());
-        cls->AppendChild(attribute);
-    };
+    std::vector<ExportedClass> classes;
     for (int i = 0; i < count; ++i)
     {
-        const std::string name = "Part" + std::to_string(i);
-        const std::string base = i == 0       ? "QObject"
-                                 : i % 5 == 0 ? "QIODevice"
-                                              : "Part" + std::to_string(i / 2);
-        auto* node = new VxlPrivClass;
-        node->SetString(node->m_name, name.c_str());
-        node->SetFullName(("class " + name + " : public " + base).c_str());
-        node->SetFileName("/src/library.h");
-        moduleNode(i % 16 == 15 ? "/src/extra.cpp" : "/src/library.cpp")->AppendChild(node);
-        member(node, "m_size", "int m_size");
-        member(node, "m_parts", "CList<Part" + std::to_string((i * 7) % count) + "*> m_parts");
+        ExportedClass cls;
+        cls.name = "Part" + std::to_string(i);
+        cls.base = i == 0 ? "QObject" : i % 5 == 0 ? "QIODevice" : "Part" + std::to_string(i / 2);
+        cls.module = i % 16 == 15 ? "/src/extra.cpp" : "/src/library.cpp";
+        cls.members.emplace_back("m_size", "int m_size");
+        cls.members.emplace_back("m_parts", "CList<Part" + std::to_string((i * 7) % count) + "*> m_parts");
         if (i % 4 == 0)
-            member(node, "m_index",
-                   "CMap<Part" + std::to_string((i * 3) % count) + ", Part" +
-                       std::to_string((i + 11) % count) + "> m_index");
+            cls.members.emplace_back("m_index", "CMap<Part" + std::to_string((i * 3) % count) + ", Part" +
+                                                    std::to_string((i + 11) % count) + "> m_index");
+        classes.push_back(std::move(cls));
     }
-    const uint32_t options = VxlOptions;
-    VxlOptions = VXL_O_ALLCHILDREN;
-    project.WriteFile(path.c_str());
-    VxlOptions = options;
+    WriteBrowseFile(path, classes);
 }
 
 // The hand-written project as it is.
@@ -227,10 +247,36 @@ class PlacementImportRoad : public AppTest
 protected:
     void SetUp() override
     {
+        // The program-wide drawing options as a program just started has
+        // them, whatever the tests before left (a diagram read sets whether
+        // association names show, and the layouts differ with them).
+        GraphicsOptions::Reset();
         AppTest::SetUp();
         ASSERT_TRUE(Start());
         MainFrame()->ShowWindow(SW_SHOW);
     }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        GraphicsOptions::Reset();
+    }
+    // The members of template types become associations: "Yes To All", as a
+    // user answers, the button pressed; `questions` counts the questions.
+    void AnswerYesToAll()
+    {
+        hook.onDialog = [this](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+                return IDCANCEL;
+            ++questions;
+            if (auto* button = qobject_cast<QAbstractButton*>(
+                    dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+                QTest::mouseClick(button, Qt::LeftButton);
+            return IDCANCEL;
+        };
+    }
+    int questions = 0;
+    void OpenLargeLibraryAndCheckTheRule();
 };
 
 TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSight)
@@ -260,25 +306,62 @@ TEST_F(PlacementImportRoad, AnAnalysersExportAndAPetalFilePlaceEverySymbolInSigh
     EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{}) << "after the labelled Petal model";
 }
 
+// Four classes of a network library, two of them derived from outside
+// bases the project refers to: the lines to those bases keep inside the
+// diagram, clear of its left edge, where the window's frame would hide them
+// (the rule's own test has the shape that put such a line at x = 0).
+TEST_F(PlacementImportRoad, AFewDerivedClassesKeepTheirLinesInsideTheDiagramsEdges)
+{
+    const std::string module = "/src/network.cpp";
+    WriteBrowseFile(dir / "network.vxl",
+                    {{module, "QAbstractSocket", "QIODevice",
+                      {{"m_state", "SocketState m_state"},
+                       {"connectToHost", "void connectToHost(const QString& hostName, quint16 port)"},
+                       {"bytesAvailable", "qint64 bytesAvailable() const"}}},
+                     {module, "QTcpSocket", "QAbstractSocket", {{"m_d", "QTcpSocketPrivate* m_d"}}},
+                     {module, "QTcpServer", "QObject",
+                      {{"listen", "bool listen(const QHostAddress& address, quint16 port)"},
+                       {"nextPendingConnection", "QTcpSocket* nextPendingConnection()"},
+                       {"m_maxPendingConnections", "int m_maxPendingConnections"}}},
+                     {module, "QNetworkRequest", "", {{"m_url", "QUrl m_url"}, {"url", "QUrl url() const"}}}});
+    AnswerYesToAll();
+    chosenPaths = {(dir / "network.vxl").string()};
+    ChooseFileItem("Open Vexalor Project");
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    std::size_t lines = 0;
+    int leftmost = INT_MAX;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            if (auto* line = dynamic_cast<CRelatieGraficaCompusa*>(object); line != nullptr && line->IsVisible())
+            {
+                ++lines;
+                for (const CPunct* point : line->GetPoints())
+                    leftmost = std::min(leftmost, point->x);
+            }
+    EXPECT_GE(lines, 3u) << "the derivations";
+    EXPECT_GE(leftmost, 10) << "no line at the diagram's left edge";
+    EXPECT_EQ(OpenDiagramFaults(*app), std::vector<std::string>{});
+}
+
 // A library of a few hundred classes opened as a Vexalor project: every
 // diagram it makes keeps the rule, template, parameter and instantiation
-// boxes counted as symbols.
+// boxes counted as symbols; with the associations' names hidden (as a
+// program starts) and shown.
 TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbolInSight)
 {
+    OpenLargeLibraryAndCheckTheRule();
+}
+
+TEST_F(PlacementImportRoad, ALargeLibraryWithItsAssociationsNamesShownPlacesEverySymbolInSight)
+{
+    COMTAssociation::SetShowNames(1);
+    OpenLargeLibraryAndCheckTheRule();
+}
+
+void PlacementImportRoad::OpenLargeLibraryAndCheckTheRule()
+{
     WriteLargeBrowseFile(dir / "library.vxl", 240);
-    // The members of template types become associations: "Yes To All", as a
-    // user answers, the button pressed.
-    int questions = 0;
-    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
-    {
-        if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
-            return IDCANCEL;
-        ++questions;
-        if (auto* button = qobject_cast<QAbstractButton*>(
-                dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
-            QTest::mouseClick(button, Qt::LeftButton);
-        return IDCANCEL;
-    };
+    AnswerYesToAll();
     chosenPaths = {(dir / "library.vxl").string()};
     ChooseFileItem("Open Vexalor Project");
     EXPECT_EQ(questions, 1);
@@ -299,24 +382,10 @@ TEST_F(PlacementImportRoad, ALargeLibraryOpenedAsAVexalorProjectPlacesEverySymbo
     EXPECT_GE(classes, 240u);
     EXPECT_GE(templates, 2u) << "CList and CMap";
     EXPECT_GE(instantiations, 100u);
-    // The role names and multiplicities of two associations at one small box
-    // (or two self-associations of one class) may still cover each other at
-    // a few boxes (69 such faults before the texts took routes of their own):
-    // counted apart; every other part of the rule holds.
-    std::vector<std::string> faults;
-    std::size_t textsOverTexts = 0;
-    for (const std::string& fault : OpenDiagramFaults(*app))
-    {
-        const bool endText = fault.find(": the role ") != std::string::npos ||
-                             fault.find(": the multiplicity ") != std::string::npos;
-        const bool overText =
-            fault.find(" over the role ") != std::string::npos || fault.find(" over the multiplicity ") != std::string::npos;
-        if (endText && overText)
-            ++textsOverTexts;
-        else
-            faults.push_back(fault);
-    }
-    EXPECT_LE(textsOverTexts, 12u);
+    // Every part of the rule holds, the role names and multiplicities of the
+    // lines meeting one small box (and of two loops of one class) over no
+    // other text too.
+    const std::vector<std::string> faults = OpenDiagramFaults(*app);
     EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
         faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
 }

@@ -10,15 +10,10 @@
 
 void CModuleDiagDoc::KeepUseLinesApart()
 {
-    std::vector<COMTUse*> uses;
+    std::vector<CRelatieGraficaCompusa*> uses;
     for (CObiectGrafic* object : m_objects)
         if (auto* use = dynamic_cast<COMTUse*>(object))
             uses.push_back(use);
-    // A line moved clear of all the others keeps those before it clear of
-    // it too: the test is the same both ways.
-    bool moved = false;
-    for (COMTUse* use : uses)
-        moved = RouteApart(m_objects, use) || moved;
-    if (moved)
+    if (RouteLinesApart(m_objects, uses))
         UpdateAllViews(LPARAM(1));
 }

@@ -47,6 +47,11 @@ bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
 // finds no such route keeps the one it had.
 bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompusa* line);
 
+// Keeps each of the lines apart as RouteApart does, finding through indexes
+// made once which of them meet another line, share an end or pass under a
+// symbol: only those are routed again; answers whether any moved.
+bool RouteLinesApart(const std::vector<CObiectGrafic*>& objects, const std::vector<CRelatieGraficaCompusa*>& lines);
+
 // The offset that puts the area (a group about to be added) inside the
 // diagram and over none of the symbols there (but the one ignored: the
 // symbol being placed), moving it right or down the shorter way each time it

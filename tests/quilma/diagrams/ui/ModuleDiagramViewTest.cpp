@@ -279,6 +279,48 @@ TEST_F(ModuleViewTest, TheUseLinesTheDiagramLaysOutItselfKeepApart)
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 
+// Use lines laid over one another after the layout (one a copy of another's
+// route, or that route moved a few points along its first segment, so that
+// only a stretch is shared): keeping the diagram's lines apart finds and
+// reroutes each of them, whichever way it meets the other, as the diagram
+// does after its own layout.
+TEST_F(ModuleViewTest, UseLinesLaidOverOthersAreFoundAndKeptApart)
+{
+    OpenModuleView();
+    std::vector<QLMKERNELID> chain;
+    for (int k = 0; k < 4; ++k)
+    {
+        chain.push_back(kernel->AddTopModule(0));
+        if (k > 0)
+            ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], chain[std::size_t(k) - 1]), 0u);
+        ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], libraries->GetEntityId()), 0u);
+    }
+    moduleDiagram->UpdateFromModel();
+    AfxPumpMessages();
+    for (const bool shiftedAlong : {false, true})
+    {
+        SCOPED_TRACE(shiftedAlong ? "a stretch shared" : "the same route");
+        const std::vector<COMTUse*> lines = Symbols<COMTUse>();
+        ASSERT_EQ(lines.size(), 7u);
+        std::vector<CPoint> route = lines_apart::PointsOf(lines[1]);
+        ASSERT_GE(route.size(), 2u);
+        if (shiftedAlong)
+        {
+            const bool vertical = route[0].x == route[1].x;
+            for (CPoint& point : route)
+                (vertical ? point.y : point.x) += 3;
+        }
+        lines[3]->DeleteAllPoints();
+        for (const CPoint& point : route)
+            lines[3]->AddPoint(point.x, point.y);
+        ASSERT_NE(lines_apart::Shared(lines[1], lines[3]), "");
+        EXPECT_TRUE(RouteLinesApart(moduleDiagram->GetObjectArray(),
+                                    std::vector<CRelatieGraficaCompusa*>(lines.begin(), lines.end())));
+        EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
+        EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ModuleViewTest, DeletingAUseStillNeededByClassesShowsWhyAndKeepsTheLine)
 {
     OpenModuleView();

@@ -1,14 +1,12 @@
 // N classes (1,000, then 10,000) drawn by commands in one module's class
 // diagram, each after the first associated with the one before; then Select
 // All and one Delete of everything, its undo and its redo. Beside it, a tenth
-// of a project: the N classes in ten modules, each class associated with the
-// one before in its module and deriving from it in hierarchies ten classes
-// deep; the first module's tenth drawn by commands in its class diagram, the
-// rest made through the kernel alone (no inheritance is drawn: a new
-// inheritance command rebuilds every class's inherited members, which at
-// 10,000 classes would outlast the run); Select All and Delete in that
-// diagram (a tenth of the classes), its undo and its redo (what the rest of
-// the model holds must not make them slower). The sizes are
+// of a project: the N classes in ten modules, each drawn by commands in its
+// module's class diagram (all ten open), each class associated with the one
+// before in its module and deriving from it in hierarchies ten classes deep;
+// Select All and Delete in the first diagram (a tenth of the classes), its
+// undo and its redo (what the rest of the model and the other diagrams hold
+// must not make them slower). The sizes are
 // built in turn, each round timing the creation, the deletion, the undo,
 // the redo and two plain walks: over the diagram's symbols and their
 // entities in the registry (what the deletion starts from, timed once just
@@ -22,6 +20,7 @@
 // diagram or the model).
 #include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/commands/CmdNewAssociation.h"
+#include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CommandManager.h"
 #include "quilma/commands/CommandPorts.h"
@@ -186,56 +185,36 @@ void Round(int count, Shape shape, Figures& figures)
     KernelCommands commands(*manager, factory);
     kernel->SetCommands(&commands);
 
-    // The rest of the model first, through the kernel alone under names of
-    // its own (what the deletion must not pay for; drawing it by commands
-    // would only lengthen the run), then the deleted diagram by commands,
-    // timed. Each class after the first of its module is associated with the
-    // one before and, with inheritance, derives from it within hierarchies
-    // kHierarchyDepth deep.
+    // Every module's diagram drawn by commands, as a user draws it: the
+    // other modules' first (what the deletion must not pay for: their
+    // diagrams stay open and each deleted entity is looked for in them),
+    // then the deleted one, timed. Each class after the first of its module
+    // is associated with the one before and, with inheritance, derives from
+    // it within hierarchies kHierarchyDepth deep.
     const int perModule = count / shape.modules;
-    const auto relate = [&](QLMKERNELID previous, QLMKERNELID current, int i)
+    const auto draw = [&](CClassDiagDoc* document)
     {
-        if (shape.inheritance && i % kHierarchyDepth != 0 && kernel->AddInheritance(current, previous).first == 0)
-            Fail("an inheritance was refused");
-    };
-    for (int m = 1; m < shape.modules; ++m)
-    {
-        const QLMKERNELID moduleId = diagrams[std::size_t(m)]->GetElementId();
-        QLMKERNELID previous = 0;
+        CNod* previous = nullptr;
         for (int i = 0; i < perModule; ++i)
         {
-            const CString name = ("M" + std::to_string(m) + "C" + std::to_string(i)).c_str();
-            const QLMKERNELID current = kernel->AddClass(moduleId, 0, name);
-            if (current == 0)
+            auto* command = new CmdNewSimpleClass(document, 100 + (i % 100) * 200, -100 - (i / 100) * 150, 1);
+            auto* box = static_cast<CNod*>(command->GetGraphicObject());
+            if (!manager->Execute(command))
                 Fail("a class was refused");
-            if (previous != 0)
+            if (previous != nullptr)
             {
-                if (kernel->AddAssociation(previous, current).first == 0)
+                if (!manager->Execute(new CmdNewAssociation(document, previous, box, nullptr, nullptr, 1)))
                     Fail("an association was refused");
-                relate(previous, current, i);
+                if (shape.inheritance && i % kHierarchyDepth != 0 &&
+                    !manager->Execute(new CmdNewInheritance(document, box, previous, nullptr, nullptr, 1)))
+                    Fail("an inheritance was refused");
             }
-            previous = current;
+            previous = box;
         }
-    }
-    figures.create.Keep(bench::ProcessTime(
-        [&]
-        {
-            CNod* previous = nullptr;
-            for (int i = 0; i < perModule; ++i)
-            {
-                auto* command = new CmdNewSimpleClass(diagram, 100 + (i % 100) * 200, -100 - (i / 100) * 150, 1);
-                auto* box = static_cast<CNod*>(command->GetGraphicObject());
-                if (!manager->Execute(command))
-                    Fail("a class was refused");
-                if (previous != nullptr)
-                {
-                    if (!manager->Execute(new CmdNewAssociation(diagram, previous, box, nullptr, nullptr, 1)))
-                        Fail("an association was refused");
-                    relate(previous->GetEntityId(), box->GetEntityId(), i);
-                }
-                previous = box;
-            }
-        }));
+    };
+    for (int m = 1; m < shape.modules; ++m)
+        draw(diagrams[std::size_t(m)].get());
+    figures.create.Keep(bench::ProcessTime([&] { draw(diagram); }));
     const std::size_t drawn = diagram->GetObjectArray().size();
     if (drawn < std::size_t(2 * perModule - 1))
         Fail("the diagram lacks symbols");

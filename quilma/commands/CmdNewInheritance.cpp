@@ -120,5 +120,5 @@ int CmdNewInheritance::Unexecute()
 void CmdNewInheritance::UpdateModules()
 {
     if (QLMProject* project = m_client->GetProject())
-        project->UpdateModules();
+        project->UpdateModulesBelow(m_client);
 }

@@ -187,7 +187,9 @@ void CGraficDoc::SelectSymbolsOf(QLMKERNELID id)
     if (id != 0)
     {
         DeselectAll(nullptr, nullptr);
-        for (CObiectGrafic* object : m_objects)
+        // Through the index: a deletion asks every open diagram once per
+        // entity, and most diagrams show none of them.
+        for (CObiectGrafic* object : SymbolCandidates(id))
             if (object->IsVisible() && object->Shows(id))
             {
                 object->Select();
@@ -204,7 +206,7 @@ void CGraficDoc::MarkSymbolsOf(QLMKERNELID id)
     if (id == 0)
         return;
     DeselectAll(nullptr, nullptr);
-    for (CObiectGrafic* object : m_objects)
+    for (CObiectGrafic* object : SymbolCandidates(id))
         if (object->Shows(id))
         {
             object->Select();

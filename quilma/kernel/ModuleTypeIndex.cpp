@@ -51,6 +51,8 @@ bool SplitNumber(const std::string& name, std::string& prefix, int& number)
 
 } // namespace
 
+unsigned long long ModuleTypeIndex::s_numbersFreed = 0;
+
 ModuleTypeIndex::~ModuleTypeIndex()
 {
     Clear();
@@ -193,6 +195,8 @@ void ModuleTypeIndex::Clear()
     m_filed.clear();
     for (auto& names : m_byName)
         names.clear();
+    if (!m_numbers.empty())
+        ++s_numbersFreed;
     m_numbers.clear();
     m_lowestFree.clear();
     m_built = false;
@@ -303,6 +307,7 @@ void ModuleTypeIndex::CountNumber(const std::string& name, int step)
     if ((numbers[number] += step) <= 0)
     {
         numbers.erase(number);
+        ++s_numbersFreed;
         auto lowest = m_lowestFree.find(prefix);
         if (lowest != m_lowestFree.end() && number < lowest->second)
             lowest->second = number;

@@ -54,6 +54,10 @@ public:
 
     // A type changed its name: every index listing it files it anew.
     static void Renamed(QLMType* type);
+    // Grows whenever any index stops counting a number it counted (a type
+    // removed or renamed, an index cleared or destroyed): a lowest free
+    // number found across modules holds while this stays the same.
+    static unsigned long long NumbersFreed() { return s_numbersFreed; }
 
 private:
     struct Filed
@@ -61,6 +65,8 @@ private:
         List list;
         std::string name;
     };
+
+    static unsigned long long s_numbersFreed;
 
     QLMBasicModule& m_module;
     bool m_built = false;

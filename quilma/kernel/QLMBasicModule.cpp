@@ -397,23 +397,18 @@ QLMStandardType* QLMBasicModule::CreateSubdomainType()
 
 namespace
 {
-// The prefix and the lowest number from 1 that no type name of those
-// modules carries after it.
+// The prefix and the lowest number from 1 that no type name of the
+// project's modules carries after it.
 CString FirstFreeTypeName(QLMProjectEntity* entity, const char* prefix)
 {
     std::vector<QLMBasicModule*> modules;
     QLMProject* project = entity->GetProject();
     moduletree::CollectBasicModules(project != nullptr ? project->GetRootModule() : nullptr, modules);
-    // The answer is free in every module, so at least each module's lowest
-    // free number: the walk starts at the highest of those.
-    int number = 1;
-    for (QLMBasicModule* module : modules)
-        number = std::max(number, module->GetTypeIndex().LowestFreeNumber(prefix));
-    while (std::any_of(modules.begin(), modules.end(), [&](QLMBasicModule* module)
-                       { return module->GetTypeIndex().UsesNumber(prefix, number); }))
-        ++number;
     CString name;
-    name.Format("%s%d", prefix, number);
+    if (project != nullptr)
+        name.Format("%s%d", prefix, project->GetTypeNumbers().LowestFree(modules, prefix));
+    else
+        name.Format("%s1", prefix);
     return name;
 }
 } // namespace

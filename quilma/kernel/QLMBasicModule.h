@@ -122,6 +122,9 @@ public:
     // generic derivation and the module use towards the template's module;
     // nothing is registered.
     virtual QLMRelationResult<QLMGenericDerivation> InstantiateTemplate(QLMTemplateClass* templateClass);
+    // The module's instantiations of the template in list order (null for
+    // none); the answer holds until the list or a binding changes.
+    const std::vector<QLMInstantiatedClass*>* InstantiationsOf(QLMTemplateClass* templateClass);
     // The first instantiation of the template with exactly these leading arguments.
     virtual QLMInstantiatedClass* FindInstantiation(QLMTemplateClass* templateClass, QLMTypeArray& arguments);
     // InstantiateTemplate, then the new class, its derivation and a new module
@@ -164,7 +167,6 @@ private:
         std::unordered_map<QLMTemplateClass*, std::vector<QLMInstantiatedClass*>> byTemplate;
     };
     InstantiationIndex m_instantiationIndex;
-    const std::vector<QLMInstantiatedClass*>* InstantiationsOf(QLMTemplateClass* templateClass);
     CArray<QLMTypeRelation*, QLMTypeRelation*> m_typeRelations;
     CArray<QLMAssociationConstraint*, QLMAssociationConstraint*> m_associationConstraints;
     CArray<QLMAssociationClass*, QLMAssociationClass*> m_associationClasses;

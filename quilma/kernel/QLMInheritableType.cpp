@@ -147,6 +147,13 @@ void QLMInheritableType::NotifyDescendants()
     WalkDescendants(this, [](QLMInheritableType* source) { source->NotifyDescendants(); });
 }
 
+std::vector<QLMInheritableType*> QLMInheritableType::GetDirectDescendants()
+{
+    std::vector<QLMInheritableType*> below;
+    WalkDescendants(this, [&below](QLMInheritableType* source) { below.push_back(source); });
+    return below;
+}
+
 void QLMInheritableType::InvalidateAncestorLabels()
 {
     m_ancestorLabelsValid = 0;

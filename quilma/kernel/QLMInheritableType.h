@@ -6,6 +6,7 @@
 #include "quilma/kernel/QLMType.h"
 
 #include <functional>
+#include <vector>
 
 class QLMInheritableType;
 class QLMMember;
@@ -62,6 +63,10 @@ public:
     virtual void ComputeAncestorLabels() = 0;
     // Walks the subclasses (and a template's instantiations); changes nothing.
     virtual void NotifyDescendants();
+    // The types one step below this one: the sources of the generalisations
+    // towards it (and of a template's generic derivations), in relation-list
+    // order.
+    std::vector<QLMInheritableType*> GetDirectDescendants();
     // Marks the labels of this type and of everything below it invalid.
     virtual void InvalidateAncestorLabels();
     CStringArray& GetAncestorLabels() { return m_ancestorLabels; }

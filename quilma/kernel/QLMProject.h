@@ -8,6 +8,7 @@
 #include "quilma/kernel/IdTable.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/NamedListIndex.h"
+#include "quilma/kernel/ProjectTypeNumbers.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <map>
@@ -103,6 +104,11 @@ public:
     // class of every module rebuilds its inherited members now, so lists read
     // as last built (the model check, the views) follow the new hierarchy.
     void UpdateModules();
+    // After a generalisation from the type came or went: the same rebuild
+    // for the type and every class and instantiation below it only.
+    void UpdateModulesBelow(QLMInheritableType* type);
+    // The lowest free numbers of the default type names across the modules.
+    ProjectTypeNumbers& GetTypeNumbers() { return m_typeNumbers; }
 
     // ---- code generation
     // Writes the model's header and source files below the folder (relative
@@ -273,6 +279,7 @@ private:
     QLMDummyTypeArray m_dummyTypes;
     NamedListIndex<QLMProjectLib> m_projectLibsByName;
     NamedListIndex<QLMDummyType> m_dummyTypesByName;
+    ProjectTypeNumbers m_typeNumbers;
     CArray<QLMProjectEntity*, QLMProjectEntity*> m_adopted;
     int m_serialCounter = 1;
     int m_highCounter = 2000000000;

@@ -5,6 +5,11 @@
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/kernel/ModuleTreeSupport.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -38,4 +43,39 @@ void QLMProject::UpdateModules()
 {
     if (GetRootModule() != nullptr)
         UpdateModule(GetRootModule());
+}
+
+void QLMProject::UpdateModulesBelow(QLMInheritableType* type)
+{
+    if (type == nullptr)
+        return;
+    // Only what lies below the type can change: its subclasses, a template's
+    // instantiations (through the modules' indexes, for those made without a
+    // generic derivation), and so on down. A class's rebuild rebuilds its
+    // bases first, so the order of the walk does not matter.
+    std::vector<QLMBasicModule*> modules;
+    std::vector<QLMInheritableType*> pending{type};
+    std::unordered_set<QLMInheritableType*> reached{type};
+    auto reach = [&](QLMInheritableType* below)
+    {
+        if (below != nullptr && reached.insert(below).second)
+            pending.push_back(below);
+    };
+    while (!pending.empty())
+    {
+        QLMInheritableType* current = pending.back();
+        pending.pop_back();
+        current->RebuildInheritedMembers();
+        for (QLMInheritableType* below : current->GetDirectDescendants())
+            reach(below);
+        auto* templateClass = dynamic_cast<QLMTemplateClass*>(current);
+        if (templateClass == nullptr)
+            continue;
+        if (modules.empty())
+            moduletree::CollectBasicModules(GetRootModule(), modules);
+        for (QLMBasicModule* module : modules)
+            if (const std::vector<QLMInstantiatedClass*>* instances = module->InstantiationsOf(templateClass))
+                for (QLMInstantiatedClass* instance : *instances)
+                    reach(instance);
+    }
 }

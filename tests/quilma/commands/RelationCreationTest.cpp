@@ -16,11 +16,16 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/ModuleTreeSupport.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "tests/quilma/commands/ModelCommandTestSupport.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -164,6 +169,117 @@ TEST_F(RelationCreationTest, AnInheritanceUpdatesTheInheritedMembersOfEveryClass
     EXPECT_FALSE(inherits(pallet, "weight"));
     ASSERT_TRUE(manager->Redo());
     EXPECT_TRUE(inherits(pallet, "weight"));
+}
+
+namespace
+{
+// Every class's and instantiation's inherited members as last built, by
+// kind, name and access, per type label.
+std::map<std::string, std::vector<std::string>> InheritedMembersOfEveryType(QLMProject* project)
+{
+    std::map<std::string, std::vector<std::string>> seen;
+    std::vector<QLMBasicModule*> modules;
+    moduletree::CollectBasicModules(project->GetRootModule(), modules);
+    auto note = [&seen](QLMInheritableType* type)
+    {
+        std::vector<std::string>& members = seen[std::string(type->GetQualifiedLabel())];
+        QLMMemberArray& inherited = type->GetInheritedMembers();
+        for (int i = 0; i < int(inherited.GetSize()); ++i)
+            members.push_back(std::string(inherited[i]->GetClassName()) + " " + std::string(inherited[i]->GetName()) +
+                              " " + std::to_string(inherited[i]->GetAccess()));
+    };
+    for (QLMBasicModule* module : modules)
+    {
+        for (int i = 0; i < int(module->GetClasses().GetSize()); ++i)
+            note(module->GetClasses()[i]);
+        for (int i = 0; i < int(module->GetInstantiatedClasses().GetSize()); ++i)
+            note(module->GetInstantiatedClasses()[i]);
+    }
+    return seen;
+}
+} // namespace
+
+// A new inheritance, its undo and its redo rebuild only what lies below the
+// subclass: every type ends as a rebuild of the whole project leaves it.
+TEST_F(RelationCreationTest, InheritancesLeaveTheInheritedMembersAFullRebuildGives)
+{
+    const QLMKERNELID bankId = kernel->AddTopModule(0);
+    auto* bank = Get<QLMBasicModule>(bankId);
+    auto* account = Get<QLMClass>(kernel->AddClass(bankId, 0, "Account"));
+    auto* pallet = Get<QLMClass>(kernel->AddClass(shopId, 0, "Pallet"));
+    auto* crate = Get<QLMClass>(kernel->AddClass(shopId, 0, "Crate"));
+    for (auto [name, cls] : {std::pair{"weight", item}, {"total", order}, {"owner", account}, {"first", templ},
+                             {"stacked", pallet}, {"lid", crate}})
+        ASSERT_NE(kernel->AddAttribute(name, 0, cls->GetId()), 0u) << name;
+    // One instantiation by its generic derivation, one bound only.
+    QLMInstantiatedClass* derived = bank->InstantiateTemplateRegistered(templ);
+    ASSERT_NE(derived, nullptr);
+    instance->SetTemplateClass(templ);
+    // From a model as a full rebuild leaves it (the members were added after
+    // the instantiations).
+    Project()->UpdateModules();
+
+    const std::vector<std::pair<QLMInheritableType*, QLMInheritableType*>> steps = {
+        {order, item}, {pallet, order}, {templ, pallet}, {account, derived}, {crate, instance}, {crate, item}};
+    int made = 0;
+    auto sameAsFullRebuild = [&](const std::string& step)
+    {
+        const auto afterStep = InheritedMembersOfEveryType(Project());
+        Project()->UpdateModules();
+        EXPECT_EQ(afterStep, InheritedMembersOfEveryType(Project())) << step;
+    };
+    for (auto [client, supplier] : steps)
+    {
+        const std::string step = std::string(client->GetName()) + " from " + std::string(supplier->GetName());
+        ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, client, supplier, 0))) << step;
+        ++made;
+        sameAsFullRebuild(step);
+    }
+    // The rebuilds reached down: the account inherits the template's member
+    // through the instantiation, the crate the order's through the pallet.
+    auto inherits = [](QLMInheritableType* type, const char* name)
+    {
+        QLMMemberArray& inherited = type->GetInheritedMembers();
+        for (int i = 0; i < int(inherited.GetSize()); ++i)
+            if (inherited[i]->GetName() == name)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inherits(account, "stacked"));
+    EXPECT_TRUE(inherits(crate, "total"));
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(manager->Undo());
+        sameAsFullRebuild("undo " + std::to_string(i + 1));
+    }
+    EXPECT_FALSE(inherits(account, "stacked"));
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(manager->Redo());
+        sameAsFullRebuild("redo " + std::to_string(i + 1));
+    }
+    EXPECT_TRUE(inherits(account, "stacked"));
+    ASSERT_TRUE(manager->Undo());
+    ASSERT_TRUE(manager->Undo());
+    sameAsFullRebuild("undo again");
+    EXPECT_EQ(made, int(steps.size()));
+}
+
+// Classes away from the new generalisation are not rebuilt: the work follows
+// the hierarchy below the subclass and its bases, not the project's size.
+TEST_F(RelationCreationTest, AnInheritanceRebuildsNoClassOutsideItsHierarchy)
+{
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NE(kernel->AddClass(shopId, 0, CString("Unrelated") + CString(std::to_string(i).c_str())), 0u);
+    auto* pallet = Get<QLMClass>(kernel->AddClass(shopId, 0, "Pallet"));
+    ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, pallet, order, 0)));
+    // The subclass, its base and the pallet below it, each at most twice.
+    const unsigned long long before = QLMClass::GetRebuildCount();
+    ASSERT_TRUE(manager->Execute(new CmdNewInheritance(nullptr, nullptr, nullptr, order, item, 0)));
+    EXPECT_LE(QLMClass::GetRebuildCount() - before, 6u);
+    const unsigned long long undoing = QLMClass::GetRebuildCount();
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_LE(QLMClass::GetRebuildCount() - undoing, 6u);
 }
 
 TEST_F(RelationCreationTest, AnAssociationOfAClassWithItselfHasTwoRoleNamesAndIsListedOnce)

@@ -23,9 +23,11 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMRole.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -349,6 +351,48 @@ TEST_F(ClassModelTest, TemplatesAndInstantiationsGetTheirOwnBoxes)
     reference->SetEntityId(instance);
     doc.InsertObjectAt(reference, 0);
     EXPECT_EQ(doc.FindSymbolOf(instance), instanceBox);
+}
+
+// Selecting an entity's symbols (a deletion asks every open diagram for each
+// entity) picks, in drawing order, the visible objects that show it: its
+// boxes and lines, a class box for a member, an instantiation's principal
+// box for its derivation.
+TEST_F(ClassModelTest, SelectingAnEntitysSymbolsPicksEveryObjectThatShowsIt)
+{
+    const QLMKERNELID account = kernel->AddClass(moduleId, 0, "Account");
+    const QLMKERNELID bank = kernel->AddClass(moduleId, 0, "Bank");
+    const QLMKERNELID balance = kernel->AddAttribute("balance", 0, account);
+    const QLMKERNELID holds = kernel->AddAssociation(bank, account).first;
+    const QLMKERNELID list = kernel->AddClass(moduleId, 1, "List");
+    const QLMIdTuple made = kernel->InstantiateTemplate(moduleId, list);
+    ASSERT_NE(balance, 0u);
+    ASSERT_NE(made.first, 0u);
+    doc.UpdateFromModel();
+    // A second box of the account, drawn first, and one more drawn last.
+    for (int at : {0, -1})
+    {
+        auto* again = new COMTClass;
+        again->SetEntityId(account);
+        if (at == 0)
+            doc.InsertObjectAt(again, 0);
+        else
+            doc.AddObject(again);
+    }
+    for (QLMKERNELID id : {account, bank, balance, holds, list, made.first, made.second, QLMKERNELID(999999)})
+    {
+        std::vector<CObiectGrafic*> expected;
+        for (CObiectGrafic* object : doc.GetObjectArray())
+            if (object->IsVisible() && object->Shows(id))
+                expected.push_back(object);
+        doc.SelectSymbolsOf(id);
+        EXPECT_EQ(doc.GetSelectionList(), expected) << id;
+        for (CObiectGrafic* object : doc.GetObjectArray())
+            EXPECT_EQ(object->IsSelected() != FALSE,
+                      std::find(expected.begin(), expected.end(), object) != expected.end())
+                << id;
+    }
+    doc.SelectSymbolsOf(balance);
+    EXPECT_EQ(doc.GetSelectionList().size(), 3u);
 }
 
 TEST_F(ClassModelTest, APrincipalBoxIsPreferredAndAReferenceIsTheLastResort)

@@ -283,3 +283,67 @@ TEST_F(TypeIndexTest, DefaultTypeNamesTakeTheLowestNumberNoModuleUses)
         EXPECT_EQ(Module(b)->MakeDefaultEnumeratedTypeName(), CString(row.enumerated)) << row.what;
     }
 }
+
+// Numbers taken in runs across modules, freed, and leaving with a module:
+// the name made is always the lowest number no module of the project uses,
+// also when the last answer is kept and asked again.
+TEST_F(TypeIndexTest, DefaultTypeNamesFollowRunsAcrossModulesAndModulesLeaving)
+{
+    NewProject();
+    AddBasicTypes();
+    const QLMKERNELID a = kernel->AddTopModule(0);
+    const QLMKERNELID b = kernel->AddTopModule(0);
+    const QLMKERNELID c = kernel->AddTopModule(0);
+    QLMKERNELID d = 0;
+    std::vector<QLMClass*> inB;
+    for (const char* name : {"Type2", "Type3", "Type4", "Type5"})
+        inB.push_back(Class(b, name));
+    Class(c, "Type7");
+    Class(c, "Type9");
+    auto make = [&](QLMKERNELID module) { kernel->AddClass(module, 0, ""); };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* next;
+    };
+    const Row rows[] = {
+        {"runs in two other modules", [] {}, "Type1"},
+        {"Type1 made", [&] { make(a); }, "Type6"},
+        {"Type6 made in the third module", [&] { make(c); }, "Type8"},
+        {"Type8 and Type10 made", [&]
+         {
+             make(a);
+             make(a);
+         },
+         "Type11"},
+        {"Type3 removed", [&] { Module(b)->RemoveClass(inB[1]); }, "Type3"},
+        {"a new module holding Type3", [&]
+         {
+             d = kernel->AddTopModule(0);
+             Class(d, "Type3");
+         },
+         "Type11"},
+        {"Type11 made", [&] { make(b); }, "Type12"},
+        {"the new module leaves the tree", [&]
+         { Get<QLMComposedModule>(kernel->GetRootModule())->RemoveSubModule(Module(d)); },
+         "Type3"},
+        {"Type4 renamed away", [&] { inB[2]->SetName("Kept"); }, "Type3"},
+        {"Type3 and Type4 made", [&]
+         {
+             make(b);
+             make(c);
+         },
+         "Type12"},
+        {"the module back in the tree", [&]
+         { Get<QLMComposedModule>(kernel->GetRootModule())->AddSubModule(Module(d)); },
+         "Type12"},
+    };
+    for (const Row& row : rows)
+    {
+        row.change();
+        EXPECT_EQ(Module(a)->MakeDefaultTypeName(), CString(row.next)) << row.what;
+        // Asked again, from another module, the kept answer stands.
+        EXPECT_EQ(Module(c)->MakeDefaultTypeName(), CString(row.next)) << row.what;
+    }
+}

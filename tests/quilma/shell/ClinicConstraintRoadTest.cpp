@@ -99,7 +99,9 @@ protected:
         ASSERT_TRUE(Associate(patient, appointment, "appointments", "patient"));
         for (QLMKERNELID client : {patients, billing})
             if (Get<QLMModule>(client)->FindUseOf(Get<QLMModule>(scheduling)) == nullptr)
+            {
                 ASSERT_NE(Kernel().AddModuleUse(client, scheduling), 0u);
+            }
     }
 
     // An association whose first class holds many of the second (an ordered

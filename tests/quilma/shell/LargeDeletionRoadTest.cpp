@@ -53,9 +53,13 @@ protected:
             auto* box = static_cast<CNod*>(made->GetGraphicObject());
             EXPECT_TRUE(Manager().Execute(made));
             if (previous != nullptr)
+            {
                 EXPECT_TRUE(Manager().Execute(new CmdNewInheritance(document, box, previous, nullptr, nullptr, 1)));
+            }
             if (first != nullptr && i % 5 == 0)
+            {
                 EXPECT_TRUE(Manager().Execute(new CmdNewAssociation(document, box, first, nullptr, nullptr, 1)));
+            }
             first = first != nullptr ? first : box;
             previous = box;
         }
@@ -129,7 +133,9 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes when the undo is done";
     // An undo long enough to be felt lets the window's events through.
     if (undoMs > 1000)
+    {
         EXPECT_GT(ticks, 0);
+    }
     std::printf("undo of %zu symbols: %lld ms\n", drawn, static_cast<long long>(undoMs));
 
     Choose("&Edit", "&Redo");

@@ -226,7 +226,9 @@ TEST_F(ModuleRoad, TheLibrariesDiagramTakesNoModuleAfterASaveNorAfterAReopen)
         for (CGraficDoc* diagram : app->GetOpenDiagrams())
             if (diagram->GetElementId() == librariesModule->GetId() ||
                 project->IsLibraryCollectorId(diagram->GetElementId()))
+            {
                 EXPECT_TRUE(diagram->IsReadOnly()) << diagram->GetTitle().GetString();
+            }
         auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
         ASSERT_NE(rootView, nullptr);
         COMTModule* libraries = ModuleNamed(rootView->GetGraficDoc(), "Libraries");

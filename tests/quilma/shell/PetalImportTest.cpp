@@ -274,7 +274,9 @@ TEST_F(PetalImport, ADamagedFileIsReportedWithItsLineAndWhatWasReadIsImported)
             EXPECT_EQ(ClassNamed(name.c_str()), nullptr) << name;
         // The savings account derives from the account, once: no loop is made of it.
         if (QLMClass* savings = ClassNamed("SavingsAccount"))
+        {
             EXPECT_EQ(Kernel().GetBaseTypeCount(savings->GetId()), 1);
+        }
         if (!row.failure.empty())
         {
             auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);

@@ -69,6 +69,23 @@ protected:
         EXPECT_TRUE(reports.empty()) << reports.front();
     }
 
+    // A chain of modules, each using the one before and "Libraries" too, as
+    // the model makes such uses itself, laid out by the diagram as it is when
+    // opened for the project.
+    void LayOutAChainOfModulesUsingLibraries(int count)
+    {
+        std::vector<QLMKERNELID> chain;
+        for (int k = 0; k < count; ++k)
+        {
+            chain.push_back(kernel->AddTopModule(0));
+            if (k > 0)
+                ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], chain[std::size_t(k) - 1]), 0u);
+            ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], libraries->GetEntityId()), 0u);
+        }
+        moduleDiagram->UpdateFromModel();
+        AfxPumpMessages();
+    }
+
     CModuleDiagView* OpenModuleView()
     {
         moduleView = static_cast<CModuleDiagView*>(OpenAs(RUNTIME_CLASS(CModuleDiagView), moduleDiagram.get()));
@@ -256,23 +273,13 @@ TEST_F(ModuleViewTest, TheUsesOfLibrariesOfModulesDrawnWithTheToolKeepApart)
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
 }
 
-// A chain of modules, each using the one before and "Libraries" too, as the
-// model makes such uses itself; the diagram, brought up to date as it is
-// when opened for the project, lays out every use line on its own: no two
-// lines of different pairs run along each other or end at the same point.
+// A chain of modules using each other and "Libraries": the diagram lays out
+// every use line on its own, and no two lines of different pairs run along
+// each other or end at the same point.
 TEST_F(ModuleViewTest, TheUseLinesTheDiagramLaysOutItselfKeepApart)
 {
     OpenModuleView();
-    std::vector<QLMKERNELID> chain;
-    for (int k = 0; k < 4; ++k)
-    {
-        chain.push_back(kernel->AddTopModule(0));
-        if (k > 0)
-            ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], chain[std::size_t(k) - 1]), 0u);
-        ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], libraries->GetEntityId()), 0u);
-    }
-    moduleDiagram->UpdateFromModel();
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(LayOutAChainOfModulesUsingLibraries(4));
     const std::vector<COMTUse*> lines = Symbols<COMTUse>();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
@@ -287,16 +294,7 @@ TEST_F(ModuleViewTest, TheUseLinesTheDiagramLaysOutItselfKeepApart)
 TEST_F(ModuleViewTest, UseLinesLaidOverOthersAreFoundAndKeptApart)
 {
     OpenModuleView();
-    std::vector<QLMKERNELID> chain;
-    for (int k = 0; k < 4; ++k)
-    {
-        chain.push_back(kernel->AddTopModule(0));
-        if (k > 0)
-            ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], chain[std::size_t(k) - 1]), 0u);
-        ASSERT_NE(kernel->AddModuleUse(chain[std::size_t(k)], libraries->GetEntityId()), 0u);
-    }
-    moduleDiagram->UpdateFromModel();
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(LayOutAChainOfModulesUsingLibraries(4));
     for (const bool shiftedAlong : {false, true})
     {
         SCOPED_TRACE(shiftedAlong ? "a stretch shared" : "the same route");

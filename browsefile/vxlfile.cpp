@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -437,23 +438,48 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlRecordReader& rea
     return node.release();
 }
 
+namespace {
+
+// The bytes of one record while it is made. A result has hundreds of
+// thousands of records: one stream kept for the thread's writes costs far
+// less than one made for each. A record is out before its children are made.
+std::ostringstream& EmptyRecordScratch()
+{
+    static const std::string empty;
+    thread_local std::ostringstream scratch;
+    scratch.str(empty);   // keeps the room the longest record needed
+    scratch.clear();
+    return scratch;
+}
+
+} // namespace
+
 void VxlNode::WriteRecord(std::ostream& out)
 {
     VxlCheckAllocation();
-    std::ostringstream buffer;
+    std::ostringstream& buffer = EmptyRecordScratch();
     buffer.write(m_tag, 3);
     buffer.put(0);
     Write(buffer);
-    std::string record = std::move(buffer).str();
+    const std::string_view record = buffer.view();
     const size_t size = record.size();
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
     const size_t length = size - 4;
-    record[8] = char(length & 0xFF);
-    record[9] = char(length >> 8 & 0xFF);
-    uint32_t crc = VxlCrc32(record.data() + 4, length);
-    out.write(record.data(), static_cast<std::streamsize>(size));
-    WriteU32(out, crc);
+    // The tag, the flags and the length the base payload left open.
+    constexpr size_t HEAD = 10;
+    char head[HEAD] = {};
+    const size_t headSize = size < HEAD ? size : HEAD;
+    record.copy(head, headSize);
+    if (headSize == HEAD) {
+        head[8] = char(length & 0xFF);
+        head[9] = char(length >> 8 & 0xFF);
+    }
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head + 4), uInt(headSize - 4));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(record.data() + headSize), uInt(size - headSize));
+    out.write(head, static_cast<std::streamsize>(headSize));
+    out.write(record.data() + headSize, static_cast<std::streamsize>(size - headSize));
+    WriteU32(out, static_cast<uint32_t>(crc));
     if (!out)
         throw VXL_E_WRITE;
     if (m_flags & VXL_F_CHILDREN) {

@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -89,10 +90,65 @@ private:
 // A record's payload read in place.
 class PayloadBuf : public std::streambuf {
 public:
-    PayloadBuf(char* begin, size_t size) { setg(begin, begin, begin + size); }
+    void Show(char* begin, size_t size) { setg(begin, begin, begin + size); }
 };
 
+// Reads one string in the form `packed` gives into `text`; false when it is
+// absent (an empty packed string) or the stream ended inside it.
+bool ReadTextInto(std::istream& in, bool packed, std::string& text)
+{
+    text.clear();
+    if (packed) {
+        uint16_t length = ReadU16(in);
+        if (!in || length == 0)
+            return false;
+        text.resize(length);
+        return bool(in.read(text.data(), length));
+    }
+    char c = 0;
+    while (in.get(c) && c != 0)
+        text.push_back(c);
+    return bool(in);
+}
+
 } // namespace
+
+// What one read reuses from record to record: the buffer a packed record is
+// checked in, the stream its payload is read through and the text a file path
+// is read into before it is shared. Making these for each record cost more
+// than the rest of reading it.
+class VxlRecordReader {
+public:
+    explicit VxlRecordReader(VxlReadWatch* watch) : m_watch(watch), m_payload(&m_shown)
+    {
+        VxlCheckAllocation();
+        m_record.reset(new char[RECORD_ROOM]);
+    }
+
+    // The largest packed record: its 16-bit length and the CRC behind it.
+    static constexpr size_t RECORD_ROOM = 0xFFFF + 4;
+
+    char* Record() { return m_record.get(); }
+    std::istream& Payload(char* begin, size_t size)
+    {
+        m_shown.Show(begin, size);
+        m_payload.clear();
+        return m_payload;
+    }
+    // False when the watch asks to stop.
+    bool Counted() { return m_watch == nullptr || ++m_records % VXL_READ_CHECK != 0 || m_watch->Continue(m_records); }
+
+private:
+    VxlReadWatch* m_watch;
+    size_t m_records = 0;
+    std::unique_ptr<char[]> m_record;
+    PayloadBuf m_shown;
+    std::istream m_payload;
+};
+
+namespace {
+thread_local std::string t_pathText;   // a path read before it is shared
+}
 
 // ---------------------------------------------------------------------------
 // Strings
@@ -159,7 +215,12 @@ void VxlNode::ReadBase(std::istream& in)
         ReadString(in, m_secondName);
     if (m_kind & VXL_KIND_POSITION) {
         m_line = ReadU32(in);
-        ReadString(in, m_file);
+        // Nearly every record names a file already shared: no copy is made for it.
+        Drop(m_file);
+        if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_pathText)) {
+            NormalizePath(t_pathText.data());
+            m_file = SharePathText(t_pathText.data(), std::strlen(t_pathText.c_str()));
+        }
         if (m_flags & VXL_F_RELPATH)
             ReadString(in, m_relativePath);
     }
@@ -178,9 +239,7 @@ void VxlNode::ReadBase(std::istream& in)
             Drop(m_file);
             Drop(m_relativePath);
         } else {
-            NormalizePath(m_file);
             NormalizePath(m_relativePath);
-            m_file = SharePath(m_file);
         }
     }
     if (VxlOptions & VXL_O_NOCOMMENTS)
@@ -316,10 +375,11 @@ void VxlUnknown::Read(std::istream& in)
 
 VxlNode* VxlNode::ReadRecord(std::istream& in)
 {
-    return ReadRecordAt(in, 0, nullptr, nullptr);
+    VxlRecordReader reader(nullptr);
+    return ReadRecordAt(in, 0, reader);
 }
 
-VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch, size_t* records)
+VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlRecordReader& reader)
 {
     char tag[4] = {0, 0, 0, 0};
     in.read(tag, 4);
@@ -341,8 +401,7 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch,
         // The payload holds at least the name's 2-byte length.
         if (!in || length < 8)
             throw VXL_E_RECORD;
-        VxlCheckAllocation();
-        std::string record(size_t(length) + 4, '\0');
+        char* record = reader.Record();
         const uint32_t flags = node->m_flags;
         for (int i = 0; i < 4; ++i)
             record[i] = char(flags >> (8 * i) & 0xFF);
@@ -350,15 +409,14 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch,
         record[5] = char(length >> 8);
         if (!in.read(&record[6], length - 2))
             throw VXL_E_RECORD;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(record);
         uint32_t stored = uint32_t(bytes[length]) | uint32_t(bytes[length + 1]) << 8 |
                           uint32_t(bytes[length + 2]) << 16 | uint32_t(bytes[length + 3]) << 24;
         if (VxlCrc32(bytes, length) != stored)
             throw VXL_E_CHECKSUM;
         if (VxlOptions & VXL_O_NOEXTENDED)
             node->m_flags &= ~VXL_F_EXTENDED;
-        PayloadBuf bytesRead(&record[6], size_t(length) - 6);
-        std::istream payload(&bytesRead);
+        std::istream& payload = reader.Payload(&record[6], size_t(length) - 6);
         node->Read(payload);
         // A payload shorter than its flags and kind announce is a bad record.
         if (payload.fail())
@@ -370,33 +428,58 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch,
     }
     if (in.fail())
         throw VXL_E_RECORD;
-    if (watch != nullptr && ++*records % VXL_READ_CHECK == 0 && !watch->Continue(*records))
+    if (!reader.Counted())
         throw VxlReadStopped{};
 
     if (node->m_flags & VXL_F_CHILDREN) {
-        while (VxlNode* child = ReadRecordAt(in, depth + 1, watch, records))
+        while (VxlNode* child = ReadRecordAt(in, depth + 1, reader))
             node->AppendChild(child);
     }
     return node.release();
 }
 
+namespace {
+
+// The bytes of one record while it is made. A result has hundreds of
+// thousands of records: one stream kept for the thread's writes costs far
+// less than one made for each. A record is out before its children are made.
+std::ostringstream& EmptyRecordScratch()
+{
+    static const std::string empty;
+    thread_local std::ostringstream scratch;
+    scratch.str(empty);   // keeps the room the longest record needed
+    scratch.clear();
+    return scratch;
+}
+
+} // namespace
+
 void VxlNode::WriteRecord(std::ostream& out)
 {
     VxlCheckAllocation();
-    std::ostringstream buffer;
+    std::ostringstream& buffer = EmptyRecordScratch();
     buffer.write(m_tag, 3);
     buffer.put(0);
     Write(buffer);
-    std::string record = std::move(buffer).str();
+    const std::string_view record = buffer.view();
     const size_t size = record.size();
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
     const size_t length = size - 4;
-    record[8] = char(length & 0xFF);
-    record[9] = char(length >> 8 & 0xFF);
-    uint32_t crc = VxlCrc32(record.data() + 4, length);
-    out.write(record.data(), static_cast<std::streamsize>(size));
-    WriteU32(out, crc);
+    // The tag, the flags and the length the base payload left open.
+    constexpr size_t HEAD = 10;
+    char head[HEAD] = {};
+    const size_t headSize = size < HEAD ? size : HEAD;
+    record.copy(head, headSize);
+    if (headSize == HEAD) {
+        head[8] = char(length & 0xFF);
+        head[9] = char(length >> 8 & 0xFF);
+    }
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head + 4), uInt(headSize - 4));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(record.data() + headSize), uInt(size - headSize));
+    out.write(head, static_cast<std::streamsize>(headSize));
+    out.write(record.data() + headSize, static_cast<std::streamsize>(size - headSize));
+    WriteU32(out, static_cast<uint32_t>(crc));
     if (!out)
         throw VXL_E_WRITE;
     if (m_flags & VXL_F_CHILDREN) {
@@ -430,9 +513,9 @@ void VxlNode::ReadStream(std::istream& in, VxlReadWatch* watch)
         if (!in.good() || std::memcmp(header, VxlFileHeader, VXL_HEADER_SIZE) != 0)
             throw VXL_E_SIGNATURE;
         KnownFileScope knownFile;
-        size_t records = 0;
+        VxlRecordReader reader(watch);
         while (in.good()) {
-            VxlNode* node = ReadRecordAt(in, 0, watch, &records);
+            VxlNode* node = ReadRecordAt(in, 0, reader);
             if (node == nullptr)
                 break;
             AppendChild(node);
@@ -475,8 +558,17 @@ void VxlNode::ReadFile(const char* path, VxlReadWatch* watch)
     std::error_code error;
     if (path == nullptr || !std::filesystem::is_regular_file(path, error))
         throw VXL_E_SIGNATURE;
+    // Records are read a few bytes at a time: a large buffer keeps the system
+    // calls few.
+    constexpr size_t FILE_BUFFER = size_t(1) << 20;
+    std::unique_ptr<char[]> buffer;
     std::ifstream in;
-    Guarded([&] { in.open(path, std::ios::in | std::ios::binary); });
+    Guarded([&] {
+        VxlCheckAllocation();
+        buffer.reset(new char[FILE_BUFFER]);
+        in.rdbuf()->pubsetbuf(buffer.get(), FILE_BUFFER);
+        in.open(path, std::ios::in | std::ios::binary);
+    });
     if (!in.is_open())
         throw VXL_E_SIGNATURE;
     ReadStream(in, watch);

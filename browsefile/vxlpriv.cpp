@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -30,18 +31,21 @@ SharedPaths& Paths()
 
 } // namespace
 
-char* vxl::SharePath(char* path)
+char* vxl::SharePathText(const char* text, size_t length)
 {
-    if (path == nullptr)
-        return nullptr;
     SharedPaths& paths = Paths();
     std::lock_guard<std::mutex> lock(paths.lock);
-    auto [it, added] = paths.holders.try_emplace(std::string_view(path), 0);
-    ++it->second;
-    if (added)
-        return path;
-    delete[] path;
-    return const_cast<char*>(it->first.data());
+    auto found = paths.holders.find(std::string_view(text, length));
+    if (found != paths.holders.end()) {
+        ++found->second;
+        return const_cast<char*>(found->first.data());
+    }
+    VxlCheckAllocation();
+    std::unique_ptr<char[]> copy(new char[length + 1]);
+    std::memcpy(copy.get(), text, length);
+    copy[length] = 0;
+    paths.holders.emplace(std::string_view(copy.get(), length), 1);
+    return copy.release();
 }
 
 void vxl::FreeText(char* text)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+class VxlRecordReader;
+
 // Error codes thrown by value from the file operations.
 enum EVexalorException : int {
     VXL_E_SIGNATURE = 1,    // cannot open or read, or the 48-byte header differs
@@ -189,8 +191,8 @@ protected:
     void BeginRead();
 
 private:
-    // `records` counts the records read for the watch, when there is one.
-    static VxlNode* ReadRecordAt(std::istream& in, int depth, VxlReadWatch* watch, size_t* records);
+    // `reader` holds what one read reuses from record to record, and the watch.
+    static VxlNode* ReadRecordAt(std::istream& in, int depth, VxlRecordReader& reader);
     void WriteChildren(std::ostream& out);
 };
 

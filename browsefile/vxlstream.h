@@ -54,11 +54,10 @@ inline void WriteU8(std::ostream& out, uint8_t v)
 
 // File paths read from browse files are kept once for the whole process, as
 // long as a node holds them: a result names the same few files in millions
-// of records. SharePath takes a path made with new[] and answers the shared
-// copy of it, freeing the one given when a copy was there already; FreeText
-// lets go of a shared copy (freed with its last holder) or frees any other
-// text.
-char* SharePath(char* path);
+// of records. SharePathText answers the shared copy of the first `length`
+// bytes at `text`, made only when no copy is there yet; FreeText lets go of
+// a shared copy (freed with its last holder) or frees any other text.
+char* SharePathText(const char* text, size_t length);
 void FreeText(char* text);
 
 // Frees an owned text and leaves the field absent.

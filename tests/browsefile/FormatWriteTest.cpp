@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -48,6 +50,36 @@ TEST_F(FormatWrite, OneClassRecordByteForByte)
         0x00, 0x00, 0x00, 0x00,            // end of the (empty) child list
     };
     EXPECT_EQ(Hex(Written(c)), Hex(Header() + Bytes(reinterpret_cast<const char*>(expected), sizeof expected)));
+}
+
+// Records are made and read in buffers kept from one record to the next: a
+// refused record leaves nothing for the next one, and a short record after a
+// long one keeps only its own bytes.
+TEST_F(FormatWrite, EachRecordKeepsOnlyItsOwnBytes)
+{
+    VxlClass small;
+    small.SetString(small.m_name, "A");
+    const Bytes alone = Written(small);
+
+    VxlClass tooLong;
+    tooLong.SetString(tooLong.m_name, std::string(VXL_MAX_RECORD, 'x').c_str());
+    std::ostringstream refused;
+    EXPECT_THROW(tooLong.WriteRecord(refused), EVexalorException);
+    EXPECT_EQ(Hex(Written(small)), Hex(alone));
+
+    VxlClass parent;
+    parent.SetString(parent.m_name, "P");
+    VxlNode* longChild = parent.AppendChild(new VxlClass);
+    longChild->SetString(longChild->m_name, std::string(VXL_MAX_RECORD - 100, 'y').c_str());
+    longChild->SetString(longChild->m_comment, "long");
+    VxlNode* shortChild = parent.AppendChild(new VxlClass);
+    shortChild->SetString(shortChild->m_name, "B");
+    const Bytes written = Written(parent);
+    VxlNode root;
+    ASSERT_NO_THROW(ReadInto(root, written));
+    EXPECT_EQ(Dump(root.GetFirstChild()), Dump(&parent));
+    EXPECT_EQ(root.GetFirstChild()->GetLastChild()->GetComment(), nullptr);
+    EXPECT_EQ(Hex(Written(small)), Hex(alone));
 }
 
 TEST_F(FormatWrite, CrcOfTheStandardVector)

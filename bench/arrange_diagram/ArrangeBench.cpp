@@ -66,18 +66,11 @@ void Run(int count, bench::Side& arrange, bench::Side& walk, bool& ruleKept)
         QLMKernelInterface kernel;
         const QLMKERNELID moduleId = bench::NewBenchProject(kernel);
 
-        auto document = std::make_unique<CClassDiagDoc>();
-        document->m_bAutoDelete = FALSE;
-        document->CreateGraphicalInfo();
-        document->SetElementId(moduleId);
+        const std::unique_ptr<CClassDiagDoc> document = bench::NewClassDiagram(moduleId);
         Diagram diagram;
         for (int i = 0; i < count; ++i)
         {
-            const QLMKERNELID id =
-                kernel.AddClass(moduleId, 0, CString("Part") + CString(std::to_string(i).c_str()));
-            auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
-            cls->GetConstructors().RemoveAll();
-            cls->SetDestructor(nullptr);
+            const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Part" + std::to_string(i));
             kernel.AddAttributeTyped("size", "float", id);
             kernel.AddAttributeTyped("rate", "float", id);
             kernel.AddMethodTyped("close", "float", id);

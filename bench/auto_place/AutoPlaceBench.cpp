@@ -51,12 +51,9 @@ void Run(int count, bench::Side& place, bench::Side& walk, std::size_t& faults)
         std::vector<QLMKERNELID> classes;
         for (int i = 0; i < count; ++i)
         {
-            const QLMKERNELID id = kernel.AddClass(moduleId, 0, CString(("Part" + std::to_string(i)).c_str()));
-            auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
-            if (cls == nullptr)
+            const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Part" + std::to_string(i));
+            if (id == 0)
                 Fail("a class was refused");
-            cls->GetConstructors().RemoveAll();
-            cls->SetDestructor(nullptr);
             kernel.AddAttributeTyped("size", "float", id);
             kernel.AddAttributeTyped("rate", "float", id);
             kernel.AddMethodTyped("close", "float", id);
@@ -69,10 +66,7 @@ void Run(int count, bench::Side& place, bench::Side& walk, std::size_t& faults)
                 Fail("an association was refused");
         }
 
-        auto document = std::make_unique<CClassDiagDoc>();
-        document->m_bAutoDelete = FALSE;
-        document->CreateGraphicalInfo();
-        document->SetElementId(moduleId);
+        const std::unique_ptr<CClassDiagDoc> document = bench::NewClassDiagram(moduleId);
         document->UpdateFromModel();
         for (int round = 0; round < kRounds; ++round)
         {

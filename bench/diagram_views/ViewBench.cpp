@@ -79,18 +79,11 @@ void Run(int count, bench::Side& paint, bench::Side& walk)
         QLMKernelInterface kernel;
         const QLMKERNELID moduleId = bench::NewBenchProject(kernel);
 
-        auto document = std::make_unique<CClassDiagDoc>();
-        document->m_bAutoDelete = FALSE;
-        document->CreateGraphicalInfo();
-        document->SetElementId(moduleId);
+        const std::unique_ptr<CClassDiagDoc> document = bench::NewClassDiagram(moduleId);
         const int columns = int(std::ceil(std::sqrt(double(count))));
         for (int i = 0; i < count; ++i)
         {
-            const QLMKERNELID id =
-                kernel.AddClass(moduleId, 0, CString("Account") + CString(std::to_string(i).c_str()));
-            auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
-            cls->GetConstructors().RemoveAll();
-            cls->SetDestructor(nullptr);
+            const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Account" + std::to_string(i));
             kernel.AddAttributeTyped("balance", "float", id);
             kernel.AddAttributeTyped("rate", "float", id);
             kernel.AddAttributeTyped("owner", "float", id);

@@ -128,10 +128,7 @@ void Run(int count, Figures& f)
     std::vector<CObiectGrafic*> objects;
     for (int i = 0; i < count; ++i)
     {
-        const QLMKERNELID id = kernel.AddClass(moduleId, 0, CString("Account") + CString(std::to_string(i).c_str()));
-        auto* cls = dynamic_cast<QLMClass*>(kernel.GetEntity(id));
-        cls->GetConstructors().RemoveAll();
-        cls->SetDestructor(nullptr);
+        const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Account" + std::to_string(i));
         kernel.AddAttributeTyped("balance", "float", id);
         kernel.AddAttributeTyped("rate", "float", id);
         kernel.AddAttributeTyped("owner", "float", id);
@@ -139,7 +136,7 @@ void Run(int count, Figures& f)
         kernel.AddParameterTyped("sum", "float", method);
         kernel.AddMethodTyped("close", "float", id);
         if (i % 10 == 0)
-            cls->SetStereotype(stereotype);
+            dynamic_cast<QLMClass*>(kernel.GetEntity(id))->SetStereotype(stereotype);
         auto* box = new COMTClass;
         box->SetEntityId(id);
         boxes.push_back(box);

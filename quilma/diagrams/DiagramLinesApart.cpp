@@ -95,11 +95,10 @@ bool RouteLinesApart(const std::vector<CObiectGrafic*>& objects, const std::vect
         if (found == ownerOf.end())
             continue;
         const std::vector<CPoint> points = PointsOf(line);
-        const bool outside =
-            std::any_of(points.begin(), points.end(), [](const CPoint& p) { return p.x < 0 || p.y > 0; });
         // A line moved clear of every other keeps the others as clear of it
         // as they were: only the lines that met one at the start can meet one.
-        if (meets[found->second] || outside || !SymbolsUnder(points, line, symbols, index, seen, stamp).empty())
+        if (meets[found->second] || !InsideSheet(points) ||
+            !SymbolsUnder(points, line, symbols, index, seen, stamp).empty())
             moved = RouteApart(objects, line) || moved;
     }
     return moved;

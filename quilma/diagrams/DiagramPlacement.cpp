@@ -432,11 +432,8 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
     // symbol, inside the diagram.
     auto clear = [&](const std::vector<CPoint>& route)
     {
-        if (route.size() < 2)
+        if (route.size() < 2 || !InsideSheet(route))
             return false;
-        for (const CPoint& p : route)
-            if (p.x < 0 || p.y > 0)
-                return false;
         for (const CPoint& end : ends)
             if (end == route.front() || end == route.back())
                 return false;

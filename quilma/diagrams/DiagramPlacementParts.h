@@ -48,6 +48,15 @@ inline bool InsideSheet(const CRect& r, int margin = 0)
     return r.left >= margin && r.bottom <= -margin;
 }
 
+// Whether every point of the polyline lies inside the sheet.
+inline bool InsideSheet(const std::vector<CPoint>& points, int margin = 0)
+{
+    for (const CPoint& p : points)
+        if (!InsideSheet(CRect(p, p), margin))
+            return false;
+    return true;
+}
+
 // Interiors meet (edges that touch do not count).
 bool Overlap(const CRect& a, const CRect& b);
 

@@ -49,6 +49,18 @@ inline QLMKERNELID AddBareClass(QLMKernelInterface& kernel, QLMKERNELID moduleId
     return id;
 }
 
+// An account's members, as the drawing benchmarks show them: three
+// attributes and two methods, one with a parameter.
+inline void AddAccountMembers(QLMKernelInterface& kernel, QLMKERNELID classId)
+{
+    kernel.AddAttributeTyped("balance", "float", classId);
+    kernel.AddAttributeTyped("rate", "float", classId);
+    kernel.AddAttributeTyped("owner", "float", classId);
+    const QLMKERNELID method = kernel.AddMethodTyped("add", "float", classId);
+    kernel.AddParameterTyped("sum", "float", method);
+    kernel.AddMethodTyped("close", "float", classId);
+}
+
 // The module's class diagram, owned by the caller (not deleted with its last view).
 inline std::unique_ptr<CClassDiagDoc> NewClassDiagram(QLMKERNELID moduleId)
 {

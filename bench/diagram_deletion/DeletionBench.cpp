@@ -41,6 +41,7 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchApplication.h"
+#include "bench/DiagramsOnlyApplication.h"
 #include "bench/BenchTiming.h"
 #include "bench/CommandWalk.h"
 #include "bench/GrowthBound.h"
@@ -73,23 +74,6 @@ constexpr double kDeletionGrowthBound = 3.0;
 // The least number of turns of a deletion (or of an undo and a redo) in a
 // round: the walks timed once a turn count the least of them.
 constexpr int kLeastTurns = 8;
-
-// The application as the commands see it: the one diagram, nothing to redraw.
-class BenchApplication : public ICommandApplication
-{
-public:
-    int GetDocTemplateCount() override { return 2; }
-    std::vector<CDocument*> GetDocuments(int templateIndex) override
-    {
-        return templateIndex == 1 ? documents : std::vector<CDocument*>();
-    }
-    IGraficView* GetFirstView(CDocument*) override { return nullptr; }
-    void InvalidateOverview() override {}
-    CObiectGrafic* FindSymbol(QLMKERNELID) override { return nullptr; }
-    void UpdateEntityDocuments(QLMKERNELID) override {}
-    void SelectEntityInActiveDiagram(QLMProjectEntity*) override {}
-    std::vector<CDocument*> documents;
-};
 
 // The symbols' shell as the program's: a line's deletion step goes to the manager.
 class BenchShell : public IDiagramShell
@@ -171,7 +155,7 @@ void Round(int count, Shape shape, Figures& figures)
     }
     CClassDiagDoc* diagram = diagrams.front().get();
 
-    BenchApplication application;
+    bench::DiagramsOnlyApplication application;
     application.documents = documents;
     SetCommandPorts(CommandPorts{nullptr, nullptr, nullptr, nullptr, &application, nullptr});
     CommandManager::ResetInstanceCount();

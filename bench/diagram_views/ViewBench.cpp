@@ -84,12 +84,7 @@ void Run(int count, bench::Side& paint, bench::Side& walk)
         for (int i = 0; i < count; ++i)
         {
             const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Account" + std::to_string(i));
-            kernel.AddAttributeTyped("balance", "float", id);
-            kernel.AddAttributeTyped("rate", "float", id);
-            kernel.AddAttributeTyped("owner", "float", id);
-            const QLMKERNELID method = kernel.AddMethodTyped("add", "float", id);
-            kernel.AddParameterTyped("sum", "float", method);
-            kernel.AddMethodTyped("close", "float", id);
+            bench::AddAccountMembers(kernel, id);
             auto* box = new COMTClass;
             box->SetEntityId(id);
             document->AddObject(box);

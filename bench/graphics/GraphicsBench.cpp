@@ -129,12 +129,7 @@ void Run(int count, Figures& f)
     for (int i = 0; i < count; ++i)
     {
         const QLMKERNELID id = bench::AddBareClass(kernel, moduleId, "Account" + std::to_string(i));
-        kernel.AddAttributeTyped("balance", "float", id);
-        kernel.AddAttributeTyped("rate", "float", id);
-        kernel.AddAttributeTyped("owner", "float", id);
-        const QLMKERNELID method = kernel.AddMethodTyped("add", "float", id);
-        kernel.AddParameterTyped("sum", "float", method);
-        kernel.AddMethodTyped("close", "float", id);
+        bench::AddAccountMembers(kernel, id);
         if (i % 10 == 0)
             dynamic_cast<QLMClass*>(kernel.GetEntity(id))->SetStereotype(stereotype);
         auto* box = new COMTClass;

@@ -33,6 +33,7 @@
 #include "quilma/kernel/StereotypeManager.h"
 
 #include "bench/BenchApplication.h"
+#include "bench/DiagramsOnlyApplication.h"
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/ModelWalk.h"
@@ -50,23 +51,6 @@ namespace
 {
 constexpr int kBuilds = 2;
 constexpr int kRounds = 5;
-
-// The application as the commands see it: the two diagrams, nothing to redraw.
-class BenchApplication : public ICommandApplication
-{
-public:
-    int GetDocTemplateCount() override { return 2; }
-    std::vector<CDocument*> GetDocuments(int templateIndex) override
-    {
-        return templateIndex == 1 ? documents : std::vector<CDocument*>();
-    }
-    IGraficView* GetFirstView(CDocument*) override { return nullptr; }
-    void InvalidateOverview() override {}
-    CObiectGrafic* FindSymbol(QLMKERNELID) override { return nullptr; }
-    void UpdateEntityDocuments(QLMKERNELID) override {}
-    void SelectEntityInActiveDiagram(QLMProjectEntity*) override {}
-    std::vector<CDocument*> documents;
-};
 
 struct Figures
 {
@@ -125,7 +109,7 @@ void Run(int count, Figures& figures)
     work->CreateGraphicalInfo();
     work->SetElementId(workId);
 
-    BenchApplication application;
+    bench::DiagramsOnlyApplication application;
     application.documents = {large.get(), work.get()};
     SetCommandPorts(CommandPorts{nullptr, nullptr, nullptr, nullptr, &application, nullptr});
     CommandManager::ResetInstanceCount();

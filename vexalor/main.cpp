@@ -2,6 +2,7 @@
 #include "framework/ui/CImageList.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Resources.h"
+#include "vexalor/engine/AnalyserHeap.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/VexalorResources.h"
 #include "vexalor/ui/CVexalorApp.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    ShareOneHeap();
     VxlAddResources(*AfxGetAppResources());
     AfxRegisterBitmapTables(*AfxGetAppResources());
     int code = 0;

@@ -54,6 +54,8 @@ std::string Quote(const std::string& s)
 
 int main()
 {
+    // As the program does, before any thread starts.
+    ShareOneHeap();
     RegisterAnalyserNodes();
     // Below normal priority the worker would measure the machine's load, not the analysis.
     CAnalysisThread::SetLowerPriority(false);

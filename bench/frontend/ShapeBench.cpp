@@ -114,6 +114,8 @@ size_t CountClasses(const VxlNode* top)
 
 int main()
 {
+    // As the program does, before any thread starts.
+    ShareOneHeap();
     RegisterAnalyserNodes();
     CAnalysisThread::SetLowerPriority(false);
     const fs::path folder = fs::temp_directory_path() / ("vxl-shape-" + std::to_string(getpid()));

@@ -2,6 +2,7 @@
 // What the front-end benchmarks share: the worker's host and application for
 // one module, and the keyword rows of the built-in macro table.
 #include "browsefile/vxliterator.h"
+#include "vexalor/engine/AnalyserHeap.h"
 #include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/engine/CompilerFolders.h"

@@ -4,6 +4,7 @@
 #include "vexalor/engine/CHidePredicate.h"
 
 #include "browsefile/vxliterator.h"
+#include "vexalor/engine/AnalyserHeap.h"
 #include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/MethodBodyFinder.h"
 #include "vexalor/engine/TempFileName.h"
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <functional>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -193,7 +193,6 @@ void CAnalysisThread::DropParsedUnit()
             drop();
         dlclose(handle);
     }
-    ReturnFreedMemory();
 }
 
 unsigned CAnalysisThread::ParsesLeftRunning(const std::string& programFolder)
@@ -207,13 +206,6 @@ unsigned CAnalysisThread::ParsesLeftRunning(const std::string& programFolder)
         left = count();
     dlclose(handle);
     return left;
-}
-
-void CAnalysisThread::ReturnFreedMemory()
-{
-    // A tool's parse of a large source frees gigabytes at once: given back,
-    // the program keeps in proportion to what it holds.
-    malloc_trim(0);
 }
 
 void CAnalysisThread::Remove(const std::string& path)
@@ -238,6 +230,10 @@ void CAnalysisThread::Refresh()
 
 int CAnalysisThread::Run()
 {
+    // A parse of a large source frees gigabytes at once: kept until its
+    // result is read, that memory serves the read; then it goes back to the
+    // system, and the program keeps in proportion to what it holds.
+    KeepFreedMemory();
     bool ok = false;
     try {
         ok = PreprocessAndParse();
@@ -276,10 +272,10 @@ int CAnalysisThread::Run()
         }
         // What the load replaced (or, when it did not run, the result read) goes here.
         DiscardPreparedResult(m_resultPath.c_str());
-        ReturnFreedMemory();
         m_resultEntities = 0;
         SetState(PARSING);
     }
+    GiveBackFreedMemory();
 
     if (ok && !cut && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
         if (!m_stop.load()) {
@@ -533,7 +529,6 @@ bool CAnalysisThread::Preprocess()
         Trace("Exception in cpp.so\n");
     }
     Release(&m_preprocessor);
-    ReturnFreedMemory();
     return !Halted();
 }
 
@@ -565,7 +560,6 @@ bool CAnalysisThread::Parse()
         Trace("Exception in cc1plus.so\n");
     }
     Release(&m_frontEnd);
-    ReturnFreedMemory();
     if (missing != nullptr) {
         Trace(std::string(missing) + "(...) == NULL\n");
         Message(std::string("Could not find \"") + missing + "\" in cc1plus.so\n(Incorrect version of cc1plus.so ?)",

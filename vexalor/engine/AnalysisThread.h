@@ -129,7 +129,6 @@ private:
     void Trace(const std::string& text);
     void Release(ToolBinding* binding);
     static void Remove(const std::string& path);
-    static void ReturnFreedMemory();
     void DropParsedUnit();
     static std::string ReadText(const std::string& path);
 

@@ -1,0 +1,20 @@
+// How the analyser's process uses its heap. A parse allocates hundreds of
+// megabytes and frees them all at once; the result read right after it needs
+// a good part of that again. Fresh pages cost the system a fault and a
+// zeroing each, so the freed memory is kept for that read and given back to
+// the system only once the analysis is done with it.
+#pragma once
+
+// Called first in the program, before it starts any thread: every thread
+// allocates from one heap (a parse runs on a thread of its own, the read on
+// another), and blocks of up to 32 MB come from that heap, not from mappings
+// of their own that a free would unmap at once.
+void ShareOneHeap();
+
+// While an analysis runs, memory freed is kept for what comes next instead of
+// being handed back as soon as the heap's top grows past the usual limit.
+// Calls nest; the last GiveBackFreedMemory restores the usual limit.
+void KeepFreedMemory();
+// Gives everything the heap holds free back to the system, and ends one
+// KeepFreedMemory.
+void GiveBackFreedMemory();

@@ -29,19 +29,72 @@ TokenText::FileText& TokenText::File(CXFile file)
     return text;
 }
 
+namespace {
+
+// The position and length of a token as libclang's own calls give them.
+struct Placed {
+    unsigned offset = 0;
+    std::string_view spelling;   // valid while `owner` lives
+    CXString owner{};
+};
+
+Placed PlaceToken(CXTranslationUnit unit, const CXToken& token)
+{
+    Placed placed;
+    placed.owner = clang_getTokenSpelling(unit, token);
+    clang_getSpellingLocation(clang_getTokenLocation(unit, token), nullptr, nullptr, nullptr, &placed.offset);
+    placed.spelling = clang_getCString(placed.owner);
+    return placed;
+}
+
+// libclang's tokens carry the raw encoding of their location and their length
+// in bytes; within one file, the encodings differ as the offsets do. Read
+// from there, a piece of two hundred thousand tokens needs no call per token,
+// where the calls cost more than the lexing. The reading is checked against
+// libclang's own calls at the piece's first and last token, and a token
+// whose bytes hold a backslash or "??" (a line splice, a trigraph) is asked
+// for its spelling, so a library that stores them otherwise is only slower.
+bool EncodedOffsetsHold(CXTranslationUnit unit, const CXToken* raw, unsigned count, unsigned base,
+                        unsigned start, const char* contents, size_t size)
+{
+    for (unsigned i : {0u, count - 1}) {
+        const CXToken& token = raw[i];
+        Placed placed = PlaceToken(unit, token);
+        const unsigned offset = token.int_data[1] - base + start;
+        const bool same = token.int_data[1] >= base && offset == placed.offset &&
+                          token.int_data[2] == placed.spelling.size() && offset <= size &&
+                          size - offset >= placed.spelling.size() &&
+                          std::string_view(contents + offset, placed.spelling.size()) == placed.spelling;
+        clang_disposeString(placed.owner);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+bool MaySpellOtherwise(std::string_view bytes)
+{
+    return bytes.find('\\') != std::string_view::npos || bytes.find("??") != std::string_view::npos;
+}
+
+} // namespace
+
 // A piece at a time, and only the pieces in use: the library's tokens of a
 // whole large file, or ours, would take a good part of the parse's memory.
 void TokenText::Lex(CXFile file, const FileText& text, Piece& piece)
 {
     const size_t size = text.size;
     const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
-    CXSourceRange range = clang_getRange(clang_getLocationForOffset(m_unit, file, piece.start),
-                                         clang_getLocationForOffset(m_unit, file, end));
+    const CXSourceLocation start = clang_getLocationForOffset(m_unit, file, piece.start);
+    CXSourceRange range = clang_getRange(start, clang_getLocationForOffset(m_unit, file, end));
     CXToken* raw = nullptr;
     unsigned count = 0;
     clang_tokenize(m_unit, range, &raw, &count);
     piece.next = unsigned(size);
     piece.tokens.reserve(count);
+    const bool encoded =
+        count > 0 && EncodedOffsetsHold(m_unit, raw, count, start.int_data, piece.start, text.contents, size);
+    unsigned after = 0;   // where the token before ends
     for (unsigned i = 0; i < count; ++i) {
         CXTokenKind kind = clang_getTokenKind(raw[i]);
         if (i + 1 == count && end < size) {
@@ -51,19 +104,31 @@ void TokenText::Lex(CXFile file, const FileText& text, Piece& piece)
         }
         if (kind == CXToken_Comment)
             continue;
-        CXString spelling = clang_getTokenSpelling(m_unit, raw[i]);
-        unsigned offset = 0;
-        clang_getSpellingLocation(clang_getTokenLocation(m_unit, raw[i]), nullptr, nullptr, nullptr, &offset);
+        if (encoded) {
+            const unsigned offset = raw[i].int_data[1] - start.int_data + piece.start;
+            const unsigned length = raw[i].int_data[2];
+            if (offset >= after && offset <= size && size - offset >= length) {
+                const std::string_view bytes(text.contents + offset, length);
+                if (!MaySpellOtherwise(bytes)) {
+                    piece.tokens.push_back(Token{offset, kind, bytes});
+                    after = offset + length;
+                    continue;
+                }
+            }
+        }
+        Placed placed = PlaceToken(m_unit, raw[i]);
+        const unsigned offset = placed.offset;
         // The text is kept as a view of the file's bytes: a copy of every
         // token's text would take more memory than the file.
-        std::string_view spelled = clang_getCString(spelling);
+        std::string_view spelled = placed.spelling;
         if (offset > size || size - offset < spelled.size() ||
             std::string_view(text.contents + offset, spelled.size()) != spelled)
             spelled = piece.spellings.emplace_back(spelled);
         else
             spelled = std::string_view(text.contents + offset, spelled.size());
         piece.tokens.push_back(Token{offset, kind, spelled});
-        clang_disposeString(spelling);
+        after = offset;
+        clang_disposeString(placed.owner);
     }
     if (raw != nullptr)
         clang_disposeTokens(m_unit, raw, count);

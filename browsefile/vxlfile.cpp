@@ -12,25 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include <zlib.h>
-
 const unsigned char VxlFileHeader[VXL_HEADER_SIZE] = {
     'V', 'e', 'x', 'a', 'l', 'o', 'r', ' ', 'R', 'e', 'v', 'e', 'r', 's', 'e', ' ',
     'E', 'n', 'g', 'i', 'n', 'e', 'e', 'r', 'i', 'n', 'g', ' ', 'B', 'r', 'o', 'w',
     's', 'e', ' ', 'F', 'i', 'l', 'e', '\n', 0x00, 0x1A, 0x01, 0x00, 0xF9, 0x64, 0xD5, 0x25};
-
-uint32_t VxlCrc32(const void* data, size_t size)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* bytes = static_cast<const Bytef*>(data);
-    while (size > 0) {
-        uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-        crc = crc32(crc, bytes, chunk);
-        bytes += chunk;
-        size -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
 
 using namespace vxl;
 
@@ -475,11 +460,11 @@ void VxlNode::WriteRecord(std::ostream& out)
         head[8] = char(length & 0xFF);
         head[9] = char(length >> 8 & 0xFF);
     }
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head + 4), uInt(headSize - 4));
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(record.data() + headSize), uInt(size - headSize));
+    uint32_t crc = VxlCrc32Update(0, head + 4, headSize - 4);
+    crc = VxlCrc32Update(crc, record.data() + headSize, size - headSize);
     out.write(head, static_cast<std::streamsize>(headSize));
     out.write(record.data() + headSize, static_cast<std::streamsize>(size - headSize));
-    WriteU32(out, static_cast<uint32_t>(crc));
+    WriteU32(out, crc);
     if (!out)
         throw VXL_E_WRITE;
     if (m_flags & VXL_F_CHILDREN) {

@@ -300,3 +300,5 @@ char* NormalizePath(char* path);
 
 // The CRC-32 of zip and PNG files.
 uint32_t VxlCrc32(const void* data, size_t size);
+// The CRC-32 of what `crc` was the CRC-32 of, followed by `data`.
+uint32_t VxlCrc32Update(uint32_t crc, const void* data, size_t size);

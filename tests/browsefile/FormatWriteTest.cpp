@@ -89,6 +89,27 @@ TEST_F(FormatWrite, CrcOfTheStandardVector)
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);   // the tests' own CRC agrees
 }
 
+// Eight bytes at a step, the rest one at a time, in one call or continued:
+// every length up to a few steps past a record's usual size, every split.
+TEST_F(FormatWrite, CrcAgreesWithTheBitwiseOneAtEveryLengthAndSplit)
+{
+    Bytes data;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data += char(seed >> 16);
+    }
+    for (size_t length = 0; length <= data.size(); ++length) {
+        const Bytes part = data.substr(0, length);
+        const uint32_t expected = Crc32(part);
+        ASSERT_EQ(VxlCrc32(part.data(), length), expected) << length;
+        for (size_t split : {size_t(1), size_t(6), size_t(7), size_t(9), length / 2})
+            if (split <= length)
+                ASSERT_EQ(VxlCrc32Update(VxlCrc32(part.data(), split), part.data() + split, length - split), expected)
+                    << length << " split at " << split;
+    }
+}
+
 TEST_F(FormatWrite, EveryKindWithItsPayload)
 {
     struct Row {

@@ -8,9 +8,10 @@ namespace frontend {
 
 unsigned OffsetOf(CXSourceLocation location, CXFile* file)
 {
+    // Neither line nor column is asked for: libclang works each out anew.
     CXFile f = nullptr;
-    unsigned line = 0, column = 0, offset = 0;
-    clang_getExpansionLocation(location, &f, &line, &column, &offset);
+    unsigned offset = 0;
+    clang_getExpansionLocation(location, &f, nullptr, nullptr, &offset);
     if (file != nullptr)
         *file = f;
     return offset;

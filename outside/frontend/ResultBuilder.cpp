@@ -205,6 +205,15 @@ bool IsMethodKind(CXCursorKind k)
            k == CXCursor_ConversionFunction || k == CXCursor_FunctionDecl || k == CXCursor_FunctionTemplate;
 }
 
+// The kinds of cursor AddCursor may add something for; the others (enums,
+// template parameters, base classes, access labels, ...) need no position.
+bool MayAdd(CXCursorKind k)
+{
+    return k == CXCursor_Namespace || k == CXCursor_LinkageSpec || k == CXCursor_UnexposedDecl || IsClassKind(k) ||
+           k == CXCursor_FieldDecl || k == CXCursor_VarDecl || IsMethodKind(k) || k == CXCursor_TypedefDecl ||
+           k == CXCursor_TypeAliasDecl || k == CXCursor_TypeAliasTemplateDecl;
+}
+
 // Whether the bytes open a comment: "//" or "/*", or a "/" that a line
 // splice may join to the next line's "/" or "*".
 bool OpensComment(const char* text, size_t size)
@@ -366,6 +375,8 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
             m_stopped = true;
             return;
         }
+        if (!MayAdd(clang_getCursorKind(c)))
+            continue;
         CXSourceLocation location = clang_getCursorLocation(c);
         CXFile file = nullptr;
         unsigned line = 0, offset = 0;
@@ -397,6 +408,7 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
     }
 }
 
+// Only for the kinds MayAdd names.
 void ResultBuilder::AddCursor(CXCursor c, CXCursor next, VxlNode* into, const std::string& scope, int depth)
 {
     if (depth >= MAX_DEPTH)

@@ -19,6 +19,9 @@ unsigned OffsetOf(CXSourceLocation location, CXFile* file)
 
 TokenText::FileText& TokenText::File(CXFile file)
 {
+    // Declarations come file after file: the last one asked for is most often asked for again.
+    if (m_lastText != nullptr && file == m_lastFile)
+        return *m_lastText;
     auto found = m_files.find(file);
     if (found != m_files.end())
         return found->second;
@@ -157,11 +160,32 @@ void TokenText::Trim()
     }
 }
 
+namespace {
+
+// The first token at or after `offset` in [from, to), looked for in steps that
+// double from `from`: a declaration's tokens lie close to where the one before
+// ended, and a search over a whole piece would reach far for them.
+size_t FirstAtOrAfter(const std::vector<Token>& tokens, size_t from, size_t to, unsigned offset)
+{
+    size_t low = from, step = 1;
+    while (from + step < to && tokens[from + step].offset < offset) {
+        low = from + step;
+        step *= 2;
+    }
+    const size_t high = std::min(to, from + step);
+    auto found = std::lower_bound(tokens.begin() + std::ptrdiff_t(low), tokens.begin() + std::ptrdiff_t(high), offset,
+                                  [](const Token& t, unsigned o) { return t.offset < o; });
+    return size_t(found - tokens.begin());
+}
+
+} // namespace
+
 TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
 {
     TokenList out;
     FileText& text = File(file);
     m_lastFile = file;
+    m_lastText = &text;
     // The pieces' bounds are known only from the start of the file on.
     while (text.pieces.empty() ? text.size > 0
                                : text.pieces.back().next < end && text.pieces.back().next < text.size) {
@@ -169,15 +193,33 @@ TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
         piece.start = text.pieces.size() > 1 ? text.pieces[text.pieces.size() - 2].next : 0;
         Lex(file, text, piece);
     }
-    auto first = std::upper_bound(text.pieces.begin(), text.pieces.end(), begin,
-                                  [](unsigned o, const Piece& p) { return o < p.next; });
-    for (auto piece = first; piece != text.pieces.end() && piece->start < end; ++piece) {
-        if (!piece->lexed)
-            Lex(file, text, *piece);
-        auto token = std::lower_bound(piece->tokens.begin(), piece->tokens.end(), begin,
-                                      [](const Token& t, unsigned o) { return t.offset < o; });
-        for (; token != piece->tokens.end() && token->offset < end; ++token)
-            out.push_back(&*token);
+    // Where the last slice of the file began is most often where this one begins too.
+    size_t at = text.lastPiece;
+    if (at >= text.pieces.size() || text.pieces[at].start > begin || begin >= text.pieces[at].next)
+        at = size_t(std::upper_bound(text.pieces.begin(), text.pieces.end(), begin,
+                                     [](unsigned o, const Piece& p) { return o < p.next; }) -
+                    text.pieces.begin());
+    for (size_t p = at; p < text.pieces.size() && text.pieces[p].start < end; ++p) {
+        Piece& piece = text.pieces[p];
+        if (!piece.lexed)
+            Lex(file, text, piece);
+        const std::vector<Token>& tokens = piece.tokens;
+        const bool near = p == text.lastPiece && text.lastToken < tokens.size() &&
+                          tokens[text.lastToken].offset <= begin;
+        const size_t first =
+            near ? FirstAtOrAfter(tokens, text.lastToken, tokens.size(), begin)
+                 : size_t(std::lower_bound(tokens.begin(), tokens.end(), begin,
+                                           [](const Token& t, unsigned o) { return t.offset < o; }) -
+                          tokens.begin());
+        const size_t last = FirstAtOrAfter(tokens, first, tokens.size(), end);
+        if (p == at) {
+            text.lastPiece = p;
+            text.lastToken = first;
+        }
+        // Sized once: a declaration's few dozen tokens would otherwise grow the list five times.
+        out.reserve(out.size() + (last - first));
+        for (size_t i = first; i < last; ++i)
+            out.push_back(&tokens[i]);
     }
     return out;
 }

@@ -62,6 +62,8 @@ private:
         const char* contents = nullptr;
         size_t size = 0;
         std::deque<Piece> pieces;   // from the file's start up to the furthest asked for
+        // Where the last slice began: a hint, checked before it is used.
+        size_t lastPiece = 0, lastToken = 0;
     };
 
     FileText& File(CXFile file);
@@ -70,6 +72,7 @@ private:
     CXTranslationUnit m_unit;
     std::map<CXFile, FileText> m_files;
     CXFile m_lastFile = nullptr;
+    FileText* m_lastText = nullptr;   // m_lastFile's, once asked for (a map's values stay put)
     size_t m_kept = 0;
 };
 

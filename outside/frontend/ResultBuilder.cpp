@@ -125,6 +125,7 @@ bool IsSpecifier(std::string_view s)
 TokenList CleanHead(const TokenList& t, size_t from, size_t to)
 {
     TokenList out;
+    out.reserve(std::min(to, t.size()) - std::min(from, std::min(to, t.size())));
     for (size_t i = from; i < to && i < t.size();) {
         std::string_view s = t[i]->text;
         if (s == "template" && Is(t, i + 1, "<")) {
@@ -233,7 +234,9 @@ bool OpensComment(const char* text, size_t size)
 
 std::vector<CXCursor> Children(CXCursor parent)
 {
+    // Room for a class's usual members at once, not a list grown four times over.
     std::vector<CXCursor> out;
+    out.reserve(16);
     clang_visitChildren(
         parent,
         [](CXCursor c, CXCursor, CXClientData data) {
@@ -649,6 +652,7 @@ TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, CXCursor curs
     CXFile file = nullptr;
     bool fileKnown = false;
     TokenList out;
+    out.reserve(head.size());
     for (size_t i = 0; i < head.size(); ++i) {
         const Token* token = head[i];
         // Only a name that some macro carries is looked up where it stands.

@@ -8,7 +8,7 @@
 // The worker's processor time, its process's from its start to its end
 // without what the benchmark does itself once the analysis has ended
 // (counting the classes, measuring what is kept, letting go of the project),
-// is printed against a target of 1.2 times clang's, not bound: it lies at 1.17
+// is printed against a target of 1.2 times clang's, not bound: it lies at 1.16
 // to 1.23 times on this shape, libclang's parse and the freeing of its unit
 // alone taking about what clang's whole run does, so that a bound there would
 // fail every other run. Each side runs in a process of its own, in turn, the

@@ -168,16 +168,11 @@ struct TextIndex
 
 // The diagram's symbols and the texts at its lines' ends, each found by
 // where they are.
-struct TextScene
+struct TextScene : SymbolLookup
 {
-    const Symbols symbols;
-    const NearIndex index;
-    std::vector<int> seen;
-    int stamp = 0;
     TextIndex texts;
 
-    explicit TextScene(const std::vector<CObiectGrafic*>& objects)
-        : symbols(objects), index(IndexOf(symbols)), seen(symbols.objects.size(), -1)
+    explicit TextScene(const std::vector<CObiectGrafic*>& objects) : SymbolLookup(objects)
     {
         for (LineText& text : EndTexts(objects))
             texts.Add(std::move(text));
@@ -186,13 +181,13 @@ struct TextScene
     int SymbolOver(const CRect& r, const CObiectGrafic* ignored = nullptr)
     {
         int found = -1;
-        index.Near(r, seen, ++stamp,
-                   [&](int k)
-                   {
-                       if (found < 0 && symbols.objects[std::size_t(k)] != ignored &&
-                           Overlap(r, symbols.extents[std::size_t(k)]))
-                           found = k;
-                   });
+        Near(r,
+             [&](int k)
+             {
+                 if (found < 0 && symbols.objects[std::size_t(k)] != ignored &&
+                     Overlap(r, symbols.extents[std::size_t(k)]))
+                     found = k;
+             });
         return found;
     }
 };
@@ -406,13 +401,12 @@ void AddLabelFaults(const std::vector<CObiectGrafic*>& objects, std::vector<std:
         // (A name label outside is named with every label, before.)
         if (text.label == nullptr && !InsideSheet(text.rect, kLineMargin))
             faults.push_back(text.name + " outside the diagram");
-        scene.index.Near(text.rect, scene.seen, ++scene.stamp,
-                         [&](int k)
-                         {
-                             if (Overlap(text.rect, symbols.extents[std::size_t(k)]))
-                                 faults.push_back(text.name + " over " +
-                                                  NameOf(symbols.objects[std::size_t(k)]));
-                         });
+        scene.Near(text.rect,
+                   [&](int k)
+                   {
+                       if (Overlap(text.rect, symbols.extents[std::size_t(k)]))
+                           faults.push_back(text.name + " over " + NameOf(symbols.objects[std::size_t(k)]));
+                   });
         texts.index.Near(text.rect, texts.seen, ++texts.stamp,
                          [&](int k)
                          {
@@ -606,8 +600,7 @@ public:
                     for (const CPoint& shift : EndShifts(route, s, t))
                     {
                         const std::vector<CPoint> moved = Shifted(route, shift.x, shift.y);
-                        const std::vector<int> under = SymbolsUnder(moved, line, m_scene.symbols, m_scene.index,
-                                                                    m_scene.seen, m_scene.stamp);
+                        const std::vector<int> under = m_scene.Under(moved, line);
                         for (int k : under)
                             if (std::find(known.begin(), known.end(), k) == known.end() &&
                                 std::find(met.begin(), met.end(), k) == met.end())
@@ -683,7 +676,7 @@ private:
     {
         SetPoints(line, route);
         line->RecomputeEnds();
-        if (!SymbolsUnder(PointsOf(line), line, m_scene.symbols, m_scene.index, m_scene.seen, m_scene.stamp).empty())
+        if (!m_scene.Under(PointsOf(line), line).empty())
             return false;
         placed.clear();
         for (const AssociationEndText& text : line->MeasureEndTexts())

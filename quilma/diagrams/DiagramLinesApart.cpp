@@ -84,10 +84,7 @@ bool RouteLinesApart(const std::vector<CObiectGrafic*>& objects, const std::vect
             for (std::size_t owner : owners)
                 meets[owner] = true;
 
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
+    SymbolLookup lookup(objects);
     bool moved = false;
     for (CRelatieGraficaCompusa* line : lines)
     {
@@ -98,7 +95,7 @@ bool RouteLinesApart(const std::vector<CObiectGrafic*>& objects, const std::vect
         // A line moved clear of every other keeps the others as clear of it
         // as they were: only the lines that met one at the start can meet one.
         if (meets[found->second] || !InsideSheet(points) ||
-            !SymbolsUnder(points, line, symbols, index, seen, stamp).empty())
+            !lookup.Under(points, line).empty())
             moved = RouteApart(objects, line) || moved;
     }
     return moved;

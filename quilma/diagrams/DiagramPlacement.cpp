@@ -295,10 +295,8 @@ constexpr std::size_t kRoutingObstacles = 48;
 
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
 {
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
+    SymbolLookup lookup(objects);
+    const Symbols& symbols = lookup.symbols;
     bool moved = false;
     for (CObiectGrafic* object : objects)
     {
@@ -306,7 +304,7 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
         if (line == nullptr || line->GetSource() == line->GetTarget())
             continue;
         const std::vector<CPoint> before = PointsOf(line);
-        const std::vector<int> under = SymbolsUnder(before, line, symbols, index, seen, stamp);
+        const std::vector<int> under = lookup.Under(before, line);
         if (under.empty())
             continue;
         CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
@@ -324,7 +322,7 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
             std::vector<int> met;
             for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
             {
-                const std::vector<int> blocking = SymbolsUnder(route, line, symbols, index, seen, stamp);
+                const std::vector<int> blocking = lookup.Under(route, line);
                 if (!blocking.empty())
                 {
                     for (int k : blocking)
@@ -335,7 +333,7 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
                 }
                 SetPoints(line, route);
                 line->RecomputeEnds();
-                if (SymbolsUnder(PointsOf(line), line, symbols, index, seen, stamp).empty())
+                if (lookup.Under(PointsOf(line), line).empty())
                 {
                     routed = true;
                     break;
@@ -424,10 +422,8 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
         ends.push_back(points.front());
         ends.push_back(points.back());
     }
-    const Symbols symbols(objects);
-    const NearIndex index = IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
+    SymbolLookup lookup(objects);
+    const Symbols& symbols = lookup.symbols;
     // Along no other line, from and to points no other line uses, under no
     // symbol, inside the diagram.
     auto clear = [&](const std::vector<CPoint>& route)
@@ -441,7 +437,7 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
             for (const Segment& other : others)
                 if (RunAlong(route[i], route[i + 1], other.a, other.b))
                     return false;
-        return SymbolsUnder(route, line, symbols, index, seen, stamp).empty();
+        return lookup.Under(route, line).empty();
     };
     const std::vector<CPoint> before = PointsOf(line);
     if (clear(before))
@@ -450,7 +446,7 @@ bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompu
     s.NormalizeRect();
     t.NormalizeRect();
     std::vector<CRect> obstacles;
-    for (int k : SymbolsUnder(before, line, symbols, index, seen, stamp))
+    for (int k : lookup.Under(before, line))
         obstacles.push_back(symbols.extents[std::size_t(k)]);
     // Ends moved off the middle of a side, a step at a time each way, as
     // far as a quarter of the smaller symbol.
@@ -576,22 +572,20 @@ bool MoveInside(const std::vector<CObiectGrafic*>& objects)
 std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& objects)
 {
     std::vector<std::string> faults;
-    const placing::Symbols symbols(objects);
-    const placing::NearIndex index = placing::IndexOf(symbols);
-    std::vector<int> seen(symbols.objects.size(), -1);
-    int stamp = 0;
+    placing::SymbolLookup lookup(objects);
+    const placing::Symbols& symbols = lookup.symbols;
     for (std::size_t i = 0; i < symbols.objects.size(); ++i)
     {
         const CRect& r = symbols.extents[i];
         if (!placing::InsideSheet(r))
             faults.push_back(placing::NameOf(symbols.objects[i]) + " outside the diagram");
-        index.Near(r, seen, ++stamp,
-                   [&](int k)
-                   {
-                       if (std::size_t(k) > i && placing::Overlap(r, symbols.extents[std::size_t(k)]))
-                           faults.push_back(placing::NameOf(symbols.objects[std::size_t(k)]) + " over " +
-                                            placing::NameOf(symbols.objects[i]));
-                   });
+        lookup.Near(r,
+                    [&](int k)
+                    {
+                        if (std::size_t(k) > i && placing::Overlap(r, symbols.extents[std::size_t(k)]))
+                            faults.push_back(placing::NameOf(symbols.objects[std::size_t(k)]) + " over " +
+                                             placing::NameOf(symbols.objects[i]));
+                    });
     }
     for (CObiectGrafic* object : objects)
     {
@@ -616,7 +610,7 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
             }
         if (line->GetSource() == line->GetTarget())
             continue;
-        for (int k : placing::SymbolsUnder(points, line, symbols, index, seen, stamp))
+        for (int k : lookup.Under(points, line))
             faults.push_back(name + " under " + placing::NameOf(symbols.objects[std::size_t(k)]));
     }
     placing::AddLabelFaults(objects, faults);

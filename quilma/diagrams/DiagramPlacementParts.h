@@ -135,6 +135,26 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
 std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line,
                               const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
                               int& stamp);
+// The diagram's top symbols, their index, and what look-ups through it keep
+// between them: made once for a pass that asks many times.
+struct SymbolLookup
+{
+    const Symbols symbols;
+    const NearIndex index;
+    std::vector<int> seen;
+    int stamp = 0;
+
+    explicit SymbolLookup(const std::vector<CObiectGrafic*>& objects)
+        : symbols(objects), index(IndexOf(symbols)), seen(symbols.objects.size(), -1)
+    {
+    }
+    std::vector<int> Under(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line)
+    {
+        return SymbolsUnder(points, line, symbols, index, seen, stamp);
+    }
+    // Calls f once for every symbol listed near r.
+    template <class F> void Near(const CRect& r, F f) { index.Near(r, seen, ++stamp, f); }
+};
 // The routes with one or two corners between two rectangles, shortest first.
 std::vector<std::vector<CPoint>> CandidateRoutes(const CRect& s, const CRect& t,
                                                  const std::vector<CRect>& obstacles);

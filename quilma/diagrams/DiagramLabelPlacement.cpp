@@ -590,35 +590,10 @@ public:
         {
             // The routes beside the symbols met so far, a few rounds, each
             // end moved along its side in small steps, the nearer first.
-            std::vector<CRect> obstacles;
-            std::vector<int> known;
-            for (int round = 0; round < kTextRoutingRounds && !routed; ++round)
-            {
-                std::vector<int> met;
-                for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
-                {
-                    for (const CPoint& shift : EndShifts(route, s, t))
-                    {
-                        const std::vector<CPoint> moved = Shifted(route, shift.x, shift.y);
-                        const std::vector<int> under = m_scene.Under(moved, line);
-                        for (int k : under)
-                            if (std::find(known.begin(), known.end(), k) == known.end() &&
-                                std::find(met.begin(), met.end(), k) == met.end())
-                                met.push_back(k);
-                        if (under.empty() && (routed = TryRoute(line, moved, placed)))
-                            break;
-                    }
-                    if (routed)
-                        break;
-                }
-                for (std::size_t m = 0; m < met.size() && known.size() < kTextRoutingObstacles; ++m)
-                {
-                    known.push_back(met[m]);
-                    obstacles.push_back(m_scene.symbols.extents[std::size_t(met[m])]);
-                }
-                if (met.empty())
-                    break;
-            }
+            RouteSearch search{{}, kTextRoutingRounds, kTextRoutingObstacles,
+                               [&](const std::vector<CPoint>& route) { return EndShifts(route, s, t); }};
+            routed = RouteBesideSymbols(m_scene, line, s, t, std::move(search),
+                                        [&](const std::vector<CPoint>& route) { return TryRoute(line, route, placed); });
         }
         if (!routed)
             return false;

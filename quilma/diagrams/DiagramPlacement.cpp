@@ -296,7 +296,6 @@ constexpr std::size_t kRoutingObstacles = 48;
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
 {
     SymbolLookup lookup(objects);
-    const Symbols& symbols = lookup.symbols;
     bool moved = false;
     for (CObiectGrafic* object : objects)
     {
@@ -310,43 +309,15 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
         CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
         s.NormalizeRect();
         t.NormalizeRect();
-        std::vector<CRect> obstacles;
-        std::vector<int> known = under;
-        for (int k : under)
-            obstacles.push_back(symbols.extents[std::size_t(k)]);
-        bool routed = false;
-        // The routes beside the symbols met so far; when every one passes
-        // under some symbol, those symbols give the next round its channels.
-        for (int round = 0; round < kRoutingRounds && !routed; ++round)
-        {
-            std::vector<int> met;
-            for (const std::vector<CPoint>& route : CandidateRoutes(s, t, obstacles))
-            {
-                const std::vector<int> blocking = lookup.Under(route, line);
-                if (!blocking.empty())
-                {
-                    for (int k : blocking)
-                        if (std::find(known.begin(), known.end(), k) == known.end() &&
-                            std::find(met.begin(), met.end(), k) == met.end())
-                            met.push_back(k);
-                    continue;
-                }
-                SetPoints(line, route);
-                line->RecomputeEnds();
-                if (lookup.Under(PointsOf(line), line).empty())
-                {
-                    routed = true;
-                    break;
-                }
-            }
-            for (std::size_t m = 0; m < met.size() && known.size() < kRoutingObstacles; ++m)
-            {
-                known.push_back(met[m]);
-                obstacles.push_back(symbols.extents[std::size_t(met[m])]);
-            }
-            if (met.empty())
-                break;
-        }
+        // Beside the symbols it passes under from the start.
+        const RouteSearch search{under, kRoutingRounds, kRoutingObstacles, {}};
+        const bool routed = RouteBesideSymbols(lookup, line, s, t, search,
+                                               [&](const std::vector<CPoint>& route)
+                                               {
+                                                   SetPoints(line, route);
+                                                   line->RecomputeEnds();
+                                                   return lookup.Under(PointsOf(line), line).empty();
+                                               });
         if (!routed)
             SetPoints(line, before);
         else
@@ -356,6 +327,40 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
         }
     }
     return moved;
+}
+
+bool RouteBesideSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, const CRect& s, const CRect& t,
+                        RouteSearch search, const std::function<bool(const std::vector<CPoint>&)>& take)
+{
+    std::vector<int>& known = search.known;
+    std::vector<CRect> obstacles;
+    for (int k : known)
+        obstacles.push_back(lookup.symbols.extents[std::size_t(k)]);
+    const std::vector<CPoint> unmoved = {CPoint(0, 0)};
+    for (int round = 0; round < search.rounds; ++round)
+    {
+        std::vector<int> met;
+        for (const std::vector<CPoint>& candidate : CandidateRoutes(s, t, obstacles))
+            for (const CPoint& shift : search.shifts ? search.shifts(candidate) : unmoved)
+            {
+                const std::vector<CPoint> route = search.shifts ? Shifted(candidate, shift.x, shift.y) : candidate;
+                const std::vector<int> under = lookup.Under(route, line);
+                for (int k : under)
+                    if (std::find(known.begin(), known.end(), k) == known.end() &&
+                        std::find(met.begin(), met.end(), k) == met.end())
+                        met.push_back(k);
+                if (under.empty() && take(route))
+                    return true;
+            }
+        for (std::size_t m = 0; m < met.size() && known.size() < search.mostKnown; ++m)
+        {
+            known.push_back(met[m]);
+            obstacles.push_back(lookup.symbols.extents[std::size_t(met[m])]);
+        }
+        if (met.empty())
+            return false;
+    }
+    return false;
 }
 
 // ---- lines apart from lines -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "framework/core/WinTypes.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -161,6 +162,22 @@ std::vector<std::vector<CPoint>> CandidateRoutes(const CRect& s, const CRect& t,
 // A route with its first segment moved sideways by d and its last by e.
 std::vector<CPoint> Shifted(std::vector<CPoint> route, int d, int e);
 void SetPoints(CRelatieGraficaCompusa* line, const std::vector<CPoint>& points);
+// How a line looks for a route beside the symbols in its way.
+struct RouteSearch
+{
+    std::vector<int> known;   // the symbols looked beside from the first round on
+    int rounds = 1;
+    std::size_t mostKnown = 0;   // the most symbols looked beside in all
+    // The moves of a candidate's ends tried (by Shifted), the first at once;
+    // none given: the candidate as it is.
+    std::function<std::vector<CPoint>(const std::vector<CPoint>&)> shifts;
+};
+// Routes between the rectangles s and t beside the symbols met, a round at a
+// time: the symbols under a round's routes give the next round its channels.
+// Each route under no symbol is offered to `take`; the search ends at the
+// first it takes (true), or when a round meets no new symbol (false).
+bool RouteBesideSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, const CRect& s, const CRect& t,
+                        RouteSearch search, const std::function<bool(const std::vector<CPoint>&)>& take);
 
 // ---- labels (DiagramLabelPlacement.cpp)
 // What breaks the rule for the labels: the names the program placed at their

@@ -90,11 +90,19 @@ bool ReadTextInto(std::istream& in, bool packed, std::string& text)
         text.resize(length);
         return bool(in.read(text.data(), length));
     }
+    // Plain form: bytes up to a NUL.
     char c = 0;
-    while (in.get(c) && c != 0)
+    while (in.get(c) && c != 0) {
+        if (text.size() == text.capacity())
+            VxlCheckAllocation();
         text.push_back(c);
+    }
     return bool(in);
 }
+
+// The text a string is read into before it is copied into its field or
+// shared: kept for the thread's reads.
+thread_local std::string t_readText;
 
 } // namespace
 
@@ -131,43 +139,18 @@ private:
     std::istream m_payload;
 };
 
-namespace {
-thread_local std::string t_pathText;   // a path read before it is shared
-}
-
 // ---------------------------------------------------------------------------
 // Strings
 
 void VxlNode::ReadString(std::istream& in, char*& field)
 {
     Drop(field);
-    if (m_flags & VXL_F_PACKED) {
-        uint16_t length = ReadU16(in);
-        if (!in || length == 0)
-            return;   // an empty packed string reads back as absent
-        VxlCheckAllocation();
-        std::unique_ptr<char[]> text(new char[length + 1u]);
-        if (!in.read(text.get(), length))
-            return;
-        text[length] = 0;
-        field = text.release();
-        return;
-    }
-    // Plain form: bytes up to a NUL, collected in a buffer that doubles as needed.
-    VxlCheckAllocation();
-    std::string text;
-    text.reserve(32);
-    char c = 0;
-    while (in.get(c) && c != 0) {
-        if (text.size() == text.capacity())
-            VxlCheckAllocation();
-        text.push_back(c);
-    }
-    if (!in)
+    // An empty packed string reads back as absent.
+    if (!ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText))
         return;
     VxlCheckAllocation();
-    field = new char[text.size() + 1];
-    std::memcpy(field, text.c_str(), text.size() + 1);
+    field = new char[t_readText.size() + 1];
+    std::memcpy(field, t_readText.c_str(), t_readText.size() + 1);
 }
 
 void VxlNode::WriteString(std::ostream& out, const char* text)
@@ -202,9 +185,9 @@ void VxlNode::ReadBase(std::istream& in)
         m_line = ReadU32(in);
         // Nearly every record names a file already shared: no copy is made for it.
         Drop(m_file);
-        if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_pathText)) {
-            NormalizePath(t_pathText.data());
-            m_file = SharePathText(t_pathText.data(), std::strlen(t_pathText.c_str()));
+        if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText)) {
+            NormalizePath(t_readText.data());
+            m_file = SharePathText(t_readText.data(), std::strlen(t_readText.c_str()));
         }
         if (m_flags & VXL_F_RELPATH)
             ReadString(in, m_relativePath);

@@ -281,9 +281,12 @@ const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
         const std::string path = AbsolutePath(facts.name);
         facts.inMainFolder = !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0;
         facts.path = Cut(path);
-        size_t size = 0;
-        const char* text = clang_getFileContents(m_unit, file, &size);
-        facts.mayHoldComments = text != nullptr && OpensComment(text, size);
+        // No file holds a comment when the unit's scan found none in any.
+        if (m_unitHoldsComments) {
+            size_t size = 0;
+            const char* text = clang_getFileContents(m_unit, file, &size);
+            facts.mayHoldComments = text != nullptr && OpensComment(text, size);
+        }
         found = m_files.emplace(file, std::move(facts)).first;
     }
     return found->second;

@@ -732,20 +732,33 @@ CObject* CArchive::ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested)
     m_loadArray.push_back({pOb, FALSE, pOb->GetRuntimeClass()});
     ++m_nMapCount;
 
+    // Taken off by the guard below, made after it is on.
+    try {
+        m_reading.push_back(pOb);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
     struct DepthGuard
     {
         UINT& depth;
         UINT schema;
         UINT& objectSchema;
+        std::vector<const CObject*>& reading;
         ~DepthGuard()
         {
             --depth;
             objectSchema = schema;
+            reading.pop_back();
         }
-    } guard{++m_nObjectDepth, m_nObjectSchema, m_nObjectSchema};
+    } guard{++m_nObjectDepth, m_nObjectSchema, m_nObjectSchema, m_reading};
     m_nObjectSchema = nSchema;
     pOb->Serialize(*this);
     return pOb;
+}
+
+BOOL CArchive::IsBeingRead(const CObject* pOb) const
+{
+    return std::find(m_reading.begin(), m_reading.end(), pOb) != m_reading.end();
 }
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb)

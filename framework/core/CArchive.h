@@ -95,6 +95,9 @@ public:
     }
 
     void WriteObject(const CObject* pOb);
+    // Whether the object is being read now: a reference back to it from
+    // inside its own fields, which are not all read yet.
+    BOOL IsBeingRead(const CObject* pOb) const;
     // Reads an object or a reference to one already read; with
     // pClassRefRequested, anything not of that class raises badClass.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested)
@@ -307,6 +310,7 @@ private:
         const CRuntimeClass* objectClass = nullptr;
     };
     std::vector<LoadEntry> m_loadArray;
+    std::vector<const CObject*> m_reading; // the objects whose fields are being read, outermost first
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
     // Whether a class read is the kind asked for: inline when the pair is
     // known, the usual case.

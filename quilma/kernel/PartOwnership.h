@@ -21,9 +21,14 @@ inline std::set<const void*>& OwnedParts()
 }
 } // namespace PartOwnership
 
-// Takes a part just made or read; one that another owner holds is refused.
+// Takes a part just made or read; one that another owner holds is refused,
+// and so is a part still being read (named from inside its own fields): the
+// one it is read for takes it after, and the two owners could free it while
+// it is still being read.
 template <class T> T* TakePart(T* part, CArchive* ar = nullptr)
 {
+    if (part != nullptr && ar != nullptr && ar->IsLoading() && ar->IsBeingRead(part))
+        throw CArchiveException(CArchiveException::badClass, ar->m_strFileName.GetString());
     if (part != nullptr && !PartOwnership::OwnedParts().insert(part).second)
         throw CArchiveException(CArchiveException::badClass, ar != nullptr ? ar->m_strFileName.GetString() : nullptr);
     return part;

@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    StartWithHugeHeapPages(argv);
     ShareOneHeap();
     VxlAddResources(*AfxGetAppResources());
     AfxRegisterBitmapTables(*AfxGetAppResources());

@@ -52,9 +52,10 @@ std::string Quote(const std::string& s)
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
     // As the program does, before any thread starts.
+    StartWithHugeHeapPages(argv);
     ShareOneHeap();
     RegisterAnalyserNodes();
     // Below normal priority the worker would measure the machine's load, not the analysis.

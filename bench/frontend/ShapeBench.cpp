@@ -3,16 +3,18 @@
 // argument, a class deriving virtually from its instantiation with a nested
 // struct and defaulted members, an extern "C" struct and function, a typedef
 // and an alias; against `clang++-14 -fsyntax-only` on the same header.
-// Bound: the process's peak memory at most clang's peak plus what the
-// analysis keeps (the module's entities); classes found as generated.
-// The worker's processor time, its process's from its start to its end
-// without what the benchmark does itself once the analysis has ended
-// (counting the classes, measuring what is kept, letting go of the project),
-// is printed against a target of 1.2 times clang's, not bound: it lies at 1.16
-// to 1.23 times on this shape, libclang's parse and the freeing of its unit
-// alone taking about what clang's whole run does, so that a bound there would
-// fail every other run. Each side runs in a process of its own, in turn, the
-// least of five rounds counting.
+// Bounds: the process's peak memory at most clang's peak plus what the
+// analysis keeps (the module's entities); classes found as generated; the
+// worker's processor time at most 1.2 times clang's, its process's from its
+// start to its end without what the benchmark does itself once the analysis
+// has ended (counting the classes, measuring what is kept, letting go of the
+// project). The benchmark starts as the program does, its heap asking for
+// huge pages where the system gives them on request; where it does not, the
+// time is printed against the 1.2 and not bound (libclang's parse alone takes
+// about what clang's whole run does, and the rest of the analysis a fifth of
+// that). Clang is also timed with its heap asking for huge pages, the like
+// for like figure, printed. Each side runs in a process of its own, in turn,
+// the least of five rounds counting.
 #include "bench/frontend/WorkerHost.h"
 #include "vexalor/engine/VxlVcProject.h"
 
@@ -35,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double TIME_TARGET = 1.2;
+constexpr double TIME_BOUND = 1.2;
 constexpr int BLOCKS = 12000;
 constexpr int RUNS = 5;
 
@@ -126,9 +128,10 @@ size_t CountClasses(const VxlNode* top)
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
     // As the program does, before any thread starts.
+    StartWithHugeHeapPages(argv);
     ShareOneHeap();
     RegisterAnalyserNodes();
     CAnalysisThread::SetLowerPriority(false);
@@ -168,7 +171,7 @@ int main()
             return 0;
         });
     };
-    auto clang = [&] {
+    auto clang = [&](bool hugePages) {
         return InChild([&](long*) {
             std::vector<char*> argv;
             for (std::string& a : clangArgs) argv.push_back(a.data());
@@ -176,6 +179,7 @@ int main()
             // The child's own child: its figures reach this process's parent through wait4 of it.
             const pid_t pid = fork();
             if (pid == 0) {
+                if (hugePages) setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
                 execvp(argv[0], argv.data());
                 _exit(127);
             }
@@ -184,28 +188,39 @@ int main()
         });
     };
 
-    Run bestOurs, bestClang;
+    const bool hugePages = HeapAsksForHugePages();
+    Run bestOurs, bestClang, bestClangHuge;
     for (int round = 0; round < RUNS; ++round) {
         const Run a = ours();
-        const Run b = clang();
-        if (!a.ok || !b.ok) {
+        const Run b = clang(false);
+        const Run c = hugePages ? clang(true) : b;
+        if (!a.ok || !b.ok || !c.ok) {
             std::fprintf(stderr, "frontend_shape: %s failed\n", a.ok ? "clang++-14" : "the worker");
             fs::remove_all(folder);
             return 1;
         }
         if (round == 0 || a.seconds < bestOurs.seconds) bestOurs = a;
         if (round == 0 || b.seconds < bestClang.seconds) bestClang = b;
+        if (round == 0 || c.seconds < bestClangHuge.seconds) bestClangHuge = c;
     }
     fs::remove_all(folder);
     const double ratio = bestOurs.seconds / bestClang.seconds;
     const long allowedKb = bestClang.peakKb + bestOurs.keptKb;
     std::printf("frontend_shape: the worker on %d blocks (%.1f MB, %zu classes found, %d expected) %.3f s / "
-                "clang++-14 -fsyntax-only %.3f s = %.2f (target %.2f, not bound; processor time, best of %d); peak %ld MB, "
+                "clang++-14 -fsyntax-only %.3f s = %.2f (%s %.2f; processor time, best of %d); peak %ld MB, "
                 "clang's %ld MB plus the %ld MB kept = %ld MB\n",
                 BLOCKS, double(bytes) / 1e6, bestOurs.classes, BLOCKS * 4, bestOurs.seconds, bestClang.seconds, ratio,
-                TIME_TARGET, RUNS, bestOurs.peakKb / 1024, bestClang.peakKb / 1024, bestOurs.keptKb / 1024,
-                allowedKb / 1024);
+                hugePages ? "bound" : "target, not bound, the heap here getting no huge pages on request:", TIME_BOUND,
+                RUNS, bestOurs.peakKb / 1024, bestClang.peakKb / 1024, bestOurs.keptKb / 1024, allowedKb / 1024);
+    if (hugePages)
+        std::printf("frontend_shape: like for like, clang++-14 with its heap asking for huge pages too: %.3f s, "
+                    "the worker %.2f times that\n",
+                    bestClangHuge.seconds, bestOurs.seconds / bestClangHuge.seconds);
     bool missed = false;
+    if (hugePages && ratio > TIME_BOUND) {
+        std::printf("frontend_shape: time bound missed\n");
+        missed = true;
+    }
     if (bestOurs.peakKb > allowedKb) {
         std::printf("frontend_shape: memory bound missed\n");
         missed = true;

@@ -3,7 +3,12 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <malloc.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -12,8 +17,80 @@ constexpr int LARGEST_HEAP_BLOCK = 32 << 20;
 constexpr int USUAL_TRIM_LIMIT = 128 << 10;
 
 std::atomic<int> g_keeping{0};
+bool g_hugePages = false;
+
+const char* const TUNABLES = "GLIBC_TUNABLES";
+const char* const HUGE_PAGES_TUNABLE = "glibc.malloc.hugetlb";
+// Set for the program started again: the value the tunables had before,
+// after a "+" (or "-" when they were not set).
+const char* const STARTED_AGAIN = "VEXALOR_HEAP_TUNABLES_WERE";
+
+// True when the system gives huge pages to the memory a program asks them
+// for, and only then ("always" gives them without asking).
+bool HugePagesGivenWhenAsked()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(setting, line) && line.find("[madvise]") != std::string::npos;
+}
+
+bool UnderSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
 
 } // namespace
+
+void StartWithHugeHeapPages(char** argv)
+{
+    if (const char* before = std::getenv(STARTED_AGAIN)) {
+        // The program started again: the tunables as they were.
+        if (before[0] == '+')
+            setenv(TUNABLES, before + 1, 1);
+        else
+            unsetenv(TUNABLES);
+        unsetenv(STARTED_AGAIN);
+        g_hugePages = true;
+        return;
+    }
+    // A sanitizer's allocator replaces the C library's heap.
+    if (UnderSanitizer() || argv == nullptr || argv[0] == nullptr || !HugePagesGivenWhenAsked())
+        return;
+    const char* tunables = std::getenv(TUNABLES);
+    // The user's own choice of the setting stands.
+    if (tunables != nullptr && std::strstr(tunables, HUGE_PAGES_TUNABLE) != nullptr) {
+        g_hugePages = std::strstr(tunables, "glibc.malloc.hugetlb=0") == nullptr;
+        return;
+    }
+    const std::string before = tunables != nullptr ? std::string("+") + tunables : std::string("-");
+    std::string asked = std::string(HUGE_PAGES_TUNABLE) + "=1";
+    if (tunables != nullptr && tunables[0] != '\0')
+        asked = std::string(tunables) + ":" + asked;
+    setenv(STARTED_AGAIN, before.c_str(), 1);
+    setenv(TUNABLES, asked.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    // Not started again: this program goes on as it is.
+    unsetenv(STARTED_AGAIN);
+    if (tunables != nullptr)
+        setenv(TUNABLES, before.c_str() + 1, 1);
+    else
+        unsetenv(TUNABLES);
+}
+
+bool HeapAsksForHugePages()
+{
+    return g_hugePages;
+}
 
 void ShareOneHeap()
 {

@@ -5,6 +5,19 @@
 // the system only once the analysis is done with it.
 #pragma once
 
+// Called first in the program, before anything else: when the system hands
+// huge pages (2 MB) to the programs that ask for them, starts the program
+// again with the same arguments and the C library told to ask for them for
+// its heap, which it reads only from its environment as a program starts.
+// A parse's fresh memory then costs a fault per 2 MB instead of per 4 KB:
+// about a third of a parse's time on a large header. Returns when that is
+// not needed or not possible, and in the program started again, with the
+// environment as it was (programs started from here do not inherit it).
+void StartWithHugeHeapPages(char** argv);
+// Whether this process's heap asks for huge pages (started again for them,
+// or the user's own setting).
+bool HeapAsksForHugePages();
+
 // Called first in the program, before it starts any thread: every thread
 // allocates from one heap (a parse runs on a thread of its own, the read on
 // another), and blocks of up to 32 MB come from that heap, not from mappings

@@ -17,6 +17,7 @@
 #include "framework/ui/CrossThreadSend.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
+#include "vexalor/engine/AnalyserHeap.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/VexalorResources.h"
 #include "vexalor/resources/resource.h"
@@ -70,6 +71,9 @@ bool PumpUntilEnded(CVexalorApp& app)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    StartWithHugeHeapPages(argv);
+    ShareOneHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const fs::path dir = fs::temp_directory_path() / ("qlm-analysis-command-" + std::to_string(getpid()));
     fs::remove_all(dir);

@@ -10,7 +10,7 @@
 namespace
 {
 // The read being watched on this thread (project reads run on one thread).
-thread_local OwnerLoopWatch* t_watch = nullptr;
+thread_local ProjectFileWatch* t_watch = nullptr;
 } // namespace
 
 CProjectFileException::CProjectFileException(const CString& fileName, const CString& reason)
@@ -73,17 +73,17 @@ bool HasOwnerLoop(QLMProject* project)
     return false;
 }
 
-OwnerLoopWatch::OwnerLoopWatch() : m_outer(t_watch)
+ProjectFileWatch::ProjectFileWatch() : m_outer(t_watch)
 {
     t_watch = this;
 }
 
-OwnerLoopWatch::~OwnerLoopWatch()
+ProjectFileWatch::~ProjectFileWatch()
 {
     t_watch = m_outer;
 }
 
-bool OwnerLoopWatch::NoteUnplaced(QLMProjectEntity* entity)
+bool ProjectFileWatch::NoteUnplaced(QLMProjectEntity* entity)
 {
     if (!OwnersLoop(entity))
         return false;
@@ -92,8 +92,16 @@ bool OwnerLoopWatch::NoteUnplaced(QLMProjectEntity* entity)
     return true;
 }
 
-void OwnerLoopWatch::Refuse(QLMProject* project, const CString& fileName) const
+void ProjectFileWatch::NoteSharedId()
+{
+    if (t_watch != nullptr)
+        t_watch->m_sharedId = true;
+}
+
+void ProjectFileWatch::Refuse(QLMProject* project, const CString& fileName) const
 {
     if (m_found || HasOwnerLoop(project))
         throw CProjectFileException(fileName, "the owners of its model elements form a loop.");
+    if (m_sharedId)
+        throw CProjectFileException(fileName, "two of its model elements have the same identifier.");
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A project file whose owner references run in a circle is damaged: a walk
-// up the owners of an entity on that circle never reaches the project. The
-// read refuses such a file, naming it, before anything walks the owners.
+// up the owners of an entity on that circle never reaches the project. So is
+// one in which two entities have the same identifier: only one of them can
+// be found by it, and the other (the project itself, it may be) would keep
+// a number nothing renumbers. The read refuses such a file, naming it,
+// before anything walks the owners or looks an identifier up.
 
 #include "framework/core/CException.h"
 #include "framework/core/CString.h"
@@ -30,23 +33,28 @@ bool OwnersLoop(QLMProjectEntity* entity);
 bool HasOwnerLoop(QLMProject* project);
 
 // Watches one project file's read (reads nest: each watch its own). The
-// read's registration tells it of the entities it found no project for.
-class OwnerLoopWatch
+// read's registration tells it of the entities it found no project for, and
+// of those whose identifier another entity read has taken.
+class ProjectFileWatch
 {
 public:
-    OwnerLoopWatch();
-    ~OwnerLoopWatch();
-    OwnerLoopWatch(const OwnerLoopWatch&) = delete;
-    OwnerLoopWatch& operator=(const OwnerLoopWatch&) = delete;
+    ProjectFileWatch();
+    ~ProjectFileWatch();
+    ProjectFileWatch(const ProjectFileWatch&) = delete;
+    ProjectFileWatch& operator=(const ProjectFileWatch&) = delete;
 
     // An entity read that leads to no project: noted when its owners loop.
     // TRUE when they do.
     static bool NoteUnplaced(QLMProjectEntity* entity);
+    // An entity read whose identifier another entity read already has.
+    static void NoteSharedId();
     // Throws the refusal of the file when an unplaced entity's owners loop,
-    // or those of an entity the project registered.
+    // or those of an entity the project registered, or when two entities
+    // have the same identifier.
     void Refuse(QLMProject* project, const CString& fileName) const;
 
 private:
-    OwnerLoopWatch* m_outer;
+    ProjectFileWatch* m_outer;
     bool m_found = false;
+    bool m_sharedId = false;
 };

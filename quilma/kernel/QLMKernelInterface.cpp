@@ -164,7 +164,7 @@ void QLMKernelInterface::RegisterLoadedEntities(int comingAfter)
                            if (project == nullptr)
                            {
                                // Owners that loop are the file's fault: the read refuses it.
-                               if (!OwnerLoopWatch::NoteUnplaced(entity))
+                               if (!ProjectFileWatch::NoteUnplaced(entity))
                                    AfxAssertFailedLine(__FILE__, __LINE__, "the entity's owners lead to a project");
                                return;
                            }
@@ -232,7 +232,7 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     QLMProject* project = nullptr;
     try
     {
-        OwnerLoopWatch loops;
+        ProjectFileWatch loops;
         DeepArchive::Run(ar, [&] {
             CString version;
             ar >> version;

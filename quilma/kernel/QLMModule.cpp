@@ -248,7 +248,7 @@ void QLMModule::RegisterLoaded(QLMProjectEntity* entity, ProjectFinder& projects
     if (QLMProject* project = projects.Find(entity))
         project->RegisterOldEntity(entity);
     else
-        OwnerLoopWatch::NoteUnplaced(entity);
+        ProjectFileWatch::NoteUnplaced(entity);
 }
 
 CString QLMModule::GetUserIncludesText()

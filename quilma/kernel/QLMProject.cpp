@@ -7,6 +7,7 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/KernelVisitor.h"
+#include "quilma/kernel/OwnerLoops.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -664,8 +665,15 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
     if (entity == nullptr)
         return;
     const QLMKERNELID id = entity->GetId();
-    if (id == 0 || !m_idMap.Add(id, entity))
+    if (id == 0)
         return;
+    if (!m_idMap.Add(id, entity))
+    {
+        // Another entity of the file has the identifier: the file is damaged.
+        if (m_idMap.Find(id) != entity)
+            ProjectFileWatch::NoteSharedId();
+        return;
+    }
     m_idList.Add(id);
     IndexType(entity);
 }

@@ -71,7 +71,7 @@ CString SideProjectRead::ReadVersion(CArchive& ar)
 QLMProject* SideProjectRead::ReadProject(CArchive& ar)
 {
     QLMProject* project = nullptr;
-    OwnerLoopWatch loops;
+    ProjectFileWatch loops;
     DeepArchive::Run(ar, [&] { project = static_cast<QLMProject*>(ar.ReadObject(RUNTIME_CLASS(QLMProject))); });
     if (project == nullptr)
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);

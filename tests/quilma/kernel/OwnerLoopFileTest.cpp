@@ -1,6 +1,7 @@
 // Project files whose owner references lead round in a circle, of the kinds
-// whose lists do not check their elements' owners: opened as the project or
-// as a library, each is refused by name and leaves nothing behind.
+// whose lists do not check their elements' owners, and files in which two
+// model elements have the same identifier: opened as the project or as a
+// library, each is refused by name and leaves nothing behind.
 
 #include "LibraryTestSupport.h"
 
@@ -84,6 +85,52 @@ TEST_F(OwnerLoopFileTest, AFileWhoseOwnersRunInACircleIsRefusedByName)
         EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
 
         // As a library of an open project: refused, the project untouched.
+        BuildShop();
+        const INT_PTR registered = Project()->GetIdList().GetSize();
+        EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);
+        EXPECT_EQ(manager.GetCount(), 0);
+        EXPECT_EQ(Project()->GetIdList().GetSize(), registered);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+    }
+}
+
+// Found by fuzzing a library file: the project itself read with the
+// identifier of an element read before it kept the main project's number
+// when the library was renumbered, so that its elements' look-ups went to the
+// open project.
+TEST_F(OwnerLoopFileTest, AFileInWhichTwoElementsHaveOneIdentifierIsRefusedByName)
+{
+    struct Row
+    {
+        const char* what;
+        // The entity given the order class's identifier in the file written.
+        std::function<QLMProjectEntity*()> entity;
+    };
+    const Row rows[] = {
+        {"the project", [&] { return static_cast<QLMProjectEntity*>(Project()); }},
+        {"a method", [&] { return kernel->GetEntity(payId); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = Path(std::string("shared-id/") + row.what + "/Shared.prj");
+        BuildShop();
+        QLMProjectEntity* entity = row.entity();
+        ASSERT_NE(entity, nullptr);
+        const QLMKERNELID own = entity->GetId();
+        entity->SetId(orderId);
+        WriteCurrent(path);
+        entity->SetId(own);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+        const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+
+        EXPECT_EQ(OpenAsProject(path), path + " is damaged: two of its model elements have the same identifier.");
+        EXPECT_EQ(kernel->GetProject(), nullptr);
+        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
+        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
+
         BuildShop();
         const INT_PTR registered = Project()->GetIdList().GetSize();
         EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);

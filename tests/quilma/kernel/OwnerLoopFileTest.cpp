@@ -45,6 +45,28 @@ protected:
         }
         return "";
     }
+    // With the file written from the shop: closes the shop, and expects the
+    // file refused for the reason as the project (nothing left behind) and as
+    // a library of the shop (the shop untouched).
+    void ExpectRefused(const std::string& path, const std::string& reason)
+    {
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+        const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
+
+        EXPECT_EQ(OpenAsProject(path), path + " is damaged: " + reason);
+        EXPECT_EQ(kernel->GetProject(), nullptr);
+        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
+        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
+
+        BuildShop();
+        const INT_PTR registered = Project()->GetIdList().GetSize();
+        EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);
+        EXPECT_EQ(manager.GetCount(), 0);
+        EXPECT_EQ(Project()->GetIdList().GetSize(), registered);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+    }
 };
 
 TEST_F(OwnerLoopFileTest, AFileWhoseOwnersRunInACircleIsRefusedByName)
@@ -75,23 +97,7 @@ TEST_F(OwnerLoopFileTest, AFileWhoseOwnersRunInACircleIsRefusedByName)
         entity->SetOwner(entity);
         WriteCurrent(path);
         entity->SetOwner(owner);
-        kernel->CloseProject();
-        GarbageCollector::GetInstance()->FreeAll();
-        const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
-
-        EXPECT_EQ(OpenAsProject(path), path + " is damaged: the owners of its model elements form a loop.");
-        EXPECT_EQ(kernel->GetProject(), nullptr);
-        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
-        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
-
-        // As a library of an open project: refused, the project untouched.
-        BuildShop();
-        const INT_PTR registered = Project()->GetIdList().GetSize();
-        EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);
-        EXPECT_EQ(manager.GetCount(), 0);
-        EXPECT_EQ(Project()->GetIdList().GetSize(), registered);
-        kernel->CloseProject();
-        GarbageCollector::GetInstance()->FreeAll();
+        ExpectRefused(path, "the owners of its model elements form a loop.");
     }
 }
 
@@ -122,22 +128,7 @@ TEST_F(OwnerLoopFileTest, AFileInWhichTwoElementsHaveOneIdentifierIsRefusedByNam
         entity->SetId(orderId);
         WriteCurrent(path);
         entity->SetId(own);
-        kernel->CloseProject();
-        GarbageCollector::GetInstance()->FreeAll();
-        const std::size_t owned = GarbageCollector::GetInstance()->GetOwnedCount();
-
-        EXPECT_EQ(OpenAsProject(path), path + " is damaged: two of its model elements have the same identifier.");
-        EXPECT_EQ(kernel->GetProject(), nullptr);
-        EXPECT_EQ(kernel->GetLoadedEntities().GetCount(), 0);
-        EXPECT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned);
-
-        BuildShop();
-        const INT_PTR registered = Project()->GetIdList().GetSize();
-        EXPECT_EQ(manager.OpenLibrary(path.c_str(), 0), nullptr);
-        EXPECT_EQ(manager.GetCount(), 0);
-        EXPECT_EQ(Project()->GetIdList().GetSize(), registered);
-        kernel->CloseProject();
-        GarbageCollector::GetInstance()->FreeAll();
+        ExpectRefused(path, "two of its model elements have the same identifier.");
     }
 }
 

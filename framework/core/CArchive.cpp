@@ -731,6 +731,13 @@ CObject* CArchive::ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested)
         Throw(CArchiveException::badClass); // a class that cannot be created
     m_loadArray.push_back({pOb, FALSE, pOb->GetRuntimeClass()});
     ++m_nMapCount;
+    if (m_created != nullptr && pOb->IsKindOf(m_createdClass)) {
+        try {
+            m_created->push_back(pOb);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+    }
 
     // Taken off by the guard below, made after it is on.
     try {
@@ -754,6 +761,12 @@ CObject* CArchive::ReadObjectOutOfLine(const CRuntimeClass* pClassRefRequested)
     m_nObjectSchema = nSchema;
     pOb->Serialize(*this);
     return pOb;
+}
+
+void CArchive::ListCreated(const CRuntimeClass* pClass, std::vector<CObject*>* created)
+{
+    m_createdClass = created != nullptr ? pClass : nullptr;
+    m_created = pClass != nullptr ? created : nullptr;
 }
 
 BOOL CArchive::IsBeingRead(const CObject* pOb) const

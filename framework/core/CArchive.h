@@ -98,6 +98,11 @@ public:
     // Whether the object is being read now: a reference back to it from
     // inside its own fields, which are not all read yet.
     BOOL IsBeingRead(const CObject* pOb) const;
+    // From now on, each object of the class (or derived from it) that a read
+    // makes is added to `created` as it is made, before its fields are read:
+    // a caller that owns such objects frees them all, those of a read that
+    // failed halfway included, each once. Null for either stops the listing.
+    void ListCreated(const CRuntimeClass* pClass, std::vector<CObject*>* created);
     // Reads an object or a reference to one already read; with
     // pClassRefRequested, anything not of that class raises badClass.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested)
@@ -311,6 +316,8 @@ private:
     };
     std::vector<LoadEntry> m_loadArray;
     std::vector<const CObject*> m_reading; // the objects whose fields are being read, outermost first
+    const CRuntimeClass* m_createdClass = nullptr; // see ListCreated
+    std::vector<CObject*>* m_created = nullptr;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap; // stored schemas that differ
     // Whether a class read is the kind asked for: inline when the pair is
     // known, the usual case.

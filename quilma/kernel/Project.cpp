@@ -15,6 +15,7 @@
 #include "quilma/kernel/SideProjectRead.h"
 
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 Project::Project(const CString& path) : m_path(path) {}
@@ -41,13 +42,16 @@ bool Project::ReadFile()
 {
     if (m_project != nullptr)
         return false;
-    std::vector<CDiskFile*> records;
-    auto dropRecords = [&records]()
+    // Every record the read makes is freed here, once: those read, those a
+    // damaged file names twice, and one whose read failed halfway.
+    std::vector<CObject*> made;
+    auto dropRecords = [&made]()
     {
-        for (CDiskFile* record : records)
+        for (CObject* record : made)
             delete record;
-        records.clear();
+        made.clear();
     };
+    std::vector<CDiskFile*> records;
     try
     {
         CFile file(m_path, CFile::modeRead | CFile::shareDenyWrite);
@@ -56,9 +60,11 @@ bool Project::ReadFile()
         SideProjectRead read;
         m_version = read.ReadVersion(ar);
         m_project = read.ReadProject(ar);
+        ar.ListCreated(RUNTIME_CLASS(CDiskFile), &made);
         const DWORD_PTR count = ar.ReadCount();
         for (DWORD_PTR i = 0; i < count; ++i)
             records.push_back(static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile))));
+        ar.ListCreated(nullptr, nullptr);
         read.Succeeded();
         ar.Close();
     }
@@ -70,10 +76,11 @@ bool Project::ReadFile()
         return false;
     }
     const CString folder = AfxGetFolder(m_path);
+    std::unordered_set<const CDiskFile*> named;
     for (CDiskFile* record : records)
     {
         // A name from the file stays inside the project's folder.
-        if (record != nullptr && CDiskFile::IsPlainFileName(record->GetFileName()))
+        if (record != nullptr && named.insert(record).second && CDiskFile::IsPlainFileName(record->GetFileName()))
             m_documentFiles.Add(AfxPathJoin(folder, record->GetFileName()));
     }
     dropRecords();

@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <vector>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -146,11 +147,15 @@ void CQuilmaApp::ReadDiskFiles(CArchive& ar)
     FreeDiskFiles();
     std::set<QLMKERNELID> keys;
     std::set<std::string> names;
-    // An archive may name one object several times: each is freed once, at the end.
-    std::set<CDiskFile*> read;
-    const DWORD_PTR count = ar.ReadCount();
+    // Every entry the read makes is freed here unless kept, once: an archive
+    // may name one object several times, and a read may fail halfway
+    // through one.
+    std::vector<CObject*> made;
+    std::set<CDiskFile*> read, kept;
     try
     {
+        ar.ListCreated(RUNTIME_CLASS(CDiskFile), &made);
+        const DWORD_PTR count = ar.ReadCount();
         for (DWORD_PTR i = 0; i < count; ++i)
         {
             auto* entry = static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile)));
@@ -160,18 +165,23 @@ void CQuilmaApp::ReadDiskFiles(CArchive& ar)
             // key, each file once; the others are never opened, written or deleted.
             if (CDiskFile::IsPlainFileName(entry->GetFileName()) && keys.insert(entry->GetKey()).second &&
                 names.insert(entry->GetFileName().GetString()).second)
+            {
                 m_diskFiles.AddTail(entry);
+                kept.insert(entry);
+            }
         }
+        ar.ListCreated(nullptr, nullptr);
     }
     catch (...)
     {
+        ar.ListCreated(nullptr, nullptr);
         m_diskFiles.RemoveAll();
-        for (CDiskFile* entry : read)
+        for (CObject* entry : made)
             delete entry;
         throw;
     }
-    for (CDiskFile* entry : read)
-        if (m_diskFiles.Find(entry) == nullptr)
+    for (CObject* entry : made)
+        if (kept.count(static_cast<CDiskFile*>(entry)) == 0)
             delete entry;
 }
 

@@ -3,6 +3,7 @@
 
 #include "LibraryTestSupport.h"
 
+#include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMLibraryCollector.h"
 #include "quilma/kernel/QLMSimpleClassDelegate.h"
 
@@ -91,6 +92,41 @@ TEST_F(LibraryTest, LibraryFilesLieOneLevelBelowAListedFolder)
     }
     // A name that would leave the folder is never looked for.
     EXPECT_TRUE(manager.FindLibraryFile("../sub/Found.prj").IsEmpty());
+}
+
+// A library's list of diagram files as a damaged file may hold it: one record
+// named twice, or the last one cut off halfway. Each record is freed once
+// (the sanitizers see to it): the first file opens, its diagram listed once;
+// the second is refused.
+TEST_F(LibraryTest, DiagramRecordsNamedTwiceOrCutOffAreFreedOnce)
+{
+    BuildShop();
+    auto write = [&](const std::string& path, bool cutOff)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        {
+            CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            kernel->StoreProject(ar);
+            CDiskFile shop(1, "Shop.dgm"), other(2, "Other.dgm");
+            ar.WriteCount(2);
+            ar.WriteObject(&shop);
+            ar.WriteObject(cutOff ? &other : &shop);
+            ar.Close();
+        }
+        if (cutOff)
+            fs::resize_file(path, fs::file_size(path) - 2);
+    };
+    const std::string twice = Path("records/Twice.prj"), cut = Path("records/Cut.prj");
+    write(twice, false);
+    write(cut, true);
+
+    Library* library = manager.OpenLibrary(twice.c_str(), 0);
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->GetDocumentFiles().GetSize(), 1);
+    EXPECT_EQ(fs::path(library->GetDocumentFiles()[0].GetString()).filename(), "Shop.dgm");
+    EXPECT_EQ(manager.OpenLibrary(cut.c_str(), 0), nullptr);
+    EXPECT_EQ(manager.GetCount(), 1);
 }
 
 TEST_F(LibraryTest, OpeningAndClosingKeepsTheLibrariesItem)

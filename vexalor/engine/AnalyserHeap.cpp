@@ -34,6 +34,16 @@ bool HugePagesGivenWhenAsked()
     return std::getline(setting, line) && line.find("[madvise]") != std::string::npos;
 }
 
+// The tunables as they were, from their value kept under STARTED_AGAIN.
+void PutBackTunables(const char* before)
+{
+    if (before[0] == '+')
+        setenv(TUNABLES, before + 1, 1);
+    else
+        unsetenv(TUNABLES);
+    unsetenv(STARTED_AGAIN);
+}
+
 bool UnderSanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -54,12 +64,8 @@ bool UnderSanitizer()
 void StartWithHugeHeapPages(char** argv)
 {
     if (const char* before = std::getenv(STARTED_AGAIN)) {
-        // The program started again: the tunables as they were.
-        if (before[0] == '+')
-            setenv(TUNABLES, before + 1, 1);
-        else
-            unsetenv(TUNABLES);
-        unsetenv(STARTED_AGAIN);
+        // The program started again.
+        PutBackTunables(before);
         g_hugePages = true;
         return;
     }
@@ -80,11 +86,7 @@ void StartWithHugeHeapPages(char** argv)
     setenv(TUNABLES, asked.c_str(), 1);
     execv("/proc/self/exe", argv);
     // Not started again: this program goes on as it is.
-    unsetenv(STARTED_AGAIN);
-    if (tunables != nullptr)
-        setenv(TUNABLES, before.c_str() + 1, 1);
-    else
-        unsetenv(TUNABLES);
+    PutBackTunables(before.c_str());
 }
 
 bool HeapAsksForHugePages()

@@ -1,11 +1,18 @@
 #pragma once
-// Replacing a file by a new one written beside it under another name. The
-// new file takes over what the user set on the old one (mode, owner group,
-// extended attributes), and a file the user marked read-only, or could not
-// write, is refused before anything is written.
+// Replacing a file by a new one written beside it under another name, the one
+// way every save of both programs writes a file the user keeps. The path the
+// user names may end in symbolic links: the file they lead to is the one
+// replaced, in its own folder, and the links stay links. A file with other
+// hard links gets a new file under the saved name only (the safe save of a
+// text editor that renames): its other names keep the old bytes. The new file
+// takes over what the user set on the old one (mode, owner group, extended
+// attributes), and a file the user marked read-only, or could not write, is
+// refused before anything is written.
 
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
+
+#include <cstdint>
 
 // Why the file at the path cannot be replaced by a save: it is a folder, it is
 // read-only (no write bit at all, as the user marks a file read-only), the
@@ -18,3 +25,81 @@ CString AfxWhyNotReplaceable(LPCTSTR lpszPath);
 // them; nothing when there is no file there. Never fails the save: what
 // cannot be taken over stays as the new file has it.
 void AfxKeepFileAttributes(int fd, LPCTSTR lpszReplacedPath);
+
+// The file a save of the path replaces: the symbolic links at the path's end
+// followed, a relative one from the folder that holds it, to the file they
+// name (which need not exist yet); the path itself when it is no link. ""
+// when the links run in a loop or too deep, with the system's words in *pWhy.
+CString AfxReplacedFilePath(LPCTSTR lpszPath, CString* pWhy = nullptr);
+
+// What a window knows of the file it read or last wrote, to tell whether
+// another program or window replaced or changed it since: the file's identity
+// (device and inode: a save that renames makes a new one), size and time of
+// the last change, through links. A stamp of no file is empty.
+struct CFileStamp
+{
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    bool operator==(const CFileStamp&) const = default;
+};
+CFileStamp AfxGetFileStamp(LPCTSTR lpszPath);
+CFileStamp AfxGetFileStamp(int fd);
+// Whether a save over the path would overwrite a change made by someone else:
+// the window knows the file (a non-empty stamp) and the path now leads to a
+// file that is not that one. A file that is gone holds nothing to lose.
+BOOL AfxChangedOnDisk(LPCTSTR lpszPath, const CFileStamp& known);
+
+// One replacement: the temporary beside the file the path leads to, then the
+// rename over it. Destroyed without Commit, it removes the temporary.
+class CFileReplacement
+{
+public:
+    // The temporary is named as the replaced file followed by the suffix; a
+    // null suffix gives it a fresh name of its own (the file's name, "." and
+    // six letters).
+    explicit CFileReplacement(LPCTSTR lpszPath, LPCTSTR lpszSuffix = nullptr);
+    ~CFileReplacement();
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // Refuses a file that cannot be replaced (AfxWhyNotReplaceable), creates
+    // the temporary (never over a file or through a link) and gives it what
+    // the user set on the replaced file. FALSE with the reason, naming the
+    // path the user gave (shortened in the middle when long), in rWhy.
+    BOOL Create(CString& rWhy);
+    // The temporary's descriptor, owned by this object: write through it, do
+    // not close it. -1 after CloseHandle.
+    int GetHandle() const { return m_fd; }
+    // For writers that open the temporary by its name themselves.
+    void CloseHandle();
+
+    const CString& GetPath() const { return m_path; }          // as the user gave it
+    const CString& GetTarget() const { return m_target; }      // the file replaced
+    const CString& GetTemporary() const { return m_temporary; }
+
+    // The temporary's bytes reach the disk, then it takes the replaced file's
+    // name. FALSE with the system's reason, naming the path, in rWhy; the old
+    // file stays then and the temporary goes.
+    BOOL Commit(CString& rWhy);
+    // Removes the temporary (nothing once committed).
+    void Discard();
+    // Leaves the written temporary to a rename of the caller's own (a save
+    // that puts several files in place at once): closes it and keeps it.
+    void Release();
+    // The system's error number of the last failure (0: none, also after a
+    // refusal of AfxWhyNotReplaceable's).
+    int GetError() const { return m_error; }
+
+private:
+    CString m_path;
+    CString m_suffix;
+    bool m_freshName = false;
+    CString m_target;
+    CString m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_made = false;
+};

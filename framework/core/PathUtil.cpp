@@ -134,3 +134,20 @@ std::vector<CString> AfxSplitFolderList(const CString& list)
     }
     return folders;
 }
+
+CString AfxShortenPathForMessage(const CString& path)
+{
+    constexpr std::size_t kKept = 64;
+    const std::string& text = path.str();
+    if (text.size() <= 2 * kKept + 3)
+        return path;
+    const auto isContinuation = [&text](std::size_t at)
+    { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    std::size_t headEnd = kKept;
+    while (headEnd > 0 && isContinuation(headEnd))
+        --headEnd;
+    std::size_t tailStart = text.size() - kKept;
+    while (tailStart < text.size() && isContinuation(tailStart))
+        ++tailStart;
+    return CString(text.substr(0, headEnd) + "..." + text.substr(tailStart));
+}

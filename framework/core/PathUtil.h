@@ -34,5 +34,9 @@ CString AfxGetFileExt(LPCTSTR path);
 UINT AfxGetFileName(LPCTSTR path, LPTSTR title, UINT nMax);
 UINT AfxGetFileTitle(LPCTSTR path, LPTSTR title, UINT nMax);
 
+// A path short enough to read in one line of a message: a long one keeps its
+// first and last 64 bytes (never cutting a UTF-8 character) with "..." between.
+CString AfxShortenPathForMessage(const CString& path);
+
 // The folders of a ";"-separated list, in order, empty entries left out.
 std::vector<CString> AfxSplitFolderList(const CString& list);

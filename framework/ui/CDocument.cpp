@@ -4,6 +4,8 @@
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
 #include "framework/core/FileReplace.h"
+#include "framework/core/PathUtil.h"
+#include "framework/ui/ChangedOnDisk.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
@@ -161,6 +163,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     DeleteContents();
+    const CFileStamp stamp = AfxGetFileStamp(file.m_hFile);
     try {
         CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
         Serialize(ar);
@@ -176,58 +179,61 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         AfxMessageBox(AfxReadFailureText(CException(), lpszPathName), MB_ICONEXCLAMATION);
         return FALSE;
     }
+    SetFileStamp(lpszPathName, stamp);
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
+void CDocument::SetFileStamp(LPCTSTR lpszPathName, const CFileStamp& stamp)
+{
+    m_stampPath = lpszPathName != nullptr ? lpszPathName : "";
+    m_fileStamp = stamp;
+}
+
+BOOL CDocument::IsChangedOnDisk() const
+{
+    return !m_strPathName.IsEmpty() && AfxComparePath(m_strPathName, m_stampPath) &&
+           AfxChangedOnDisk(m_strPathName, m_fileStamp);
+}
+
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    namespace fs = std::filesystem;
-    fs::path target(lpszPathName ? lpszPathName : "");
-    fs::path temp = target;
-    temp += ".~sav";
+    const CString target = lpszPathName != nullptr ? lpszPathName : "";
+    // Another program's or window's save since this document read or wrote
+    // the file is not overwritten without a word.
+    if (!m_stampPath.IsEmpty() && AfxComparePath(target, m_stampPath) && AfxChangedOnDisk(target, m_fileStamp) &&
+        !AfxAskOverwriteChanged({target}))
+        return FALSE;
     // A file the user marked read-only, or may not write, is refused before
     // anything is written.
-    const CString refusal = AfxWhyNotReplaceable(target.c_str());
-    if (!refusal.IsEmpty()) {
-        AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+    CFileReplacement replacement(target, ".~sav");
+    CString why;
+    if (!replacement.Create(why)) {
+        AfxMessageBox(why, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CFile file;
-    CFileException fe;
-    if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
-                   &fe)) {
-        AfxMessageBox(SaveFailureText(fe, target.c_str()), MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    AfxKeepFileAttributes(file.m_hFile, target.c_str());
+    const CString shown = AfxShortenPathForMessage(target);
     try {
+        // The file object only borrows the replacement's descriptor.
+        CFile file(replacement.GetHandle());
+        file.SetFilePath(target);
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         Serialize(ar);
         ar.Close();
-        file.Close();
     } catch (const CException& e) {
-        file.Abort();
-        std::error_code ec;
-        fs::remove(temp, ec);
-        AfxMessageBox(SaveFailureText(e, target.c_str()), MB_ICONEXCLAMATION);
+        replacement.Discard();
+        AfxMessageBox(SaveFailureText(e, shown), MB_ICONEXCLAMATION);
         return FALSE;
     } catch (const std::exception&) {
-        file.Abort();
-        std::error_code ec;
-        fs::remove(temp, ec);
-        AfxMessageBox(SaveFailureText(CException(), target.c_str()), MB_ICONEXCLAMATION);
+        replacement.Discard();
+        AfxMessageBox(SaveFailureText(CException(), shown), MB_ICONEXCLAMATION);
         return FALSE;
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temp, ec);
-        AfxMessageBox(CString("Failed to save document.\n") + target.c_str() + " (" + why.c_str() + ")",
-                      MB_ICONEXCLAMATION);
+    if (!replacement.Commit(why)) {
+        AfxMessageBox(CString("Failed to save document.\n") + why, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    SetFileStamp(target, AfxGetFileStamp(target));
     SetModifiedFlag(FALSE);
     return TRUE;
 }

@@ -6,6 +6,7 @@
 
 #include "framework/core/CObject.h"
 #include "framework/core/CString.h"
+#include "framework/core/FileReplace.h"
 #include "framework/core/CollectionsBase.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CWnd.h"
@@ -47,8 +48,18 @@ public:
     // are emptied, the user is told, and FALSE comes back.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
     // Writes the file under a temporary name beside it and renames it over the
-    // old one once everything is written; a failure keeps the old file and says so.
+    // old one once everything is written (CFileReplacement: through links, to
+    // the file they name); a failure keeps the old file and says so. Saving
+    // over its own file when another program or window changed it since this
+    // document read or wrote it asks first; No saves nothing.
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+    // The file the document read or last wrote, as it was then; a save of
+    // the file made by others (a project's) records what it wrote here.
+    const CFileStamp& GetFileStamp() const { return m_fileStamp; }
+    void SetFileStamp(LPCTSTR lpszPathName, const CFileStamp& stamp);
+    // Whether another program or window changed the document's file on disk
+    // since the document read or wrote it.
+    BOOL IsChangedOnDisk() const;
     // Asks "Save changes to ...?" when modified: FALSE when the user cancels
     // or the save fails.
     virtual BOOL SaveModified();
@@ -76,6 +87,8 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+    CString m_stampPath; // the file m_fileStamp is of
+    CFileStamp m_fileStamp;
     std::vector<CView*> m_views;
 };
 

@@ -93,9 +93,16 @@ int CWinApp::Run()
             for (LONG n = 0; n < 16 && OnIdle(n); ++n) {
             }
         });
+    // The main window hears when the program comes to the front or goes behind.
+    const QMetaObject::Connection state =
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState now) {
+            if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
+                m_pMainWnd->SendMessage(WM_ACTIVATEAPP, now == Qt::ApplicationActive ? TRUE : FALSE, 0);
+        });
     int code = 0;
     if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) code = QApplication::exec();
     QObject::disconnect(idle);
+    QObject::disconnect(state);
     int exitCode = ExitInstance();
     return exitCode ? exitCode : code;
 }

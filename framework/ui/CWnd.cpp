@@ -1208,6 +1208,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return TRUE;
     case WM_SYSCOLORCHANGE: OnSysColorChange(); return TRUE;
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
+    case WM_ACTIVATEAPP: OnActivateApp(BOOL(wParam), DWORD(lParam)); return TRUE;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt); return TRUE;
     case WM_GETDLGCODE: *pResult = OnGetDlgCode(); return TRUE;
@@ -1477,6 +1478,7 @@ void CWnd::OnCancelMode() {}
 void CWnd::OnCaptureChanged(CWnd*) {}
 void CWnd::OnSysColorChange() {}
 void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnActivateApp(BOOL, DWORD) {}
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 UINT CWnd::OnGetDlgCode() { return UINT(Default()); }

@@ -283,6 +283,9 @@ public:
     virtual void OnSysColorChange();
     virtual void OnSetFocus(CWnd* pOldWnd);
     virtual void OnKillFocus(CWnd* pNewWnd);
+    // The program came to the front (bActive) or went behind another one's
+    // windows; the main window hears it (WM_ACTIVATEAPP).
+    virtual void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
     virtual UINT OnGetDlgCode();
     virtual void OnClose();

@@ -1,5 +1,6 @@
 #include "quilma/codegen/CLWProjectFiles.h"
 
+#include "framework/core/FileReplace.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/ReadToEnd.h"
 #include "quilma/codegen/CodeGenPorts.h"
@@ -87,18 +88,15 @@ BOOL Read(const CString& path, CString& bytes)
 BOOL Write(const CString& path, const CString& bytes)
 {
     struct stat status{};
-    mode_t mode = 0644;
-    if (::stat(path, &status) == 0)
-    {
-        if (!S_ISREG(status.st_mode))
-            return FALSE;
-        mode = status.st_mode & 07777;
-    }
-    const CString folder = AfxGetFolder(path);
-    std::string temporary = AfxPathJoin(folder, "." + AfxGetFileName(path) + ".XXXXXX").str();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
+    if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode))
         return FALSE;
+    // Replaced as every save replaces a file: beside it, keeping what the
+    // user set on it, renamed over it once whole.
+    CFileReplacement replacement(path);
+    CString why;
+    if (!replacement.Create(why))
+        return FALSE;
+    const int fd = replacement.GetHandle();
     const std::string& data = bytes.str();
     const std::size_t half = data.size() / 2;
     bool ok = WriteAll(fd, data.data(), half);
@@ -107,13 +105,7 @@ BOOL Write(const CString& path, const CString& bytes)
     if (ok)
         ok = WriteAll(fd, data.data() + half, data.size() - half);
     if (ok)
-        ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temporary.c_str(), path) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
+        ok = replacement.Commit(why) != FALSE;
     return ok ? TRUE : FALSE;
 }
 

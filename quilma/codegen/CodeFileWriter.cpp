@@ -1,5 +1,7 @@
 #include "quilma/codegen/CodeFileWriter.h"
 
+#include "framework/core/FileReplace.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,26 +64,23 @@ bool CodeFileWriter::Write(const std::string& path, const std::string& bytes, st
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), error);
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
+    // Beside the file the path leads to (through links), keeping what the
+    // user set on it; a new file is made as any file of the user's.
+    CFileReplacement replacement(path.c_str());
+    CString refusal;
+    if (!replacement.Create(refusal))
     {
-        why = std::strerror(errno);
+        why = replacement.GetError() != 0 ? std::strerror(replacement.GetError()) : refusal.GetString();
         return false;
     }
-    int failure = WriteAll(fd, bytes) ? 0 : errno;
+    int failure = WriteAll(replacement.GetHandle(), bytes) ? 0 : errno;
     if (failure == 0 && g_failureHook && g_failureHook(path))
         failure = ENOSPC;
-    // Generated files are readable like any file the user makes.
-    if (failure == 0 && ::fchmod(fd, 0644) != 0)
-        failure = errno;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-        failure = errno;
+    if (failure == 0 && !replacement.Commit(refusal))
+        failure = replacement.GetError();
     if (failure == 0)
         return true;
-    ::unlink(temporary.c_str());
+    replacement.Discard();
     why = std::strerror(failure);
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a whole file; writes a whole file atomically: the bytes go to a temporary file beside it,
-// which is renamed over the file once everything is written. A failure keeps
-// the old file's bytes and leaves no temporary behind.
+// Reads a whole file; writes a whole file atomically: the bytes go to a temporary file beside it
+// (beside the file a path ending in links leads to), which is renamed over the
+// file once everything is written. A failure keeps the old file's bytes and
+// leaves no temporary behind.
 
 #include <functional>
 #include <string>

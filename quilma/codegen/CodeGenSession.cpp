@@ -14,26 +14,6 @@ namespace
 {
 CodeGenSession* g_current = nullptr;
 ICodeGenWindows* g_windows = nullptr;
-
-// A path as the output window lists it. A class's name may run to thousands
-// of characters: such a path keeps its start and its end around "..." so the
-// reason written after it stays in sight. Cuts fall between characters.
-CString PathForReport(const CString& path)
-{
-    constexpr std::size_t kKept = 64;
-    const std::string& text = path.str();
-    if (text.size() <= 2 * kKept + 3)
-        return path;
-    const auto isContinuation = [&text](std::size_t at)
-    { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
-    std::size_t headEnd = kKept;
-    while (headEnd > 0 && isContinuation(headEnd))
-        --headEnd;
-    std::size_t tailStart = text.size() - kKept;
-    while (tailStart < text.size() && isContinuation(tailStart))
-        ++tailStart;
-    return CString(text.substr(0, headEnd) + "..." + text.substr(tailStart));
-}
 } // namespace
 
 ICodeGenWindows* GetCodeGenWindows()
@@ -147,7 +127,9 @@ void CodeGenSession::Write(const CString& path, OpenFile& file)
     {
         if (g_windows != nullptr)
             g_windows->MessageBox("The file: " + AfxGetFileName(path) + " could not be opened");
-        CodeGenReport("Not written: " + PathForReport(path) + " (" + CString(why) + ")", CodeGenIcon::Stop);
+        // A class's name may run to thousands of characters: the path keeps its
+        // start and end so the reason written after it stays in sight.
+        CodeGenReport("Not written: " + AfxShortenPathForMessage(path) + " (" + CString(why) + ")", CodeGenIcon::Stop);
         Record().NoteUnwritten(path);
         Fail();
         return;

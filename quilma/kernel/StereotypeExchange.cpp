@@ -6,6 +6,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
+#include "framework/core/FileReplace.h"
 #include "quilma/kernel/ExchangeIO.h"
 #include "quilma/kernel/Stereotype.h"
 
@@ -24,37 +25,33 @@ void StereotypeManager::Export(const CString& path, CObList* stereotypes)
     ASSERT(stereotypes != nullptr);
     if (stereotypes == nullptr)
         return;
-    // Written beside the file and renamed over it once complete.
-    CString temporary;
-    temporary.Format("%s.%ld.tmp", path.GetString(), long(getpid()));
-    CFile file;
-    CFileException error;
-    if (!file.Open(temporary.GetString(), CFile::modeCreate | CFile::modeWrite, &error))
+    // Written beside the file (the one a path ending in links leads to) and
+    // renamed over it once complete.
+    CFileReplacement replacement(path);
+    CString why;
+    const auto report = [&path, &replacement]()
     {
-        error.m_strFileName = path;
-        error.ReportError();
+        const int cause = replacement.GetError() != 0 ? replacement.GetError() : EACCES;
+        CFileException(CFileException::OsErrorToException(cause), cause, path).ReportError();
+    };
+    if (!replacement.Create(why))
+    {
+        report();
         return;
     }
-    try
+    CFile file(replacement.GetHandle());
+    file.SetFilePath(path);
+    ExchangeIO::WriteDword(&file, 1);
+    ExchangeIO::WriteDword(&file, DWORD(stereotypes->GetCount()));
+    for (POSITION pos = stereotypes->GetHeadPosition(); pos != nullptr;)
     {
-        ExchangeIO::WriteDword(&file, 1);
-        ExchangeIO::WriteDword(&file, DWORD(stereotypes->GetCount()));
-        for (POSITION pos = stereotypes->GetHeadPosition(); pos != nullptr;)
-        {
-            auto* stereotype = static_cast<Stereotype*>(stereotypes->GetNext(pos));
-            ASSERT(stereotype != nullptr);
-            if (stereotype != nullptr)
-                stereotype->Transfer(&file, TRUE, 1);
-        }
-        file.Close();
-        CFile::Rename(temporary.GetString(), path.GetString());
+        auto* stereotype = static_cast<Stereotype*>(stereotypes->GetNext(pos));
+        ASSERT(stereotype != nullptr);
+        if (stereotype != nullptr)
+            stereotype->Transfer(&file, TRUE, 1);
     }
-    catch (...)
-    {
-        file.Abort();
-        ::unlink(temporary.GetString());
-        throw;
-    }
+    if (!replacement.Commit(why))
+        report();
 }
 
 CObList* StereotypeManager::Import(const CString& path, CString* failure)

@@ -8,6 +8,7 @@
 
 #include "framework/core/CString.h"
 #include "framework/core/Collections.h"
+#include "framework/core/FileReplace.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/CommonDialogs.h"
 #include "quilma/commands/CommandManager.h"
@@ -233,9 +234,18 @@ private:
     void FreeDiskFiles();
     void DeleteTemporaryFiles();
 
+    // Before a save over the project's files in the folder: when another
+    // program or window changed one since this window read or wrote it, asks
+    // whether to overwrite. FALSE: the user said No.
+    BOOL ConfirmOverwriteChanged(const CString& folder, const CString& projectFile,
+                                 const std::vector<CDocument*>& diagrams);
+
     CObList m_diskFiles{10};
     // The folder the diagram-file list was read from or last saved into.
     CString m_diskFilesFolder;
+    // The project file as this window read or last wrote it.
+    CString m_projectStampPath;
+    CFileStamp m_projectStamp;
     ProjectIdPool m_idPool;
     BOOL m_liveDrag = TRUE;
     CPropertiesObject m_properties;

@@ -14,6 +14,7 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/ChangedOnDisk.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/ShellFolders.h"
@@ -36,6 +37,8 @@
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/shell/StartupSteps.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -207,6 +210,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
+    const CFileStamp stamp = AfxGetFileStamp(file.m_hFile);
     // The path as opened: names compare exactly here, so "X.PRJ" is not "X.prj"
     // (and, its extension not being "prj", it stays out of the list).
     AddToRecentFileList(path);
@@ -243,6 +247,8 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         return FALSE;
     }
     m_diskFilesFolder = folder;
+    m_projectStampPath = path;
+    m_projectStamp = stamp;
     // What a save that was cut short left behind goes now, not at the next save.
     std::vector<CString> diagramFiles;
     for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
@@ -353,7 +359,7 @@ BOOL CQuilmaApp::AskProjectLocation()
     if (!CDiskFile::IsPlainFileName(name))
     {
         CString text;
-        text.Format(IDS_CANNOT_CREATE_DIRECTORY, folder.GetString());
+        text.Format(IDS_CANNOT_CREATE_DIRECTORY, AfxShortenPathForMessage(folder).GetString());
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
@@ -362,8 +368,11 @@ BOOL CQuilmaApp::AskProjectLocation()
     std::error_code ec;
     if (!fs::create_directory(fs::path(folder.GetString()), ec) || ec)
     {
+        // The Part's words, then the system's reason.
+        const CString shown = AfxShortenPathForMessage(folder);
         CString text;
-        text.Format(IDS_CANNOT_CREATE_DIRECTORY, folder.GetString());
+        text.Format(IDS_CANNOT_CREATE_DIRECTORY, shown.GetString());
+        text += "\n\n" + shown + ": " + CString(ec ? ec.message().c_str() : std::strerror(EEXIST)) + ".";
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
@@ -420,6 +429,11 @@ BOOL CQuilmaApp::SaveProjectFile()
     }
     ProjectFileSaver saver(folder, previous);
     saver.ChooseNames(diagrams);
+    std::vector<CDocument*> documents;
+    for (const auto& diagram : diagrams)
+        documents.push_back(diagram.document);
+    if (!ConfirmOverwriteChanged(folder, projectFile, documents))
+        return FALSE;
     std::vector<std::unique_ptr<CDiskFile>> records;
     for (const auto& diagram : diagrams)
         records.push_back(std::make_unique<CDiskFile>(diagram.key, diagram.fileName));
@@ -435,7 +449,7 @@ BOOL CQuilmaApp::SaveProjectFile()
     if (!saved)
     {
         CString text;
-        text.Format(IDS_CANNOT_WRITE_PROJECT, AfxPathJoin(folder, projectFile).GetString());
+        text.Format(IDS_CANNOT_WRITE_PROJECT, AfxShortenPathForMessage(AfxPathJoin(folder, projectFile)).GetString());
         if (!saver.GetFailure().IsEmpty())
             text += "\n\n" + saver.GetFailure();
         AfxMessageBox(text, MB_ICONERROR);
@@ -445,13 +459,32 @@ BOOL CQuilmaApp::SaveProjectFile()
     for (const auto& diagram : diagrams)
     {
         SetDiskFile(diagram.key, diagram.fileName);
-        diagram.document->SetPathName(AfxPathJoin(folder, diagram.fileName), FALSE);
+        const CString path = AfxPathJoin(folder, diagram.fileName);
+        diagram.document->SetPathName(path, FALSE);
+        diagram.document->SetFileStamp(path, AfxGetFileStamp(path));
     }
     m_diskFilesFolder = folder;
+    m_projectStampPath = AfxPathJoin(folder, projectFile);
+    m_projectStamp = AfxGetFileStamp(m_projectStampPath);
     // Only a save that worked clears the modified flags.
     for (CDocument* document : GetOpenDocuments())
         document->SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CQuilmaApp::ConfirmOverwriteChanged(const CString& folder, const CString& projectFile,
+                                         const std::vector<CDocument*>& diagrams)
+{
+    std::vector<CString> changed;
+    const CString projectPath = AfxPathJoin(folder, projectFile);
+    if (AfxComparePath(projectPath, m_projectStampPath) && AfxChangedOnDisk(projectPath, m_projectStamp))
+        changed.push_back(projectPath);
+    // A diagram's file in this folder: the save writes it, or removes it when
+    // the diagram's name changed.
+    for (CDocument* diagram : diagrams)
+        if (AfxComparePath(AfxGetFolder(diagram->GetPathName()), folder) && diagram->IsChangedOnDisk())
+            changed.push_back(diagram->GetPathName());
+    return AfxAskOverwriteChanged(changed);
 }
 
 // ---- close ---------------------------------------------------------------------------------------
@@ -530,6 +563,8 @@ BOOL CQuilmaApp::CloseProject()
     }
     FreeDiskFiles();
     m_diskFilesFolder.Empty();
+    m_projectStampPath.Empty();
+    m_projectStamp = CFileStamp();
     m_kernel->CloseProject();
     // Automation clients' handles of this project answer "disconnected" from now on.
     CAutomationHandles::Get().ProjectClosed();

@@ -21,6 +21,17 @@ namespace fs = std::filesystem;
 namespace
 {
 
+const char kJournalSuffix[] = ".~commit";
+const char kTemporarySuffix[] = ".~new";
+const char kJournalMagic[] = "Quilma save journal 1";
+
+// The file a save of the path replaces: through the links the path ends in.
+fs::path ReplacedFile(const fs::path& path)
+{
+    const CString replaced = AfxReplacedFilePath(path.c_str());
+    return replaced.IsEmpty() ? path : fs::path(replaced.GetString());
+}
+
 bool Exists(const CString& path)
 {
     std::error_code ec;
@@ -106,67 +117,66 @@ void ProjectFileSaver::ChooseNames(std::vector<Diagram>& diagrams)
 // The user saves the target, not its temporary: the reason names the target.
 void ProjectFileSaver::NoteFailure(const CException& error, const CString& target)
 {
+    const CString shown = AfxShortenPathForMessage(target);
     CString text;
     if (const auto* fileError = dynamic_cast<const CFileException*>(&error))
     {
         CFileException named(*fileError);
-        named.m_strFileName = target;
+        named.m_strFileName = shown;
         text = named.GetErrorMessage();
     }
     else
         text = error.GetErrorMessage();
     if (text.IsEmpty())
-        text.Format("%s could not be written.", target.GetString());
+        text.Format("%s could not be written.", shown.GetString());
     m_failure = text;
 }
 
 BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write,
                                       CString& temporary)
 {
-    temporary = target + ".~new";
+    temporary.Empty();
     if (FailWriteSeam() && FailWriteSeam()(target))
     {
-        m_failure.Format("%s could not be written.", target.GetString());
+        m_failure.Format("%s could not be written.", AfxShortenPathForMessage(target).GetString());
         return FALSE;
     }
-    CFile file;
-    CFileException error;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary, &error))
+    // Beside the file the target leads to, under its name and ".~new", with
+    // what the user set on it; the journal's rename puts it in place.
+    CFileReplacement replacement(target, kTemporarySuffix);
+    CString why;
+    if (!replacement.Create(why))
     {
-        temporary.Empty(); // nothing was made
-        NoteFailure(error, target);
+        m_failure = why;
         return FALSE;
     }
-    AfxKeepFileAttributes(file.m_hFile, target);
     try
     {
+        // The file object only borrows the replacement's descriptor.
+        CFile file(replacement.GetHandle());
+        file.SetFilePath(target);
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         write(ar);
         ar.Close();
         file.Flush();
-        file.Close();
     }
     catch (CException& e)
     {
-        file.Abort();
         NoteFailure(e, target);
         return FALSE;
     }
     catch (std::exception&)
     {
-        file.Abort();
-        m_failure.Format("%s could not be written.", target.GetString());
+        m_failure.Format("%s could not be written.", AfxShortenPathForMessage(target).GetString());
         return FALSE;
     }
+    temporary = replacement.GetTemporary();
+    replacement.Release();
     return TRUE;
 }
 
 namespace
 {
-
-const char kJournalSuffix[] = ".~commit";
-const char kTemporarySuffix[] = ".~new";
-const char kJournalMagic[] = "Quilma save journal 1";
 
 bool IsRegularNotLink(const fs::path& path)
 {
@@ -213,10 +223,12 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
     }
     // The save is committed once the whole journal carries its own name.
     std::error_code ec;
-    fs::rename(fs::path(temporary.GetString()), fs::path(journal.GetString()), ec);
+    const std::string written = temporary.GetString();
+    fs::rename(fs::path(written), fs::path(written.substr(0, written.size() - (sizeof(kTemporarySuffix) - 1))), ec);
     if (ec)
     {
-        m_failure.Format("%s could not be written (%s).", journal.GetString(), ec.message().c_str());
+        m_failure.Format("%s could not be written (%s).", AfxShortenPathForMessage(journal).GetString(),
+                         ec.message().c_str());
         fs::remove(fs::path(temporary.GetString()), ec);
         return FALSE;
     }
@@ -272,9 +284,11 @@ BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& pro
         std::error_code ec;
         if (entry[0] == '+')
         {
-            const fs::path temporary = fs::path(target.string() + kTemporarySuffix);
+            // The new file waits beside the file the name leads to, which it replaces.
+            const fs::path replaced = ReplacedFile(target);
+            const fs::path temporary = fs::path(replaced.string() + kTemporarySuffix);
             if (IsRegularNotLink(temporary))
-                fs::rename(temporary, target, ec);
+                fs::rename(temporary, replaced, ec);
             complete = complete && !ec;
         }
         else if (entry[0] == '-' && IsRegularNotLink(target))
@@ -348,28 +362,37 @@ std::vector<CString> ReadWritingList(const fs::path& list)
     return names;
 }
 
-bool WriteWritingList(const fs::path& list, const std::vector<CString>& names)
+// 0, or the system's error number of the failure.
+int WriteWritingList(const fs::path& list, const std::vector<CString>& names)
 {
     std::string text;
     for (const CString& name : names)
         text += std::string(name.GetString()) + '\0';
     CFile file;
-    if (!file.Open(list.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-        return false;
+    CFileException error;
+    if (!file.Open(list.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
+        return error.m_lOsError != 0 ? int(error.m_lOsError) : EIO;
     try
     {
         file.Write(text.data(), UINT(text.size()));
         file.Flush();
         file.Close();
     }
+    catch (CFileException& e)
+    {
+        file.Abort();
+        std::error_code ec;
+        fs::remove(list, ec);
+        return e.m_lOsError != 0 ? int(e.m_lOsError) : EIO;
+    }
     catch (CException&)
     {
         file.Abort();
         std::error_code ec;
         fs::remove(list, ec);
-        return false;
+        return EIO;
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -389,6 +412,17 @@ void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& p
             std::error_code removeError;
             fs::remove(it->path(), removeError);
         }
+    // A file that is a link had its temporary beside the file it leads to.
+    own.push_back(projectFileName);
+    for (const CString& name : own)
+    {
+        const fs::path file = fs::path(AfxPathJoin(folder, name).GetString());
+        if (!CDiskFile::IsPlainFileName(name) || !fs::is_symlink(fs::symlink_status(file, ec)))
+            continue;
+        const fs::path temporary = fs::path(ReplacedFile(file).string() + kTemporarySuffix);
+        if (IsRegularNotLink(temporary))
+            fs::remove(temporary, ec);
+    }
     if (IsRegularNotLink(list))
         fs::remove(list, ec);
 }
@@ -423,7 +457,7 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     {
         m_failure.Format(errno == EROFS ? "The folder %s is on a read-only file system."
                                         : "You have no permission to write in the folder %s.",
-                         m_folder.GetString());
+                         AfxShortenPathForMessage(m_folder).GetString());
         return FALSE;
     }
 
@@ -433,9 +467,11 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     std::vector<CString> writing;
     for (const Diagram& diagram : diagrams)
         writing.push_back(diagram.fileName);
-    if (!WriteWritingList(writingList, writing))
+    if (const int error = WriteWritingList(writingList, writing); error != 0)
     {
-        m_failure.Format("%s could not be written.", writingList.c_str());
+        // The list is the save's own: the user knows the project file, whose
+        // name is the list's first part (a name too long fails here first).
+        NoteFailure(CFileException(CFileException::OsErrorToException(error), error), AfxPathJoin(m_folder, projectFileName));
         return FALSE;
     }
     std::vector<std::pair<CString, CString>> written; // temporary, target
@@ -506,6 +542,6 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         return TRUE;
     }
     m_failure.Format("The new files could not all be put in place in %s; the next save or open finishes it.",
-                     m_folder.GetString());
+                     AfxShortenPathForMessage(m_folder).GetString());
     return FALSE;
 }

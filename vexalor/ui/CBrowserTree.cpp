@@ -2,6 +2,7 @@
 
 #include "browsefile/vxliterator.h"
 #include "framework/core/CFile.h"
+#include "framework/core/FileReplace.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CommonDialogs.h"
@@ -70,7 +71,8 @@ bool IsPlainFileName(const char* name)
 }
 
 // Writes the generated file by a temporary name and renames it over the
-// target. A target that exists must be one this program generated.
+// target (the file a path ending in links leads to). A target that exists
+// must be one this program generated.
 void WriteGeneratedFile(const std::string& path, const std::vector<std::string>& lines)
 {
     {
@@ -81,23 +83,17 @@ void WriteGeneratedFile(const std::string& path, const std::vector<std::string>&
             if (first != kGeneratedMark) AfxThrowFileException(CFileException::accessDenied, -1, path.c_str());
         }
     }
-    const std::string temp = path + ".vxl~tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) AfxThrowFileException(CFileException::accessDenied, -1, temp.c_str());
-        out << kGeneratedMark << '\n';
-        for (const std::string& line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            AfxThrowFileException(CFileException::diskFull, -1, temp.c_str());
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        AfxThrowFileException(CFileException::accessDenied, -1, path.c_str());
-    }
+    std::string text = std::string(kGeneratedMark) + '\n';
+    for (const std::string& line : lines) text += line + '\n';
+    CFileReplacement replacement(path.c_str());
+    CString why;
+    if (!replacement.Create(why)) AfxThrowFileException(CFileException::accessDenied, replacement.GetError(), path.c_str());
+    CFile file(replacement.GetHandle());
+    file.SetFilePath(path.c_str());
+    file.Write(text.data(), UINT(text.size())); // a full disk throws; the replacement removes its temporary
+    if (!replacement.Commit(why))
+        AfxThrowFileException(CFileException::OsErrorToException(replacement.GetError()), replacement.GetError(),
+                              path.c_str());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "vexalor/ui/CEDockBar.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/resources/resource.h"
+#include "vexalor/ui/CTextEditView.h"
 #include "vexalor/ui/CVexalorApp.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
@@ -165,6 +166,13 @@ void CMainFrame::OnClose()
     CVexalorApp* app = VxlGetApp();
     if (app && !app->CloseProject()) return;
     CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnActivateApp(BOOL bActive, DWORD dwThreadID)
+{
+    CMDIFrameWnd::OnActivateApp(bActive, dwThreadID);
+    CMDIChildWnd* child = bActive ? MDIGetActive() : nullptr;
+    if (auto* text = child ? dynamic_cast<CTextEditView*>(child->GetActiveView()) : nullptr) text->CheckFileSoon();
 }
 
 void CMainFrame::OnDestroy()

@@ -32,6 +32,8 @@ public:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
+    // Back in front: the active text window checks whether its file was changed meanwhile.
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID) override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void GetMessageString(UINT nID, CString& rMessage) const override;

@@ -1,6 +1,7 @@
 #include "vexalor/ui/CTextEditDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "framework/ui/ChangedOnDisk.h"
 #include "framework/ui/ModalHook.h"
 #include "vexalor/ui/CTextEditView.h"
 
@@ -38,4 +39,22 @@ BOOL CTextEditDoc::SaveModified()
     CTextEditView* view = GetTextView();
     if (view && view->CanGetText() && view->GetText() != m_savedText) SetModifiedFlag(TRUE);
     return CDocument::SaveModified();
+}
+
+void CTextEditDoc::OfferToReadChangedFile()
+{
+    if (m_asking || !IsChangedOnDisk()) return;
+    const CString path = GetPathName();
+    const CFileStamp now = AfxGetFileStamp(path);
+    if (now == m_kept) return;
+    CTextEditView* view = GetTextView();
+    const BOOL unsaved = view && view->CanGetText() && view->GetText() != m_savedText;
+    m_asking = true;
+    const BOOL again = AfxAskReadChangedAgain(path, unsaved);
+    m_asking = false;
+    if (!again) {
+        m_kept = now;
+        return;
+    }
+    if (OnOpenDocument(path)) SetModifiedFlag(FALSE);
 }

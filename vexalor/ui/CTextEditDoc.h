@@ -17,8 +17,14 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Text that differs from what the file held when last read or written asks the save question.
     BOOL SaveModified() override;
+    // When another program or window changed the file on disk since the
+    // window read or wrote it, says so and offers to read it again; a change
+    // the user chose to keep the window's text over is not asked about again.
+    void OfferToReadChangedFile();
 
 private:
     CTextEditView* GetTextView();
     CString m_savedText; // the text as last read or written
+    CFileStamp m_kept;   // the file as it was when the user kept the window's text
+    bool m_asking = false;
 };

@@ -2,6 +2,12 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "vexalor/ui/CTextEditDoc.h"
+
+namespace {
+// Posted to the view: the check of its file, after the activation that asked for it.
+constexpr UINT WM_VXL_CHECKFILE = 0x8010;
+} // namespace
 
 IMPLEMENT_DYNCREATE(CTextEditView, CView)
 
@@ -11,6 +17,7 @@ BEGIN_MESSAGE_MAP(CTextEditView, CView)
     ON_COMMAND(0xE124, OnEditFind)
     ON_COMMAND(0xE125, OnEditPaste)
     ON_COMMAND(0xE12B, OnEditUndo)
+    ON_MESSAGE(WM_VXL_CHECKFILE, OnCheckFile)
 END_MESSAGE_MAP()
 
 int CTextEditView::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -36,6 +43,20 @@ void CTextEditView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     // Only the view coming forward: a view going back leaves the focus where the user put it.
     if (bActivate && pActivateView == this && m_editor.HasControl()) m_editor.SetFocus();
+    if (bActivate && pActivateView == this) CheckFileSoon();
+}
+
+void CTextEditView::CheckFileSoon()
+{
+    if (m_checkPosted || !GetSafeHwnd()) return;
+    m_checkPosted = PostMessage(WM_VXL_CHECKFILE) != FALSE;
+}
+
+LRESULT CTextEditView::OnCheckFile(WPARAM, LPARAM)
+{
+    m_checkPosted = false;
+    if (auto* doc = dynamic_cast<CTextEditDoc*>(GetDocument())) doc->OfferToReadChangedFile();
+    return 0;
 }
 
 void CTextEditView::GoToLine(int nLine)

@@ -26,8 +26,13 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override {}
-    // The window the user brings forward takes the keyboard into its text.
+    // The window the user brings forward takes the keyboard into its text,
+    // and says so when its file was changed on disk (CheckFileSoon).
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // Once the events that brought the window forward are done, the document
+    // offers to read its file again when another program or window changed it.
+    void CheckFileSoon();
+    LRESULT OnCheckFile(WPARAM, LPARAM);
 
     void OnEditCopy() { m_editor.Copy(); }
     void OnEditCut() { m_editor.Cut(); }
@@ -40,4 +45,5 @@ protected:
 
 private:
     CCobrix m_editor;
+    bool m_checkPosted = false;
 };

@@ -5,7 +5,9 @@
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CDocTemplate.h"
+#include "framework/core/PathUtil.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/ChangedOnDisk.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
@@ -184,6 +186,8 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
     // leaves it as it was.
     CString reason;
     std::unique_ptr<VxlNode> root;
+    // Taken before the read: a file changed while it is read counts as changed.
+    const CFileStamp stamp = AfxGetFileStamp(lpszPath);
     {
         CWaitCursor wait;
         root = ReadProjectFile(lpszPath, reason);
@@ -197,6 +201,8 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
     if (frame) frame->SetMessageText("Opening project...");
     CWaitCursor wait;
     m_strProjectPath = lpszPath;
+    m_strStampPath = lpszPath;
+    m_projectStamp = stamp;
     m_pRoot = std::move(root);
     m_pFinder = std::make_unique<MethodBodyFinder>();
     VxlNode* first = m_pRoot->GetFirstChild();
@@ -244,6 +250,11 @@ BOOL CVexalorApp::OnSaveProject()
     }
     if (!m_pRoot) return FALSE;
     if (m_strProjectPath.IsEmpty()) return OnSaveProjectAs();
+    // Another window's or program's save since this one read or wrote the
+    // file is not overwritten without asking; No keeps the changes here.
+    if (AfxComparePath(m_strProjectPath, m_strStampPath) && AfxChangedOnDisk(m_strProjectPath, m_projectStamp) &&
+        !AfxAskOverwriteChanged({m_strProjectPath}))
+        return FALSE;
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Saving project...");
     if (VxlProject* project = GetProjectNode()) project->SetProjectFolder(m_strProjectPath);
@@ -254,6 +265,8 @@ BOOL CVexalorApp::OnSaveProject()
         AfxMessageBox(CString("Could not save project.\n") + reason.c_str(), MB_ICONWARNING);
         return FALSE;
     }
+    m_strStampPath = m_strProjectPath;
+    m_projectStamp = AfxGetFileStamp(m_strProjectPath);
     SetModified(FALSE);
     return TRUE;
 }
@@ -331,6 +344,8 @@ void CVexalorApp::DiscardProject()
     m_pFinder.reset();
     m_pRoot.reset();
     m_strProjectPath.Empty();
+    m_strStampPath.Empty();
+    m_projectStamp = CFileStamp();
     SetModified(FALSE);
     if (frame) {
         frame->SetProject(nullptr, FALSE);

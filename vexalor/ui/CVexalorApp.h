@@ -4,6 +4,7 @@
 // the analysis and the dialogs share, and the recent-project list. It is also
 // what the analysis engine reads of the application.
 
+#include "framework/core/FileReplace.h"
 #include "framework/ui/CWinApp.h"
 #include "vexalor/engine/AnalyserPorts.h"
 #include "vexalor/ui/CFindEntityDlg.h"
@@ -140,6 +141,10 @@ private:
     std::unique_ptr<CDocument> m_pPlaceholder;
     CMultiDocTemplate* m_pTextTemplate = nullptr;
     CString m_strProjectPath;
+    // The project file as this window read or last wrote it (m_strStampPath):
+    // a save over it after another window's or program's asks first.
+    CString m_strStampPath;
+    CFileStamp m_projectStamp;
     BOOL m_bModified = FALSE;
 };
 

@@ -2,6 +2,7 @@
 
 #include "browsefile/vxlpriv.h"
 #include "framework/core/FileReplace.h"
+#include "framework/core/PathUtil.h"
 #include <cctype>
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+constexpr const char* kTemporarySuffix = ".~new";
+
 std::function<void(const char*)>& Seam()
 {
     static std::function<void(const char*)> seam;
@@ -22,7 +25,15 @@ std::function<void(const char*)>& Seam()
 
 std::string Why(const char* path, int error)
 {
-    return std::string("Could not write ") + path + ": " + (error != 0 ? std::strerror(error) : "the write failed") + ".";
+    return std::string("Could not write ") + AfxShortenPathForMessage(path).GetString() + ": " +
+           (error != 0 ? std::strerror(error) : "the write failed") + ".";
+}
+
+// The file a save of the path replaces (through links); the path when it leads nowhere.
+std::string ReplacedFile(const char* path)
+{
+    const CString target = AfxReplacedFilePath(path);
+    return target.IsEmpty() ? std::string(path) : std::string(target.GetString());
 }
 
 // A regular file of our own (not a link) that starts as a project file does.
@@ -51,18 +62,19 @@ bool IsOldTemporaryName(const std::string& name, const std::string& target)
 
 void SetProjectWriteSeam(std::function<void(const char*)> seam) { Seam() = std::move(seam); }
 
-std::string ProjectSaveTemporary(const char* path) { return std::string(path) + ".~new"; }
+std::string ProjectSaveTemporary(const char* path) { return ReplacedFile(path) + kTemporarySuffix; }
 
 void RemoveProjectSaveLeftovers(const char* path)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    // A save writes its temporary beside the file the path leads to.
+    const fs::path target(ReplacedFile(path));
     const std::string name = target.filename().string();
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string other = it->path().filename().string();
-        if ((other == name + ".~new" || IsOldTemporaryName(other, name)) && IsPartialProject(it->path())) {
+        if ((other == name + kTemporarySuffix || IsOldTemporaryName(other, name)) && IsPartialProject(it->path())) {
             std::error_code removeError;
             fs::remove(it->path(), removeError);
         }
@@ -76,31 +88,29 @@ bool WriteProjectFile(VxlNode& root, const char* path, std::string* reason)
         if (reason) *reason = std::move(text);
         return false;
     };
-    const CString refusal = AfxWhyNotReplaceable(path);
-    if (!refusal.IsEmpty()) return fail(refusal.GetString());
     RemoveProjectSaveLeftovers(path);
-    const std::string temp = ProjectSaveTemporary(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(Why(path, errno));
-    // The new file keeps what the user set on the old one.
-    AfxKeepFileAttributes(fd, path);
-    ::close(fd);
+    // The temporary goes beside the file the path leads to and takes over
+    // what the user set on it; a file that may not be replaced is refused first.
+    CFileReplacement replacement(path, kTemporarySuffix);
+    CString refusal;
+    if (!replacement.Create(refusal))
+        return fail(replacement.GetError() != 0 ? Why(path, replacement.GetError()) : std::string(refusal.GetString()));
+    replacement.CloseHandle();
+    const std::string temp = replacement.GetTemporary().GetString();
     try {
         errno = 0;
         root.WriteMarkedFile(temp.c_str());
         if (Seam()) Seam()(temp.c_str());
-        // The bytes reach the disk before the name changes.
-        if (FILE* f = std::fopen(temp.c_str(), "rb")) {
-            ::fsync(::fileno(f));
-            std::fclose(f);
-        }
-        if (std::rename(temp.c_str(), path) != 0) throw errno;
     } catch (const std::exception& e) {
-        why = std::string("Could not write ") + path + ": " + e.what() + ".";
+        why = std::string("Could not write ") + AfxShortenPathForMessage(path).GetString() + ": " + e.what() + ".";
     } catch (...) {
         why = Why(path, errno);
     }
-    if (why.empty()) return true;
-    std::remove(temp.c_str());
-    return fail(why);
+    if (!why.empty()) {
+        replacement.Discard();
+        return fail(why);
+    }
+    CString failure;
+    if (!replacement.Commit(failure)) return fail(Why(path, replacement.GetError()));
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a project file safely: the tree goes to a temporary file beside the
 // target (the target's name and ".~new"), which then replaces the target in
-// one rename and takes over its mode, group and extended attributes. A
+// one rename and takes over its mode, group and extended attributes. A path
+// ending in symbolic links has the file they lead to as its target. A
 // failure leaves the old file as it was and no temporary behind; what a save
 // that was killed left is removed by the next open or save of the project.
 
@@ -15,7 +16,7 @@ class VxlNode;
 // write, is refused before anything is written.
 bool WriteProjectFile(VxlNode& root, const char* path, std::string* reason = nullptr);
 
-// The temporary that a save of the project file at path writes.
+// The temporary that a save of the project file at path writes (beside the file it leads to).
 std::string ProjectSaveTemporary(const char* path);
 
 // Removes what an interrupted save of the project at path left beside it.

@@ -349,7 +349,8 @@ TEST_F(Lifecycle, TheMessagesOfTheLifecycle)
     hook.messageBoxes.clear();
     EXPECT_FALSE(app->AskProjectLocation());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot create directory /proc/QuilmaProject.\nPlease make sure that "
-                                                   "the disk is not full and\nyou are have the appropriate permission."});
+                                                   "the disk is not full and\nyou are have the appropriate permission."
+                                                   "\n\n/proc/QuilmaProject: No such file or directory."});
 
     // 123: no folder holds the predefined types; the new project closes again.
     EXPECT_TRUE(app->SetDirectories(61239, ""));

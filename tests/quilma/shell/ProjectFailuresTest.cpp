@@ -270,7 +270,7 @@ TEST_F(ProjectFailures, AFailedSaveAsKeepsTheFormerLocationAndCtrlSSavesThere)
     const Row rows[] = {
         {"/proc/QuilmaProject", "",
          "Cannot create directory /proc/QuilmaProject.\nPlease make sure that the disk is not full and\nyou are "
-         "have the appropriate permission."},
+         "have the appropriate permission.\n\n/proc/QuilmaProject: No such file or directory."},
         {"Q", "Q.prj",
          "Quilma could not write project " + (dir / "Q" / "Q.prj").string() +
              ".\nPlease make sure there is space available on device and\nyou have the required permission.\n\n" +

@@ -143,6 +143,44 @@ TEST_F(SourceWindow, AnEditedBodySavedWithCtrlSGoesToTheFileAndTheMethod)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Another program saved the source file after the window read it: Ctrl+S
+// asks first; No leaves their file, Yes writes the window's text.
+TEST_F(SourceWindow, ABodySavedOverAFileChangedElsewhereAsksFirst)
+{
+    const fs::path source = dir / "Sensor.cpp";
+    WriteBytes(source, kSource);
+    QLMMethod method("r");
+    const int start = int(kSource.find("{ return; }"));
+    CStdioFileDoc* document = OpenBody(method, source, start, start + 11);
+    ASSERT_NE(document, nullptr);
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 2));
+    QTest::keyClicks(editor, "int n = 0; ");
+    // Their save: a new file renamed over the old one.
+    const std::string theirs = kSource + "void x()\n{ }\n";
+    WriteBytes(dir / "Sensor.cpp.theirs", theirs);
+    fs::rename(dir / "Sensor.cpp.theirs", source);
+    for (const int answer : {IDNO, IDYES})
+    {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        answers = {answer};
+        hook.messageBoxes.clear();
+        CtrlS();
+        EXPECT_EQ(Messages(), std::vector<std::string>{source.string() +
+                                                       " was changed on disk since this window read or last saved it, "
+                                                       "by another program or window.\n\nDo you want to overwrite it "
+                                                       "with the changes made here?\nNo saves nothing and keeps your "
+                                                       "changes here."});
+        EXPECT_EQ(ReadBytes(source) == theirs, answer == IDNO);
+    }
+    EXPECT_STREQ(method.GetBody()->GetExpression().GetString(), "{ int n = 0; return; }");
+    // Its own save is no change of another's.
+    hook.messageBoxes.clear();
+    CtrlS();
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(SourceWindow, TextsThatMayNotBeSavedAreNot)
 {
     const fs::path source = dir / "Sensor.cpp";

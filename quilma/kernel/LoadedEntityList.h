@@ -3,7 +3,9 @@
 // lists an entity or two per object of the file; emptied, the list keeps its
 // room for the next load.
 
+#include <algorithm>
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 class QLMProjectEntity;
@@ -13,6 +15,13 @@ class LoadedEntityList
 public:
     void Add(QLMProjectEntity* entity) { m_entities.push_back(entity); }
     void RemoveAll() { m_entities.clear(); }
+    // Takes every entity of the set off the list (one pass).
+    void RemoveEvery(const std::unordered_set<QLMProjectEntity*>& entities)
+    {
+        m_entities.erase(std::remove_if(m_entities.begin(), m_entities.end(),
+                                        [&entities](QLMProjectEntity* entity) { return entities.count(entity) != 0; }),
+                         m_entities.end());
+    }
     int GetCount() const { return int(m_entities.size()); }
     bool IsEmpty() const { return m_entities.empty(); }
     QLMProjectEntity* GetAt(int index) const { return m_entities[std::size_t(index)]; }

@@ -26,6 +26,8 @@
 #include "quilma/kernel/RuntimeClassTest.h"
 #include "quilma/kernel/TreeMakerVisitor.h"
 
+#include <cctype>
+
 namespace
 {
 QLMKernelInterface* g_kernel = nullptr;
@@ -296,7 +298,24 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     ShowPredefinedTypeWindows();
     if (m_application != nullptr)
         m_application->SetProgress(100);
+    ReportLeftOut(ar.m_strFileName);
     return TRUE;
+}
+
+void QLMKernelInterface::ReportLeftOut(const CString& path)
+{
+    const std::vector<ScenarioFault>& leftOut = m_project->GetLeftOut();
+    if (leftOut.empty() || m_application == nullptr)
+        return;
+    m_application->ShowOutputBar();
+    m_application->AddOutputLine(2, path + " did not hold together everywhere; what did not was left out:", 0, 0);
+    for (const ScenarioFault& fault : leftOut)
+    {
+        CString text = fault.text;
+        if (!text.IsEmpty())
+            text.SetAt(0, char(toupper(static_cast<unsigned char>(text[0]))));
+        m_application->AddOutputLine(3, text + "; " + fault.mended + ".", 0, fault.shownId);
+    }
 }
 
 void QLMKernelInterface::ShowPredefinedTypeWindows()

@@ -225,6 +225,11 @@ public:
     // ---- the loaded-entity list of a project read
     void AddLoadedEntity(QLMProjectEntity* entity);
     void ClearLoadedEntities();
+    // What the read left out of the model is not registered.
+    void ForgetLoadedEntities(const std::unordered_set<QLMProjectEntity*>& entities)
+    {
+        m_loadedEntities.RemoveEvery(entities);
+    }
     // comingAfter: how many entities are registered right after these (the
     // module contents), which the project makes room for too.
     void RegisterLoadedEntities(int comingAfter = 0);
@@ -376,6 +381,9 @@ public:
     void ExpandTree(QLMTreeItem item);
 
 private:
+    // Names in the output window what the read of the open project left out.
+    void ReportLeftOut(const CString& path);
+
     IKernelDocuments* m_documents = nullptr;
 
     CString m_projectDir;

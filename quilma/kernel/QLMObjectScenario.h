@@ -93,10 +93,6 @@ public:
     // Forgets a class, a path's entity: what a module hands its scenarios.
     void ForgetReferences(QLMProjectEntity* entity);
 
-    // A scenario read from a file is whole: each link joins two of its
-    // instances that list it, each instance lists only links of its own.
-    bool IsConsistent();
-
     static QLMObjectScenario* ReadObjectScenario(CArchive& ar);
 
 private:

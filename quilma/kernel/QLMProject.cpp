@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -403,63 +404,6 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
 }
 
-// Every scenario read is whole (see QLMObjectScenario::IsConsistent), and a
-// method lists only messages that call it and that a link of a scenario holds.
-void ValidateScenarios(QLMComposedModule* root, CArchive& ar)
-{
-    bool consistent = true;
-    auto messagesOf = [&](QLMMethod* method)
-    {
-        if (method == nullptr)
-            return;
-        QLMMessageArray& messages = method->GetMessages();
-        for (int i = 0; i < int(messages.GetSize()) && consistent; ++i)
-        {
-            QLMMessage* message = messages[i];
-            QLMProjectEntity* owner = message != nullptr ? message->GetOwner() : nullptr;
-            if (message == nullptr || message->GetOperation() != method || owner == nullptr ||
-                !owner->IsKindOf(RUNTIME_CLASS(QLMInstanceLink)))
-            {
-                consistent = false;
-                break;
-            }
-            QLMMessageArray& held = static_cast<QLMInstanceLink*>(owner)->GetMessages();
-            bool found = false;
-            for (int k = 0; k < int(held.GetSize()) && !found; ++k)
-                found = held[k] == message;
-            consistent = found;
-        }
-    };
-    std::vector<QLMModule*> pending{root};
-    while (!pending.empty() && consistent)
-    {
-        QLMModule* module = pending.back();
-        pending.pop_back();
-        QLMObjectScenarioArray& scenarios = module->GetObjectScenarios();
-        for (int i = 0; i < int(scenarios.GetSize()) && consistent; ++i)
-            consistent = scenarios[i] != nullptr && scenarios[i]->IsConsistent();
-        if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
-        {
-            QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
-            for (int i = 0; i < int(subModules.GetSize()); ++i)
-                pending.push_back(subModules[i]);
-            continue;
-        }
-        CArray<QLMClass*, QLMClass*>& classes = static_cast<QLMBasicModule*>(module)->GetClasses();
-        for (int k = 0; k < int(classes.GetSize()) && consistent; ++k)
-        {
-            QLMClass* cls = classes[k];
-            for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
-                messagesOf(cls->GetMethods()[m]);
-            for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
-                messagesOf(cls->GetConstructors()[m]);
-            messagesOf(cls->GetDestructor());
-        }
-    }
-    if (!consistent)
-        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
-}
-
 // Leaves the nesting counter as it found it, also when the read fails.
 struct ReadNestingGuard
 {
@@ -525,7 +469,12 @@ void QLMProject::Serialize(CArchive& ar)
         m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
         ValidateModuleTree(this, m_rootModule, ar);
         ValidateOwners(m_rootModule, ar);
-        ValidateScenarios(m_rootModule, ar);
+        // What does not hold together in the scenarios is left out, and its
+        // messages are not registered.
+        std::unordered_set<QLMProjectEntity*> leftOut;
+        m_leftOut = ScenarioWholeness::Mend(m_rootModule, leftOut);
+        if (kernel != nullptr && !leftOut.empty())
+            kernel->ForgetLoadedEntities(leftOut);
         // The field came with version 0.9.1.0 of the file (compared as text).
         if (kernel == nullptr || kernel->GetVersion().Compare("0.9.1.0") >= 0)
         {
@@ -563,6 +512,11 @@ void QLMProject::Serialize(CArchive& ar)
         else
             ClassWizardEngine()->SerializeRecord(ar);
     }
+}
+
+bool QLMProject::FindScenarioFault(ScenarioFault& fault)
+{
+    return ScenarioWholeness::FindFault(m_rootModule, fault);
 }
 
 void QLMProject::BeginSideRead()

@@ -10,6 +10,7 @@
 #include "quilma/kernel/NamedListIndex.h"
 #include "quilma/kernel/ProjectTypeNumbers.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/kernel/ScenarioWholeness.h"
 
 #include <map>
 #include <string>
@@ -256,6 +257,15 @@ public:
     // with the reclaimer); the open project's entities drop them.
     void ReleaseSideStereotypes(QLMProject* open);
 
+    // ---- what the read left out
+    // The parts of the file's object scenarios that did not hold together
+    // and were left out by the read, each with the entity the line names
+    // (see ScenarioWholeness); empty for a file that holds together.
+    const std::vector<ScenarioFault>& GetLeftOut() const { return m_leftOut; }
+    // The first thing a save would write that the read would mend; false
+    // when the model holds together.
+    bool FindScenarioFault(ScenarioFault& fault);
+
 private:
     QLMClass* FindPredefinedClass(const char* name);
     QLMClass* GetTemplate(const char* name);
@@ -268,6 +278,7 @@ private:
     std::map<std::pair<QLMClass*, QLMType*>, std::pair<QLMBasicModule*, INT_PTR>> m_collectionBindings;
 
     BOOL m_sideProject = FALSE;
+    std::vector<ScenarioFault> m_leftOut;
     std::unordered_map<QLMTreeItem, QLMProjectLib*> m_itemMap;
     std::unordered_map<std::string, QLMProjectEntity*> m_nameIndex;
 

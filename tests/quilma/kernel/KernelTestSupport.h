@@ -110,6 +110,12 @@ public:
     }
     void ShowMessage(const CString& text) override { messages.emplace_back(text.GetString()); }
     void ShowModuleUseOnDiagram(QLMModuleUse* use) override { shownUses.push_back(use); }
+    void ShowOutputBar() override { ++outputBarShown; }
+    void AddOutputLine(int kind, const CString& text, int, QLMKERNELID id) override
+    {
+        outputLines.push_back(std::to_string(kind) + " " + text.GetString());
+        outputIds.push_back(id);
+    }
 
     std::map<QLMKERNELID, CObiectGrafic*> symbols;
     std::vector<std::pair<CObiectGrafic*, Stereotype*>> copies;
@@ -120,6 +126,9 @@ public:
     std::vector<std::string> sourceFiles;
     std::vector<std::string> messages;
     std::vector<QLMModuleUse*> shownUses;
+    int outputBarShown = 0;
+    std::vector<std::string> outputLines; // kind, blank, text
+    std::vector<QLMKERNELID> outputIds;
 };
 
 // Libraries by number, each answering from its own project.

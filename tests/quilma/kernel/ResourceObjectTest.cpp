@@ -1,5 +1,5 @@
 // Dialog and control objects of a scenario: made by kind, found by resource identifier, deleted with their controls, stored and
-// read back, and files whose dialogs and controls disagree refused.
+// read back, and files whose dialogs and controls disagree opened without the disagreement, which is named.
 
 #include "ModelTestSupport.h"
 
@@ -222,17 +222,27 @@ TEST_F(ResourceObjectTest, DialogsAndControlsAreStoredAndReadBackRegistered)
     EXPECT_EQ(Store(), first);
 }
 
-TEST_F(ResourceObjectTest, FilesWhoseDialogsAndControlsDisagreeAreRefused)
+// A file whose dialogs and controls disagree opens: the disagreement is left
+// out (the control leaves the dialog's list, or loses its dialog) and named.
+TEST_F(ResourceObjectTest, FilesWhoseDialogsAndControlsDisagreeOpenWithTheDisagreementLeftOut)
 {
     struct Row
     {
         const char* what;
         int fault;
+        std::vector<std::string> leftOut;
+        int listed; // controls Main lists afterwards
     };
     const Row rows[] = {
-        {"a control naming a dialog that does not list it", 0},
-        {"a dialog listing a control that names another dialog", 1},
-        {"a dialog listing a control twice", 2},
+        {"a control naming a dialog that does not list it", 0,
+         {"control IDOK of object scenario ObjectScenario1 names dialog Main, which does not list it"}, 0},
+        {"a dialog listing a control that names another dialog", 1,
+         {"dialog Main of object scenario ObjectScenario1 lists control IDOK, which is not one of its controls in "
+          "the scenario",
+          "control IDOK of object scenario ObjectScenario1 names dialog Other, which does not list it"},
+         0},
+        {"a dialog listing a control twice", 2,
+         {"dialog Main of object scenario ObjectScenario1 lists control IDOK twice"}, 1},
     };
     for (const Row& row : rows)
     {
@@ -243,26 +253,28 @@ TEST_F(ResourceObjectTest, FilesWhoseDialogsAndControlsDisagreeAreRefused)
         QLMDialogObject* main = NewDialog("Main", "IDD_MAIN");
         QLMDialogObject* other = NewDialog("Other", "IDD_OTHER");
         QLMControlObject* ok = NewControl(main, "IDOK", "PUSHBUTTON");
+        const QLMKERNELID mainId = main->GetId();
+        const QLMKERNELID okId = ok->GetId();
         if (row.fault == 0)
             main->RemoveControl(ok);
         else if (row.fault == 1)
             ok->SetDialog(other);
         else
             main->AddControl(ok);
+        ScenarioFault fault;
+        EXPECT_TRUE(Project()->FindScenarioFault(fault)) << "a save would refuse it";
         const std::vector<BYTE> bytes = Store();
         kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
-        bool refused = false;
-        try
-        {
-            refused = !Load(bytes);
-        }
-        catch (CArchiveException&)
-        {
-            refused = true;
-        }
-        EXPECT_TRUE(refused);
-        EXPECT_EQ(kernel->GetProject(), nullptr);
+        ASSERT_TRUE(Load(bytes));
+        std::vector<std::string> leftOut;
+        for (const ScenarioFault& left : Project()->GetLeftOut())
+            leftOut.push_back(left.text.GetString());
+        EXPECT_EQ(leftOut, row.leftOut);
+        EXPECT_EQ(Get<QLMDialogObject>(mainId)->GetControls().GetSize(), row.listed);
+        EXPECT_NE(Get<QLMControlObject>(okId), nullptr);
+        EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+        kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
     }
 }

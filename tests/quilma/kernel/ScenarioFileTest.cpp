@@ -1,11 +1,14 @@
 // Object scenarios in the project file: the shop with a scenario written by
 // hand (two objects, a link with both paths and two messages, one calling
-// pay), stored, loaded and stored again byte for byte; older messages; and
-// files whose scenarios do not hold together, refused whole.
+// pay), stored, loaded and stored again byte for byte; older messages; files
+// whose scenarios do not hold together, opened without what does not, which
+// is named; files that list an element twice or end early, refused whole;
+// the messages a state allows, listed by their methods.
 
 #include "ModelTestSupport.h"
 
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMObject.h"
@@ -311,28 +314,80 @@ TEST_F(ScenarioFileTest, MessagesOfOlderFilesAreSimple)
     EXPECT_EQ(Get<QLMMessage>(19)->GetLabel(), CString("1. Object1: pay(42)"));
 }
 
-TEST_F(ScenarioFileTest, ScenariosThatDoNotHoldTogetherAreRefusedWholeAndTheNextLoadWorks)
+TEST_F(ScenarioFileTest, WhatDoesNotHoldTogetherIsLeftOutAndNamedAndTheRestOpens)
 {
-    const std::vector<BYTE> good = ScenarioFile().data;
-    GarbageCollector::GetInstance()->FreeAll();
-    const std::size_t ownedBefore = GarbageCollector::GetInstance()->GetOwnedCount();
     struct Row
     {
         const char* what;
         Options options;
+        std::vector<std::string> lines; // after the heading
+        std::vector<QLMKERNELID> ids;   // what each line names
+        std::vector<QLMKERNELID> gone;  // not registered
     };
-    std::vector<Row> rows(4);
+    std::vector<Row> rows(3);
     rows[0].what = "a link's target lists no link";
     rows[0].options.targetListsNoLink = true;
+    rows[0].lines = {"3 Link InstanceLink of object scenario ObjectScenario1 ends at an object that does not "
+                     "list it; it was left out with its messages."};
+    rows[0].ids = {15};
+    rows[0].gone = {18, 19, 20};
     rows[1].what = "a link's target outside the scenario";
     rows[1].options.targetOutsideScenario = true;
-    rows[2].what = "a message listed twice";
-    rows[2].options.messageListedTwice = true;
-    rows[3].what = "a constructor listing pay's message";
-    rows[3].options.constructorListsPayMessage = true;
-    std::vector<std::pair<const char*, std::vector<BYTE>>> files;
+    rows[1].lines = {"3 Link InstanceLink of object scenario ObjectScenario1 ends at an object that is not in "
+                     "the scenario; it was left out with its messages."};
+    rows[1].ids = {15};
+    rows[1].gone = {17, 18, 19, 20};
+    rows[2].what = "a constructor listing pay's message";
+    rows[2].options.constructorListsPayMessage = true;
+    rows[2].lines = {"3 A constructor of class Order lists message newMessage, which does not call it; it was "
+                     "left out of the method's messages."};
+    rows[2].ids = {10};
     for (const Row& row : rows)
-        files.emplace_back(row.what, ScenarioFile(row.options).data);
+    {
+        SCOPED_TRACE(row.what);
+        application.outputLines.clear();
+        application.outputIds.clear();
+        ASSERT_TRUE(LoadFrom(ScenarioFile(row.options).data, [&](CArchive& ar) {
+            ar.m_strFileName = "/p/Shop.prj";
+            kernel->LoadProject(ar);
+        }));
+        ASSERT_NE(Project(), nullptr);
+        ASSERT_EQ(application.outputLines.size(), row.lines.size() + 1);
+        EXPECT_EQ(application.outputLines[0],
+                  "2 /p/Shop.prj did not hold together everywhere; what did not was left out:");
+        for (std::size_t i = 0; i < row.lines.size(); ++i)
+        {
+            EXPECT_EQ(application.outputLines[i + 1], row.lines[i]);
+            EXPECT_EQ(application.outputIds[i + 1], row.ids[i]);
+        }
+        // The rest of the model is there, and holds together now.
+        EXPECT_NE(Get<QLMObjectScenario>(15), nullptr);
+        EXPECT_NE(Get<QLMObject>(16), nullptr);
+        EXPECT_NE(Get<QLMMethod>(13), nullptr);
+        for (QLMKERNELID id : row.gone)
+            EXPECT_EQ(kernel->GetEntity(id), nullptr) << id;
+        ScenarioFault fault;
+        EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+        // A save of it opens again without a word.
+        const std::vector<BYTE> again = Store();
+        application.outputLines.clear();
+        ASSERT_TRUE(Load(again));
+        EXPECT_TRUE(application.outputLines.empty());
+        EXPECT_EQ(Store(), again);
+        kernel->CloseProject();
+        GarbageCollector::GetInstance()->FreeAll();
+    }
+}
+
+TEST_F(ScenarioFileTest, FilesThatListAnElementTwiceOrEndEarlyAreStillRefusedWhole)
+{
+    const std::vector<BYTE> good = ScenarioFile().data;
+    GarbageCollector::GetInstance()->FreeAll();
+    const std::size_t ownedBefore = GarbageCollector::GetInstance()->GetOwnedCount();
+    Options twice;
+    twice.messageListedTwice = true;
+    std::vector<std::pair<const char*, std::vector<BYTE>>> files;
+    files.emplace_back("a message listed twice", ScenarioFile(twice).data);
     // Cut inside the scenario: after Object2's name.
     const std::string object2 = "\x07Object2";
     auto at = std::search(good.begin(), good.end(), object2.begin(), object2.end());
@@ -362,6 +417,34 @@ TEST_F(ScenarioFileTest, ScenariosThatDoNotHoldTogetherAreRefusedWholeAndTheNext
         kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
     }
+}
+
+// A state's allowed message calls a method, which lists it like the
+// messages of links: the project opens again with both lists as they were.
+TEST_F(ScenarioFileTest, AMessageAStateAllowsOpensAgainListedByItsMethod)
+{
+    BuildScenario();
+    auto* top = Get<QLMConcreteState>(kernel->GetClassStateMachine(orderId));
+    ASSERT_NE(top, nullptr);
+    auto* allowed = new QLMMessage("pay", "", top);
+    allowed->SetOperation(Get<QLMMethod>(payId));
+    top->AddAllowedMessage(allowed);
+    Project()->RegisterEntity(allowed);
+    const QLMKERNELID allowedId = allowed->GetId();
+    ScenarioFault fault;
+    EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+
+    const std::vector<BYTE> bytes = Store();
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_TRUE(application.outputLines.empty());
+    auto* pay = Get<QLMMethod>(payId);
+    auto* read = Get<QLMMessage>(allowedId);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(pay->GetMessages().GetSize(), 2);
+    EXPECT_EQ(pay->GetMessages()[1], read);
+    EXPECT_EQ(read->GetOperation(), pay);
+    ASSERT_EQ(Get<QLMConcreteState>(read->GetOwner()->GetId())->GetAllowedMessages().GetSize(), 1);
+    EXPECT_EQ(Store(), bytes);
 }
 
 TEST_F(ScenarioFileTest, AMessageOfAnOlderSchemaStandingAloneReadsSynchronisationZero)

@@ -46,6 +46,11 @@ void OwnedElementScope::ExpectOwner(QLMProjectEntity* element, const QLMProjectE
         NotedOwners().emplace_back(element, owner);
 }
 
+bool OwnedElementScope::IsReading()
+{
+    return g_depth != 0;
+}
+
 // The noted elements are alive: nothing frees what a project read put into
 // an owning list before the read ends.
 bool OwnedElementScope::NotedOwnersSettled()

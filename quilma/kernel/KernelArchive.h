@@ -76,6 +76,9 @@ public:
     // A null element is no element.
     static void ExpectOwner(QLMProjectEntity* element, const QLMProjectEntity* owner);
     static bool NotedOwnersSettled();
+    // Whether a project read is going on (what it checks at its end need
+    // not be checked as it is met).
+    static bool IsReading();
 };
 
 // The most elements a list read makes room for before they are read.

@@ -195,8 +195,13 @@ void QLMModule::ReadUseCaseModel(CArchive& ar)
     if (model == nullptr)
         return;
     // The model is the module's own, and whole: nothing of another module's
-    // model, no relation to an element it does not hold.
-    if (!OwnedElementScope::Claim(model) || model->GetOwner() != this || !model->IsConsistent())
+    // model, no relation to an element it does not hold. A project read
+    // checks that once everything is read: the model may be met here while
+    // it is still being read itself (reached through one of its actors from
+    // a scenario read earlier), its owner and lists not read yet.
+    if (!OwnedElementScope::Claim(model))
+        throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+    if (!OwnedElementScope::IsReading() && (model->GetOwner() != this || !model->IsConsistent()))
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
     m_useCaseModule = model;
 }

@@ -20,6 +20,7 @@
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProjectLib.h"
+#include "quilma/kernel/QLMUseCaseModule.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/IdSort.h"
 #include "quilma/kernel/RuntimeClassTest.h"
@@ -404,6 +405,27 @@ void ValidateOwners(QLMComposedModule* root, CArchive& ar)
         throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
 }
 
+// Every module's use-case model is its own and whole (see
+// QLMUseCaseModule::IsConsistent), checked once all is read.
+void ValidateUseCaseModels(QLMComposedModule* root, CArchive& ar)
+{
+    std::vector<QLMModule*> pending{root};
+    while (!pending.empty())
+    {
+        QLMModule* module = pending.back();
+        pending.pop_back();
+        QLMUseCaseModule* model = module->GetUseCaseModule();
+        if (model != nullptr && (model->GetOwner() != module || !model->IsConsistent()))
+            throw CArchiveException(CArchiveException::generic, ar.m_strFileName);
+        if (module->IsKindOf(RUNTIME_CLASS(QLMComposedModule)))
+        {
+            QLMModuleArray& subModules = static_cast<QLMComposedModule*>(module)->GetSubModules();
+            for (int i = 0; i < int(subModules.GetSize()); ++i)
+                pending.push_back(subModules[i]);
+        }
+    }
+}
+
 // Leaves the nesting counter as it found it, also when the read fails.
 struct ReadNestingGuard
 {
@@ -469,6 +491,7 @@ void QLMProject::Serialize(CArchive& ar)
         m_rootModule = static_cast<QLMComposedModule*>(ar.ReadObject(RUNTIME_CLASS(QLMComposedModule)));
         ValidateModuleTree(this, m_rootModule, ar);
         ValidateOwners(m_rootModule, ar);
+        ValidateUseCaseModels(m_rootModule, ar);
         // What does not hold together in the scenarios is left out, and its
         // messages are not registered.
         std::unordered_set<QLMProjectEntity*> leftOut;

@@ -1,8 +1,9 @@
 // Use-case models in the project file: the shop's model (two actors, one
 // with an interface method whose parameter waits for a future type, two use
 // cases, the first realised by a scenario with an actor instance, one
-// relation of each kind) loads registered and stores again byte for byte;
-// files whose model does not hold together are refused whole.
+// relation of each kind) loads registered and stores again byte for byte,
+// also when the model is first met through an actor of a module written
+// before its own; files whose model does not hold together are refused whole.
 
 #include "ModelTestSupport.h"
 
@@ -178,6 +179,30 @@ TEST_F(UseCaseFileTest, ModelsThatDoNotHoldTogetherAreRefusedWholeAndTheNextLoad
         kernel->CloseProject();
         GarbageCollector::GetInstance()->FreeAll();
     }
+}
+
+// A scenario of a module written before the shop holds an actor instance
+// playing the shop's actor: the shop's model is first met while it is being
+// read itself, through that actor. The project opens again as it was.
+TEST_F(UseCaseFileTest, AnActorInstanceOfAModuleWrittenEarlierPlaysAnActorOfAModelReadLater)
+{
+    NewProject();
+    AddBasicTypes();
+    const QLMKERNELID storeId = kernel->AddTopModule(0);
+    Get<QLMModule>(storeId)->Rename("Store");
+    shopId = kernel->AddTopModule(0);
+    Get<QLMModule>(shopId)->Rename("Shop");
+    modelId = kernel->AddUseCaseModule(shopId);
+    actor1Id = kernel->AddActor("Actor1", modelId);
+    const QLMKERNELID scenario = kernel->AddObjectScenario(storeId);
+    const QLMKERNELID playing = kernel->AddActorInstance("IA1", scenario);
+    Get<QLMInstantiatedActor>(playing)->SetActor(Get<QLMActor>(actor1Id));
+    const std::vector<BYTE> bytes = Store();
+    ASSERT_TRUE(Load(bytes));
+    ASSERT_NE(Get<QLMInstantiatedActor>(playing), nullptr);
+    EXPECT_EQ(Get<QLMInstantiatedActor>(playing)->GetActor(), Get<QLMActor>(actor1Id));
+    EXPECT_EQ(Get<QLMUseCaseModule>(modelId)->GetOwner(), Get<QLMModule>(shopId));
+    EXPECT_EQ(Store(), bytes);
 }
 
 TEST_F(UseCaseFileTest, ReleasingAnEmptyModulesContentsTakesItsModelOutOfTheRegistryAndLeavesItToTheReclaimer)

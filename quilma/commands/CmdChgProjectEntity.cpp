@@ -232,7 +232,9 @@ int CmdChgProjectEntity::ExecuteRename()
         auto* cls = dynamic_cast<QLMClass*>(owner);
         if (method != nullptr && cls != nullptr && cls->GetName() == m_newText)
         {
-            // The method becomes a constructor.
+            // The method becomes a constructor. A constructor stays where it
+            // is, and the destructor stops being one: the class lists each
+            // member once, as its file must.
             m_constructorClass = cls;
             m_methodIndex = -1;
             for (int i = 0; i < cls->GetMethods().GetSize(); ++i)
@@ -243,14 +245,25 @@ int CmdChgProjectEntity::ExecuteRename()
                     break;
                 }
             }
+            m_wasConstructor = false;
+            for (int i = 0; i < cls->GetConstructors().GetSize() && !m_wasConstructor; ++i)
+                m_wasConstructor = cls->GetConstructors()[i] == method;
+            m_wasDestructor = cls->GetDestructor() == method;
             m_methodType = method->GetType();
+            if (m_wasDestructor)
+                cls->SetDestructor(nullptr);
             cls->RemoveMethod(method);
-            LockWindow();
-            method->DetachTypeUses(cls);
-            UnlockWindow();
+            // A class counts the types of its methods; a constructor's stay counted.
+            if (m_methodIndex >= 0)
+            {
+                LockWindow();
+                method->DetachTypeUses(cls);
+                UnlockWindow();
+            }
             method->SetName("");
             method->SetType(cls->GetUndefinedType());
-            cls->AddConstructor(method);
+            if (!m_wasConstructor)
+                cls->AddConstructor(method);
         }
     }
     ShowRename();
@@ -265,16 +278,22 @@ int CmdChgProjectEntity::UnexecuteRename()
     if (m_constructorClass != nullptr)
     {
         auto* method = static_cast<QLMMethod*>(entity);
-        m_constructorClass->RemoveConstructor(method);
         method->SetType(m_methodType);
-        QLMMethodArray& methods = m_constructorClass->GetMethods();
-        if (m_methodIndex >= 0 && m_methodIndex <= methods.GetSize())
-            methods.InsertAt(m_methodIndex, method);
-        else
-            methods.Add(method);
-        LockWindow();
-        method->AttachTypeUses(m_constructorClass);
-        UnlockWindow();
+        if (!m_wasConstructor)
+            m_constructorClass->RemoveConstructor(method);
+        if (m_wasDestructor)
+            m_constructorClass->SetDestructor(method);
+        else if (!m_wasConstructor)
+        {
+            QLMMethodArray& methods = m_constructorClass->GetMethods();
+            if (m_methodIndex >= 0 && m_methodIndex <= methods.GetSize())
+                methods.InsertAt(m_methodIndex, method);
+            else
+                methods.Add(method);
+            LockWindow();
+            method->AttachTypeUses(m_constructorClass);
+            UnlockWindow();
+        }
         m_constructorClass = nullptr;
     }
     entity->SetName(m_oldText);

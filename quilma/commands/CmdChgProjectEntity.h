@@ -51,6 +51,8 @@ private:
     CString m_associationOldName;
     QLMClass* m_constructorClass = nullptr;
     int m_methodIndex = -1;
+    bool m_wasConstructor = false;
+    bool m_wasDestructor = false;
     QLMType* m_methodType = nullptr;
     // What the entity's symbol looked like before the stereotype came.
     std::unique_ptr<CGraphicalInfo> m_symbolAttributes;

@@ -1,9 +1,11 @@
 // Renames and moves that other parts of the model must follow: a class's
 // conformance to a renamed ancestor, the names an attribute may not take,
-// and the module uses of members whose types move or come from another
-// module through an instantiation's arguments.
+// the module uses of members whose types move or come from another module
+// through an instantiation's arguments, and a method, constructor or
+// destructor renamed to its class's name, which is one constructor then.
 
 #include "ChangeTestSupport.h"
+#include "ReadBackSupport.h"
 
 #include "quilma/commands/CmdChgProjectEntity.h"
 #include "quilma/commands/CmdChgProperty.h"
@@ -11,6 +13,9 @@
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -63,6 +68,45 @@ TEST_F(RenameAndMoveTest, DescendantsConformToARenamedAncestorThroughRenameUndoA
         ASSERT_TRUE(manager->Redo());
         EXPECT_TRUE(conforming()) << "after its redo";
     }
+}
+
+// Named as its class, a method becomes a constructor, a constructor stays
+// one, and the destructor becomes one and is no longer the destructor: each
+// is listed once, the project saved then opens again, and undo gives back
+// the bytes from before.
+TEST_F(RenameAndMoveTest, AMemberRenamedToItsClassesNameIsOneConstructorAndTheProjectOpensAgain)
+{
+    const QLMKERNELID constructorId = kernel->AddMethod("Order", 0, orderId);
+    const QLMKERNELID destructorId = kernel->AddMethod("~Order", 0, orderId);
+    manager->Clear();
+    ASSERT_EQ(Order()->GetDestructor(), Get<QLMMethod>(destructorId));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qlm_rename_" + std::to_string(::getpid()) + ".prj");
+    for (QLMKERNELID id : {payId, constructorId, destructorId})
+    {
+        auto* method = Get<QLMMethod>(id);
+        SCOPED_TRACE(method->GetName().IsEmpty() ? "a constructor" : method->GetName().GetString());
+        const std::vector<BYTE> before = Store();
+        ASSERT_EQ(manager->Execute(new CmdChgProjectEntity(method, 0, CString("Order"))), 1);
+        int listed = 0;
+        for (QLMMethodArray* list : {&Order()->GetMethods(), &Order()->GetConstructors()})
+            for (int i = 0; i < list->GetSize(); ++i)
+                listed += (*list)[i] == method;
+        EXPECT_EQ(listed, 1);
+        EXPECT_NE(Order()->GetDestructor(), method);
+        EXPECT_EQ(method->GetName(), CString(""));
+        const std::vector<BYTE> after = Store();
+        EXPECT_EQ(ReadBack(*kernel, after, path), "");
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(StoreAtCounter(Project()->GetSerialCounter()), before) << "undo " << round;
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(Store(), after) << "redo " << round;
+        }
+        ASSERT_TRUE(manager->Undo());
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(RenameAndMoveTest, AnAttributeRefusesTheNamesItsClassAlreadyGivesOut)

@@ -39,26 +39,6 @@ std::unordered_set<const QLMState*> StatesOf(QLMState* state)
     return states;
 }
 
-// The messages of the state and every state inside, in chart order.
-std::vector<QLMMessage*> MessagesOf(QLMState* state)
-{
-    std::vector<QLMMessage*> messages;
-    auto take = [&messages](QLMState* each)
-    {
-        auto* concrete = dynamic_cast<QLMConcreteState*>(each);
-        if (concrete == nullptr)
-            return true;
-        for (QLMMessageArray* list :
-             {&concrete->GetAllowedMessages(), &concrete->GetEntryMessages(), &concrete->GetExitMessages()})
-            for (int i = 0; i < int(list->GetSize()); ++i)
-                if ((*list)[i] != nullptr)
-                    messages.push_back((*list)[i]);
-        return true;
-    };
-    if (auto* concrete = dynamic_cast<QLMConcreteState*>(state))
-        concrete->ForEachInside(take);
-    return messages;
-}
 } // namespace
 
 int CmdDelState::Execute()
@@ -93,12 +73,7 @@ int CmdDelState::Execute()
         (*it)->SetUpdateViews(0);
         (*it)->Execute();
     }
-    m_calls.clear();
-    for (QLMMessage* message : MessagesOf(state))
-    {
-        QLMMethod* operation = message->GetOperation();
-        m_calls.emplace_back(message, operation != nullptr ? TakeOut(operation->GetMessages(), message) : -1);
-    }
+    m_calls = StateChartSteps::TakeCalls(state);
     m_place = Leave(state);
     StateChartSteps::UnregisterChart(state);
     return SetExecuted();
@@ -111,9 +86,7 @@ int CmdDelState::Unexecute()
     auto* state = static_cast<QLMState*>(GetEntity());
     Enter(state, m_place);
     StateChartSteps::RegisterChart(state);
-    for (auto it = m_calls.rbegin(); it != m_calls.rend(); ++it)
-        if (QLMMethod* operation = it->first->GetOperation())
-            PutBack(operation->GetMessages(), it->second, it->first);
+    StateChartSteps::PutBackCalls(m_calls);
     for (auto& transition : m_transitions)
         transition->Unexecute();
     return ClearExecuted();

@@ -32,5 +32,5 @@ private:
     bool m_transitionsMade = false;
     // The messages of the states taken out, each with its place in its
     // method's list of callers.
-    std::vector<std::pair<QLMMessage*, int>> m_calls;
+    StateChartSteps::Calls m_calls;
 };

@@ -24,6 +24,7 @@ int CmdNewMethod::Execute()
     m_class->AddMethod(method);
     AttachTypeUses(method);
     Register(method);
+    m_callers.Restore();
     ShowChange(method);
     return SetExecuted();
 }
@@ -34,6 +35,10 @@ int CmdNewMethod::Unexecute()
         return 0;
     auto* method = static_cast<QLMMethod*>(GetEntity());
     m_class->RemoveMethod(method);
+    // A state's page may have allowed a message calling it meanwhile, at
+    // once: it calls nothing while the method is out of the model (the
+    // method is freed when this command goes).
+    m_callers.DetachCallers(method);
     DetachTypeUses();
     Unregister(method);
     ShowChange(method);

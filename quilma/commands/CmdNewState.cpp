@@ -47,6 +47,7 @@ int CmdNewState::Execute()
         auto* state = static_cast<QLMState*>(GetEntity());
         Enter(state, m_place);
         RegisterChart(state);
+        PutBackCalls(m_calls);
     }
     return SetExecuted();
 }
@@ -56,6 +57,7 @@ int CmdNewState::Unexecute()
     if (HasFailed() || !m_made)
         return 0;
     auto* state = static_cast<QLMState*>(GetEntity());
+    m_calls = TakeCalls(state);
     m_place = Leave(state);
     UnregisterChart(state);
     return ClearExecuted();

@@ -2,8 +2,9 @@
 // A new state of a class's chart: kind 0 a concrete state with its first
 // region, 1 initial, 2 final, 3 history. It is made in the top state's first
 // region and, with a container, moved into the container's region at once,
-// as one step. Undo takes it out of the chart and the registry; redo puts
-// the same state back at the same place under the same identifiers.
+// as one step. Undo takes it out of the chart and the registry, with the
+// calls of the messages its page allowed meanwhile; redo puts the same state
+// back at the same place under the same identifiers.
 
 #include "quilma/commands/CmdNew.h"
 #include "quilma/commands/StateChartSteps.h"
@@ -31,4 +32,5 @@ private:
     bool m_made = false;
     bool m_moveRefused = false;
     StateChartSteps::Place m_place;
+    StateChartSteps::Calls m_calls;
 };

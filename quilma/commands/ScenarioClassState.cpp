@@ -125,6 +125,10 @@ void ScenarioClassState::Restore()
     for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it)
     {
         QLMMessage* message = it->message;
+        // A message a page took away meanwhile (a state's allowed message,
+        // removed at once) stays out: no method may list it.
+        if (!message->IsHeld())
+            continue;
         message->AssignOperation(it->operation);
         if (it->operation != nullptr)
             DeletionSupport::PutBack(it->operation->GetMessages(), it->operationIndex, message);

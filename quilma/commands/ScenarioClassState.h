@@ -26,7 +26,8 @@ public:
     // The messages that call the method lose it (and their arguments) now.
     void DetachCallers(QLMMethod* method);
     // Gives the objects their class and the messages their operation (at its
-    // place in the operation's list) and their arguments back.
+    // place in the operation's list) and their arguments back; a message
+    // nothing holds any more (a page removed it at once) stays as it is.
     void Restore();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMStateVariable.h"
 
@@ -89,6 +90,31 @@ void RegisterChart(QLMState* state)
     for (QLMProjectEntity* entity : ChartEntities(state))
         if (entity != nullptr)
             DeletionSupport::Register(entity);
+}
+
+Calls TakeCalls(QLMState* state)
+{
+    Calls calls;
+    for (QLMProjectEntity* entity : ChartEntities(state))
+    {
+        auto* message = dynamic_cast<QLMMessage*>(entity);
+        if (message == nullptr)
+            continue;
+        QLMMethod* operation = message->GetOperation();
+        calls.emplace_back(message,
+                           operation != nullptr ? DeletionSupport::TakeOut(operation->GetMessages(), message) : -1);
+    }
+    return calls;
+}
+
+void PutBackCalls(const Calls& calls)
+{
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    {
+        QLMMethod* operation = it->first->GetOperation();
+        if (operation != nullptr && it->second >= 0)
+            DeletionSupport::PutBack(operation->GetMessages(), it->second, it->first);
+    }
 }
 
 } // namespace StateChartSteps

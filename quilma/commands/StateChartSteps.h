@@ -6,6 +6,10 @@
 
 #include "quilma/kernel/QLMState.h"
 
+#include <utility>
+#include <vector>
+
+class QLMMessage;
 class QLMOrtogonalStateMachine;
 
 namespace StateChartSteps
@@ -26,4 +30,15 @@ void Enter(QLMState* state, const Place& place);
 // come back under the same identifiers.
 void UnregisterChart(QLMState* state);
 void RegisterChart(QLMState* state);
+
+// A message of a state with its place in its method's list of callers
+// (-1: the method did not list it).
+using Calls = std::vector<std::pair<QLMMessage*, int>>;
+// The messages of the state and every state inside leave their methods'
+// lists, as the state leaves the chart: no method lists a message of a
+// state outside the model.
+Calls TakeCalls(QLMState* state);
+// They come back at their places, the last taken first; one its method did
+// not list stays unlisted.
+void PutBackCalls(const Calls& calls);
 } // namespace StateChartSteps

@@ -5,12 +5,14 @@
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
+#include "quilma/kernel/QLMSendClause.h"
 
 IMPLEMENT_SERIAL(QLMMessage, QLMProjectEntity, VERSIONABLE_SCHEMA | 37)
 
@@ -90,6 +92,28 @@ QLMObject* QLMMessage::GetSender()
     QLMDiagramEntity* target = link->GetTarget();
     QLMDiagramEntity* sender = m_receiver == source ? target : source;
     return dynamic_cast<QLMObject*>(sender);
+}
+
+bool QLMMessage::IsHeld()
+{
+    auto holds = [this](QLMMessageArray& list)
+    {
+        for (int i = 0; i < int(list.GetSize()); ++i)
+        {
+            if (list[i] == this)
+                return true;
+        }
+        return false;
+    };
+    QLMProjectEntity* owner = GetOwner();
+    if (auto* link = dynamic_cast<QLMInstanceLink*>(owner))
+        return holds(link->GetMessages());
+    if (auto* state = dynamic_cast<QLMConcreteState*>(owner))
+        return holds(state->GetAllowedMessages()) || holds(state->GetEntryMessages()) ||
+               holds(state->GetExitMessages());
+    if (auto* clause = dynamic_cast<QLMSendClause*>(owner))
+        return holds(clause->GetMessages());
+    return false;
 }
 
 BOOL QLMMessage::CheckArgument(int index, const CString& text, CString& error)

@@ -68,6 +68,9 @@ public:
     // The end of the message's link that sends it (the receiver's other end;
     // a self link's only end), or null.
     QLMObject* GetSender();
+    // Whether its owner (a link, a concrete state, a send clause) holds it:
+    // a message a page took away at once is held by nothing.
+    bool IsHeld();
 
     _QLMPropertiesPage* FillProperties(_QLMProperties* properties) override;
 

@@ -3,17 +3,26 @@
 // never twice by name, removal), and a transition's method rows: the
 // constructors from the initial state, the destructor into the final state,
 // an inherited method by its base's name, "Undefined" graying the
-// conditions. What a page removes stays with the reclaimer.
+// conditions. What a page removes stays with the reclaimer; an allowed
+// message removed does not come back to its method with an undo, and one
+// of a state whose creation is undone leaves its method's list; one allowed
+// for a method whose creation is undone calls nothing until the redo.
 
 #include "PageTestSupport.h"
+#include "ReadBackSupport.h"
 
+#include "quilma/commands/CmdNewMethod.h"
 #include "quilma/commands/CmdNewState.h"
 #include "quilma/commands/CmdNewTransition.h"
+#include "quilma/commands/DeletionCommands.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMStateVariable.h"
 #include "quilma/kernel/QLMTransition.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 using Texts = std::vector<std::string>;
 
@@ -109,6 +118,96 @@ TEST_F(StatePagesTest, AnAllowedMessageIsRegisteredOnceByNameAndItsRemovalKeepsT
     EXPECT_EQ(state->GetAllowedMessages().GetSize(), 0);
     EXPECT_EQ(kernel->GetEntity(id), nullptr);
     EXPECT_EQ(GarbageCollector::GetInstance()->GetKind(message), GarbageCollector::kindObject);
+}
+
+// The page removes an allowed message at once, without undo: a deletion of
+// its method undone afterwards does not give the method a message that no
+// state holds any more (a save would write what the read cannot place).
+TEST_F(StatePagesTest, AMessageDisallowedWhileItsMethodIsDeletedDoesNotComeBackToTheMethod)
+{
+    auto* state = dynamic_cast<QLMConcreteState*>(NewState(0));
+    ASSERT_NE(state, nullptr);
+    Show(state);
+    const int allowed = PageOf("Allowed messages");
+    Edit(allowed, "Allow", "pay");
+    ASSERT_EQ(state->GetAllowedMessages().GetSize(), 1);
+    QLMMessage* message = state->GetAllowedMessages()[0];
+    QLMMethod* pay = Pay();
+    ASSERT_TRUE(manager->Execute(DeletionCommands::MakeDeleteMethod(pay)));
+    EXPECT_EQ(message->GetOperation(), nullptr);
+    Show(state);
+    Act(allowed, "pay");
+    ASSERT_EQ(state->GetAllowedMessages().GetSize(), 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(pay->GetMessages().GetSize(), 0);
+        EXPECT_EQ(message->GetOperation(), nullptr);
+        ScenarioFault fault;
+        EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+        ASSERT_TRUE(manager->Redo());
+    }
+}
+
+// A state's creation undone takes the state out of the chart: the message
+// its page allowed meanwhile leaves its method's list with it, and comes
+// back with the redo.
+TEST_F(StatePagesTest, UndoingAStatesCreationTakesTheCallsOfItsAllowedMessagesAlong)
+{
+    auto* state = dynamic_cast<QLMConcreteState*>(NewState(0));
+    ASSERT_NE(state, nullptr);
+    Show(state);
+    Edit(PageOf("Allowed messages"), "Allow", "pay");
+    ASSERT_EQ(state->GetAllowedMessages().GetSize(), 1);
+    QLMMessage* message = state->GetAllowedMessages()[0];
+    ASSERT_EQ(Pay()->GetMessages().GetSize(), 1);
+    const std::vector<BYTE> created = Store();
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(Pay()->GetMessages().GetSize(), 0);
+        ScenarioFault fault;
+        EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+        ASSERT_TRUE(manager->Redo());
+        ASSERT_EQ(Pay()->GetMessages().GetSize(), 1);
+        EXPECT_EQ(Pay()->GetMessages()[0], message);
+        EXPECT_EQ(Store(), created);
+    }
+}
+
+// A method whose creation is undone leaves the model, and is freed once its
+// creation can no longer be redone: a message a state allowed for it at
+// once calls nothing meanwhile (a save would write a freed method), and
+// calls it again after the redo.
+TEST_F(StatePagesTest, AMessageAllowedForANewMethodCallsNothingWhileTheCreationIsUndone)
+{
+    auto* state = dynamic_cast<QLMConcreteState*>(NewState(0));
+    ASSERT_NE(state, nullptr);
+    auto* creation = new CmdNewMethod(Order(), 0);
+    ASSERT_TRUE(manager->Execute(creation));
+    auto* method = static_cast<QLMMethod*>(creation->GetEntity());
+    Show(state);
+    Edit(PageOf("Allowed messages"), "Allow", method->GetName().GetString());
+    ASSERT_EQ(state->GetAllowedMessages().GetSize(), 1);
+    QLMMessage* message = state->GetAllowedMessages()[0];
+    ASSERT_EQ(message->GetOperation(), method);
+
+    ASSERT_TRUE(manager->Undo());
+    EXPECT_EQ(message->GetOperation(), nullptr);
+    ASSERT_TRUE(manager->Redo());
+    EXPECT_EQ(message->GetOperation(), method);
+    ASSERT_EQ(method->GetMessages().GetSize(), 1);
+    EXPECT_EQ(method->GetMessages()[0], message);
+
+    ASSERT_TRUE(manager->Undo());
+    // A new step drops the redo: the method is freed.
+    ASSERT_TRUE(manager->Execute(new CmdNewState(Order(), 0)));
+    EXPECT_EQ(message->GetOperation(), nullptr);
+    const std::vector<BYTE> bytes = Store();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qlm_allowed_" + std::to_string(::getpid()) + ".prj");
+    EXPECT_EQ(ReadBack(*kernel, bytes, path), "");
+    std::filesystem::remove(path);
 }
 
 TEST_F(StatePagesTest, TheTransitionsMethodRowsFollowItsEnds)

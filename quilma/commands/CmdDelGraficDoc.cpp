@@ -13,6 +13,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMTypeRelation.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/commands/CmdNestState.h"
@@ -333,6 +334,10 @@ BOOL CmdDelGraficDoc::RecordScenarioDeletion(QLMProjectEntity* entity, std::unor
         for (int i = 0; i < int(relations.GetSize()); ++i)
             if (auto* link = dynamic_cast<QLMInstanceLink*>(relations[i]))
                 InsertLink(deleted, link);
+        // A dialog's controls go with it.
+        if (auto* dialog = dynamic_cast<QLMDialogObject*>(instance))
+            for (int i = 0; i < int(dialog->GetControls().GetSize()); ++i)
+                deleted.insert(dialog->GetControls()[i]);
         if (commands != nullptr)
             commands->DeleteInstance(instance);
     }

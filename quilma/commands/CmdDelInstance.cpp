@@ -2,6 +2,8 @@
 
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
@@ -35,13 +37,34 @@ int CmdDelInstance::Execute()
             // This command frees its parts, not the reclaimer.
             GarbageCollector::GetInstance()->Release(m_links.back().get());
         }
+        if (auto* dialog = dynamic_cast<QLMDialogObject*>(instance))
+        {
+            QLMControlObjectArray& controls = dialog->GetControls();
+            for (int i = 0; i < int(controls.GetSize()); ++i)
+            {
+                if (controls[i] == nullptr || controls[i]->GetDialog() != dialog)
+                    continue;
+                m_controls.push_back(std::make_unique<CmdDelInstance>(controls[i]));
+                GarbageCollector::GetInstance()->Release(m_controls.back().get());
+            }
+        }
         m_linksMade = true;
+    }
+    // The last control first, so that each leaves the dialog's list from
+    // the end and comes back to its place.
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it)
+    {
+        (*it)->SetUpdateViews(GetUpdateViews());
+        (*it)->Execute();
     }
     for (auto& link : m_links)
     {
         link->SetUpdateViews(GetUpdateViews());
         link->Execute();
     }
+    auto* control = dynamic_cast<QLMControlObject*>(instance);
+    QLMDialogObject* dialog = control != nullptr ? control->GetDialog() : nullptr;
+    m_dialogIndex = dialog != nullptr ? TakeOut(dialog->GetControls(), control) : -1;
     auto* scenario = dynamic_cast<QLMObjectScenario*>(instance->GetOwner());
     m_communications.clear();
     if (scenario != nullptr && instance->IsKindOf(RUNTIME_CLASS(QLMObject)))
@@ -75,8 +98,14 @@ int CmdDelInstance::Unexecute()
     if (auto* scenario = dynamic_cast<QLMObjectScenario*>(instance->GetOwner()))
         PutBack(scenario->GetInstances(), m_scenarioIndex, instance);
     Register(instance);
+    auto* control = dynamic_cast<QLMControlObject*>(instance);
+    if (QLMDialogObject* dialog = control != nullptr ? control->GetDialog() : nullptr; dialog != nullptr &&
+                                                                                       m_dialogIndex >= 0)
+        PutBack(dialog->GetControls(), m_dialogIndex, control);
     for (auto it = m_links.rbegin(); it != m_links.rend(); ++it)
         (*it)->Unexecute();
+    for (auto& part : m_controls)
+        part->Unexecute();
     for (QLMUseCaseCommunicates* communication : m_communications)
         communication->SetObject(static_cast<QLMObject*>(instance));
     m_communications.clear();

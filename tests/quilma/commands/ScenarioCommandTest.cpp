@@ -1,9 +1,11 @@
 // The commands of object scenarios on a real project: each creation and
 // deletion undone gives back the project's bytes from before and the same
 // identifiers, redone those after; a class's deletion and a parameter's
-// deletion take from the messages what undo gives back.
+// deletion take from the messages what undo gives back; a dialog object
+// goes with its controls.
 
 #include "DeletionTestSupport.h"
+#include "ReadBackSupport.h"
 
 #include "quilma/commands/CmdDelInstance.h"
 #include "quilma/commands/CmdDelInstanceLink.h"
@@ -13,6 +15,8 @@
 #include "quilma/commands/CmdNewInstanceLink.h"
 #include "quilma/commands/CmdNewMessage.h"
 #include "quilma/commands/CmdNewObject.h"
+#include "quilma/kernel/QLMControlObject.h"
+#include "quilma/kernel/QLMDialogObject.h"
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -21,7 +25,9 @@
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -160,6 +166,54 @@ TEST_F(ScenarioCommandTest, DeletingAnObjectTakesItsLinksAndMessagesOutOfTheRegi
     EXPECT_EQ(Pay()->GetMessages()[0], paying[0]);
     EXPECT_EQ(Pay()->GetMessages()[1], paying[1]);
     EXPECT_EQ(Scenario()->GetInstances()[0], objects[0]);
+}
+
+// A dialog object goes with its controls, a control leaves its dialog's
+// list: what is left holds together (the save lets it through, the read
+// takes it as it is), and undo gives back the bytes.
+TEST_F(ScenarioCommandTest, ADialogObjectGoesWithItsControlsAndAControlLeavesItsDialog)
+{
+    auto* dialog = static_cast<QLMDialogObject*>(Scenario()->AddResourceObject("IDD_PAY", "Dialog"));
+    Project()->RegisterEntity(dialog);
+    std::vector<QLMControlObject*> controls;
+    for (const char* name : {"IDOK", "IDCANCEL"})
+    {
+        auto* control = static_cast<QLMControlObject*>(Scenario()->AddResourceObject(name, "Control"));
+        Project()->RegisterEntity(control);
+        control->SetDialog(dialog);
+        dialog->AddControl(control);
+        controls.push_back(control);
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qlm_dialog_" + std::to_string(::getpid()) + ".prj");
+    struct Row
+    {
+        const char* what;
+        QLMInstance* deleted;
+        std::vector<QLMInstance*> gone;
+    };
+    for (const Row& row : {Row{"the dialog", dialog, {dialog, controls[0], controls[1]}},
+                           Row{"a control", controls[0], {controls[0]}}})
+    {
+        SCOPED_TRACE(row.what);
+        ExpectUndoRedoBytes(
+            [&]
+            {
+                ASSERT_TRUE(Run(new CmdDelInstance(row.deleted)));
+                for (QLMInstance* instance : row.gone)
+                    EXPECT_FALSE(IsRegistered(instance->GetId())) << instance->GetName().GetString();
+                ScenarioFault fault;
+                EXPECT_FALSE(Project()->FindScenarioFault(fault)) << fault.text.GetString();
+                EXPECT_EQ(ReadBack(*kernel, Store(), path), "");
+            },
+            row.what);
+        ASSERT_TRUE(manager->Undo());
+        ASSERT_EQ(dialog->GetControls().GetSize(), 2);
+        EXPECT_EQ(dialog->GetControls()[0], controls[0]);
+        EXPECT_EQ(controls[0]->GetDialog(), dialog);
+        EXPECT_TRUE(IsRegistered(controls[1]->GetId()));
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(ScenarioCommandTest, AScenarioLeavesTheModelThroughItsCommand)

@@ -117,6 +117,9 @@ private:
     // The concrete states of a chart, each once (a damaged file's chart may
     // hold a state twice or inside itself).
     void AddStates(QLMConcreteState* top);
+    // The methods and the states of the classes, gathered when first needed.
+    void CollectMethods();
+    void CollectStates();
     // Takes the link out of its ends' lists (those of the scenario).
     void Unlist(QLMInstanceLink* link, std::unordered_set<QLMProjectEntity*>& own);
 
@@ -128,6 +131,9 @@ private:
     std::unordered_set<QLMMessage*> m_listed; // listed by their own operation
     std::unordered_map<QLMProjectEntity*, std::unordered_set<QLMMessage*>> m_stateMessages;
     std::unordered_set<QLMProjectEntity*> m_states; // the concrete states of the classes' charts
+    std::vector<QLMClass*> m_classes;
+    bool m_methodsCollected = false;
+    bool m_statesCollected = false;
 };
 
 void Walk::Run(QLMComposedModule* root)
@@ -171,8 +177,13 @@ void Walk::Run(QLMComposedModule* root)
         if (m_held.count(message) == 0 && operation != nullptr)
             OwnedList::RemoveEvery(operation->GetMessages(), message);
     }
+    // Only the methods that list messages are looked at closely, and the
+    // charts only when a state holds such a message: a project without
+    // scenarios costs a walk over its classes' lists.
+    m_classes = std::move(classes);
     std::vector<QLMMethod*> methods;
-    for (QLMClass* cls : classes)
+    std::unordered_set<QLMMethod*> seen;
+    for (QLMClass* cls : m_classes)
     {
         if (cls == nullptr)
             continue;
@@ -182,7 +193,7 @@ void Walk::Run(QLMComposedModule* root)
             Members(cls);
         auto add = [&](QLMMethod* method)
         {
-            if (method != nullptr && m_methods.insert(method).second)
+            if (method != nullptr && method->GetMessages().GetSize() != 0 && seen.insert(method).second)
                 methods.push_back(method);
         };
         for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
@@ -190,12 +201,40 @@ void Walk::Run(QLMComposedModule* root)
         for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
             add(cls->GetConstructors()[m]);
         add(cls->GetDestructor());
-        AddStates(cls->GetTopState());
     }
     for (std::size_t i = 0; i < methods.size() && !Done(); ++i)
         Listed(methods[i]);
-    if (!Done())
+    if (!Done() && !m_linkMessages.empty())
         Calls();
+}
+
+void Walk::CollectMethods()
+{
+    if (m_methodsCollected)
+        return;
+    m_methodsCollected = true;
+    for (QLMClass* cls : m_classes)
+    {
+        if (cls == nullptr)
+            continue;
+        for (int m = 0; m < int(cls->GetMethods().GetSize()); ++m)
+            m_methods.insert(cls->GetMethods()[m]);
+        for (int m = 0; m < int(cls->GetConstructors().GetSize()); ++m)
+            m_methods.insert(cls->GetConstructors()[m]);
+        m_methods.insert(cls->GetDestructor());
+    }
+}
+
+void Walk::CollectStates()
+{
+    if (m_statesCollected)
+        return;
+    m_statesCollected = true;
+    for (QLMClass* cls : m_classes)
+    {
+        if (cls != nullptr)
+            AddStates(cls->GetTopState());
+    }
 }
 
 void Walk::Scenario(QLMObjectScenario* scenario)
@@ -468,6 +507,8 @@ bool Walk::HeldByState(QLMMessage* message)
     QLMProjectEntity* owner = message->GetOwner();
     auto* state = dynamic_cast<QLMConcreteState*>(owner);
     auto* clause = dynamic_cast<QLMSendClause*>(owner);
+    if (state != nullptr)
+        CollectStates();
     if ((state == nullptr || m_states.count(state) == 0) && clause == nullptr)
         return false;
     auto found = m_stateMessages.find(owner);
@@ -528,6 +569,7 @@ void Walk::Listed(QLMMethod* method)
 void Walk::Calls()
 {
     // A message on a link that calls a method of the model is listed by it.
+    CollectMethods();
     for (std::size_t i = 0; i < m_linkMessages.size() && !Done(); ++i)
     {
         QLMMessage* message = m_linkMessages[i];

@@ -120,6 +120,10 @@ public:
     void SetProjectModified();
     BOOL OpenProjectFile(LPCTSTR lpszPath);
     BOOL SaveProjectFile();
+    // FALSE, after a box naming the element at fault, when the model holds
+    // something the project's read would refuse or leave out: nothing is
+    // written then.
+    BOOL CheckProjectBeforeSave();
     BOOL AskProjectLocation();
     BOOL LoadPredefinedTypes();
     void CreatePredefinedStereotypes();

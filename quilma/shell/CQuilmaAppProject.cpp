@@ -391,6 +391,8 @@ BOOL CQuilmaApp::AskProjectLocation()
 
 BOOL CQuilmaApp::SaveProjectFile()
 {
+    if (!CheckProjectBeforeSave())
+        return FALSE;
     const CString folder = m_kernel->GetProjectDir();
     const CString projectFile = m_kernel->GetProjectName() + ".prj";
     std::vector<std::pair<QLMKERNELID, CString>> previous;

@@ -164,8 +164,14 @@ void CMainFrame::OnClose()
 {
     if (m_wndBrowser.GetTree().DeferWhileRefreshing(this, WM_CLOSE, 0, 0)) return;
     CVexalorApp* app = VxlGetApp();
-    if (app && !app->CloseProject()) return;
-    CMDIFrameWnd::OnClose();
+    if (!app) {
+        CMDIFrameWnd::OnClose();
+        return;
+    }
+    // Every question comes before anything closes; the framework's close
+    // would ask the text windows answered No a second time.
+    if (!app->CloseProjectForExit()) return;
+    DestroyWindow();
 }
 
 void CMainFrame::OnActivateApp(BOOL bActive, DWORD dwThreadID)

@@ -383,6 +383,14 @@ BOOL CVexalorApp::ReplaceProjectAndEditWindows()
     return TRUE;
 }
 
+BOOL CVexalorApp::CloseProjectForExit()
+{
+    if (!QueryCloseProject()) return FALSE;
+    if (!SaveAllModified()) return FALSE;
+    DiscardProject();
+    return TRUE;
+}
+
 void CVexalorApp::ImportDependencyFile(LPCTSTR lpszPath)
 {
     VxlProject* project = GetProjectNode();

@@ -47,6 +47,11 @@ public:
     // project and the windows as they were; TRUE has closed the project and,
     // when the user said so, the edit windows.
     BOOL ReplaceProjectAndEditWindows();
+    // The program's exit asks the same way: the project's question, then each
+    // changed text window's; FALSE (refused or cancelled) leaves the project
+    // and the windows as they were; TRUE has closed the project, and the
+    // windows may go without another question.
+    BOOL CloseProjectForExit();
     void ImportDependencyFile(LPCTSTR lpszPath);
     void SetModified(BOOL bModified);
     BOOL IsModified() const { return m_bModified; }

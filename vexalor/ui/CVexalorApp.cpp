@@ -23,8 +23,10 @@
 #include "vexalor/ui/ProjectFileReader.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,14 @@ bool FileMatches(const char* path)
 {
     struct stat st{};
     return path && *path && ::stat(path, &st) == 0;
+}
+
+// Only a path that leads nowhere is not found: one the system will not
+// search (a folder the user may not enter) is opened, which says why.
+bool FileIsThere(const char* path)
+{
+    struct stat st{};
+    return path && *path && (::stat(path, &st) == 0 || (errno != ENOENT && errno != ENOTDIR));
 }
 
 constexpr const char* kDuringAnalysis = "Cannot save project during analysis.";
@@ -178,7 +188,7 @@ BOOL CVexalorApp::IsAnalysisRunning() const { return m_pRunningAnalysis && m_pRu
 
 BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
 {
-    if (!FileMatches(lpszPath)) {
+    if (!FileIsThere(lpszPath)) {
         AfxMessageBox(CString(lpszPath) + " not found.", MB_ICONWARNING);
         return FALSE;
     }
@@ -193,7 +203,7 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
         root = ReadProjectFile(lpszPath, reason);
     }
     if (!root) {
-        AfxMessageBox(CString("Could not open project.\n") + lpszPath + "\n" + reason, MB_ICONWARNING);
+        AfxMessageBox(CString("Could not open project.\n") + reason, MB_ICONWARNING);
         return FALSE;
     }
     if (!ReplaceProjectAndEditWindows()) return FALSE;
@@ -293,19 +303,32 @@ BOOL CVexalorApp::OnSaveProjectAs()
                     "Project Files (.vxl)|*.vxl|All Files (*.*)|*.*|", m_pMainWnd);
     if (dlg.DoModal() != IDOK) return FALSE;
     const CString title = dlg.GetFileTitle();
-    if (m_strProjectPath.IsEmpty() && !title.IsEmpty() && project->GetName() &&
-        std::strcmp(project->GetName(), "Untitled") == 0) {
+    const BOOL wasModified = m_bModified;
+    const std::optional<std::string> formerFolder =
+        project->GetProjectFolder() ? std::optional<std::string>(project->GetProjectFolder()) : std::nullopt;
+    auto rename = [&](const CString& name) {
         if (CMainFrame* frame = GetMainFrame())
-            frame->GetBrowser().RenameRootItem(title);
+            frame->GetBrowser().RenameRootItem(name);
         else
-            project->Rename(title);
-    }
+            project->Rename(name);
+    };
+    const bool named = m_strProjectPath.IsEmpty() && !title.IsEmpty() && project->GetName() &&
+                       std::strcmp(project->GetName(), "Untitled") == 0;
+    if (named) rename(title);
     m_strProjectPath = dlg.GetPathName();
     if (OnSaveProject()) {
         AddToRecentProjects(m_strProjectPath);
         return TRUE;
     }
     m_strProjectPath.Empty();
+    // Nothing was saved there: the project node keeps its name and folder.
+    if (GetProjectNode() == project) {
+        project->SetString(project->m_secondName, formerFolder ? formerFolder->c_str() : nullptr);
+        if (named) {
+            rename("Untitled");
+            SetModified(wasModified);
+        }
+    }
     return FALSE;
 }
 

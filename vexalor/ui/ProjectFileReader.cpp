@@ -1,6 +1,8 @@
 #include "vexalor/ui/ProjectFileReader.h"
 
 #include "browsefile/vxlpriv.h"
+#include "framework/core/CException.h"
+#include "framework/core/CFile.h"
 
 #include <filesystem>
 #include <new>
@@ -8,22 +10,35 @@
 std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason)
 {
     reason.Empty();
+    const CString name = path ? path : "";
+    {
+        // What keeps the file from being opened (a folder, a permission, a
+        // device) is said in the system's words, as Quilma's open says it.
+        CFile file;
+        CFileException error;
+        if (!file.Open(name, CFile::modeRead, &error)) {
+            reason = error.GetErrorMessage();
+            return nullptr;
+        }
+    }
     auto root = std::make_unique<VxlNode>();
     try {
         root->ReadFile(path);
         return root;
     } catch (EVexalorException e) {
         switch (e) {
-        case VXL_E_SIGNATURE: reason = "It cannot be read, or it is no Vexalor project (its header differs)."; break;
-        case VXL_E_RECORD: reason = "The file is damaged: a record is malformed or cut short."; break;
-        case VXL_E_CHECKSUM: reason = "The file is damaged: a record's checksum does not match."; break;
-        case VXL_E_MEMORY: reason = "There was not enough memory to read it."; break;
-        default: reason = "It cannot be read."; break;
+        case VXL_E_SIGNATURE: reason.Format("%s is no Vexalor project: its header differs.", name.GetString()); break;
+        case VXL_E_RECORD: reason.Format("%s is damaged: a record is malformed or cut short.", name.GetString()); break;
+        case VXL_E_CHECKSUM:
+            reason.Format("%s is damaged: a record's checksum does not match.", name.GetString());
+            break;
+        case VXL_E_MEMORY: reason.Format("There was not enough memory to read %s.", name.GetString()); break;
+        default: reason.Format("%s could not be read.", name.GetString()); break;
         }
     } catch (const std::bad_alloc&) {
-        reason = "There was not enough memory to read it.";
+        reason.Format("There was not enough memory to read %s.", name.GetString());
     } catch (...) {
-        reason = "It cannot be read.";
+        reason.Format("%s could not be read.", name.GetString());
     }
     return nullptr;
 }

@@ -13,8 +13,8 @@
 class VxlNode;
 class VxlProject;
 
-// The file's tree below a new root; null with the reason (a sentence) set
-// when it cannot be read.
+// The file's tree below a new root; null with the reason set when it cannot
+// be read (a sentence naming the file).
 std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason);
 
 // The project's include folders that are not folders here, in their order.

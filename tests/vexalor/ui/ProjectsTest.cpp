@@ -11,9 +11,11 @@
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,12 +216,119 @@ TEST_F(Projects, OpenRefusesMissingAndDamagedFilesAndRepairsProjectlessOnes)
     // Damaged: the message names the file and the reason; the open project stays.
     const std::string damaged = Write("damaged.vxl", "not a browse file at all, not at all, not at all!");
     EXPECT_FALSE(m_app->OpenProject(damaged.c_str()));
-    EXPECT_EQ(Messages().back(), "Could not open project.\n" + damaged +
-                                     "\nIt cannot be read, or it is no Vexalor project (its header differs).");
+    EXPECT_EQ(Messages().back(), "Could not open project.\n" + damaged + " is no Vexalor project: its header differs.");
     EXPECT_TRUE(m_app->IsProjectOpen());
     EXPECT_STREQ(m_app->GetProjectPath().GetString(), looseFile.c_str());
     EXPECT_TRUE(FindItem("/x/one.cpp"));
     EXPECT_TRUE(State(ID_FILE_SAVE_PROJECT).m_bEnabled);
+}
+
+// Runs the call as an ordinary user when the test runs as root, for whom
+// every file is readable; false when the switch is not allowed here.
+bool AsOrdinaryUser(const std::function<void()>& call)
+{
+    if (::geteuid() != 0) {
+        call();
+        return true;
+    }
+    if (::setegid(65534) != 0) return false;
+    if (::seteuid(65534) != 0) {
+        (void)::setegid(0);
+        return false;
+    }
+    call();
+    const bool back = ::seteuid(0) == 0 && ::setegid(0) == 0;
+    if (!back) std::abort(); // the rest of the run would not be root
+    return true;
+}
+
+// What keeps a project file from being opened is said as Quilma says it: a
+// folder, a permission, a pipe in the system's words, a damaged file with
+// what is wrong; the open project stays each time, and the next open works.
+TEST_F(Projects, AFailedOpenSaysWhyAndKeepsTheOpenProject)
+{
+    const std::string good = (m_dir / "work" / "good.vxl").string();
+    AnswerSaveAs(hook, good);
+    m_app->AddModuleToProject(Write("kept.cpp", "int kept;\n").c_str());
+    ASSERT_TRUE(m_app->OnSaveProject());
+    const std::string saved = Read(good);
+    struct Row
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string reason; // "%s" stands for the path
+        bool asUser = false;
+    };
+    const Row rows[] = {
+        {"folder.vxl", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "%s is a folder, not a file."},
+        {"locked.vxl",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << saved;
+             std::filesystem::permissions(p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+         },
+         "Access to %s was denied. (Permission denied)", true},
+        {"pipe.vxl", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "%s is not a regular file (a pipe, a device or a socket): it is not read."},
+        {"cut.vxl", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << saved.substr(0, VXL_HEADER_SIZE + 10); },
+         "%s is damaged: a record is malformed or cut short."},
+        {"text.vxl", [](const std::string& p) { std::ofstream(p) << "int main() {}\n"; },
+         "%s is no Vexalor project: its header differs."},
+        {"missing.vxl", [](const std::string&) {}, "%s not found."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = (m_dir / "work" / row.name).string();
+        row.make(path);
+        std::string expected = row.reason;
+        expected.replace(expected.find("%s"), 2, path);
+        if (row.reason != "%s not found.") expected = "Could not open project.\n" + expected;
+        hook.messageBoxes.clear();
+        BOOL opened = TRUE;
+        if (row.asUser) {
+            if (!AsOrdinaryUser([&] { opened = m_app->OpenProject(path.c_str()); })) {
+                ADD_FAILURE() << "cannot act as an ordinary user here";
+                continue;
+            }
+        } else {
+            opened = m_app->OpenProject(path.c_str());
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(Messages(), std::vector<std::string>{expected});
+        EXPECT_STREQ(m_app->GetProjectPath().GetString(), good.c_str());
+        EXPECT_TRUE(FindItem("kept.cpp"));
+    }
+    ASSERT_TRUE(m_app->OpenProject(good.c_str()));
+    EXPECT_TRUE(FindItem("kept.cpp"));
+}
+
+// A Save As that fails leaves the project node as it was: a new project
+// keeps the name "Untitled" (in the browser too), no folder and its
+// modified state; the next Save As names it after its file.
+TEST_F(Projects, AFailedSaveAsLeavesTheProjectsName)
+{
+    const std::string missing = (m_dir / "work" / "no-such-folder" / "demo.vxl").string();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        if (changed) m_app->AddModuleToProject(Write("a.cpp", "int a;\n").c_str());
+        AnswerSaveAs(hook, missing);
+        hook.messageBoxes.clear();
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].rfind("Could not save project.", 0), 0u) << Messages()[0];
+        EXPECT_STREQ(m_app->GetProjectNode()->GetName(), "Untitled");
+        EXPECT_STREQ(Tree().GetItemText(Tree().GetRootItem()).GetString(), "Untitled");
+        EXPECT_EQ(m_app->GetProjectNode()->GetProjectFolder(), nullptr);
+        EXPECT_EQ(m_app->IsModified() != FALSE, changed);
+        EXPECT_STREQ(Title().GetString(), changed ? "Vexalor - [Untitled *]" : "Vexalor - [Untitled]");
+        EXPECT_TRUE(m_app->GetProjectPath().IsEmpty());
+    }
+    const std::string good = (m_dir / "work" / "named.vxl").string();
+    AnswerSaveAs(hook, good);
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_STREQ(m_app->GetProjectNode()->GetName(), "named");
+    EXPECT_STREQ(m_app->GetProjectNode()->GetProjectFolder(), (m_dir / "work").c_str());
+    EXPECT_STREQ(Title().GetString(), "Vexalor - [named.vxl]");
 }
 
 // Values of a project file that cannot be right: a directory count beyond
@@ -256,7 +365,7 @@ TEST_F(Projects, ImpossibleCountsAreRefusedAndFoldersMissingHereAreKept)
     const std::string before = m_app->GetProjectNode()->GetName() ? m_app->GetProjectNode()->GetName() : "";
     EXPECT_FALSE(m_app->OpenProject(counted.c_str()));
     EXPECT_EQ(Messages().back(),
-              "Could not open project.\n" + counted + "\nThe file is damaged: a record is malformed or cut short.");
+              "Could not open project.\n" + counted + " is damaged: a record is malformed or cut short.");
     ASSERT_TRUE(m_app->IsProjectOpen());
     EXPECT_EQ(m_app->GetProjectNode()->GetName() ? m_app->GetProjectNode()->GetName() : "", before);
 

@@ -3,6 +3,7 @@
 #include "framework/ui/DialogOwner.h"
 #include "framework/ui/FileDialogGuards.h"
 #include "framework/ui/ModalHook.h"
+#include "framework/ui/ShellFolders.h"
 
 #include "framework/ui/CPrinterDC.h"
 
@@ -137,7 +138,7 @@ INT_PTR CFileDialog::DoModal()
             QString start = QString::fromUtf8(m_strFileName.GetString());
             if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir)
                 start = QString::fromUtf8(m_ofn.lpstrInitialDir) + "/" + start;
-            QFileDialog dlg(ParentWidget(m_pParentWnd), m_ofn.lpstrTitle ? QString::fromUtf8(m_ofn.lpstrTitle) : QString(),
+            CTypedPathFileDialog dlg(ParentWidget(m_pParentWnd), m_ofn.lpstrTitle ? QString::fromUtf8(m_ofn.lpstrTitle) : QString(),
                             start, filters.join(";;"));
             dlg.setOption(QFileDialog::DontUseNativeDialog, true);
             dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -177,7 +178,9 @@ INT_PTR CFileDialog::DoModal()
                 extra->setParent(nullptr);
             }
             if (shown == QDialog::Accepted) {
-                for (const QString& f : dlg.selectedFiles()) m_paths.emplace_back(f.toUtf8().constData());
+                // As the path leads ("a/../b" is "b"), the form the program keeps.
+                for (const QString& f : dlg.selectedFiles())
+                    m_paths.emplace_back(AfxExpandTypedPath(f.toUtf8().constData()).c_str());
                 m_ofn.nFilterIndex = DWORD(filters.indexOf(dlg.selectedNameFilter()) + 1);
                 answer = IDOK;
             }

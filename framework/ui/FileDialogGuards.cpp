@@ -1,6 +1,7 @@
 #include "framework/ui/FileDialogGuards.h"
 
 #include "framework/core/CFile.h"
+#include "framework/ui/ShellFolders.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -20,7 +21,8 @@ namespace {
 bool NamesFileOfDialogType(const QFileDialog& dialog, const QString& typed, const std::vector<CString>& patterns)
 {
     if (typed.isEmpty() || typed.contains('"')) return false;
-    const QFileInfo info(QDir::isAbsolutePath(typed) ? typed : dialog.directory().filePath(typed));
+    const QFileInfo info(QString::fromStdString(
+        AfxExpandTypedPath(typed.toStdString(), dialog.directory().absolutePath().toStdString())));
     if (!info.isFile()) return false;
     const QByteArray name = info.fileName().toUtf8();
     for (const CString& pattern : patterns)
@@ -45,6 +47,28 @@ private:
 };
 
 } // namespace
+
+void CTypedPathFileDialog::accept()
+{
+    // A typed path (not the quoted names of a choice in the list) that the
+    // dialog would answer with a folder it passed on the way answers as the
+    // one path it leads to.
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = edit ? edit->text().trimmed() : QString();
+    if (!typed.isEmpty() && !typed.contains('"')) {
+        const QString path = QString::fromStdString(
+            AfxExpandTypedPath(typed.toStdString(), directory().absolutePath().toStdString()));
+        bool passed = false;
+        for (const QString& chosen : selectedFiles())
+            passed = passed || (QFileInfo(chosen).isDir() && QDir::cleanPath(chosen) != path);
+        if (passed) {
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+                if (view->selectionModel()) view->selectionModel()->clearSelection();
+            edit->setText(path);
+        }
+    }
+    QFileDialog::accept();
+}
 
 void AfxGuardFileDialog(QFileDialog& dialog, const std::vector<CString>& patterns)
 {

@@ -57,6 +57,19 @@ std::string AfxGetHomeFolder()
     return "/";
 }
 
+std::string AfxExpandTypedPath(const std::string& typed, const std::string& base)
+{
+    if (typed.empty()) return typed;
+    fs::path path(typed);
+    if (typed == "~" || typed.rfind("~/", 0) == 0)
+        path = fs::path(AfxGetHomeFolder()) / typed.substr(std::min<size_t>(typed.size(), 2));
+    else if (path.is_relative() && !base.empty())
+        path = fs::path(base) / path;
+    std::string clean = path.lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    return clean.empty() ? std::string(".") : clean;
+}
+
 std::vector<std::string> AfxListSubfolders(const std::string& path)
 {
     std::vector<std::string> out;

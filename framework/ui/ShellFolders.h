@@ -15,6 +15,11 @@ std::vector<std::string> AfxListSubfolders(const std::string& path);
 bool AfxHasSubfolders(const std::string& path);
 // The user's home folder ($HOME, else the account's), "/" when neither is a folder.
 std::string AfxGetHomeFolder();
+// A path as a user types it into a dialog, as the dialog's own lists take
+// it: a leading "~" is the home folder; a relative path is taken in the base
+// folder (stays relative without one); "." and ".." go by name, not through
+// links; no trailing "/" except the root. Empty stays empty.
+std::string AfxExpandTypedPath(const std::string& typed, const std::string& base = std::string());
 
 // The small-icon list of folder trees, from the desktop's icon theme (the
 // style's own pictures where the theme has none): images 16 by 16.

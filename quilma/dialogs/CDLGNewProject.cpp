@@ -178,8 +178,9 @@ void CDLGNewProject::OnOK()
     CString name;
     GetDlgItemText(kFolderEdit, folder);
     GetDlgItemText(kNameEdit, name);
-    // A folder keeps no trailing "/" except the root.
-    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
+    // The folder where the typed path leads ("~", "..": a shell's words);
+    // a folder keeps no trailing "/" except the root.
+    folder = AfxExpandTypedPath(folder.GetString()).c_str();
 
     bool done = false;
     if (!IsFolder(folder.GetString())) {

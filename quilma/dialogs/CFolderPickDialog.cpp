@@ -1,5 +1,7 @@
 #include "quilma/dialogs/CFolderPickDialog.h"
 
+#include "framework/ui/ShellFolders.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -56,8 +58,7 @@ CString CFolderPickDialog::GetExistingFolder() const
 {
     CString folder;
     GetDlgItemText(int(m_editId), folder);
-    while (folder.GetLength() > 1 && folder.Right(1) == "/")
-        folder = folder.Left(folder.GetLength() - 1);
+    folder = AfxExpandTypedPath(folder.GetString()).c_str();
     std::error_code ec;
     if (folder.IsEmpty() || !std::filesystem::is_directory(folder.GetString(), ec))
         return CString();

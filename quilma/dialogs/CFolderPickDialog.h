@@ -19,8 +19,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
-    // The edit's text when it names an existing folder (a trailing "/" cut,
-    // the root "/" kept whole); empty otherwise.
+    // The folder the edit's text leads to when it exists ("~" and ".." taken
+    // as a shell takes them, a trailing "/" cut, the root "/" kept whole);
+    // empty otherwise.
     CString GetExistingFolder() const;
 
 private:

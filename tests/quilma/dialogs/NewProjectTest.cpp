@@ -7,6 +7,7 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/ShellFolders.h"
 #include "quilma/dialogs/CDLGNewProject.h"
+#include "quilma/dialogs/CNewDirDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,65 @@ TEST_F(NewProject, OkChecksTheFolderAndTheName)
     CDLGNewProject again;
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_EQ(initial, std::vector<std::string>{parent});
+}
+
+// A typed folder goes where a shell would take it: "~" is the home folder,
+// "." and ".." go by name; the folder found is the one kept and remembered,
+// and the message for a missing one names where the path led. The folder
+// dialogs built on the same edit ("New User Directory") take it alike.
+TEST_F(NewProject, ATypedFolderWithTildeAndDotDotLeadsWhereAShellTakesIt)
+{
+    const fs::path home = dir / "home";
+    fs::create_directories(home / "work" / "dmg");
+    const char* savedHome = std::getenv("HOME");
+    const std::string restore = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    const std::string missingText = " does not exist.\nA right click on a folder of the tree makes a new folder in it.";
+    const struct
+    {
+        std::string typed;
+        std::string folder;  // where it leads; empty when refused
+        std::string message; // the refusal
+    } rows[] = {
+        {"~/work/dmg/..", (home / "work").string(), ""},
+        {"~", home.string(), ""},
+        {"~/", home.string(), ""},
+        {"~/work/./dmg/", (home / "work" / "dmg").string(), ""},
+        {(home / "work" / "dmg" / ".." / "..").string(), home.string(), ""},
+        {"~/none/..", home.string(), ""}, // by name, as the dialog's own tree goes
+        {"~/none", "", "Invalid path name!\n" + (home / "none").string() + missingText},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        CScriptedModalHook hook;
+        int rounds = 0;
+        hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+            if (rounds++ > 0) return IDCANCEL;
+            dialog->SetDlgItemText(1112, row.typed.c_str());
+            dialog->SetDlgItemText(1108, "Typed");
+            return IDOK;
+        };
+        CDLGNewProject dlg;
+        EXPECT_EQ(dlg.DoModal(), row.folder.empty() ? IDCANCEL : IDOK);
+        std::vector<std::string> messages;
+        for (const auto& m : hook.messageBoxes) messages.push_back(m.text);
+        EXPECT_EQ(messages, row.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+        if (row.folder.empty()) continue;
+        EXPECT_EQ(dlg.m_strParentFolder, CString(row.folder.c_str()));
+        EXPECT_EQ(Remembered(), CString(row.folder.c_str()));
+    }
+    // "New User Directory" remembers the folder the path led to.
+    CScriptedModalHook hook;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        dialog->SetDlgItemText(CNewDirDialog::kEdit, "~/work/dmg/..");
+        return IDOK;
+    };
+    CNewDirDialog newDir;
+    EXPECT_EQ(newDir.DoModal(), IDOK);
+    EXPECT_TRUE(hook.messageBoxes.empty());
+    EXPECT_EQ(Remembered(), CString((home / "work").c_str()));
+    if (savedHome) setenv("HOME", restore.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST_F(NewProject, TheFolderTreePutsTheChosenFolderIntoTheEdit)

@@ -10,6 +10,13 @@
 #include "vexalor/ui/CDirWnd.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -329,6 +336,77 @@ TEST_F(Projects, AFailedSaveAsLeavesTheProjectsName)
     EXPECT_STREQ(m_app->GetProjectNode()->GetName(), "named");
     EXPECT_STREQ(m_app->GetProjectNode()->GetProjectFolder(), (m_dir / "work").c_str());
     EXPECT_STREQ(Title().GetString(), "Vexalor - [named.vxl]");
+}
+
+// File > Open in the real file dialog, the path typed key by key and Enter:
+// "~" is the home folder, "." and ".." go where they lead, and the folders
+// the typing passed through are not taken for the answer.
+TEST_F(Projects, OpenTakesATypedPathWithTildeAndDotDot)
+{
+    const std::filesystem::path home = m_dir / "home";
+    std::filesystem::create_directories(home / "work" / "dmg");
+    const std::string path = (home / "work" / "typed.vxl").string();
+    AnswerSaveAs(hook, path);
+    m_app->AddModuleToProject(Write("typed.cpp", "int typed;\n").c_str());
+    ASSERT_TRUE(m_app->OnSaveProject());
+    frame->ShowWindow(SW_SHOW);
+    // The folder the dialog shows first, whose folders the typing passes through, and the path typed.
+    const std::pair<std::filesystem::path, std::string> rows[] = {
+        {home / "work", "~/work/dmg/../typed.vxl"}, {home, "~/work/dmg/../typed.vxl"}, {home, "~/work/./typed.vxl"},
+        {home, "work/dmg/../typed.vxl"},           {home, "../home/work/typed.vxl"},  {m_dir, path},
+    };
+    for (const auto& row : rows) {
+        const std::filesystem::path& start = row.first;
+        const std::string& typed = row.second;
+        SCOPED_TRACE(start.string() + ": " + typed);
+        ASSERT_TRUE(m_app->OnNewProject());
+        ASSERT_FALSE(FindItem("typed.cpp"));
+        bool shown = false;
+        std::vector<std::string> boxes; // any other window shown meanwhile, closed
+        QTimer others; // a timer does not fire again inside its own handler
+        others.setInterval(50);
+        QObject::connect(&others, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || qobject_cast<QFileDialog*>(modal)) return;
+            boxes.push_back(modal->windowTitle().toStdString());
+            for (QLabel* label : modal->findChildren<QLabel*>()) boxes.back() += " " + label->text().toStdString();
+            modal->close();
+        });
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || shown) return;
+            shown = true;
+            dlg->setDirectory(QString::fromStdString(start.string()));
+            auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) {
+                dlg->reject();
+                return;
+            }
+            // The name box has the keyboard, as under the user's hands.
+            QApplication::setActiveWindow(dlg);
+            name->setFocus();
+            EXPECT_TRUE(name->hasFocus());
+            name->clear();
+            QTest::keyClicks(name, QString::fromStdString(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dlg->isVisible()) dlg->reject(); // Enter did not answer the dialog
+            poll.stop();
+        });
+        CModalHook* scripted = AfxSetModalHook(nullptr); // the real dialog
+        poll.start();
+        others.start();
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        AfxPumpMessages();
+        AfxSetModalHook(scripted);
+        poll.stop();
+        others.stop();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_STREQ(m_app->GetProjectPath().GetString(), path.c_str());
+        EXPECT_TRUE(FindItem("typed.cpp"));
+    }
 }
 
 // Values of a project file that cannot be right: a directory count beyond

@@ -123,7 +123,11 @@ void CControlObject::Draw(CDC* dc, BOOL normal)
         dc->SetBkMode(TRANSPARENT);
         const COLORREF oldText = dc->SetTextColor(textColor);
         CRect flipped(text.left, text.bottom, text.right, text.top);
+        // A text longer than its control (a spin's window class) ends at the control's box.
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(&m_bounds);
         dc->DrawText(m_name, &flipped, (IsButton(m_keyword) ? DT_CENTER : DT_NOCLIP) | DT_NOPREFIX);
+        dc->RestoreDC(saved);
         dc->SetTextColor(oldText);
         if (m_keyword == "COMBOBOX")
         {

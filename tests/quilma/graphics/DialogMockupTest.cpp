@@ -8,6 +8,7 @@
 #include "quilma/graphics/CDialogObject.h"
 #include "quilma/graphics/COMTActivation.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "tests/framework/gdi/GdiTestSupport.h"
 
 namespace
 {
@@ -112,6 +113,52 @@ TEST_F(DialogMockupTest, EachControlKindDrawsItsFillFrameAndCaption)
         {
             EXPECT_EQ(recording.device.Find(row.mark).size(), 1u);
         }
+    }
+}
+
+// A text longer than its control, as a spin's window class in its narrow
+// box, ends at the control's box: no ink lands outside it.
+TEST_F(DialogMockupTest, NoControlsTextRunsOutOfItsBox)
+{
+    struct Row
+    {
+        const char* keyword;
+        const char* caption;
+        CRect rect;
+    };
+    const Row rows[] = {
+        {"msctls_updown32", "msctls_updown32", CRect(60, 7, 70, 21)},
+        {"CONTROL", "msctls_trackbar32", CRect(7, 30, 37, 45)},
+        {"RADIO", "A radio button's long caption", CRect(7, 7, 47, 17)},
+        {"CHECK", "A check box's long caption", CRect(7, 20, 47, 30)},
+        {"LTEXT", "A static text longer than its box", CRect(50, 30, 80, 38)},
+        {"PUSHBUTTON", "A button's long caption", CRect(50, 40, 80, 54)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.keyword);
+        CDialogObject* dialog = DialogWith(row.keyword, row.caption, row.rect);
+        CControlObject* control = dialog->GetControls().front();
+        // Four pixels a unit, y upward, the dialog's corner near the image's.
+        ImageDC image(480, 400);
+        image.dc.FillSolidRect(0, 0, 480, 400, RGB(255, 255, 255));
+        image.dc.SetMapMode(MM_ANISOTROPIC);
+        image.dc.SetWindowExt(1, -1);
+        image.dc.SetViewportExt(4, 4);
+        image.dc.SetWindowOrg(140, -150);
+        control->Draw(&image.dc, TRUE);
+        CRect box = control->GetRect();
+        image.dc.LPtoDP(&box);
+        box.NormalizeRect();
+        box.InflateRect(1, 1);
+        const QImage& pixels = image.Image();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if ((pixels.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    ++(box.PtInRect(CPoint(x, y)) ? inside : outside);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
     }
 }
 

@@ -263,9 +263,14 @@ std::vector<CLWDataMember> CLWAnaliser::ReadDataMemberEntries(const CString& hea
     ForEachZoneLine(header, StartMarker("AFX_DATA", className), EndMarker("AFX_DATA"), false,
                     [&members](const CString& line) {
                         const std::vector<CString> words = SplitWords(line, "\t ;");
-                        // The dialog's identifier (an enum) and short lines are no members.
+                        // The dialog's identifier (an enum) and short lines are no members;
+                        // nor a function declaration, which a zone never holds but a file
+                        // whose end line was lost runs into.
                         if (int(words.size()) < 2 || StartsWith(words[0], "enum"))
                             return;
+                        for (const char* keyword : {"virtual", "afx_msg"})
+                            if (words[0] == keyword || words[1] == keyword)
+                                return;
                         members.push_back({words[0], words[1]});
                     });
     return members;

@@ -102,7 +102,8 @@ public:
     // messages), else 0; ReadDataZones adds the answers of both readers.
     int ReadMessageMap(QLMAppFrameworkClass* cls);
     // The buttons whose framework-routed virtual (OnOK, OnCancel) the class
-    // overrides get their handler, named by that function.
+    // overrides get their handler, named by that function; so does the class
+    // for a window message routed so (WM_INITDIALOG, for OnInitDialog).
     void ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CString& implementation);
     // The functions the class's message map names for its controls'
     // handlers, for the handlers whose function the engine does not know
@@ -126,6 +127,14 @@ public:
     static int RewriteHeaderZone(CString& header, const CString& className, const CString& text, BOOL attributes);
     // 0 done, 4 inconsistent.
     static int RewriteImplementationZone(CString& implementation, const CLWClassFiles& cls, const CString& text);
+    // The constructor's //{{AFX_DATA_INIT zone: a line "member = value;"
+    // added for each (member, value) of starts that the zone assigns
+    // nothing yet, the lines assigning a member of gone taken out, every
+    // other line left as it is. 0 done, 1 the zone is missing, 3 its markers
+    // are inconsistent (the bytes unchanged).
+    static int RewriteDataInitZone(CString& implementation, const CString& className,
+                                   const std::vector<std::pair<CString, CString>>& starts,
+                                   const std::vector<CString>& gone);
 
     // The same on the class's files in the project folder, each file
     // written once; a file that cannot be opened or written answers 1 (2 for

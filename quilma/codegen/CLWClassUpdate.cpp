@@ -1,7 +1,11 @@
 #include "quilma/codegen/CLWClassUpdate.h"
 
+#include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
+
+#include <map>
+#include <string>
 
 using namespace CLWZoneSearch;
 
@@ -37,6 +41,65 @@ std::vector<CString> OwnZoneTroubles(const CString& file, const CString& fileNam
     if (troubles.empty())
         troubles.push_back(fileName + ": the zone " + begin + " shares lines with " + anchorBegin + ".");
     return troubles;
+}
+// The members of the header's data zone that hold a value, not a control,
+// with their model types.
+std::map<std::string, CString> ValueMembers(const CString& header, const CString& className)
+{
+    std::map<std::string, CString> members;
+    for (const CLWDataMember& member : CLWAnaliser::ReadDataMemberEntries(header, className))
+        if (CLWIsValueType(member.type))
+            members[member.name.str()] = CLWModelTypeOf(member.type);
+    return members;
+}
+
+// The constructor's start values: one for each value variable the data zone
+// did not hold as a value of its type before, none left for a value
+// variable it no longer holds so (its line would no longer compile).
+// Without the zone the variables named in notes start as they are.
+void StartValues(CString& implementation, const CLWClassFiles& files, const std::vector<CLWMemberStart>& startValues,
+                 const std::map<std::string, CString>& valuesBefore, std::vector<CString>& troubles,
+                 std::vector<CString>& notes)
+{
+    std::vector<std::pair<CString, CString>> added;
+    std::vector<CString> gone;
+    std::map<std::string, CString> now;
+    for (const CLWMemberStart& start : startValues)
+    {
+        now[start.member.str()] = start.type;
+        const auto before = valuesBefore.find(start.member.str());
+        if (before != valuesBefore.end() && before->second == start.type)
+            continue;
+        // A value of another type: its old start value goes.
+        if (before != valuesBefore.end())
+            gone.push_back(start.member);
+        added.emplace_back(start.member, start.value);
+    }
+    for (const auto& [member, type] : valuesBefore)
+        if (now.count(member) == 0)
+            gone.push_back(CString(member));
+    if (added.empty() && gone.empty())
+        return;
+    const CString begin = CLWAnaliser::StartMarker("AFX_DATA_INIT", files.name);
+    const CString end = CLWAnaliser::EndMarker("AFX_DATA_INIT");
+    switch (CLWAnaliser::RewriteDataInitZone(implementation, files.name, added, gone))
+    {
+    case 0: return;
+    case 1:
+        if (!added.empty())
+        {
+            CString names;
+            for (const auto& [member, value] : added)
+                names += (names.IsEmpty() ? "" : ", ") + member;
+            notes.push_back(files.implementationFile + " has no zone " + begin + " in " + files.name +
+                            "'s constructor: " + names + (added.size() == 1 ? " gets" : " get") +
+                            " no start value there; give " + (added.size() == 1 ? "it" : "them") + " one.");
+        }
+        return;
+    default:
+        troubles.push_back(
+            DescribeZoneTrouble(FindZone(implementation, begin, end, false), files.implementationFile, begin, end));
+    }
 }
 } // namespace
 
@@ -82,9 +145,12 @@ CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& f
                 return;
             troubles.push_back(DescribeZoneTrouble(FindZone(file, begin, end, false), fileName, begin, end));
         };
+        const std::map<std::string, CString> valuesBefore = ValueMembers(header, name);
         dataZone(header, files.headerFile, "AFX_DATA", texts.members, &CLWAnaliser::RewriteDataMembersZone);
         dataZone(implementation, files.implementationFile, "AFX_DATA_MAP", texts.exchange,
                  &CLWAnaliser::RewriteDataMapZone);
+        if (troubles.empty())
+            StartValues(implementation, files, texts.startValues, valuesBefore, troubles, update.notes);
         if (!troubles.empty())
             failed("Errors on control attributes.", troubles);
     }

@@ -8,6 +8,15 @@
 
 #include <vector>
 
+// A value variable's start value: the member, its model type ("Integer")
+// and the value it starts with ("-1").
+struct CLWMemberStart
+{
+    CString member;
+    CString type;
+    CString value;
+};
+
 // What the update writes into one class's files.
 struct CLWClassTexts
 {
@@ -15,6 +24,10 @@ struct CLWClassTexts
     bool hasDialog = false;
     CString members;     // the dialog data members
     CString exchange;    // the data exchange lines
+    // The start value of each value variable, in the members' order; a
+    // variable the data zone did not hold as a value of its type gets its
+    // line in the constructor's //{{AFX_DATA_INIT zone.
+    std::vector<CLWMemberStart> startValues;
     CString methods;     // the header's zone of method declarations
     CString definitions; // the implementation's zone of method definitions
     CLWClassHandlers handlers;
@@ -42,6 +55,9 @@ struct CLWClassUpdate
     std::vector<CLWHandlerRef> handlersWritten;
     // The note on the handlers whose entries were taken out; empty when none was.
     CString removedReport;
+    // What the user should know of a written update (value variables left
+    // without a start value), one line each.
+    std::vector<CString> notes;
     bool Written() const { return failures.empty(); }
 };
 

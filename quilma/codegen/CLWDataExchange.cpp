@@ -62,6 +62,9 @@ CString CLWExchangeFunction(const CString& kind, const CString& type)
         return index ? "DDX_CBIndex" : "DDX_CBString";
     if (IsKind(kind, "LISTBOX", "ListBox"))
         return index ? "DDX_LBIndex" : "DDX_LBString";
+    // A slider's value is its position.
+    if (kind.CompareNoCase("msctls_trackbar32") == 0)
+        return "DDX_Slider";
     return "DDX_Text";
 }
 
@@ -73,4 +76,31 @@ bool CLWSameExchangeKind(const CString& first, const CString& second)
         return function;
     };
     return family(first) == family(second);
+}
+
+CString CLWStartValue(const CString& type, const CString& exchange)
+{
+    if (!CLWIsValueType(type))
+        return CString();
+    if (exchange == "DDX_Radio" || exchange == "DDX_CBIndex" || exchange == "DDX_LBIndex")
+        return "-1";
+    const CString model = CLWModelTypeOf(type);
+    if (type == "bool")
+        return "false";
+    if (model == "Boolean")
+        return "FALSE";
+    if (model == "Integer")
+        return "0";
+    if (type == "float")
+        return "0.0f";
+    if (model == "Real")
+        return "0.0";
+    if (model == "String")
+        return "_T(\"\")";
+    if (type == "COleDateTime")
+        return "COleDateTime::GetCurrentTime()";
+    if (type == "COleCurrency")
+        return "COleCurrency(0, 0)";
+    // CTime
+    return "0";
 }

@@ -19,10 +19,19 @@ CString CLWDeclaredType(const CString& type);
 // The data exchange function for a variable of that type bound to a control
 // of that kind: DDX_Control for a control class; for a value DDX_Radio (a
 // radio button), DDX_Check (a check box), DDX_CBIndex or DDX_CBString (a
-// combo box), DDX_LBIndex or DDX_LBString (a list box), else DDX_Text.
+// combo box), DDX_LBIndex or DDX_LBString (a list box), DDX_Slider (a
+// slider's position), else DDX_Text.
 CString CLWExchangeFunction(const CString& kind, const CString& type);
 // Whether two exchange functions exchange alike: the same function, or
 // one the other's exact-match form (DDX_CBStringExact for DDX_CBString). A
 // user's line of the same variable and control that exchanges alike is
 // kept as written.
 bool CLWSameExchangeKind(const CString& first, const CString& second);
+// The value a value variable starts with, as the wizard writes it into the
+// dialog's constructor: "-1" for the index a radio group, combo box or list
+// box exchanges (no choice yet), "FALSE" for a BOOL, "0" for a number,
+// "0.0" for a double, _T("") for a CString; "" for a variable of a control
+// class, which starts as its constructor makes it. type is the C++ type
+// the member is declared with, exchange its data exchange function ("" when
+// it has none).
+CString CLWStartValue(const CString& type, const CString& exchange);

@@ -68,6 +68,11 @@ CString CLWFrameworkOverride(const CString& controlId, const CString& code)
     return CString();
 }
 
+CString CLWFrameworkWindowOverride(const CString& message)
+{
+    return message == "WM_INITDIALOG" ? CString("OnInitDialog") : CString();
+}
+
 bool CLWNamesFunction(const CString& text, const CString& name)
 {
     const std::string& bytes = text.str();

@@ -1,6 +1,7 @@
 #pragma once
 // Handlers the framework routes without a message map entry: a dialog's OK
-// and Cancel buttons call the virtual OnOK and OnCancel of the dialog class.
+// and Cancel buttons call the virtual OnOK and OnCancel of the dialog class,
+// and its initialisation the virtual OnInitDialog.
 // A class that overrides one already handles that button; a second handler
 // with a map entry would take the button over from the user's function.
 
@@ -9,6 +10,10 @@
 // The framework's function for the notification of that control, or ""
 // when the framework routes none (BN_CLICKED of IDOK gives OnOK).
 CString CLWFrameworkOverride(const CString& controlId, const CString& code);
+// The virtual the framework calls for that window message without a message
+// map entry, or "" for a message that needs one (WM_INITDIALOG gives
+// OnInitDialog, which a dialog class declares virtual).
+CString CLWFrameworkWindowOverride(const CString& message);
 
 // Whether text holds name as a whole identifier followed by "(" (white
 // space between them allowed).

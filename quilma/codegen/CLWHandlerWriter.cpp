@@ -163,9 +163,26 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
         if (present.Lookup(message, found) || !WindowTable().Lookup(message, text))
             continue;
         const int bar = text.Find('|');
+        const CString prototype = bar < 0 ? text : text.Left(bar);
         const CString function = WordAt(text, " |()", 1);
+        // A virtual the framework calls: declared as one, with no map entry;
+        // nothing to write when the class has it already.
+        if (!CLWFrameworkWindowOverride(message).IsEmpty())
+        {
+            if (CLWClassHasFunction(header, implementation, cls.name, function))
+            {
+                overridden.push_back({-1, int(h)});
+                continue;
+            }
+            if (!declared(function, declarations))
+                declarations += "\tvirtual " + prototype + ";\n";
+            if (!CLWNamesFunction(definitions, function))
+                AppendDefinition(definitions, MakeMessageHandlerBody(text, cls));
+            added.push_back({-1, int(h)});
+            continue;
+        }
         if (!declared(function, declarations))
-            declarations += "\tafx_msg " + (bar < 0 ? text : text.Left(bar)) + ";\n";
+            declarations += "\tafx_msg " + prototype + ";\n";
         entries += "\tON_" + message + "()\n";
         if (!CLWDefinesFunction(implementation, cls.name, function) && !CLWNamesFunction(definitions, function))
             AppendDefinition(definitions, MakeMessageHandlerBody(text, cls));
@@ -202,13 +219,14 @@ int CLWAnaliser::InsertNewHandlers(CString& header, CString& implementation, con
             }
         }
     written.insert(written.end(), overridden.begin(), overridden.end());
-    if (entries.IsEmpty())
+    if (entries.IsEmpty() && declarations.IsEmpty() && definitions.IsEmpty())
         return 0;
-    if (!CheckHandlerZones(zones, cls, !declarations.IsEmpty(), true, problems))
+    if (!CheckHandlerZones(zones, cls, !declarations.IsEmpty(), !entries.IsEmpty(), problems))
         return 1;
     // The implementation first: in a class kept in one file its positions
     // come after the header's.
-    CAnaliser::Splice(implementation, zones.map.end.start, zones.map.end.start, entries);
+    if (!entries.IsEmpty())
+        CAnaliser::Splice(implementation, zones.map.end.start, zones.map.end.start, entries);
     // The definitions start on a line of their own, after a blank one.
     if (!definitions.IsEmpty() && !implementation.IsEmpty() && implementation.Right(1) != "\n")
         definitions = "\n" + definitions;

@@ -5,6 +5,7 @@
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWConfigEngine.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 
@@ -82,10 +83,7 @@ void CLWManager::AddControlKindMessage(const CString& kind, const CString& title
 
 BOOL CLWManager::IsControlKind(const CString& owner)
 {
-    for (const char* kind : {"PUSHBUTTON", "RADIO", "CHECK", "EDITTEXT", "COMBOBOX", "LISTBOX", "SysListView32"})
-        if (owner == kind)
-            return TRUE;
-    return FALSE;
+    return CLWIsNotificationKind(owner);
 }
 
 CString CLWManager::FindInFolders(const CString& folders, const CString& fileName)

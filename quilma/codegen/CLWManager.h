@@ -110,6 +110,12 @@ public:
     // The number of changes to the classes, their handlers and control
     // variables, each logged; -1 when the ClassWizard file could not be used.
     int SynchronizeModel(const CString& folder, const CString& clwFileName);
+    // The class's ClassWizard zones that begin and do not end, each logged
+    // with its file, and then that the class's handlers and control
+    // variables are not read (again, when readBefore): the number of such
+    // zones. The attach and the reload read nothing of such a class, as
+    // the update writes nothing into its files.
+    static int ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls, BOOL readBefore);
     // The model's members, data exchange lines and handlers written into the
     // sources of each framework class not marked deleted.
     void UpdateCodeFromModel();
@@ -130,7 +136,7 @@ public:
     // since the project was opened.
     BOOL KnowsHandlerFunction(QLMKERNELID handler) const { return m_handlerFunctions.count(handler) != 0; }
 
-    // One of the seven control kinds that have notifications (exact text).
+    // A control kind that has notifications (exact text; see CLWIsNotificationKind).
     static BOOL IsControlKind(const CString& owner);
     // The path of fileName in the first of the ";"-separated folders that
     // holds it, or "".

@@ -4,6 +4,8 @@
 #include "quilma/codegen/CLWManager.h"
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWClassLine.h"
+#include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
@@ -115,15 +117,28 @@ void CLWManager::DrawInheritance(QLMAppFrameworkClass* cls, QLMKERNELID delegate
 
 namespace
 {
-// A class without base class: the box and the two log lines.
-void ReportMissingBase()
+// A class without base class: the box and the two log lines, and which
+// class it is.
+void ReportMissingBase(QLMAppFrameworkClass* cls, const CString& clwFileName)
 {
     CodeGenMessage("Wrong .clw format. Check log for details!", CodeGenIcon::Exclamation);
     if (QLMKernelInterface* kernel = GetKernelInterface())
     {
         kernel->ShowOutput(".clw file incomplete. Base class information missing.");
         kernel->ShowOutput("   See VC++ docmentation on Class Wizard for help.");
+        kernel->ShowOutput("   " + cls->GetName() + ": " + clwFileName + " gives it no BaseClass= line, and no class " +
+                           "line in " + cls->GetHeaderFile() + " or " + cls->GetImplementationFile() +
+                           " names its base class.");
     }
+}
+
+// The base class name with the blank of a section without BaseClass= taken
+// for none.
+CString BaseOf(QLMAppFrameworkClass* cls)
+{
+    CString base = cls->GetBaseClassName();
+    base.Trim();
+    return base;
 }
 } // namespace
 
@@ -138,12 +153,12 @@ int CLWManager::LinkFrameworkBaseClasses(CGraficDoc* classDiagram)
         CObject* object = nullptr;
         classes.GetNextAssoc(p, name, object);
         auto* cls = static_cast<QLMAppFrameworkClass*>(object);
-        if (cls->GetBaseClassName().IsEmpty())
+        if (BaseOf(cls).IsEmpty())
         {
-            ReportMissingBase();
+            ReportMissingBase(cls, m_clwFileName);
             return 1;
         }
-        if (const QLMKERNELID delegate = FrameworkDelegate(cls->GetBaseClassName(), classDiagram, TRUE))
+        if (const QLMKERNELID delegate = FrameworkDelegate(BaseOf(cls), classDiagram, TRUE))
             DrawInheritance(cls, delegate, classDiagram);
     }
     return 0;
@@ -153,12 +168,12 @@ int CLWManager::LinkFrameworkBaseClass(QLMAppFrameworkClass* cls, CGraficDoc* cl
 {
     if (cls == nullptr)
         return 2;
-    if (cls->GetBaseClassName().IsEmpty())
+    if (BaseOf(cls).IsEmpty())
     {
-        ReportMissingBase();
+        ReportMissingBase(cls, m_clwFileName);
         return 2;
     }
-    const QLMKERNELID delegate = FrameworkDelegate(cls->GetBaseClassName(), classDiagram, TRUE);
+    const QLMKERNELID delegate = FrameworkDelegate(BaseOf(cls), classDiagram, TRUE);
     if (delegate == 0)
         return 2;
     DrawInheritance(cls, delegate, classDiagram);
@@ -212,9 +227,21 @@ QLMAppFrameworkClass* CLWManager::MakeFrameworkClass(CLWAnaliser& analyser, cons
     cls->RenameTopState(name);
     cls->SetName(name);
     const std::vector<CString> words = SplitWords(description, "|");
-    cls->SetBaseClassName(words.size() > 0 ? words[0] : CString());
+    // A section without BaseClass= gives a blank: the class line may name
+    // the base, in the header or, for a class kept in its implementation
+    // file (the About dialog), there.
+    CString base = words.size() > 0 ? words[0] : CString();
+    base.Trim();
     cls->SetHeaderFile(words.size() > 1 ? words[1] : CString());
     cls->SetImplementationFile(words.size() > 2 ? words[2] : CString());
+    for (const CString& file : {cls->GetHeaderFile(), cls->GetImplementationFile()})
+    {
+        CString path, text;
+        if (base.IsEmpty() && CLWProjectFiles::Resolve(analyser.GetFolder(), file, path) &&
+            CLWProjectFiles::Read(path, text))
+            base = CLWBaseClassFromHeader(text, name);
+    }
+    cls->SetBaseClassName(base);
     kernel->GetTreeLink().Append(id);
     cls->BindDialogObject(FindDialogFor(analyser, name));
     return cls;
@@ -231,8 +258,11 @@ std::vector<QLMKERNELID> CLWManager::CreateFrameworkClasses(CLWAnaliser& analyse
         QLMAppFrameworkClass* cls = MakeFrameworkClass(analyser, name, description, module);
         if (cls == nullptr)
             continue;
-        analyser.ReadMessageMap(cls);
-        analyser.ReadDataZones(cls);
+        if (ReportOpenZones(analyser.GetFolder(), cls, FALSE) == 0)
+        {
+            analyser.ReadMessageMap(cls);
+            analyser.ReadDataZones(cls);
+        }
         created.push_back(cls->GetId());
     }
     return created;

@@ -187,8 +187,10 @@ CString DeclaredTypeName(QLMAttribute* attribute, const CLWDialogControl* contro
     return CLWControlClassOf(control != nullptr ? control->kind : CString());
 }
 
-// The control variables' member lines and data exchange lines.
-void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& exchange)
+// The control variables' member lines, data exchange lines and the start
+// values of the value variables.
+void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& exchange,
+                          std::vector<CLWMemberStart>& startValues)
 {
     const std::vector<CLWDialogControl> controls = CLWDialogControls(cls->GetDialogObject());
     QLMAttributeArray& attributes = cls->GetAttributes();
@@ -211,9 +213,11 @@ void ControlVariableTexts(QLMAppFrameworkClass* cls, CString& members, CString& 
             }
         const CString type = DeclaredTypeName(attribute, control);
         members += "\t" + CLWDeclaredType(type) + " " + name + ";\n";
+        const CString function = control != nullptr ? CLWExchangeFunction(control->kind, type) : CString();
+        if (const CString start = CLWStartValue(CLWDeclaredType(type), function); !start.IsEmpty())
+            startValues.push_back({name, CLWModelTypeOf(CLWDeclaredType(type)), start});
         if (control == nullptr)
             continue;
-        const CString function = CLWExchangeFunction(control->kind, type);
         exchange += "\t" + function + "(pDX, " + controlId + ", " + name + ");\n";
     }
 }
@@ -271,7 +275,7 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
                                     [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); });
     texts.hasDialog = cls->GetDialogObject() != nullptr;
     if (texts.hasDialog)
-        ControlVariableTexts(cls, texts.members, texts.exchange);
+        ControlVariableTexts(cls, texts.members, texts.exchange, texts.startValues);
     texts.methods =
         ByVisibility(cls->GetMethods(), "\n\t\t", [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); });
     QLMMethodArray& methods = cls->GetMethods();
@@ -312,6 +316,8 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
         }
         return FALSE;
     }
+    for (const CString& note : update.notes)
+        Log(note);
     // Their code is in the files now.
     for (const CLWHandlerRef& ref : update.handlersWritten)
         handlers.At(ref)->SetBodyTextState(1);
@@ -408,9 +414,9 @@ int ReportClassChanges(QLMAppFrameworkClass* cls, const ClassState& before, cons
     return changes;
 }
 
-// A ClassWizard zone of the class's files that begins and does not end is
-// told at once: the next update would refuse the class's files for it.
-int ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls)
+} // namespace
+
+int CLWManager::ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls, BOOL readBefore)
 {
     CLWProjectFiles::SourcePair sources;
     if (sources.Load(folder, cls->GetHeaderFile(), cls->GetImplementationFile(), nullptr, nullptr) != 0)
@@ -437,9 +443,15 @@ int ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls)
             " Update code from model leaves " + name + "'s files alone until it is mended.");
         ++open;
     }
+    // Read past a lost end line, the zone would give the lines after it.
+    if (open > 0)
+        Log(readBefore ? name + "'s handlers and control variables were not read again: they stay as they were "
+                                "until the zone is mended."
+                       : name + "'s handlers and control variables were not read: reload the project once the "
+                                "zone is mended.");
     return open;
 }
-} // namespace
+
 
 CGraficDoc* CLWManager::FindOpenDiagram(QLMKERNELID key)
 {
@@ -663,10 +675,20 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
                     cls = static_cast<QLMAppFrameworkClass*>(known);
                     before = StateOf(cls);
                     cls->BindDialogObject(FindDialogFor(analyser, name));
+                }
+                ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
+                // A zone without its end is read as the update reads it: not at all.
+                if (const int open = ReportOpenZones(folder, cls, before.has_value() ? TRUE : FALSE); open > 0)
+                {
+                    changes += open;
+                    relaid.push_back(cls);
+                    continue;
+                }
+                if (before)
+                {
                     cls->ClearHandlers();
                     cls->RemoveGuiReservedAttributes();
                 }
-                ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
                 if (analyser.ReadMessageMap(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
@@ -679,7 +701,6 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
                 }
                 if (before)
                     changes += ReportClassChanges(cls, *before, StateOf(cls));
-                changes += ReportOpenZones(folder, cls);
                 relaid.push_back(cls);
             }
             for (POSITION p = model.GetStartPosition(); p != nullptr;)

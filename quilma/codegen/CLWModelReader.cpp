@@ -71,15 +71,27 @@ int CLWAnaliser::ReadMessageMap(QLMAppFrameworkClass* cls)
 
 void CLWAnaliser::ReadFrameworkOverrides(QLMAppFrameworkClass* cls, const CString& implementation)
 {
-    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
-    if (cls->GetDialogObject() == nullptr || dialogs == nullptr)
-        return;
     // An unreadable header is told by the reading of the data members.
     CString header, path;
     if (CLWProjectFiles::Resolve(GetFolder(), cls->GetHeaderFile(), path))
         CLWProjectFiles::Read(path, header);
     CLWManager* engine = CLWManager::GetInstance();
     CString text;
+    // The window messages the framework routes to a virtual of the class.
+    CMapStringToString* messages = engine->GetWindowMessageMap();
+    for (POSITION p = messages->GetStartPosition(); p != nullptr;)
+    {
+        CString message;
+        messages->GetNextAssoc(p, message, text);
+        const CString function = CLWFrameworkWindowOverride(message);
+        if (function.IsEmpty() || !CLWClassHasFunction(header, implementation, cls->GetName(), function))
+            continue;
+        if (QLMMethod* handler = cls->CreateMsgHandler(message))
+            handler->SetBodyTextState(1);
+    }
+    ICLWDialogAccess* dialogs = GetCLWDialogAccess();
+    if (cls->GetDialogObject() == nullptr || dialogs == nullptr)
+        return;
     // The buttons the framework routes to a virtual of the dialog class.
     const CString code = "BN_CLICKED";
     for (const CLWDialogControl& control : dialogs->GetControls(cls->GetDialogObject()))

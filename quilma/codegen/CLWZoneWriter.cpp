@@ -219,6 +219,39 @@ int CLWAnaliser::RewriteImplementationZone(CString& implementation, const CLWCla
     return 0;
 }
 
+int CLWAnaliser::RewriteDataInitZone(CString& implementation, const CString& className,
+                                     const std::vector<std::pair<CString, CString>>& starts,
+                                     const std::vector<CString>& gone)
+{
+    const Zone zone =
+        FindZone(implementation, StartMarker("AFX_DATA_INIT", className), EndMarker("AFX_DATA_INIT"), false);
+    if (zone.state != Zone::Whole)
+        return zone.state == Zone::Missing ? 1 : 3;
+    const std::string bytes = implementation.str();
+    const std::size_t first = std::size_t(zone.begin.next);
+    const std::size_t length = std::size_t(zone.end.start) - first;
+    std::string lines;
+    std::vector<std::string> assigned;
+    for (const std::string& line : LinesWithEnds(bytes.substr(first, length)))
+    {
+        // member = value ;
+        const std::vector<std::string> tokens = CodeTokens(line);
+        const bool assignment =
+            tokens.size() >= 2 && tokens[1] == "=" && CAnaliser::IsIdentifierChar(tokens[0][0]);
+        if (assignment && std::find(gone.begin(), gone.end(), CString(tokens[0])) != gone.end())
+            continue;
+        if (assignment)
+            assigned.push_back(tokens[0]);
+        lines += line;
+    }
+    const std::string lineEnd = CAnaliser::LineEndOf(implementation).str();
+    for (const auto& [member, value] : starts)
+        if (std::find(assigned.begin(), assigned.end(), member.str()) == assigned.end())
+            lines += "\t" + member.str() + " = " + value.str() + ";" + lineEnd;
+    implementation = CString(bytes.substr(0, first) + lines + bytes.substr(first + length));
+    return 0;
+}
+
 int CLWAnaliser::WriteDataZones(const CString& folder, const CLWClassFiles& cls, const CString& memberDeclarations,
                                 const CString& dataExchangeLines)
 {

@@ -3,8 +3,9 @@
 // "BasicTypes.der" and "CollectionTypes.der", which the project lists; with
 // a second path, the design-pattern library "DesignPatterns.prj" using those
 // types, with one class diagram per pattern ("Observer.der" ...); with a
-// third, the framework library "MFC.prj" of the Visual C++ synchronisation:
-// qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj>]].
+// third, the framework library "MFC.prj" of the Visual C++ synchronisation,
+// its classes read from the class list that follows it:
+// qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj> <class list>]].
 
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodegenRegistration.h"
@@ -19,6 +20,8 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -78,10 +81,24 @@ int WriteDesignPatterns(QLMKernelInterface& kernel, const CString& predefined, c
     return result;
 }
 // The framework library: one module of class names with their bases.
-int WriteFrameworkLibrary(QLMKernelInterface& kernel, const CString& path)
+int WriteFrameworkLibrary(QLMKernelInterface& kernel, const CString& path, const char* listPath)
 {
+    std::ifstream in(listPath, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "qlm_libraries: cannot read %s\n", listPath);
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FrameworkLibraryBuilder::ClassList classes;
+    CString error;
+    if (!FrameworkLibraryBuilder::ReadClassList(CString(text), classes, error) || classes.empty())
+    {
+        std::fprintf(stderr, "qlm_libraries: %s: %s\n", listPath, error.IsEmpty() ? "no class" : error.GetString());
+        return 1;
+    }
     int result = 0;
-    if (FrameworkLibraryBuilder(kernel).Build() == 0)
+    if (FrameworkLibraryBuilder(kernel).Build(classes) == 0)
     {
         std::fprintf(stderr, "qlm_libraries: cannot build the framework library\n");
         result = 1;
@@ -98,9 +115,10 @@ int WriteFrameworkLibrary(QLMKernelInterface& kernel, const CString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4)
+    if (argc < 2 || argc > 5 || argc == 4)
     {
-        std::fprintf(stderr, "usage: qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj>]]\n");
+        std::fprintf(stderr,
+                     "usage: qlm_libraries <UMLPredefinedTypes.prj> [<DesignPatterns.prj> [<MFC.prj> <class list>]]\n");
         return 2;
     }
     QLMRegisterKernelClasses();
@@ -127,5 +145,5 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && WriteDesignPatterns(kernel, argv[1], argv[2]) != 0)
         return 1;
-    return argc == 4 ? WriteFrameworkLibrary(kernel, argv[3]) : 0;
+    return argc == 5 ? WriteFrameworkLibrary(kernel, argv[3], argv[4]) : 0;
 }

@@ -136,8 +136,8 @@ void CDlgClassWizard::EnableVariable(BOOL enable)
         return;
     // A control variable by default; a value as its exchange writes it.
     m_variableType.AddString(CLWControlClassOf(control->kind));
-    for (const char* value : {"String", "Integer", "Real", "Boolean"})
-        m_variableType.AddString(value);
+    for (const char* const* value = CLWValueTypesOf(control->kind); *value != nullptr; ++value)
+        m_variableType.AddString(*value);
     m_variableType.SetCurSel(0);
 }
 
@@ -165,7 +165,10 @@ void CDlgClassWizard::FillMessages()
     CLWManager* engine = CLWManager::GetInstance();
     if (const CLWDialogControl* control = GetCurrentControl())
     {
-        const CString kind = control->kind == "DEFPUSHBUTTON" ? CString("PUSHBUTTON") : control->kind;
+        // A default push button's are a push button's; a window class names its kind whatever its case.
+        CString kind = CLWNotificationKindOf(control->kind);
+        if (kind.IsEmpty())
+            kind = control->kind;
         CStringArray* titles = engine->GetMessagesOfControlKind(kind);
         if (titles == nullptr)
         {
@@ -187,16 +190,20 @@ void CDlgClassWizard::FillMessages()
     if (!HandlesWindowMessages())
         return;
     CMapStringToString* messages = engine->GetWindowMessageMap();
+    const BOOL dialog = IsDialogClass();
     for (POSITION p = messages->GetStartPosition(); p != nullptr;)
     {
         CString title, text;
         messages->GetNextAssoc(p, title, text);
+        // A dialog's initialisation is offered to dialogs only.
+        if (!dialog && CLWDialogOnlyMessage(title))
+            continue;
         const int row = m_messages.InsertString(-1, title);
         m_messages.SetCheck(row, m_class->FindMsgHandler(title) != nullptr ? 1 : 0);
     }
 }
 
-BOOL CDlgClassWizard::HandlesWindowMessages() const
+CString CDlgClassWizard::FrameworkBase() const
 {
     // Through the project's own classes to the framework's base; the steps
     // are bounded, so a cycle of bases in the ClassWizard file ends.
@@ -204,7 +211,17 @@ BOOL CDlgClassWizard::HandlesWindowMessages() const
     CObject* next = nullptr;
     for (int steps = 0; steps <= int(m_classMap.GetCount()) && m_classMap.Lookup(base, next); ++steps)
         base = static_cast<QLMAppFrameworkClass*>(next)->GetBaseClassName();
-    return CLWHandlesWindowMessages(base);
+    return base;
+}
+
+BOOL CDlgClassWizard::HandlesWindowMessages() const
+{
+    return CLWHandlesWindowMessages(FrameworkBase());
+}
+
+BOOL CDlgClassWizard::IsDialogClass() const
+{
+    return CLWIsDialogClass(FrameworkBase(), m_class->GetDialogObject() != nullptr);
 }
 
 void CDlgClassWizard::FillMemberFunctions()

@@ -74,8 +74,14 @@ private:
     void FillObjectIds();
     void FillMessages();
     void FillMemberFunctions();
+    // The framework class the current class derives from, through the
+    // project's own classes.
+    CString FrameworkBase() const;
     // Whether the current class's framework base is a window.
     BOOL HandlesWindowMessages() const;
+    // Whether the current class is a dialog, whose initialisation the
+    // framework calls.
+    BOOL IsDialogClass() const;
     // The selected message of the checked list, or "".
     CString SelectedMessage() const;
     void DeleteFunctionRow(const CString& function);

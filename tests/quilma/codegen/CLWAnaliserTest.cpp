@@ -2,6 +2,7 @@
 // sources.
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWClassLine.h"
 #include "tests/quilma/codegen/ClwTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,5 +229,45 @@ TEST(CLWAnaliserTest, ZoneLinesTurnIntoEntries)
     }
     EXPECT_TRUE(CLWAnaliser::ReadMessageMapEntries(CString(implementation), "COther").empty());
     EXPECT_TRUE(CLWAnaliser::ReadDataMemberEntries(CString(""), "CMyDlg").empty());
+}
+// A data zone that lost its end line runs into the class's function
+// declarations: no member is made of "virtual" or "afx_msg".
+TEST(CLWAnaliserTest, FunctionDeclarationsAreNoDataMembers)
+{
+    const std::string header = "\t//{{AFX_DATA(CScheduleDlg)\n"
+                               "\tenum { IDD = IDD_SCHEDULE };\n"
+                               "\tCDateTimeCtrl\tm_start;\n"
+                               "\n"
+                               "\t//{{AFX_VIRTUAL(CScheduleDlg)\n"
+                               "\tprotected:\n"
+                               "\tvirtual void DoDataExchange(CDataExchange* pDX);    // DDX/DDV support\n"
+                               "\t//}}AFX_VIRTUAL\n"
+                               "\t//{{AFX_MSG(CScheduleDlg)\n"
+                               "\tvirtual BOOL OnInitDialog();\n"
+                               "\tafx_msg void OnClickPeriods(NMHDR* pNMHDR, LRESULT* pResult);\n"
+                               "\t//}}AFX_MSG\n";
+    std::vector<std::string> members;
+    for (const auto& m : CLWAnaliser::ReadDataMemberEntries(CString(header), "CScheduleDlg"))
+        members.push_back(m.type.str() + " " + m.name.str());
+    EXPECT_EQ(members, (std::vector<std::string>{"CDateTimeCtrl m_start"}));
+}
+
+// The class line of a header names the base a ClassWizard file may leave out.
+TEST(CLWClassLineTest, TheClassLineNamesTheBase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"class CAboutDlg : public CDialog\n{\n};\n", "CDialog"},
+        {"class CAboutDlg;\nclass CAboutDlg: public CDialog {", "CDialog"},
+        {"class AFX_EXT_CLASS CAboutDlg\r\n\t: virtual protected CDialog\r\n{", "CDialog"},
+        {"class CAboutDlgEx : public CPropertyPage {};\nclass CAboutDlg : public CDialog {};", "CDialog"},
+        {"// class CAboutDlg : public CWnd\nclass CAboutDlg : public CDialog {};", "CDialog"},
+        {"class CAboutDlg\n{\n};\n", ""},
+        {"class COther : public CDialog {};", ""},
+        {"struct CAboutDlg : CDialog {};", ""},
+        {"class CAboutDlg :", ""},
+        {"", ""},
+    };
+    for (const auto& [text, base] : rows)
+        EXPECT_EQ(CLWBaseClassFromHeader(text, "CAboutDlg"), CString(base)) << text;
 }
 } // namespace

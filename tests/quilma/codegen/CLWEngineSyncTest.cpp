@@ -1,8 +1,9 @@
 // The class-wizard engine on the hand-written project: the reload of the
 // ClassWizard file into framework classes (new, kept, marked deleted, an
-// empty or unreadable file), the control variables' member and data exchange
-// lines that the code update writes, a second update that changes nothing,
-// and the resource script's name beside the ClassWizard file's.
+// empty or unreadable file), the control variables' member, data exchange
+// and start value lines that the code update writes, a second update that
+// changes nothing, and the resource script's name beside the ClassWizard
+// file's.
 
 #include "tests/quilma/codegen/FrameworkClassesByName.h"
 #include "tests/quilma/kernel/FacadeTestSupport.h"
@@ -15,7 +16,9 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 #include "quilma/codegen/QLMAppFrameworkMsgHandler.h"
 #include "quilma/kernel/QLMConcreteState.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMObject.h"
+#include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -228,6 +231,63 @@ TEST_P(EngineSyncTest, AKeptClassDropsItsReservedAttributesThroughCommandsAndRea
     EXPECT_EQ(dialog->GetMsgHandlerCount(), 1) << "WM_PAINT read again";
 }
 
+// A zone that lost its end line is read as the update reads it: not at
+// all. The class keeps what it had, the log names the file and the class,
+// and no attribute is deleted or made; the attach of such a class reads no
+// member from it either.
+TEST_P(EngineSyncTest, AClassWhoseZoneLostItsEndLineIsNotReadAgain)
+{
+    QLMAppFrameworkClass* dialog = FrameworkClassesByName(0)["CMyDlg"];
+    ASSERT_NE(dialog, nullptr);
+    auto attributes = [](QLMAppFrameworkClass* cls) {
+        std::vector<std::string> names;
+        for (int i = 0; i < int(cls->GetAttributes().GetSize()); ++i)
+            names.push_back(cls->GetAttributes()[i]->GetName().str() + " : " +
+                            cls->GetAttributes()[i]->GetType()->GetName().str());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = attributes(dialog);
+    ASSERT_EQ(before.size(), 2u);
+    const int handlers = dialog->GetMsgHandlerCount();
+    std::string header = root.Read("MyApp/MyDlg.h");
+    const std::string end = std::string("\t//}}AFX_DATA") + (std::string(GetParam()) == "crlf" ? "\r\n" : "\n");
+    header.erase(header.find(end), end.size());
+    root.Write("MyApp/MyDlg.h", header);
+    messages.messages.clear();
+
+    CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
+    EXPECT_TRUE(commands.calls.empty()) << testing::PrintToString(commands.calls);
+    EXPECT_EQ(attributes(dialog), before);
+    EXPECT_EQ(dialog->GetMsgHandlerCount(), handlers);
+    EXPECT_TRUE(messages.messages.empty()) << testing::PrintToString(messages.messages);
+    const std::vector<std::string> logged = Logged();
+    const std::vector<std::string> told = {
+        "MyDlg.h: the zone //{{AFX_DATA(CMyDlg) has no end line //}}AFX_DATA after it. Update code from model "
+        "leaves CMyDlg's files alone until it is mended.",
+        "CMyDlg's handlers and control variables were not read again: they stay as they were until the zone is "
+        "mended."};
+    for (const std::string& line : told)
+        EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << testing::PrintToString(logged);
+
+    // Attached so, the class has no member made of the lines after the zone.
+    for (auto& [name, cls] : FrameworkClassesByName(0))
+        cls->SetName(CString((name + "__DELETED").c_str()));
+    output.lines.clear();
+    CLWManager::GetInstance()->SynchronizeModel(folder, "MyApp.clw");
+    QLMAppFrameworkClass* fresh = FrameworkClassesByName(0)["CMyDlg"];
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(attributes(fresh), std::vector<std::string>{});
+    EXPECT_EQ(fresh->GetMsgHandlerCount(), 0);
+    EXPECT_TRUE(messages.messages.empty()) << testing::PrintToString(messages.messages);
+    const std::vector<std::string> again = Logged();
+    EXPECT_NE(std::find(again.begin(), again.end(),
+                        "CMyDlg's handlers and control variables were not read: reload the project once the zone is "
+                        "mended."),
+              again.end())
+        << testing::PrintToString(again);
+}
+
 struct VariableCase
 {
     const char* type;
@@ -235,6 +295,8 @@ struct VariableCase
     bool mapped;
     const char* member;
     const char* exchange;
+    // The constructor's start value line, as the wizard writes it.
+    const char* start;
     // The C++ type an "Undefined" variable was read with.
     const char* readAs = "";
 };
@@ -242,30 +304,34 @@ struct VariableCase
 TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
 {
     const VariableCase cases[] = {
-        {"Integer", "EDITTEXT", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
-        {"CEdit", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n"},
-        {"CButton", "CHECK", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Real", "LTEXT", true, "\tdouble m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
-        {"CStatic", "RTEXT", true, "\tCStatic m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
+        {"Integer", "EDITTEXT", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n", "\tm_x = 0;\n"},
+        {"CEdit", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n", "\tm_x = FALSE;\n"},
+        {"CButton", "CHECK", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Real", "LTEXT", true, "\tdouble m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n", "\tm_x = 0.0;\n"},
+        {"CStatic", "RTEXT", true, "\tCStatic m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
         // DDX_Control binds control classes only: a value is exchanged as its control offers.
-        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
-        {"Integer", "RADIO", true, "\tint m_x;\n", "\tDDX_Radio(pDX, IDC_X, m_x);\n"},
-        {"CButton", "RADIO", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Integer", "COMBOBOX", true, "\tint m_x;\n", "\tDDX_CBIndex(pDX, IDC_X, m_x);\n"},
-        {"String", "COMBOBOX", true, "\tCString m_x;\n", "\tDDX_CBString(pDX, IDC_X, m_x);\n"},
-        {"Integer", "ListBox", true, "\tint m_x;\n", "\tDDX_LBIndex(pDX, IDC_X, m_x);\n"},
-        {"String", "LISTBOX", true, "\tCString m_x;\n", "\tDDX_LBString(pDX, IDC_X, m_x);\n"},
-        {"String", "EDITTEXT", true, "\tCString m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n"},
-        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n"},
-        {"Integer", "EDITTEXT", false, "\tint m_x;\n", ""},
-        {"Integer", nullptr, true, "\tint m_x;\n", ""},
+        {"Integer", "PUSHBUTTON", true, "\tint m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n", "\tm_x = 0;\n"},
+        {"CButton", "RADIO", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Integer", "RADIO", true, "\tint m_x;\n", "\tDDX_Radio(pDX, IDC_X, m_x);\n", "\tm_x = -1;\n"},
+        {"Integer", "COMBOBOX", true, "\tint m_x;\n", "\tDDX_CBIndex(pDX, IDC_X, m_x);\n", "\tm_x = -1;\n"},
+        {"String", "COMBOBOX", true, "\tCString m_x;\n", "\tDDX_CBString(pDX, IDC_X, m_x);\n", "\tm_x = _T(\"\");\n"},
+        {"Integer", "ListBox", true, "\tint m_x;\n", "\tDDX_LBIndex(pDX, IDC_X, m_x);\n", "\tm_x = -1;\n"},
+        // A slider's value is its position; a start value already there stays.
+        {"Integer", "msctls_trackbar32", true, "\tint m_x;\n", "\tDDX_Slider(pDX, IDC_X, m_x);\n", "\tm_x = -1;\n"},
+        {"CSliderCtrl", "msctls_trackbar32", true, "\tCSliderCtrl m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Integer", "msctls_trackbar32", true, "\tint m_x;\n", "\tDDX_Slider(pDX, IDC_X, m_x);\n", "\tm_x = 0;\n"},
+        {"String", "LISTBOX", true, "\tCString m_x;\n", "\tDDX_LBString(pDX, IDC_X, m_x);\n", "\tm_x = _T(\"\");\n"},
+        {"String", "EDITTEXT", true, "\tCString m_x;\n", "\tDDX_Text(pDX, IDC_X, m_x);\n", "\tm_x = _T(\"\");\n"},
+        {"Boolean", "CHECK", true, "\tBOOL m_x;\n", "\tDDX_Check(pDX, IDC_X, m_x);\n", "\tm_x = FALSE;\n"},
+        {"Integer", "EDITTEXT", false, "\tint m_x;\n", "", "\tm_x = 0;\n"},
+        {"Integer", nullptr, true, "\tint m_x;\n", "", "\tm_x = 0;\n"},
         // "Undefined" is never written: the type read, else the control's class.
-        {"Undefined", "msctls_progress32", true, "\tCProgressCtrl m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n",
+        {"Undefined", "msctls_progress32", true, "\tCProgressCtrl m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", "",
          "CProgressCtrl"},
-        {"Undefined", "PUSHBUTTON", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Undefined", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n"},
-        {"Undefined", nullptr, true, "\tCWnd m_x;\n", ""},
+        {"Undefined", "PUSHBUTTON", true, "\tCButton m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Undefined", "EDITTEXT", true, "\tCEdit m_x;\n", "\tDDX_Control(pDX, IDC_X, m_x);\n", ""},
+        {"Undefined", nullptr, true, "\tCWnd m_x;\n", "", ""},
     };
     QLMAppFrameworkClass* cls = FrameworkClassesByName(0)["CMyDlg"];
     ASSERT_NE(cls, nullptr);
@@ -274,7 +340,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         cls->RemoveAttribute(cls->GetAttributes()[0]);
     cls->GetControlVariables().RemoveAll();
     cls->SetDialogObject(dialogs.dialog);
-    for (const char* type : {"CEdit", "CButton", "CStatic", "Integer", "Boolean", "Real", "String"})
+    for (const char* type : {"CEdit", "CButton", "CStatic", "CSliderCtrl", "Integer", "Boolean", "Real", "String"})
         kernel->AddClass(shopId, 0, type);
     for (const VariableCase& row : cases)
     {
@@ -293,6 +359,7 @@ TEST_P(EngineSyncTest, ControlVariablesGiveTheirMemberAndExchangeLines)
         EXPECT_EQ(Zone("MyDlg.h", "//{{AFX_DATA(CMyDlg)", "//}}AFX_DATA"),
                   "\tenum { IDD = IDD_MY_DIALOG };\n" + std::string(row.member));
         EXPECT_EQ(Zone("MyDlg.cpp", "//{{AFX_DATA_MAP(CMyDlg)", "//}}AFX_DATA_MAP"), row.exchange);
+        EXPECT_EQ(Zone("MyDlg.cpp", "//{{AFX_DATA_INIT(CMyDlg)", "//}}AFX_DATA_INIT"), row.start);
         cls->RemoveAttribute(attribute);
         cls->GetControlVariables().RemoveAll();
     }

@@ -254,5 +254,44 @@ TEST_P(CLWHandlerWriterTest, AButtonTheClassOverridesIsNotWrittenAgain)
     }
 }
 
+// The framework calls a dialog's OnInitDialog without a map entry: a class
+// that has one gets nothing; one without (the About dialog, kept in the
+// implementation file) gets the virtual declaration and the definition, no
+// entry; a second update writes nothing again, and a removal takes nothing
+// out.
+TEST_P(CLWHandlerWriterTest, ADialogsInitialisationIsAVirtualWithoutMapEntry)
+{
+    CLWManager::GetInstance()->GetWindowMessageMap()->SetAt(
+        "WM_INITDIALOG", "BOOL OnInitDialog()|\t@;\n\n\t// TODO: Add extra initialization here\n\n\treturn TRUE;");
+    const std::string header = Read("MyDlg.h");
+    const std::string implementation = Read("MyDlg.cpp");
+    model.messageHandlers.push_back({"WM_INITDIALOG", ""});
+    std::vector<CLWHandlerRef> written;
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, myDlg, model, written), 0);
+    EXPECT_EQ(written, (std::vector<CLWHandlerRef>{{-1, 1}})) << "CMyDlg has its OnInitDialog";
+    EXPECT_EQ(Read("MyDlg.h"), header);
+    EXPECT_EQ(Read("MyDlg.cpp"), implementation);
+
+    const CLWClassFiles about{"CAboutDlg", "CDialog", "MyDlg.cpp", "MyDlg.cpp"};
+    CLWClassHandlers aboutModel;
+    aboutModel.messageHandlers = {{"WM_INITDIALOG", ""}};
+    written.clear();
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, about, aboutModel, written), 0);
+    EXPECT_EQ(written, (std::vector<CLWHandlerRef>{{-1, 0}}));
+    std::string expected = implementation;
+    expected.insert(expected.find(Ends("\t//}}AFX_MSG\n")), Ends("\tvirtual BOOL OnInitDialog();\n"));
+    expected += Ends("\nBOOL CAboutDlg::OnInitDialog()\n{\n\tCDialog::OnInitDialog();\n\n"
+                     "\t// TODO: Add extra initialization here\n\n\treturn TRUE;\n}\n");
+    EXPECT_EQ(Read("MyDlg.cpp"), expected);
+    EXPECT_EQ(Read("MyDlg.cpp").find("ON_WM_INITDIALOG"), std::string::npos);
+
+    written.clear();
+    EXPECT_EQ(CLWAnaliser::AddNewHandlers(folder, about, aboutModel, written), 0);
+    EXPECT_EQ(written, (std::vector<CLWHandlerRef>{{-1, 0}})) << "its code is there";
+    EXPECT_EQ(Read("MyDlg.cpp"), expected);
+    EXPECT_EQ(CLWAnaliser::RemoveDeletedHandlers(folder, about, CLWClassHandlers{}), 0);
+    EXPECT_EQ(Read("MyDlg.cpp"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(LineEnds, CLWHandlerWriterTest, ::testing::Values("crlf", "lf"));
 } // namespace

@@ -2,11 +2,14 @@
 // database.
 
 #include "quilma/codegen/CLWConfigEngine.h"
+#include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWManager.h"
 #include "tests/quilma/codegen/ClwTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sqlite3.h>
 #include "tests/TestPaths.h"
 
@@ -114,7 +117,50 @@ TEST_F(CLWMessageTablesTest, TheShippedDatabaseFillsTheTables)
     EXPECT_EQ(Text(engine->GetWindowMessageMap(), "WM_PAINT").substr(0, 15), "void OnPaint()|");
     EXPECT_EQ(Text(engine->GetControlMessageMap(), "BN_CLICKED"), "afx_msg");
     EXPECT_EQ(Text(engine->GetControlMessageMap(), "NM_CLICK"), "NMHDR");
-    for (const char* kind : {"PUSHBUTTON", "RADIO", "CHECK", "EDITTEXT", "COMBOBOX", "LISTBOX", "SysListView32"})
+    // A dialog's initialisation and a slider's scrolling.
+    EXPECT_EQ(Text(engine->GetWindowMessageMap(), "WM_INITDIALOG").substr(0, 21), "BOOL OnInitDialog()|\t");
+    const std::string scroll = Text(engine->GetWindowMessageMap(), "WM_HSCROLL");
+    EXPECT_EQ(scroll.substr(0, scroll.find('|')), "void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)");
+    // The notifications a kind sends through WM_NOTIFY take the notification header.
+    EXPECT_EQ(Text(engine->GetControlMessageMap(), "UDN_DELTAPOS"), "NMHDR");
+    EXPECT_EQ(Text(engine->GetControlMessageMap(), "EN_SELCHANGE"), "NMHDR");
+    EXPECT_EQ(Text(engine->GetControlMessageMap(), "EN_CHANGE"), "afx_msg");
+    EXPECT_EQ(Titles("msctls_updown32"), (std::vector<std::string>{"NM_OUTOFMEMORY", "UDN_DELTAPOS"}));
+    EXPECT_EQ(Titles("msctls_trackbar32"),
+              (std::vector<std::string>{"NM_CUSTOMDRAW", "NM_OUTOFMEMORY", "NM_RELEASEDCAPTURE"}));
+    for (const char* kind :
+         {"PUSHBUTTON", "RADIO", "CHECK", "EDITTEXT", "COMBOBOX", "LISTBOX", "SysListView32", "SysTreeView32",
+          "msctls_trackbar32", "msctls_updown32", "msctls_progress32", "SysTabControl32", "SysDateTimePick32",
+          "SysMonthCal32", "SysIPAddress32", "msctls_hotkey32", "SysAnimate32", "RICHEDIT"})
+    {
+        EXPECT_TRUE(CLWIsNotificationKind(kind)) << kind;
         EXPECT_FALSE(Titles(kind).empty()) << kind;
+    }
+}
+
+// The control table is keyed by the notification alone: a notification
+// two kinds send is written the same way for both.
+TEST_F(CLWMessageTablesTest, TheShippedDatabaseGivesEachNotificationOneForm)
+{
+    const std::string path = QlmBinaryDir() + "/data/MessageHandlers/CLWConfigDBase.mdb";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "the database is written by the full build";
+    std::vector<CMessageRecord> records;
+    CLWConfigEngine database(path.c_str());
+    ASSERT_TRUE(database.IsOpen());
+    ASSERT_TRUE(database.GetRecords(records));
+    std::map<std::string, std::string> forms;
+    std::set<std::string> rows;
+    for (const CMessageRecord& record : records)
+    {
+        EXPECT_TRUE(rows.insert(record.owner.str() + " " + record.title.str()).second)
+            << record.owner.str() << " lists " << record.title.str() << " twice";
+        if (record.owner == "window")
+            continue;
+        EXPECT_TRUE(CLWIsNotificationKind(record.owner)) << record.owner.str();
+        EXPECT_TRUE(record.description == "afx_msg" || record.description == "NMHDR") << record.title.str();
+        const auto [known, added] = forms.emplace(record.title.str(), record.description.str());
+        EXPECT_EQ(known->second, record.description.str()) << record.title.str();
+    }
 }
 } // namespace

@@ -73,6 +73,23 @@ struct WriteCase
     std::string after;
 };
 
+const std::string constructor = "CMyDlg::CMyDlg(CWnd* pParent /*=NULL*/)\n"
+                                "\t: CDialog(CMyDlg::IDD, pParent)\n"
+                                "{\n"
+                                "\t//{{AFX_DATA_INIT(CMyDlg)\n"
+                                "\tm_nMode = 2; // the user's own\n"
+                                "\tm_old = 5;\n"
+                                "\t//}}AFX_DATA_INIT\n"
+                                "\tm_hIcon = 0;\n"
+                                "}\n";
+
+int WriteStarts(CString& file)
+{
+    return CLWAnaliser::RewriteDataInitZone(file, "CMyDlg",
+                                            {{"m_nMode", "-1"}, {"m_bAway", "FALSE"}, {"m_strName", "_T(\"\")"}},
+                                            {"m_old", "m_gone"});
+}
+
 TEST(CLWZoneWriterTest, ZonesOfTheTable)
 {
     const std::string withZone =
@@ -126,6 +143,13 @@ TEST(CLWZoneWriterTest, ZonesOfTheTable)
              return CLWAnaliser::RewriteDataMapZone(f, "CMyDlg", "\tDDX_Text(pDX, IDC_EDIT1, m_name);\n");
          },
          0, Replace(implementation, "\tDDX_Control(pDX, IDC_LIST1, m_list);\n", "\tDDX_Text(pDX, IDC_EDIT1, m_name);\n")},
+        {"start values for the members the zone does not set; a member's own line stays, a gone one's goes",
+         constructor, &WriteStarts, 0,
+         Replace(constructor, "\tm_old = 5;\n", "\tm_bAway = FALSE;\n\tm_strName = _T(\"\");\n")},
+        {"a constructor without the zone is left alone", Replace(constructor, "\t//{{AFX_DATA_INIT(CMyDlg)\n", ""),
+         &WriteStarts, 1, Replace(constructor, "\t//{{AFX_DATA_INIT(CMyDlg)\n", "")},
+        {"a zone without its end line is left alone", Replace(constructor, "\t//}}AFX_DATA_INIT\n", ""),
+         &WriteStarts, 3, Replace(constructor, "\t//}}AFX_DATA_INIT\n", "")},
     };
     for (const std::string& lineEnd : lineEnds)
         for (const WriteCase& c : cases)

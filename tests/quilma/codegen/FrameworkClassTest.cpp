@@ -521,34 +521,66 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, FrameworkClassesFromProjectTest, ::testing::V
 
 } // namespace
 
+// Each control kind of a resource script: its variable's library class,
+// the kind its notifications are listed under and the values it exchanges.
 TEST(ControlVariableClassTest, EachKindOfControlHasItsLibraryClass)
 {
     const struct
     {
         const char* kind;
         const char* className;
+        const char* notifications;
+        const char* values; // the value types offered, joined
     } rows[] = {
-        {"PUSHBUTTON", "CButton"},
-        {"DEFPUSHBUTTON", "CButton"},
-        {"RADIO", "CButton"},
-        {"CHECK", "CButton"},
-        {"EDITTEXT", "CEdit"},
-        {"COMBOBOX", "CComboBox"},
-        {"LISTBOX", "CListBox"},
-        {"SCROLLBAR", "CScrollBar"},
-        {"VSCROLLBAR", "CScrollBar"},
-        {"LTEXT", "CStatic"},
-        {"RTEXT", "CStatic"},
+        {"PUSHBUTTON", "CButton", "PUSHBUTTON", "String Integer Real Boolean"},
+        {"DEFPUSHBUTTON", "CButton", "PUSHBUTTON", "String Integer Real Boolean"},
+        {"RADIO", "CButton", "RADIO", "String Integer Real Boolean"},
+        {"CHECK", "CButton", "CHECK", "String Integer Real Boolean"},
+        {"EDITTEXT", "CEdit", "EDITTEXT", "String Integer Real Boolean"},
+        {"COMBOBOX", "CComboBox", "COMBOBOX", "String Integer Real Boolean"},
+        {"LISTBOX", "CListBox", "LISTBOX", "String Integer Real Boolean"},
+        {"SCROLLBAR", "CScrollBar", "", "String Integer Real Boolean"},
+        {"VSCROLLBAR", "CScrollBar", "", "String Integer Real Boolean"},
+        {"LTEXT", "CStatic", "", "String Integer Real Boolean"},
+        {"RTEXT", "CStatic", "", "String Integer Real Boolean"},
         // Window classes of generic controls, in any case.
-        {"SysListView32", "CListCtrl"},
-        {"syslistview32", "CListCtrl"},
-        {"SysTreeView32", "CTreeCtrl"},
-        {"Button", "CButton"},
-        {"EDIT", "CEdit"},
-        {"Static", "CStatic"},
-        {"msctls_progress32", "CWnd"},
-        {"", "CWnd"},
+        {"SysListView32", "CListCtrl", "SysListView32", ""},
+        {"syslistview32", "CListCtrl", "SysListView32", ""},
+        {"SysTreeView32", "CTreeCtrl", "SysTreeView32", ""},
+        {"Button", "CButton", "PUSHBUTTON", "String Integer Real Boolean"},
+        {"EDIT", "CEdit", "EDITTEXT", "String Integer Real Boolean"},
+        {"Static", "CStatic", "", "String Integer Real Boolean"},
+        {"msctls_trackbar32", "CSliderCtrl", "msctls_trackbar32", "Integer"},
+        {"msctls_updown32", "CSpinButtonCtrl", "msctls_updown32", ""},
+        {"MSCTLS_UPDOWN32", "CSpinButtonCtrl", "msctls_updown32", ""},
+        {"msctls_progress32", "CProgressCtrl", "msctls_progress32", ""},
+        {"SysTabControl32", "CTabCtrl", "SysTabControl32", ""},
+        {"SysDateTimePick32", "CDateTimeCtrl", "SysDateTimePick32", ""},
+        {"SysMonthCal32", "CMonthCalCtrl", "SysMonthCal32", ""},
+        {"SysIPAddress32", "CIPAddressCtrl", "SysIPAddress32", ""},
+        {"msctls_hotkey32", "CHotKeyCtrl", "msctls_hotkey32", ""},
+        {"SysAnimate32", "CAnimateCtrl", "SysAnimate32", ""},
+        {"RICHEDIT", "CRichEditCtrl", "RICHEDIT", ""},
+        {"RichEdit20A", "CRichEditCtrl", "RICHEDIT", ""},
+        // A window class of the user's own: a plain window, perhaps with a text.
+        {"MyGauge", "CWnd", "", "String Integer Real Boolean"},
+        {"", "CWnd", "", "String Integer Real Boolean"},
     };
     for (const auto& row : rows)
+    {
         EXPECT_EQ(CLWControlClassOf(row.kind), CString(row.className)) << row.kind;
+        EXPECT_EQ(CLWNotificationKindOf(row.kind), CString(row.notifications)) << row.kind;
+        CString values;
+        for (const char* const* value = CLWValueTypesOf(row.kind); *value != nullptr; ++value)
+            values += (values.IsEmpty() ? "" : " ") + CString(*value);
+        EXPECT_EQ(values, CString(row.values)) << row.kind;
+        // The kind a database record names is spelt exactly so.
+        if (*row.notifications != 0)
+        {
+            EXPECT_TRUE(CLWIsNotificationKind(row.notifications)) << row.kind;
+        }
+    }
+    EXPECT_FALSE(CLWIsNotificationKind("DEFPUSHBUTTON"));
+    EXPECT_FALSE(CLWIsNotificationKind("syslistview32"));
+    EXPECT_FALSE(CLWIsNotificationKind(""));
 }

@@ -1,6 +1,7 @@
-// The framework library "MFC.prj" the library tool ships: built twice it
-// writes the same bytes, the build's file is those bytes, and it opens as a
-// library whose classes derive from their bases.
+// The framework library "MFC.prj" the library tool ships: built twice from
+// its class list it writes the same bytes, the build's file is those bytes,
+// and it opens as a library whose classes derive from their bases; the list
+// holds the controls of a dialog; a damaged list is refused by its line.
 
 #include "tests/quilma/kernel/LibraryTestSupport.h"
 
@@ -24,6 +25,17 @@ namespace
 {
 const std::string kShipped = QlmBinaryDir() + "/data/Libraries/MFC/MFC.prj";
 
+// The class list the library is built from.
+FrameworkLibraryBuilder::ClassList ShippedClasses()
+{
+    std::ifstream in(QlmSourceDir() + "/data/Libraries/MFCClasses.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FrameworkLibraryBuilder::ClassList classes;
+    CString error;
+    EXPECT_TRUE(FrameworkLibraryBuilder::ReadClassList(CString(text), classes, error)) << error.str();
+    return classes;
+}
+
 std::vector<char> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -35,7 +47,7 @@ class FrameworkLibraryTest : public LibraryTest
 protected:
     std::vector<char> BuildAndWrite(const std::string& name)
     {
-        EXPECT_NE(FrameworkLibraryBuilder(*kernel).Build(), 0u);
+        EXPECT_NE(FrameworkLibraryBuilder(*kernel).Build(ShippedClasses()), 0u);
         EXPECT_TRUE(PredefinedTypesBuilder(*kernel).Write(Path(name).c_str()));
         kernel->CloseProject();
         return ReadAll(Path(name));
@@ -77,12 +89,61 @@ TEST_F(FrameworkLibraryTest, TheLibraryHoldsTheClassesWithTheirBases)
         }
     }
     std::map<std::string, std::string> expected;
-    for (const auto& [name, base] : FrameworkLibraryBuilder::Classes())
-        expected[name] = base;
+    for (const auto& [name, base] : ShippedClasses())
+        expected[name.str()] = base.str();
     EXPECT_EQ(bases, expected);
-    EXPECT_EQ(expected.size(), 24u);
     EXPECT_EQ(expected.at("CFormView"), "CScrollView");
     EXPECT_EQ(expected.at("CPropertyPage"), "CDialog");
+    // The controls of a dialog, each a window.
+    for (const char* control :
+         {"CButton", "CEdit", "CStatic", "CComboBox", "CListBox", "CScrollBar", "CSliderCtrl", "CSpinButtonCtrl",
+          "CProgressCtrl", "CListCtrl", "CTreeCtrl", "CTabCtrl", "CDateTimeCtrl", "CMonthCalCtrl", "CIPAddressCtrl",
+          "CHotKeyCtrl", "CAnimateCtrl", "CRichEditCtrl"})
+        EXPECT_EQ(expected[control], "CWnd") << control;
+}
+
+// The classes shipped first keep their places, so that a project made with
+// an earlier library finds its classes where they were.
+TEST_F(FrameworkLibraryTest, TheFirstClassesKeepTheirOrder)
+{
+    const char* first[] = {"CObject",    "CCmdTarget",   "CWnd",          "CWinThread",   "CWinApp",
+                           "CDocument",  "CView",        "CScrollView",   "CFormView",    "CFrameWnd",
+                           "CMDIFrameWnd", "CMDIChildWnd", "CDialog",     "CPropertyPage", "CPropertySheet",
+                           "CButton",    "CEdit",        "CStatic",       "CComboBox",    "CListBox",
+                           "CScrollBar", "CListCtrl",    "CTreeCtrl",     "CString"};
+    const FrameworkLibraryBuilder::ClassList classes = ShippedClasses();
+    ASSERT_GE(classes.size(), std::size(first));
+    for (std::size_t i = 0; i < std::size(first); ++i)
+        EXPECT_EQ(classes[i].first, CString(first[i])) << i;
+}
+
+TEST_F(FrameworkLibraryTest, AClassListIsReadLineByLineAndADamagedOneIsRefusedByItsLine)
+{
+    struct Row
+    {
+        const char* text;
+        const char* error; // "" when it reads
+        std::size_t classes;
+    };
+    const Row rows[] = {
+        {"# the roots\nCObject\r\n\n  CCmdTarget\tCObject  \nCString\n", "", 3},
+        {"CObject\nCWnd CObject extra\n", "line 2: more than a class and its base", 0},
+        {"CObject\nCObject\n", "line 2: CObject is named twice", 0},
+        {"CWnd CCmdTarget\nCCmdTarget\n", "line 1: the base CCmdTarget of CWnd is not named before it", 0},
+    };
+    for (const Row& row : rows)
+    {
+        FrameworkLibraryBuilder::ClassList classes;
+        CString error;
+        EXPECT_EQ(FrameworkLibraryBuilder::ReadClassList(row.text, classes, error), *row.error == 0) << row.text;
+        EXPECT_EQ(error.str(), row.error);
+        if (*row.error == 0)
+            EXPECT_EQ(classes.size(), row.classes);
+    }
+    FrameworkLibraryBuilder::ClassList classes;
+    CString error;
+    ASSERT_TRUE(FrameworkLibraryBuilder::ReadClassList("A\n B  A\n", classes, error));
+    EXPECT_EQ(classes, (FrameworkLibraryBuilder::ClassList{{"A", ""}, {"B", "A"}}));
 }
 
 TEST_F(FrameworkLibraryTest, ControlVariablesAreTypedWithTheLibrarysDelegates)

@@ -320,7 +320,8 @@ TEST_F(VcInventoryRoad, AHandlerRenamedByHandIsToldOnceAndKeptAfterReopening)
         functions = Functions(wizard);
     };
     Choose("Class &Wizard ...");
-    EXPECT_EQ(functions, std::vector<std::string>{"OnNameEdited"});
+    // The dialog's own OnInitDialog, then the control's renamed handler.
+    EXPECT_EQ(functions, (std::vector<std::string>{"OnInitDialog", "OnNameEdited"}));
     ClearOutput();
     Choose("&Reload VC++ project");
     EXPECT_TRUE(SaidSomething("Reload VC++ project: nothing changed")) << Lines();

@@ -118,7 +118,8 @@ TEST_F(VcProjectRoad, AttachWizardUpdateReloadUndoThenSaveAndReopen)
     // the way (the framework library is found again under the library
     // folders).
     const std::vector<std::string> before = Model();
-    for (const char* row : {"CMyDlg : CDialog m_list m_strName WM_PAINT [IDD_MY_DIALOG]",
+    // The dialog's own OnInitDialog is its WM_INITDIALOG handler.
+    for (const char* row : {"CMyDlg : CDialog m_list m_strName WM_PAINT WM_INITDIALOG [IDD_MY_DIALOG]",
                             "dialog IDD_MY_DIALOG IDOK/DEFPUSHBUTTON IDCANCEL/PUSHBUTTON IDC_BUTTON1/PUSHBUTTON:BN_CLICKED "
                             "IDC_LIST1/SysListView32:NM_CLICK IDC_EDIT_NAME/EDITTEXT mock-up of 5"})
         EXPECT_NE(std::find(before.begin(), before.end(), row), before.end()) << testing::PrintToString(before);

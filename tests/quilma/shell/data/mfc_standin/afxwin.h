@@ -31,6 +31,9 @@ public:
     CString& operator=(const char*) { return *this; }
 };
 
+typedef void* HICON;
+class CScrollBar;
+
 class CObject
 {
 public:
@@ -46,8 +49,11 @@ class CWnd : public CCmdTarget
 public:
     CWnd* m_pMainWnd = nullptr;
     BOOL UpdateData(BOOL = TRUE) { return TRUE; }
+    HICON SetIcon(HICON icon, BOOL) { return icon; }
     // The window messages' handlers are members of the window classes only.
     afx_msg void OnTimer(UINT) {}
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) {}
+    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) {}
 };
 
 class CDataExchange
@@ -101,8 +107,10 @@ class CWinApp : public CCmdTarget
 public:
     virtual BOOL InitInstance() { return TRUE; }
     void OnHelp() {}
+    HICON LoadIcon(UINT) const { return nullptr; }
     CWnd* m_pMainWnd = nullptr;
 };
+CWinApp* AfxGetApp();
 
 void DDX_Control(CDataExchange*, int, CWnd&);
 void DDX_Text(CDataExchange*, int, CString&);
@@ -115,7 +123,10 @@ void DDX_CBIndex(CDataExchange*, int, int&);
 void DDX_CBString(CDataExchange*, int, CString&);
 void DDX_LBIndex(CDataExchange*, int, int&);
 void DDX_LBString(CDataExchange*, int, CString&);
+void DDX_Slider(CDataExchange*, int, int&);
 void DDV_MaxChars(CDataExchange*, const CString&, int);
+void DDV_MinMaxInt(CDataExchange*, int, int, int);
+void DDV_MinMaxUInt(CDataExchange*, UINT, UINT, UINT);
 int AfxMessageBox(const char*, UINT = 0);
 
 typedef void (CCmdTarget::*AFX_PMSG)();
@@ -150,6 +161,14 @@ protected:                                                                      
 #define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x100, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL_HANDLER(0x200, id, memberFxn)
 #define ON_WM_TIMER() {0x113, 0, static_cast<AFX_PMSG>(reinterpret_cast<void (CCmdTarget::*)()>(&ThisClass::OnTimer))},
+#define ON_WINDOW_HANDLER(message, type, memberFxn)                                                                    \
+    {UINT(message), 0, reinterpret_cast<AFX_PMSG>(static_cast<type>(&ThisClass::memberFxn))},
+#define ON_WM_HSCROLL() ON_WINDOW_HANDLER(0x114, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnHScroll)
+#define ON_WM_VSCROLL() ON_WINDOW_HANDLER(0x115, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnVScroll)
+// A notification's handler takes the notification header and the result.
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
+    {UINT(code), UINT(id),                                                                                             \
+     reinterpret_cast<AFX_PMSG>(static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn))},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL_HANDLER(0, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL_HANDLER(2, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL_HANDLER(1, id, memberFxn)

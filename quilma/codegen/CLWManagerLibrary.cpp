@@ -126,9 +126,11 @@ void ReportMissingBase(QLMAppFrameworkClass* cls, const CString& clwFileName)
     {
         kernel->ShowOutput(".clw file incomplete. Base class information missing.");
         kernel->ShowOutput("   See VC++ docmentation on Class Wizard for help.");
+        const CString files = cls->GetHeaderFile() == cls->GetImplementationFile()
+                                  ? cls->GetHeaderFile()
+                                  : cls->GetHeaderFile() + " or " + cls->GetImplementationFile();
         kernel->ShowOutput("   " + cls->GetName() + ": " + clwFileName + " gives it no BaseClass= line, and no class " +
-                           "line in " + cls->GetHeaderFile() + " or " + cls->GetImplementationFile() +
-                           " names its base class.");
+                           "line in " + files + " names its base class.");
     }
 }
 

@@ -1,9 +1,10 @@
 // Any bytes as a framework class's header and implementation file: each zone
 // writer either answers an error and keeps every byte, or changes only the
 // bytes of its zone; writing the same zone of this program again changes
-// nothing.
+// nothing. The class line's base is read from the same bytes.
 
 #include "quilma/codegen/CLWAnaliser.h"
+#include "quilma/codegen/CLWClassLine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -113,5 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         Twice(input, [&](CString& f) { return CLWAnaliser::RewriteImplementationZone(f, cls, "int x;\n"); });
     }
+    // The constructor's start values: only the zone's lines change, and a
+    // second write with the same values changes nothing.
+    {
+        CString file = input;
+        const int result = CLWAnaliser::RewriteDataInitZone(file, cls.name, {{"m_a", "0"}, {"m_b", "FALSE"}}, {"m_c"});
+        int lowest = 0, highest = 0;
+        if (result == 0)
+        {
+            Find(input, "//{{AFX_DATA_INIT(CMyDlg)", 0, start, text, next);
+            lowest = next;
+            int endStart = 0, endText = 0, endNext = 0;
+            Find(input, "//}}AFX_DATA_INIT", next, endStart, endText, endNext);
+            highest = endStart;
+        }
+        Check(input, file, result, lowest, highest);
+        Twice(input, [&](CString& f) {
+            return CLWAnaliser::RewriteDataInitZone(f, cls.name, {{"m_a", "0"}, {"m_b", "FALSE"}}, {"m_c"});
+        });
+    }
+    // The base a class line names: any bytes are read to their end.
+    if (CLWBaseClassFromHeader(input, cls.name).GetLength() > input.GetLength())
+        std::abort();
     return 0;
 }

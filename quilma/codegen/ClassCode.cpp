@@ -1,6 +1,7 @@
 #include "quilma/codegen/ClassCode.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/codegen/ClassChecks.h"
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenPorts.h"
@@ -9,8 +10,6 @@
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/OclSupportCode.h"
 #include "quilma/codegen/RoleCode.h"
-#include "quilma/kernel/ConstraintRefresh.h"
-#include "quilma/kernel/GeneratedCodeCheck.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -178,30 +177,6 @@ void AppendDefinitions(CString& text, const CString& file, QLMClass* cls, bool t
         }
     }
 }
-// The checks the class's code holds are translated again from their texts,
-// so that they name the model as it is; one that no longer checks is
-// written as a comment, and the output window says so.
-void RefreshConstraints(QLMClass* cls, CString& log)
-{
-    auto rejected = [&log](const CString& line)
-    {
-        log += line + "\r\n";
-        CodeGenReport(line, CodeGenIcon::Exclamation);
-    };
-    CString report;
-    if (!ConstraintRefresh::Invariant(cls, report))
-        rejected(GeneratedCodeCheck::RejectedInvariantText(cls));
-    std::vector<QLMMethod*> methods;
-    for (QLMMethodArray* list : {&cls->GetConstructors(), &cls->GetMethods()})
-        for (int i = 0; i < int(list->GetSize()); ++i)
-            methods.push_back((*list)[i]);
-    if (cls->GetDestructor() != nullptr)
-        methods.push_back(cls->GetDestructor());
-    for (QLMMethod* method : methods)
-        for (BOOL postcondition : {FALSE, TRUE})
-            if (!ConstraintRefresh::Condition(method, postcondition, report))
-                rejected(GeneratedCodeCheck::RejectedConditionText(method, postcondition));
-}
 } // namespace
 
 namespace ClassCode
@@ -248,7 +223,8 @@ void Generate(QLMClass* cls, const CString& folder, CString& log)
         session->ReportError(log, "Class \"" + name + "\" is not generated: its name is no C++ identifier");
         return;
     }
-    RefreshConstraints(cls, log);
+    // The checks the class's code holds name the model as it is now.
+    const ClassChecks checks(cls, log);
     log += "Generating header for class " + name + "\r\n";
     const bool testBuild = IsTestBuild();
     const CString headerName = module->GetName() + ".h";

@@ -1,6 +1,7 @@
 #include "quilma/codegen/MemberCode.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/codegen/ClassChecks.h"
 #include "quilma/codegen/CodeGenConventions.h"
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -172,7 +173,7 @@ CString MethodDefinition(QLMMethod* method, int mode)
         MakeConstructorInitializers(text, cls);
 
     const short invariantMode = short(InvariantMode());
-    QLMSemanticInfo* precondition = method->GetPrecondition();
+    QLMSemanticInfo* precondition = ClassChecks::Shown(method->GetPrecondition());
     if (constructor || precondition->GetTranslation().IsEmpty() || mode == 1)
         text += "\n{\n";
     else
@@ -181,7 +182,7 @@ CString MethodDefinition(QLMMethod* method, int mode)
                 MakeConstraintCheck("bPrecondition", precondition->GetTranslation(), invariantMode,
                                     GetCheckFlag(precondition), method);
     }
-    CStringArray& snapshots = method->GetTexts();
+    const CStringArray& snapshots = ClassChecks::Snapshots(method);
     for (int i = 0; i < int(snapshots.GetSize()); ++i)
         text += IndentText(snapshots[i], 0);
     if (constructor)
@@ -229,14 +230,14 @@ CString MethodDefinition(QLMMethod* method, int mode)
 
     if (mode == 1 && !special)
     {
-        QLMSemanticInfo* postcondition = method->GetPostcondition();
+        QLMSemanticInfo* postcondition = ClassChecks::Shown(method->GetPostcondition());
         if (!postcondition->GetTranslation().IsEmpty())
         {
             text += "\n//Postcondition\n" + OclComment(postcondition) +
                     MakeConstraintCheck("bPostcondition", postcondition->GetTranslation(), invariantMode,
                                         GetCheckFlag(postcondition), method);
         }
-        QLMSemanticInfo* invariant = cls->GetInvariant();
+        QLMSemanticInfo* invariant = ClassChecks::Shown(cls->GetInvariant());
         if (!GetShownOclText(invariant).IsEmpty())
         {
             text += "\n//Class invariant\n" + OclComment(invariant) +

@@ -1,6 +1,6 @@
 #include "quilma/kernel/GeneratedCodeCheck.h"
 
-#include "quilma/kernel/ConstraintRefresh.h"
+#include "quilma/kernel/FreshConstraint.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -108,12 +108,6 @@ std::vector<QLMClass*> ClassesNeededWhole(QLMClass* cls)
     return needed;
 }
 
-bool IsRejected(QLMSemanticInfo* record)
-{
-    return record != nullptr &&
-           (record->IsValid() == 0 || record->GetTranslation() == QLMSemanticInfo::kRejectedTranslation);
-}
-
 void AddWarning(SCheckResultArray& results, const CString& text, QLMProjectEntity* entity)
 {
     results.Add(SCheckResult(SCheckResult::kindWarning, text, 0, entity->GetId()));
@@ -164,22 +158,16 @@ CString RejectedConditionText(QLMMethod* method, BOOL postcondition)
 
 void CheckInvariant(QLMClass* cls, SCheckResultArray& results)
 {
-    // A check made before a rename or a deletion is made again first.
-    CString report;
-    ConstraintRefresh::Invariant(cls, report);
-    if (IsRejected(cls->GetInvariant()))
+    // A check made before a rename or a deletion is translated afresh; the record stays.
+    if (FreshConstraint(cls).IsRejected())
         AddWarning(results, RejectedInvariantText(cls), cls);
 }
 
 void CheckConditions(QLMMethod* method, SCheckResultArray& results)
 {
-    CString report;
     for (BOOL postcondition : {FALSE, TRUE})
-    {
-        ConstraintRefresh::Condition(method, postcondition, report);
-        if (IsRejected(postcondition ? method->GetPostcondition() : method->GetPrecondition()))
+        if (FreshConstraint(method, postcondition).IsRejected())
             AddWarning(results, RejectedConditionText(method, postcondition), method);
-    }
 }
 
 } // namespace GeneratedCodeCheck

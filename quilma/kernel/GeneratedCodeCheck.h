@@ -17,9 +17,10 @@ namespace GeneratedCodeCheck
 // module's header reaches back (whichever header comes first, one class is
 // not yet defined): an error on the class.
 void CheckClassesNeededWhole(QLMClass* cls, SCheckResultArray& results);
-// The class invariant, translated again, when it is rejected: a warning on the class.
+// The class invariant, translated afresh (its record stays as it is), when it
+// is rejected: a warning on the class.
 void CheckInvariant(QLMClass* cls, SCheckResultArray& results);
-// The method's pre- and postcondition, translated again, when rejected: a warning on the method.
+// The method's pre- and postcondition likewise: a warning on the method.
 void CheckConditions(QLMMethod* method, SCheckResultArray& results);
 // The warnings' texts: a rejected constraint is generated as a comment.
 CString RejectedInvariantText(QLMClass* cls);

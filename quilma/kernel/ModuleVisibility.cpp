@@ -195,7 +195,7 @@ void AddInstantiatedClasses(QLMBasicModule* module, QLMClass* client, QLMTypeArr
     }
 }
 
-IKernelDocuments* Documents()
+IKernelDocuments* KernelDocuments()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     return kernel != nullptr ? kernel->GetDocuments() : nullptr;
@@ -252,7 +252,7 @@ void ModuleVisibility::AppendExported(QLMBasicModule* basic, QLMClass* client, Q
 {
     AddStandardTypes(basic, types, name);
     CArray<QLMKERNELID, QLMKERNELID> shown;
-    IKernelDocuments* documents = useDiagram ? Documents() : nullptr;
+    IKernelDocuments* documents = useDiagram ? KernelDocuments() : nullptr;
     if (documents != nullptr && documents->GetOpenClassDiagramEntities(basic->GetId(), shown))
     {
         // The open class diagram offers the types it shows: its own module's

@@ -1,6 +1,7 @@
 #include "quilma/kernel/QLMConstraintPageActions.h"
 
 #include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/ConstraintState.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/PropertiesPorts.h"
 #include "quilma/kernel/QLMClass.h"
@@ -55,35 +56,6 @@ std::vector<CString> OutputLines(const CString& text)
     flush();
     return lines;
 }
-
-// What an edit of a constraint may change before it is confirmed.
-class ConstraintState
-{
-public:
-    ConstraintState(QLMProjectEntity* entity, QLMSemanticInfo* record)
-        : m_record(record), m_method(dynamic_cast<QLMMethod*>(entity)), m_valid(record->IsValid()),
-          m_expression(record->GetExpression()), m_translation(record->GetTranslation())
-    {
-        if (m_method != nullptr)
-            m_snapshots.Copy(m_method->GetSnapshotDeclarations());
-    }
-    void Restore() const
-    {
-        m_record->SetValid(m_valid);
-        m_record->SetExpression(m_expression);
-        m_record->SetTranslation(m_translation);
-        if (m_method != nullptr)
-            m_method->GetSnapshotDeclarations().Copy(m_snapshots);
-    }
-
-private:
-    QLMSemanticInfo* m_record;
-    QLMMethod* m_method;
-    int m_valid;
-    CString m_expression;
-    CString m_translation;
-    CStringArray m_snapshots;
-};
 
 using Analysis = std::function<int(const CString& text, CString& error, CString& warning)>;
 

@@ -247,3 +247,61 @@ TEST_F(ModulesProgramTest, AClassOfAModuleNotUsedHeldByValueIsReported)
                               "4 Class Book needs class Member of module Circulation whole (as its base, an attribute "
                               "or a part), but module Catalogue does not use module Circulation"}));
 }
+
+TEST_F(ModulesProgramTest, ARenameReachesTheChecksAndLeavesTheConstraintsAsTheUserAcceptedThem)
+{
+    // Book's invariant and borrow's precondition both read copies.
+    QLMAttribute* copies = nullptr;
+    QLMAttributeArray& attributes = book->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+        if (attributes[i]->GetName() == "copies")
+            copies = attributes[i];
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(Generate(), 1) << log.GetString();
+    const auto generated = Snapshot();
+    ASSERT_NE(generated.at("CodeGen/Circulation/Member.cpp").find("b.copies"), std::string::npos);
+    struct Accepted
+    {
+        QLMSemanticInfo* record;
+        CString expression;
+        CString translation;
+    };
+    const Accepted accepted[] = {
+        {book->GetInvariant(), book->GetInvariant()->GetExpression(), book->GetInvariant()->GetTranslation()},
+        {borrow->GetPrecondition(), borrow->GetPrecondition()->GetExpression(),
+         borrow->GetPrecondition()->GetTranslation()},
+    };
+    auto expectAsAccepted = [&accepted](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (const Accepted& row : accepted)
+        {
+            EXPECT_EQ(row.record->IsValid(), 1);
+            EXPECT_EQ(row.record->GetExpression(), row.expression);
+            EXPECT_EQ(row.record->GetTranslation(), row.translation);
+            EXPECT_EQ(row.record->GetHistory().GetSize(), 0);
+        }
+    };
+
+    ASSERT_TRUE(copies->Rename("stock"));
+    EXPECT_EQ(Findings(),
+              (std::vector<std::string>{
+                  "3 The invariant of class Book is not a valid OCL expression: it is generated as a comment",
+                  "3 The precondition of method borrow in class Member is not a valid OCL expression: it is "
+                  "generated as a comment"}));
+    expectAsAccepted("verified after the rename");
+    ASSERT_EQ(Generate(), 1) << log.GetString();
+    expectAsAccepted("generated after the rename");
+    const std::string member = Read("CodeGen/Circulation/Member.cpp");
+    EXPECT_NE(member.find("//Precondition\n/*\nOCL expression: b.copies > 0\n*/\n\t/*<eroneus expression>*/\n"),
+              std::string::npos)
+        << member;
+    EXPECT_NE(log.Find("The precondition of method borrow in class Member is not a valid OCL expression"), -1);
+
+    // Named back as it was: the same checks, the same files.
+    ASSERT_TRUE(copies->Rename("copies"));
+    EXPECT_EQ(Findings(), std::vector<std::string>{});
+    ASSERT_EQ(Generate(), 1) << log.GetString();
+    expectAsAccepted("renamed back");
+    EXPECT_EQ(Snapshot(), generated);
+}

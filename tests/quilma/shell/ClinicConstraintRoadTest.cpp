@@ -29,6 +29,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -266,6 +269,131 @@ TEST_F(ClinicRoad, ARenamedClassLeavesNoStaleFileAndItsChecksFollowTheNewName)
                                               "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
     EXPECT_EQ(compiled.status, 0) << compiled.output;
     EXPECT_EQ(compiled.output, "");
+}
+
+TEST_F(ClinicRoad, AfterAnUndoneRenameVerifyAndGenerationAreAsBeforeIt)
+{
+    // fee is read by add's precondition and Patient's invariant, the role
+    // appointments by the invariant alone.
+    Enter(add, "Precondition", "a.fee > 0");
+    Enter(patient, "Invariants", "self.appointments->forAll(x | x.fee >= 0) // none free");
+    QLMSemanticInfo* records[] = {Get<QLMMethod>(add)->GetPrecondition(), Get<QLMClass>(patient)->GetInvariant()};
+    struct Accepted
+    {
+        CString expression;
+        CString translation;
+    };
+    std::vector<Accepted> accepted;
+    for (QLMSemanticInfo* record : records)
+    {
+        ASSERT_EQ(record->IsValid(), 1);
+        accepted.push_back({record->GetExpression(), record->GetTranslation()});
+    }
+    QLMProjectEntity* fee = nullptr;
+    QLMAttributeArray& attributes = Get<QLMClass>(appointment)->GetAttributes();
+    for (int i = 0; i < int(attributes.GetSize()); ++i)
+        if (attributes[i]->GetName() == "fee")
+            fee = attributes[i];
+    QLMAssociation* association = nullptr;
+    QLMRelationArray& relations = Get<QLMClass>(patient)->GetRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+        if (auto* found = dynamic_cast<QLMAssociation*>(relations[i]))
+            association = found;
+    ASSERT_TRUE(fee != nullptr && association != nullptr);
+    QLMProjectEntity* role = association->GetServerRole();
+    ASSERT_EQ(role->GetName(), CString("appointments"));
+
+    // The files as generated, their dates aside.
+    auto code = [this]
+    {
+        std::string text;
+        for (const char* file : {"CodeGen/Billing/Invoice.cpp", "CodeGen/Patients/Patient.cpp"})
+        {
+            std::istringstream lines(Generated(file));
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("//Creation ", 0) != 0)
+                    text += line + "\n";
+        }
+        return text;
+    };
+    auto verify = [this]
+    {
+        Choose("&Tools", "&Verify model");
+        std::vector<std::string> rejected;
+        for (const std::string& line : OutputLines())
+            if (line.find("is not a valid OCL expression") != std::string::npos)
+                rejected.push_back(line);
+        return rejected;
+    };
+    auto expectAsAccepted = [&]
+    {
+        for (std::size_t i = 0; i < std::size(records); ++i)
+        {
+            EXPECT_EQ(records[i]->IsValid(), 1);
+            EXPECT_EQ(records[i]->GetExpression(), accepted[i].expression);
+            EXPECT_EQ(records[i]->GetTranslation(), accepted[i].translation);
+        }
+    };
+    EXPECT_EQ(verify(), std::vector<std::string>{});
+    Generate();
+    const std::string generated = code();
+    ASSERT_NE(generated.find("bPrecondition"), std::string::npos) << generated;
+    ASSERT_NE(generated.find("bClassInvariant"), std::string::npos) << generated;
+
+    struct Case
+    {
+        const char* what;
+        QLMProjectEntity* renamed;
+        // Its page in the properties window, brought up as the user does.
+        std::function<QLineEdit*()> nameRow;
+        const char* name;
+        std::vector<std::string> rejected;
+    };
+    const std::string invariant =
+        "The invariant of class Patient is not a valid OCL expression: it is generated as a comment";
+    const std::string precondition =
+        "The precondition of method add in class Invoice is not a valid OCL expression: it is generated as a comment";
+    const Case cases[] = {
+        {"an attribute two constraints read", fee,
+         [&]
+         {
+             Show(fee->GetId());
+             return Row<QLineEdit>("Name");
+         },
+         "charge", {invariant, precondition}},
+        {"a role name", role,
+         [&]
+         {
+             Show(association->GetId());
+             QPushButton* button = Row<QPushButton>("Association properties", "Server role");
+             if (button != nullptr)
+                 QTest::mouseClick(button, Qt::LeftButton);
+             AfxPumpMessages();
+             RefreshProperties();
+             return Row<QLineEdit>("Server role properties", "Name");
+         },
+         "visits", {invariant}},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        const CString old = row.renamed->GetName();
+        Type(row.nameRow(), row.name);
+        ASSERT_EQ(row.renamed->GetName(), CString(row.name));
+        std::vector<std::string> rejected = verify();
+        std::sort(rejected.begin(), rejected.end());
+        EXPECT_EQ(rejected, row.rejected);
+        // The check reported them; the constraints are as the user accepted
+        // them (their rows show their texts, not a rejection).
+        expectAsAccepted();
+
+        Choose("&Edit", "&Undo");
+        ASSERT_EQ(row.renamed->GetName(), old);
+        EXPECT_EQ(verify(), std::vector<std::string>{});
+        expectAsAccepted();
+        Generate();
+        EXPECT_EQ(code(), generated);
+    }
 }
 
 TEST_F(ClinicRoad, APrivateMemberIsRefusedHoweverItIsReached)

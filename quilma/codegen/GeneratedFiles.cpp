@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,16 @@ const char* const GeneratedFiles::kRecordName = ".generated-files";
 namespace
 {
 GeneratedFiles* g_currentRun = nullptr;
+std::function<bool(const std::string&, std::error_code&)> g_removalHook;
+
+// Removes the file: false with why when the system refuses.
+bool RemoveFile(const fs::path& file, std::error_code& error)
+{
+    error.clear();
+    if (g_removalHook && g_removalHook(file.string(), error))
+        return false;
+    return fs::remove(file, error);
+}
 
 // A recorded path the removal may act on: relative, below the folder, no
 // step out of it.
@@ -109,10 +120,11 @@ void GeneratedFiles::NoteUnwritten(const CString& path)
         m_noted[path.str()] = recorded->second;
 }
 
-void GeneratedFiles::RemoveStale()
+bool GeneratedFiles::RemoveStale()
 {
     if (m_baseFolder.IsEmpty())
-        return;
+        return true;
+    bool allRemoved = true;
     const fs::path base(m_baseFolder.str());
     for (auto it = m_recorded.begin(); it != m_recorded.end();)
     {
@@ -128,17 +140,33 @@ void GeneratedFiles::RemoveStale()
         std::string bytes;
         if (fs::is_regular_file(status) && CodeFileWriter::Read(file.string(), bytes))
         {
-            if (Checksum(bytes) == it->second && fs::remove(file, error))
+            if (Checksum(bytes) != it->second)
+                CodeGenReport("Kept: " + CString(path) + " (no longer generated, but changed since it was written)",
+                              CodeGenIcon::Exclamation);
+            else if (RemoveFile(file, error))
             {
                 CodeGenReport("Removed: " + CString(path) + " (no longer generated)");
                 RemoveEmptyFolders(base, fs::path(path));
             }
-            else
-                CodeGenReport("Kept: " + CString(path) + " (no longer generated, but changed since it was written)",
-                              CodeGenIcon::Exclamation);
+            else if (error)
+            {
+                // Still there as it was written: the next generation tries again.
+                CodeGenReport("Not removed: " + CString(path) + " (no longer generated; " + CString(error.message()) +
+                                  ")",
+                              CodeGenIcon::Stop);
+                allRemoved = false;
+                ++it;
+                continue;
+            }
         }
         it = m_recorded.erase(it);
     }
+    return allRemoved;
+}
+
+void GeneratedFiles::SetRemovalHook(std::function<bool(const std::string& path, std::error_code& error)> hook)
+{
+    g_removalHook = std::move(hook);
 }
 
 bool GeneratedFiles::Save() const
@@ -159,9 +187,18 @@ GenerationRun::GenerationRun(const CString& baseFolder) : m_files(baseFolder), m
     g_currentRun = &m_files;
 }
 
+bool GenerationRun::Finish()
+{
+    if (m_finished)
+        return true;
+    m_finished = true;
+    g_currentRun = m_previous;
+    const bool removed = m_files.RemoveStale();
+    m_files.Save();
+    return removed;
+}
+
 GenerationRun::~GenerationRun()
 {
-    g_currentRun = m_previous;
-    m_files.RemoveStale();
-    m_files.Save();
+    Finish();
 }

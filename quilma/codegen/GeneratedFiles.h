@@ -5,15 +5,19 @@
 // to the folder. A whole generation removes what it wrote before and no
 // longer writes (a class or module renamed or deleted), so that the folder
 // holds only what compiles together; a file changed since it was written is
-// the user's: it stays and the output window names it.
+// the user's: it stays and the output window names it. A file whose removal
+// fails is named with the system's reason and stays in the record, so that
+// the next generation tries again.
 //
 // Sessions note each file they write: in the whole generation running now,
 // else in the record directly.
 
 #include "framework/core/CString.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 
 class GeneratedFiles
 {
@@ -33,12 +37,16 @@ public:
     // Every file of the record that was not noted since the record was read
     // is removed when its bytes are still those written, and its emptied
     // folders with it; else it stays, is named in the output window, and
-    // leaves the record.
-    void RemoveStale();
+    // leaves the record. One that cannot be removed is named with why and
+    // stays in the record. FALSE when some removal failed.
+    bool RemoveStale();
     // Writes the record (nothing without a folder); FALSE when it fails.
     bool Save() const;
 
     static std::string Checksum(const std::string& bytes);
+    // Test seam: a hook answering true makes the removal of that path fail
+    // with the error it sets.
+    static void SetRemovalHook(std::function<bool(const std::string& path, std::error_code& error)> hook);
     // The record's file name in the folder.
     static const char* const kRecordName;
 
@@ -49,16 +57,20 @@ private:
 };
 
 // A whole generation: while it lives, the sessions note their files in its
-// record; when it ends, what it no longer wrote goes and the record is saved.
+// record; when it finishes (at the latest when it ends), what it no longer
+// wrote goes and the record is saved.
 class GenerationRun
 {
 public:
     explicit GenerationRun(const CString& baseFolder);
     ~GenerationRun();
+    // FALSE when a file no longer generated could not be removed.
+    bool Finish();
     GenerationRun(const GenerationRun&) = delete;
     GenerationRun& operator=(const GenerationRun&) = delete;
 
 private:
     GeneratedFiles m_files;
     GeneratedFiles* m_previous;
+    bool m_finished = false;
 };

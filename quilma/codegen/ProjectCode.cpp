@@ -79,6 +79,9 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
                 cls->GenerateCode(folder, log);
         }
     }
+    // A file left behind that no longer compiles with the rest is a failure.
+    if (!run.Finish())
+        project->SetValue1(0);
     return project->GetValue1();
 }
 } // namespace ProjectCode

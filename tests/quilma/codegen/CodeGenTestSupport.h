@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         CodeFileWriter::SetFailureHook(nullptr);
+        GeneratedFiles::SetRemovalHook(nullptr);
         SetCodeGenWindows(nullptr);
         UnpinCodeGenTime();
         std::error_code error;

@@ -340,3 +340,58 @@ TEST_F(CodeGenTest, AFileThatCouldNotBeWrittenStaysRecorded)
     ASSERT_EQ(Generate(), 1);
     EXPECT_FALSE(Exists("CodeGen/Shapes/Point.cpp"));
 }
+
+TEST_F(CodeGenTest, AFileWhoseRemovalFailsIsReportedWithWhyAndTriedAgain)
+{
+    struct Case
+    {
+        std::errc error;
+        const char* why;
+    };
+    const Case cases[] = {
+        {std::errc::permission_denied, "Permission denied"},
+        {std::errc::read_only_file_system, "Read-only file system"},
+        {std::errc::device_or_resource_busy, "Device or resource busy"},
+    };
+    FakeWindows windows;
+    SetCodeGenWindows(&windows);
+    const char* names[] = {"Counter", "Tally"};
+    const QLMKERNELID counter = kernel->AddClass(shapesId, 0, names[0]);
+    ASSERT_EQ(Generate(), 1);
+    int next = 1;
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.why);
+        const std::string old = std::string("CodeGen/Shapes/") + names[1 - next] + ".cpp";
+        ASSERT_TRUE(Exists(old));
+        ASSERT_TRUE(Class(counter)->Rename(names[next]));
+        GeneratedFiles::SetRemovalHook(
+            [&row](const std::string& path, std::error_code& error)
+            {
+                if (path.find("/CodeGen/Shapes/") == std::string::npos)
+                    return false;
+                error = std::make_error_code(row.error);
+                return true;
+            });
+        windows.report.clear();
+        // Left behind, the old file would not compile with the rest: the generation failed.
+        EXPECT_EQ(Generate(), 0);
+        EXPECT_TRUE(Exists(old));
+        const std::string line = "error: Not removed: " + old + " (no longer generated; " + row.why + ")";
+        EXPECT_NE(std::find(windows.report.begin(), windows.report.end(), line), windows.report.end())
+            << line << "\n" << ::testing::PrintToString(windows.report);
+        EXPECT_NE(Read(GeneratedFiles::kRecordName).find(" " + old + "\n"), std::string::npos);
+
+        // Still recorded: the next generation removes it.
+        GeneratedFiles::SetRemovalHook(nullptr);
+        windows.report.clear();
+        EXPECT_EQ(Generate(), 1);
+        EXPECT_FALSE(Exists(old));
+        EXPECT_NE(std::find(windows.report.begin(), windows.report.end(),
+                            "Removed: " + old + " (no longer generated)"),
+                  windows.report.end())
+            << ::testing::PrintToString(windows.report);
+        EXPECT_EQ(Read(GeneratedFiles::kRecordName).find(old), std::string::npos);
+        next = 1 - next;
+    }
+}

@@ -68,8 +68,11 @@ void CMainFrame::OnAutomaticCodeGeneration()
         AfxMessageBox("You must save project before code generation.");
         return;
     }
-    // Opened on assertion, test build and no MFC every time.
-    DLGCodeGeneration dialog(1, 0, FALSE, this);
+    // Opened on the options of the last generation (assertion, test build and
+    // no MFC before the first), so that OK alone generates as it did.
+    const int mode = kernel->GetInvariantMode();
+    DLGCodeGeneration dialog(WORD(mode == 0 || mode == 2 ? mode : 1), WORD(kernel->GetBuildKind() != 0 ? 1 : 0),
+                             kernel->IsMfcProject() != 0 ? TRUE : FALSE, this);
     if (dialog.DoModal() != IDOK)
     {
         if (COstrel* output = GetOutputCtrl())

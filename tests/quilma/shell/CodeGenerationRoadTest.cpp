@@ -8,6 +8,7 @@
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/shell/CMainFrame.h"
 
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace
@@ -48,7 +51,7 @@ protected:
         Kernel().AddAttributeTyped("age", "Integer", person);
         const QLMKERNELID car = Kernel().AddClass(fleet, 0, "Car");
         Kernel().AddAttributeTyped("plate", "String", car);
-        const QLMKERNELID drive = Kernel().AddMethodTyped("drive", "Void", car);
+        drive = Kernel().AddMethodTyped("drive", "Void", car);
         Kernel().AddParameterTyped("km", "Integer", drive);
         const QLMKERNELID vehicle = Kernel().AddClass(fleet, 0, "Vehicle");
         ASSERT_NE(Kernel().AddInheritance(car, vehicle).first, 0u);
@@ -64,6 +67,7 @@ protected:
         ASSERT_NE(owns->GetClientRole()->SetMultiplicity("1", message), 0) << message.GetString();
     }
     QLMKERNELID fleet = 0;
+    QLMKERNELID drive = 0;
     // The command's exit status and what it printed.
     static std::pair<int, std::string> Run(const std::string& command)
     {
@@ -138,6 +142,102 @@ TEST_F(CodeGenerationRoad, AFileLeftOutSaysWhyAtTheStartOfItsLine)
     EXPECT_NE(line.find("nnn.cpp " + reason), std::string::npos) << line.substr(0, 200);
     // The other classes are still written.
     EXPECT_TRUE(fs::exists(dir / "Fleet" / "CodeGen" / "Fleet" / "Person.cpp"));
+}
+
+TEST_F(CodeGenerationRoad, TheOptionsDialogOpensWithTheOptionsOfTheLastGeneration)
+{
+    // drive(km) checks km at its start.
+    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive));
+    ASSERT_NE(method, nullptr);
+    CString error, code;
+    ASSERT_TRUE(method->SetPreconditionText("km > 0", error, code, 0, nullptr)) << error.GetString();
+
+    struct Options
+    {
+        UINT invariant;
+        UINT version;
+        bool mfc;
+        bool operator==(const Options&) const = default;
+    };
+    using D = DLGCodeGeneration;
+    struct Case
+    {
+        const char* what;
+        Options chosen;
+        // What the generated source holds (and, after the bar, does not).
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks;
+    };
+    const Case cases[] = {
+        {"exceptions, final, MFC", {D::kException, D::kFinal, true}, {"throw e;", "#include <stdafx.h>"}, {"assert("}},
+        {"comments, test", {D::kComments, D::kTest, false}, {"//Precondition"}, {"throw e;", "assert(", "stdafx"}},
+        {"assertions, final", {D::kAssertion, D::kFinal, false}, {"assert(bPrecondition);"}, {"throw e;", "stdafx"}},
+    };
+    // What the dialog showed when it opened, and what the user then chose.
+    Options opened{};
+    std::optional<Options> choose;
+    auto others = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        if (dynamic_cast<DLGCodeGeneration*>(dialog) == nullptr)
+            return others(dialog);
+        auto checked = [dialog](std::initializer_list<UINT> ids)
+        {
+            UINT found = 0;
+            for (UINT id : ids)
+                if (dialog->IsDlgButtonChecked(int(id)))
+                    found = found == 0 ? id : UINT(-1);
+            return found;
+        };
+        opened = {checked({D::kComments, D::kAssertion, D::kException}), checked({D::kTest, D::kFinal}),
+                  dialog->IsDlgButtonChecked(D::kMfcProject) != 0};
+        auto click = [dialog](UINT id)
+        {
+            QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(int(id))->GetSafeHwnd()), Qt::LeftButton);
+            AfxPumpMessages();
+        };
+        if (choose)
+        {
+            click(choose->invariant);
+            click(choose->version);
+            if (choose->mfc != opened.mfc)
+                click(D::kMfcProject);
+        }
+        click(IDOK);
+        return 0;
+    };
+    // Car's source, its creation date and time aside.
+    auto source = [this]
+    {
+        std::istringstream lines(ReadBytes(dir / "Fleet" / "CodeGen" / "Fleet" / "Car.cpp"));
+        std::string text;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("//Creation ", 0) != 0)
+                text += line + "\n";
+        return text;
+    };
+    // Before the first generation: assertions, a test build, no MFC.
+    Options expected{D::kAssertion, D::kTest, false};
+    chosenPaths = {(dir / "Fleet").string()};
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        choose = row.chosen;
+        Choose("&Tools", "&Automatic code generation");
+        EXPECT_EQ(opened, expected);
+        const std::string generated = source();
+        for (const std::string& text : row.holds)
+            EXPECT_NE(generated.find(text), std::string::npos) << text << "\n" << generated;
+        for (const std::string& text : row.lacks)
+            EXPECT_EQ(generated.find(text), std::string::npos) << text << "\n" << generated;
+        expected = row.chosen;
+    }
+    // OK alone generates as the last generation did.
+    choose.reset();
+    const std::string last = source();
+    Choose("&Tools", "&Automatic code generation");
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(source(), last);
 }
 
 } // namespace

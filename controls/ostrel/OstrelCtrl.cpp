@@ -203,7 +203,22 @@ void COstrelCtrl::Append(LONG kind, LPCTSTR text, LONG nCode, LONG nID)
     e.code = nCode;
     e.id = nID;
     int index = m_entries.Add(e);
-    if (IsShown(kind)) InsertRow(index);
+    if (!IsShown(kind)) return;
+    // The new line comes into view, unless the user has scrolled back from the end.
+    const BOOL follow = IsEndInView();
+    InsertRow(index);
+    if (follow && m_list.GetSafeHwnd()) m_list.EnsureVisible(m_list.GetItemCount() - 1, FALSE);
+}
+
+BOOL COstrelCtrl::IsEndInView() const
+{
+    if (!m_list.GetSafeHwnd() || !m_list.IsWindowVisible()) return TRUE;
+    const int count = m_list.GetItemCount();
+    CRect last;
+    if (count == 0 || !m_list.GetItemRect(count - 1, &last, 0 /* the whole row */)) return TRUE;
+    CRect client;
+    m_list.GetClientRect(&client);
+    return last.top < client.bottom && last.bottom > client.top;
 }
 
 void COstrelCtrl::Refill()

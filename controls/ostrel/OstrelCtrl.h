@@ -93,6 +93,8 @@ private:
     BOOL IsShown(LONG kind) const;
     void Append(LONG kind, LPCTSTR text, LONG nCode, LONG nID);
     void InsertRow(int entryIndex);
+    // The last row is (at least partly) in view, or there is nothing to scroll.
+    BOOL IsEndInView() const;
     void Refill();
     void Layout();
     // The entry the focused row shows, or -1.

@@ -338,20 +338,39 @@ TEST_F(OstrelTest, AnUnchangedShowValueStillRebuildsTheRowsAndTextsStayAsGiven)
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(OstrelTest, AppendedRowsAreNeitherSelectedNorScrolledTo)
+TEST_F(OstrelTest, AppendedRowsComeIntoViewUnlessTheUserScrolledBackAndAreNotSelected)
 {
+    // The row at the end is (at least partly) in the list's view.
+    auto lastInView = [this]
+    {
+        QApplication::processEvents();
+        const QRect row = List()->visualItemRect(List()->topLevelItem(List()->topLevelItemCount() - 1));
+        return row.isValid() && row.intersects(List()->viewport()->rect());
+    };
     for (int i = 0; i < 40; ++i) Add("AddText", ("line " + std::to_string(i)).c_str(), i, i);
     QApplication::processEvents();
     QScrollBar* bar = List()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "more rows than the list shows";
-    EXPECT_EQ(bar->value(), 0);
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(0));
+    EXPECT_TRUE(lastInView()) << "the lines come into view as they are added";
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Scrolled back by the user: new lines leave the view where it is.
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(39));
     bar->setValue(5);
     Add("AddError", "new", 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 5);
-    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(0)) << "the focus stays where it was";
+    EXPECT_FALSE(lastInView());
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(39)) << "the focus stays where it was";
     EXPECT_FALSE(List()->topLevelItem(40)->isSelected());
+
+    // Back at the end, the next lines come into view again.
+    bar->setValue(bar->maximum());
+    for (int i = 0; i < 3; ++i) Add("AddWarnning", "more", 0, 0);
+    EXPECT_TRUE(lastInView());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(List()->topLevelItem(43)->isSelected());
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(39));
 }
 
 TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedCommands)

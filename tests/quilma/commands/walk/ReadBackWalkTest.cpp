@@ -3,7 +3,8 @@
 // methods, parameters, modules, object scenarios, objects, actors and their
 // instances, links, messages, states and the messages a state allows,
 // through the commands, the properties pages (some of which change the
-// model at once) and a class diagram's selection, with undo and redo at
+// model at once), a class diagram's selection and an object diagram's
+// (either representation) and messages drawn there, with undo and redo at
 // random. After each step the project is
 // written to a file as a save writes it (the save's own check must let it
 // through), read back beside the open project as a library is read (nothing
@@ -13,7 +14,8 @@
 // The walk runs for a bounded time, seed after seed (QLM_WALK_SECONDS, 15 by
 // default); the seeds that once found a fault are replayed first. Each seed
 // prints its number and how many steps it ran; QLM_WALK_SEED (with
-// QLM_WALK_STEPS and QLM_WALK_KINDS) replays one seed alone.
+// QLM_WALK_STEPS and QLM_WALK_KINDS) replays one seed alone, and
+// QLM_WALK_VERBOSE prints each step.
 
 #include "PageTestSupport.h"
 #include "ReadBackSupport.h"
@@ -38,7 +40,11 @@
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewState.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
+#include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/diagrams/CmdObjectDiagGesture.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/COMTInteractionInstance.h"
+#include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/Project.h"
 #include "quilma/kernel/QLMBasicModule.h"
@@ -55,6 +61,7 @@
 #include "quilma/kernel/QLMUseCaseModule.h"
 #include "quilma/kernel/ScenarioWholeness.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +123,9 @@ protected:
         // Shop's use-case model, where actors are made.
         useCasesId = kernel->AddUseCaseModule(shopId);
         // A scenario of Order and Item objects, linked, one message calling pay.
+        // Shop's is drawn in an object diagram, its message in the
+        // interaction representation.
+        objectDiagram = std::make_unique<CObjectDiagDoc>();
         for (int s = 0; s < 2; ++s)
         {
             const QLMKERNELID scenario = kernel->AddObjectScenario(s == 0 ? shopId : storeId);
@@ -124,7 +134,17 @@ protected:
             first->SetClass(Order());
             second->SetClass(s == 0 ? static_cast<QLMInheritableType*>(Item()) : Get<QLMInheritableType>(depotId));
             auto* link = Get<QLMInstanceLink>(kernel->AddInstanceLink(first->GetId(), second->GetId()));
-            Get<QLMMessage>(kernel->AddMessage(link->GetId()))->SetOperation(Pay());
+            auto* message = Get<QLMMessage>(kernel->AddMessage(link->GetId()));
+            message->SetOperation(Pay());
+            if (s != 0)
+                continue;
+            ASSERT_TRUE(objectDiagram->OnNewDocument());
+            objectDiagram->SetElementId(scenario);
+            COMTObject* box = objectDiagram->AddObjectSymbols(first->GetId(), CPoint(100, -100));
+            COMTObject* other = objectDiagram->AddObjectSymbols(second->GetId(), CPoint(300, -100));
+            objectDiagram->AddLinkSymbol(link->GetId(), box, other);
+            objectDiagram->AddInteractionMessage(message->GetId(), Lifeline(box), Lifeline(other), 50, -300, 200,
+                                                 -300);
         }
         folder = std::filesystem::temp_directory_path() /
                  ("qlm_walk_" + std::to_string(::getpid()) + "_" + std::to_string(++s_folders));
@@ -136,10 +156,16 @@ protected:
         ports.application.templates.clear();
         diagram->DeleteContents();
         diagram.reset();
+        objectDiagram->DeleteContents();
+        objectDiagram.reset();
         PageTest::TearDown();
         GraphicsOptions::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
+    }
+    static COMTInteractionInstance* Lifeline(CObiectGrafic* box)
+    {
+        return dynamic_cast<COMTInteractionInstance*>(box->GetLink());
     }
     // A fresh project for the next seed, as the first one was made.
     void Restart()
@@ -548,7 +574,47 @@ protected:
                 return nullptr;
             what = "rename class";
             return new CmdChgProjectEntity(Pick(classes), 0, Name("Kind"));
-        default:
+        case 35:
+        {
+            // A symbol of the object diagram, of either representation.
+            std::vector<CObiectGrafic*> symbols = objectDiagram->GetObjectArray();
+            const std::vector<CObiectGrafic*>& other = objectDiagram->GetOtherSymbols();
+            symbols.insert(symbols.end(), other.begin(), other.end());
+            std::vector<CObiectGrafic*> chosen;
+            for (CObiectGrafic* symbol : symbols)
+                if (symbol->GetEntityId() != 0)
+                    chosen.push_back(symbol);
+            if (chosen.empty())
+                return nullptr;
+            CObiectGrafic* symbol = Pick(chosen);
+            if ((std::find(objectDiagram->GetObjectArray().begin(), objectDiagram->GetObjectArray().end(), symbol) ==
+                 objectDiagram->GetObjectArray().end()))
+                objectDiagram->ExchangeRepresentations();
+            what = "delete in the object diagram " + Tag(kernel->GetEntity(symbol->GetEntityId()));
+            objectDiagram->SetSelection({symbol});
+            objectDiagram->DeleteSelection(nullptr, nullptr);
+            edited = true;
+            return nullptr;
+        }
+        case 36:
+        {
+            // A message drawn between two lifelines of the diagram.
+            std::vector<QLMInstanceLink*> drawn;
+            for (QLMInstanceLink* link : links)
+                if (link->GetOwner() != nullptr && link->GetOwner()->GetId() == objectDiagram->GetElementId())
+                    drawn.push_back(link);
+            if (drawn.empty())
+                return nullptr;
+            QLMInstanceLink* link = Pick(drawn);
+            auto* receiver = dynamic_cast<QLMObject*>(Random() % 2 == 0 ? link->GetSource() : link->GetTarget());
+            if (receiver == nullptr)
+                return nullptr;
+            what = "draw a message";
+            return CmdObjectDiagGesture::MakeLinkMessage(objectDiagram.get(), link, receiver,
+                                                         SomeMethod(receiver->GetClass()));
+        }
+        case 27:
+        case 34:
         {
             std::vector<COMTClass*> boxes;
             for (CObiectGrafic* object : diagram->GetObjectArray())
@@ -561,9 +627,11 @@ protected:
             diagram->SelectObject(nullptr, nullptr, Pick(boxes), FALSE);
             return DeletionCommands::MakeDeleteSelection(diagram.get(), &view, 1, *manager);
         }
+        default:
+            return nullptr;
         }
     }
-    static constexpr unsigned kKinds = 35;
+    static constexpr unsigned kKinds = 37;
 
     // The page of that name of the entity shown; -1 when it has none.
     int PageNamed(const std::string& name)
@@ -772,6 +840,8 @@ protected:
                     continue;
             }
             history += std::to_string(step) + " " + what + "\n";
+            if (m_verbose)
+                std::printf("%d %s\n", step, what.c_str());
             const std::string finding = SaveAndReadBack();
             if (!finding.empty())
             {
@@ -786,10 +856,13 @@ protected:
     }
 
     std::unique_ptr<CClassDiagDoc> diagram;
+    std::unique_ptr<CObjectDiagDoc> objectDiagram;
     QLMKERNELID useCasesId = 0;
     RecordingView view;
     DeletionShell lines;
     std::mt19937 engine;
+    // QLM_WALK_VERBOSE: every step is printed as it is made.
+    bool m_verbose = std::getenv("QLM_WALK_VERBOSE") != nullptr;
     std::filesystem::path folder;
     static inline int s_folders = 0;
 };

@@ -28,7 +28,7 @@ int Run(const std::vector<std::string>& args)
 } // namespace
 
 TOOL_EXPORT const char* get_language_string(void) { return "C++"; }
-TOOL_EXPORT const char* get_version_string(void) { return "libclang 14"; }
+TOOL_EXPORT const char* get_version_string(void) { return "clang 14"; }
 TOOL_EXPORT const char* get_target_string(void) { return "x86_64-linux-gnu"; }
 
 TOOL_EXPORT int exec_compiler(const char* commandLine) { return Run(SplitCommandLine(commandLine)); }

@@ -2,6 +2,7 @@
 #include "outside/frontend/FrontEndState.h"
 #include "outside/frontend/SourceUnit.h"
 #include "outside/frontend/ToolExports.h"
+#include "outside/frontend/ParsedUnit.h"
 #include "outside/frontend/UnitParse.h"
 
 using namespace frontend;
@@ -30,7 +31,7 @@ int Run(const std::vector<std::string>& args)
 } // namespace
 
 TOOL_EXPORT const char* get_language_string(void) { return "C++"; }
-TOOL_EXPORT const char* get_version_string(void) { return "libclang 14"; }
+TOOL_EXPORT const char* get_version_string(void) { return "clang 14"; }
 TOOL_EXPORT const char* get_target_string(void) { return "x86_64-linux-gnu"; }
 
 TOOL_EXPORT int exec_preprocessor(const char* commandLine) { return Run(SplitCommandLine(commandLine)); }
@@ -64,15 +65,10 @@ TOOL_EXPORT int preprocess(const char* input, const char* output, const char* er
 TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }
 
 // Hands the unit kept for the path over to the front end of this process
-// (which disposes it with its index); 0 when none is kept for it.
-TOOL_EXPORT int take_parsed_unit(const char* path, void** index, void** unit)
+// (which deletes it); null when none is kept for it.
+TOOL_EXPORT void* take_parsed_unit(const char* path)
 {
-    if (path == nullptr || index == nullptr || unit == nullptr)
-        return 0;
-    ParsedUnit taken = TakeParsedUnit(path);
-    *index = taken.index;
-    *unit = taken.unit;
-    return taken.unit != nullptr ? 1 : 0;
+    return path != nullptr ? static_cast<void*>(TakeParsedUnit(path)) : nullptr;
 }
 
 // Disposes a kept unit no front end took (an analysis stopped between the steps).

@@ -36,6 +36,8 @@ public:
     void SetFiles(unsigned files) { m_files.store(files, std::memory_order_relaxed); }
     void CountEntity() { m_entities.fetch_add(1, std::memory_order_relaxed); }
     unsigned GetFiles() const { return m_files.load(std::memory_order_relaxed); }
+    // The count of files read, for a parse to publish as it goes.
+    std::atomic<unsigned>* FilesCounter() { return &m_files; }
     unsigned GetEntities() const { return m_entities.load(std::memory_order_relaxed); }
 
     // A stop request lasts until the next call that starts work takes it back.

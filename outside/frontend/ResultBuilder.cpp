@@ -1,8 +1,17 @@
-// The entity tree of a translation unit.
+// The entity tree of a translation unit, read from clang's syntax tree.
 #include "outside/frontend/ResultBuilder.h"
 
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
+#include "outside/frontend/ParsedUnit.h"
+
+#include <clang/AST/ASTContext.h>
+#include <clang/AST/Decl.h>
+#include <clang/AST/DeclCXX.h>
+#include <clang/AST/DeclTemplate.h>
+#include <clang/AST/RawCommentList.h>
+#include <clang/Basic/SourceManager.h>
+#include <clang/Lex/MacroInfo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,15 +23,7 @@ namespace frontend {
 
 namespace {
 
-const Token kBraces{0, CXToken_Punctuation, "{...}"};
-
-std::string Str(CXString s)
-{
-    const char* c = clang_getCString(s);
-    std::string out = c ? c : "";
-    clang_disposeString(s);
-    return out;
-}
+const Token kBraces{0, 0, TokenKind::Punctuation, "{...}"};
 
 bool Is(const TokenList& t, size_t i, const char* text)
 {
@@ -189,30 +190,18 @@ std::string AbsolutePath(const std::string& path)
     return p.lexically_normal().string();
 }
 
-bool IsClassKind(CXCursorKind k)
-{
-    return k == CXCursor_ClassDecl || k == CXCursor_StructDecl || k == CXCursor_UnionDecl ||
-           k == CXCursor_ClassTemplate || k == CXCursor_ClassTemplatePartialSpecialization;
-}
-
 bool IsUnnamedRecordToken(std::string_view s)
 {
     return s == "class" || s == "struct" || s == "union";
 }
 
-bool IsMethodKind(CXCursorKind k)
+// The kinds of declaration AddCursor may add something for; the others
+// (enums, template parameters, access labels, ...) need no position.
+bool MayAdd(DeclKind k)
 {
-    return k == CXCursor_CXXMethod || k == CXCursor_Constructor || k == CXCursor_Destructor ||
-           k == CXCursor_ConversionFunction || k == CXCursor_FunctionDecl || k == CXCursor_FunctionTemplate;
-}
-
-// The kinds of cursor AddCursor may add something for; the others (enums,
-// template parameters, base classes, access labels, ...) need no position.
-bool MayAdd(CXCursorKind k)
-{
-    return k == CXCursor_Namespace || k == CXCursor_LinkageSpec || k == CXCursor_UnexposedDecl || IsClassKind(k) ||
-           k == CXCursor_FieldDecl || k == CXCursor_VarDecl || IsMethodKind(k) || k == CXCursor_TypedefDecl ||
-           k == CXCursor_TypeAliasDecl || k == CXCursor_TypeAliasTemplateDecl;
+    return k == DeclKind::Namespace || k == DeclKind::Unexposed || IsClassKind(k) || k == DeclKind::Field ||
+           k == DeclKind::Var || IsMethodKind(k) || k == DeclKind::Typedef || k == DeclKind::TypeAlias ||
+           k == DeclKind::TypeAliasTemplate;
 }
 
 // Whether the bytes open a comment: "//" or "/*", or a "/" that a line
@@ -232,69 +221,66 @@ bool OpensComment(const char* text, size_t size)
     return false;
 }
 
-std::vector<CXCursor> Children(CXCursor parent)
+// The declaration a parent context stands for, as a walk names it: the
+// class template a templated class belongs to.
+const clang::Decl* ContextDecl(const clang::DeclContext* context)
 {
-    // Room for a class's usual members at once, not a list grown four times over.
-    std::vector<CXCursor> out;
-    out.reserve(16);
-    clang_visitChildren(
-        parent,
-        [](CXCursor c, CXCursor, CXClientData data) {
-            static_cast<std::vector<CXCursor>*>(data)->push_back(c);
-            return CXChildVisit_Continue;
-        },
-        &out);
-    return out;
+    if (context == nullptr)
+        return nullptr;
+    const auto* decl = clang::cast<clang::Decl>(context);
+    if (const auto* record = clang::dyn_cast<clang::CXXRecordDecl>(decl))
+        if (const clang::ClassTemplateDecl* temp = record->getDescribedClassTemplate())
+            return temp;
+    return decl;
+}
+
+// Two declarations that stand for one entity (the first of each's declarations).
+bool SameEntity(const clang::Decl* a, const clang::Decl* b)
+{
+    return a != nullptr && b != nullptr && a->getCanonicalDecl() == b->getCanonicalDecl();
 }
 
 } // namespace
 
-ResultBuilder::ResultBuilder(CXTranslationUnit unit, FrontEndState& state)
-    : m_unit(unit), m_state(state), m_tokens(unit)
+ResultBuilder::ResultBuilder(ParsedUnit& unit, FrontEndState& state)
+    : m_unit(unit), m_context(unit.Context()), m_sources(unit.Sources()), m_state(state),
+      m_tokens(unit.Sources(), unit.Preprocessor())
 {
-    const std::string main = AbsolutePath(Str(clang_getTranslationUnitSpelling(unit)));
+    const std::string main = AbsolutePath(unit.MainFileName());
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
-    // Each file once; the main file is among them at depth 0.
-    struct Scan {
-        CXTranslationUnit unit;
-        bool comments = false;
-    } scan{unit};
-    clang_getInclusions(
-        unit,
-        [](CXFile file, CXSourceLocation*, unsigned, CXClientData data) {
-            auto* s = static_cast<Scan*>(data);
-            size_t size = 0;
-            const char* text = s->comments ? nullptr : clang_getFileContents(s->unit, file, &size);
-            if (text != nullptr && OpensComment(text, size))
-                s->comments = true;
-        },
-        &scan);
-    m_unitHoldsComments = scan.comments;
+    // Each file the unit read, until one opens a comment.
+    for (unsigned i = 0, n = m_sources.local_sloc_entry_size(); i < n && !m_unitHoldsComments; ++i) {
+        const clang::SrcMgr::SLocEntry& entry = m_sources.getLocalSLocEntry(i);
+        if (!entry.isFile() || entry.getFile().getContentCache().OrigEntry == nullptr)
+            continue;
+        const clang::FileID id = m_sources.translateFile(entry.getFile().getContentCache().OrigEntry);
+        if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(id))
+            m_unitHoldsComments = OpensComment(buffer->getBufferStart(), buffer->getBufferSize());
+    }
 }
 
-const ResultBuilder::FileFacts& ResultBuilder::Facts(CXFile file)
+const ResultBuilder::FileFacts& ResultBuilder::Facts(const clang::FileEntry* file)
 {
     auto found = m_files.find(file);
     if (found == m_files.end()) {
         FileFacts facts;
-        facts.name = Str(clang_getFileName(file));
+        facts.name = file->getName().str();
         const std::string path = AbsolutePath(facts.name);
         facts.inMainFolder = !m_mainFolder.empty() && path.rfind(m_mainFolder, 0) == 0;
         facts.path = Cut(path);
         // No file holds a comment when the unit's scan found none in any.
         if (m_unitHoldsComments) {
-            size_t size = 0;
-            const char* text = clang_getFileContents(m_unit, file, &size);
-            facts.mayHoldComments = text != nullptr && OpensComment(text, size);
+            if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(m_sources.translateFile(file)))
+                facts.mayHoldComments = OpensComment(buffer->getBufferStart(), buffer->getBufferSize());
         }
         found = m_files.emplace(file, std::move(facts)).first;
     }
     return found->second;
 }
 
-bool ResultBuilder::IsSystemLibrary(CXSourceLocation location, CXFile file)
+bool ResultBuilder::IsSystemLibrary(clang::SourceLocation location, const clang::FileEntry* file)
 {
-    return file != nullptr && clang_Location_isInSystemHeader(location) && !Facts(file).inMainFolder;
+    return file != nullptr && m_sources.isInSystemHeader(location) && !Facts(file).inMainFolder;
 }
 
 void ResultBuilder::MarkLibrary(VxlNode* node)
@@ -367,39 +353,37 @@ std::string ResultBuilder::StripComment(const std::string& raw)
 bool ResultBuilder::Build(VxlNode* root, std::function<void(VxlNode*)> written)
 {
     m_written = std::move(written);
-    CXCursor unit = clang_getTranslationUnitCursor(m_unit);
-    AddChildren(unit, root, "", 0);
+    AddChildren(m_unit.Unit(), root, "", 0);
     return !m_stopped;
 }
 
-void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddChildren(Cursor parent, VxlNode* into, const std::string& scope, int depth)
 {
-    std::vector<CXCursor> children = Children(parent);
+    const std::vector<Cursor> children = ChildDecls(parent);
     for (size_t i = 0; i < children.size() && !m_stopped; ++i) {
-        CXCursor c = children[i];
-        if (depth == 0 && m_state.AbortRequested()) {
+        Cursor c = children[i];
+        // Asked at every level: a namespace may hold the whole unit.
+        if (m_state.AbortRequested()) {
             m_stopped = true;
             return;
         }
-        if (!MayAdd(clang_getCursorKind(c)))
+        if (!MayAdd(KindOf(c)))
             continue;
-        CXSourceLocation location = clang_getCursorLocation(c);
-        CXFile file = nullptr;
-        unsigned line = 0, offset = 0;
-        clang_getExpansionLocation(location, &file, &line, nullptr, &offset);
-        if (file == nullptr)
+        const clang::SourceLocation location = c->getLocation();
+        const Place place = ExpansionPlace(m_sources, location, true);
+        if (place.file == nullptr)
             continue;
-        m_placed = Placed{c, file, line, offset};
-        const bool library = IsSystemLibrary(location, file);
+        m_placed = Placed{c, place.file, place.line, place.offset};
+        const bool library = IsSystemLibrary(location, place.file);
         if (depth == 0) {
-            if (file == m_published) {
-                m_state.PublishLine(line);
+            if (place.file == m_published) {
+                m_state.PublishLine(place.line);
             } else {
-                m_state.Publish(Facts(file).name, line);
-                m_published = file;
+                m_state.Publish(Facts(place.file).name, place.line);
+                m_published = place.file;
             }
         }
-        CXCursor next = i + 1 < children.size() ? children[i + 1] : clang_getNullCursor();
+        Cursor next = i + 1 < children.size() ? children[i + 1] : nullptr;
         VxlNode* before = into->GetLastChild();
         AddCursor(c, next, into, scope, depth);
         if (library)
@@ -415,103 +399,128 @@ void ResultBuilder::AddChildren(CXCursor parent, VxlNode* into, const std::strin
 }
 
 // Only for the kinds MayAdd names.
-void ResultBuilder::AddCursor(CXCursor c, CXCursor next, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddCursor(Cursor c, Cursor next, VxlNode* into, const std::string& scope, int depth)
 {
     if (depth >= MAX_DEPTH)
         return;
-    CXCursorKind kind = clang_getCursorKind(c);
-    if (kind == CXCursor_Namespace) {
+    const DeclKind kind = KindOf(c);
+    if (kind == DeclKind::Namespace) {
         AddNamespace(c, into, scope, depth);
-    } else if (kind == CXCursor_LinkageSpec || kind == CXCursor_UnexposedDecl) {
+    } else if (kind == DeclKind::Unexposed) {
         // A linkage block (extern "C" { ... }, extern "C++" { ... }) declares
-        // into the scope around it. libclang 14 shows it as an unexposed
-        // declaration; the other unexposed ones hold nothing added here.
+        // into the scope around it; the other declarations of no kind of
+        // their own hold nothing added here.
         AddChildren(c, into, scope, depth);
     } else if (IsClassKind(kind)) {
         // An unnamed record named by the typedef that follows it belongs to that alias.
-        if (IsUnnamed(c) && clang_getCursorKind(next) == CXCursor_TypedefDecl) {
-            CXCursor named = clang_getTypeDeclaration(clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(next)));
-            if (clang_equalCursors(clang_getCanonicalCursor(named), clang_getCanonicalCursor(c)))
+        if (IsUnnamed(c) && next != nullptr && KindOf(next) == DeclKind::Typedef) {
+            Cursor named = TypeDeclaration(CanonicalOf(m_context, TypedefUnderlying(next)));
+            if (SameEntity(named, c))
                 return;
         }
         AddClass(c, into, scope, depth);
-    } else if (kind == CXCursor_FieldDecl || (kind == CXCursor_VarDecl && IsClassKind(clang_getCursorKind(
-                                                                             clang_getCursorSemanticParent(c))))) {
+    } else if (kind == DeclKind::Field ||
+               (kind == DeclKind::Var && IsClassKind(KindOf(ContextDecl(c->getDeclContext()))))) {
         AddAttribute(c, into);
     } else if (IsMethodKind(kind)) {
         AddMethod(c, into);
-    } else if (kind == CXCursor_TypedefDecl || kind == CXCursor_TypeAliasDecl ||
-               kind == CXCursor_TypeAliasTemplateDecl) {
-        CXCursor record = clang_getNullCursor();
-        if (kind == CXCursor_TypedefDecl) {
-            CXCursor named = clang_getTypeDeclaration(clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(c)));
-            if (IsClassKind(clang_getCursorKind(named)) && IsUnnamed(named) &&
-                clang_isCursorDefinition(named))
+    } else if (kind == DeclKind::Typedef || kind == DeclKind::TypeAlias || kind == DeclKind::TypeAliasTemplate) {
+        Cursor record = nullptr;
+        if (kind == DeclKind::Typedef) {
+            Cursor named = TypeDeclaration(CanonicalOf(m_context, TypedefUnderlying(c)));
+            if (named != nullptr && IsClassKind(KindOf(named)) && IsUnnamed(named) && IsDefinition(named))
                 record = named;
         }
         AddAlias(c, into, record, depth);
     }
 }
 
-bool ResultBuilder::IsUnnamed(CXCursor c)
+bool ResultBuilder::IsUnnamed(Cursor c)
 {
-    if (clang_Cursor_isAnonymous(c))
+    if (IsAnonymous(c))
         return true;
-    CXFile file = nullptr;
+    const clang::FileEntry* file = nullptr;
     unsigned offset = NameOffset(c, &file);
     TokenList t = m_tokens.Slice(file, offset, offset + 1);
     return !t.empty() && IsUnnamedRecordToken(t[0]->text);
 }
 
-void ResultBuilder::SetPosition(VxlNode* node, CXCursor cursor)
+void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
 {
-    CXFile file = m_placed.file;
+    const clang::FileEntry* file = m_placed.file;
     unsigned line = m_placed.line;
-    if (!clang_equalCursors(cursor, m_placed.cursor))
-        clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, &line, nullptr, nullptr);
+    if (cursor != m_placed.cursor) {
+        const Place place = ExpansionPlace(m_sources, cursor->getLocation(), true);
+        file = place.file;
+        line = place.line;
+    }
     node->m_line = line;
     if (file != nullptr)
         node->SetFileName(Facts(file).path.c_str());
     if (!MayHaveComment(cursor, file))
         return;
-    std::string comment = StripComment(Str(clang_Cursor_getRawCommentText(cursor)));
+    const clang::RawComment* raw = m_context.getRawCommentForAnyRedecl(cursor);
+    if (raw == nullptr)
+        return;
+    std::string comment = StripComment(raw->getRawText(m_sources).str());
     if (!comment.empty())
         node->SetString(node->m_comment, Cut(comment).c_str());
 }
 
-unsigned ResultBuilder::NameOffset(CXCursor cursor, CXFile* file)
+unsigned ResultBuilder::NameOffset(Cursor cursor, const clang::FileEntry** file)
 {
-    if (!clang_equalCursors(cursor, m_placed.cursor))
-        return OffsetOf(clang_getCursorLocation(cursor), file);
+    if (cursor != m_placed.cursor) {
+        const Place place = ExpansionPlace(m_sources, cursor->getLocation(), false);
+        if (file != nullptr)
+            *file = place.file;
+        return place.offset;
+    }
     if (file != nullptr)
         *file = m_placed.file;
     return m_placed.offset;
 }
 
-bool ResultBuilder::MayHaveComment(CXCursor cursor, CXFile file)
+TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
+{
+    const clang::SourceRange range = cursor->getSourceRange();
+    const Place last = LastTokenPlace(m_context, range);
+    if (last.valid && last.file != nullptr) {
+        // The last token measured by the file's own tokens, as the compiler
+        // would measure it there.
+        const Place first = ExpansionPlace(m_sources, range.getBegin(), false);
+        if (first.file == last.file && first.offset <= last.offset) {
+            TokenList t = m_tokens.Slice(last.file, first.offset, last.offset + 1);
+            const unsigned length = !t.empty() && t.back()->offset == last.offset ? t.back()->length : 0;
+            const unsigned end = last.offset + length;
+            const unsigned through = end + std::min(more, ~0u - end - 1);
+            if (through > last.offset) {
+                TokenList after = m_tokens.Slice(last.file, last.offset + 1, through + 1);
+                t.insert(t.end(), after.begin(), after.end());
+            }
+            return t;
+        }
+    }
+    const Extent extent = ExtentOf(m_context, range);
+    const clang::FileEntry* file = extent.begin.file;
+    const unsigned begin = extent.begin.offset, end = extent.end.offset;
+    if (file == nullptr || file != extent.end.file || end < begin)
+        return {};
+    // The extent ends past its last token; a token right behind it is taken too.
+    return m_tokens.Slice(file, begin, end + 1 + std::min(more, ~0u - end - 1));
+}
+
+bool ResultBuilder::MayHaveComment(Cursor cursor, const clang::FileEntry* file)
 {
     if (!m_unitHoldsComments)
         return false;
     // clang looks for a declaration's comment in the file of each of its
     // declarations, which may lie in other files; a member variable has one.
-    return clang_getCursorKind(cursor) != CXCursor_FieldDecl || file == nullptr || Facts(file).mayHoldComments;
+    return KindOf(cursor) != DeclKind::Field || file == nullptr || Facts(file).mayHoldComments;
 }
 
-uint8_t ResultBuilder::Access(CXCursor cursor)
+void ResultBuilder::AddNamespace(Cursor c, VxlNode* into, const std::string& scope, int depth)
 {
-    switch (clang_getCXXAccessSpecifier(cursor)) {
-    case CX_CXXProtected:
-        return 2;
-    case CX_CXXPrivate:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void ResultBuilder::AddNamespace(CXCursor c, VxlNode* into, const std::string& scope, int depth)
-{
-    std::string name = Str(clang_getCursorSpelling(c));
+    std::string name = Spelling(c);
     if (name.empty())
         name = "{anonymous}";
     std::string full = scope.empty() ? name : scope + "::" + name;
@@ -540,11 +549,11 @@ std::string TightText(const std::string& text)
 
 // Whether the token at the cursor's position is its name: a declaration that a
 // macro expands to sits at the macro's name instead.
-bool NameTokenMatches(CXCursor c, const TokenList& t, size_t nameIndex)
+bool NameTokenMatches(const clang::Decl* c, const TokenList& t, size_t nameIndex)
 {
     if (nameIndex >= t.size())
         return false;
-    const std::string spelling = Str(clang_getCursorSpelling(c));
+    const std::string spelling = Spelling(c);
     const std::string_view token = t[nameIndex]->text;
     if (token == spelling)
         return true;
@@ -599,81 +608,95 @@ std::string OperatorName(const std::string& spelling)
 
 } // namespace
 
-std::string ResultBuilder::KnownType(CXType type)
+std::string ResultBuilder::KnownType(clang::QualType type)
 {
-    if (type.kind == CXType_Invalid)
+    if (type.isNull())
         return "";
-    std::string spelled = Str(clang_getTypeSpelling(type));
+    std::string spelled = TypeSpelling(m_context, type);
     if (!SpellsDeducedType(spelled))
         return spelled;
-    spelled = Str(clang_getTypeSpelling(clang_getCanonicalType(type)));
+    spelled = TypeSpelling(m_context, CanonicalOf(m_context, type));
     return SpellsDeducedType(spelled) ? "" : spelled;
 }
 
-CXCursor ResultBuilder::MacroNamed(std::string_view name)
+size_t ResultBuilder::MacroNamed(std::string_view name)
 {
+    const PreprocessorNotes& notes = m_unit.Notes();
     if (!m_macrosListed) {
         m_macrosListed = true;
-        for (CXCursor c : Children(clang_getTranslationUnitCursor(m_unit))) {
-            if (clang_getCursorKind(c) == CXCursor_MacroDefinition)
-                m_macros[Str(clang_getCursorSpelling(c))] = c;
-        }
+        for (size_t i = 0; i < notes.definitions.size(); ++i)
+            if (const clang::IdentifierInfo* id = notes.definitions[i].name)
+                m_macros[std::string_view(id->getNameStart(), id->getLength())] = i;
     }
     auto found = m_macros.find(name);
-    return found != m_macros.end() ? found->second : clang_getNullCursor();
+    return found != m_macros.end() ? found->second : NO_MACRO;
+}
+
+size_t ResultBuilder::MacroExpandedAt(const clang::FileEntry* file, unsigned offset)
+{
+    const PreprocessorNotes& notes = m_unit.Notes();
+    // Where the file was read first, as a file and an offset name it.
+    const clang::FileID id = m_sources.translateFile(file);
+    if (id.isInvalid())
+        return NO_MACRO;
+    const clang::SourceLocation at = m_sources.getLocForStartOfFile(id).getLocWithOffset(int(offset));
+    auto expanded = notes.expansions.find(at.getRawEncoding());
+    if (expanded == notes.expansions.end())
+        return NO_MACRO;
+    auto definition = notes.definitionOf.find(expanded->second);
+    return definition != notes.definitionOf.end() ? definition->second : NO_MACRO;
 }
 
 // A macro expands to no type when what its definition stands for is
 // nothing but specifiers and attributes, or other such macros.
-bool ResultBuilder::ExpandsToNoType(CXCursor definition, int depth)
+bool ResultBuilder::ExpandsToNoType(size_t definition, int depth)
 {
-    if (depth > 8 || clang_getCursorKind(definition) != CXCursor_MacroDefinition)
+    const PreprocessorNotes& notes = m_unit.Notes();
+    if (depth > 8 || definition >= notes.definitions.size() || notes.definitions[definition].info == nullptr)
         return false;
-    CXSourceRange range = clang_getCursorExtent(definition);
-    CXFile file = nullptr, endFile = nullptr;
-    unsigned begin = OffsetOf(clang_getRangeStart(range), &file);
-    unsigned end = OffsetOf(clang_getRangeEnd(range), &endFile);
-    if (file == nullptr || file != endFile || end < begin)
+    const MacroDefinition& macro = notes.definitions[definition];
+    const Extent extent =
+        ExtentOf(m_context, clang::SourceRange(macro.location, macro.info->getDefinitionEndLoc()));
+    const clang::FileEntry* file = extent.begin.file;
+    const unsigned begin = extent.begin.offset, end = extent.end.offset;
+    if (file == nullptr || file != extent.end.file || end < begin)
         return false;
     TokenList t = m_tokens.Slice(file, begin, end + 1);
     size_t body = 1;   // past the name
-    if (clang_Cursor_isMacroFunctionLike(definition) && Is(t, 1, "("))
+    if (macro.info->isFunctionLike() && Is(t, 1, "("))
         body = SkipGroup(t, 1);
     for (const Token* token : CleanHead(t, body, t.size())) {
-        if (token->kind != CXToken_Identifier)
+        if (!m_tokens.IsIdentifier(*token))
             return false;
-        CXCursor inner = MacroNamed(token->text);
-        if (clang_Cursor_isNull(inner) || !ExpandsToNoType(inner, depth + 1))
+        const size_t inner = MacroNamed(token->text);
+        if (inner == NO_MACRO || !ExpandsToNoType(inner, depth + 1))
             return false;
     }
     return true;
 }
 
-TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, CXCursor cursor)
+TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, Cursor cursor)
 {
     // The file is asked for only when some name of the head is a macro's.
-    CXFile file = nullptr;
+    const clang::FileEntry* file = nullptr;
     bool fileKnown = false;
     TokenList out;
     out.reserve(head.size());
     for (size_t i = 0; i < head.size(); ++i) {
         const Token* token = head[i];
         // Only a name that some macro carries is looked up where it stands.
-        if (token->kind == CXToken_Identifier && !clang_Cursor_isNull(MacroNamed(token->text))) {
+        if (token->kind == TokenKind::Word && MacroNamed(token->text) != NO_MACRO && m_tokens.IsIdentifier(*token)) {
             if (!fileKnown) {
-                OffsetOf(clang_getRangeStart(clang_getCursorExtent(cursor)), &file);
+                file = ExtentOf(m_context, cursor->getSourceRange()).begin.file;
                 fileKnown = true;
             }
             if (file == nullptr)
                 return head;
-            CXCursor at = clang_getCursor(m_unit, clang_getLocationForOffset(m_unit, file, token->offset));
-            if (clang_getCursorKind(at) == CXCursor_MacroExpansion) {
-                CXCursor definition = clang_getCursorReferenced(at);
-                if (ExpandsToNoType(definition, 0)) {
-                    if (clang_Cursor_isMacroFunctionLike(definition) && Is(head, i + 1, "("))
-                        i = SkipGroup(head, i + 1) - 1;
-                    continue;
-                }
+            const size_t definition = MacroExpandedAt(file, token->offset);
+            if (definition != NO_MACRO && ExpandsToNoType(definition, 0)) {
+                if (m_unit.Notes().definitions[definition].info->isFunctionLike() && Is(head, i + 1, "("))
+                    i = SkipGroup(head, i + 1) - 1;
+                continue;
             }
         }
         out.push_back(token);
@@ -681,45 +704,39 @@ TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, CXCursor curs
     return out;
 }
 
-std::string ResultBuilder::ClassName(CXCursor c, const TokenList& t, size_t nameIndex)
+std::string ResultBuilder::ClassName(Cursor c, const TokenList& t, size_t nameIndex)
 {
-    std::string name = Str(clang_getCursorSpelling(c));
+    std::string name = Spelling(c);
     if (IsUnnamed(c) || name.empty() || name.find(' ') != std::string::npos)
         return "{anonymous}";
     // A specialisation: its arguments as clang spells the types, macros
     // expanded (the source's tokens would keep a macro such as
     // QT_PREPEND_NAMESPACE(QVector4D) unexpanded).
-    if (clang_getCursorKind(c) != CXCursor_ClassTemplate && !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(c)))
-        return TightText(Str(clang_getCursorDisplayName(c)));
+    if (KindOf(c) != DeclKind::ClassTemplate && SpecializedTemplate(c) != nullptr)
+        return TightText(DisplayName(c, m_context));
     if (nameIndex < t.size() && t[nameIndex]->text == name && Is(t, nameIndex + 1, "<"))
         return name + TokenText::JoinTight(t, nameIndex + 1, SkipGroup(t, nameIndex + 1));
-    if (clang_getCursorKind(c) == CXCursor_ClassTemplate) {
+    if (const auto* temp = clang::dyn_cast<clang::ClassTemplateDecl>(c)) {
         std::string params;
-        for (CXCursor p : Children(c)) {
-            CXCursorKind k = clang_getCursorKind(p);
-            if (k == CXCursor_TemplateTypeParameter || k == CXCursor_NonTypeTemplateParameter ||
-                k == CXCursor_TemplateTemplateParameter)
-            {
-                if (!params.empty())
-                    params += ',';
-                params += Str(clang_getCursorSpelling(p));
-            }
+        for (const clang::NamedDecl* p : *temp->getTemplateParameters()) {
+            if (!params.empty())
+                params += ',';
+            params += Spelling(p);
         }
         return name + "<" + params + ">";
     }
     return name;
 }
 
-void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, int depth)
 {
-    const bool definition = clang_isCursorDefinition(c);
+    const bool definition = IsDefinition(c);
     if (!definition) {
         // A class only declared appears once, at its first declaration.
-        if (!clang_Cursor_isNull(clang_getCursorDefinition(c)) ||
-            !clang_equalCursors(c, clang_getCanonicalCursor(c)))
+        if (HasDefinition(c) || !IsFirstDeclaration(c))
             return;
     }
-    TokenList t = m_tokens.Extent(c);
+    TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string name = ClassName(c, t, nameIndex);
 
@@ -732,9 +749,8 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
             i = SkipGroup(t, i) - 1;
     }
     if (key.empty()) {
-        CXCursorKind k = clang_getCursorKind(c) == CXCursor_ClassTemplate ? clang_getTemplateCursorKind(c)
-                                                                          : clang_getCursorKind(c);
-        key = k == CXCursor_StructDecl ? "struct" : k == CXCursor_UnionDecl ? "union" : "class";
+        const DeclKind k = KindOf(c) == DeclKind::ClassTemplate ? TemplatedKind(c) : KindOf(c);
+        key = k == DeclKind::Struct ? "struct" : k == DeclKind::Union ? "union" : "class";
     }
     std::string second = key + " " + name;
     if (definition && nameIndex < t.size()) {
@@ -765,11 +781,11 @@ void ResultBuilder::AddClass(CXCursor c, VxlNode* into, const std::string& scope
         AddChildren(c, added, scope.empty() ? name : scope + "::" + name, depth + 1);
 }
 
-std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool asTypedef)
+std::string ResultBuilder::DeclaratorText(Cursor c, const TokenList& t, bool asTypedef)
 {
     size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex >= t.size())
-        return Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " + Str(clang_getCursorSpelling(c));
+        return TypeSpelling(m_context, TypeOf(c)) + " " + Spelling(c);
     // The declarator: from the name to an initialiser, a bit width or the end.
     size_t end = nameIndex + 1;
     while (end < t.size()) {
@@ -819,61 +835,58 @@ std::string ResultBuilder::DeclaratorText(CXCursor c, const TokenList& t, bool a
         bool plain = nameAt < all.size();
         for (size_t i = nameAt; plain && i < all.size(); ++i)
             plain = all[i]->text != "[" && all[i]->text != "(";
-        const std::string known = plain ? KnownType(clang_getCursorType(c)) : "";
+        const std::string known = plain ? KnownType(TypeOf(c)) : "";
         if (!known.empty())
             return TypeAndName(known, TokenText::Join(all, nameAt));
     }
     return TokenText::Join(all);
 }
 
-void ResultBuilder::AddAttribute(CXCursor c, VxlNode* into)
+void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
 {
-    TokenList t = m_tokens.Extent(c);
+    TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
-                           ? Str(clang_getTypeSpelling(clang_getCursorType(c))) + " " +
-                                 Str(clang_getCursorSpelling(c))
+                           ? TypeSpelling(m_context, TypeOf(c)) + " " + Spelling(c)
                            : DeclaratorText(c, t, false);
-    if (clang_getCursorKind(c) == CXCursor_VarDecl)
+    if (KindOf(c) == DeclKind::Var)
         text = "static " + text;
     auto node = std::make_unique<VxlAttribute>();
-    node->SetString(node->m_name, Cut(Str(clang_getCursorSpelling(c))).c_str());
+    node->SetString(node->m_name, Cut(Spelling(c)).c_str());
     node->SetFullName(Cut(text).c_str());
-    node->m_attribute = Access(c);
+    node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
 }
 
-std::string ResultBuilder::MethodTextFromTypes(CXCursor c, std::string* name)
+std::string ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
 {
-    *name = OperatorName(Str(clang_getCursorSpelling(c)));
-    CXCursorKind kind = clang_getCursorKind(c);
-    if (kind == CXCursor_FunctionTemplate)
-        kind = clang_getTemplateCursorKind(c);
+    *name = OperatorName(Spelling(c));
+    DeclKind kind = KindOf(c);
+    if (kind == DeclKind::FunctionTemplate)
+        kind = TemplatedKind(c);
     std::string text;
-    if (clang_CXXMethod_isVirtual(c))
+    if (IsVirtualMethod(m_context, c))
         text += "virtual ";
-    if (clang_CXXMethod_isStatic(c))
+    if (IsStaticMethod(c))
         text += "static ";
-    if (kind != CXCursor_Constructor && kind != CXCursor_Destructor && kind != CXCursor_ConversionFunction)
-        text += Str(clang_getTypeSpelling(clang_getCursorResultType(c))) + " ";
+    if (kind != DeclKind::Constructor && kind != DeclKind::Destructor && kind != DeclKind::Conversion)
+        text += TypeSpelling(m_context, ResultTypeOf(c)) + " ";
     std::string params;
-    const int count = clang_Cursor_getNumArguments(c);
-    for (int i = 0; i < count; ++i) {
-        CXCursor p = clang_Cursor_getArgument(c, unsigned(i));
-        std::string param = Str(clang_getTypeSpelling(clang_getCursorType(p)));
-        std::string pname = Str(clang_getCursorSpelling(p));
+    for (Cursor p : ParametersOf(c)) {
+        std::string param = TypeSpelling(m_context, TypeOf(p));
+        std::string pname = Spelling(p);
         params += (params.empty() ? "" : ", ") + param + (pname.empty() ? "" : " " + pname);
     }
     text += *name + "(" + params + ")";
-    if (clang_CXXMethod_isConst(c))
+    if (IsConstMethod(c))
         text += " const";
     return text;
 }
 
-std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
+std::string ResultBuilder::MethodText(Cursor c, std::string* name)
 {
-    TokenList t = m_tokens.Extent(c);
+    TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
         return MethodTextFromTypes(c, name);
@@ -883,15 +896,15 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
     size_t open = ParametersAt(t, nameIndex);
     if (nameIndex + 1 == t.size() || (open + 1 == t.size() && nameIndex < open)) {
         for (unsigned more = 256; more <= (64u << 10) && (open >= t.size() || !Closes(t, open)); more *= 4) {
-            t = m_tokens.Extent(c, more);
+            t = ExtentTokens(c, more);
             open = ParametersAt(t, nameIndex);
         }
         if (open < t.size() && !Closes(t, open))
             open = t.size();
     }
     if (nameIndex >= t.size() || open >= t.size()) {
-        *name = Str(clang_getCursorSpelling(c));
-        return Str(clang_getCursorDisplayName(c));
+        *name = Spelling(c);
+        return DisplayName(c, m_context);
     }
     *name = TokenText::Join(t, nameIndex, open);
     size_t close = SkipGroup(t, open);
@@ -927,11 +940,11 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
         params += (params.empty() ? "" : ", ") + p;
     }
     std::string text;
-    if (clang_CXXMethod_isVirtual(c))
+    if (IsVirtualMethod(m_context, c))
         text += "virtual ";
-    if (clang_CXXMethod_isStatic(c))
+    if (IsStaticMethod(c))
         text += "static ";
-    const std::string known = HoldsDeducedType(head, 0, head.size()) ? KnownType(clang_getCursorResultType(c)) : "";
+    const std::string known = HoldsDeducedType(head, 0, head.size()) ? KnownType(ResultTypeOf(c)) : "";
     if (!known.empty()) {
         text += TypeAndName(known, TokenText::Join(t, nameIndex, open));
     } else {
@@ -940,61 +953,53 @@ std::string ResultBuilder::MethodText(CXCursor c, std::string* name)
         text += TokenText::Join(head);
     }
     text += "(" + params + ")";
-    if (clang_CXXMethod_isConst(c))
+    if (IsConstMethod(c))
         text += " const";
     return text;
 }
 
-void ResultBuilder::AddMethod(CXCursor c, VxlNode* into)
+void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
 {
-    if (!clang_equalCursors(c, clang_getCanonicalCursor(c)))
+    if (!IsFirstDeclaration(c))
         return;   // only the first declaration
-    if (!clang_equalCursors(clang_getCursorSemanticParent(c), clang_getCursorLexicalParent(c)))
+    if (c->getDeclContext() != c->getLexicalDeclContext())
         return;   // a definition outside its class or namespace
-    if (clang_getCursorKind(c) == CXCursor_FunctionTemplate) {
-        CXCursorKind k = clang_getTemplateCursorKind(c);
-        if (k == CXCursor_NoDeclFound)
-            return;
-    }
     // A deduction guide only tells the compiler how to deduce a template's
     // arguments: it is no function a class or namespace has.
-    const CXCursorKind kind = clang_getCursorKind(c);
-    const bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor ||
-                        kind == CXCursor_ConversionFunction;
-    if (!member && Str(clang_getCursorSpelling(c)).rfind("<deduction guide for ", 0) == 0)
+    const DeclKind kind = KindOf(c);
+    const bool member = kind == DeclKind::Method || kind == DeclKind::Constructor || kind == DeclKind::Destructor ||
+                        kind == DeclKind::Conversion;
+    if (!member && Spelling(c).rfind("<deduction guide for ", 0) == 0)
         return;
     std::string name;
     std::string text = MethodText(c, &name);
     auto node = std::make_unique<VxlMethod>();
     node->SetString(node->m_name, Cut(name).c_str());
     node->SetFullName(Cut(text).c_str());
-    node->m_attribute = Access(c);
+    node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
 }
 
-bool ResultBuilder::IsBuiltinOfSystemHeader(CXCursor typedefCursor)
+bool ResultBuilder::IsBuiltinOfSystemHeader(Cursor typedefCursor)
 {
-    CXType underlying = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(typedefCursor));
-    if (underlying.kind < CXType_FirstBuiltin || underlying.kind > CXType_LastBuiltin)
+    if (!IsBasicType(CanonicalOf(m_context, TypedefUnderlying(typedefCursor))))
         return false;
-    CXSourceLocation location = clang_getCursorLocation(typedefCursor);
-    CXFile file = nullptr;
-    clang_getExpansionLocation(location, &file, nullptr, nullptr, nullptr);
-    return IsSystemLibrary(location, file);
+    const clang::SourceLocation location = typedefCursor->getLocation();
+    return IsSystemLibrary(location, ExpansionPlace(m_sources, location, false).file);
 }
 
-void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int depth)
+void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
 {
-    TokenList t = m_tokens.Extent(c);
-    std::string name = Str(clang_getCursorSpelling(c));
+    TokenList t = ExtentTokens(c);
+    std::string name = Spelling(c);
     std::string text;
-    if (clang_getCursorKind(c) == CXCursor_TypedefDecl && IsBuiltinOfSystemHeader(c)) {
+    if (KindOf(c) == DeclKind::Typedef && IsBuiltinOfSystemHeader(c)) {
         // A system header spells its basic typedefs through the compiler's
         // own macros (`typedef __SIZE_TYPE__ size_t;`); what the user's code
         // means is the type they stand for.
-        text = "typedef " + Str(clang_getTypeSpelling(clang_getTypedefDeclUnderlyingType(c))) + " " + name;
-    } else if (clang_getCursorKind(c) == CXCursor_TypedefDecl) {
+        text = "typedef " + TypeSpelling(m_context, TypedefUnderlying(c)) + " " + name;
+    } else if (KindOf(c) == DeclKind::Typedef) {
         text = DeclaratorText(c, t, true);
         if (text.rfind("typedef", 0) != 0)
             text = "typedef " + text;
@@ -1010,10 +1015,10 @@ void ResultBuilder::AddAlias(CXCursor c, VxlNode* into, CXCursor record, int dep
     auto node = std::make_unique<VxlAlias>();
     node->SetString(node->m_name, Cut(name).c_str());
     node->SetFullName(Cut(text).c_str());
-    node->m_attribute = Access(c);
+    node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     VxlNode* added = Append(into, std::move(node));
-    if (!clang_Cursor_isNull(record)) {
+    if (record != nullptr) {
         added->m_flags |= VXL_F_CHILDREN;
         AddChildren(record, added, name, depth + 1);
     }

@@ -5,9 +5,8 @@
 // is analysed whole while the standard headers it includes are not.
 #pragma once
 
+#include "outside/frontend/DeclFacts.h"
 #include "outside/frontend/TokenText.h"
-
-#include <clang-c/Index.h>
 
 #include <functional>
 #include <map>
@@ -19,9 +18,16 @@
 
 class VxlNode;
 
+namespace clang {
+class ASTContext;
+class Decl;
+class SourceManager;
+} // namespace clang
+
 namespace frontend {
 
 class FrontEndState;
+class ParsedUnit;
 
 class ResultBuilder {
 public:
@@ -30,7 +36,7 @@ public:
     // Longest text of one field, so a record stays under the writer's limit.
     static constexpr size_t MAX_TEXT = 7000;
 
-    ResultBuilder(CXTranslationUnit unit, FrontEndState& state);
+    ResultBuilder(ParsedUnit& unit, FrontEndState& state);
 
     // Adds the unit's entities as children of `root`; false when stopped by a
     // request. `written`, when given, is called after each entity of the
@@ -43,13 +49,15 @@ public:
     static std::string StripComment(const std::string& raw);
 
 private:
-    void AddChildren(CXCursor parent, VxlNode* into, const std::string& scope, int depth);
-    void AddCursor(CXCursor cursor, CXCursor next, VxlNode* into, const std::string& scope, int depth);
-    void AddNamespace(CXCursor cursor, VxlNode* into, const std::string& scope, int depth);
-    void AddClass(CXCursor cursor, VxlNode* into, const std::string& scope, int depth);
-    void AddAttribute(CXCursor cursor, VxlNode* into);
-    void AddMethod(CXCursor cursor, VxlNode* into);
-    void AddAlias(CXCursor cursor, VxlNode* into, CXCursor anonymousRecord, int depth);
+    using Cursor = const clang::Decl*;
+
+    void AddChildren(Cursor parent, VxlNode* into, const std::string& scope, int depth);
+    void AddCursor(Cursor cursor, Cursor next, VxlNode* into, const std::string& scope, int depth);
+    void AddNamespace(Cursor cursor, VxlNode* into, const std::string& scope, int depth);
+    void AddClass(Cursor cursor, VxlNode* into, const std::string& scope, int depth);
+    void AddAttribute(Cursor cursor, VxlNode* into);
+    void AddMethod(Cursor cursor, VxlNode* into);
+    void AddAlias(Cursor cursor, VxlNode* into, Cursor anonymousRecord, int depth);
 
     // Appends a found entity and counts it for the progress shown meanwhile.
     VxlNode* Append(VxlNode* into, std::unique_ptr<VxlNode> node);
@@ -60,53 +68,60 @@ private:
         bool inMainFolder = false;
         bool mayHoldComments = false;   // its bytes open a comment somewhere
     };
-    const FileFacts& Facts(CXFile file);
+    const FileFacts& Facts(const clang::FileEntry* file);
     // A declaration of the compiler's system headers outside the main file's
     // folder: analysed like any other, and marked as a library entity.
-    bool IsSystemLibrary(CXSourceLocation location, CXFile file);
+    bool IsSystemLibrary(clang::SourceLocation location, const clang::FileEntry* file);
     static void MarkLibrary(VxlNode* node);
     // A typedef of a system header that names a basic type of the compiler.
-    bool IsBuiltinOfSystemHeader(CXCursor typedefCursor);
-    void SetPosition(VxlNode* node, CXCursor cursor);
+    bool IsBuiltinOfSystemHeader(Cursor typedefCursor);
+    void SetPosition(VxlNode* node, Cursor cursor);
     // The byte offset of the cursor's name in the file it expands in (and that file).
-    unsigned NameOffset(CXCursor cursor, CXFile* file = nullptr);
+    unsigned NameOffset(Cursor cursor, const clang::FileEntry** file = nullptr);
+    // The tokens of a cursor's extent, and of the `more` bytes after it.
+    TokenList ExtentTokens(Cursor cursor, unsigned more = 0);
     // Whether clang may find a comment for the declaration: none when no
     // file of the unit holds one, nor for a member variable (declared once)
     // in a file that holds none.
-    bool MayHaveComment(CXCursor cursor, CXFile file);
-    bool IsUnnamed(CXCursor cursor);
-    static uint8_t Access(CXCursor cursor);
-    std::string ClassName(CXCursor cursor, const TokenList& tokens, size_t nameIndex);
-    std::string MethodText(CXCursor cursor, std::string* name);
+    bool MayHaveComment(Cursor cursor, const clang::FileEntry* file);
+    bool IsUnnamed(Cursor cursor);
+    std::string ClassName(Cursor cursor, const TokenList& tokens, size_t nameIndex);
+    std::string MethodText(Cursor cursor, std::string* name);
     // The text of a method that a macro declares, from clang's types.
-    static std::string MethodTextFromTypes(CXCursor cursor, std::string* name);
-    std::string DeclaratorText(CXCursor cursor, const TokenList& tokens, bool dropTypedef);
+    std::string MethodTextFromTypes(Cursor cursor, std::string* name);
+    std::string DeclaratorText(Cursor cursor, const TokenList& tokens, bool dropTypedef);
     // The head without the macros that expand to no type (export and inline
     // markers, attributes), with their argument lists.
-    TokenList WithoutEmptyMacros(const TokenList& head, CXCursor cursor);
-    bool ExpandsToNoType(CXCursor definition, int depth);
-    CXCursor MacroNamed(std::string_view name);
+    TokenList WithoutEmptyMacros(const TokenList& head, Cursor cursor);
+    // Macro definitions by their place in the unit's list; NO_MACRO for none.
+    static constexpr size_t NO_MACRO = ~size_t(0);
+    bool ExpandsToNoType(size_t definition, int depth);
+    size_t MacroNamed(std::string_view name);
+    // The definition of the macro expanded at a name the file writes there.
+    size_t MacroExpandedAt(const clang::FileEntry* file, unsigned offset);
     // The type as clang knows it when the tokens spell it "auto" or
     // "decltype(...)"; empty when clang knows no more than that either.
-    static std::string KnownType(CXType type);
+    std::string KnownType(clang::QualType type);
 
-    CXTranslationUnit m_unit;
+    ParsedUnit& m_unit;
+    clang::ASTContext& m_context;
+    clang::SourceManager& m_sources;
     FrontEndState& m_state;
     TokenText m_tokens;
     bool m_stopped = false;
     std::function<void(VxlNode*)> m_written;
     std::string m_mainFolder;   // with its trailing "/"
-    std::unordered_map<CXFile, FileFacts> m_files;
-    CXFile m_published = nullptr;   // the file the progress names
+    std::unordered_map<const clang::FileEntry*, FileFacts> m_files;
+    const clang::FileEntry* m_published = nullptr;   // the file the progress names
     bool m_unitHoldsComments = false;
     // The position of the cursor being added, as its parent's walk found it.
     struct Placed {
-        CXCursor cursor;
-        CXFile file = nullptr;
+        Cursor cursor = nullptr;
+        const clang::FileEntry* file = nullptr;
         unsigned line = 0;
         unsigned offset = 0;
-    } m_placed{clang_getNullCursor()};
-    std::map<std::string, CXCursor, std::less<>> m_macros;   // the last definition of each name
+    } m_placed;
+    std::unordered_map<std::string_view, size_t> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
 };
 

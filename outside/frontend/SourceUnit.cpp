@@ -3,11 +3,13 @@
 
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FrontEndState.h"
-#include "outside/frontend/HeaderLog.h"
+#include "outside/frontend/ParsedUnit.h"
 #include "outside/frontend/ResultBuilder.h"
 #include "outside/frontend/UnitParse.h"
 
-#include <clang-c/Index.h>
+#include <clang/Basic/SourceManager.h>
+#include <clang/Basic/IdentifierTable.h>
+#include <clang/Lex/MacroInfo.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -30,8 +31,7 @@ namespace {
 struct KeptUnit {
     std::mutex lock;
     std::string path;
-    CXIndex index = nullptr;
-    CXTranslationUnit unit = nullptr;
+    std::unique_ptr<ParsedUnit> unit;
 };
 KeptUnit& Kept()
 {
@@ -42,7 +42,7 @@ KeptUnit& Kept()
 // The preprocessor library's entry that hands its kept unit over, found from
 // the front end's library: both lie in one folder, and the preprocessor stays
 // loaded once loaded.
-using TakeUnitFn = int (*)(const char*, void**, void**);
+using TakeUnitFn = void* (*)(const char*);
 TakeUnitFn FindUnitTaker()
 {
     Dl_info info{};
@@ -65,14 +65,6 @@ bool IsKeptUnitMark(const std::string& path)
     std::string first;
     std::getline(in, first);
     return first == KEPT_UNIT_MARK;
-}
-
-std::string Str(CXString s)
-{
-    const char* c = clang_getCString(s);
-    std::string out = c ? c : "";
-    clang_disposeString(s);
-    return out;
 }
 
 bool IsPredefined(const std::string& symbol)
@@ -119,13 +111,6 @@ std::map<std::string, std::string> GivenMacros(const std::string& macros)
     return given;
 }
 
-// The folder of a path; empty for a bare name.
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // Refuses a main file over the size limit or holding a NUL byte.
 std::string CheckSource(const std::string& path)
 {
@@ -148,83 +133,57 @@ std::string CheckSource(const std::string& path)
     return "";
 }
 
-// The files the unit read: the source and each header, counted once however
-// often it was included.
-void CountIncludedFiles(CXTranslationUnit unit, FrontEndState& state)
-{
-    std::set<CXFile> seen;
-    clang_getInclusions(
-        unit,
-        [](CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
-            if (depth != 0)
-                static_cast<std::set<CXFile>*>(data)->insert(file);
-        },
-        &seen);
-    state.SetFiles(unsigned(1 + seen.size()));
-}
-
-void WriteDiagnostics(CXTranslationUnit unit, const std::string& errorFile)
+void WriteDiagnostics(const ParsedUnit& unit, const std::string& errorFile)
 {
     if (errorFile.empty())
         return;
     std::ofstream out(errorFile, std::ios::binary | std::ios::app);
-    unsigned n = clang_getNumDiagnostics(unit);
-    for (unsigned i = 0; i < n; ++i) {
-        CXDiagnostic d = clang_getDiagnostic(unit, i);
-        out << Str(clang_formatDiagnostic(d, clang_defaultDiagnosticDisplayOptions())) << "\n";
-        clang_disposeDiagnostic(d);
-    }
+    for (const std::string& line : unit.Notes().errors)
+        out << line << "\n";
 }
 
 // Every macro definition of the unit, in order, as "#define" lines with their continuations.
 // Macros given as "symbol=definition" come from the command line, which has no file to read.
-bool WriteMacroDump(CXTranslationUnit unit, const std::string& path, const std::map<std::string, std::string>& given)
+bool WriteMacroDump(const ParsedUnit& unit, const std::string& path, const std::map<std::string, std::string>& given)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
-    struct Context {
-        CXTranslationUnit unit;
-        std::ofstream* out;
-        const std::map<std::string, std::string>* given;
-    } context{unit, &out, &given};
-    clang_visitChildren(
-        clang_getTranslationUnitCursor(unit),
-        [](CXCursor c, CXCursor, CXClientData data) {
-            if (clang_getCursorKind(c) != CXCursor_MacroDefinition)
-                return CXChildVisit_Continue;
-            auto* ctx = static_cast<Context*>(data);
-            CXFile file = nullptr;
-            unsigned offset = 0;
-            clang_getSpellingLocation(clang_getCursorLocation(c), &file, nullptr, nullptr, &offset);
-            if (file == nullptr) {
-                auto found = ctx->given->find(Str(clang_getCursorSpelling(c)));
-                if (found != ctx->given->end() && !clang_Cursor_isMacroBuiltin(c))
-                    *ctx->out << "#define " << found->first << " " << found->second << "\n";
-                return CXChildVisit_Continue;
+    const clang::SourceManager& sources = unit.Sources();
+    for (const MacroDefinition& macro : unit.Notes().definitions) {
+        if (macro.name == nullptr || macro.location.isInvalid())
+            continue;
+        const std::pair<clang::FileID, unsigned> at = sources.getDecomposedLoc(sources.getFileLoc(macro.location));
+        const clang::FileEntry* file = at.first.isValid() ? sources.getFileEntryForID(at.first) : nullptr;
+        if (file == nullptr) {
+            auto found = given.find(macro.name->getName().str());
+            if (found != given.end() && !(macro.info != nullptr && macro.info->isBuiltinMacro()))
+                out << "#define " << found->first << " " << found->second << "\n";
+            continue;
+        }
+        llvm::Optional<llvm::MemoryBufferRef> buffer = sources.getBufferOrNone(sources.translateFile(file));
+        if (!buffer)
+            continue;
+        const char* text = buffer->getBufferStart();
+        const size_t size = buffer->getBufferSize();
+        size_t i = at.second;
+        if (i >= size)
+            continue;
+        std::string line = "#define ";
+        while (i < size) {
+            char ch = text[i];
+            if (ch == '\\' && (i + 1 < size && (text[i + 1] == '\n' || text[i + 1] == '\r'))) {
+                line += "\\\n";
+                i += text[i + 1] == '\r' && i + 2 < size && text[i + 2] == '\n' ? 3 : 2;
+                continue;
             }
-            size_t size = 0;
-            const char* text = clang_getFileContents(ctx->unit, file, &size);
-            if (text == nullptr || offset >= size)
-                return CXChildVisit_Continue;
-            std::string line = "#define ";
-            size_t i = offset;
-            while (i < size) {
-                char ch = text[i];
-                if (ch == '\\' && (i + 1 < size && (text[i + 1] == '\n' || text[i + 1] == '\r'))) {
-                    line += "\\\n";
-                    i += text[i + 1] == '\r' && i + 2 < size && text[i + 2] == '\n' ? 3 : 2;
-                    continue;
-                }
-                if (ch == '\n' || ch == '\r')
-                    break;
-                line += ch;
-                ++i;
-            }
-            *ctx->out << line << "\n";
-            return CXChildVisit_Continue;
-        },
-        &context);
+            if (ch == '\n' || ch == '\r')
+                break;
+            line += ch;
+            ++i;
+        }
+        out << line << "\n";
+    }
     out.close();
     return !out.fail();
 }
@@ -260,32 +219,25 @@ void WriteFatal(const std::string& errorFile, const std::string& reason)
     out << "fatal: " << reason << "\n" << old;
 }
 
-ParsedUnit TakeParsedUnit(const std::string& path)
+ParsedUnit* TakeParsedUnit(const std::string& path)
 {
     KeptUnit& kept = Kept();
     std::lock_guard<std::mutex> hold(kept.lock);
-    ParsedUnit taken;
-    if (kept.unit == nullptr || kept.path != path)
-        return taken;
-    taken.index = kept.index;
-    taken.unit = kept.unit;
-    kept.index = nullptr;
-    kept.unit = nullptr;
+    if (!kept.unit || kept.path != path)
+        return nullptr;
     kept.path.clear();
-    return taken;
+    return kept.unit.release();
 }
 
 void DropParsedUnit()
 {
-    KeptUnit& kept = Kept();
-    std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.unit != nullptr)
-        clang_disposeTranslationUnit(kept.unit);
-    if (kept.index != nullptr)
-        clang_disposeIndex(kept.index);
-    kept.unit = nullptr;
-    kept.index = nullptr;
-    kept.path.clear();
+    std::unique_ptr<ParsedUnit> dropped;
+    {
+        KeptUnit& kept = Kept();
+        std::lock_guard<std::mutex> hold(kept.lock);
+        dropped = std::move(kept.unit);
+        kept.path.clear();
+    }
 }
 
 int Preprocess(const PreprocessRequest& r)
@@ -303,50 +255,40 @@ int Preprocess(const PreprocessRequest& r)
         WriteFatal(r.error, refused);
         return 2;
     }
-    std::vector<std::string> args = {"cpp", "-x", "c++", "-std=gnu++17", "-fparse-all-comments"};
+    // As libclang has always run the compiler for the analyser: no
+    // spelling corrections in its errors, no complaints of placeholders.
+    std::vector<std::string> args = {"cpp", "-fno-spell-checking", "-x", "c++", "-std=gnu++17", "-fparse-all-comments"};
     for (std::string& a : CompilerArguments(r.macros, r.directories))
         args.push_back(std::move(a));
     // Warnings are not wanted; errors go to the error file.
     args.push_back("-w");
-    // The headers the parse enters are counted as it enters them.
-    HeaderLog headers(FolderOf(r.output));
-    for (std::string& a : headers.Arguments())
-        args.push_back(std::move(a));
     args.push_back(r.input);
+    args.push_back("-fallow-editor-placeholders");
 
     // A plain parse that skips the bodies of functions (the front end wants
     // none), on a thread of its own: a stop leaves it at once, and it then
     // disposes of its unit itself when it ends. The unit is incomplete, so
     // that no template is instantiated at its end. A fatal error (a header
     // not found) keeps its consequences out of the error file.
-    const unsigned options = CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord |
-                             CXTranslationUnit_Incomplete;
     state.CountFile();   // the source itself
-    const ParsedSource parsed = ParseSource(args, options, [&state, &headers] {
-        state.SetFiles(unsigned(1 + headers.Poll()));
-        return state.AbortRequested();
-    });
-    CXIndex index = parsed.index;
-    CXTranslationUnit unit = parsed.unit;
-    const CXErrorCode rc = parsed.code;
+    LeavableOutcome parsed = ParseSource(args, state.FilesCounter(), [&state] { return state.AbortRequested(); });
     int result = 0;
     if (parsed.left || state.AbortRequested()) {
         WriteFatal(r.error, "analysis stopped");
         result = 3;
-    } else if (unit == nullptr || rc == CXError_Crashed) {
-        WriteFatal(r.error, rc == CXError_Crashed ? "the parser crashed on " + r.input
-                                                  : "cannot parse " + r.input);
+    } else if (!parsed.unit || parsed.crashed) {
+        WriteFatal(r.error, parsed.crashed ? "the parser crashed on " + r.input : "cannot parse " + r.input);
         result = 4;
     } else {
-        CountIncludedFiles(unit, state);
-        WriteDiagnostics(unit, r.error);
+        state.SetFiles(parsed.unit->CountFiles());
+        WriteDiagnostics(*parsed.unit, r.error);
         std::ofstream mark(r.output, std::ios::binary | std::ios::trunc);
         mark << KEPT_UNIT_MARK << "\n";
         mark.close();
         if (!mark) {
             WriteFatal(r.error, "cannot save the parsed unit");
             result = 5;
-        } else if (!r.macroDump.empty() && !WriteMacroDump(unit, r.macroDump, GivenMacros(r.macros))) {
+        } else if (!r.macroDump.empty() && !WriteMacroDump(*parsed.unit, r.macroDump, GivenMacros(r.macros))) {
             WriteFatal(r.error, "cannot write the macro dump");
             result = 6;
         }
@@ -357,19 +299,14 @@ int Preprocess(const PreprocessRequest& r)
         KeptUnit& kept = Kept();
         std::lock_guard<std::mutex> hold(kept.lock);
         kept.path = r.output;
-        kept.index = index;
-        kept.unit = unit;
-    } else {
-        if (unit != nullptr)
-            clang_disposeTranslationUnit(unit);
-        if (index != nullptr)
-            clang_disposeIndex(index);
+        kept.unit = std::move(parsed.unit);
     }
+    parsed.unit.reset();
     state.Publish("", 0);
     return result;
 }
 
-int Compile(const std::string& savedUnit, const std::string& result)
+int Compile(const std::string& parsedUnit, const std::string& result)
 {
     FrontEndState& state = FrontEndState::Get();
     state.ClearAbort();
@@ -382,25 +319,15 @@ int Compile(const std::string& savedUnit, const std::string& result)
         WriteFatal(error, "no result file given");
         return 2;
     }
-    CXIndex index = nullptr;
-    CXTranslationUnit unit = nullptr;
-    CXErrorCode rc = CXError_Failure;
-    // The unit the preprocessor of this process kept for the path, or else a saved one.
-    if (IsKeptUnitMark(savedUnit)) {
-        void* keptIndex = nullptr;
-        void* keptUnit = nullptr;
-        if (TakeUnitFn take = FindUnitTaker(); take != nullptr && take(savedUnit.c_str(), &keptIndex, &keptUnit)) {
-            index = static_cast<CXIndex>(keptIndex);
-            unit = static_cast<CXTranslationUnit>(keptUnit);
-            rc = CXError_Success;
-        }
-    } else {
-        index = clang_createIndex(0, 0);
-        rc = clang_createTranslationUnit2(index, savedUnit.c_str(), &unit);
+    // The unit the preprocessor of this process kept for the path.
+    std::unique_ptr<ParsedUnit> unit;
+    if (IsKeptUnitMark(parsedUnit)) {
+        if (TakeUnitFn take = FindUnitTaker())
+            unit.reset(static_cast<ParsedUnit*>(take(parsedUnit.c_str())));
     }
     int code = 0;
-    if (rc != CXError_Success || unit == nullptr) {
-        WriteFatal(error, "cannot load the parsed unit " + savedUnit);
+    if (!unit) {
+        WriteFatal(error, "cannot load the parsed unit " + parsedUnit);
         code = 4;
     } else {
         // Each entity of the outermost level is written out as soon as it is
@@ -418,7 +345,7 @@ int Compile(const std::string& savedUnit, const std::string& result)
             out.open(result, std::ios::binary | std::ios::trunc);
             if (out.is_open()) {
                 root.WriteMarkedStream(out);   // the header
-                ResultBuilder builder(unit, state);
+                ResultBuilder builder(*unit, state);
                 built = builder.Build(&root, [&out](VxlNode* parent) {
                     while (VxlNode* child = parent->GetFirstChild()) {
                         std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
@@ -432,7 +359,7 @@ int Compile(const std::string& savedUnit, const std::string& result)
         } catch (...) {
             written = false;
         }
-        clang_disposeTranslationUnit(unit);
+        unit.reset();
         if (!built && written) {
             std::remove(result.c_str());
             WriteFatal(error, "analysis stopped");
@@ -443,8 +370,6 @@ int Compile(const std::string& savedUnit, const std::string& result)
             code = 5;
         }
     }
-    if (index != nullptr)
-        clang_disposeIndex(index);
     state.Publish("", 0);
     return code;
 }

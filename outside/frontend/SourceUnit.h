@@ -21,15 +21,13 @@ struct PreprocessRequest {
 int Preprocess(const PreprocessRequest& request);
 int Compile(const std::string& savedUnit, const std::string& result);
 
+class ParsedUnit;
+
 // The unit Preprocess parsed stays in the process, and the file at its output
 // path only says so: the front end, in the same process, takes the unit from
 // here instead of saving it and reading it back. Null when the path was not
-// the last one parsed (or it was taken); the caller disposes both.
-struct ParsedUnit {
-    void* index = nullptr;
-    void* unit = nullptr;
-};
-ParsedUnit TakeParsedUnit(const std::string& path);
+// the last one parsed (or it was taken); the caller deletes it.
+ParsedUnit* TakeParsedUnit(const std::string& path);
 // Disposes a unit that no front end took.
 void DropParsedUnit();
 // The first line of the file that stands for a unit kept in the process.

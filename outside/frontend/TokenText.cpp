@@ -1,23 +1,22 @@
 // Declaration texts from source tokens.
 #include "outside/frontend/TokenText.h"
 
+#include <clang/Basic/IdentifierTable.h>
+#include <clang/Basic/SourceManager.h>
+#include <clang/Lex/Lexer.h>
+#include <clang/Lex/Preprocessor.h>
+
 #include <algorithm>
 #include <cctype>
 
 namespace frontend {
 
-unsigned OffsetOf(CXSourceLocation location, CXFile* file)
+TokenText::TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor)
+    : m_sources(sources), m_preprocessor(preprocessor)
 {
-    // Neither line nor column is asked for: libclang works each out anew.
-    CXFile f = nullptr;
-    unsigned offset = 0;
-    clang_getExpansionLocation(location, &f, nullptr, nullptr, &offset);
-    if (file != nullptr)
-        *file = f;
-    return offset;
 }
 
-TokenText::FileText& TokenText::File(CXFile file)
+TokenText::FileText& TokenText::File(const clang::FileEntry* file)
 {
     // Declarations come file after file: the last one asked for is most often asked for again.
     if (m_lastText != nullptr && file == m_lastFile)
@@ -26,118 +25,69 @@ TokenText::FileText& TokenText::File(CXFile file)
     if (found != m_files.end())
         return found->second;
     FileText& text = m_files[file];
-    if (file != nullptr)
-        text.contents = clang_getFileContents(m_unit, file, &text.size);
+    if (file != nullptr) {
+        // The file's first inclusion holds its bytes, as every other does.
+        text.id = m_sources.translateFile(file);
+        if (text.id.isValid()) {
+            if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(text.id)) {
+                text.contents = buffer->getBufferStart();
+                text.size = buffer->getBufferSize();
+            }
+        }
+    }
     if (text.contents == nullptr)
         text.size = 0;
     return text;
 }
 
-namespace {
-
-// The position and length of a token as libclang's own calls give them.
-struct Placed {
-    unsigned offset = 0;
-    std::string_view spelling;   // valid while `owner` lives
-    CXString owner{};
-};
-
-Placed PlaceToken(CXTranslationUnit unit, const CXToken& token)
-{
-    Placed placed;
-    placed.owner = clang_getTokenSpelling(unit, token);
-    clang_getSpellingLocation(clang_getTokenLocation(unit, token), nullptr, nullptr, nullptr, &placed.offset);
-    placed.spelling = clang_getCString(placed.owner);
-    return placed;
-}
-
-// libclang's tokens carry the raw encoding of their location and their length
-// in bytes; within one file, the encodings differ as the offsets do. Read
-// from there, a piece of two hundred thousand tokens needs no call per token,
-// where the calls cost more than the lexing. The reading is checked against
-// libclang's own calls at the piece's first and last token, and a token
-// whose bytes hold a backslash or "??" (a line splice, a trigraph) is asked
-// for its spelling, so a library that stores them otherwise is only slower.
-bool EncodedOffsetsHold(CXTranslationUnit unit, const CXToken* raw, unsigned count, unsigned base,
-                        unsigned start, const char* contents, size_t size)
-{
-    for (unsigned i : {0u, count - 1}) {
-        const CXToken& token = raw[i];
-        Placed placed = PlaceToken(unit, token);
-        const unsigned offset = token.int_data[1] - base + start;
-        const bool same = token.int_data[1] >= base && offset == placed.offset &&
-                          token.int_data[2] == placed.spelling.size() && offset <= size &&
-                          size - offset >= placed.spelling.size() &&
-                          std::string_view(contents + offset, placed.spelling.size()) == placed.spelling;
-        clang_disposeString(placed.owner);
-        if (!same)
-            return false;
-    }
-    return true;
-}
-
-bool MaySpellOtherwise(std::string_view bytes)
-{
-    return bytes.find('\\') != std::string_view::npos || bytes.find("??") != std::string_view::npos;
-}
-
-} // namespace
-
-// A piece at a time, and only the pieces in use: the library's tokens of a
-// whole large file, or ours, would take a good part of the parse's memory.
-void TokenText::Lex(CXFile file, const FileText& text, Piece& piece)
+// A piece at a time, and only the pieces in use: the tokens of a whole large
+// file would take a good part of the parse's memory. The lexer runs raw, as
+// over a file of its own: names are not looked up, nor macros expanded.
+void TokenText::Lex(const FileText& text, Piece& piece)
 {
     const size_t size = text.size;
     const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
-    const CXSourceLocation start = clang_getLocationForOffset(m_unit, file, piece.start);
-    CXSourceRange range = clang_getRange(start, clang_getLocationForOffset(m_unit, file, end));
-    CXToken* raw = nullptr;
-    unsigned count = 0;
-    clang_tokenize(m_unit, range, &raw, &count);
+    const clang::SourceLocation fileStart = m_sources.getLocForStartOfFile(text.id);
+    clang::Lexer lexer(fileStart, m_preprocessor.getLangOpts(), text.contents, text.contents + piece.start,
+                       text.contents + size);
     piece.next = unsigned(size);
-    piece.tokens.reserve(count);
-    const bool encoded =
-        count > 0 && EncodedOffsetsHold(m_unit, raw, count, start.int_data, piece.start, text.contents, size);
-    unsigned after = 0;   // where the token before ends
-    for (unsigned i = 0; i < count; ++i) {
-        CXTokenKind kind = clang_getTokenKind(raw[i]);
-        if (i + 1 == count && end < size) {
-            clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(m_unit, raw[i])), nullptr, nullptr,
-                                      nullptr, &piece.next);
-            piece.next = std::max(piece.next, end);
+    piece.tokens.reserve(PIECE / 6);
+    clang::Token token;
+    while (true) {
+        lexer.LexFromRawLexer(token);
+        if (token.is(clang::tok::eof))
+            break;
+        // Within one file, locations count its bytes.
+        const unsigned offset = token.getLocation().getRawEncoding() - fileStart.getRawEncoding();
+        const unsigned length = token.getLength();
+        TokenKind kind = TokenKind::Punctuation;
+        if (token.is(clang::tok::raw_identifier))
+            kind = TokenKind::Word;
+        else if (token.isLiteral())
+            kind = TokenKind::Literal;
+        std::string_view spelled(text.contents + offset, length);
+        if (token.needsCleaning()) {
+            // A line splice or a trigraph inside: the text as the compiler reads it.
+            spelled = piece.spellings.emplace_back(clang::Lexer::getSpelling(token, m_sources,
+                                                                               m_preprocessor.getLangOpts()));
         }
-        if (kind == CXToken_Comment)
-            continue;
-        if (encoded) {
-            const unsigned offset = raw[i].int_data[1] - start.int_data + piece.start;
-            const unsigned length = raw[i].int_data[2];
-            if (offset >= after && offset <= size && size - offset >= length) {
-                const std::string_view bytes(text.contents + offset, length);
-                if (!MaySpellOtherwise(bytes)) {
-                    piece.tokens.push_back(Token{offset, kind, bytes});
-                    after = offset + length;
-                    continue;
-                }
-            }
+        piece.tokens.push_back(Token{offset, length, kind, spelled});
+        if (offset + length >= end) {
+            piece.next = std::max(unsigned(offset + length), end);
+            break;
         }
-        Placed placed = PlaceToken(m_unit, raw[i]);
-        const unsigned offset = placed.offset;
-        // The text is kept as a view of the file's bytes: a copy of every
-        // token's text would take more memory than the file.
-        std::string_view spelled = placed.spelling;
-        if (offset > size || size - offset < spelled.size() ||
-            std::string_view(text.contents + offset, spelled.size()) != spelled)
-            spelled = piece.spellings.emplace_back(spelled);
-        else
-            spelled = std::string_view(text.contents + offset, spelled.size());
-        piece.tokens.push_back(Token{offset, kind, spelled});
-        after = offset;
-        clang_disposeString(placed.owner);
     }
-    if (raw != nullptr)
-        clang_disposeTokens(m_unit, raw, count);
     piece.lexed = true;
     m_kept += piece.tokens.size();
+}
+
+bool TokenText::IsIdentifier(const Token& token)
+{
+    if (token.kind != TokenKind::Word)
+        return false;
+    const clang::IdentifierInfo& info = m_preprocessor.getIdentifierTable().get(llvm::StringRef(token.text.data(),
+                                                                                                token.text.size()));
+    return info.getTokenID() == clang::tok::identifier;
 }
 
 void TokenText::Trim()
@@ -180,7 +130,7 @@ size_t FirstAtOrAfter(const std::vector<Token>& tokens, size_t from, size_t to, 
 
 } // namespace
 
-TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
+TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigned end)
 {
     TokenList out;
     FileText& text = File(file);
@@ -191,7 +141,7 @@ TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
                                : text.pieces.back().next < end && text.pieces.back().next < text.size) {
         Piece& piece = text.pieces.emplace_back();
         piece.start = text.pieces.size() > 1 ? text.pieces[text.pieces.size() - 2].next : 0;
-        Lex(file, text, piece);
+        Lex(text, piece);
     }
     // Where the last slice of the file began is most often where this one begins too.
     size_t at = text.lastPiece;
@@ -202,7 +152,7 @@ TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
     for (size_t p = at; p < text.pieces.size() && text.pieces[p].start < end; ++p) {
         Piece& piece = text.pieces[p];
         if (!piece.lexed)
-            Lex(file, text, piece);
+            Lex(text, piece);
         const std::vector<Token>& tokens = piece.tokens;
         const bool near = p == text.lastPiece && text.lastToken < tokens.size() &&
                           tokens[text.lastToken].offset <= begin;
@@ -222,18 +172,6 @@ TokenList TokenText::Slice(CXFile file, unsigned begin, unsigned end)
             out.push_back(&tokens[i]);
     }
     return out;
-}
-
-TokenList TokenText::Extent(CXCursor cursor, unsigned more)
-{
-    CXSourceRange range = clang_getCursorExtent(cursor);
-    CXFile file = nullptr, endFile = nullptr;
-    unsigned begin = OffsetOf(clang_getRangeStart(range), &file);
-    unsigned end = OffsetOf(clang_getRangeEnd(range), &endFile);
-    if (file == nullptr || file != endFile || end < begin)
-        return {};
-    // The range ends at the start of its last token: take that token too.
-    return Slice(file, begin, end + 1 + std::min(more, ~0u - end - 1));
 }
 
 namespace {

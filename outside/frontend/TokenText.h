@@ -1,22 +1,33 @@
 // Declaration texts built from source tokens: each file of the unit is
-// tokenised once, and a declaration's tokens are a slice by byte offset.
+// lexed in pieces as they are asked for, and a declaration's tokens are a
+// slice by byte offset.
 #pragma once
 
-#include <clang-c/Index.h>
+#include <clang/Basic/SourceLocation.h>
 
 #include <deque>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+namespace clang {
+class FileEntry;
+class LangOptions;
+class Preprocessor;
+class SourceManager;
+} // namespace clang
+
 namespace frontend {
+
+enum class TokenKind : unsigned char { Word, Punctuation, Literal };
 
 // The text lies in the file's contents as the unit holds them, or, for the
 // rare token whose spelling differs from its bytes there, in the TokenText.
 struct Token {
     unsigned offset;
-    CXTokenKind kind;
+    unsigned length;   // of its bytes in the file
+    TokenKind kind;
     std::string_view text;
 };
 
@@ -24,13 +35,13 @@ typedef std::vector<const Token*> TokenList;
 
 class TokenText {
 public:
-    explicit TokenText(CXTranslationUnit unit) : m_unit(unit) {}
+    TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor);
 
     // The tokens whose start lies in [begin, end) of the file's bytes.
-    TokenList Slice(CXFile file, unsigned begin, unsigned end);
-    // The tokens of a cursor's extent (expansion positions), and of the
-    // `more` bytes after it.
-    TokenList Extent(CXCursor cursor, unsigned more = 0);
+    TokenList Slice(const clang::FileEntry* file, unsigned begin, unsigned end);
+
+    // Whether a word is a name rather than a keyword of the unit's language.
+    bool IsIdentifier(const Token& token);
 
     // Joins tokens one blank apart, except around "::", before "," ")" "]" ">"
     // ";", after "(" "[" "<" "~", and never after "*" "&" "&&".
@@ -44,9 +55,6 @@ public:
 
 private:
     // The bytes lexed at once, and the tokens kept before Trim lets go of them.
-    // A piece's tokens pass through libclang's growing list and a copy of it:
-    // kept small, they are copied within the cache and their memory is reused.
-    // Few tokens are kept for the same reason: pieces are lexed again cheaply.
     static constexpr unsigned PIECE = 1u << 16;
     static constexpr size_t KEPT = 1u << 18;
 
@@ -59,6 +67,7 @@ private:
         std::deque<std::string> spellings;   // the texts that are not the file's bytes
     };
     struct FileText {
+        clang::FileID id;
         const char* contents = nullptr;
         size_t size = 0;
         std::deque<Piece> pieces;   // from the file's start up to the furthest asked for
@@ -66,17 +75,15 @@ private:
         size_t lastPiece = 0, lastToken = 0;
     };
 
-    FileText& File(CXFile file);
-    void Lex(CXFile file, const FileText& text, Piece& piece);
+    FileText& File(const clang::FileEntry* file);
+    void Lex(const FileText& text, Piece& piece);
 
-    CXTranslationUnit m_unit;
-    std::map<CXFile, FileText> m_files;
-    CXFile m_lastFile = nullptr;
+    clang::SourceManager& m_sources;
+    clang::Preprocessor& m_preprocessor;
+    std::unordered_map<const clang::FileEntry*, FileText> m_files;
+    const clang::FileEntry* m_lastFile = nullptr;
     FileText* m_lastText = nullptr;   // m_lastFile's, once asked for (a map's values stay put)
     size_t m_kept = 0;
 };
-
-// The byte offset of a location in the file it expands in.
-unsigned OffsetOf(CXSourceLocation location, CXFile* file = nullptr);
 
 } // namespace frontend

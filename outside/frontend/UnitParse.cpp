@@ -1,11 +1,11 @@
 // Parsing on a thread of its own, which the caller may leave.
 #include "outside/frontend/UnitParse.h"
 
-#include <atomic>
+#include <llvm/Support/CrashRecoveryContext.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <malloc.h>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,83 +16,86 @@ namespace {
 
 std::atomic<unsigned> g_leftRunning{0};
 
+// A parse needs a deep stack for deeply nested sources, whatever the
+// system gives a thread by default.
+constexpr unsigned PARSE_STACK = 8u << 20;
+
 // What the caller and the parse's thread share; the last of the two to let
 // go of it frees it.
 struct SharedParse {
     std::mutex lock;
     std::condition_variable ended;
-    std::vector<std::string> arguments;
-    unsigned options = 0;
+    ParseRequest request;
     bool done = false;
-    bool left = false;
-    ParsedSource result;
+    LeavableOutcome result;
 };
 
-ParsedSource Parse(const std::vector<std::string>& arguments, unsigned options)
+// A crash inside clang ends the parse, not the program.
+LeavableOutcome ParseSafely(const ParseRequest& request)
 {
-    std::vector<const char*> argv;
-    argv.reserve(arguments.size());
-    for (const std::string& a : arguments)
-        argv.push_back(a.c_str());
-    ParsedSource parsed;
-    parsed.index = clang_createIndex(0, 0);
-    parsed.code = clang_parseTranslationUnit2FullArgv(parsed.index, nullptr, argv.data(), int(argv.size()), nullptr,
-                                                      0, options, &parsed.unit);
-    return parsed;
-}
-
-void Dispose(const ParsedSource& parsed)
-{
-    if (parsed.unit != nullptr)
-        clang_disposeTranslationUnit(parsed.unit);
-    if (parsed.index != nullptr)
-        clang_disposeIndex(parsed.index);
+    static const bool enabled = [] {
+        llvm::CrashRecoveryContext::Enable();
+        return true;
+    }();
+    (void)enabled;
+    LeavableOutcome outcome;
+    llvm::CrashRecoveryContext recovery;
+    ParseOutcome parsed;
+    if (!recovery.RunSafelyOnThread([&] { parsed = Parse(request); }, PARSE_STACK)) {
+        // What a crashed parse built is not safe to free.
+        (void)parsed.unit.release();
+        outcome.crashed = true;
+        return outcome;
+    }
+    outcome.unit = std::move(parsed.unit);
+    return outcome;
 }
 
 void RunParse(const std::shared_ptr<SharedParse>& shared)
 {
-    ParsedSource parsed = Parse(shared->arguments, shared->options);
+    LeavableOutcome parsed = ParseSafely(shared->request);
     std::unique_lock<std::mutex> hold(shared->lock);
-    if (shared->left) {
+    if (shared->request.left->load()) {
         hold.unlock();
-        Dispose(parsed);
+        parsed.unit.reset();
         // A large unit frees gigabytes at once: they go back to the system.
         malloc_trim(0);
         g_leftRunning.fetch_sub(1);
         return;
     }
-    shared->result = parsed;
+    shared->result = std::move(parsed);
     shared->done = true;
     shared->ended.notify_all();
 }
 
 } // namespace
 
-ParsedSource ParseSource(const std::vector<std::string>& arguments, unsigned options,
-                         const std::function<bool()>& leave)
+LeavableOutcome ParseSource(const std::vector<std::string>& arguments, std::atomic<unsigned>* filesRead,
+                            const std::function<bool()>& leave)
 {
     auto shared = std::make_shared<SharedParse>();
-    shared->arguments = arguments;
-    shared->options = options;
+    shared->request.arguments = arguments;
+    shared->request.filesRead = filesRead;
+    shared->request.left = std::make_shared<std::atomic<bool>>(false);
     try {
         std::thread([shared] { RunParse(shared); }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the parse runs here, and cannot be left.
-        return Parse(arguments, options);
+        return ParseSafely(shared->request);
     }
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->done) {
         if (leave && leave()) {
             // Counted before the thread can see it left, so its count never goes below zero.
             g_leftRunning.fetch_add(1);
-            shared->left = true;
-            ParsedSource none;
+            shared->request.left->store(true);
+            LeavableOutcome none;
             none.left = true;
             return none;
         }
         shared->ended.wait_for(hold, std::chrono::milliseconds(20));
     }
-    return shared->result;
+    return std::move(shared->result);
 }
 
 unsigned ParsesLeftRunning()

@@ -1,30 +1,27 @@
-// A parse of a source by libclang on a thread of its own, so that the caller
-// can leave it at any moment: a parse left behind runs on to its end and then
-// disposes of its unit itself, touching nothing of the caller's.
+// A parse of a source by clang on a thread of its own, so that the caller
+// can leave it at any moment: a parse left behind gives up at its next
+// declaration of the outermost level (or runs on, while it waits for a
+// file) and then disposes of its unit itself, touching nothing of the caller's.
 #pragma once
 
-#include <clang-c/Index.h>
+#include "outside/frontend/ParsedUnit.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace frontend {
 
-struct ParsedSource {
-    CXIndex index = nullptr;
-    CXTranslationUnit unit = nullptr;
-    CXErrorCode code = CXError_Failure;
+struct LeavableOutcome {
+    std::unique_ptr<ParsedUnit> unit;   // null when clang made none, or the parse was left
+    bool crashed = false;
     bool left = false;   // the caller left the parse before it ended
 };
 
-// Parses with `arguments` (the first names the program) and the unit
-// `options`. `leave` is asked every few milliseconds while the parse runs;
-// when it answers true the parse is left and the result is empty. Otherwise
-// the caller owns the result's index and unit (both null when libclang made
-// no unit).
-ParsedSource ParseSource(const std::vector<std::string>& arguments, unsigned options,
-                         const std::function<bool()>& leave);
+// Parses with `arguments` (the first names the program), publishing the
+// files read to `filesRead`. `leave` is asked every few milliseconds while
+// the parse runs; when it answers true the parse is left and the result is
+// empty.
+LeavableOutcome ParseSource(const std::vector<std::string>& arguments, std::atomic<unsigned>* filesRead,
+                            const std::function<bool()>& leave);
 
 // Parses left behind that have not ended yet.
 unsigned ParsesLeftRunning();

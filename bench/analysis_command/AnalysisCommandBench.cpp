@@ -2,8 +2,9 @@
 // project, "Proceed", the worker, the result loaded into the project and shown
 // in the browser, the refreshes and the linking, until "Analysis ended." -
 // against `clang++-14 -std=c++17 -fsyntax-only` of the same file with the same
-// include folders. Two modules: every QScintilla header, and every Qt Widgets
-// header. Processor time of each side: all of the program's threads for the
+// include folders. Three modules: every QScintilla header, every Qt Widgets
+// header, and a generated header dense in members (DenseHeader.h), where the
+// browser shows the most items for each byte clang parses. Processor time of each side: all of the program's threads for the
 // analysis, clang's process (a child) for the check. A machine that other
 // programs load only adds to either side, so each side counts the least of
 // its rounds; the rounds run the two sides in turn, each module's pair in
@@ -29,6 +30,7 @@
 #include "vexalor/ui/CVexalorApp.h"
 
 #include "bench/AnalysisEnded.h"
+#include "bench/frontend/DenseHeader.h"
 #include "bench/BenchTiming.h"
 
 #include <QApplication>
@@ -91,8 +93,15 @@ int main(int argc, char** argv)
         fs::path source;
         bench::Best best;
     };
-    std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}}};
+    std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}},
+                                   {"dense.h", "", {}, {}}};
     for (Module& m : modules) {
+        if (m.folder.empty()) {
+            m.source = dir / m.name;
+            std::ofstream out(m.source);
+            densebench::WriteDenseHeader(out, 600);
+            continue;
+        }
         std::vector<std::string> headers;
         for (const auto& e : fs::directory_iterator(fs::path(kQt) / m.folder)) {
             const std::string file = e.path().filename().string();

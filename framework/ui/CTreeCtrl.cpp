@@ -309,6 +309,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
 
 void CTreeCtrl::NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index)
 {
+    if (!m_bNotifyDeletions) return;
     for (int i = 0; i < item->childCount(); ++i) {
         if (index) {
             const QModelIndex child = Tree()->model()->index(i, 0, *index);

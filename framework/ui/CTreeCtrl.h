@@ -161,6 +161,14 @@ public:
     // as for InsertItem. Items not made by CreateItem, or placed already,
     // are left alone.
     BOOL InsertItems(HTREEITEM hParent, const std::vector<TVPLACE>& items);
+    // Deletes items made by CreateItem and not placed, with what was inserted
+    // below them; nothing is notified, as they were never in the tree. Other
+    // items are left alone.
+    void DiscardItems(const std::vector<TVPLACE>& items);
+    // An owner that takes no TVN_DELETEITEM (its window neither handles nor
+    // reflects it) may say so: items then go without a notice each, which for
+    // a large tree costs more than the deleting. On by default.
+    void SetNotifyDeletions(BOOL bNotify) { m_bNotifyDeletions = bNotify != FALSE; }
     // Removes the item and everything below it (TVN_DELETEITEM for each, children first).
     BOOL DeleteItem(HTREEITEM hItem);
     // Removes several children of one parent (TVI_ROOT: top-level items) in
@@ -244,6 +252,7 @@ protected:
     CImageList* m_pStateImages = nullptr;
     HTREEITEM m_hDropHilite = nullptr;
     bool m_bQuiet = false; // programmatic changes notify nothing
+    bool m_bNotifyDeletions = true;
     UINT m_nSelAction = TVC_UNKNOWN;
     QlmLabelDelegate* m_pLabels = nullptr;
     // Icons shared by the items that show the same images, and where the

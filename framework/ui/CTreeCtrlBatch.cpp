@@ -148,6 +148,14 @@ BOOL CTreeCtrl::InsertItems(HTREEITEM hParent, const std::vector<TVPLACE>& items
     return TRUE;
 }
 
+void CTreeCtrl::DiscardItems(const std::vector<TVPLACE>& items)
+{
+    for (const TVPLACE& place : items) {
+        QTreeWidgetItem* item = place.hItem && !IsSpecial(place.hItem) ? ItemOf(place.hItem) : nullptr;
+        if (item && m_pCache->unplaced.erase(item)) delete item;
+    }
+}
+
 // The parent's children laid out anew: without the removed ones, with the
 // new ones in their places. The view forgets what it kept of rows taken
 // out, so the expanded items among the kept ones and below them (only

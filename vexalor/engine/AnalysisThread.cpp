@@ -115,7 +115,7 @@ void CAnalysisThread::Cancel()
 
 void CAnalysisThread::Stop()
 {
-    if (!m_running.load())
+    if (!m_running.load() || m_closing.load())
         return;
     m_stop = true;
     AbortWork();
@@ -226,6 +226,7 @@ void CAnalysisThread::Refresh()
         throw;
     }
     m_refreshing = false;
+    m_shownCurrent = true;
 }
 
 int CAnalysisThread::Run()
@@ -251,6 +252,7 @@ int CAnalysisThread::Run()
     // the analysis ends as a whole one.
     bool cut = m_stop.load();
     bool resultKept = false;
+    bool bodiesLooked = false;
     if (ok && !Halted()) {
         // The result is read here, off the windows' thread, which then only
         // links it into the module and shows it.
@@ -280,6 +282,9 @@ int CAnalysisThread::Run()
     if (ok && !cut && !Cancelled() && m_app.GetAnalyzeMethodBodies()) {
         if (!m_stop.load()) {
             SetState(ATTACHING);
+            // The bodies found show ("{...}") once the browser is rebuilt.
+            m_shownCurrent = false;
+            bodiesLooked = true;
             try {
                 if (MethodBodyFinder* finder = m_app.GetMethodBodyFinder()) {
                     finder->SetHost(&m_host, m_app.GetLibraryAnalysis(), m_app.GetIncludeDirectories());
@@ -310,6 +315,10 @@ int CAnalysisThread::Run()
             if (ok && !cut)
                 hiddenNote = HiddenNote(m_moduleNode, m_app.GetHideOptions());
             LinkModules(m_moduleNode, &linkedAway);
+            // Entities taken out of the module lose their items with the
+            // rebuild, and other modules' methods show the bodies handed to them.
+            if (linkedAway.GetFirstChild() != nullptr || bodiesLooked)
+                m_shownCurrent = false;
         });
         try {
             Refresh();
@@ -328,6 +337,7 @@ int CAnalysisThread::Run()
         m_errors = {FileError{m_sourcePath, 0,
                               resultKept ? "analysis stopped before every method body was attached"
                                          : "analysis stopped"}};
+    m_closing = true;
     Message(ClosingText(m_errors, nothingFound && !cut ? m_sourcePath : std::string()) + (cut ? std::string() : hiddenNote),
             ANALYSER_MB_OK);
     Release(&m_preprocessor);

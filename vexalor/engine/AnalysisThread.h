@@ -49,6 +49,9 @@ public:
     // module keeping what it had, and says so. Returns at once.
     void Stop();
     bool IsStopping() const { return m_stop.load(); }
+    // Whether the worker is showing its closing box ("Analysis ended."):
+    // nothing is left to stop from then on.
+    bool IsClosing() const { return m_closing.load(); }
     // True until the worker's sequence has ended.
     bool IsRunning() const { return m_running.load(); }
     // Waits for the worker; `service` runs the host's waiting calls meanwhile.
@@ -69,6 +72,11 @@ public:
     void SetEntitiesShown(size_t shown) { m_entitiesShown = shown; }
     // The items the load has removed so far: the module's old ones go first.
     void SetEntitiesRemoved(size_t removed) { m_entitiesRemoved = removed; }
+    // Whether the browser already shows the project as it is: nothing of it
+    // changed (no method body attached, nothing linked away) since the
+    // browser last showed it, so a rebuild would find every item in place.
+    // Read by the user-interface thread while the worker waits for its rebuild.
+    bool IsShownTreeCurrent() const { return m_shownCurrent.load(); }
 
     // The analysis sequence; returns the exit code (0). Public for tests that
     // run it on their own thread.
@@ -158,8 +166,10 @@ private:
     std::atomic<size_t> m_entitiesShown{0};
     std::atomic<size_t> m_entitiesRemoved{0};
     std::atomic<bool> m_refreshing{false};
+    std::atomic<bool> m_shownCurrent{true};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_closing{false};
     std::atomic<bool> m_running{false};
     // Signalled when the worker's sequence ends and at Cancel or Stop, for Join.
     std::mutex m_endLock;

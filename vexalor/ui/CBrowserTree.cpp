@@ -15,6 +15,7 @@
 #include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/engine/VxlVcProject.h"
 #include "vexalor/resources/resource.h"
+#include "vexalor/ui/CBrowserPlace.h"
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CTextEditView.h"
 #include "vexalor/ui/CVexalorApp.h"
@@ -113,6 +114,9 @@ const char* CBrowserTree::GeneratedFileMark() { return kGeneratedMark; }
 int CBrowserTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CTreeCtrl::OnCreate(lpCreateStruct) == -1) return -1;
+    // Neither the bar nor the tree takes TVN_DELETEITEM: a module of a million
+    // entities goes without a million notices.
+    SetNotifyDeletions(FALSE);
     DragAcceptFiles(TRUE);
     m_dropTarget.Register(this);
     return 0;
@@ -221,6 +225,17 @@ BOOL CBrowserTree::RunFill(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw, 
         return TRUE;
     }
     CWaitCursor wait;
+    if (!pNode && hParent == TVI_ROOT && !outer) {
+        // No project: every item goes in one clear, however many there are.
+        if (!bKeepRedraw) SetRedraw(FALSE);
+        DeleteAllItems();
+        m_hAnalysedItem = nullptr;
+        if (!bKeepRedraw) {
+            SetRedraw(TRUE);
+            Invalidate();
+        }
+        return TRUE;
+    }
     FillRun run;
     // The selection stays on its entity, or goes to its nearest shown ancestor.
     run.selected = SelectedPath();
@@ -597,22 +612,66 @@ int CBrowserTree::LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule)
         AfxMessageBox("Error in analysis.", MB_ICONWARNING);
         return 1;
     }
-    // The old items go and the result's come, both in slices that Stop may
-    // end; the module is shown closed meanwhile, its rows not laid out while
-    // they change.
-    const BOOL wasExpanded = (GetItemState(hModule, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
-    Expand(hModule, TVE_COLLAPSE);
-    if (!RunFill(module, hModule, FALSE, TRUE, TRUE)) {
-        if (!GetSafeHwnd()) return 1;
-        // Stopped while the result was shown: the module keeps what it had.
+    // The result's items are made out of the tree, in slices that Stop may
+    // end; meanwhile the module shows its old items, whose nodes live until
+    // this load returns, and the user may open them, select one, or stop.
+    std::vector<TVPLACE> made;
+    const BOOL complete = FillDetached(module, made);
+    if (!GetSafeHwnd()) return 1;
+    if (!complete) {
+        // Stopped: the module keeps its entities and the very items it showed.
+        DiscardItems(made);
         RestoreReplacedChildren(lpszPath, module);
-        RunFill(module, hModule, FALSE, FALSE, TRUE);
-        if (wasExpanded && GetSafeHwnd()) Expand(hModule, TVE_EXPAND);
+        FollowHideOptionsChosenMeanwhile();
         return 1;
     }
-    MarkModified();
+    // The old items go and the new come, each in one pass, and the user's
+    // place (open branches, selection) follows the entities.
+    CBrowserPlace place;
+    place.Take(*this, hModule);
+    std::vector<HTREEITEM> old;
+    for (HTREEITEM h = GetChildItem(hModule); h; h = GetNextSiblingItem(h)) old.push_back(h);
+    if (m_hAnalysedItem)
+        for (HTREEITEM h : old)
+            if (h == m_hAnalysedItem || HoldsAnalysedItem(h)) m_hAnalysedItem = nullptr;
+    DeleteItems(hModule, old);
+    InsertItems(hModule, made);
     Expand(hModule, TVE_EXPAND);
+    place.Restore(*this, hModule);
+    MarkModified();
+    FollowHideOptionsChosenMeanwhile();
     return 1;
+}
+
+void CBrowserTree::FollowHideOptionsChosenMeanwhile()
+{
+    if (!m_bRefillWanted) return;
+    m_bRefillWanted = FALSE;
+    CVexalorApp* app = VxlGetApp();
+    FillTree(app ? app->GetRoot() : nullptr);
+}
+
+BOOL CBrowserTree::FillDetached(VxlNode* pNode, std::vector<TVPLACE>& made)
+{
+    FillRun* const outer = m_pFill;
+    CWaitCursor wait;
+    FillRun run;
+    run.stoppable = TRUE;
+    m_pFill = &run;
+    CVexalorApp* app = VxlGetApp();
+    CHidePredicate visible(app ? app->GetHideOptions() : 0);
+    for (VxlNode* c = pNode->GetFirstChild(); c && !run.stopped; c = pNode->GetNextChild(c)) {
+        if (!visible.Test(c, 1)) continue;
+        if (!FillTick(TRUE)) break;
+        const HTREEITEM hItem = CreateNodeItem(c);
+        made.push_back({hItem, nullptr});
+        // Out of the tree, an item takes its children without the view's notice.
+        FillChildren(c, hItem);
+    }
+    m_pFill = outer;
+    if (CVexalorApp* running = VxlGetApp(); running && running->IsAnalysisRunning())
+        running->GetRunningAnalysis()->SetEntitiesShown(run.shown);
+    return !run.stopped && GetSafeHwnd();
 }
 
 void CBrowserTree::ReplaceFilePath(VxlNode* pNode, const char* oldPath, const char* newPath)
@@ -766,7 +825,10 @@ void CBrowserTree::SetContextMenuState(CMenu* pPopup, VxlNode* pNode)
         pPopup->CheckMenuItem(ID_HIDE_DECLARATIONS + i, (hide & (1u << i)) ? MF_CHECKED : MF_UNCHECKED);
     if (!pNode) return;
     pPopup->EnableMenuItem(ID_PROJECT_ANALYZE, AnalysisRunning() ? MF_GRAYED : MF_ENABLED);
-    pPopup->EnableMenuItem(ID_PROJECT_STOP, AnalysisRunning() ? MF_ENABLED : MF_GRAYED);
+    // Stop as the menu bar has it: while an analysis runs that is not stopping or ending.
+    CAnalysisThread* thread = app && app->IsAnalysisRunning() ? app->GetRunningAnalysis() : nullptr;
+    pPopup->EnableMenuItem(ID_PROJECT_STOP,
+                           thread && !thread->IsStopping() && !thread->IsClosing() ? MF_ENABLED : MF_GRAYED);
     const bool exportable = app && app->IsProjectOpen() && !AnalysisRunning() &&
                             (pNode->GetKind() == VXL_K_CLASS || pNode->GetFirstChild());
     pPopup->EnableMenuItem(ID_PROJECT_EXPORT, exportable ? MF_ENABLED : MF_GRAYED);

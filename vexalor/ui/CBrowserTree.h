@@ -114,6 +114,12 @@ private:
     // Counts one item made (and the entity shown, when so) or deleted;
     // between slices runs the window's events. FALSE when the fill is to end now.
     BOOL FillTick(BOOL bShown);
+    // Items for the node's shown children and all their shown descendants,
+    // made out of the tree in slices that Stop may end (FALSE), for
+    // InsertItems to place.
+    BOOL FillDetached(VxlNode* pNode, std::vector<TVPLACE>& made);
+    // A hide option chosen while a fill ran: the whole tree follows it now.
+    void FollowHideOptionsChosenMeanwhile();
     // Deletes the item's child items; inside a fill, in slices.
     void DeleteChildItems(HTREEITEM hItem);
     // Deletes the item and its following siblings, the last first.

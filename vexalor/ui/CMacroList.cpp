@@ -6,7 +6,7 @@ namespace {
 
 constexpr UINT WM_FILL_EDITOR = WM_APP + 0x120;
 
-bool IsIdentifier(const CString& s)
+bool IsMacroSymbol(const CString& s)
 {
     if (s.IsEmpty()) return false;
     for (int i = 0; i < s.GetLength(); ++i) {
@@ -59,7 +59,7 @@ BOOL CMacroList::ParseMacroLine(const CString& line, CString& symbol, CString& d
         definition.TrimLeft();
         symbol = work.Left(at);
     }
-    return IsIdentifier(symbol) ? TRUE : FALSE;
+    return IsMacroSymbol(symbol) ? TRUE : FALSE;
 }
 
 int CMacroList::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -323,6 +323,9 @@ LRESULT CMainFrame::OnLoadAnalysisResult(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrame::OnRefreshBrowser(WPARAM, LPARAM)
 {
     CVexalorApp* app = VxlGetApp();
+    // The analysis changed nothing the browser shows since it last showed
+    // the project: the rebuild would walk every item to find it in place.
+    if (app && app->GetRunningAnalysis() && app->GetRunningAnalysis()->IsShownTreeCurrent()) return 0;
     SetProject(app ? app->GetRoot() : nullptr, FALSE);
     return 0;
 }

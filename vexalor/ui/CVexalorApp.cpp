@@ -359,12 +359,16 @@ BOOL CVexalorApp::QueryCloseProject()
 
 void CVexalorApp::DiscardProject()
 {
+    // A project of a million entities takes a moment to free.
+    CWaitCursor wait;
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Closing active project...");
     // An ended worker's object goes before the tree it pointed into.
     m_pEndedAnalysis.reset();
     m_pRunningAnalysis.reset();
     m_pFinder.reset();
+    // The browser's items go first, all at once, then the entities they showed.
+    if (frame) frame->GetBrowser().GetTree().FillTree(nullptr);
     m_pRoot.reset();
     m_strProjectPath.Empty();
     m_strStampPath.Empty();

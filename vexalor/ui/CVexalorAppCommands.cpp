@@ -244,7 +244,8 @@ void CVexalorApp::OnStopAnalysis()
 
 void CVexalorApp::OnUpdateStopAnalysis(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsAnalysisRunning() && !m_pRunningAnalysis->IsStopping());
+    // Not while the closing box is up: the analysis has ended but for that box.
+    pCmdUI->Enable(IsAnalysisRunning() && !m_pRunningAnalysis->IsStopping() && !m_pRunningAnalysis->IsClosing());
 }
 
 void CVexalorApp::OnUpdateExport(CCmdUI* pCmdUI) { pCmdUI->Enable(CanExport()); }

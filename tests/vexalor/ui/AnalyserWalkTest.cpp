@@ -1,7 +1,7 @@
 // The analyser as a user meets it on real work: the browser's popups and Find
 // from them, a module lying under an include folder, a second module sharing
 // namespaces with the first, Stop during an analysis, the title after Close.
-#include "AppFixture.h"
+#include "AnalyserWalkFixture.h"
 
 #include "framework/ui/CommonDialogs.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
@@ -53,61 +53,8 @@ std::set<std::string> AnalysedAlone(const std::string& path)
     return ClassesBelow(module);
 }
 
-// A header of `classes` small classes: a result of five entities a class.
-std::string ManyClasses(int classes)
-{
-    std::string text;
-    for (int i = 0; i < classes; ++i) {
-        const std::string c = "C" + std::to_string(i);
-        text += "class " + c + " { public: " + c + "(); int Get() const; void Set(int value); private: int m; };\n";
-    }
-    return text;
-}
-
 } // namespace
 
-class AnalyserWalk : public VexalorAppTest
-{
-protected:
-    void SetUp() override
-    {
-        VexalorAppTest::SetUp();
-        // A busy machine slows a worker below normal priority; the program never does this.
-        CAnalysisThread::SetLowerPriority(false);
-        frame->ShowWindow(SW_SHOW);
-        frame->MoveWindow(0, 0, 1000, 760);
-        frame->RecalcLayout();
-        hook.onDialog = [](CDialog* dlg) { return dynamic_cast<CDlgAnalyze*>(dlg) ? IDOK : IDCANCEL; };
-    }
-
-    int Ended() const
-    {
-        int n = 0;
-        for (const auto& m : hook.messageBoxes) n += m.text.rfind("Analysis ended.", 0) == 0 ? 1 : 0;
-        return n;
-    }
-    // The module's item, found by the file name it shows.
-    HTREEITEM ModuleItem(const std::string& path)
-    {
-        return FindItem(path.substr(path.find_last_of('/') + 1).c_str());
-    }
-    // File > Open adds the file as a module; F7 and "Proceed" start its analysis.
-    void StartAnalysis(const std::string& path)
-    {
-        m_app->AddModuleToProject(path.c_str());
-        HTREEITEM module = ModuleItem(path);
-        ASSERT_TRUE(module) << path;
-        Tree().SelectItem(module);
-        QTest::keyClick(frame->GetWidget(), Qt::Key_F7);
-        ASSERT_NE(m_app->GetRunningAnalysis(), nullptr);
-    }
-    void Analyse(const std::string& path)
-    {
-        const int before = Ended();
-        StartAnalysis(path);
-        ASSERT_TRUE(PumpUntil([&] { return Ended() > before && !m_app->IsAnalysisRunning(); }));
-    }
-};
 
 TEST_F(AnalyserWalk, ThePopupsItemsAreThereAndFindSelectsOneClassOfAThousand)
 {
@@ -546,11 +493,12 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
 }
 
 // Stop pressed while the browser is shown anew after the result is loaded
-// whole: nothing is left to stop, so the module keeps the result, every
+// whole (method bodies looked for: the bodies found show so): nothing is left to stop, so the module keeps the result, every
 // entity gets its item, and the closing box tells of a whole analysis.
 TEST_F(AnalyserWalk, StopAfterTheResultIsLoadedKeepsItAndSaysSo)
 {
     const std::string source = Write("late.h", ManyClasses(20000));
+    m_app->m_bMethodBodies = TRUE;
     bool pressed = false;
     std::string status;
     QTimer timer;
@@ -591,10 +539,11 @@ TEST_F(AnalyserWalk, StopAfterTheResultIsLoadedKeepsItAndSaysSo)
     EXPECT_EQ(classes, 20000u);
 }
 
-// A new analysis of a module showing a very large result: its old items go
-// in slices too, the window taking the user's commands meanwhile, and the
-// module ends with one item for each new node.
-TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
+// A new analysis of a module showing a very large result: its old items stay
+// shown while the new ones are made, in slices, the window taking the user's
+// commands meanwhile and the status bar counting the new ones; the module
+// ends with one item for each new node.
+TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleShowsItsOldItemsUntilTheNewOnesAreMade)
 {
     const std::string source = Write("again.h", ManyClasses(12000));
     Analyse(source);
@@ -607,7 +556,7 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
 
     Write("again.h", ManyClasses(12001));
     bool oldItemsWhileFilling = false, answered = false;
-    std::string removing;   // the status bar while the old items go
+    std::string making;   // the status bar while the old items are shown
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -618,7 +567,7 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
         oldItemsWhileFilling = true;
         frame->OnTimer(VXL_STATUS_TIMER);
         const std::string status = frame->GetMessageText().GetString();
-        if (status.rfind("Entities removed: ", 0) == 0) removing = status;
+        if (status.rfind("Entities shown: ", 0) == 0) making = status;
         if (answered) return;
         // View > Include Directories runs meanwhile: the bar hides.
         const BOOL shown = frame->GetDirBar().IsWindowVisible();
@@ -632,8 +581,8 @@ TEST_F(AnalyserWalk, ANewAnalysisOfALargeModuleDeletesItsOldItemsInSlices)
     timer.stop();
     EXPECT_TRUE(oldItemsWhileFilling) << "the old items went in one go";
     EXPECT_TRUE(answered);
-    ASSERT_FALSE(removing.empty()) << "the status bar never counted the old items removed";
-    EXPECT_GT(std::stoul(removing.substr(18)), 0u) << removing;
+    ASSERT_FALSE(making.empty()) << "the status bar never counted the new items made";
+    EXPECT_GT(std::stoul(making.substr(16)), 0u) << making;
     VxlNode* node = Tree().GetNodeOfItem(module);
     size_t items = 0;
     VxlNode* c = node->GetFirstChild();

@@ -1,6 +1,7 @@
 // Where the user is in the browser, through what an analysis does around it:
 // a second analysis of a module browsed deep while it runs, a Stop while its
-// result is shown, and the Stop command while the closing box is up.
+// result is shown, the Stop command while the closing box is up, and the hide
+// options from one start of the program to the next.
 #include "AnalyserWalkFixture.h"
 
 #include <QTimer>
@@ -183,4 +184,21 @@ TEST_F(UserPlace, StopIsOffWhileTheClosingBoxIsUp)
     EXPECT_TRUE(runningWhileBox);
     EXPECT_FALSE(stopWhileBox);
     EXPECT_FALSE(State(ID_PROJECT_STOP).m_bEnabled);
+}
+
+// The hide options the user leaves are there at the next start, kept in the
+// program's profile; a first start has all four on.
+TEST_F(UserPlace, TheHideOptionsLastFromOneStartToTheNext)
+{
+    EXPECT_EQ(m_app->GetHideOptions(), 15u);
+    ChooseHideOption("C++ &Operators");
+    ChooseHideOption("&Declarations");
+    ASSERT_EQ(m_app->GetHideOptions(), 6u);
+    Restart();
+    EXPECT_EQ(m_app->GetHideOptions(), 6u);
+    EXPECT_FALSE(State(ID_HIDE_OPERATORS).m_nCheck);
+    EXPECT_TRUE(State(ID_HIDE_C_ENTITIES).m_nCheck);
+    ChooseHideOption("C++ &Operators");
+    Restart();
+    EXPECT_EQ(m_app->GetHideOptions(), 14u);
 }

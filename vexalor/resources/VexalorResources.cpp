@@ -288,7 +288,8 @@ void VxlAddResources(CResourceModule& m)
 
     DialogResource find;
     find.nID = IDD_FINDENTITY;
-    find.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    // Sizable: long signatures and parents' paths need room; the list and its columns follow.
+    find.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     find.cx = 290;
     find.cy = 195;
     find.caption = "Find Entity";

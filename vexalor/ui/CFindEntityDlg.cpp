@@ -7,6 +7,7 @@
 #include "vexalor/ui/CBrowserTree.h"
 #include "vexalor/ui/CVexalorApp.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -58,7 +59,67 @@ BOOL CFindEntityDlg::OnInitDialog()
     m_wndResults.InsertColumn(1, "Parent", LVCFMT_LEFT, 80);
     if (m_images.Create(IDB_ENTITIES, 16, 20, RGB(0, 255, 0))) m_wndResults.SetImageList(&m_images, LVSIL_SMALL);
     if (!m_hStart && m_pTree) m_hStart = m_pTree->GetSelectedItem();
+    CRect client;
+    GetClientRect(&client);
+    m_firstSize = client.Size();
+    for (UINT id : {UINT(IDC_FIND_NAME), UINT(IDC_FIND_SEARCH), UINT(IDC_FIND_CLOSE), UINT(IDC_FIND_RESULTS),
+                    UINT(IDC_FIND_RESULT_TEXT)}) {
+        if (CWnd* control = GetDlgItem(id)) {
+            CRect r;
+            control->GetWindowRect(&r);
+            ScreenToClient(&r);
+            m_firstPlaces.push_back({id, r});
+        }
+    }
+    m_firstColumns[0] = m_wndResults.GetColumnWidth(0);
+    m_firstColumns[1] = m_wndResults.GetColumnWidth(1);
     return TRUE;
+}
+
+void CFindEntityDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (m_firstPlaces.empty() || cx <= 0 || cy <= 0) return;
+    if (cx < m_firstSize.cx || cy < m_firstSize.cy) {
+        // Smaller would clip the controls: the window grows back, and its
+        // new size comes here again.
+        CRect window, client;
+        GetWindowRect(&window);
+        GetClientRect(&client);
+        const int width = window.Width() + std::max(0, m_firstSize.cx - cx);
+        const int height = window.Height() + std::max(0, m_firstSize.cy - cy);
+        MoveWindow(window.left, window.top, width, height);
+        return;
+    }
+    const int dx = cx - m_firstSize.cx, dy = cy - m_firstSize.cy;
+    for (const FirstPlace& place : m_firstPlaces) {
+        CWnd* control = GetDlgItem(place.id);
+        if (!control) continue;
+        CRect r = place.rect;
+        switch (place.id) {
+        case IDC_FIND_NAME: r.right += dx; break;
+        case IDC_FIND_SEARCH:
+        case IDC_FIND_CLOSE: r.OffsetRect(dx, 0); break;
+        case IDC_FIND_RESULTS:
+            r.right += dx;
+            r.bottom += dy;
+            break;
+        case IDC_FIND_RESULT_TEXT:
+            r.OffsetRect(0, dy);
+            r.right += dx;
+            break;
+        default: break;
+        }
+        control->MoveWindow(r.left, r.top, r.Width(), r.Height());
+    }
+    // The columns share the list's new width as they shared its first.
+    const int firstList = m_firstColumns[0] + m_firstColumns[1];
+    if (firstList > 0) {
+        const int grown = firstList + dx;
+        const int full = m_firstColumns[0] * grown / firstList;
+        m_wndResults.SetColumnWidth(0, full);
+        m_wndResults.SetColumnWidth(1, grown - full);
+    }
 }
 
 BOOL CFindEntityDlg::PreTranslateMessage(MSG* pMsg)

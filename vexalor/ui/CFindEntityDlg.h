@@ -9,6 +9,8 @@
 #include "framework/ui/CListCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
 
+#include <vector>
+
 class VxlNode;
 
 // The options the application keeps between searches.
@@ -32,6 +34,10 @@ public:
     ~CFindEntityDlg() override;
 
     BOOL OnInitDialog() override;
+    // The list takes what the window gains, its columns in their proportions;
+    // the buttons keep to the right edge and the result text to the bottom.
+    // The window keeps at least its first size.
+    void OnSize(UINT nType, int cx, int cy) override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnSearch();
@@ -73,4 +79,13 @@ private:
     CTreeCtrl* m_pTree;
     CFindOptions& m_options;
     CImageList m_images;
+    // The client size and the places of the controls that follow it, as the dialog opened.
+    struct FirstPlace
+    {
+        UINT id;
+        CRect rect;
+    };
+    CSize m_firstSize{0, 0};
+    std::vector<FirstPlace> m_firstPlaces;
+    int m_firstColumns[2] = {0, 0};
 };

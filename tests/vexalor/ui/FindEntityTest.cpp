@@ -203,3 +203,49 @@ TEST_F(FindEntityTest, StartItemImagesAndNextResult)
         dlg.DoModal();
     }
 }
+
+// Long signatures and parents' paths need room: the dialog can be widened
+// (and heightened), the list takes what it gains and its two columns share
+// the new width as they shared the first; the buttons keep to the right edge,
+// the result text to the bottom. Smaller than at first it does not go.
+TEST_F(FindEntityTest, TheDialogWidensAndItsListAndColumnsFollow)
+{
+    FindBrowser b;
+    CFindOptions options;
+    CScriptedModalHook hook;
+    hook.onDialog = [&](CDialog* d) {
+        auto* dlg = static_cast<CFindEntityDlg*>(d);
+        EXPECT_TRUE(dlg->GetStyle() & WS_THICKFRAME);
+        auto place = [&](UINT id) {
+            CRect r;
+            dlg->GetDlgItem(id)->GetWindowRect(&r);
+            dlg->ScreenToClient(&r);
+            return r;
+        };
+        CRect window;
+        dlg->GetWindowRect(&window);
+        const CRect list = place(IDC_FIND_RESULTS), search = place(IDC_FIND_SEARCH), result = place(IDC_FIND_RESULT_TEXT);
+        const int full = dlg->m_wndResults.GetColumnWidth(0), parent = dlg->m_wndResults.GetColumnWidth(1);
+        EXPECT_EQ(full, 300);
+        EXPECT_EQ(parent, 80);
+
+        dlg->MoveWindow(window.left, window.top, window.Width() + 380, window.Height() + 120);
+        EXPECT_EQ(place(IDC_FIND_RESULTS).Width(), list.Width() + 380);
+        EXPECT_EQ(place(IDC_FIND_RESULTS).Height(), list.Height() + 120);
+        EXPECT_EQ(place(IDC_FIND_SEARCH).left, search.left + 380);
+        EXPECT_EQ(place(IDC_FIND_RESULT_TEXT).top, result.top + 120);
+        EXPECT_EQ(dlg->m_wndResults.GetColumnWidth(0), 600);
+        EXPECT_EQ(dlg->m_wndResults.GetColumnWidth(1), 160);
+
+        dlg->MoveWindow(window.left, window.top, window.Width() - 100, window.Height() - 50);
+        CRect now;
+        dlg->GetWindowRect(&now);
+        EXPECT_EQ(now.Size(), window.Size());
+        EXPECT_EQ(place(IDC_FIND_RESULTS), list);
+        EXPECT_EQ(dlg->m_wndResults.GetColumnWidth(0), 300);
+        return IDCANCEL;
+    };
+    b.tree.SelectItem(b.hProject);
+    CFindEntityDlg dlg(&b.tree, options);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}

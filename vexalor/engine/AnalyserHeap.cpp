@@ -8,6 +8,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +45,20 @@ void PutBackTunables(const char* before)
     unsetenv(STARTED_AGAIN);
 }
 
+// The program's own file, as the system knows it; empty when it is gone
+// (replaced since it started) or unknown.
+std::string OwnPath()
+{
+    char path[PATH_MAX + 1];
+    const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+    if (n <= 0)
+        return std::string();
+    std::string own(path, size_t(n));
+    if (own.size() > 10 && own.compare(own.size() - 10, 10, " (deleted)") == 0)
+        return std::string();
+    return own;
+}
+
 bool UnderSanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -64,8 +79,13 @@ bool UnderSanitizer()
 void StartWithHugeHeapPages(char** argv)
 {
     if (const char* before = std::getenv(STARTED_AGAIN)) {
-        // The program started again.
+        // The program started again, under the name it was started by the
+        // first time (a link's, when it was started through one).
         PutBackTunables(before);
+        if (argv != nullptr && argv[0] != nullptr) {
+            const char* name = std::strrchr(argv[0], '/');
+            prctl(PR_SET_NAME, name != nullptr ? name + 1 : argv[0]);
+        }
         g_hugePages = true;
         return;
     }
@@ -78,12 +98,24 @@ void StartWithHugeHeapPages(char** argv)
         g_hugePages = std::strstr(tunables, "glibc.malloc.hugetlb=0") == nullptr;
         return;
     }
+    StartAgainAskingForHugePages(argv);
+}
+
+void StartAgainAskingForHugePages(char** argv)
+{
+    const char* tunables = std::getenv(TUNABLES);
     const std::string before = tunables != nullptr ? std::string("+") + tunables : std::string("-");
     std::string asked = std::string(HUGE_PAGES_TUNABLE) + "=1";
     if (tunables != nullptr && tunables[0] != '\0')
         asked = std::string(tunables) + ":" + asked;
     setenv(STARTED_AGAIN, before.c_str(), 1);
     setenv(TUNABLES, asked.c_str(), 1);
+    // Started by its own file's path: the system names a process after the
+    // file it started, and "/proc/self/exe" would make it "exe" in every
+    // process list.
+    const std::string self = OwnPath();
+    if (!self.empty())
+        execv(self.c_str(), argv);
     execv("/proc/self/exe", argv);
     // Not started again: this program goes on as it is.
     PutBackTunables(before.c_str());

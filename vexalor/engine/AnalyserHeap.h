@@ -14,6 +14,11 @@
 // not needed or not possible, and in the program started again, with the
 // environment as it was (programs started from here do not inherit it).
 void StartWithHugeHeapPages(char** argv);
+// The restart itself, whatever the system's setting: the program started
+// again by its own file's path (so the system lists it under its name), with
+// the same arguments and the C library told to ask for huge pages; returns
+// only when it could not be started again.
+void StartAgainAskingForHugePages(char** argv);
 // Whether this process's heap asks for huge pages (started again for them,
 // or the user's own setting).
 bool HeapAsksForHugePages();

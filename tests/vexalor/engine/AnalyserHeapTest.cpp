@@ -1,0 +1,45 @@
+// The analyser's restart for its heap, as the system sees the process after it.
+#include "vexalor/engine/AnalyserHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Runs the command and answers the first line it prints.
+std::string FirstLine(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[512];
+    if (std::fgets(buffer, sizeof buffer, pipe)) out = buffer;
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+} // namespace
+
+// Started again for huge heap pages, the program is listed under its own
+// name (ps, top, system monitors), not as "exe"; started through a link, under
+// the link's name, as it was before; its environment is the user's again.
+TEST(AnalyserHeap, TheProgramStartedAgainKeepsItsName)
+{
+    const std::string probe = QLM_HEAP_PROBE;
+    EXPECT_EQ(FirstLine("env -u GLIBC_TUNABLES '" + probe + "' restart"), "heap_probe|-|1");
+    EXPECT_EQ(FirstLine("GLIBC_TUNABLES=glibc.malloc.arena_max=2 '" + probe + "' restart"),
+              "heap_probe|glibc.malloc.arena_max=2|1");
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("heap-probe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path link = folder / "vexalor";
+    std::filesystem::create_symlink(probe, link);
+    EXPECT_EQ(FirstLine("env -u GLIBC_TUNABLES '" + link.string() + "' restart"), "vexalor|-|1");
+    std::filesystem::remove_all(folder);
+}

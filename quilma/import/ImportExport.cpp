@@ -58,6 +58,35 @@ std::string Key(const CString& text)
 {
     return std::string(text.GetString(), std::size_t(text.GetLength()));
 }
+
+// How the output window names an object of a kind the conversion leaves out.
+CString KindNoun(const CString& kind)
+{
+    struct Noun
+    {
+        const char* kind;
+        const char* noun;
+    };
+    static const Noun nouns[] = {
+        {"Class_Utility", "the class utility"},
+        {"Parameterized_Class_Utility", "the parameterized class utility"},
+        {"Instantiated_Class_Utility", "the instantiated class utility"},
+        {"Metaclass", "the metaclass"},
+        {"UseCase", "the use case"},
+        {"Mechanism", "the mechanism"},
+    };
+    for (const Noun& noun : nouns)
+        if (kind == noun.kind)
+            return noun.noun;
+    return "the " + kind;
+}
+
+// The file's name without its folder.
+CString FileNameOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
 } // namespace
 
 ImportExport::ImportExport(QLMKernelInterface* kernel, IImportWindows* windows) : m_kernel(kernel), m_windows(windows)
@@ -79,6 +108,7 @@ void ImportExport::Import(const CString& path)
             m_windows->ShowMessage("The specified file could not be opened for reading.");
         return;
     }
+    m_fileName = FileNameOf(path);
     {
         IImportWindows* windows = m_windows;
         const auto progress = [windows](int percent)
@@ -112,6 +142,12 @@ void ImportExport::Import(const CString& path)
         if (model != nullptr)
         {
             Convert(model, root);
+            for (int i = 0; i < tree->GetCount(); ++i)
+                if (PtlObject* object = tree->GetAt(i); object != nullptr && object->GetKind() == "Design")
+                {
+                    NameOtherViews(object);
+                    break;
+                }
             m_kernel->GetTreeLink().Update(root);
             if (m_windows != nullptr)
                 m_windows->LayoutAllDiagrams();
@@ -164,8 +200,48 @@ ImportExport::PtlData* ImportExport::FindModel(PtlFile* file)
     return nullptr;
 }
 
+void ImportExport::LeftOut(const Ptl* node, const CString& what, const CString& why)
+{
+    if (m_windows == nullptr)
+        return;
+    CString text;
+    text.Format("%s, line %d: %s is left out: %s.", m_fileName.GetString(), node != nullptr ? node->GetLine() : 0,
+                what.GetString(), why.GetString());
+    m_windows->AddOutputInformation(text);
+}
+
+void ImportExport::NameOtherViews(PtlObject* design)
+{
+    struct View
+    {
+        const char* attribute;
+        const char* name;
+    };
+    static const View views[] = {{"root_usecase_package", "the use-case view"},
+                                 {"root_subsystem", "the component view"},
+                                 {"process_structure", "the deployment view"}};
+    for (const View& view : views)
+    {
+        PtlAttribute* attribute = design->FindAttribute(view.attribute);
+        PtlObject* object = AsObject(attribute != nullptr ? attribute->GetValue() : nullptr);
+        if (object == nullptr)
+            continue;
+        // Only a view that holds something is worth a line.
+        bool holds = false;
+        for (int i = 0; i < object->GetAttributeCount() && !holds; ++i)
+        {
+            PtlList* list = AsList(object->GetAttributeAt(i)->GetValue());
+            holds = list != nullptr && list->GetCount() > 0 && list->GetType() != "Attribute_Set";
+        }
+        if (holds)
+            LeftOut(object, view.name, "the import converts the logical view only");
+    }
+}
+
 void ImportExport::Convert(PtlData* model, QLMKERNELID rootModule)
 {
+    if (AsObject(model, "Class_Category") == nullptr)
+        LeftOut(model, "the logical view", "its root is not a class category");
     ConvertCategory(model, rootModule);
     const std::size_t count = m_classes.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -201,6 +277,14 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
                 categories.push_back(item);
             else if (IsClassKind(item->GetKind()))
                 classes.push_back(item);
+            else
+            {
+                CString name;
+                HeadString(item, name);
+                LeftOut(item, KindNoun(item->GetKind()) + (name.IsEmpty() ? CString() : " " + Quoted(name)),
+                        "the import converts categories, classes, parameterized and instantiated classes and "
+                        "associations only");
+            }
         }
     }
 
@@ -263,7 +347,11 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
                 name = "Class";
             const CString kind = object->GetKind();
             if (kind == "Class" || kind == "Parameterized_Class")
+            {
                 object->SetEntityId(ImportModel::AddClass(classModule, kind == "Class" ? 0 : 1, name));
+                if (object->GetEntityId() == 0 || object->GetEntityId() == QLMKernelInterface::kNoEntity)
+                    LeftOut(object, "the class " + Quoted(name), "the model refused it");
+            }
             m_classes.push_back({object, classModule});
         }
     }
@@ -273,11 +361,19 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
         for (int i = 0; i < visible->GetCount(); ++i)
         {
             CString supplier;
-            if (!StringAttribute(AsObject(visible->GetAt(i)), "supplier", supplier))
+            PtlObject* use = AsObject(visible->GetAt(i));
+            if (!StringAttribute(use, "supplier", supplier))
                 continue;
             const QLMKERNELID target = ResolveQualifiedName(SanitizeName(supplier));
-            if (module != 0 && target != 0)
-                m_kernel->AddModuleUse(module, target);
+            const CString what = "the use of " + Quoted(supplier) + " by " + Quoted(moduleEntity->GetName());
+            if (target == 0)
+                LeftOut(use, what, Quoted(supplier) + " names nothing converted before it");
+            else if (module != 0)
+            {
+                const QLMKERNELID made = m_kernel->AddModuleUse(module, target);
+                if (made == 0 || made == QLMKernelInterface::kNoEntity)
+                    LeftOut(use, what, "the model refused it");
+            }
         }
     }
 }

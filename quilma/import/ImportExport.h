@@ -97,6 +97,14 @@ private:
     // name after the prefix; 0 for none.
     QLMKERNELID MatchChild(QLMProjectEntity* entity, const CString& prefix, const CString& name);
 
+    // Names in the output window, with its line in the file, an element
+    // that the import leaves out, and why.
+    void LeftOut(const Ptl* node, const CString& what, const CString& why);
+    // The elements of other views of the model than the logical one.
+    void NameOtherViews(PtlObject* design);
+    // The elements of a class that the conversion does not take.
+    void NameClassLeftovers(PtlObject* object, const CString& className);
+
     void ConvertClassObject(PtlObject* object, bool parameterized);
     void ConvertFormalArguments(PtlObject* object, QLMKERNELID cls);
     void ConvertInstantiation(PtlObject* object, QLMKERNELID module);
@@ -108,6 +116,11 @@ private:
 
     QLMKernelInterface* m_kernel;
     IImportWindows* m_windows;
+    // The name of the file read, for what is left out.
+    CString m_fileName;
+    // The constructors made from the file's operations, with their lines: a
+    // surplus one deleted is named.
+    std::unordered_map<QLMKERNELID, const Ptl*> m_constructors;
     std::vector<ClassIntermediarInformation> m_classes;
     std::unordered_map<QLMKERNELID, ChildIndex> m_children;
 };

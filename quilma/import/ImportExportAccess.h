@@ -61,6 +61,12 @@ inline bool HeadString(IE::PtlObject* object, CString& text)
     return object != nullptr && AsString(object->GetValue(0), text);
 }
 
+// A name as the output window quotes it.
+inline CString Quoted(const CString& name)
+{
+    return "\"" + name + "\"";
+}
+
 // The string attribute's text, or the fallback when it is missing.
 inline CString StringOr(IE::PtlObject* object, const char* name, const CString& fallback)
 {

@@ -57,6 +57,19 @@ bool PdlText(ImportExport::PtlObject* object, const char* name, CString& text)
 {
     return StringAttribute(AsObject(object != nullptr ? object->GetAttribute(name) : nullptr), "PDL", text);
 }
+
+// The object's name, or "" when it has none.
+CString NameOf(ImportExport::PtlObject* object)
+{
+    CString name;
+    HeadString(object, name);
+    return name;
+}
+
+bool Made(QLMKERNELID id)
+{
+    return id != 0 && id != QLMKernelInterface::kNoEntity;
+}
 } // namespace
 
 void ImportExport::ConvertClass(PtlData* node, QLMKERNELID owner)
@@ -85,6 +98,7 @@ void ImportExport::ConvertClassObject(PtlObject* object, bool parameterized)
     auto* cls = Created<QLMClass>(m_kernel, id);
     if (cls == nullptr)
         return;
+    NameClassLeftovers(object, cls->GetName());
     CString text;
     int flag = 0;
     if (StringAttribute(object, "documentation", text))
@@ -113,14 +127,56 @@ void ImportExport::ConvertClassObject(PtlObject* object, bool parameterized)
     }
 }
 
+void ImportExport::NameClassLeftovers(PtlObject* object, const CString& className)
+{
+    // The elements of a class the conversion does not take: its uses of
+    // other classes, the classes nested in it and its state machine.
+    struct Leftover
+    {
+        const char* attribute;
+        const char* what;
+        const char* why;
+    };
+    static const Leftover lists[] = {
+        {"used_nodes", "the use of %s by %s", "the import does not convert uses between classes"},
+        {"nestedClasses", "the nested class %s of %s", "the import does not convert nested classes"},
+    };
+    for (const Leftover& leftover : lists)
+    {
+        PtlList* items = ListAttribute(object, leftover.attribute);
+        for (int i = 0; items != nullptr && i < items->GetCount(); ++i)
+        {
+            PtlObject* item = AsObject(items->GetAt(i));
+            if (item == nullptr)
+                continue;
+            CString name = NameOf(item);
+            CString supplier;
+            if (StringAttribute(item, "supplier", supplier))
+                name = supplier;
+            CString what;
+            what.Format(leftover.what, Quoted(name).GetString(), Quoted(className).GetString());
+            LeftOut(item, what, leftover.why);
+        }
+    }
+    if (PtlObject* machine = AsObject(object->GetAttribute("statemachine")))
+        LeftOut(machine, "the state machine of " + Quoted(className), "the import does not convert state machines");
+}
+
 void ImportExport::DeleteSurplusConstructor(QLMKERNELID id)
 {
     auto* cls = Created<QLMClass>(m_kernel, id);
     IKernelCommands* commands = m_kernel->GetCommands();
     if (cls == nullptr || commands == nullptr || cls->GetConstructors().GetSize() < 2)
         return;
+    // A class keeps one constructor: the first goes, the one the class was
+    // made with or one read before from the file, which is named.
+    QLMMethod* first = cls->GetConstructors()[0];
+    if (auto found = m_constructors.find(first->GetId()); found != m_constructors.end())
+        LeftOut(found->second, "the constructor " + Quoted(cls->GetName() + "(" + first->GetParameterListText() + ")") +
+                                   " of " + Quoted(cls->GetName()),
+                "the import keeps one constructor of a class, the last one read");
     // Through the command manager, so that the deletion can be undone.
-    commands->DeleteMethod(cls->GetConstructors()[0]);
+    commands->DeleteMethod(first);
 }
 
 void ImportExport::ConvertFormalArguments(PtlObject* object, QLMKERNELID id)
@@ -136,9 +192,13 @@ void ImportExport::ConvertFormalArguments(PtlObject* object, QLMKERNELID id)
         if (!HeadString(parameter, name))
             continue;
         const CString type = StringOr(parameter, "type", CString());
-        const CString formal = IsStandardType(type) ? MapStandardType(type) : name;
-        // A name the template has already is refused without a message.
-        QLMType* argument = ImportModel::AddFormalArgument(generic, formal);
+        // A parameter of a standard type ("size : int") is a value argument
+        // of that type under its own name; any other one a type argument.
+        const bool value = IsStandardType(type);
+        QLMType* argument = ImportModel::AddFormalArgument(generic, name, value ? MapStandardType(type) : CString());
+        if (argument == nullptr)
+            LeftOut(parameter, "the parameter " + Quoted(name) + " of " + Quoted(generic->GetName()),
+                    "the template has a parameter of that name already");
         QLMProject* project = m_kernel->GetProject();
         if (argument != nullptr && project != nullptr && project->FindRegistered(argument) == 0)
         {
@@ -158,10 +218,18 @@ void ImportExport::ConvertInstantiation(PtlObject* object, QLMKERNELID module)
     if (!StringAttribute(AsObject(object->GetAttribute("instantiation_relationship")), "supplier", supplier))
         return;
     const QLMKERNELID templateId = ResolveQualifiedName(SanitizeName(supplier));
-    if (module == 0 || templateId == 0)
+    const CString what = "the instantiated class " + Quoted(NameOf(object));
+    if (templateId == 0)
+    {
+        LeftOut(object, what, "its template " + Quoted(supplier) + " names nothing in the model");
+        return;
+    }
+    if (module == 0)
         return;
     auto* made = Created<QLMInstantiatedClass>(m_kernel, m_kernel->InstantiateTemplate(module, templateId).first);
     QLMProject* project = m_kernel->GetProject();
+    if (made == nullptr)
+        LeftOut(object, what, "the model refused it");
     if (made == nullptr || project == nullptr)
         return;
     QLMTypeArray& actuals = made->GetActualArguments();
@@ -201,21 +269,34 @@ void ImportExport::ConvertGeneralisation(PtlObject* object, QLMKERNELID owner)
     if (!StringAttribute(object, "supplier", supplier))
         return;
     const QLMKERNELID base = ResolveQualifiedName(SanitizeName(supplier));
-    if (owner != 0 && base != 0)
-        m_kernel->AddInheritance(owner, base);
+    QLMProjectEntity* derived = m_kernel->GetEntity(owner);
+    const CString what = (object->GetKind() == "Realize_Relationship" ? "the realization of " : "the generalization of ") +
+                         Quoted(derived != nullptr ? derived->GetName() : CString()) + " from " + Quoted(supplier);
+    if (base == 0)
+        LeftOut(object, what, Quoted(supplier) + " names nothing in the model");
+    else if (owner != 0 && !Made(m_kernel->AddInheritance(owner, base).first))
+        LeftOut(object, what, "the model refused it");
 }
 
 void ImportExport::ConvertAttribute(PtlObject* object, QLMKERNELID owner)
 {
     CString name;
     HeadString(object, name);
+    QLMProjectEntity* cls = m_kernel->GetEntity(owner);
+    const CString of = " of " + Quoted(cls != nullptr ? cls->GetName() : CString());
     if (name.IsEmpty())
+    {
+        LeftOut(object, "an attribute without a name" + of, "the model names every attribute");
         return;
+    }
     const CString type = StringOr(object, "type", "Undefined");
     auto* attribute =
         Created<QLMAttribute>(m_kernel, m_kernel->AddAttributeTyped(name, MapStandardType(type), owner));
     if (attribute == nullptr)
+    {
+        LeftOut(object, "the attribute " + Quoted(name) + of, "the model refused it");
         return;
+    }
     CString text;
     int flag = 0;
     if (StringAttribute(object, "exportControl", text))
@@ -236,12 +317,25 @@ void ImportExport::ConvertOperation(PtlObject* object, QLMKERNELID owner)
 {
     CString name;
     HeadString(object, name);
+    auto* cls = dynamic_cast<QLMClass*>(m_kernel->GetEntity(owner));
+    const CString of = " of " + Quoted(cls != nullptr ? cls->GetName() : CString());
     if (name.IsEmpty())
+    {
+        LeftOut(object, "an operation without a name" + of, "the model names every operation");
         return;
+    }
     const CString result = StringOr(object, "result", "Undefined");
     auto* method = Created<QLMMethod>(m_kernel, m_kernel->AddMethodTyped(name, MapStandardType(result), owner));
     if (method == nullptr)
+    {
+        LeftOut(object, "the operation " + Quoted(name) + of, "the model refused it");
         return;
+    }
+    // Named should a later constructor of the class take its place.
+    QLMMethodArray* constructors = cls != nullptr ? &cls->GetConstructors() : nullptr;
+    for (int i = 0; constructors != nullptr && i < int(constructors->GetSize()); ++i)
+        if ((*constructors)[i] == method)
+            m_constructors[method->GetId()] = object;
     CString text;
     int flag = 0;
     if (StringAttribute(object, "opExportControl", text))
@@ -270,6 +364,8 @@ void ImportExport::ConvertOperation(PtlObject* object, QLMKERNELID owner)
             m_kernel, m_kernel->AddParameterTyped(parameterName, MapStandardType(type), method->GetId()));
         if (made != nullptr)
             made->GetDefaultValue()->SetExpression(ValueText(type, initial));
+        else
+            LeftOut(parameter, "the parameter " + Quoted(parameterName) + " of " + Quoted(name), "the model refused it");
     }
 }
 
@@ -286,11 +382,37 @@ void ImportExport::ConvertAssociation(PtlObject* object)
         return;
     const QLMKERNELID classA = ResolveQualifiedName(SanitizeName(supplierA));
     const QLMKERNELID classB = ResolveQualifiedName(SanitizeName(supplierB));
+    const CString what = "the association " + (NameOf(object).IsEmpty() ? CString() : Quoted(NameOf(object)) + " ") +
+                         "between " + Quoted(supplierA) + " and " + Quoted(supplierB);
     if (classA == 0 || classB == 0)
+    {
+        LeftOut(object, what, Quoted(classA == 0 ? supplierA : supplierB) + " names nothing in the model");
         return;
+    }
     const QLMKERNELID association = m_kernel->AddAssociation(classA, classB).first;
-    if (association == 0)
+    if (!Made(association))
+    {
+        LeftOut(object, what, "the model refused it");
         return;
+    }
+    // What the model's associations could hold but the import does not
+    // convert: the link to an association class, the qualifiers of an end.
+    if (PtlAttribute* link = object->FindAttribute("AssociationClass"))
+    {
+        CString linked;
+        AsString(link->GetValue(), linked);
+        LeftOut(link, "the link of " + what + " to its association class " + Quoted(linked),
+                "the import does not convert association classes");
+    }
+    for (PtlObject* end : {endA, endB})
+    {
+        PtlList* keys = ListAttribute(end, "keys");
+        for (int i = 0; keys != nullptr && i < keys->GetCount(); ++i)
+            if (PtlObject* key = AsObject(keys->GetAt(i)))
+                LeftOut(key,
+                        "the qualifier " + Quoted(NameOf(key)) + " of the end " + Quoted(NameOf(end)) + " of " + what,
+                        "the import does not convert qualifiers");
+    }
     const auto fill = [](PtlObject* end, RoleInfo info)
     {
         CString text;

@@ -39,6 +39,14 @@ std::unique_ptr<IE::PtlData> IE::Ptl::ReadNode(Stream& stream)
 {
     if (stream.Stopped())
         return nullptr;
+    const int line = stream.GetLine();
+    std::unique_ptr<IE::PtlData> node = MakeNode(stream);
+    node->SetLine(line);
+    return node;
+}
+
+std::unique_ptr<IE::PtlData> IE::Ptl::MakeNode(Stream& stream)
+{
     const CString token = stream.Current();
     if (token.Left(1) == "\"")
         return std::make_unique<PtlString>(this);
@@ -138,6 +146,7 @@ IE::Stream& IE::PtlIdentifier::Read(Stream& stream)
 
 IE::Stream& IE::PtlAttribute::Read(Stream& stream)
 {
+    SetLine(stream.GetLine());
     m_name = ReadIdentifier(this, stream);
     m_value = ReadNode(stream);
     if (m_value != nullptr)
@@ -186,9 +195,15 @@ IE::PtlData* IE::PtlObject::GetValue(int index) const
 
 IE::PtlData* IE::PtlObject::GetAttribute(const CString& name) const
 {
+    PtlAttribute* attribute = FindAttribute(name);
+    return attribute != nullptr ? attribute->GetValue() : nullptr;
+}
+
+IE::PtlAttribute* IE::PtlObject::FindAttribute(const CString& name) const
+{
     for (const auto& attribute : m_attributes)
         if (attribute->GetName() == name)
-            return attribute->GetValue();
+            return attribute.get();
     return nullptr;
 }
 
@@ -267,10 +282,12 @@ IE::Stream& IE::PtlFile::Read(Stream& stream)
     stream.Get();
     while (!stream.IsEof())
     {
+        const int line = stream.GetLine();
         stream.Get(); // the "(" of a top-level form
         if (stream.Stopped())
             break;
         auto object = std::make_unique<PtlObject>(this);
+        object->SetLine(line);
         object->Read(stream);
         m_objects.push_back(std::move(object));
     }

@@ -26,10 +26,17 @@ public:
     Ptl* GetOwner() const { return m_owner; }
     QLMKERNELID GetEntityId() const { return m_entityId; }
     void SetEntityId(QLMKERNELID id) { m_entityId = id; }
+    // The line of the file on which the node begins (from 1; 0 unknown):
+    // what the import leaves out is named with it.
+    int GetLine() const { return m_line; }
+    void SetLine(int line) { m_line = line; }
 
 private:
+    std::unique_ptr<PtlData> MakeNode(Stream& stream);
+
     Ptl* m_owner;
     QLMKERNELID m_entityId = 0;
+    int m_line = 0;
 };
 
 class ImportExport::PtlData : public Ptl
@@ -160,6 +167,8 @@ public:
     bool HasValue(int index) const { return GetValue(index) != nullptr; }
     int GetValueCount() const { return int(m_values.size()); }
     PtlData* GetAttribute(const CString& name) const;
+    // The first attribute of that name itself (its line), or null.
+    PtlAttribute* FindAttribute(const CString& name) const;
     bool HasAttribute(const CString& name) const { return GetAttribute(name) != nullptr; }
     int GetAttributeCount() const { return int(m_attributes.size()); }
     PtlAttribute* GetAttributeAt(int index) const { return m_attributes[std::size_t(index)].get(); }

@@ -108,12 +108,22 @@ void ImportExport::Stream::SkipWhitespace()
 
 void ImportExport::Stream::Fail(const CString& text)
 {
-    if (m_failureText.IsEmpty())
+    if (!m_failureText.IsEmpty())
+        return;
+    // Petal files write text of several lines as bar lines: a quoted text
+    // that ran on past its line has most likely lost its closing quote, and
+    // every quote after it pairs up wrongly until the reading fails further
+    // down. The place to mend is where that text begins.
+    if (m_runOnStringLine > 0 && m_runOnStringLine < m_tokenLine)
     {
-        CString line;
-        line.Format("line %d: ", m_tokenLine);
-        m_failureText = line + text;
+        m_failureText.Format("line %d: the quoted text that begins here does not end on its line; a closing '\"' "
+                             "was expected (the reading stopped on line %d)",
+                             m_runOnStringLine, m_tokenLine);
+        return;
     }
+    CString line;
+    line.Format("line %d: ", m_tokenLine);
+    m_failureText = line + text;
 }
 
 void ImportExport::Stream::NextToken()
@@ -163,6 +173,8 @@ void ImportExport::Stream::NextToken()
             return;
         }
         token += char(GetChar());
+        if (m_line != m_tokenLine && m_runOnStringLine == 0)
+            m_runOnStringLine = m_tokenLine;
     }
     else
     {

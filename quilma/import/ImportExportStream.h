@@ -128,5 +128,7 @@ private:
     int m_closed = 0;
     int m_closedByIndent = 0;
     bool m_misplacedForm = false;
+    // The line on which the first quoted text that ran over a line end began.
+    int m_runOnStringLine = 0;
     CString m_failureText;
 };

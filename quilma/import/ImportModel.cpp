@@ -157,11 +157,12 @@ void RefreshTreeText(QLMProjectEntity* entity)
 }
 } // namespace
 
-QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name)
+QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name, const CString& valueType)
 {
     auto* templateClass = dynamic_cast<QLMTemplateClass*>(cls);
-    QLMType* made =
-        templateClass != nullptr ? templateClass->CreateNamedFormalArgument(name, 0, CString(), CString()) : nullptr;
+    QLMType* made = templateClass != nullptr ? templateClass->CreateNamedFormalArgument(
+                                                   name, valueType.IsEmpty() ? 0 : 1, valueType, CString())
+                                             : nullptr;
     if (made != nullptr)
         RefreshTreeText(cls);
     return made;

@@ -40,8 +40,9 @@ bool IsTemplateClass(QLMProjectEntity* entity);
 int GetFormalArgumentCount(QLMProjectEntity* cls);
 QLMType* GetFormalArgumentAt(QLMProjectEntity* cls, int index);
 QLMType* FindFormalArgument(QLMProjectEntity* cls, const CString& name);
-// A formal argument of that name (flag 0, no type name, no default), or null.
-QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name);
+// A formal argument of that name, or null: a type argument, or with a type
+// name a value argument of that type (no default either way).
+QLMType* AddFormalArgument(QLMProjectEntity* cls, const CString& name, const CString& valueType = CString());
 // The argument's own rename (naming rules) or the plain store.
 bool RenameFormalArgument(QLMType* argument, const CString& name);
 void SetFormalArgumentName(QLMType* argument, const CString& name);

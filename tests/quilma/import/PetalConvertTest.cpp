@@ -9,7 +9,9 @@
 #include "quilma/kernel/QLMInstantiatedClass.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "tests/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -377,14 +379,115 @@ TEST_F(PetalConvert, TemplatesInstantiationsAndFormalArguments)
     ASSERT_NE(generic, nullptr);
     QLMDummyTypeArray& arguments = generic->GetFormalArguments();
     ASSERT_EQ(arguments.GetSize(), 2);
-    EXPECT_EQ(arguments[0]->GetName(), CString("Integer"));
+    // T of type int: a value argument T of type Integer; U a type argument.
+    EXPECT_EQ(arguments[0]->GetName(), CString("T"));
+    EXPECT_EQ(arguments[0]->GetIsPredefinedType(), 1);
+    EXPECT_EQ(arguments[0]->GetTypeName(), CString("Integer"));
     EXPECT_EQ(arguments[1]->GetName(), CString("U"));
+    EXPECT_EQ(arguments[1]->GetIsPredefinedType(), 0);
     auto& made = Get<QLMBasicModule>(generic->GetOwner()->GetId())->GetInstantiatedClasses();
     ASSERT_EQ(made.GetSize(), 1);
     QLMTypeArray& actuals = made[0]->GetActualArguments();
     ASSERT_EQ(actuals.GetSize(), 2);
     EXPECT_EQ(actuals[0]->GetName(), CString("Undefined"));
     EXPECT_EQ(actuals[1]->GetName(), CString("Real"));
+}
+
+// Hand-written Petal files of the cases users met: what each makes of a
+// template's parameters and instantiation, what it leaves out (named in the
+// output window with its line), and where it says the reading broke off.
+class PetalCases : public PetalConvert
+{
+protected:
+    // Deletes a constructor as the command would (the recording fake keeps it).
+    class DeletingCommands : public RecordingCommands
+    {
+    public:
+        int DeleteMethod(QLMMethod* method) override
+        {
+            RecordingCommands::DeleteMethod(method);
+            auto* cls = dynamic_cast<QLMClass*>(method->GetOwner());
+            if (cls == nullptr)
+                return 0;
+            cls->RemoveConstructor(method);
+            method->GetProject()->UnregisterEntity(method->GetId());
+            GarbageCollector::GetInstance()->Free(method);
+            return 1;
+        }
+    };
+    void SetUp() override
+    {
+        PetalConvert::SetUp();
+        kernel->SetCommands(&deleting);
+    }
+    void ImportCase(const char* name)
+    {
+        const fs::path fixture = fs::path(QlmSourceDir()) / "tests/quilma/import/petal-cases" / name;
+        ImportPetalFile(kernel.get(), fixture.string().c_str(), 1);
+    }
+    DeletingCommands deleting;
+};
+
+TEST_F(PetalCases, ATemplatesValueParameterKeepsItsNameAndTheInstantiationItsArgument)
+{
+    ImportCase("template.ptl");
+    auto* registry = dynamic_cast<QLMTemplateClass*>(ClassNamed("Registry"));
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->GetLabel(), CString("Registry[T,Integer size]"));
+    auto& made = Get<QLMBasicModule>(registry->GetOwner()->GetId())->GetInstantiatedClasses();
+    ASSERT_EQ(made.GetSize(), 1);
+    EXPECT_EQ(made[0]->GetLabel(), CString("Registry[Account,Integer]"));
+    EXPECT_TRUE(windows.output.empty()) << windows.output.front();
+}
+
+TEST_F(PetalCases, WhatTheImportLeavesOutIsNamedWithItsLine)
+{
+    ImportCase("leftout.ptl");
+    const std::vector<std::string> expected = {
+        "leftout.ptl, line 22: the class utility \"MathUtil\" is left out: the import converts categories, classes, "
+        "parameterized and instantiated classes and associations only.",
+        "leftout.ptl, line 15: the use of \"Logical View::Bank\" by \"Account\" is left out: the import does not "
+        "convert uses between classes.",
+        "leftout.ptl, line 18: the nested class \"Entry\" of \"Account\" is left out: the import does not convert "
+        "nested classes.",
+        "leftout.ptl, line 19: the state machine of \"Account\" is left out: the import does not convert state "
+        "machines.",
+        "leftout.ptl, line 9: the constructor \"Account()\" of \"Account\" is left out: the import keeps one "
+        "constructor of a class, the last one read.",
+        "leftout.ptl, line 28: the qualifier \"number\" of the end \"bank\" of the association \"holds\" between "
+        "\"Logical View::Bank\" and \"Logical View::Account\" is left out: the import does not convert qualifiers.",
+        "leftout.ptl, line 38: the link of the association \"attends\" between \"Logical View::Account\" and "
+        "\"Logical View::Bank\" to its association class \"Logical View::Enrollment\" is left out: the import does "
+        "not convert association classes.",
+        "leftout.ptl, line 41: the generalization of \"Teller\" from \"Logical View::Clerk\" is left out: "
+        "\"Logical View::Clerk\" names nothing in the model.",
+    };
+    EXPECT_EQ(windows.output, expected);
+    // What the conversion takes, it takes: the constructor read last, both
+    // associations, the classes.
+    QLMClass* account = ClassNamed("Account");
+    ASSERT_NE(account, nullptr);
+    ASSERT_EQ(account->GetConstructors().GetSize(), 1);
+    EXPECT_EQ(account->GetConstructors()[0]->GetParameterListText().Find("owner"), 0);
+    for (const char* name : {"Bank", "Enrollment", "Teller"})
+        EXPECT_NE(ClassNamed(name), nullptr) << name;
+    EXPECT_EQ(ClassNamed("MathUtil"), nullptr);
+    int associations = 0;
+    auto& relations = Get<QLMBasicModule>(account->GetOwner()->GetId())->GetTypeRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+        associations += dynamic_cast<QLMAssociation*>(relations[i]) != nullptr ? 1 : 0;
+    EXPECT_EQ(associations, 2);
+}
+
+TEST_F(PetalCases, AQuotedTextNeverClosedIsToldWhereItOpens)
+{
+    ImportCase("unclosed.ptl");
+    ASSERT_FALSE(windows.output.empty());
+    const std::string& said = windows.output.front();
+    EXPECT_NE(said.find("unclosed.ptl could not be read to its end: line 8: the quoted text that begins here does "
+                        "not end on its line"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(PetalConvert, FilesWithoutAModelOrThatCannotBeReadChangeNothing)

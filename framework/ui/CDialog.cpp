@@ -726,8 +726,9 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 namespace {
 
 // The dialog keys of a top-level dialog or sheet: Esc cancels; Enter presses
-// the focused push button, else OK. A control that wants every key (an
-// editor) keeps both, a multi-line edit keeps Enter.
+// the focused push button, else OK, but not an OK button that is disabled
+// (the key is then used up, as the original platform only beeps). A control
+// that wants every key (an editor) keeps both, a multi-line edit keeps Enter.
 BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
 {
     if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_ESCAPE && pMsg->wParam != VK_RETURN)) return FALSE;
@@ -741,6 +742,9 @@ BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
         if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
             focus->IsWindowEnabled())
             nID = UINT(focus->GetDlgCtrlID());
+        CWnd* ok = nID == UINT(IDOK) ? pDialog->GetDlgItem(IDOK) : nullptr;
+        if (ok != nullptr && !ok->IsWindowEnabled())
+            return TRUE;
     }
     pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(nID), WORD(BN_CLICKED)), 0);
     return TRUE;

@@ -270,4 +270,44 @@ TEST_F(ClientsAndCommandList, AClickOnTheThirdRowPicksTheThreeMostRecentCommands
     EXPECT_EQ(redo.GetSelectedCount(), 0);
 }
 
+// Return pressed in the list before any row is chosen leaves the dialog
+// open, as OK is disabled; once a row is clicked, Return is OK with its count.
+TEST_F(ClientsAndCommandList, ReturnAnswersOKOnlyOnceARowIsChosen)
+{
+    CommandManager::ResetInstanceCount();
+    CommandManager manager(100);
+    for (const char* name : {"one", "two", "three"})
+        ASSERT_TRUE(manager.Execute(new Step(name)));
+    for (int kind : {0, 1})
+    {
+        if (kind == 1)
+            ASSERT_EQ(manager.UndoMultiple(3), 1);
+        struct Seen
+        {
+            bool endedAtOnce = true;
+            bool okAtOnce = true;
+            bool endedAfterClick = false;
+        } seen;
+        hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+        {
+            auto* commands = static_cast<DLGCommandList*>(dialog);
+            QWidget* list = commands->GetList().GetWidget();
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            seen.endedAtOnce = dialog->IsModalEnded();
+            seen.okAtOnce = dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+            ClickRow(commands->GetList(), 1);
+            QTest::keyClick(list, Qt::Key_Return);
+            seen.endedAfterClick = dialog->IsModalEnded();
+            return IDCANCEL;
+        };
+        DLGCommandList dialog(kind, kind == 0 ? manager.GetUndoList() : manager.GetRedoList());
+        EXPECT_EQ(dialog.DoModal(), IDOK) << kind;
+        EXPECT_FALSE(seen.endedAtOnce) << kind;
+        EXPECT_FALSE(seen.okAtOnce) << kind;
+        EXPECT_TRUE(seen.endedAfterClick) << kind;
+        EXPECT_EQ(dialog.GetSelectedCount(), 2) << kind;
+    }
+}
+
 } // namespace

@@ -53,6 +53,8 @@ int CmdNewBasicModule::Execute()
     {
         m_firstRun = 0;
         m_useRelation = BuildDefaultUse();
+        if (m_useRelation != nullptr)
+            m_useRelation->SetLayout(m_useLayout);
     }
     if (m_useRelation != nullptr)
         m_useRelation->Execute();

@@ -7,6 +7,10 @@
 
 #include "quilma/commands/CmdNewModule.h"
 
+#include <functional>
+
+class CRelatieGraficaCompusa;
+
 class CmdNewUseRelation;
 
 class CmdNewBasicModule : public CmdNewModule
@@ -20,11 +24,14 @@ public:
     CString GetDescription() override { return "add basic module"; }
 
     CmdNewUseRelation* GetUseRelationCommand() const { return m_useRelation; }
+    // The layout of the default use's line (see CmdNewUseRelation::SetLayout).
+    void SetUseLayout(std::function<void(CRelatieGraficaCompusa& line)> layout) { m_useLayout = std::move(layout); }
 
 private:
     // The default use's command, or null when a symbol is missing.
     CmdNewUseRelation* BuildDefaultUse();
 
     CmdNewUseRelation* m_useRelation = nullptr;
+    std::function<void(CRelatieGraficaCompusa& line)> m_useLayout;
     int m_firstRun = 1;
 };

@@ -5,6 +5,7 @@
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTUse.h"
+#include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMProject.h"
@@ -58,6 +59,12 @@ CmdNewUseRelation::CmdNewUseRelation(IGraficDoc* document, CObiectGrafic* client
     SetEntity(new QLMModuleUse(CString(), CString(), owner));
 }
 
+CmdNewUseRelation::~CmdNewUseRelation()
+{
+    if (m_route != nullptr)
+        GarbageCollector::GetInstance()->Free(m_route);
+}
+
 void CmdNewUseRelation::RedrawViews()
 {
     if (GetUpdateViews())
@@ -95,6 +102,18 @@ int CmdNewUseRelation::Execute()
         m_document->AddObject(line);
         // Its control vertex, made and placed once.
         line->CreateDecorations();
+        if (m_route != nullptr)
+            line->CopyGeometry(m_route);
+        else if (m_layout)
+        {
+            m_layout(*line);
+            m_route = new CRelatieGraficaCompusa;
+            if (!m_route->CopyGeometry(line))
+            {
+                GarbageCollector::GetInstance()->Free(m_route);
+                m_route = nullptr;
+            }
+        }
     }
     RedrawViews();
     return SetExecuted();

@@ -8,7 +8,10 @@
 
 #include "quilma/commands/CmdNew.h"
 
+#include <functional>
+
 class CObiectGrafic;
+class CRelatieGraficaCompusa;
 class QLMModule;
 
 class CmdNewUseRelation : public CmdNew
@@ -17,6 +20,13 @@ public:
     // With add shape the modules are those of the symbols.
     CmdNewUseRelation(IGraficDoc* document, CObiectGrafic* clientSymbol, CObiectGrafic* supplierSymbol,
                       QLMModule* client, QLMModule* supplier, int addShape);
+    // Frees the route it keeps.
+    ~CmdNewUseRelation() override;
+    // How the diagram lays out the new line's route once the line is in it
+    // (the module diagram keeps it apart from the others): part of this
+    // step, so undo takes it with the line and redo puts it back.
+    using Layout = std::function<void(CRelatieGraficaCompusa& line)>;
+    void SetLayout(Layout layout) { m_layout = std::move(layout); }
     int Execute() override;
     int Unexecute() override;
     CString GetDescription() override { return "add use relation"; }
@@ -33,4 +43,7 @@ private:
     CObiectGrafic* m_clientSymbol = nullptr;
     QLMModule* m_supplier = nullptr;
     QLMModule* m_client = nullptr;
+    Layout m_layout;
+    // The route the layout gave, put back by a redo.
+    CRelatieGraficaCompusa* m_route = nullptr;
 };

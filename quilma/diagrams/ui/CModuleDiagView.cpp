@@ -68,6 +68,15 @@ COMTModule* CModuleDiagView::ModuleAt(CPoint logical)
 
 // ---- release --------------------------------------------------------------------------------------
 
+namespace
+{
+// A new use line's layout: apart from the lines of the diagram.
+std::function<void(CRelatieGraficaCompusa&)> ModuleUseLayout(CGraficDoc* doc)
+{
+    return [doc](CRelatieGraficaCompusa& line) { RouteApart(doc->GetObjectArray(), &line); };
+}
+} // namespace
+
 void CModuleDiagView::CreateAtRelease(CPoint logical)
 {
     CGraficDoc* doc = GetGraficDoc();
@@ -76,12 +85,9 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
     case 4:
     {
         auto* creation = new CmdNewBasicModule(doc, logical.x, logical.y, 1);
-        auto* module = dynamic_cast<COMTModule*>(creation->GetGraphicObject());
         // Its own use of "Libraries" keeps clear of the lines there as well.
-        if (Execute(creation) && module != nullptr && doc->IndexOf(module) >= 0)
-            for (CRelatieGrafica* line : module->GetLines())
-                if (auto* use = dynamic_cast<CRelatieGraficaCompusa*>(line))
-                    RouteApart(doc->GetObjectArray(), use);
+        creation->SetUseLayout(ModuleUseLayout(doc));
+        Execute(creation);
         break;
     }
     case 5: Execute(new CmdNewComposedModule(doc, logical.x, logical.y, 1)); break;
@@ -93,10 +99,9 @@ void CModuleDiagView::CreateAtRelease(CPoint logical)
         if (client == nullptr || supplier == nullptr || client == supplier)
             break;
         auto* creation = new CmdNewUseRelation(doc, client, supplier, nullptr, nullptr, 1);
-        auto* line = dynamic_cast<CRelatieGraficaCompusa*>(creation->GetGraphicObject());
         // The new line keeps clear of the lines there: who uses whom stays readable.
-        if (Execute(creation) && line != nullptr && doc->IndexOf(line) >= 0)
-            RouteApart(doc->GetObjectArray(), line);
+        creation->SetLayout(ModuleUseLayout(doc));
+        Execute(creation);
         break;
     }
     default: break;

@@ -22,6 +22,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -246,6 +247,62 @@ TEST_F(ModuleViewTest, TheUseLinesOfAChainOfThreeModulesKeepApart)
     ASSERT_EQ(lines[1]->GetSource(), billing);
     EXPECT_EQ(lines_apart::Shared(lines[0], lines[1]), "");
     EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+}
+
+// The route the diagram lays out for a new use line (one drawn with the use
+// tool, and the use of "Libraries" a module made with the simple-module tool
+// gets) belongs to the step that made the line: undo takes the line with
+// that route away, redo brings it back on the same route, apart from the
+// other lines, and the step after it is the user's next one.
+TEST_F(ModuleViewTest, ANewUseLinesRouteComesAndGoesWithItsCreation)
+{
+    OpenModuleView();
+    const QLMKERNELID billingId = kernel->AddTopModule(0);
+    COMTModule* billing = AddModuleBox(billingId, 100, -550);
+    Command(ID_TOOL_USE_RELATION);
+    Drag(bankBox->GetCenter(), shopBox->GetCenter());
+    struct Row
+    {
+        const char* what;
+        std::function<void()> gesture;
+    };
+    const Row rows[] = {
+        {"a use drawn with the tool",
+         [&]
+         {
+             Command(ID_TOOL_USE_RELATION);
+             Drag(billing->GetCenter(), bankBox->GetCenter());
+         }},
+        {"a module made with the tool and its use of Libraries",
+         [&]
+         {
+             Command(ID_TOOL_SIMPLE_MODULE);
+             Click(CPoint(700, -300));
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::vector<COMTUse*> before = Symbols<COMTUse>();
+        const int undo = manager->GetUndoCount();
+        row.gesture();
+        ASSERT_EQ(manager->GetUndoCount(), undo + 1) << "one step";
+        std::vector<COMTUse*> lines = Symbols<COMTUse>();
+        ASSERT_EQ(lines.size(), before.size() + 1);
+        COMTUse* made = lines.back();
+        const std::vector<CPoint> route = lines_apart::PointsOf(made);
+        EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(Symbols<COMTUse>(), before);
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(Symbols<COMTUse>(), lines);
+            EXPECT_EQ(lines_apart::PointsOf(made), route) << "round " << round;
+        }
+        EXPECT_EQ(lines_apart::SharedAmong(lines), std::vector<std::string>{});
+        EXPECT_EQ(FindPlacementFaults(moduleDiagram->GetObjectArray()), std::vector<std::string>{});
+    }
 }
 
 // Three modules drawn with the simple-module tool in a row below "Libraries",

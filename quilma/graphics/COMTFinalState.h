@@ -14,6 +14,8 @@ public:
     void DrawOutline(CDC* dc) override;
     void Draw(CDC* dc, BOOL normal) override;
     UINT GetCursorId() override { return 1302; }
+    // Its size is fixed: no handles.
+    BOOL HasSizeHandles() override { return FALSE; }
     virtual void DrawInner(CDC* dc);
 
     CRect GetInner() const { return m_inner; }

@@ -13,4 +13,6 @@ public:
     void DrawOutline(CDC* dc) override;
     void Draw(CDC* dc, BOOL normal) override;
     UINT GetCursorId() override { return 30987; }
+    // Its size is fixed: no handles.
+    BOOL HasSizeHandles() override { return FALSE; }
 };

@@ -16,4 +16,6 @@ public:
     void DrawOutline(CDC* dc) override;
     void Draw(CDC* dc, BOOL normal) override;
     UINT GetCursorId() override { return 1301; }
+    // Its size is fixed: no handles.
+    BOOL HasSizeHandles() override { return FALSE; }
 };

@@ -34,6 +34,8 @@ public:
     // The regions first (their contents go to this state's container).
     BOOL PrepareToDelete() override;
     UINT GetCursorId() override { return 1300; }
+    // The box sizes itself around its regions and texts: no handles.
+    BOOL HasSizeHandles() override { return FALSE; }
 
     virtual int RegionAt(int x, int y);
     // index -1: the last region.

@@ -4,6 +4,7 @@
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/GraphicsPorts.h"
+#include "quilma/graphics/StateChartRoom.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/CGraphicalInfo.h"
@@ -107,6 +108,8 @@ void COMTTransition::UpdateEnds()
     m_label->SetText(text);
     const CPoint centre = m_label->GetCenter();
     m_label->Place(centre.x, centre.y);
+    // A longer text must not run over the boxes beside it.
+    StateChartRoom::PlaceLabelClear(this);
 }
 
 void COMTTransition::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)

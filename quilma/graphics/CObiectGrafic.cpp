@@ -15,6 +15,8 @@
 #include "quilma/kernel/PartOwnership.h"
 #include "quilma/kernel/PropertiesPorts.h"
 
+#include <vector>
+
 IMPLEMENT_SERIAL(CObiectGrafic, CObjectWithProperties, VERSIONABLE_SCHEMA | 37)
 
 namespace
@@ -27,6 +29,21 @@ CRect HandleSquare(int n, CPoint p)
     const int x = p.x + corners[n][0];
     const int y = p.y + corners[n][1];
     return CRect(x, y, x + 4, y + 4);
+}
+
+// The frame that marks a selected symbol without size handles: two units
+// wide, one unit outside its bounds, as four strips that do not overlap.
+constexpr int kFrameGap = 1;
+constexpr int kFrameWidth = 2;
+std::vector<CRect> SelectionFrame(CRect bounds)
+{
+    bounds.NormalizeRect();
+    const CRect r(bounds.left - kFrameGap - kFrameWidth, bounds.top - kFrameGap - kFrameWidth,
+                  bounds.right + kFrameGap + kFrameWidth, bounds.bottom + kFrameGap + kFrameWidth);
+    return {CRect(r.left, r.top, r.right, r.top + kFrameWidth),
+            CRect(r.left, r.bottom - kFrameWidth, r.right, r.bottom),
+            CRect(r.left, r.top + kFrameWidth, r.left + kFrameWidth, r.bottom - kFrameWidth),
+            CRect(r.right - kFrameWidth, r.top + kFrameWidth, r.right, r.bottom - kFrameWidth)};
 }
 } // namespace
 
@@ -201,6 +218,12 @@ CPoint CObiectGrafic::GetHandlePoint(int n)
 
 void CObiectGrafic::DrawHandles(CDC* dc)
 {
+    if (!HasSizeHandles())
+    {
+        for (const CRect& strip : SelectionFrame(m_bounds))
+            dc->PatBlt(strip.left, strip.top, strip.Width(), strip.Height(), DSTINVERT);
+        return;
+    }
     for (int n = 1; n <= 8; ++n)
     {
         const CRect square = HandleSquare(n, GetHandlePoint(n));
@@ -215,6 +238,8 @@ int CObiectGrafic::HitTestSizeHandle(int, int)
 
 int CObiectGrafic::HitTestHandle(int x, int y)
 {
+    if (!HasSizeHandles())
+        return 0;
     int found = 0;
     for (int n = 1; n <= 8; ++n)
     {
@@ -256,8 +281,16 @@ void CObiectGrafic::InvalidateHandles(IGraficView* view, CDC* dc)
 {
     if (view == nullptr || dc == nullptr)
         return;
-    for (int n = 1; n <= 8; ++n)
-        view->InvalidateRect(ToDevice(dc, HandleSquare(n, GetHandlePoint(n))));
+    if (!HasSizeHandles())
+    {
+        for (const CRect& strip : SelectionFrame(m_bounds))
+            view->InvalidateRect(ToDevice(dc, strip));
+    }
+    else
+    {
+        for (int n = 1; n <= 8; ++n)
+            view->InvalidateRect(ToDevice(dc, HandleSquare(n, GetHandlePoint(n))));
+    }
     view->UpdateWindow();
 }
 

@@ -60,11 +60,18 @@ public:
     // Handles 1 (left, top) to 8, clockwise; another number is reported and
     // gives handle 1.
     virtual CPoint GetHandlePoint(int n);
-    // Inverts the eight 4 x 4 squares, so drawing them twice removes them.
+    // Inverts the eight 4 x 4 squares, so drawing them twice removes them; a
+    // symbol without size handles inverts a thin frame around its bounds
+    // instead, which shows it selected.
     virtual void DrawHandles(CDC* dc);
     virtual int HitTestSizeHandle(int x, int y);
-    // 1 to 8 where a square holds the point (the higher number wins), else 0.
+    // 1 to 8 where a square holds the point (the higher number wins), else 0
+    // (always 0 without size handles).
     virtual int HitTestHandle(int x, int y);
+    // Whether its handles resize it: a symbol that sizes itself around what
+    // it shows (a state box, a pseudo-state) shows none, since a resize
+    // would not hold.
+    virtual BOOL HasSizeHandles() { return TRUE; }
     virtual void ResizeByHandle(int n, int dx, int dy);
     virtual void InvalidateHandles(IGraficView* view, CDC* dc);
     virtual void SetVisible(BOOL visible) { m_visible = visible; }

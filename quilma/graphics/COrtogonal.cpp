@@ -2,6 +2,7 @@
 
 #include "framework/gdi/CDC.h"
 #include "quilma/graphics/COMTState.h"
+#include "quilma/graphics/StateChartRoom.h"
 
 IMPLEMENT_SERIAL(COrtogonal, CSimbol, VERSIONABLE_SCHEMA | 37)
 
@@ -14,6 +15,9 @@ COMTState* COrtogonal::GetState()
 void COrtogonal::Layout(int x, int y)
 {
     CSimbol::Place(x, y);
+    // The labels of the transitions inside stand in the region too.
+    if (!m_children.empty())
+        StateChartRoom::UniteInnerLabels(this, m_bounds);
     m_bounds.InflateRect(5, 5);
     m_bounds.NormalizeRect();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An orthogonal region of a state box: it holds the states and pseudo-states
-// nested in it (its children) and wraps them with a margin of 5.
+// nested in it (its children) and wraps them, with the labels of the
+// transitions between them, with a margin of 5.
 
 #include "quilma/graphics/CSimbol.h"
 

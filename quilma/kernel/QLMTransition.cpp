@@ -74,7 +74,11 @@ CString QLMTransition::GetLabel()
 {
     if (m_operation == nullptr)
         return CString();
-    CString label = m_operation->GetSignatureText();
+    // A transition into a final state stands for its class's destructor,
+    // which the user never chooses: it shows no method, only its conditions
+    // (the destructor's own signature would read "~() : Undefined").
+    QLMClass* cls = GetOwnerClass();
+    CString label = cls != nullptr && m_operation == cls->GetDestructor() ? CString() : m_operation->GetSignatureText();
     const CString guard = m_precondition.GetExpression();
     if (!guard.IsEmpty())
         label += "[" + guard + "]";

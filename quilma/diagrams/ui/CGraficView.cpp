@@ -329,9 +329,9 @@ void CGraficView::OnTimer(UINT_PTR nIDEvent)
 
 // ---- left button ------------------------------------------------------------------------------------
 
-// A press on a handle drawn for a selected symbol that cannot be resized (a
-// nested state's box) takes that symbol, not the one around it that the
-// handle's square reaches into.
+// A press on a handle drawn for a selected symbol that cannot be resized
+// takes that symbol, not the one around it that the handle's square reaches
+// into.
 CObiectGrafic* CGraficView::GrabbedAt(CPoint logical)
 {
     CGraficDoc* doc = GetGraficDoc();

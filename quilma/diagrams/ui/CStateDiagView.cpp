@@ -21,6 +21,7 @@
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/StateChartRoom.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -226,7 +227,11 @@ void CStateDiagView::PlaceState(CPoint logical, int kind, COMTState* container)
             document.DeselectAll(this, &dc);
             if (container != nullptr)
             {
-                container->AddChildAt(symbol, logical.x, logical.y);
+                // Beside what the region holds, and the boxes around make room.
+                const int index = container->RegionAt(logical.x, logical.y);
+                StateChartRoom::MoveBesideContents(container, index, symbol);
+                container->AddToRegion(symbol, index);
+                StateChartRoom::MakeRoomAround(symbol);
                 document.MoveAbove(symbol, container);
             }
             return symbol;
@@ -264,6 +269,7 @@ void CStateDiagView::DrawTransition(CPoint logical)
             document.AddObject(line);
             if (line->GetLabel() != nullptr)
                 document.AddObject(line->GetLabel());
+            StateChartRoom::PlaceLabelClear(line);
             return line;
         },
         "add transition");
@@ -297,7 +303,9 @@ void CStateDiagView::Nest(CPoint logical)
                 owner->Place(centre.x, centre.y);
             }
             node->MoveBy(drag.cx, drag.cy);
+            StateChartRoom::MoveBesideContents(container, region, node);
             container->AddToRegion(node, region);
+            StateChartRoom::MakeRoomAround(node);
             document.MoveAbove(node, container);
             return nullptr;
         },
@@ -319,6 +327,7 @@ void CStateDiagView::OnAddRegion()
         doc, new CmdAddRegion(state),
         [box](CStateDiagDoc&, CmdCommand&) -> CObiectGrafic* {
             box->AddOrthogonal();
+            StateChartRoom::MakeRoomAround(box);
             return nullptr;
         },
         "add region");

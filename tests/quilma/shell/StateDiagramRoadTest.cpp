@@ -217,6 +217,23 @@ TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDelet
     // The transition's label: the operation's signature, then guard and action.
     EXPECT_EQ(middle->GetLabel()->GetText(), transition->GetLabel());
     EXPECT_EQ(middle->GetLabel()->GetText().Find("pay("), 0);
+    // The longer label stands clear of the two boxes it runs between.
+    CRect label = middle->GetLabel()->GetRect();
+    label.NormalizeRect();
+    for (CNod* node : nodes)
+    {
+        CRect box = node->GetRect(), meet;
+        box.NormalizeRect();
+        EXPECT_FALSE(meet.IntersectRect(&box, &label)) << "the label over " << Kernel().GetName(node->GetEntityId());
+    }
+    // The transition into the final state shown on its page: no method text.
+    auto* ending = dynamic_cast<QLMTransition*>(Kernel().GetEntity(lines[2]->GetEntityId()));
+    ASSERT_NE(ending, nullptr);
+    CPropertiesObject::GetPropertiesWnd()->RefreshLater(ending);
+    RefreshProperties();
+    AfxPumpMessages();
+    ASSERT_NE(lines[2]->GetLabel(), nullptr);
+    EXPECT_EQ(lines[2]->GetLabel()->GetText().Find("~"), -1) << lines[2]->GetLabel()->GetText().GetString();
 
     // 7. "Verify state diagram" from the Tools menu: a sound chart, no box.
     CMenu* menu = frame->GetMenu();

@@ -20,13 +20,19 @@
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMPseudoState.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMSemanticInfo.h"
 #include "quilma/kernel/QLMTransition.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <string>
 #include <vector>
 
 namespace
@@ -386,8 +392,7 @@ TEST_F(StateViewTest, TheDeleteKeyTakesTheClickedStateAndUndoBringsItBack)
 }
 
 // A composite "Confirmed" in the top box holding one state: the pointer
-// on a nested state's name, on its handle, and a drag of it, as a user
-// clicks and drags.
+// on a nested state's name, and a drag of it, as a user clicks and drags.
 TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
 {
     auto* outer = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -150)));
@@ -423,15 +428,14 @@ TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
         EXPECT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{row.box}) << row.what;
     }
 
-    // The nested state's upper right handle lies outside its box, over the
-    // composite: a drag there takes the nested state, in one step.
+    // The nested state, selected, has no handle (a box sizes itself): a
+    // drag of it from its name takes the nested state alone, in one step.
     states->DeselectAll(nullptr, nullptr);
     Click(nameOf(inner));
     CRect box = inner->GetRect();
     box.NormalizeRect();
-    const CPoint handle(box.right + 2, box.bottom + 2);
-    ASSERT_NE(inner->HitTestHandle(handle.x, handle.y), 0);
-    ASSERT_FALSE(inner->HitTest(handle.x, handle.y));
+    EXPECT_EQ(inner->HitTestHandle(box.right + 2, box.bottom + 2), 0);
+    const CPoint handle = nameOf(inner);
     const CRect outerBefore = outer->GetRect();
     const CPoint innerBefore = inner->GetCenter();
     const CPoint siblingBefore = sibling->GetCenter();
@@ -477,6 +481,240 @@ TEST_F(StateViewTest, AStatePlacedOnACompositesLowerPartLiesWhollyInsideIt)
     EXPECT_LE(placed.right, regions.right);
     EXPECT_GE(placed.top, regions.top) << "clear of the composite's lower edge and lists";
     EXPECT_LE(placed.bottom, regions.bottom);
+}
+
+// ---- room on the chart ------------------------------------------------------------------------------
+
+// The painted view, as a copy.
+QImage Painted(CGraficView* shown)
+{
+    shown->Invalidate(FALSE);
+    shown->UpdateWindow();
+    const QImage* image = AfxGetBackingImage(shown);
+    return image != nullptr ? image->copy() : QImage();
+}
+
+// Which pixels of a column across the symbol's upper edge the selection changed.
+std::vector<bool> ChangedAcross(const QImage& before, const QImage& after, CPoint edge)
+{
+    std::vector<bool> changed;
+    for (int dy = -8; dy <= 8; ++dy)
+    {
+        const int y = edge.y + dy;
+        changed.push_back(y >= 0 && y < after.height() && before.pixel(edge.x, y) != after.pixel(edge.x, y));
+    }
+    return changed;
+}
+
+// Whether a symbol lies over another of the same region (the ones in a
+// region are meant to stand side by side).
+std::vector<std::string> OverlapsIn(COrtogonal* region)
+{
+    std::vector<std::string> found;
+    const std::vector<CObiectGrafic*>& children = region->GetChildren();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        for (std::size_t j = i + 1; j < children.size(); ++j)
+        {
+            CRect a = children[i]->GetRect(), b = children[j]->GetRect(), meet;
+            a.NormalizeRect();
+            b.NormalizeRect();
+            if (meet.IntersectRect(&a, &b))
+                found.push_back(std::to_string(i) + " over " + std::to_string(j));
+        }
+    return found;
+}
+
+// A state box, a nested one and the pseudo-states, selected with a click:
+// none shows handles (each sizes itself), each shows a frame that runs the
+// same along its whole edge, and a drag of it moves it without resizing it.
+TEST_F(StateViewTest, StateSymbolsShowAFrameWhenSelectedAndNoHandles)
+{
+    auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(320, -150)));
+    ASSERT_NE(composite, nullptr);
+    CObiectGrafic* nested = Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint());
+    ASSERT_NE(nested, nullptr);
+    struct Row
+    {
+        const char* what;
+        CObiectGrafic* symbol;
+    };
+    const Row rows[] = {
+        {"a state", Place(ID_TOOL_NORMAL_STATE, CPoint(150, -150))},
+        {"a nested state", nested},
+        {"an initial state", Place(ID_TOOL_INITIAL_STATE, CPoint(150, -300))},
+        {"a final state", Place(ID_TOOL_FINAL_STATE, CPoint(250, -300))},
+        {"a history state", Place(ID_TOOL_HISTORY_STATE, nested->GetCenter())},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.symbol, nullptr);
+        states->DeselectAll(nullptr, nullptr);
+        const QImage plain = Painted(stateView);
+        CRect box = row.symbol->GetRect();
+        box.NormalizeRect();
+        // A point of the symbol that none nested in it covers.
+        const CPoint grip = dynamic_cast<COMTState*>(row.symbol) != nullptr
+                                ? CPoint(box.CenterPoint().x, box.bottom - 3)
+                                : box.CenterPoint();
+        Click(grip);
+        ASSERT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{row.symbol});
+        for (int n = 1; n <= 8; ++n)
+        {
+            const CPoint handle = row.symbol->GetHandlePoint(n);
+            EXPECT_EQ(row.symbol->HitTestHandle(handle.x, handle.y), 0) << "handle " << n;
+        }
+        const QImage selected = Painted(stateView);
+        ASSERT_FALSE(selected.isNull());
+        // Across the upper edge, at its middle (where a handle would be) and
+        // a quarter along it: the same frame, no square of a handle.
+        const std::vector<bool> middle =
+            ChangedAcross(plain, selected, Client(CPoint(box.CenterPoint().x, box.bottom)));
+        const std::vector<bool> quarter =
+            ChangedAcross(plain, selected, Client(CPoint(box.left + box.Width() / 4, box.bottom)));
+        EXPECT_NE(std::count(quarter.begin(), quarter.end(), true), 0) << "a frame shows the selection";
+        EXPECT_EQ(middle, quarter);
+        // A drag moves it and keeps its size.
+        const CSize size = box.Size();
+        Drag(grip, grip + CPoint(0, -12));
+        CRect moved = row.symbol->GetRect();
+        moved.NormalizeRect();
+        EXPECT_EQ(moved.Size(), size);
+        EXPECT_EQ(moved.CenterPoint(), box.CenterPoint() + CPoint(0, -12));
+    }
+}
+
+// A composite holding one state, with a state beside it in the top box: a
+// second state dropped on the composite's margin, and one nested into it
+// with the nest tool, stand beside the one there, and the composite, grown,
+// pushes its neighbour aside; each is one step.
+TEST_F(StateViewTest, ASubStateAddedOrNestedStandsBesideTheOnesThere)
+{
+    auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(200, -150)));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint()), nullptr);
+    CRect box = composite->GetRect();
+    box.NormalizeRect();
+    CObiectGrafic* neighbour = Place(ID_TOOL_NORMAL_STATE, CPoint(box.right + 50, box.CenterPoint().y));
+    ASSERT_NE(neighbour, nullptr);
+    CObiectGrafic* loose = Place(ID_TOOL_NORMAL_STATE, CPoint(200, -400));
+    ASSERT_NE(loose, nullptr);
+    // The composite's margin, left of the state it holds.
+    auto margin = [&]
+    {
+        CRect region = composite->GetRegions()[0]->GetRect();
+        region.NormalizeRect();
+        return CPoint(region.left + 2, region.CenterPoint().y);
+    };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> gesture;
+    };
+    const Row rows[] = {
+        {"a state dropped on the margin", [&] { Place(ID_TOOL_NORMAL_STATE, margin()); }},
+        {"a state nested with the tool",
+         [&]
+         {
+             Command(ID_STATE_NEST);
+             Drag(loose->GetCenter(), margin());
+         }},
+    };
+    std::size_t held = 1;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ExpectOneStep(row.gesture, row.what);
+        COrtogonal* region = composite->GetRegions()[0];
+        ASSERT_EQ(region->GetChildren().size(), ++held);
+        EXPECT_EQ(OverlapsIn(region), std::vector<std::string>{});
+        EXPECT_EQ(OverlapsIn(top->GetRegions()[0]), std::vector<std::string>{}) << "the composite pushed aside";
+        CRect inside = region->GetRect();
+        inside.NormalizeRect();
+        for (CObiectGrafic* child : region->GetChildren())
+        {
+            CRect r = child->GetRect(), meet;
+            r.NormalizeRect();
+            meet.IntersectRect(&r, &inside);
+            EXPECT_EQ(meet, r) << "inside the composite";
+        }
+    }
+}
+
+// Transitions between states close together, one above the other, and one
+// from a state to itself, each given a method and a guard: the label stands
+// clear of every box it does not stand in, and the top box holds it. A
+// transition into the final state, bound to the destructor, shows no
+// method text.
+TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
+{
+    const QLMKERNELID pay = kernel->AddMethod("payInFull", 0, orderId);
+    ASSERT_NE(pay, QLMKERNELID(0));
+    auto* a = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -200)));
+    auto* b = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(230, -200)));
+    auto* c = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -290)));
+    auto* f = static_cast<CNod*>(Place(ID_TOOL_FINAL_STATE, CPoint(330, -200)));
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr && f != nullptr);
+    auto draw = [&](CNod* from, CNod* to, CPoint press, CPoint release)
+    {
+        Command(ID_TOOL_TRANSITION);
+        Drag(press, release);
+        std::vector<COMTTransition*> lines = Symbols<COMTTransition>();
+        return lines.empty() || lines.back()->GetSource() != from || lines.back()->GetTarget() != to ? nullptr
+                                                                                                     : lines.back();
+    };
+    struct Row
+    {
+        const char* what;
+        CNod* from;
+        CNod* to;
+    };
+    const Row rows[] = {{"side by side", a, b}, {"one above the other", a, c}, {"to itself", b, b}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CRect from = row.from->GetRect();
+        from.NormalizeRect();
+        // A transition to itself is drawn from the state's edge to its middle.
+        const CPoint press = row.from == row.to ? CPoint(from.left + 3, from.CenterPoint().y) : row.from->GetCenter();
+        COMTTransition* line = draw(row.from, row.to, press, row.to->GetCenter());
+        ASSERT_NE(line, nullptr);
+        auto* transition = Entity<QLMTransition>(line);
+        ASSERT_NE(transition, nullptr);
+        transition->SetOperation(Get<QLMMethod>(pay));
+        transition->GetPrecondition()->SetExpression("amount > 0 and customer.isKnown");
+        // What the diagram's refresh does when the transition changed.
+        line->UpdateEnds();
+        CRelText* label = line->GetLabel();
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetText().Find("payInFull("), 0);
+        CRect text = label->GetRect();
+        text.NormalizeRect();
+        for (CNod* node : Symbols<CNod>())
+        {
+            if (row.from->IsInside(node) && row.to->IsInside(node))
+                continue; // a box around both ends holds the label too
+            CRect r = node->GetRect(), meet;
+            r.NormalizeRect();
+            EXPECT_FALSE(meet.IntersectRect(&r, &text))
+                << label->GetText().GetString() << " over " << kernel->GetName(node->GetEntityId()).GetString();
+        }
+        CRect region = top->GetRegions()[0]->GetRect(), meet;
+        region.NormalizeRect();
+        meet.IntersectRect(&region, &text);
+        EXPECT_EQ(meet, text) << "the top box holds the label";
+    }
+    // Into the final state: the page binds the destructor; no "~() : Undefined".
+    COMTTransition* last = draw(b, f, b->GetCenter(), f->GetCenter());
+    ASSERT_NE(last, nullptr);
+    auto* ending = Entity<QLMTransition>(last);
+    ending->SetOperation(order->GetDestructor());
+    last->UpdateEnds();
+    ASSERT_NE(last->GetLabel(), nullptr);
+    EXPECT_EQ(last->GetLabel()->GetText(), CString());
+    ending->GetPrecondition()->SetExpression("closed");
+    last->UpdateEnds();
+    EXPECT_EQ(last->GetLabel()->GetText(), CString("[closed]"));
 }
 
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)

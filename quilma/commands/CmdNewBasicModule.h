@@ -25,7 +25,10 @@ public:
 
     CmdNewUseRelation* GetUseRelationCommand() const { return m_useRelation; }
     // The layout of the default use's line (see CmdNewUseRelation::SetLayout).
-    void SetUseLayout(std::function<void(CRelatieGraficaCompusa& line)> layout) { m_useLayout = std::move(layout); }
+    void SetUseLayout(std::function<void(CRelatieGraficaCompusa& line)> layout)
+    {
+        m_useLayout = std::move(layout);
+    }
 
 private:
     // The default use's command, or null when a symbol is missing.

@@ -155,7 +155,8 @@ std::vector<CPoint> Places(const std::vector<CPoint>& route, CPoint anchor, bool
                 along.push_back({sides[s], away * 4 + s});
         }
     }
-    std::stable_sort(along.begin(), along.end(), [](const Place& x, const Place& y) { return x.cost < y.cost; });
+    std::stable_sort(along.begin(), along.end(),
+                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
     std::vector<CPoint> centres;
     for (const Place& place : along)
         centres.push_back(place.centre);
@@ -171,13 +172,15 @@ std::vector<CPoint> Places(const std::vector<CPoint>& route, CPoint anchor, bool
             for (int k = 0; k < ((t != -d && t != d) ? 4 : 2); ++k)
             {
                 const CPoint c = points[k];
-                const long long alongLine = vertical ? std::llabs(c.y - anchor.y) : std::llabs(c.x - anchor.x);
+                const long long alongLine =
+                    vertical ? std::llabs(c.y - anchor.y) : std::llabs(c.x - anchor.x);
                 const long long across = vertical ? std::llabs(c.x - anchor.x) : std::llabs(c.y - anchor.y);
                 rings.push_back({c, alongLine * 4 + across});
             }
         }
     }
-    std::stable_sort(rings.begin(), rings.end(), [](const Place& x, const Place& y) { return x.cost < y.cost; });
+    std::stable_sort(rings.begin(), rings.end(),
+                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
     for (const Place& place : rings)
         centres.push_back(place.centre);
     return centres;

@@ -205,8 +205,8 @@ void ImportExport::LeftOut(const Ptl* node, const CString& what, const CString& 
     if (m_windows == nullptr)
         return;
     CString text;
-    text.Format("%s, line %d: %s is left out: %s.", m_fileName.GetString(), node != nullptr ? node->GetLine() : 0,
-                what.GetString(), why.GetString());
+    text.Format("%s, line %d: %s is left out: %s.", m_fileName.GetString(),
+                node != nullptr ? node->GetLine() : 0, what.GetString(), why.GetString());
     m_windows->AddOutputInformation(text);
 }
 

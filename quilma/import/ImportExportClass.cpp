@@ -159,7 +159,8 @@ void ImportExport::NameClassLeftovers(PtlObject* object, const CString& classNam
         }
     }
     if (PtlObject* machine = AsObject(object->GetAttribute("statemachine")))
-        LeftOut(machine, "the state machine of " + Quoted(className), "the import does not convert state machines");
+        LeftOut(machine, "the state machine of " + Quoted(className),
+                "the import does not convert state machines");
 }
 
 void ImportExport::DeleteSurplusConstructor(QLMKERNELID id)
@@ -172,8 +173,9 @@ void ImportExport::DeleteSurplusConstructor(QLMKERNELID id)
     // made with or one read before from the file, which is named.
     QLMMethod* first = cls->GetConstructors()[0];
     if (auto found = m_constructors.find(first->GetId()); found != m_constructors.end())
-        LeftOut(found->second, "the constructor " + Quoted(cls->GetName() + "(" + first->GetParameterListText() + ")") +
-                                   " of " + Quoted(cls->GetName()),
+        LeftOut(found->second,
+                "the constructor " + Quoted(cls->GetName() + "(" + first->GetParameterListText() + ")") +
+                    " of " + Quoted(cls->GetName()),
                 "the import keeps one constructor of a class, the last one read");
     // Through the command manager, so that the deletion can be undone.
     commands->DeleteMethod(first);
@@ -195,7 +197,8 @@ void ImportExport::ConvertFormalArguments(PtlObject* object, QLMKERNELID id)
         // A parameter of a standard type ("size : int") is a value argument
         // of that type under its own name; any other one a type argument.
         const bool value = IsStandardType(type);
-        QLMType* argument = ImportModel::AddFormalArgument(generic, name, value ? MapStandardType(type) : CString());
+        QLMType* argument =
+            ImportModel::AddFormalArgument(generic, name, value ? MapStandardType(type) : CString());
         if (argument == nullptr)
             LeftOut(parameter, "the parameter " + Quoted(name) + " of " + Quoted(generic->GetName()),
                     "the template has a parameter of that name already");
@@ -216,7 +219,10 @@ void ImportExport::ConvertInstantiation(PtlObject* object, QLMKERNELID module)
 {
     CString supplier;
     if (!StringAttribute(AsObject(object->GetAttribute("instantiation_relationship")), "supplier", supplier))
+    {
+        LeftOut(object, "the instantiated class " + Quoted(NameOf(object)), "it names no template");
         return;
+    }
     const QLMKERNELID templateId = ResolveQualifiedName(SanitizeName(supplier));
     const CString what = "the instantiated class " + Quoted(NameOf(object));
     if (templateId == 0)
@@ -266,12 +272,17 @@ void ImportExport::ConvertInstantiation(PtlObject* object, QLMKERNELID module)
 void ImportExport::ConvertGeneralisation(PtlObject* object, QLMKERNELID owner)
 {
     CString supplier;
-    if (!StringAttribute(object, "supplier", supplier))
-        return;
-    const QLMKERNELID base = ResolveQualifiedName(SanitizeName(supplier));
     QLMProjectEntity* derived = m_kernel->GetEntity(owner);
-    const CString what = (object->GetKind() == "Realize_Relationship" ? "the realization of " : "the generalization of ") +
-                         Quoted(derived != nullptr ? derived->GetName() : CString()) + " from " + Quoted(supplier);
+    if (!StringAttribute(object, "supplier", supplier))
+    {
+        LeftOut(object, "a base of " + Quoted(derived != nullptr ? derived->GetName() : CString()),
+                "it names no class");
+        return;
+    }
+    const QLMKERNELID base = ResolveQualifiedName(SanitizeName(supplier));
+    const CString what =
+        (object->GetKind() == "Realize_Relationship" ? "the realization of " : "the generalization of ") +
+        Quoted(derived != nullptr ? derived->GetName() : CString()) + " from " + Quoted(supplier);
     if (base == 0)
         LeftOut(object, what, Quoted(supplier) + " names nothing in the model");
     else if (owner != 0 && !Made(m_kernel->AddInheritance(owner, base).first))
@@ -365,25 +376,30 @@ void ImportExport::ConvertOperation(PtlObject* object, QLMKERNELID owner)
         if (made != nullptr)
             made->GetDefaultValue()->SetExpression(ValueText(type, initial));
         else
-            LeftOut(parameter, "the parameter " + Quoted(parameterName) + " of " + Quoted(name), "the model refused it");
+            LeftOut(parameter, "the parameter " + Quoted(parameterName) + " of " + Quoted(name),
+                    "the model refused it");
     }
 }
 
 void ImportExport::ConvertAssociation(PtlObject* object)
 {
     PtlList* roles = ListAttribute(object, "roles");
-    if (roles == nullptr || roles->GetCount() < 2)
-        return;
-    PtlObject* endA = AsObject(roles->GetAt(0));
-    PtlObject* endB = AsObject(roles->GetAt(1));
+    PtlObject* endA = roles != nullptr && roles->GetCount() >= 2 ? AsObject(roles->GetAt(0)) : nullptr;
+    PtlObject* endB = roles != nullptr && roles->GetCount() >= 2 ? AsObject(roles->GetAt(1)) : nullptr;
     CString supplierA;
     CString supplierB;
     if (!StringAttribute(endA, "supplier", supplierA) || !StringAttribute(endB, "supplier", supplierB))
+    {
+        LeftOut(object,
+                "the association" + (NameOf(object).IsEmpty() ? CString() : " " + Quoted(NameOf(object))),
+                "it does not name the classes at its two ends");
         return;
+    }
     const QLMKERNELID classA = ResolveQualifiedName(SanitizeName(supplierA));
     const QLMKERNELID classB = ResolveQualifiedName(SanitizeName(supplierB));
-    const CString what = "the association " + (NameOf(object).IsEmpty() ? CString() : Quoted(NameOf(object)) + " ") +
-                         "between " + Quoted(supplierA) + " and " + Quoted(supplierB);
+    const CString what = "the association " +
+                         (NameOf(object).IsEmpty() ? CString() : Quoted(NameOf(object)) + " ") + "between " +
+                         Quoted(supplierA) + " and " + Quoted(supplierB);
     if (classA == 0 || classB == 0)
     {
         LeftOut(object, what, Quoted(classA == 0 ? supplierA : supplierB) + " names nothing in the model");
@@ -410,7 +426,8 @@ void ImportExport::ConvertAssociation(PtlObject* object)
         for (int i = 0; keys != nullptr && i < keys->GetCount(); ++i)
             if (PtlObject* key = AsObject(keys->GetAt(i)))
                 LeftOut(key,
-                        "the qualifier " + Quoted(NameOf(key)) + " of the end " + Quoted(NameOf(end)) + " of " + what,
+                        "the qualifier " + Quoted(NameOf(key)) + " of the end " + Quoted(NameOf(end)) +
+                            " of " + what,
                         "the import does not convert qualifiers");
     }
     const auto fill = [](PtlObject* end, RoleInfo info)

@@ -116,9 +116,10 @@ void ImportExport::Stream::Fail(const CString& text)
     // down. The place to mend is where that text begins.
     if (m_runOnStringLine > 0 && m_runOnStringLine < m_tokenLine)
     {
-        m_failureText.Format("line %d: the quoted text that begins here does not end on its line; a closing '\"' "
-                             "was expected (the reading stopped on line %d)",
-                             m_runOnStringLine, m_tokenLine);
+        m_failureText.Format(
+            "line %d: the quoted text that begins here does not end on its line; a closing '\"' "
+            "was expected (the reading stopped on line %d)",
+            m_runOnStringLine, m_tokenLine);
         return;
     }
     CString line;

@@ -78,7 +78,8 @@ CString QLMTransition::GetLabel()
     // which the user never chooses: it shows no method, only its conditions
     // (the destructor's own signature would read "~() : Undefined").
     QLMClass* cls = GetOwnerClass();
-    CString label = cls != nullptr && m_operation == cls->GetDestructor() ? CString() : m_operation->GetSignatureText();
+    CString label =
+        cls != nullptr && m_operation == cls->GetDestructor() ? CString() : m_operation->GetSignatureText();
     const CString guard = m_precondition.GetExpression();
     if (!guard.IsEmpty())
         label += "[" + guard + "]";

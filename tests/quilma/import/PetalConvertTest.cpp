@@ -444,23 +444,26 @@ TEST_F(PetalCases, WhatTheImportLeavesOutIsNamedWithItsLine)
 {
     ImportCase("leftout.ptl");
     const std::vector<std::string> expected = {
-        "leftout.ptl, line 22: the class utility \"MathUtil\" is left out: the import converts categories, classes, "
-        "parameterized and instantiated classes and associations only.",
-        "leftout.ptl, line 15: the use of \"Logical View::Bank\" by \"Account\" is left out: the import does not "
-        "convert uses between classes.",
-        "leftout.ptl, line 18: the nested class \"Entry\" of \"Account\" is left out: the import does not convert "
-        "nested classes.",
-        "leftout.ptl, line 19: the state machine of \"Account\" is left out: the import does not convert state "
-        "machines.",
-        "leftout.ptl, line 9: the constructor \"Account()\" of \"Account\" is left out: the import keeps one "
-        "constructor of a class, the last one read.",
-        "leftout.ptl, line 28: the qualifier \"number\" of the end \"bank\" of the association \"holds\" between "
-        "\"Logical View::Bank\" and \"Logical View::Account\" is left out: the import does not convert qualifiers.",
-        "leftout.ptl, line 38: the link of the association \"attends\" between \"Logical View::Account\" and "
-        "\"Logical View::Bank\" to its association class \"Logical View::Enrollment\" is left out: the import does "
-        "not convert association classes.",
+        "leftout.ptl, line 22: the class utility \"MathUtil\" is left out: the import converts "
+        "categories, classes, parameterized and instantiated classes and associations only.",
+        "leftout.ptl, line 15: the use of \"Logical View::Bank\" by \"Account\" is left out: the import "
+        "does not convert uses between classes.",
+        "leftout.ptl, line 18: the nested class \"Entry\" of \"Account\" is left out: the import does not "
+        "convert nested classes.",
+        "leftout.ptl, line 19: the state machine of \"Account\" is left out: the import does not convert "
+        "state machines.",
+        "leftout.ptl, line 9: the constructor \"Account()\" of \"Account\" is left out: the import keeps "
+        "one constructor of a class, the last one read.",
+        "leftout.ptl, line 28: the qualifier \"number\" of the end \"bank\" of the association \"holds\" "
+        "between \"Logical View::Bank\" and \"Logical View::Account\" is left out: the import does not "
+        "convert qualifiers.",
+        "leftout.ptl, line 38: the link of the association \"attends\" between \"Logical View::Account\" "
+        "and \"Logical View::Bank\" to its association class \"Logical View::Enrollment\" is left out: "
+        "the import does not convert association classes.",
         "leftout.ptl, line 41: the generalization of \"Teller\" from \"Logical View::Clerk\" is left out: "
         "\"Logical View::Clerk\" names nothing in the model.",
+        "leftout.ptl, line 43: the association \"loose\" is left out: it does not name the classes at its "
+        "two ends.",
     };
     EXPECT_EQ(windows.output, expected);
     // What the conversion takes, it takes: the constructor read last, both
@@ -484,10 +487,9 @@ TEST_F(PetalCases, AQuotedTextNeverClosedIsToldWhereItOpens)
     ImportCase("unclosed.ptl");
     ASSERT_FALSE(windows.output.empty());
     const std::string& said = windows.output.front();
-    EXPECT_NE(said.find("unclosed.ptl could not be read to its end: line 8: the quoted text that begins here does "
-                        "not end on its line"),
-              std::string::npos)
-        << said;
+    const std::string expected = "unclosed.ptl could not be read to its end: line 8: the quoted text that "
+                                 "begins here does not end on its line";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
 }
 
 TEST_F(PetalConvert, FilesWithoutAModelOrThatCannotBeReadChangeNothing)

@@ -224,7 +224,8 @@ TEST_F(StateDiagramRoad, StatesAndTransitionsThroughTheWindowsThenPayVerifyDelet
     {
         CRect box = node->GetRect(), meet;
         box.NormalizeRect();
-        EXPECT_FALSE(meet.IntersectRect(&box, &label)) << "the label over " << Kernel().GetName(node->GetEntityId());
+        EXPECT_FALSE(meet.IntersectRect(&box, &label))
+            << "the label over " << Kernel().GetName(node->GetEntityId());
     }
     // The transition into the final state shown on its page: no method text.
     auto* ending = dynamic_cast<QLMTransition*>(Kernel().GetEntity(lines[2]->GetEntityId()));

@@ -628,7 +628,8 @@ TEST_F(StateViewTest, ASubStateAddedOrNestedStandsBesideTheOnesThere)
         COrtogonal* region = composite->GetRegions()[0];
         ASSERT_EQ(region->GetChildren().size(), ++held);
         EXPECT_EQ(OverlapsIn(region), std::vector<std::string>{});
-        EXPECT_EQ(OverlapsIn(top->GetRegions()[0]), std::vector<std::string>{}) << "the composite pushed aside";
+        EXPECT_EQ(OverlapsIn(top->GetRegions()[0]), std::vector<std::string>{})
+            << "the composite pushed aside";
         CRect inside = region->GetRect();
         inside.NormalizeRect();
         for (CObiectGrafic* child : region->GetChildren())
@@ -660,8 +661,9 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
         Command(ID_TOOL_TRANSITION);
         Drag(press, release);
         std::vector<COMTTransition*> lines = Symbols<COMTTransition>();
-        return lines.empty() || lines.back()->GetSource() != from || lines.back()->GetTarget() != to ? nullptr
-                                                                                                     : lines.back();
+        return lines.empty() || lines.back()->GetSource() != from || lines.back()->GetTarget() != to
+                   ? nullptr
+                   : lines.back();
     };
     struct Row
     {
@@ -676,7 +678,8 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
         CRect from = row.from->GetRect();
         from.NormalizeRect();
         // A transition to itself is drawn from the state's edge to its middle.
-        const CPoint press = row.from == row.to ? CPoint(from.left + 3, from.CenterPoint().y) : row.from->GetCenter();
+        const CPoint press =
+            row.from == row.to ? CPoint(from.left + 3, from.CenterPoint().y) : row.from->GetCenter();
         COMTTransition* line = draw(row.from, row.to, press, row.to->GetCenter());
         ASSERT_NE(line, nullptr);
         auto* transition = Entity<QLMTransition>(line);
@@ -696,8 +699,8 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
                 continue; // a box around both ends holds the label too
             CRect r = node->GetRect(), meet;
             r.NormalizeRect();
-            EXPECT_FALSE(meet.IntersectRect(&r, &text))
-                << label->GetText().GetString() << " over " << kernel->GetName(node->GetEntityId()).GetString();
+            EXPECT_FALSE(meet.IntersectRect(&r, &text)) << label->GetText().GetString() << " over "
+                                                        << kernel->GetName(node->GetEntityId()).GetString();
         }
         CRect region = top->GetRegions()[0]->GetRect(), meet;
         region.NormalizeRect();

@@ -112,6 +112,21 @@ void COMTTransition::UpdateEnds()
     StateChartRoom::PlaceLabelClear(this);
 }
 
+void COMTTransition::PlaceLabelAfterDrag()
+{
+    CPoint anchor;
+    GetLabelAnchor(anchor);
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (m_label == nullptr || GetPoints().size() < 2)
+        return;
+    if (m_entityId != 0 && kernel != nullptr && kernel->GetProject() != nullptr &&
+        kernel->GetProject()->GetEntity(m_entityId) != nullptr)
+        m_label->SetText(kernel->GetDisplayText(m_entityId));
+    m_label->Place(anchor.x, anchor.y);
+    m_label->SetProgramPlaced(TRUE);
+    StateChartRoom::PlaceLabelClear(this);
+}
+
 void COMTTransition::OnContextMenu(IGraficView* view, CDC* dc, UINT, int x, int y)
 {
     if (view == nullptr || dc == nullptr)

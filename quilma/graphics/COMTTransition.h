@@ -20,6 +20,10 @@ public:
     // The ends, then the label's text again: the page renames a transition
     // when its method changes.
     void UpdateEnds() override;
+    // At the middle of the route when it stands clear of the boxes there,
+    // else at the nearest place that does; its text is the transition's
+    // (none without a method), never the transition's name.
+    void PlaceLabelAfterDrag() override;
     void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void GetLabelFont(LOGFONT& font) override;
     COLORREF GetLabelColor() override;

@@ -78,6 +78,9 @@ public:
     // The label shows the entity's text beside the middle segment, on the side
     // away from the stereotype caption.
     void PlaceLabelBesideRoute();
+    // Where the label goes once a drag of the line ends (with live dragging):
+    // beside the route.
+    virtual void PlaceLabelAfterDrag() { PlaceLabelBesideRoute(); }
 
     const PointList& GetPoints() const { return m_points; }
     BOOL IsSegmentDragging() const { return m_segmentDragging; }

@@ -477,7 +477,7 @@ void CRelatieGraficaCompusa::OnButtonUp(IGraficView* view, CDC* dc, UINT, int, i
         }
         else
         {
-            PlaceLabelBesideRoute();
+            PlaceLabelAfterDrag();
         }
     }
     RecomputeEnds();

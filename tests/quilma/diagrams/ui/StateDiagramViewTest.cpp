@@ -16,6 +16,7 @@
 #include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/COrtogonal.h"
+#include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
@@ -506,6 +507,26 @@ std::vector<bool> ChangedAcross(const QImage& before, const QImage& after, CPoin
     return changed;
 }
 
+// A point of the line where a click takes the line (not its label or a box).
+CPoint PointOn(COMTTransition* line)
+{
+    std::vector<CPoint> route;
+    for (const CPunct* p : line->GetPoints())
+        route.emplace_back(p->x, p->y);
+    for (std::size_t i = 0; i + 1 < route.size(); ++i)
+    {
+        const CPoint middle((route[i].x + route[i + 1].x) / 2, (route[i].y + route[i + 1].y) / 2);
+        CRelText* label = line->GetLabel();
+        CRect text = label != nullptr ? label->GetRect() : CRect();
+        text.NormalizeRect();
+        text.InflateRect(2, 2);
+        if (!text.PtInRect(middle) && !line->GetSource()->HitTest(middle.x, middle.y) &&
+            !line->GetTarget()->HitTest(middle.x, middle.y))
+            return middle;
+    }
+    return route.empty() ? CPoint() : route.front();
+}
+
 // Whether a symbol lies over another of the same region (the ones in a
 // region are meant to stand side by side).
 std::vector<std::string> OverlapsIn(COrtogonal* region)
@@ -686,34 +707,52 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
         ASSERT_NE(transition, nullptr);
         transition->SetOperation(Get<QLMMethod>(pay));
         transition->GetPrecondition()->SetExpression("amount > 0 and customer.isKnown");
-        // What the diagram's refresh does when the transition changed.
+        // What the diagram's refresh does when the transition changed, then
+        // a click on the line with live dragging (the label follows the route).
         line->UpdateEnds();
-        CRelText* label = line->GetLabel();
-        ASSERT_NE(label, nullptr);
-        ASSERT_EQ(label->GetText().Find("payInFull("), 0);
-        CRect text = label->GetRect();
-        text.NormalizeRect();
-        for (CNod* node : Symbols<CNod>())
+        for (const char* after : {"its text changed", "a click on its line"})
         {
-            if (row.from->IsInside(node) && row.to->IsInside(node))
-                continue; // a box around both ends holds the label too
-            CRect r = node->GetRect(), meet;
-            r.NormalizeRect();
-            EXPECT_FALSE(meet.IntersectRect(&r, &text)) << label->GetText().GetString() << " over "
-                                                        << kernel->GetName(node->GetEntityId()).GetString();
+            SCOPED_TRACE(after);
+            if (std::string(after) == "a click on its line")
+            {
+                deleting.liveDrag = TRUE;
+                Click(PointOn(line));
+                deleting.liveDrag = FALSE;
+                ASSERT_EQ(states->GetSelection().front(), static_cast<CObiectGrafic*>(line));
+            }
+            CRelText* label = line->GetLabel();
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label->GetText().Find("payInFull("), 0);
+            CRect text = label->GetRect();
+            text.NormalizeRect();
+            for (CNod* node : Symbols<CNod>())
+            {
+                if (row.from->IsInside(node) && row.to->IsInside(node))
+                    continue; // a box around both ends holds the label too
+                CRect r = node->GetRect(), meet;
+                r.NormalizeRect();
+                EXPECT_FALSE(meet.IntersectRect(&r, &text)) << label->GetText().GetString() << " over "
+                                                            << kernel->GetName(node->GetEntityId()).GetString();
+            }
+            CRect region = top->GetRegions()[0]->GetRect(), meet;
+            region.NormalizeRect();
+            meet.IntersectRect(&region, &text);
+            EXPECT_EQ(meet, text) << "the top box holds the label";
         }
-        CRect region = top->GetRegions()[0]->GetRect(), meet;
-        region.NormalizeRect();
-        meet.IntersectRect(&region, &text);
-        EXPECT_EQ(meet, text) << "the top box holds the label";
     }
     // Into the final state: the page binds the destructor; no "~() : Undefined".
     COMTTransition* last = draw(b, f, b->GetCenter(), f->GetCenter());
     ASSERT_NE(last, nullptr);
     auto* ending = Entity<QLMTransition>(last);
     ending->SetOperation(order->GetDestructor());
+    ending->SetName("~Order()");
     last->UpdateEnds();
     ASSERT_NE(last->GetLabel(), nullptr);
+    EXPECT_EQ(last->GetLabel()->GetText(), CString());
+    // Nor its name, once its line is clicked.
+    deleting.liveDrag = TRUE;
+    Click(PointOn(last));
+    deleting.liveDrag = FALSE;
     EXPECT_EQ(last->GetLabel()->GetText(), CString());
     ending->GetPrecondition()->SetExpression("closed");
     last->UpdateEnds();

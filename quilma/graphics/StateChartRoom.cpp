@@ -219,6 +219,76 @@ bool Separate(COrtogonal* region, CObiectGrafic* grown)
     }
     return moved;
 }
+// Moves the label the program placed at the line, when it lies over a box
+// of the line's region or over another label there, to the nearest free
+// place by its route; whether it moved.
+bool MoveLabelClear(COMTTransition* line)
+{
+    CRelText* label = ShownLabel(line);
+    CNod* source = line != nullptr ? line->GetSource() : nullptr;
+    CNod* target = line != nullptr ? line->GetTarget() : nullptr;
+    if (label == nullptr || !label->IsProgramPlaced() || source == nullptr || target == nullptr ||
+        line->GetPoints().size() < 2)
+        return false;
+    Obstacles obstacles;
+    if (COrtogonal* region = CommonRegion(source, target))
+    {
+        for (CObiectGrafic* child : region->GetChildren())
+        {
+            obstacles.boxes.push_back(Normal(child->GetRect()));
+            obstacles.AddLabelsOf(child, label);
+        }
+    }
+    else
+    {
+        for (CObiectGrafic* end : {static_cast<CObiectGrafic*>(source), static_cast<CObiectGrafic*>(target)})
+        {
+            obstacles.boxes.push_back(Normal(TopOf(end)->GetRect()));
+            obstacles.AddLabelsOf(end, label);
+        }
+    }
+    const CRect now = Normal(label->GetRect());
+    if (obstacles.Free(now))
+        return false;
+    CPoint anchor;
+    const bool vertical = line->GetLabelAnchor(anchor) != FALSE;
+    const CSize size(now.Width(), now.Height());
+    for (const CPoint& centre : Places(RouteOf(line), anchor, vertical, size))
+    {
+        const CRect r = CentredAt(centre, size);
+        if (!obstacles.Free(r))
+            continue;
+        label->MoveBy(r.left - now.left, r.top - now.top);
+        label->SetProgramPlaced(TRUE);
+        return true;
+    }
+    return false;
+}
+
+// The labels of the transitions of the region that a box there now covers
+// move clear; whether any moved.
+bool ClearLabelsIn(COrtogonal* region)
+{
+    std::vector<COMTTransition*> seen;
+    bool moved = false;
+    for (CObiectGrafic* child : region->GetChildren())
+    {
+        auto* node = dynamic_cast<CNod*>(child);
+        if (node == nullptr)
+            continue;
+        for (CRelatieGrafica* line : node->GetLines())
+        {
+            auto* transition = dynamic_cast<COMTTransition*>(line);
+            if (transition == nullptr || std::find(seen.begin(), seen.end(), transition) != seen.end())
+                continue;
+            seen.push_back(transition);
+            if (transition->GetSource() != nullptr && transition->GetTarget() != nullptr &&
+                CommonRegion(transition->GetSource(), transition->GetTarget()) == region)
+                moved = MoveLabelClear(transition) || moved;
+        }
+    }
+    return moved;
+}
 } // namespace
 
 namespace StateChartRoom
@@ -256,7 +326,8 @@ void MakeRoomAround(CObiectGrafic* symbol)
         auto* region = dynamic_cast<COrtogonal*>(grown->GetOwner());
         if (region == nullptr)
             return;
-        if (Separate(region, grown))
+        const bool separated = Separate(region, grown);
+        if (ClearLabelsIn(region) || separated)
         {
             // The region wraps what moved, and its box grows with it.
             const CPoint centre = region->GetCenter();
@@ -268,46 +339,10 @@ void MakeRoomAround(CObiectGrafic* symbol)
 
 void PlaceLabelClear(COMTTransition* line)
 {
-    CRelText* label = ShownLabel(line);
-    CNod* source = line != nullptr ? line->GetSource() : nullptr;
-    CNod* target = line != nullptr ? line->GetTarget() : nullptr;
-    if (label == nullptr || !label->IsProgramPlaced() || source == nullptr || target == nullptr ||
-        line->GetPoints().size() < 2)
+    if (line == nullptr || line->GetSource() == nullptr || line->GetTarget() == nullptr)
         return;
-    COrtogonal* region = CommonRegion(source, target);
-    Obstacles obstacles;
-    if (region != nullptr)
-    {
-        for (CObiectGrafic* child : region->GetChildren())
-        {
-            obstacles.boxes.push_back(Normal(child->GetRect()));
-            obstacles.AddLabelsOf(child, label);
-        }
-    }
-    else
-    {
-        for (CObiectGrafic* end : {static_cast<CObiectGrafic*>(source), static_cast<CObiectGrafic*>(target)})
-        {
-            obstacles.boxes.push_back(Normal(TopOf(end)->GetRect()));
-            obstacles.AddLabelsOf(end, label);
-        }
-    }
-    const CRect now = Normal(label->GetRect());
-    if (!obstacles.Free(now))
-    {
-        CPoint anchor;
-        const bool vertical = line->GetLabelAnchor(anchor) != FALSE;
-        const CSize size(now.Width(), now.Height());
-        for (const CPoint& centre : Places(RouteOf(line), anchor, vertical, size))
-        {
-            const CRect r = CentredAt(centre, size);
-            if (!obstacles.Free(r))
-                continue;
-            label->MoveBy(r.left - now.left, r.top - now.top);
-            label->SetProgramPlaced(TRUE);
-            break;
-        }
-    }
+    MoveLabelClear(line);
+    COrtogonal* region = CommonRegion(line->GetSource(), line->GetTarget());
     if (region == nullptr)
         return;
     // The region wraps the label where it now stands; its box makes room.

@@ -731,13 +731,33 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
                     continue; // a box around both ends holds the label too
                 CRect r = node->GetRect(), meet;
                 r.NormalizeRect();
-                EXPECT_FALSE(meet.IntersectRect(&r, &text)) << label->GetText().GetString() << " over "
-                                                            << kernel->GetName(node->GetEntityId()).GetString();
+                EXPECT_FALSE(meet.IntersectRect(&r, &text))
+                    << label->GetText().GetString() << " over "
+                    << kernel->GetName(node->GetEntityId()).GetString();
             }
             CRect region = top->GetRegions()[0]->GetRect(), meet;
             region.NormalizeRect();
             meet.IntersectRect(&region, &text);
             EXPECT_EQ(meet, text) << "the top box holds the label";
+        }
+    }
+    // A state dropped into the first box makes it grow: the labels it would
+    // cover move clear of it.
+    ASSERT_NE(
+        Place(ID_TOOL_NORMAL_STATE, static_cast<COMTState*>(a)->GetRegions()[0]->GetRect().CenterPoint()),
+        nullptr);
+    for (COMTTransition* line : Symbols<COMTTransition>())
+    {
+        CRect text = line->GetLabel()->GetRect();
+        text.NormalizeRect();
+        for (CNod* node : Symbols<CNod>())
+        {
+            CRect r = node->GetRect(), meet;
+            r.NormalizeRect();
+            if (!(line->GetSource()->IsInside(node) && line->GetTarget()->IsInside(node)))
+                EXPECT_FALSE(meet.IntersectRect(&r, &text))
+                    << line->GetLabel()->GetText().GetString() << " over "
+                    << kernel->GetName(node->GetEntityId()).GetString() << " after the box grew";
         }
     }
     // Into the final state: the page binds the destructor; no "~() : Undefined".

@@ -36,11 +36,6 @@ protected:
         Choose("&Atach VC project ...");
         ASSERT_TRUE(CLWManager::GetInstance()->IsProjectAttached());
     }
-    QLMAppFrameworkClass* Class(const char* name)
-    {
-        std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
-        return classes.count(name) != 0 ? classes[name] : nullptr;
-    }
     // The class's attributes with the types the model gives them.
     std::map<std::string, std::string> Variables(const char* className)
     {
@@ -53,31 +48,6 @@ protected:
                 attribute->GetType() != nullptr ? attribute->GetType()->GetName().str() : "";
         }
         return variables;
-    }
-    // The messages the wizard lists for the object, each with its check.
-    static std::map<std::string, int> Offered(CDlgClassWizard& wizard)
-    {
-        std::map<std::string, int> offered;
-        CCheckListBox& list = wizard.GetMessageList();
-        for (int row = 0; row < list.GetCount(); ++row)
-        {
-            CString text;
-            list.GetText(row, text);
-            offered[text.str()] = list.GetCheck(row);
-        }
-        return offered;
-    }
-    static std::vector<std::string> Listed(CDlgClassWizard& wizard)
-    {
-        std::vector<std::string> titles;
-        CCheckListBox& list = wizard.GetMessageList();
-        for (int row = 0; row < list.GetCount(); ++row)
-        {
-            CString text;
-            list.GetText(row, text);
-            titles.push_back(text.str());
-        }
-        return titles;
     }
     // The variable's type offered first and the ones after it.
     static std::vector<std::string> Types(CDlgClassWizard& wizard)

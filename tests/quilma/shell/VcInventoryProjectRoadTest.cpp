@@ -25,19 +25,6 @@ protected:
         fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "inventory" / "Inventory", project);
     }
     void Attach() { AttachProject(); }
-    // The messages the wizard lists for the object, each with its check.
-    static std::map<std::string, int> Offered(CDlgClassWizard& wizard)
-    {
-        std::map<std::string, int> offered;
-        CCheckListBox& list = wizard.GetMessageList();
-        for (int row = 0; row < list.GetCount(); ++row)
-        {
-            CString text;
-            list.GetText(row, text);
-            offered[text.str()] = list.GetCheck(row);
-        }
-        return offered;
-    }
     static std::vector<std::string> Functions(CDlgClassWizard& wizard)
     {
         std::vector<std::string> functions;

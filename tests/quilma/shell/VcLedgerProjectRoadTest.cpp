@@ -28,11 +28,6 @@ protected:
         fs::copy(fs::path(QLM_VCPROJECTS_DIR) / "ledger" / "Ledger", project);
     }
     void Attach() { AttachProject(); }
-    QLMAppFrameworkClass* Class(const char* name)
-    {
-        std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
-        return classes.count(name) != 0 ? classes[name] : nullptr;
-    }
     // The control variables of the class with the types the model gives them.
     std::map<std::string, std::string> Variables(const char* className)
     {

@@ -341,6 +341,39 @@ protected:
         }
     }
 
+    // The project's framework class of that name, if the attach made one.
+    QLMAppFrameworkClass* Class(const char* name)
+    {
+        std::map<std::string, QLMAppFrameworkClass*> classes = FrameworkClassesByName(1);
+        return classes.count(name) != 0 ? classes[name] : nullptr;
+    }
+    // The messages the wizard lists for the object, each with its check.
+    static std::map<std::string, int> Offered(CDlgClassWizard& wizard)
+    {
+        std::map<std::string, int> offered;
+        CCheckListBox& list = wizard.GetMessageList();
+        for (int row = 0; row < list.GetCount(); ++row)
+        {
+            CString text;
+            list.GetText(row, text);
+            offered[text.str()] = list.GetCheck(row);
+        }
+        return offered;
+    }
+    // The messages the wizard lists for the object, in their order.
+    static std::vector<std::string> Listed(CDlgClassWizard& wizard)
+    {
+        std::vector<std::string> titles;
+        CCheckListBox& list = wizard.GetMessageList();
+        for (int row = 0; row < list.GetCount(); ++row)
+        {
+            CString text;
+            list.GetText(row, text);
+            titles.push_back(text.str());
+        }
+        return titles;
+    }
+
     // Copies the project into the empty folder "project" names and sets
     // "project" to the project's own folder.
     virtual void PrepareProject() = 0;

@@ -15,7 +15,6 @@
 #include "vexalor/engine/CHidePredicate.h"
 #include "vexalor/engine/VxlVcProject.h"
 #include "vexalor/resources/resource.h"
-#include "vexalor/ui/CBrowserPlace.h"
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CTextEditView.h"
 #include "vexalor/ui/CVexalorApp.h"
@@ -625,19 +624,20 @@ int CBrowserTree::LoadAnalysisResult(LPCTSTR lpszPath, HTREEITEM hModule)
         FollowHideOptionsChosenMeanwhile();
         return 1;
     }
-    // The old items go and the new come, each in one pass, and the user's
-    // place (open branches, selection) follows the entities.
-    CBrowserPlace place;
-    place.Take(*this, hModule);
+    // The old items go and the new come, each in one pass: the module shows
+    // its new entities closed, and a selection among the old items goes back
+    // to the module.
     std::vector<HTREEITEM> old;
     for (HTREEITEM h = GetChildItem(hModule); h; h = GetNextSiblingItem(h)) old.push_back(h);
     if (m_hAnalysedItem)
         for (HTREEITEM h : old)
             if (h == m_hAnalysedItem || HoldsAnalysedItem(h)) m_hAnalysedItem = nullptr;
+    HTREEITEM hSelected = GetSelectedItem();
+    while (hSelected && hSelected != hModule) hSelected = GetParentItem(hSelected);
     DeleteItems(hModule, old);
     InsertItems(hModule, made);
     Expand(hModule, TVE_EXPAND);
-    place.Restore(*this, hModule);
+    if (hSelected) SelectItem(hModule);
     MarkModified();
     FollowHideOptionsChosenMeanwhile();
     return 1;

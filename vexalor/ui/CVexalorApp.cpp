@@ -128,8 +128,6 @@ BOOL CVexalorApp::InitInstance()
         std::make_unique<CRecentFileList>(1, "Recent Project List", "Project%d", 4, 30);
     m_pRecentProjects->ReadList();
     LoadStdProfileSettings(4);
-    // The browser's hide options as the user left them, kept in the profile beside the lists.
-    m_nHideOptions = UINT(GetProfileInt(HIDE_SECTION, HIDE_ENTRY, int(ALL_HIDE_OPTIONS))) & ALL_HIDE_OPTIONS;
 
     m_pTextTemplate = new CMultiDocTemplate(IDR_TEXTTYPE, RUNTIME_CLASS(CTextEditDoc), RUNTIME_CLASS(CChildFrame),
                                             RUNTIME_CLASS(CTextEditView));

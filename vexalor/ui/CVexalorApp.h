@@ -117,12 +117,8 @@ public:
     // Whether the Export command may run now (also the browser's context menu).
     BOOL CanExport() const;
 
-    // The options (initial values at every start, but the hide options: the
-    // profile keeps those, in the section and entry below).
-    static constexpr unsigned ALL_HIDE_OPTIONS = 15;
-    static constexpr const char* HIDE_SECTION = "Project Browser";
-    static constexpr const char* HIDE_ENTRY = "Hide Options";
-    unsigned m_nHideOptions = ALL_HIDE_OPTIONS;
+    // The options (initial values at every start).
+    unsigned m_nHideOptions = 15;
     BOOL m_bMethodBodies = FALSE;
     BOOL m_bLibraryAnalysis = FALSE;
     CFindOptions m_findOptions;

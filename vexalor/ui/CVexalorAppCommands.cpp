@@ -118,7 +118,6 @@ void CVexalorApp::OnOpenRecentFile(UINT nID)
 void CVexalorApp::OnHideOption(UINT nID)
 {
     m_nHideOptions ^= 1u << (nID - ID_HIDE_DECLARATIONS);
-    WriteProfileInt(HIDE_SECTION, HIDE_ENTRY, int(m_nHideOptions));
     if (CMainFrame* frame = GetMainFrame())
         if (m_pRoot) frame->GetBrowser().GetTree().RefreshShown(m_pRoot.get());
 }

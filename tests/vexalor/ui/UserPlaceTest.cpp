@@ -66,53 +66,32 @@ protected:
 };
 
 // The user opens a branch four namespaces deep and selects a method while the
-// module is analysed again: the result's new items show the same branches
-// open and the same method selected, though the classes before it moved. A
-// method gone from the source leaves its class selected; a class gone, its
-// namespace.
-TEST_F(UserPlace, ASecondAnalysisKeepsTheOpenBranchesAndTheSelection)
+// module is analysed again: the result's items replace the old ones, shown
+// closed below the open module, and the selection goes back to the module.
+TEST_F(UserPlace, ASecondAnalysisShowsItsResultClosedWithTheModuleSelected)
 {
     const std::string source = Write("deep.h", DeepHeader("", "void f(); void g(int v); int m;"));
     Analyse(source);
     HTREEITEM module = ModuleItem(source);
     ASSERT_TRUE(module);
-    auto browse = [&] {
-        const std::vector<HTREEITEM> path = Path(module, {"a", "b", "c", "d", "Deep", "g"});
-        for (size_t i = 0; i + 1 < path.size(); ++i) {
-            ASSERT_TRUE(path[i]) << i;
-            Tree().Expand(path[i], TVE_EXPAND);
-        }
-        ASSERT_TRUE(path.back());
-        Tree().SelectItem(path.back());
-    };
-    // Classes before the branch and beside the method: every item moves.
     AnalyseWhileBrowsing(source, DeepHeader("class Added { };\nnamespace a { class Earlier { }; }\n",
                                             "void e(); void f(); void g(int v); int m;"),
-                         browse);
-    const std::vector<HTREEITEM> path = Path(module, {"a", "b", "c", "d", "Deep", "g"});
-    for (size_t i = 0; i + 1 < path.size(); ++i) EXPECT_TRUE(Open(path[i])) << i;
+                         [&] {
+                             const std::vector<HTREEITEM> path = Path(module, {"a", "b", "c", "d", "Deep", "g"});
+                             for (size_t i = 0; i + 1 < path.size(); ++i) {
+                                 ASSERT_TRUE(path[i]) << i;
+                                 Tree().Expand(path[i], TVE_EXPAND);
+                             }
+                             ASSERT_TRUE(path.back());
+                             Tree().SelectItem(path.back());
+                         });
+    EXPECT_TRUE(Open(module));
+    EXPECT_EQ(Tree().GetSelectedItem(), module);
+    const std::vector<HTREEITEM> path = Path(module, {"a", "b", "c", "d", "Deep", "e"});
     ASSERT_TRUE(path.back());
-    EXPECT_EQ(Tree().GetSelectedItem(), path.back());
-    EXPECT_FALSE(Open(Path(module, {"a", "b", "c", "d", "Other"}).back()));
+    for (size_t i = 0; i + 1 < path.size(); ++i) EXPECT_FALSE(Open(path[i])) << i;
     EXPECT_TRUE(Child(Path(module, {"a"}).back(), "Earlier"));
     EXPECT_TRUE(Child(module, "Added"));
-
-    // The selected method goes: its class holds the selection, still open.
-    AnalyseWhileBrowsing(source, DeepHeader("", "void f(); int m;"), [&] {
-        Tree().SelectItem(Path(module, {"a", "b", "c", "d", "Deep", "g"}).back());
-    });
-    const std::vector<HTREEITEM> again = Path(module, {"a", "b", "c", "d", "Deep"});
-    ASSERT_TRUE(again.back());
-    EXPECT_EQ(Tree().GetSelectedItem(), again.back());
-    EXPECT_TRUE(Open(again[3]));
-
-    // The selected class goes: its namespace holds the selection.
-    AnalyseWhileBrowsing(source, "namespace a { namespace b { namespace c { namespace d { class Other { }; } } } }\n",
-                         [&] { Tree().SelectItem(Path(module, {"a", "b", "c", "d", "Deep"}).back()); });
-    const std::vector<HTREEITEM> last = Path(module, {"a", "b", "c", "d"});
-    ASSERT_TRUE(last.back());
-    EXPECT_EQ(Tree().GetSelectedItem(), last.back());
-    EXPECT_TRUE(Open(last[2]));
 }
 
 // Stop while the result of a second analysis of a large module is made into
@@ -186,19 +165,16 @@ TEST_F(UserPlace, StopIsOffWhileTheClosingBoxIsUp)
     EXPECT_FALSE(State(ID_PROJECT_STOP).m_bEnabled);
 }
 
-// The hide options the user leaves are there at the next start, kept in the
-// program's profile; a first start has all four on.
-TEST_F(UserPlace, TheHideOptionsLastFromOneStartToTheNext)
+// The hide options are not kept: each start has all four on again, whatever
+// the user chose before.
+TEST_F(UserPlace, TheHideOptionsStartAllOnAtEachStart)
 {
     EXPECT_EQ(m_app->GetHideOptions(), 15u);
     ChooseHideOption("C++ &Operators");
     ChooseHideOption("&Declarations");
     ASSERT_EQ(m_app->GetHideOptions(), 6u);
     Restart();
-    EXPECT_EQ(m_app->GetHideOptions(), 6u);
-    EXPECT_FALSE(State(ID_HIDE_OPERATORS).m_nCheck);
-    EXPECT_TRUE(State(ID_HIDE_C_ENTITIES).m_nCheck);
-    ChooseHideOption("C++ &Operators");
-    Restart();
-    EXPECT_EQ(m_app->GetHideOptions(), 14u);
+    EXPECT_EQ(m_app->GetHideOptions(), 15u);
+    EXPECT_TRUE(State(ID_HIDE_OPERATORS).m_nCheck);
+    EXPECT_TRUE(State(ID_HIDE_DECLARATIONS).m_nCheck);
 }

@@ -3,6 +3,8 @@
 
 #include "vexalor/engine/MethodBodyFinder.h"
 
+#include "browsefile/LibraryEntity.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -29,41 +31,12 @@ bool CHidePredicate::IsCAlias(const VxlNode* node)
 
 bool CHidePredicate::IsInOwnModuleFile(const VxlNode* node)
 {
-    const char* file = node != nullptr ? node->GetFile() : nullptr;
-    if (file == nullptr || *file == 0)
-        return false;
-    for (const VxlNode* p = node->GetParent(); p != nullptr; p = p->GetParent()) {
-        if (p->GetKind() != VXL_K_PROJECT)
-            continue;
-        for (const VxlNode* m = p->GetFirstChild(); m != nullptr; m = m->GetNextSibling())
-            if (m->GetKind() == VXL_K_MODULE && m->GetName() != nullptr &&
-                std::strcmp(m->GetName(), file) == 0)
-                return true;
-    }
-    return false;
+    return VxlIsInOwnModuleFile(node);
 }
-
-namespace {
-
-bool IsLibraryFile(VxlNode* node)
-{
-    return (node->GetKind() & VXL_KIND_POSITION) && node->IsInProjectDirectory() &&
-           !CHidePredicate::IsInOwnModuleFile(node);
-}
-
-} // namespace
 
 bool CHidePredicate::IsLibraryEntity(VxlNode* node)
 {
-    if (node == nullptr || !IsLibraryFile(node))
-        return false;
-    if (node->GetKind() != VXL_K_NAMESPACE)
-        return true;
-    // A namespace that a library header opens first may hold the project's own entities.
-    for (VxlNode* n = node->GetNextInTree(node); n != nullptr; n = node->GetNextInTree(n))
-        if ((n->GetKind() & VXL_KIND_POSITION) && !IsLibraryFile(n))
-            return false;
-    return true;
+    return VxlIsLibraryEntity(node);
 }
 
 bool CHidePredicate::NamesAnOperator(const char* fullName)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 namespace placing
@@ -131,13 +132,17 @@ std::vector<CPoint> PointsOf(CRelatieGraficaCompusa* line)
 }
 
 // The symbols a polyline's segments run under, by index; its own ends (and
-// what holds them) do not count.
+// what holds them) do not count. A symbol under several segments is listed
+// once, marked rather than looked for: a long line in a large diagram runs
+// under hundreds.
 std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line, const Symbols& symbols,
-                              const NearIndex& index, std::vector<int>& seen, int& stamp)
+                              const NearIndex& index, std::vector<int>& seen, int& stamp, std::vector<int>& listed,
+                              int& listStamp)
 {
     std::vector<int> under;
     CObiectGrafic* source = TopOf(line->GetSource());
     CObiectGrafic* target = TopOf(line->GetTarget());
+    const int listing = ++listStamp;
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
     {
         CRect span(points[i], points[i + 1]);
@@ -146,10 +151,12 @@ std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGrafica
                    [&](int k)
                    {
                        CObiectGrafic* symbol = symbols.objects[std::size_t(k)];
-                       if (symbol != source && symbol != target &&
-                           Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)]) &&
-                           std::find(under.begin(), under.end(), k) == under.end())
+                       if (symbol != source && symbol != target && listed[std::size_t(k)] != listing &&
+                           Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)]))
+                       {
+                           listed[std::size_t(k)] = listing;
                            under.push_back(k);
+                       }
                    });
     }
     return under;
@@ -336,18 +343,20 @@ bool RouteBesideSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, cons
     std::vector<CRect> obstacles;
     for (int k : known)
         obstacles.push_back(lookup.symbols.extents[std::size_t(k)]);
+    // Sets beside the lists: a line across a large diagram meets hundreds.
+    std::unordered_set<int> isKnown(known.begin(), known.end());
     const std::vector<CPoint> unmoved = {CPoint(0, 0)};
     for (int round = 0; round < search.rounds; ++round)
     {
         std::vector<int> met;
+        std::unordered_set<int> isMet;
         for (const std::vector<CPoint>& candidate : CandidateRoutes(s, t, obstacles))
             for (const CPoint& shift : search.shifts ? search.shifts(candidate) : unmoved)
             {
                 const std::vector<CPoint> route = search.shifts ? Shifted(candidate, shift.x, shift.y) : candidate;
                 const std::vector<int> under = lookup.Under(route, line);
                 for (int k : under)
-                    if (std::find(known.begin(), known.end(), k) == known.end() &&
-                        std::find(met.begin(), met.end(), k) == met.end())
+                    if (isKnown.count(k) == 0 && isMet.insert(k).second)
                         met.push_back(k);
                 if (under.empty() && take(route))
                     return true;
@@ -355,6 +364,7 @@ bool RouteBesideSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, cons
         for (std::size_t m = 0; m < met.size() && known.size() < search.mostKnown; ++m)
         {
             known.push_back(met[m]);
+            isKnown.insert(met[m]);
             obstacles.push_back(lookup.symbols.extents[std::size_t(met[m])]);
         }
         if (met.empty())

@@ -132,10 +132,12 @@ bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects);
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
 
 // ---- routes (DiagramPlacement.cpp)
-// The symbols a polyline's points run under, by index; its own ends do not count.
+// The symbols a polyline's points run under, by index, each once; its own
+// ends do not count. `listed` holds, per index, the stamp of the last call
+// that listed it.
 std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line,
                               const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
-                              int& stamp);
+                              int& stamp, std::vector<int>& listed, int& listStamp);
 // The diagram's top symbols, their index, and what look-ups through it keep
 // between them: made once for a pass that asks many times.
 struct SymbolLookup
@@ -144,14 +146,17 @@ struct SymbolLookup
     const NearIndex index;
     std::vector<int> seen;
     int stamp = 0;
+    std::vector<int> listed;
+    int listStamp = 0;
 
     explicit SymbolLookup(const std::vector<CObiectGrafic*>& objects)
-        : symbols(objects), index(IndexOf(symbols)), seen(symbols.objects.size(), -1)
+        : symbols(objects), index(IndexOf(symbols)), seen(symbols.objects.size(), -1),
+          listed(symbols.objects.size(), -1)
     {
     }
     std::vector<int> Under(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line)
     {
-        return SymbolsUnder(points, line, symbols, index, seen, stamp);
+        return SymbolsUnder(points, line, symbols, index, seen, stamp, listed, listStamp);
     }
     // Calls f once for every symbol listed near r.
     template <class F> void Near(const CRect& r, F f) { index.Near(r, seen, ++stamp, f); }

@@ -1,12 +1,37 @@
 #include "framework/ui/LongWork.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
+
+namespace {
+
+QElapsedTimer& LastRun()
+{
+    static QElapsedTimer last;
+    return last;
+}
+
+void RunWaitingEvents()
+{
+    LastRun().start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 void AfxLetWindowsRepaint()
 {
-    static QElapsedTimer last;
-    if (last.isValid() && last.elapsed() < 100) return;
-    last.start();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (LastRun().isValid() && LastRun().elapsed() < 100) return;
+    RunWaitingEvents();
+}
+
+void AfxRepaintWindowsNow()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    // Painted now rather than when the window system reports what the
+    // dialog uncovered: that report may come after the work has begun.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->repaint();
+    RunWaitingEvents();
 }

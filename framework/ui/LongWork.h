@@ -1,8 +1,13 @@
 #pragma once
 // Long work on the window thread: the windows keep repainting and their
 // timers run while it goes on, but no user input is taken until it is done
-// (no command starts in the middle of another).
+// (no command starts in the middle of another; the input waits its turn).
 
 // Runs the waiting events other than the user's input, at most every 100 ms
 // however often it is called.
 void AfxLetWindowsRepaint();
+
+// Paints every shown window at once (where a dialog that just closed lay
+// over them too), then runs the waiting events other than the user's input;
+// the next AfxLetWindowsRepaint counts its 100 ms from here.
+void AfxRepaintWindowsNow();

@@ -5,6 +5,7 @@
 #include "framework/ui/Resources.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -53,9 +54,20 @@ CModalHook* AfxSetModalHook(CModalHook* pHook)
 
 CModalHook* AfxGetModalHook() { return ProcessState().hook; }
 
-CModalLoopScope::CModalLoopScope() { ++ProcessState().modalDepth; }
+CModalLoopScope::CModalLoopScope()
+{
+    ++ProcessState().modalDepth;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        m_arrow = true;
+    }
+}
 
-CModalLoopScope::~CModalLoopScope() { --ProcessState().modalDepth; }
+CModalLoopScope::~CModalLoopScope()
+{
+    if (m_arrow) QApplication::restoreOverrideCursor();
+    --ProcessState().modalDepth;
+}
 
 int AfxGetModalDepth() { return ProcessState().modalDepth; }
 

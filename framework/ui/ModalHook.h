@@ -48,6 +48,8 @@ public:
 
 // Counts a modal loop (message box, dialog, property sheet, common dialog,
 // popup menu) for as long as it runs, answered by the user or by the hook.
+// Inside long work that shows the busy cursor, the loop shows the arrow: it
+// waits for the user.
 class CModalLoopScope
 {
 public:
@@ -55,6 +57,9 @@ public:
     ~CModalLoopScope();
     CModalLoopScope(const CModalLoopScope&) = delete;
     CModalLoopScope& operator=(const CModalLoopScope&) = delete;
+
+private:
+    bool m_arrow = false;
 };
 // How many modal loops run now, over the whole process.
 int AfxGetModalDepth();

@@ -60,6 +60,8 @@ public:
         (void)text;
         (void)icon;
     }
+    // How far a generation of the whole project is, 0 to 100 (100 ends it).
+    virtual void SetProgress(int percent) { (void)percent; }
 
     // ---- what the Visual C++ project synchronisation asks
     // "Choose Directory" preset with the folder: FALSE on Cancel, else TRUE

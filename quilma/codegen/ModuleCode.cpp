@@ -8,6 +8,7 @@
 #include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenSession.h"
 #include "quilma/codegen/ForeignClasses.h"
+#include "quilma/codegen/ProjectCode.h"
 #include "quilma/codegen/RoleCode.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMClass.h"
@@ -239,7 +240,10 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
     header += "\n//Classes";
 
     for (QLMClass* cls : OrderedByPrerequisites(classes))
+    {
         cls->GenerateCode(folder, log);
+        ProjectCode::ClassGenerated();
+    }
 
     header += MakeFileFooter(fileName);
     session->Close(path);

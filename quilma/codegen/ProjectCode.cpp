@@ -9,6 +9,8 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <algorithm>
+
 namespace
 {
 void SaveOpenDocuments(ICodeGenWindows* windows, const char* extension)
@@ -31,6 +33,61 @@ void ReopenDocuments(ICodeGenWindows* windows, const char* extension)
     for (int i = 0; i < int(documents.GetSize()); ++i)
         documents[i]->Reopen(documents[i]->GetPathName());
 }
+
+// The progress of the running generation of the whole project: the classes
+// written among those the project holds.
+struct Progress
+{
+    int total = 0;
+    int written = 0;
+    int shown = -1;
+};
+Progress* g_progress = nullptr;
+
+void ShowProgress(Progress& progress, int percent)
+{
+    if (percent == progress.shown)
+        return;
+    progress.shown = percent;
+    if (ICodeGenWindows* windows = GetCodeGenWindows())
+        windows->SetProgress(percent);
+}
+
+// Reports 100 when the generation ends, however it ends.
+class ProgressScope
+{
+public:
+    explicit ProgressScope(QLMProject* project)
+    {
+        QLMIdArray& ids = project->GetIdList();
+        QLMProjectEntity* previous = nullptr;
+        for (int i = 0; i < int(ids.GetSize()); ++i)
+        {
+            QLMProjectEntity* entity = project->GetEntity(ids[i]);
+            m_progress.total += entity != nullptr && entity != previous && entity->IsA("QLMClass") ? 1 : 0;
+            previous = entity;
+        }
+        m_outer = g_progress;
+        if (m_outer == nullptr)
+        {
+            g_progress = &m_progress;
+            ShowProgress(m_progress, 0);
+        }
+    }
+    ~ProgressScope()
+    {
+        if (m_outer != nullptr)
+            return;
+        ShowProgress(m_progress, 100);
+        g_progress = nullptr;
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    Progress m_progress;
+    Progress* m_outer = nullptr;
+};
 } // namespace
 
 namespace ProjectCode
@@ -39,6 +96,7 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
 {
     log += "Generating code for project " + project->GetName() + "\r\n";
     project->SetValue1(1);
+    ProgressScope progress(project);
     // The files of the classes and modules gone since the last generation go
     // when it ends, once every file of this one is written.
     QLMKernelInterface* kernel = GetKernelInterface();
@@ -83,5 +141,15 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
     if (!run.Finish())
         project->SetValue1(0);
     return project->GetValue1();
+}
+
+void ClassGenerated()
+{
+    if (g_progress == nullptr)
+        return;
+    ++g_progress->written;
+    // 100 is shown when the whole generation has ended.
+    if (g_progress->total > 0)
+        ShowProgress(*g_progress, std::min(99, int(g_progress->written * 100LL / g_progress->total)));
 }
 } // namespace ProjectCode

@@ -11,4 +11,7 @@ class QLMProject;
 namespace ProjectCode
 {
 int Generate(QLMProject* project, const CString& folder, CString& log);
+// A class written by the running generation of the whole project, counted
+// for its progress (nothing outside one).
+void ClassGenerated();
 } // namespace ProjectCode

@@ -4,6 +4,7 @@
 #include "framework/system/HandOffChannel.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/HandOffReceiver.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
 
@@ -13,13 +14,14 @@ void CMainFrame::StartHandOffListener()
 {
     auto receiver = std::make_unique<CHandOffReceiver>(this);
     // The import ends the undo history: not in the middle of an edit that is
-    // being recorded or run.
+    // being recorded or run, nor of long work that lets the windows repaint.
     receiver->SetBusyTest(
         []
         {
             CQuilmaApp* app = QlmGetApp();
-            return app != nullptr && (app->GetCommandManager().IsRecording() != 0 ||
-                                      app->GetCommandManager().GetRunningCommand() != nullptr);
+            return BusyWork::IsRunning() ||
+                   (app != nullptr && (app->GetCommandManager().IsRecording() != 0 ||
+                                       app->GetCommandManager().GetRunningCommand() != nullptr));
         });
     CString why;
     if (!receiver->Listen(why))

@@ -10,6 +10,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/SCheckResult.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CQuilmaApp.h"
 
@@ -86,7 +87,12 @@ void CMainFrame::OnAutomaticCodeGeneration()
     // The files tree lists what the generation writes, then all code files.
     GetProjectBar()->GetFilesTree().RemoveAllFiles();
     CString log;
-    if (kernel->GenerateCode(log) != 0)
+    int generated = 0;
+    {
+        BusyWork busy;
+        generated = kernel->GenerateCode(log);
+    }
+    if (generated != 0)
         AfxMessageBox("Code generation ended. See log for details.", MB_ICONINFORMATION);
     else
         AfxMessageBox("Code generation ended with errors. See log for details.", MB_ICONERROR);

@@ -4,10 +4,10 @@
 
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CommonDialogs.h"
-#include "framework/ui/Cursors.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/import/VxlImport.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/MainFrameCalls.h"
 
 #include <filesystem>
@@ -48,6 +48,7 @@ void CQuilmaApp::SetAnalyserFileName(const CString& path)
 
 CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, CString* failure)
 {
+    BusyWork busy;
     VxlNode* read = nullptr;
     const int code = ReadBrowseFile(path, read);
     if (code != 0 || read == nullptr)
@@ -76,7 +77,6 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, C
 
 void CQuilmaApp::OnImportAnalyserFile()
 {
-    CWaitCursor wait;
     CString failure;
     if (ImportAnalyserFile(m_analyserFileName, &failure) == AnalyserImport::Unreadable)
         QlmAddOutputError(m_pMainWnd, "Could not read the analyser file " + m_analyserFileName + ". " + failure, 0, 0);
@@ -88,7 +88,6 @@ void CQuilmaApp::OnOpenAnalyserProject()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
-    CWaitCursor wait;
     // The import itself arranges and lays out the diagrams it made or whose
     // classes it filled; the other diagrams of the project stay as they are.
     CString failure;

@@ -29,6 +29,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMProjectLib.h"
 #include "quilma/kernel/StereotypeManager.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/MainFrameCalls.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
@@ -42,6 +43,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 #include <sys/stat.h>
@@ -200,10 +202,14 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     // A save that a crash interrupted after committing it is finished first,
     // so the project reads as that save wrote it.
     ProjectFileSaver::FinishCommitted(folder, fileName);
+    // A large project takes seconds: the busy cursor and the progress show,
+    // the window painted where the dialog was; the boxes come after it.
+    std::optional<BusyWork> busy(std::in_place);
     CFile file;
     CFileException openError;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError))
     {
+        busy.reset();
         // The Part's words, then the file and why it cannot be read.
         CString text = LoadText(IDS_CANNOT_READ_PROJECT);
         text += "\n\n" + openError.GetErrorMessage();
@@ -240,6 +246,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     {
         FreeDiskFiles();
         CloseProject();
+        busy.reset();
         // The reader's own words; a project whose libraries could not be
         // linked has been reported by the linking already.
         if (!failure.IsEmpty())

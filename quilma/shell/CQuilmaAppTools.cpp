@@ -4,7 +4,6 @@
 #include "quilma/shell/CQuilmaApp.h"
 
 #include "framework/core/CException.h"
-#include "framework/ui/Cursors.h"
 #include "framework/ui/IconResources.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDirectoryPropertyPage.h"
@@ -15,6 +14,7 @@
 #include "quilma/kernel/CQLMKernelInterfaceImport.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/CAboutQuilmaDlg.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CAddInsPropertyPage.h"
 #include "quilma/shell/ShellStrings.h"
 
@@ -69,9 +69,12 @@ void CQuilmaApp::OnImportPetal()
         OnNewProject();
     if (m_kernel->GetProject() == nullptr)
         return;
-    CWaitCursor wait;
     const int entitiesBefore = int(m_kernel->GetProject()->GetIdList().GetSize());
-    ImportPetalFile(m_kernel.get(), dialog.GetPathName(), 1);
+    {
+        // The import tells its progress; the window repaints meanwhile.
+        BusyWork busy;
+        ImportPetalFile(m_kernel.get(), dialog.GetPathName(), 1);
+    }
     // What the file brought is saved with the project.
     if (m_kernel->GetProject() != nullptr && int(m_kernel->GetProject()->GetIdList().GetSize()) != entitiesBefore)
         SetProjectModified();

@@ -8,6 +8,7 @@
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/dialogs/CChooseDirectoryDialog.h"
 #include "quilma/dialogs/COstrel.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 
@@ -92,6 +93,11 @@ void ShellCodeGenWindows::ReportLine(const CString& text, CodeGenIcon icon)
     case CodeGenIcon::Exclamation: output->AddWarnning(text, 0, 0); break;
     case CodeGenIcon::None: output->AddInformation(text, 0, 0); break;
     }
+}
+
+void ShellCodeGenWindows::SetProgress(int percent)
+{
+    BusyWork::SetProgress(percent);
 }
 
 BOOL ShellCodeGenWindows::ChooseDirectory(CString& folder)

@@ -23,6 +23,7 @@ public:
     void MessageBox(const CString& text) override;
     void ShowMessage(const CString& text, CodeGenIcon icon) override;
     void ReportLine(const CString& text, CodeGenIcon icon) override;
+    void SetProgress(int percent) override;
     BOOL ChooseDirectory(CString& folder) override;
     BOOL AskYesNo(const CString& text) override;
     BOOL PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint) override;

@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
@@ -62,8 +63,7 @@ ShellImportWindows::ShellImportWindows(CQuilmaApp& app) : m_app(app) {}
 
 void ShellImportWindows::SetProgress(int percent)
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
-        frame->SetProgress(percent);
+    BusyWork::SetProgress(percent);
 }
 
 void ShellImportWindows::ShowMessage(const CString& text)

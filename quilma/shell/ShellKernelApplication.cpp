@@ -24,6 +24,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/Stereotype.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CProjectBar.h"
 #include "quilma/dialogs/COstrel.h"
@@ -65,8 +66,7 @@ void ShellKernelApplication::UpdateEntityDocuments(QLMKERNELID id)
 
 void ShellKernelApplication::SetProgress(int percent)
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); frame != nullptr && frame->GetSafeHwnd())
-        frame->SetProgress(percent);
+    BusyWork::SetProgress(percent);
 }
 
 BOOL ShellKernelApplication::PassesBrowserFilter(QLMProjectEntity* entity)

@@ -61,6 +61,8 @@ struct ImportContext
     // names a placeholder of that template takes.
     std::map<CString, std::vector<CString>> sourceArguments;
     int existingModules = 0;
+    // The steps the model refused, each naming its class (or module) and why.
+    std::vector<CString> refused;
 
     void AddModule(QLMKERNELID id, const CString& name, uint32_t flag)
     {

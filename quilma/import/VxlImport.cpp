@@ -11,6 +11,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include "browsefile/LibraryEntity.h"
 #include "browsefile/vxliterator.h"
 
 #include <cstring>
@@ -358,7 +359,7 @@ bool ReportExistingClasses(ImportContext& context, const std::vector<CString>& c
 }
 } // namespace
 
-void CollectBrowseClasses(ImportContext& context, VxlNode* root)
+void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses classes)
 {
     std::set<CString> collectedNames;
     std::map<CString, MadeClass> made;
@@ -371,6 +372,8 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         const CString nodeName = node->GetName() != nullptr ? node->GetName() : "";
         NoteSourceArguments(context, nodeName);
         if ((node->GetFlags() & VXL_F_CHILDREN) == 0 || (node->GetKind() & VXL_KIND_POSITION) == 0)
+            continue;
+        if (classes == BrowseClasses::Own && VxlIsLibraryEntity(node))
             continue;
         if (nodeName.IsEmpty() || nodeName[0] == '{' || node->GetFirstChild() == nullptr)
             continue;
@@ -430,6 +433,14 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root)
         else
             CreateClass(context, node, module, nodeName, name);
     }
+}
+
+void NoteRefusals(ImportContext& context, const CString& step)
+{
+    if (context.windows == nullptr)
+        return;
+    for (const CString& text : context.windows->TakeModelMessages())
+        context.refused.push_back(step.IsEmpty() ? text : step + ": " + text);
 }
 
 void NoteSourceArguments(ImportContext& context, const CString& nodeName)
@@ -538,7 +549,10 @@ void EndImport(ImportContext& context)
         }
         ImportModel::RegisterDiagramEntity(module);
         if (context.referred != 0 && module != context.referred)
+        {
             ImportModel::AddModuleUse(module, context.referred);
+            NoteRefusals(context, "Module " + GetKernelInterface()->GetName(module) + ": its use of ReferredClasses is left out");
+        }
     }
     for (size_t i = 0; i < context.modules.size() && !context.cancelled; ++i)
     {
@@ -556,12 +570,12 @@ void EndImport(ImportContext& context)
     context.touched.clear();
 }
 
-void ImportBrowseTree(VxlNode* root)
+void ImportBrowseTree(VxlNode* root, BrowseClasses classes)
 {
     ImportContext context;
     if (root == nullptr || !BeginImport(context))
         return;
-    CollectBrowseClasses(context, root);
+    CollectBrowseClasses(context, root, classes);
     // The model's refusals of one import come together, as its clashes do.
     if (context.windows != nullptr)
         context.windows->CollectModelMessages(true);
@@ -569,8 +583,9 @@ void ImportBrowseTree(VxlNode* root)
     EndImport(context);
     if (context.windows == nullptr)
         return;
+    NoteRefusals(context, CString());
     context.windows->CollectModelMessages(false);
-    const std::vector<CString> refused = context.windows->TakeModelMessages();
+    const std::vector<CString>& refused = context.refused;
     if (refused.empty())
         return;
     for (const CString& line : refused)

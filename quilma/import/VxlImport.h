@@ -18,10 +18,21 @@ class VxlNode;
 // the browse-file error code (and a null root).
 int ReadBrowseFile(const char* path, VxlNode*& root);
 
-// Imports every class node of the root's subtree into the open project. The
+// Which class nodes an import takes: all of them (what the analyser hands
+// over, chosen by the user), or only the project's own, leaving out the
+// library entities of its include folders and the compiler's headers (a
+// whole analysed project): a library class that the project's classes use
+// as a base or member type then becomes a placeholder as any unknown type.
+enum class BrowseClasses
+{
+    All,
+    Own
+};
+
+// Imports the class nodes of the root's subtree into the open project. The
 // tree stays the caller's (member nodes are renamed in place). Nothing
 // happens without an open project.
-void ImportBrowseTree(VxlNode* root);
+void ImportBrowseTree(VxlNode* root, BrowseClasses classes = BrowseClasses::All);
 
 // ---- the steps, on the running import's state
 // Takes the installed ports, indexes the project and the libraries, lists
@@ -32,11 +43,15 @@ void ImportCollectedClasses(ImportContext& context);
 // Deletes the made modules left empty, adds the module uses of the others,
 // makes the class diagrams still needed and lays the diagrams out.
 void EndImport(ImportContext& context);
-void CollectBrowseClasses(ImportContext& context, VxlNode* root);
+void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses classes = BrowseClasses::All);
 void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module);
 void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module);
 void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKERNELID module);
 void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module);
+// Keeps what the model said when it refused the step just made (its
+// message boxes are collected during an import), each text after `step`,
+// which names the class or module and what was refused.
+void NoteRefusals(ImportContext& context, const CString& step);
 // The path as the model keeps it: "\" becomes "/", "/./" collapses.
 CString NormalizeImportPath(const CString& path);
 

@@ -48,7 +48,7 @@ CString CleanTypeText(const CString& text)
 // The class name of a class node: its name up to its template list.
 CString ClassNameOf(VxlNode* classNode)
 {
-    CString name = classNode->GetName() != nullptr ? classNode->GetName() : "";
+    CString name = classNode != nullptr && classNode->GetName() != nullptr ? classNode->GetName() : "";
     const int open = name.Find('<');
     return open >= 0 ? name.Left(open) : name;
 }
@@ -193,6 +193,7 @@ void ImportClassMembers(ImportContext& context, VxlNode* classNode, QLMKERNELID 
             ImportAttributes(context, child, cls, module);
         else if (child->GetKind() == VXL_K_METHOD)
             ImportMethods(context, child, cls, module);
+        NoteRefusals(context, "Class " + className + ", member " + child->GetName());
     }
     context.member.Empty();
 }
@@ -332,6 +333,8 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
         const QLMKERNELID association = ImportModel::AddAssociation(cls, element);
         if (association == 0)
         {
+            NoteRefusals(context, "Class " + ClassNameOf(node->GetParent()) + ": the association of its attribute " +
+                                      name + " to " + ImportModel::Entity(element)->GetName() + " is left out");
             delete attribute;
             return;
         }
@@ -452,7 +455,10 @@ void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID c
         else if (!base.IsEmpty())
             baseId = FindOrCreateType(context, base, 0);
         if (baseId != 0 && baseId != cls)
+        {
             ImportModel::AddInheritance(cls, baseId);
+            NoteRefusals(context, "Class " + context.member + ": its base " + base + " is left out");
+        }
     }
     context.member.Empty();
 }

@@ -31,6 +31,7 @@ class CQuilmaAppFactory;
 class CQuilmaDocManager;
 class CView;
 class QuilmaPorts;
+enum class BrowseClasses;
 
 class CQuilmaApp : public CWinApp
 {
@@ -195,10 +196,11 @@ public:
         NoClasses,   // nothing to import: no project is made
         NoProject    // the new project failed
     };
-    // Reads the browse file and imports its classes, making a new project
-    // when none is open; an import empties the undo and redo lists. An
-    // unreadable file puts the reason in `failure` when one is given.
-    AnalyserImport ImportAnalyserFile(const CString& path, CString* failure = nullptr);
+    // Reads the browse file and imports its classes (all, or the project's
+    // own), making a new project when none is open; an import empties the
+    // undo and redo lists. An unreadable file puts the reason in `failure`
+    // when one is given.
+    AnalyserImport ImportAnalyserFile(const CString& path, BrowseClasses classes, CString* failure = nullptr);
     // 32844: the hand-off file; an unreadable one gets an output line.
     void OnImportAnalyserFile();
     // 32956 "Open Vexalor Project": a chosen ".vxl" file, imported and the

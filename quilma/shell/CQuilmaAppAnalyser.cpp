@@ -46,7 +46,8 @@ void CQuilmaApp::SetAnalyserFileName(const CString& path)
     m_analyserFileName = path;
 }
 
-CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, CString* failure)
+CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, BrowseClasses classes,
+                                                           CString* failure)
 {
     BusyWork busy;
     VxlNode* read = nullptr;
@@ -65,7 +66,7 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, C
         OnNewProject();
     if (m_kernel->GetProject() == nullptr)
         return AnalyserImport::NoProject;
-    ImportBrowseTree(tree.get());
+    ImportBrowseTree(tree.get(), classes);
     // The import changed the model under the commands recorded so far (it
     // removes symbols they may hold): as after opening a project, there is
     // nothing left to undo or redo.
@@ -78,7 +79,7 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, C
 void CQuilmaApp::OnImportAnalyserFile()
 {
     CString failure;
-    if (ImportAnalyserFile(m_analyserFileName, &failure) == AnalyserImport::Unreadable)
+    if (ImportAnalyserFile(m_analyserFileName, BrowseClasses::All, &failure) == AnalyserImport::Unreadable)
         QlmAddOutputError(m_pMainWnd, "Could not read the analyser file " + m_analyserFileName + ". " + failure, 0, 0);
 }
 
@@ -90,7 +91,8 @@ void CQuilmaApp::OnOpenAnalyserProject()
     const CString path = dialog.GetPathName();
     // The import itself arranges and lays out the diagrams it made or whose
     // classes it filled; the other diagrams of the project stay as they are.
+    // A project is what the user analysed: the libraries' classes stay out.
     CString failure;
-    if (ImportAnalyserFile(path, &failure) == AnalyserImport::Unreadable)
+    if (ImportAnalyserFile(path, BrowseClasses::Own, &failure) == AnalyserImport::Unreadable)
         AfxMessageBox(path + " is not a Vexalor project file.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
 }

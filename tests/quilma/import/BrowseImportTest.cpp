@@ -6,6 +6,7 @@
 #include "ImportTestSupport.h"
 
 #include "quilma/import/ImportModel.h"
+#include "quilma/kernel/QLMTemplateClass.h"
 
 #include <filesystem>
 #include <fstream>
@@ -367,5 +368,104 @@ TEST_F(BrowseImportTest, ClassesOfOpenLibrariesAreKnownByName)
     EXPECT_STREQ(user->GetAttributes()[0]->GetType()->GetName().GetString(), "CLibThing");
     EXPECT_EQ(user->GetAttributes()[0]->GetType(), list);
     EXPECT_EQ(list->GetAttributes().GetSize(), 0); // the library's class stays as it was
+}
+} // namespace
+
+namespace
+{
+// An analysed project as the analyser saves it: the module's own classes,
+// and beside them what it read of the libraries: Qt's headers under an
+// include folder of the project, the compiler's own headers marked by the
+// front end, and a header of the project's own that lies under an include
+// folder but is a module of the project.
+class LibraryEntitiesTest : public BrowseImportTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowseImportTest::SetUp();
+        auto* project = new VxlProject;
+        project->SetString(project->m_name, "Catalog");
+        project->AddDirectory("/usr/include");
+        root.AppendChild(project);
+        auto* module = new VxlPrivModule;
+        module->SetString(module->m_name, "/src/catalog.cpp");
+        project->AppendChild(module);
+        auto* own = new VxlPrivModule;
+        own->SetString(own->m_name, "/usr/include/catalog/tags.h");
+        project->AppendChild(own);
+
+        const char* qt = "/usr/include/x86_64-linux-gnu/qt6/QtXml/qdom.h";
+        build::Attribute(build::Class(module, "QObject", "class QObject", nullptr, qt), "d_ptr", "QObjectData * d_ptr");
+        build::Attribute(build::Class(module, "QDomNode", "class QDomNode", nullptr, qt), "impl", "QDomNodePrivate * impl");
+        build::Attribute(build::Class(module, "QDomDocument", "class QDomDocument : public QDomNode", nullptr, qt),
+                         "m_x", "int m_x");
+        build::Attribute(build::Class(module, "QList<T>", "class QList<T>", nullptr, qt), "d", "Data d");
+        // The compiler's headers are marked whatever the include folders.
+        for (const char* name : {"basic_string<_CharT,_Traits,_Alloc>", "_Variant_storage_alias"})
+        {
+            VxlNode* internal = build::Class(module, name, name, nullptr, "/opt/gcc/include/c++/12/variant");
+            internal->m_flags |= VXL_F_INPROJECT;
+            internal->m_inProject = 1;
+            build::Attribute(internal, "_M_u", "_Storage _M_u");
+        }
+
+        VxlNode* catalog = build::Class(module, "Catalog", "class Catalog : public QObject", nullptr, "/src/catalog.cpp");
+        build::Attribute(catalog, "m_document", "QDomDocument m_document");
+        build::Attribute(catalog, "m_entries", "QList<Entry> m_entries");
+        build::Attribute(build::Class(module, "Entry", "class Entry", nullptr, "/src/catalog.h"), "m_title",
+                         "int m_title");
+        build::Attribute(build::Class(own, "Tag", "class Tag", nullptr, "/usr/include/catalog/tags.h"), "m_id",
+                         "int m_id");
+    }
+
+    // Each class of the project's own modules (not "BasicTypes") after its module's name.
+    Lines ClassesByModule()
+    {
+        Lines out;
+        QLMModuleArray& modules = Project()->GetRootModule()->GetSubModules();
+        for (int i = 0; i < int(modules.GetSize()); ++i)
+        {
+            auto* basic = dynamic_cast<QLMBasicModule*>(modules[i]);
+            if (basic == nullptr || basic->GetId() == basicTypesId)
+                continue;
+            for (int k = 0; k < int(basic->GetClasses().GetSize()); ++k)
+                out.push_back(std::string(basic->GetName().GetString()) + " " +
+                              basic->GetClasses()[k]->GetName().GetString());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    VxlNode root;
+};
+
+TEST_F(LibraryEntitiesTest, AProjectBringsItsOwnClassesAndPlaceholdersForTheLibraryClassesTheyUse)
+{
+    windows.answers = {3};
+    ImportBrowseTree(&root, BrowseClasses::Own);
+    EXPECT_EQ(ClassesByModule(), (Lines{"Module1 Catalog", "Module1 Entry", "Module1 Tag",
+                                        "ReferredClasses QDomDocument", "ReferredClasses QList",
+                                        "ReferredClasses QObject", "Shop CItem"}));
+    // The placeholders are void, as for any unknown type; the template takes
+    // its argument's name from the library's declaration.
+    auto* object = Get<QLMClass>(Id("QObject"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetAttributes().GetSize(), 0);
+    auto* list = Get<QLMTemplateClass>(Id("QList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->FindFormalArgumentByName("T"), nullptr);
+    EXPECT_EQ(windows.output, Lines{}) << "no clash, no refusal";
+    EXPECT_EQ(Calls("box"), Lines{});
+}
+
+TEST_F(LibraryEntitiesTest, WhatTheAnalyserHandsOverComesWhole)
+{
+    windows.answers = {3};
+    ImportBrowseTree(&root, BrowseClasses::All);
+    const Lines classes = ClassesByModule();
+    for (const char* name : {"Module1 QObject", "Module1 QDomDocument", "Module1 basic_string",
+                             "Module1 _Variant_storage_alias", "Module1 Catalog"})
+        EXPECT_NE(std::find(classes.begin(), classes.end(), name), classes.end()) << name;
 }
 } // namespace

@@ -19,12 +19,22 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
 #include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/import/ImportModel.h"
 #include "quilma/kernel/QLMBasicModule.h"
+#include "quilma/shell/BusyWork.h"
+#include "quilma/shell/CMainFrame.h"
+#include "quilma/dialogs/CProgressCtrlEx.h"
 #include "tests/TestPaths.h"
+#include "tests/vexalor/engine/AnalyserFakes.h"
+#include "vexalor/engine/AnalysisResult.h"
+#include "vexalor/engine/AnalysisThread.h"
+#include "vexalor/engine/CompilerFolders.h"
+#include "vexalor/engine/VxlVcProject.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
 #include <fstream>
@@ -169,6 +179,133 @@ void WriteLargeBrowseFile(const fs::path& path, int count)
         classes.push_back(std::move(cls));
     }
     WriteBrowseFile(path, classes);
+}
+
+// A catalogue of books kept in XML and indexed in the background: one source
+// file including Qt's XML and concurrency modules, its classes deriving from
+// Qt's and holding Qt's types, templates among them.
+const char* const kCatalogSource = R"(#include <QtXml>
+#include <QtConcurrent>
+
+class Author
+{
+public:
+    QString name() const { return m_name; }
+    int born() const { return m_born; }
+private:
+    QString m_name;
+    int m_born;
+};
+
+class Book
+{
+public:
+    Book(const QDomElement& element);
+    QString title() const;
+    Author* author() const;
+private:
+    QDomElement m_element;
+    Author* m_author;
+    QStringList m_tags;
+};
+
+class Shelf : public QObject
+{
+public:
+    void add(Book* book);
+    int size() const;
+private:
+    QList<Book*> m_books;
+    QHash<QString, Book*> m_byTitle;
+};
+
+class CatalogReader : public QXmlStreamReader
+{
+public:
+    bool readCatalog(Shelf& shelf);
+private:
+    int m_depth;
+};
+
+class CatalogWriter
+{
+public:
+    QDomDocument write(const Shelf& shelf) const;
+private:
+    QDomDocument m_document;
+    QDomElement m_root;
+};
+
+class Index
+{
+public:
+    QFuture<int> rebuild(const Shelf& shelf);
+private:
+    QMap<QString, QList<Book*>> m_words;
+    QFutureWatcher<int> m_watcher;
+    Shelf* m_shelf;
+};
+
+class Catalog : public QObject
+{
+public:
+    bool load(const QString& path);
+    int count() const;
+private:
+    Shelf m_shelf;
+    Index m_index;
+    CatalogReader m_reader;
+    CatalogWriter m_writer;
+    QFile m_file;
+};
+
+Book::Book(const QDomElement& element) : m_element(element), m_author(nullptr) {}
+QString Book::title() const { return m_element.attribute("title"); }
+Author* Book::author() const { return m_author; }
+void Shelf::add(Book* book) { m_books.append(book); m_byTitle.insert(book->title(), book); }
+int Shelf::size() const { return int(m_books.size()); }
+bool CatalogReader::readCatalog(Shelf& shelf) { m_depth = 0; return !hasError() && shelf.size() >= 0; }
+QDomDocument CatalogWriter::write(const Shelf&) const { return m_document; }
+QFuture<int> Index::rebuild(const Shelf& shelf) { return QtConcurrent::run([&shelf] { return shelf.size(); }); }
+bool Catalog::load(const QString& path) { m_file.setFileName(path); return m_file.open(QIODevice::ReadOnly); }
+int Catalog::count() const { return m_shelf.size(); }
+)";
+
+const char* const kQtIncludes = "/usr/include/x86_64-linux-gnu/qt6";
+
+// What a user of the analyser saves: a project whose include folders are the
+// compiler's own (as a new project starts) and Qt's, with the module
+// analysed by the analyser's engine and its real front end.
+void AnalyseAndSaveProject(const fs::path& source, const fs::path& projectFile)
+{
+    std::vector<std::string> folders = GetCompilerFolders();
+    for (const char* sub : {"", "/QtCore", "/QtXml", "/QtConcurrent"})
+        folders.push_back(std::string(kQtIncludes) + sub);
+    std::string joined;
+    for (const std::string& folder : folders)
+        joined += (joined.empty() ? "" : "\x01") + folder;
+    ResetNodeRegistry();
+    RegisterAnalyserNodes();
+    VxlProject project;
+    project.SetString(project.m_name, "Catalog");
+    for (const std::string& folder : folders)
+        project.AddDirectory(folder.c_str());
+    auto* module = new VxlPrivModule;
+    module->SetString(module->m_name, source.c_str());
+    project.AppendChild(module);
+    {
+        FakeApp analyser;
+        FakeHost host(module);
+        CAnalysisThread thread(analyser, host, source.string(), "", joined, 1, module);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        ASSERT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED}) << ::testing::PrintToString(host.Calls());
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions |= VXL_O_ALLCHILDREN;
+    project.WriteFile(projectFile.c_str());
+    VxlOptions = options;
+    ResetNodeRegistry();
 }
 
 // The hand-written project as it is.
@@ -385,6 +522,90 @@ void PlacementImportRoad::OpenLargeLibraryAndCheckTheRule()
     // Every part of the rule holds, the role names and multiplicities of the
     // lines meeting one small box (and of two loops of one class) over no
     // other text too.
+    const std::vector<std::string> faults = OpenDiagramFaults(*app);
+    EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
+        faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));
+}
+
+// A module including Qt's XML and concurrency headers, analysed and saved
+// by the analyser, opened as a Vexalor project: the module's classes come
+// over with the Qt classes they use as placeholders, none of the libraries'
+// own (the standard library's internals, Qt's private classes), no question
+// about them and no box; the window paints and its timers run while the
+// import goes on, its progress showing; and the diagrams keep the rule.
+TEST_F(PlacementImportRoad, AModuleIncludingQtsXmlClassesOpensWithItsOwnClassesInSight)
+{
+    if (!fs::exists(fs::path(kQtIncludes) / "QtXml" / "QtXml"))
+        GTEST_SKIP() << "no Qt XML headers";
+    const fs::path source = dir / "catalog.cpp";
+    std::ofstream(source) << kCatalogSource;
+    const fs::path project = dir / "Catalog.vxl";
+    AnalyseAndSaveProject(source, project);
+    ASSERT_GT(fs::file_size(project), 1000000u) << "the libraries' entities are in the project";
+
+    auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
+    ASSERT_NE(frame, nullptr);
+    // A timer of the window's, as the status bar's or a view's: what it sees.
+    int firedDuringImport = 0;
+    std::set<int> progressSeen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&]
+                     {
+                         if (!BusyWork::IsRunning())
+                             return;
+                         ++firedDuringImport;
+                         if (CProgressCtrlEx* progress = frame->GetProgressCtrl())
+                             progressSeen.insert(progress->GetPos());
+                     });
+    timer.start(0);
+    AnswerYesToAll();
+    hook.messageBoxes.clear();
+    chosenPaths = {project.string()};
+    ChooseFileItem("Open Vexalor Project");
+    timer.stop();
+
+    QLMProject* model = app->GetKernel().GetProject();
+    ASSERT_NE(model, nullptr);
+    for (const char* name : {"Author", "Book", "Shelf", "CatalogReader", "CatalogWriter", "Index", "Catalog"})
+    {
+        auto* cls = dynamic_cast<QLMClass*>(model->FindRegisteredType(name));
+        ASSERT_NE(cls, nullptr) << name;
+        EXPECT_FALSE(ImportModel::IsVoidClass(cls)) << name << " with its members";
+    }
+    // The libraries' classes the module uses stand as void placeholders;
+    // nothing else of the libraries comes.
+    std::vector<std::string> placeholders;
+    int classes = 0;
+    for (QLMKERNELID id : model->GetIdList())
+    {
+        auto* cls = dynamic_cast<QLMClass*>(model->GetEntity(id));
+        if (cls == nullptr || cls->GetOwner() == nullptr || cls->GetOwner()->GetName() == "BasicTypes" ||
+            cls->IsLibraryEntity())
+            continue;
+        ++classes;
+        if (cls->GetOwner()->GetName() == "ReferredClasses")
+        {
+            placeholders.push_back(cls->GetName().GetString());
+            EXPECT_TRUE(ImportModel::IsVoidClass(cls)) << cls->GetName().GetString();
+        }
+    }
+    for (const char* used : {"QObject", "QXmlStreamReader", "QDomDocument", "QDomElement", "QList", "QFuture"})
+        EXPECT_NE(std::find(placeholders.begin(), placeholders.end(), used), placeholders.end()) << used;
+    for (const char* internal : {"basic_string", "_Variant_storage_alias", "QDomDocumentPrivate", "QArrayDataPointer"})
+        EXPECT_EQ(model->FindRegisteredType(internal), nullptr) << internal;
+    EXPECT_LT(classes, 60) << ::testing::PrintToString(placeholders);
+    std::vector<std::string> boxes;
+    for (const auto& box : hook.messageBoxes)
+        boxes.push_back(box.text);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+
+    EXPECT_GT(firedDuringImport, 0) << "the window's timers ran during the import";
+    EXPECT_GE(progressSeen.size(), 2u) << "the progress moved: " << ::testing::PrintToString(progressSeen);
+    EXPECT_EQ(frame->GetProgressCtrl(), nullptr) << "the progress bar went at the end";
+
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    EXPECT_GT(OpenDiagramLineTexts(*app), 0u);
     const std::vector<std::string> faults = OpenDiagramFaults(*app);
     EXPECT_EQ(faults.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(
         faults.begin(), faults.begin() + std::ptrdiff_t(std::min<std::size_t>(faults.size(), 30))));

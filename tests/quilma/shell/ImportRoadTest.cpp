@@ -330,7 +330,11 @@ TEST_F(ImportRoad, TheModelsRefusalsOfOneImportComeInOneBox)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"The model refused 1 step of the import, which was left out (the "
                                                     "output window lists them)."}));
     const std::vector<std::string> lines = OutputLines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cyclic inheritance is not allowed!"), 1) << lines.size();
+    // The line names the class and what was left out, then the model's reason.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Class Third: its base First is left out: Cyclic inheritance is not allowed!"),
+              1)
+        << ::testing::PrintToString(lines);
     ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Fourth"), nullptr);
 
     // Outside an import the model's refusal is a box of its own again.

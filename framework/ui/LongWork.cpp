@@ -20,9 +20,9 @@ void RunWaitingEvents()
 
 } // namespace
 
-void AfxLetWindowsRepaint()
+void AfxLetWindowsRepaint(bool now)
 {
-    if (LastRun().isValid() && LastRun().elapsed() < 100) return;
+    if (!now && LastRun().isValid() && LastRun().elapsed() < 100) return;
     RunWaitingEvents();
 }
 

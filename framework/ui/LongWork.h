@@ -4,8 +4,8 @@
 // (no command starts in the middle of another; the input waits its turn).
 
 // Runs the waiting events other than the user's input, at most every 100 ms
-// however often it is called.
-void AfxLetWindowsRepaint();
+// however often it is called; at once when `now` is set.
+void AfxLetWindowsRepaint(bool now = false);
 
 // Paints every shown window at once (where a dialog that just closed lay
 // over them too), then runs the waiting events other than the user's input;

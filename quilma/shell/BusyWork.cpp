@@ -5,20 +5,38 @@
 #include "framework/ui/LongWork.h"
 #include "quilma/shell/CMainFrame.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
 {
 int g_depth = 0;
 std::unique_ptr<CWaitCursor> g_cursor;
-// The progress the bar shows (-1: none), and whether this work showed it yet.
+// The progress the bar shows (-1: none), and what it showed when the windows
+// last repainted for it (-1: not yet in this work).
 int g_shown = -1;
-bool g_progressStarted = false;
+int g_repainted = -1;
+BusyWork::Part* g_part = nullptr;
 
 CMainFrame* MainFrame()
 {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     return frame != nullptr && frame->GetSafeHwnd() ? frame : nullptr;
+}
+
+void ShowProgress(int percent)
+{
+    CMainFrame* frame = MainFrame();
+    if (frame != nullptr && percent != g_shown)
+        frame->SetProgress(percent);
+    g_shown = percent >= 100 ? -1 : percent;
+    if (g_depth == 0)
+        return;
+    // The bar shows at once, and then at least at each tenth it passes.
+    const bool now = g_repainted < 0 || percent / 10 != g_repainted / 10;
+    if (now)
+        g_repainted = std::max(percent, 0);
+    AfxLetWindowsRepaint(now);
 }
 } // namespace
 
@@ -27,7 +45,7 @@ BusyWork::BusyWork()
     if (g_depth++ > 0)
         return;
     g_cursor = std::make_unique<CWaitCursor>();
-    g_progressStarted = false;
+    g_repainted = -1;
     AfxRepaintWindowsNow();
 }
 
@@ -37,7 +55,7 @@ BusyWork::~BusyWork()
         return;
     // Work that ended before its 100 (a failure) leaves no bar behind.
     if (g_shown >= 0)
-        SetProgress(100);
+        ShowProgress(100);
     g_cursor.reset();
 }
 
@@ -48,23 +66,29 @@ bool BusyWork::IsRunning()
 
 void BusyWork::SetProgress(int percent)
 {
-    CMainFrame* frame = MainFrame();
-    if (frame != nullptr && percent != g_shown)
-        frame->SetProgress(percent);
-    g_shown = percent >= 100 ? -1 : percent;
-    if (g_depth == 0)
-        return;
-    if (!g_progressStarted)
+    if (Part* part = g_part)
     {
-        g_progressStarted = true;
-        AfxRepaintWindowsNow();
+        const int mapped = part->m_from + (part->m_to - part->m_from) * std::clamp(percent, 0, 100) / 100;
+        if (mapped <= part->m_shown)
+            return;
+        part->m_shown = mapped;
+        percent = std::min(mapped, 99);
     }
-    else
-        AfxLetWindowsRepaint();
+    ShowProgress(percent);
 }
 
 void BusyWork::Breathe()
 {
     if (g_depth > 0)
         AfxLetWindowsRepaint();
+}
+
+BusyWork::Part::Part(int from, int to) : m_from(from), m_to(to), m_shown(from - 1), m_outer(g_part)
+{
+    g_part = this;
+}
+
+BusyWork::Part::~Part()
+{
+    g_part = m_outer;
 }

@@ -18,9 +18,29 @@ public:
     // Whether some work is running.
     static bool IsRunning();
     // How far it is, 0 to 100, in the main frame's progress bar (100 or more
-    // removes the bar); the windows repaint, the first time at once. Outside
-    // any work it only moves the bar.
+    // removes the bar). The windows repaint: the first time at once, then
+    // every 100 ms and at each tenth the bar passes. Outside any work it
+    // only moves the bar.
     static void SetProgress(int percent);
     // Lets the windows repaint between two steps.
     static void Breathe();
+
+    // A stretch of the work whose progress (0 to 100, whoever reports it)
+    // fills the bar from `from` to `to`, never going back: a step that
+    // reports its own progress from 0 again inside it shows nothing more.
+    class Part
+    {
+    public:
+        Part(int from, int to);
+        ~Part();
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
+
+    private:
+        friend class BusyWork;
+        int m_from;
+        int m_to;
+        int m_shown;
+        Part* m_outer;
+    };
 };

@@ -38,6 +38,7 @@
 #include "quilma/shell/ShellStrings.h"
 #include "quilma/shell/StartupSteps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -190,6 +191,38 @@ void CQuilmaApp::ReadDiskFiles(CArchive& ar)
             delete entry;
 }
 
+namespace
+{
+// The share of the progress bar that the read of the project file fills.
+constexpr int kReadingPart = 60;
+
+// The project file, telling how far its read has come as the progress.
+class ProgressFile : public CFile
+{
+public:
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override
+    {
+        if (!CFile::Open(lpszFileName, nOpenFlags, pError))
+            return FALSE;
+        m_length = GetLength();
+        m_read = 0;
+        return TRUE;
+    }
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        const UINT got = CFile::Read(lpBuf, nCount);
+        m_read += got;
+        if (m_length > 0)
+            BusyWork::SetProgress(int(std::min<ULONGLONG>(m_read, m_length) * 100 / m_length));
+        return got;
+    }
+
+private:
+    ULONGLONG m_length = 0;
+    ULONGLONG m_read = 0;
+};
+} // namespace
+
 BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
 {
     const CString path = AfxNormalizePath(lpszPath);
@@ -205,7 +238,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     // A large project takes seconds: the busy cursor and the progress show,
     // the window painted where the dialog was; the boxes come after it.
     std::optional<BusyWork> busy(std::in_place);
-    CFile file;
+    ProgressFile file;
     CFileException openError;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError))
     {
@@ -224,6 +257,8 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     CString failure; // what was wrong with the file, naming it
     try
     {
+        // The file read takes most of the bar, its diagrams the rest.
+        BusyWork::Part reading(0, kReadingPart);
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         loaded = m_kernel->LoadProject(ar);
@@ -279,8 +314,14 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     std::vector<CString> paths;
     for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
         paths.push_back(AfxPathJoin(folder, static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName()));
-    for (const CString& diagramPath : paths)
-        OpenDocumentFile(diagramPath);
+    {
+        BusyWork::Part opening(kReadingPart, 100);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+        {
+            OpenDocumentFile(paths[i]);
+            BusyWork::SetProgress(int((i + 1) * 100 / paths.size()));
+        }
+    }
     // Nothing may be drawn into the libraries module: its diagrams come back read-only.
     {
         Project opened(CString{});

@@ -63,6 +63,13 @@ struct ImportContext
     int existingModules = 0;
     // The steps the model refused, each naming its class (or module) and why.
     std::vector<CString> refused;
+    // The numbers n of the names "Unknown<n>" that types of "ReferredClasses"
+    // carry: read from the module on first need, then kept as the import
+    // adds and renames types there (NoteReferredName). No number below
+    // `unknownFrom` is free.
+    std::set<int> unknownTaken;
+    bool unknownIndexed = false;
+    int unknownFrom = 1;
 
     void AddModule(QLMKERNELID id, const CString& name, uint32_t flag)
     {

@@ -10,6 +10,7 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMType.h"
 
 #include "browsefile/LibraryEntity.h"
 #include "browsefile/vxliterator.h"
@@ -177,8 +178,14 @@ void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* e
     {
         const std::vector<CString> texts = SplitAtCommas(GetTemplateArguments(node->GetName()));
         const int count = ImportModel::GetFormalArgumentCount(existing);
+        const bool referred = existing->GetOwner() != nullptr && existing->GetOwner()->GetId() == context.referred;
         for (int k = 0; k < count && k < int(texts.size()); ++k)
-            ImportModel::RenameFormalArgument(ImportModel::GetFormalArgumentAt(existing, k), texts[size_t(k)]);
+        {
+            QLMType* formal = ImportModel::GetFormalArgumentAt(existing, k);
+            const CString old = formal != nullptr ? formal->GetName() : CString();
+            if (ImportModel::RenameFormalArgument(formal, texts[size_t(k)]) && referred)
+                NoteReferredName(context, old, formal->GetName());
+        }
     }
 }
 
@@ -201,6 +208,13 @@ void CreateClass(ImportContext& context, VxlNode* node, QLMKERNELID module, cons
     QLMProjectEntity* made = ImportModel::Entity(cls);
     if (made == nullptr)
         return;
+    if (module == context.referred)
+    {
+        NoteReferredName(context, CString(), made->GetName());
+        for (int k = 0; k < ImportModel::GetFormalArgumentCount(made); ++k)
+            if (QLMType* formal = ImportModel::GetFormalArgumentAt(made, k))
+                NoteReferredName(context, CString(), formal->GetName());
+    }
     ImportModel::SetHeaderFileName(cls, NormalizeImportPath(node->GetFile() != nullptr ? node->GetFile() : ""));
     context.collected.push_back(node);
     context.collectedModules.push_back(module);

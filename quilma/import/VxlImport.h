@@ -63,6 +63,10 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
 QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELID module,
                              QLMKERNELID templateClass, const CString& arguments, int depth = 0);
 CString NewUnknownArgumentName(ImportContext& context);
+// A type of "ReferredClasses" named `removed` has gone or been renamed, one
+// named `added` has come (either may be empty): keeps the names
+// NewUnknownArgumentName finds taken.
+void NoteReferredName(ImportContext& context, const CString& removed, const CString& added);
 // The name the browse tree gives the next formal argument of a placeholder
 // template used with that many arguments; empty when the tree has none.
 CString SourceArgumentName(ImportContext& context, const CString& templateName, QLMProjectEntity* templateClass,

@@ -11,8 +11,11 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/QLMDummyType.h"
+#include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMType.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,7 +126,10 @@ QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int ki
         return known->GetId();
     const QLMKERNELID id = ImportModel::AddClass(context.referred, kind, name);
     if (QLMProjectEntity* made = ImportModel::Entity(id))
+    {
         context.index.Insert(made);
+        NoteReferredName(context, CString(), made->GetName());
+    }
     return id;
 }
 
@@ -156,16 +162,70 @@ CString SourceArgumentName(ImportContext& context, const CString& templateName, 
     return ImportModel::FindFormalArgument(templateClass, name) == nullptr ? name : CString();
 }
 
+namespace
+{
+// n for the name "Unknown<n>" as NewUnknownArgumentName writes it; 0 for any other name.
+int UnknownNumber(const CString& name)
+{
+    const int digits = name.GetLength() - 7;
+    if (name.Left(7) != "Unknown" || digits < 1 || digits > 9 || name[7] == '0')
+        return 0;
+    int n = 0;
+    for (int i = 7; i < name.GetLength(); ++i)
+    {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+} // namespace
+
+void NoteReferredName(ImportContext& context, const CString& removed, const CString& added)
+{
+    if (!context.unknownIndexed)
+        return;
+    if (const int n = UnknownNumber(removed))
+    {
+        context.unknownTaken.erase(n);
+        context.unknownFrom = std::min(context.unknownFrom, n);
+    }
+    if (const int n = UnknownNumber(added))
+        context.unknownTaken.insert(n);
+}
+
 CString NewUnknownArgumentName(ImportContext& context)
 {
+    // The names the module's types carry are read once per import, not
+    // searched for name by name: a large import makes thousands of them.
     auto* module = dynamic_cast<QLMBasicModule*>(ImportModel::Entity(context.referred));
-    CString name;
-    for (int n = 1;; ++n)
+    if (!context.unknownIndexed)
     {
-        name.Format("Unknown%d", n);
-        if (module == nullptr || module->FindType(name) == nullptr)
-            return name;
+        context.unknownIndexed = true;
+        context.unknownTaken.clear();
+        context.unknownFrom = 1;
+        auto note = [&](QLMProjectEntity* type)
+        {
+            if (type != nullptr)
+                NoteReferredName(context, CString(), type->GetName());
+        };
+        if (module != nullptr)
+        {
+            for (int i = 0; i < int(module->GetClasses().GetSize()); ++i)
+                note(module->GetClasses()[i]);
+            for (int i = 0; i < int(module->GetDummyTypes()->GetSize()); ++i)
+                note((*module->GetDummyTypes())[i]);
+            for (int i = 0; i < int(module->GetStandardTypes().GetSize()); ++i)
+                note(module->GetStandardTypes()[i]);
+        }
     }
+    int n = context.unknownFrom;
+    while (context.unknownTaken.count(n) != 0)
+        ++n;
+    context.unknownFrom = n;
+    CString name;
+    name.Format("Unknown%d", n);
+    return name;
 }
 
 QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, QLMKERNELID cls,
@@ -210,6 +270,8 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
                     formalName = NewUnknownArgumentName(context);
                 if (ImportModel::AddFormalArgument(templateClass, formalName) == nullptr)
                     formalName.Empty();
+                else
+                    NoteReferredName(context, CString(), formalName);
             }
             built += (known ? argument : formalName) + ",";
             recognised = recognised || known;
@@ -231,9 +293,12 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
                 const int count = ImportModel::GetFormalArgumentCount(templateClass);
                 for (int k = 0; k < count && k < int(names.size()); ++k)
                 {
-                    if (IsCppIdentifier(names[size_t(k)])) // else the old name stays
-                        ImportModel::SetFormalArgumentName(ImportModel::GetFormalArgumentAt(templateClass, k),
-                                                           names[size_t(k)]);
+                    QLMType* formal = ImportModel::GetFormalArgumentAt(templateClass, k);
+                    if (formal == nullptr || !IsCppIdentifier(names[size_t(k)])) // else the old name stays
+                        continue;
+                    const CString old = formal->GetName();
+                    ImportModel::SetFormalArgumentName(formal, names[size_t(k)]);
+                    NoteReferredName(context, old, names[size_t(k)]);
                 }
             }
             list = GetTemplateArguments(text);

@@ -152,3 +152,36 @@ TEST_F(TemplateImportTest, TemplateNodesAndVoidTemplatesAreRenamed)
                                      "Replacing void class with full version:Triple"}));
 }
 } // namespace
+
+namespace
+{
+// The names "Unknown<n>" a placeholder template's arguments take are the
+// first the module's types leave free, also when the import took or freed
+// some on the way: a base's arguments confirmed by the user free theirs for
+// the next placeholder; a type of that name made before the import keeps its
+// number taken.
+TEST_F(TemplateImportTest, UnknownArgumentNamesAreTheFirstFreeOnesAsTheImportTakesAndFreesThem)
+{
+    struct Row
+    {
+        int answer; // to "More information needed about class CUtil!"
+        std::vector<std::string> util, holder;
+    };
+    for (const Row& row : {Row{1, {"Foo"}, {"Unknown2"}}, Row{0, {"Unknown2"}, {"Unknown3"}}})
+    {
+        SCOPED_TRACE(row.answer);
+        TearDown();
+        SetUp();
+        ImportContext made;
+        ASSERT_TRUE(BeginImport(made));
+        FindOrCreateType(made, "Unknown1", 0); // before the import below
+        VxlNode root;
+        build::Attribute(build::Class(&root, "A", "A : public CUtil<Foo>", "Net"), "m_x", "int m_x");
+        build::Attribute(build::Class(&root, "B", "B", "Net"), "m_h", "CHolder<Bar> m_h");
+        windows.yesNo = {row.answer};
+        ImportBrowseTree(&root);
+        EXPECT_EQ(Formals(Id("CUtil")), row.util);
+        EXPECT_EQ(Formals(Id("CHolder")), row.holder);
+    }
+}
+} // namespace

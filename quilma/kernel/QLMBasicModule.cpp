@@ -691,18 +691,13 @@ QLMInstantiatedClass* QLMBasicModule::FindInstantiation(QLMTemplateClass* templa
 
 void QLMBasicModule::RefreshInstantiations()
 {
-    for (int i = 0; i < m_instantiatedClasses.GetSize(); ++i)
-        m_instantiatedClasses[i]->InvalidateAncestorLabels();
+    if (m_instantiatedClasses.GetSize() > 0)
+        QLMInheritableType::InvalidateAllAncestorLabels();
 }
 
 void QLMBasicModule::RefreshInstantiationsBelow(QLMModule* module)
 {
-    if (auto* basic = dynamic_cast<QLMBasicModule*>(module))
-        basic->RefreshInstantiations();
-    else if (auto* composed = dynamic_cast<QLMComposedModule*>(module))
-    {
-        QLMModuleArray& subModules = composed->GetSubModules();
-        for (int i = 0; i < int(subModules.GetSize()); ++i)
-            RefreshInstantiationsBelow(subModules[i]);
-    }
+    // Every type's labels go at once, the instantiations' among them: no walk.
+    if (module != nullptr)
+        QLMInheritableType::InvalidateAllAncestorLabels();
 }

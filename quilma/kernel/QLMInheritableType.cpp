@@ -154,10 +154,35 @@ std::vector<QLMInheritableType*> QLMInheritableType::GetDirectDescendants()
     return below;
 }
 
+namespace
+{
+// Moves on at every change to some type's ancestry: labels computed before
+// it are stale. Walking the types below a changed one (and every
+// instantiation, whose labels follow its arguments) at each change made
+// building a model of thousands of classes quadratic.
+unsigned long long g_ancestryStamp = 1;
+} // namespace
+
+void QLMInheritableType::SetAncestorLabelsValid(int valid)
+{
+    m_ancestorLabelsValid = valid;
+    m_ancestorLabelsStamp = g_ancestryStamp;
+}
+
+int QLMInheritableType::AreAncestorLabelsValid()
+{
+    return m_ancestorLabelsValid != 0 && m_ancestorLabelsStamp == g_ancestryStamp ? m_ancestorLabelsValid : 0;
+}
+
 void QLMInheritableType::InvalidateAncestorLabels()
 {
     m_ancestorLabelsValid = 0;
-    WalkDescendants(this, [](QLMInheritableType* source) { source->InvalidateAncestorLabels(); });
+    InvalidateAllAncestorLabels();
+}
+
+void QLMInheritableType::InvalidateAllAncestorLabels()
+{
+    ++g_ancestryStamp;
 }
 
 BOOL QLMInheritableType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
@@ -313,6 +338,7 @@ void QLMInheritableType::CopyFrom(QLMInheritableType& other)
     for (int i = 0; i < int(other.m_inheritedMembers.GetSize()); ++i)
         m_inheritedMembers.Add(other.m_inheritedMembers[i]);
     m_ancestorLabelsValid = other.m_ancestorLabelsValid;
+    m_ancestorLabelsStamp = other.m_ancestorLabelsStamp;
     m_ancestorLabels.Copy(other.m_ancestorLabels);
 }
 

@@ -40,8 +40,9 @@ public:
     virtual QLMMember* FindInheritedMemberByName(const CString& name);
     virtual QLMMemberArray* FindInheritedMembersByName(const CString& name);
     virtual QLMMemberArray& GetInheritedMembers() { return m_inheritedMembers; }
-    virtual void SetAncestorLabelsValid(int valid) { m_ancestorLabelsValid = valid; }
-    virtual int AreAncestorLabelsValid() { return m_ancestorLabelsValid; }
+    virtual void SetAncestorLabelsValid(int valid);
+    // Valid when set so since the last change to any type's ancestry.
+    virtual int AreAncestorLabelsValid();
     // This type, then its bases with their ancestors (a new array).
     virtual QLMInheritableTypeArray* GetSelfAndAncestors();
     // New arrays (the caller deletes them).
@@ -67,8 +68,13 @@ public:
     // towards it (and of a template's generic derivations), in relation-list
     // order.
     std::vector<QLMInheritableType*> GetDirectDescendants();
-    // Marks the labels of this type and of everything below it invalid.
+    // Marks the labels of this type and of everything below it invalid (in
+    // fact every type's, which then computes them again when asked: the
+    // same for ten thousand classes as for ten).
     virtual void InvalidateAncestorLabels();
+    // Marks every type's labels invalid: an instantiation's labels follow
+    // its arguments' ancestors.
+    static void InvalidateAllAncestorLabels();
     CStringArray& GetAncestorLabels() { return m_ancestorLabels; }
     // The user's module gets a counted module use towards this type's module.
     void RegisterUse(QLMProjectEntity* user) override;
@@ -101,5 +107,6 @@ private:
     int m_abstract = 0;
     QLMMemberArray m_inheritedMembers;
     int m_ancestorLabelsValid = 0;
+    unsigned long long m_ancestorLabelsStamp = 0;
     CStringArray m_ancestorLabels;
 };

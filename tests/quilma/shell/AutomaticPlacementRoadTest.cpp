@@ -7,6 +7,7 @@
 // project and on a Petal file (where no diagram shows the program's own
 // "Garbage" module either).
 
+#include "BusyWatch.h"
 #include "VcProjectRoadSupport.h"
 
 #include "browsefile/vxliterator.h"
@@ -21,9 +22,7 @@
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/import/ImportModel.h"
 #include "quilma/kernel/QLMBasicModule.h"
-#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
-#include "quilma/dialogs/CProgressCtrlEx.h"
 #include "tests/TestPaths.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/AnalysisResult.h"
@@ -34,7 +33,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <climits>
 #include <fstream>
@@ -546,24 +544,11 @@ TEST_F(PlacementImportRoad, AModuleIncludingQtsXmlClassesOpensWithItsOwnClassesI
     auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
     ASSERT_NE(frame, nullptr);
     // A timer of the window's, as the status bar's or a view's: what it sees.
-    int firedDuringImport = 0;
-    std::set<int> progressSeen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout,
-                     [&]
-                     {
-                         if (!BusyWork::IsRunning())
-                             return;
-                         ++firedDuringImport;
-                         if (CProgressCtrlEx* progress = frame->GetProgressCtrl())
-                             progressSeen.insert(progress->GetPos());
-                     });
-    timer.start(0);
+    BusyWatch watch(frame);
     AnswerYesToAll();
     hook.messageBoxes.clear();
     chosenPaths = {project.string()};
     ChooseFileItem("Open Vexalor Project");
-    timer.stop();
 
     QLMProject* model = app->GetKernel().GetProject();
     ASSERT_NE(model, nullptr);
@@ -600,9 +585,12 @@ TEST_F(PlacementImportRoad, AModuleIncludingQtsXmlClassesOpensWithItsOwnClassesI
         boxes.push_back(box.text);
     EXPECT_EQ(boxes, std::vector<std::string>{});
 
-    EXPECT_GT(firedDuringImport, 0) << "the window's timers ran during the import";
-    EXPECT_GE(progressSeen.size(), 2u) << "the progress moved: " << ::testing::PrintToString(progressSeen);
+    EXPECT_GT(watch.fired, 0) << "the window's timers ran during the import";
+    EXPECT_EQ(watch.notBusy, 0) << "the busy cursor showed all along";
+    EXPECT_GT(watch.paints, 0) << "the window was painted during the import";
+    EXPECT_GE(watch.progress.size(), 3u) << "the progress moved: " << ::testing::PrintToString(watch.progress);
     EXPECT_EQ(frame->GetProgressCtrl(), nullptr) << "the progress bar went at the end";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor went at the end";
 
     ASSERT_FALSE(app->GetOpenDiagrams().empty());
     EXPECT_GT(OpenDiagramLineTexts(*app), 0u);

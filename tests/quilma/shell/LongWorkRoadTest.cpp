@@ -5,61 +5,15 @@
 // goes on, and at its end the bar and the busy cursor are gone; a box it
 // shows on the way has the arrow.
 
+#include "BusyWatch.h"
 #include "RoadTestSupport.h"
 
-#include "quilma/dialogs/CProgressCtrlEx.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/BusyWork.h"
 
-#include <QEvent>
-#include <QTimer>
-
-#include <set>
-
 namespace
 {
-
-// What the main window and a timer of its own see while long work runs.
-class BusyWatch : public QObject
-{
-public:
-    explicit BusyWatch(CMainFrame* frame) : m_frame(frame)
-    {
-        m_frame->GetWidget()->installEventFilter(this);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Fired(); });
-        m_timer.start(0);
-    }
-    ~BusyWatch() override { m_frame->GetWidget()->removeEventFilter(this); }
-
-    int fired = 0;         // the timer's turns during the work
-    int notBusy = 0;       // turns without the busy cursor
-    int paints = 0;        // the main window painted during the work
-    std::set<int> progress; // the positions of the progress bar seen
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && BusyWork::IsRunning())
-            ++paints;
-        return false;
-    }
-
-private:
-    void Fired()
-    {
-        if (!BusyWork::IsRunning())
-            return;
-        ++fired;
-        const QCursor* cursor = QApplication::overrideCursor();
-        notBusy += cursor == nullptr || cursor->shape() != Qt::WaitCursor ? 1 : 0;
-        if (CProgressCtrlEx* bar = m_frame->GetProgressCtrl())
-            progress.insert(bar->GetPos());
-    }
-
-    CMainFrame* m_frame;
-    QTimer m_timer;
-};
 
 // A Petal model of classes in categories of ten, each class with members, a
 // superclass and an association.

@@ -75,6 +75,11 @@ void CRelText::OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int 
         m_line->OnContextMenu(view, dc, flags, x, y);
 }
 
+BOOL CRelText::HitTest(int x, int y)
+{
+    return !m_text.IsEmpty() && CBoxaText::HitTest(x, y);
+}
+
 void CRelText::Deselect()
 {
     if (m_editor != nullptr && m_line != nullptr)

@@ -26,6 +26,8 @@ public:
     void ShowProperties() override;
     void OnDoubleClick(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void OnContextMenu(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    // A label that shows no text takes no click: the click goes to its line.
+    BOOL HitTest(int x, int y) override;
     // Only an open editor's text goes over to the line.
     void Deselect() override;
     // Goes only with its line: alone it deselects itself and refuses.

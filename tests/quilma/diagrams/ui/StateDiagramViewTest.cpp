@@ -779,6 +779,44 @@ TEST_F(StateViewTest, TransitionLabelsStandClearOfTheStateBoxes)
     EXPECT_EQ(last->GetLabel()->GetText(), CString("[closed]"));
 }
 
+// A transition whose label shows no text (no method chosen; into the final
+// state without a guard): a click at its middle, where the empty label
+// stands, takes the line, not an invisible label with handles around nothing.
+TEST_F(StateViewTest, AClickOnALabelThatShowsNothingTakesItsLine)
+{
+    auto* a = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -200)));
+    auto* f = static_cast<CNod*>(Place(ID_TOOL_FINAL_STATE, CPoint(330, -200)));
+    auto* b = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -320)));
+    ASSERT_TRUE(a != nullptr && f != nullptr && b != nullptr);
+    struct Row
+    {
+        const char* what;
+        CNod* to;
+        bool destructor;
+    };
+    for (const Row& row : {Row{"into the final state", f, true}, Row{"without a method", b, false}})
+    {
+        SCOPED_TRACE(row.what);
+        Command(ID_TOOL_TRANSITION);
+        Drag(a->GetCenter(), row.to->GetCenter());
+        std::vector<COMTTransition*> lines = Symbols<COMTTransition>();
+        ASSERT_FALSE(lines.empty());
+        COMTTransition* line = lines.back();
+        ASSERT_EQ(line->GetTarget(), row.to);
+        if (row.destructor)
+            Entity<QLMTransition>(line)->SetOperation(order->GetDestructor());
+        line->UpdateEnds();
+        CRelText* label = line->GetLabel();
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetText(), CString());
+        CRect text = label->GetRect();
+        text.NormalizeRect();
+        states->DeselectAll(nullptr, nullptr);
+        Click(text.CenterPoint());
+        EXPECT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{line});
+    }
+}
+
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)
 {
     for (UINT id : {ID_TOOL_NORMAL_STATE, ID_TOOL_INITIAL_STATE, ID_TOOL_FINAL_STATE, ID_TOOL_HISTORY_STATE,

@@ -9,7 +9,10 @@
 #include "quilma/diagrams/CmdStateDiagGesture.h"
 #include "quilma/diagrams/CStateDiagGraphicalInfo.h"
 #include "quilma/diagrams/DiagramArchive.h"
+#include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTTransition.h"
+#include "quilma/graphics/StateChartRoom.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMConcreteState.h"
@@ -17,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CStateDiagDoc, CGraficDoc)
 
@@ -42,6 +46,12 @@ void CStateDiagDoc::EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y
     IDiagramShell* shell = GetDiagramShell();
     if (before == nullptr || shell == nullptr)
         return;
+    // The labels of the moved states' transitions stand clear of them again
+    // (a label the user placed stays), in the same step.
+    for (CObiectGrafic* object : std::vector<CObiectGrafic*>(m_selection))
+        if (auto* node = dynamic_cast<CNod*>(object))
+            for (CRelatieGrafica* line : std::vector<CRelatieGrafica*>(node->GetLines()))
+                StateChartRoom::PlaceLabelClear(dynamic_cast<COMTTransition*>(line));
     auto* move = new CmdMoveStateSymbols(this, std::move(before), std::make_unique<CStateDiagPicture>(*this));
     if (!shell->ExecuteCommand(move))
         GarbageCollector::GetInstance()->Free(move);

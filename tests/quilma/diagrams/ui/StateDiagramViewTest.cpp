@@ -817,6 +817,50 @@ TEST_F(StateViewTest, AClickOnALabelThatShowsNothingTakesItsLine)
     }
 }
 
+// A state dragged onto the label of one of its transitions: the label moves
+// clear of it in the same step, and Undo puts both back.
+TEST_F(StateViewTest, AStateDraggedOverItsTransitionsLabelPushesTheLabelClear)
+{
+    const QLMKERNELID pay = kernel->AddMethod("payInFull", 0, orderId);
+    auto* a = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -200)));
+    auto* b = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(330, -200)));
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    Command(ID_TOOL_TRANSITION);
+    Drag(a->GetCenter(), b->GetCenter());
+    std::vector<COMTTransition*> lines = Symbols<COMTTransition>();
+    ASSERT_EQ(lines.size(), 1u);
+    COMTTransition* line = lines.front();
+    auto* transition = Entity<QLMTransition>(line);
+    transition->SetOperation(Get<QLMMethod>(pay));
+    transition->GetPrecondition()->SetExpression("amount > 0");
+    line->UpdateEnds();
+    CRect text = line->GetLabel()->GetRect();
+    text.NormalizeRect();
+    ASSERT_FALSE(text.IsRectEmpty());
+    // b, grabbed by its name, dropped with its middle on the label.
+    states->DeselectAll(nullptr, nullptr);
+    CRect box = b->GetRect();
+    box.NormalizeRect();
+    const CPoint grip(box.CenterPoint().x, box.bottom - 3);
+    Click(grip);
+    ASSERT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{b});
+    const CRect labelBefore = text;
+    const int undo = manager->GetUndoCount();
+    Drag(grip, grip + (text.CenterPoint() - box.CenterPoint()));
+    ASSERT_EQ(manager->GetUndoCount(), undo + 1);
+    box = b->GetRect();
+    box.NormalizeRect();
+    ASSERT_TRUE(box.PtInRect(labelBefore.CenterPoint())) << "the state lies where the label stood";
+    text = line->GetLabel()->GetRect();
+    text.NormalizeRect();
+    CRect meet;
+    EXPECT_FALSE(meet.IntersectRect(&box, &text)) << "the label stands clear of the moved state";
+    ASSERT_TRUE(manager->Undo());
+    text = line->GetLabel()->GetRect();
+    text.NormalizeRect();
+    EXPECT_EQ(text, labelBefore);
+}
+
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)
 {
     for (UINT id : {ID_TOOL_NORMAL_STATE, ID_TOOL_INITIAL_STATE, ID_TOOL_FINAL_STATE, ID_TOOL_HISTORY_STATE,

@@ -509,26 +509,6 @@ TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
     return m_tokens.Slice(file, begin, end + 1 + std::min(more, ~0u - end - 1));
 }
 
-TokenList ResultBuilder::HeadTokens(Cursor cursor)
-{
-    // A class's texts read nothing past its body's "{": its members' own
-    // extents give them theirs.
-    const auto* temp = clang::dyn_cast<clang::ClassTemplateDecl>(cursor);
-    const auto* record = temp ? temp->getTemplatedDecl() : clang::dyn_cast<clang::TagDecl>(cursor);
-    const clang::SourceLocation brace = record ? record->getBraceRange().getBegin() : clang::SourceLocation();
-    if (brace.isValid() && brace.isFileID()) {
-        const clang::SourceRange range = cursor->getSourceRange();
-        const Place first = ExpansionPlace(m_sources, range.getBegin(), false);
-        const Place open = ExpansionPlace(m_sources, brace, false);
-        // As the whole extent would: within one file.
-        const Place last = LastTokenPlace(m_context, range);
-        if (first.file != nullptr && first.file == open.file && first.offset <= open.offset && last.valid &&
-            last.file == first.file && last.offset >= open.offset)
-            return m_tokens.Slice(first.file, first.offset, open.offset + 1);
-    }
-    return ExtentTokens(cursor);
-}
-
 bool ResultBuilder::MayHaveComment(Cursor cursor, const clang::FileEntry* file)
 {
     if (!m_unitHoldsComments)
@@ -756,7 +736,7 @@ void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, 
         if (HasDefinition(c) || !IsFirstDeclaration(c))
             return;
     }
-    TokenList t = definition ? HeadTokens(c) : ExtentTokens(c);
+    TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string name = ClassName(c, t, nameIndex);
 

@@ -80,8 +80,6 @@ private:
     unsigned NameOffset(Cursor cursor, const clang::FileEntry** file = nullptr);
     // The tokens of a cursor's extent, and of the `more` bytes after it.
     TokenList ExtentTokens(Cursor cursor, unsigned more = 0);
-    // A class definition's tokens up to its body's "{".
-    TokenList HeadTokens(Cursor cursor);
     // Whether clang may find a comment for the declaration: none when no
     // file of the unit holds one, nor for a member variable (declared once)
     // in a file that holds none.

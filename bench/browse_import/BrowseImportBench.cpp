@@ -26,6 +26,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
+#include "bench/ImportProject.h"
 #include "bench/ModelWalk.h"
 
 #include <cstdio>
@@ -105,26 +106,6 @@ std::unique_ptr<VxlNode> MakeProject(int classes)
     return root;
 }
 
-// A new project with the predefined types the declarations map to.
-void NewProject(QLMKernelInterface& kernel)
-{
-    CStringArray arguments;
-    arguments.Add("new");
-    arguments.Add("Bench");
-    kernel.NewProject(arguments);
-    auto* basic = static_cast<QLMBasicModule*>(kernel.GetEntity(kernel.AddTopModule(0)));
-    basic->SetName("BasicTypes");
-    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
-    basic->AddClass(undefined);
-    kernel.GetProject()->RegisterEntity(undefined);
-    for (const char* name : {"Integer", "Real", "Char", "Boolean", "String", "Void"})
-    {
-        auto* type = new QLMStandardType(name, "", basic);
-        basic->AddStandardType(type);
-        kernel.GetProject()->RegisterEntity(type);
-    }
-}
-
 // Imports of the project, each into a new project, until they last long
 // enough; the walk side times a plain walk over the project the last one
 // made. The classes made are counted.
@@ -137,7 +118,7 @@ void TimeImport(int size, bench::Side& import, bench::Side& walk, int& classes)
             {
                 const std::unique_ptr<VxlNode> tree = MakeProject(size);
                 QLMKernelInterface kernel;
-                NewProject(kernel);
+                bench::NewImportProject(kernel);
                 seconds = bench::ProcessTime([&] { ImportBrowseTree(tree.get(), BrowseClasses::Own); });
                 QLMIdArray& ids = kernel.GetProject()->GetIdList();
                 classes = 0;

@@ -23,6 +23,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
+#include "bench/ImportProject.h"
 #include "bench/ModelWalk.h"
 
 #include <unistd.h>
@@ -98,26 +99,6 @@ std::string MakeFile(int classes)
     return text + "        )))\n";
 }
 
-// A new project with the predefined types the file's types map to.
-void NewProject(QLMKernelInterface& kernel)
-{
-    CStringArray arguments;
-    arguments.Add("new");
-    arguments.Add("Bench");
-    kernel.NewProject(arguments);
-    auto* basic = static_cast<QLMBasicModule*>(kernel.GetEntity(kernel.AddTopModule(0)));
-    basic->SetName("BasicTypes");
-    auto* undefined = new QLMSimpleClass("Undefined", "", basic);
-    basic->AddClass(undefined);
-    kernel.GetProject()->RegisterEntity(undefined);
-    for (const char* name : {"Integer", "Real", "Char", "Boolean", "String", "Void"})
-    {
-        auto* type = new QLMStandardType(name, "", basic);
-        basic->AddStandardType(type);
-        kernel.GetProject()->RegisterEntity(type);
-    }
-}
-
 // Imports of the file, each into a new project, until they last long enough
 // for the import side; the walk side times a plain walk over the project the
 // last one made. The classes made are counted.
@@ -129,7 +110,7 @@ void TimeImport(const std::string& path, bench::Side& import, bench::Side& walk,
             double seconds = 0;
             {
                 QLMKernelInterface kernel;
-                NewProject(kernel);
+                bench::NewImportProject(kernel);
                 ImportExport converter(&kernel, nullptr);
                 seconds = bench::ProcessTime([&] { converter.Import(path.c_str()); });
                 QLMIdArray& ids = kernel.GetProject()->GetIdList();

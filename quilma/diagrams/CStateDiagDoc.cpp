@@ -46,8 +46,13 @@ void CStateDiagDoc::EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y
     IDiagramShell* shell = GetDiagramShell();
     if (before == nullptr || shell == nullptr)
         return;
-    // The labels of the moved states' transitions stand clear of them again
-    // (a label the user placed stays), in the same step.
+    // A moved state's region wraps it where it now stands and the boxes
+    // around make room, so none lies over another; the labels of the moved
+    // states' transitions stand clear of them again (a label the user placed
+    // stays); all in the same step.
+    for (CObiectGrafic* object : std::vector<CObiectGrafic*>(m_selection))
+        if (dynamic_cast<CNod*>(object) != nullptr)
+            StateChartRoom::SettleMoved(object);
     for (CObiectGrafic* object : std::vector<CObiectGrafic*>(m_selection))
         if (auto* node = dynamic_cast<CNod*>(object))
             for (CRelatieGrafica* line : std::vector<CRelatieGrafica*>(node->GetLines()))

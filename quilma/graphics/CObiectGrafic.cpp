@@ -236,6 +236,19 @@ int CObiectGrafic::HitTestSizeHandle(int, int)
     return 0;
 }
 
+BOOL CObiectGrafic::HitTestFrame(int x, int y)
+{
+    if (HasSizeHandles())
+        return FALSE;
+    CRect inner = m_bounds;
+    inner.NormalizeRect();
+    CRect outer = inner;
+    outer.InflateRect(kFrameGap + kFrameWidth, kFrameGap + kFrameWidth);
+    const bool inOuter = x >= outer.left && x <= outer.right && y >= outer.top && y <= outer.bottom;
+    const bool inInner = x > inner.left && x < inner.right && y > inner.top && y < inner.bottom;
+    return inOuter && !inInner ? TRUE : FALSE;
+}
+
 int CObiectGrafic::HitTestHandle(int x, int y)
 {
     if (!HasSizeHandles())

@@ -68,6 +68,9 @@ public:
     // 1 to 8 where a square holds the point (the higher number wins), else 0
     // (always 0 without size handles).
     virtual int HitTestHandle(int x, int y);
+    // Whether the point lies on the frame a symbol without size handles
+    // shows when selected, or in the gap between it and the bounds.
+    BOOL HitTestFrame(int x, int y);
     // Whether its handles resize it: a symbol that sizes itself around what
     // it shows (a state box, a pseudo-state) shows none, since a resize
     // would not hold.

@@ -289,6 +289,16 @@ bool ClearLabelsIn(COrtogonal* region)
     }
     return moved;
 }
+// A box at the top that grew over the sheet's upper or left edge moves
+// back inside, what it holds with it (the view scrolls to no place there).
+void KeepInSheet(CObiectGrafic* box)
+{
+    const CRect r = Normal(box->GetRect());
+    const int dx = r.left < 0 ? kSheetMargin - r.left : 0;
+    const int dy = r.bottom > 0 ? -kSheetMargin - r.bottom : 0;
+    if (dx != 0 || dy != 0)
+        box->MoveBy(dx, dy);
+}
 } // namespace
 
 namespace StateChartRoom
@@ -325,7 +335,10 @@ void MakeRoomAround(CObiectGrafic* symbol)
     {
         auto* region = dynamic_cast<COrtogonal*>(grown->GetOwner());
         if (region == nullptr)
+        {
+            KeepInSheet(grown);
             return;
+        }
         const bool separated = Separate(region, grown);
         if (ClearLabelsIn(region) || separated)
         {
@@ -335,6 +348,16 @@ void MakeRoomAround(CObiectGrafic* symbol)
         }
         grown = region->GetOwner();
     }
+}
+
+void SettleMoved(CObiectGrafic* symbol)
+{
+    auto* region = symbol != nullptr ? dynamic_cast<COrtogonal*>(symbol->GetOwner()) : nullptr;
+    if (region == nullptr)
+        return;
+    const CPoint centre = region->GetCenter();
+    region->Place(centre.x, centre.y);
+    MakeRoomAround(symbol);
 }
 
 void PlaceLabelClear(COMTTransition* line)

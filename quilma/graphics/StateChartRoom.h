@@ -25,8 +25,13 @@ void MoveBesideContents(COMTState* state, int index, CObiectGrafic* symbol);
 // The symbol's region lays itself out again; the symbols there that the
 // symbol now lies over move right or down (the shorter way), and those they
 // meet in turn; then the same one level out, for the box of that region, up
-// to the top box.
+// to the top box. A top box that grew over the sheet's upper or left edge
+// moves back inside it, with all it holds.
 void MakeRoomAround(CObiectGrafic* symbol);
+
+// A symbol dragged inside its region: the region wraps it where it now
+// stands and makes room around it as for a box that grew.
+void SettleMoved(CObiectGrafic* symbol);
 
 // A label the program placed moves to the nearest place beside its route
 // that lies over no box of the transition's region and no other label

@@ -329,15 +329,16 @@ void CGraficView::OnTimer(UINT_PTR nIDEvent)
 
 // ---- left button ------------------------------------------------------------------------------------
 
-// A press on a handle drawn for a selected symbol that cannot be resized
-// takes that symbol, not the one around it that the handle's square reaches
-// into.
+// A press on a handle drawn for a selected symbol that cannot be resized,
+// or on the frame drawn instead for one that sizes itself, takes that
+// symbol, not the one around it that the square or the frame reaches into.
 CObiectGrafic* CGraficView::GrabbedAt(CPoint logical)
 {
     CGraficDoc* doc = GetGraficDoc();
     const auto& selection = doc->GetSelectionList();
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if ((*it)->IsVisible() && (*it)->HitTestHandle(logical.x, logical.y) != 0)
+        if ((*it)->IsVisible() && ((*it)->HitTestHandle(logical.x, logical.y) != 0 ||
+                                   (*it)->HitTestFrame(logical.x, logical.y)))
             return *it;
     return doc->ObjectAt(logical.x, logical.y);
 }

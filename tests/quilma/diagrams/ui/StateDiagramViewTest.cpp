@@ -861,6 +861,101 @@ TEST_F(StateViewTest, AStateDraggedOverItsTransitionsLabelPushesTheLabelClear)
     EXPECT_EQ(text, labelBefore);
 }
 
+// A state dropped on the name of a box near the sheet's upper edge goes
+// into that box beside what it holds, in one step; the chart stays wholly
+// inside the sheet, where the view can scroll to it.
+TEST_F(StateViewTest, AStateDroppedOnANameKeepsTheChartInsideTheSheet)
+{
+    auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -60)));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint()), nullptr);
+    auto nameOf = [](COMTState* box)
+    {
+        CRect r = box->GetRect();
+        r.NormalizeRect();
+        return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
+    };
+    struct Row
+    {
+        const char* what;
+        COMTState* box;
+    };
+    for (const Row& row : {Row{"a composite's name", composite}, Row{"the top box's name", top}})
+    {
+        SCOPED_TRACE(row.what);
+        const std::size_t held = row.box->GetRegions()[0]->GetChildren().size();
+        ExpectOneStep([&] { Place(ID_TOOL_NORMAL_STATE, nameOf(row.box)); }, row.what);
+        ASSERT_EQ(row.box->GetRegions()[0]->GetChildren().size(), held + 1);
+        EXPECT_EQ(OverlapsIn(row.box->GetRegions()[0]), std::vector<std::string>{});
+        for (CObiectGrafic* object : states->GetObjectArray())
+        {
+            CRect r = object->GetRect();
+            r.NormalizeRect();
+            EXPECT_GE(r.left, 0) << kernel->GetName(object->GetEntityId()).GetString();
+            EXPECT_LE(r.bottom, 0) << kernel->GetName(object->GetEntityId()).GetString() << " above the sheet";
+        }
+    }
+}
+
+// A composite holding two states, with a state beside it: the second
+// nested state, selected (a frame, no handles), dragged by a corner of its
+// frame moves alone, in one step; its composite grows around it where it
+// must and pushes its neighbour aside, so no state stays over another.
+TEST_F(StateViewTest, ADragFromASelectedStatesFrameMovesThatStateAlone)
+{
+    auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -150)));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint()), nullptr);
+    CRect region = composite->GetRegions()[0]->GetRect();
+    region.NormalizeRect();
+    CObiectGrafic* nested = Place(ID_TOOL_NORMAL_STATE, CPoint(region.left + 2, region.CenterPoint().y));
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(nested->GetOwner(), composite->GetRegions()[0]);
+    CRect box = composite->GetRect();
+    box.NormalizeRect();
+    CObiectGrafic* neighbour = Place(ID_TOOL_NORMAL_STATE, CPoint(box.right + 40, box.CenterPoint().y));
+    ASSERT_NE(neighbour, nullptr);
+    ASSERT_EQ(neighbour->GetOwner(), top->GetRegions()[0]);
+    struct Row
+    {
+        const char* what;
+        // The corner of the frame (x: 0 left, 1 right; y: 0 lower, 1 upper) and the drag.
+        int right;
+        int upper;
+        CPoint by;
+    };
+    const Row rows[] = {{"lower right", 1, 0, CPoint(50, -50)},
+                        {"upper right", 1, 1, CPoint(50, 20)},
+                        {"lower left", 0, 0, CPoint(-20, -50)}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        states->DeselectAll(nullptr, nullptr);
+        CRect r = nested->GetRect();
+        r.NormalizeRect();
+        Click(CPoint(r.CenterPoint().x, r.bottom - 3));
+        ASSERT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{nested});
+        // On the frame, one unit outside the bounds and two wide.
+        const CPoint corner(row.right != 0 ? r.right + 2 : r.left - 2, row.upper != 0 ? r.bottom + 2 : r.top - 2);
+        const CPoint centre = nested->GetCenter();
+        const int undo = manager->GetUndoCount();
+        Drag(corner, corner + row.by);
+        EXPECT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{nested});
+        EXPECT_EQ(nested->GetCenter(), centre + row.by) << "the selected state moved";
+        EXPECT_EQ(nested->GetOwner(), composite->GetRegions()[0]);
+        EXPECT_EQ(OverlapsIn(composite->GetRegions()[0]), std::vector<std::string>{});
+        EXPECT_EQ(OverlapsIn(top->GetRegions()[0]), std::vector<std::string>{}) << "the neighbour pushed aside";
+        CRect inside = composite->GetRegions()[0]->GetRect(), moved = nested->GetRect(), meet;
+        inside.NormalizeRect();
+        moved.NormalizeRect();
+        meet.IntersectRect(&moved, &inside);
+        EXPECT_EQ(meet, moved) << "inside its composite";
+        ASSERT_EQ(manager->GetUndoCount(), undo + 1) << "the drag is one step";
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(nested->GetCenter(), centre);
+    }
+}
+
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)
 {
     for (UINT id : {ID_TOOL_NORMAL_STATE, ID_TOOL_INITIAL_STATE, ID_TOOL_FINAL_STATE, ID_TOOL_HISTORY_STATE,

@@ -11,6 +11,7 @@
 #include "quilma/diagrams/DiagramArchive.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/CObiectGrafic.h"
+#include "quilma/graphics/COMTState.h"
 #include "quilma/graphics/COMTTransition.h"
 #include "quilma/graphics/StateChartRoom.h"
 #include "quilma/graphics/GraphicsPorts.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CStateDiagDoc, CGraficDoc)
@@ -60,6 +62,27 @@ void CStateDiagDoc::EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y
     auto* move = new CmdMoveStateSymbols(this, std::move(before), std::make_unique<CStateDiagPicture>(*this));
     if (!shell->ExecuteCommand(move))
         GarbageCollector::GetInstance()->Free(move);
+}
+
+void CStateDiagDoc::RelayoutAll()
+{
+    if (m_showingRestored)
+        return;
+    std::vector<std::pair<CObiectGrafic*, CRect>> boxes;
+    for (CObiectGrafic* object : m_objects)
+        if (dynamic_cast<COMTState*>(object) != nullptr)
+            boxes.emplace_back(object, object->GetRect());
+    CGraficDoc::RelayoutAll();
+    for (const auto& [box, before] : boxes)
+        if (box->GetRect() != before)
+            StateChartRoom::MakeRoomAround(box);
+}
+
+void CStateDiagDoc::ShowRestored()
+{
+    m_showingRestored = true;
+    UpdateAllViews(LPARAM(1));
+    m_showingRestored = false;
 }
 
 CStateDiagGraphicalInfo* CStateDiagDoc::GetKindGraphicalInfo() const

@@ -28,6 +28,12 @@ public:
     // grow or shrink with it).
     void DragSelection(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
     void EndDrag(IGraficView* view, CDC* dc, UINT flags, int x, int y) override;
+    // The views' refresh after a change to the model lays the symbols out
+    // again; a box that grew (a longer name) makes room around it.
+    void RelayoutAll() override;
+    // The views show a picture that undo or redo put back as it stands: no
+    // layout runs over it, so each step comes back exactly.
+    void ShowRestored();
     LOGFONT GetStateFont() override;
     COLORREF GetStateFontColor() override;
     COLORREF GetStateColor() override;
@@ -46,6 +52,7 @@ private:
     static bool ShowsTopState(CObiectGrafic* object);
 
     std::unique_ptr<CStateDiagPicture> m_beforeDrag;
+    bool m_showingRestored = false;
     WORD m_reserved = 0xFFFF;
     WORD m_loadedReserved = 0xFFFF;
 };

@@ -7,6 +7,7 @@
 #include "quilma/graphics/COrtogonal.h"
 
 #include <algorithm>
+#include <utility>
 
 CStateDiagPicture::CStateDiagPicture(CGraficDoc& document)
     : m_order(document.GetObjectArray()), m_geometry(std::make_unique<CDocSnapshot>(document))
@@ -38,6 +39,23 @@ void CStateDiagPicture::Take(CObiectGrafic* object)
         held.currentRegion = state->GetCurrentRegion();
     }
     m_held.push_back(std::move(held));
+}
+
+void CStateDiagPicture::Retake(CGraficDoc& document)
+{
+    CStateDiagPicture now(document);
+    if (now.m_order != m_order || now.m_allRegions != m_allRegions || now.m_held.size() != m_held.size())
+        return;
+    for (std::size_t i = 0; i < m_held.size(); ++i)
+    {
+        const Held& a = m_held[i];
+        const Held& b = now.m_held[i];
+        if (a.object != b.object || a.owner != b.owner || a.children != b.children || a.lines != b.lines ||
+            a.regions != b.regions)
+            return;
+    }
+    m_held = std::move(now.m_held);
+    m_geometry = std::move(now.m_geometry);
 }
 
 bool CStateDiagPicture::Holds(const CObiectGrafic* object) const

@@ -26,6 +26,9 @@ public:
     CStateDiagPicture& operator=(const CStateDiagPicture&) = delete;
 
     void RestoreInto(CGraficDoc& document) const;
+    // Takes the geometry again, where the document holds the very symbols
+    // and nesting of this picture (only places changed); else keeps it.
+    void Retake(CGraficDoc& document);
     // The symbols of the drawing order and the regions of its states.
     bool Holds(const CObiectGrafic* object) const;
     const std::vector<CObiectGrafic*>& GetObjects() const { return m_order; }

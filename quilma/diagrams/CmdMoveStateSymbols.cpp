@@ -1,6 +1,7 @@
 #include "quilma/diagrams/CmdMoveStateSymbols.h"
 
 #include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/CStateDiagDoc.h"
 #include "quilma/diagrams/CStateDiagPicture.h"
 
 #include <utility>
@@ -19,7 +20,10 @@ void CmdMoveStateSymbols::Restore(const CStateDiagPicture& picture)
 {
     picture.RestoreInto(*m_document);
     m_document->SetModifiedFlag(TRUE);
-    m_document->UpdateAllViews(LPARAM(1));
+    if (auto* states = dynamic_cast<CStateDiagDoc*>(m_document))
+        states->ShowRestored();
+    else
+        m_document->UpdateAllViews(LPARAM(1));
 }
 
 int CmdMoveStateSymbols::Execute()
@@ -37,6 +41,9 @@ int CmdMoveStateSymbols::Unexecute()
 {
     if (HasFailed())
         return 0;
+    // Redo gives back the chart as it stands now, with what the refreshes
+    // after the drag made of it (a label that took a longer text).
+    m_after->Retake(*m_document);
     Restore(*m_before);
     return ClearExecuted();
 }

@@ -86,7 +86,7 @@ int CmdStateDiagGesture::Execute()
     else
     {
         m_after->RestoreInto(*m_document);
-        m_document->UpdateAllViews(LPARAM(1));
+        m_document->ShowRestored();
     }
     m_document->SetModifiedFlag(TRUE);
     return SetExecuted();
@@ -96,6 +96,10 @@ int CmdStateDiagGesture::Unexecute()
 {
     if (HasFailed() || m_before == nullptr)
         return 0;
+    // Redo gives back the chart as it stands now, with what the refreshes
+    // after the gesture made of it (a label that took a longer text).
+    if (m_after != nullptr)
+        m_after->Retake(*m_document);
     m_model->Unexecute();
     const std::vector<CObiectGrafic*> selection = m_document->GetSelectionList();
     const BOOL modified = m_document->IsModified();
@@ -107,6 +111,6 @@ int CmdStateDiagGesture::Unexecute()
         m_document->SetSelection(selection);
         m_document->SetModifiedFlag(modified);
     }
-    m_document->UpdateAllViews(LPARAM(1));
+    m_document->ShowRestored();
     return ClearExecuted();
 }

@@ -269,6 +269,9 @@ void CStateDiagView::DrawTransition(CPoint logical)
             document.AddObject(line);
             if (line->GetLabel() != nullptr)
                 document.AddObject(line->GetLabel());
+            // Its ends on the boxes' borders now, as the next refresh would
+            // put them: undo and redo give back the line as the user saw it.
+            line->UpdateEnds();
             StateChartRoom::PlaceLabelClear(line);
             return line;
         },

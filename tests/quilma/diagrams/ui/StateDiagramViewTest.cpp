@@ -956,6 +956,191 @@ TEST_F(StateViewTest, ADragFromASelectedStatesFrameMovesThatStateAlone)
     }
 }
 
+// How every symbol stands: its bounds, a state's regions, a line's route.
+std::vector<std::string> Geometry(CGraficDoc& document)
+{
+    std::vector<std::string> found;
+    auto add = [&found](const char* kind, std::size_t i, CRect r)
+    {
+        r.NormalizeRect();
+        found.push_back(std::string(kind) + " " + std::to_string(i) + ": " + std::to_string(r.left) + "," +
+                        std::to_string(r.top) + " " + std::to_string(r.right) + "," + std::to_string(r.bottom));
+    };
+    const std::vector<CObiectGrafic*>& objects = document.GetObjectArray();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        add("symbol", i, objects[i]->GetRect());
+        if (auto* state = dynamic_cast<COMTState*>(objects[i]))
+            for (COrtogonal* region : state->GetRegions())
+                add("region", i, region->GetRect());
+        if (auto* line = dynamic_cast<CRelatieGraficaCompusa*>(objects[i]))
+            for (const CPunct* p : line->GetPoints())
+                add("point", i, CRect(p->x, p->y, p->x, p->y));
+    }
+    return found;
+}
+
+// What a label stands over: the boxes that do not hold both ends of its
+// line; and whether it stands farther from its route than beside the boxes
+// its line runs between.
+std::vector<std::string> LabelFaults(CGraficDoc& document, QLMKernelInterface& kernel)
+{
+    std::vector<std::string> found;
+    for (CObiectGrafic* object : document.GetObjectArray())
+    {
+        auto* line = dynamic_cast<COMTTransition*>(object);
+        CRelText* label = line != nullptr ? line->GetLabel() : nullptr;
+        if (label == nullptr || label->GetText().IsEmpty())
+            continue;
+        CRect text = label->GetRect();
+        text.NormalizeRect();
+        const std::string shown = label->GetText().GetString();
+        for (CObiectGrafic* other : document.GetObjectArray())
+        {
+            auto* node = dynamic_cast<CNod*>(other);
+            if (node == nullptr || (line->GetSource()->IsInside(node) && line->GetTarget()->IsInside(node)))
+                continue;
+            CRect r = node->GetRect(), meet;
+            r.NormalizeRect();
+            if (meet.IntersectRect(&r, &text))
+                found.push_back(shown + " over " + kernel.GetName(node->GetEntityId()).GetString());
+        }
+        // The gap between the label and the nearest point of its route.
+        long long nearest = -1;
+        std::vector<CPoint> route;
+        for (const CPunct* p : line->GetPoints())
+            route.emplace_back(p->x, p->y);
+        for (std::size_t i = 0; i + 1 < route.size(); ++i)
+            for (int k = 0; k <= 16; ++k)
+            {
+                const CPoint q(route[i].x + (route[i + 1].x - route[i].x) * k / 16,
+                               route[i].y + (route[i + 1].y - route[i].y) * k / 16);
+                const long long dx = q.x < text.left ? text.left - q.x : q.x > text.right ? q.x - text.right : 0;
+                const long long dy = q.y < text.top ? text.top - q.y : q.y > text.bottom ? q.y - text.bottom : 0;
+                const long long d = std::max(dx, dy);
+                if (nearest < 0 || d < nearest)
+                    nearest = d;
+            }
+        CRect from = line->GetSource()->GetRect(), to = line->GetTarget()->GetRect();
+        from.NormalizeRect();
+        to.NormalizeRect();
+        if (nearest > std::max(from.Height(), to.Height()) / 2 + 10)
+            found.push_back(shown + " " + std::to_string(nearest) + " away from its line");
+    }
+    return found;
+}
+
+// A composite holding two states, and a state beside it: each step of a
+// user's walk (transitions drawn, one given a method and a guard, a drag)
+// undone one by one, then redone, gives back every symbol exactly as it
+// stood at that step (the refresh after the model changed included); then
+// a nested state renamed, and that undone, leave no state over another.
+// Each label stands clear of the boxes and near its line all along.
+TEST_F(StateViewTest, UndoAndRedoGiveBackTheChartAsItStoodAtEachStep)
+{
+    const QLMKERNELID parse = kernel->AddMethod("parseAll", 0, orderId);
+    ASSERT_NE(parse, QLMKERNELID(0));
+    auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -150)));
+    ASSERT_NE(composite, nullptr);
+    auto* first = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint()));
+    ASSERT_NE(first, nullptr);
+    CRect region = composite->GetRegions()[0]->GetRect();
+    region.NormalizeRect();
+    auto* second = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(region.left + 2, region.CenterPoint().y)));
+    ASSERT_NE(second, nullptr);
+    CRect box = composite->GetRect();
+    box.NormalizeRect();
+    auto* neighbour = static_cast<CNod*>(Place(ID_TOOL_NORMAL_STATE, CPoint(box.right + 40, box.CenterPoint().y)));
+    ASSERT_NE(neighbour, nullptr);
+    ASSERT_EQ(second->GetOwner(), composite->GetRegions()[0]);
+    ASSERT_EQ(neighbour->GetOwner(), top->GetRegions()[0]);
+    auto draw = [&](CPoint press, CPoint release)
+    {
+        Command(ID_TOOL_TRANSITION);
+        Drag(press, release);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> gesture;
+    };
+    const Step steps[] = {
+        {"a transition into the composite",
+         [&] { draw(neighbour->GetCenter(), EdgeOf(composite)); }},
+        {"a transition between the nested states, given a method and a guard",
+         [&]
+         {
+             draw(second->GetCenter(), first->GetCenter());
+             COMTTransition* line = Symbols<COMTTransition>().back();
+             auto* transition = Entity<QLMTransition>(line);
+             transition->GetPrecondition()->SetExpression("true");
+             transition->SetOperation(Get<QLMMethod>(parse));
+             // The program's refresh of the diagrams that show a changed entity.
+             states->UpdateAllViews(LPARAM(0));
+         }},
+        {"a nested state dragged",
+         [&]
+         {
+             states->DeselectAll(nullptr, nullptr);
+             CRect r = first->GetRect();
+             r.NormalizeRect();
+             const CPoint grip(r.CenterPoint().x, r.bottom - 3);
+             Click(grip);
+             Drag(grip, grip + CPoint(30, -20));
+         }},
+    };
+    auto overlaps = [&]
+    {
+        std::vector<std::string> found;
+        for (COMTState* box : Symbols<COMTState>())
+            for (COrtogonal* inner : box->GetRegions())
+                for (const std::string& overlap : OverlapsIn(inner))
+                    found.push_back(kernel->GetName(box->GetEntityId()).GetString() + std::string(": ") + overlap);
+        return found;
+    };
+    std::vector<std::vector<std::string>> stood{Geometry(*states)};
+    std::vector<int> undos{manager->GetUndoCount()};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.gesture();
+        stood.push_back(Geometry(*states));
+        undos.push_back(manager->GetUndoCount());
+        EXPECT_EQ(LabelFaults(*states, *kernel), std::vector<std::string>{});
+        EXPECT_EQ(overlaps(), std::vector<std::string>{});
+    }
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t i = stood.size() - 1; i > 0; --i)
+        {
+            SCOPED_TRACE(std::string("undo of ") + steps[i - 1].what);
+            while (manager->GetUndoCount() > undos[i - 1])
+                ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(Geometry(*states), stood[i - 1]);
+            EXPECT_EQ(LabelFaults(*states, *kernel), std::vector<std::string>{});
+            EXPECT_EQ(overlaps(), std::vector<std::string>{});
+        }
+        for (std::size_t i = 1; i < stood.size(); ++i)
+        {
+            SCOPED_TRACE(std::string("redo of ") + steps[i - 1].what);
+            while (manager->GetUndoCount() < undos[i])
+                ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(Geometry(*states), stood[i]);
+            EXPECT_EQ(LabelFaults(*states, *kernel), std::vector<std::string>{});
+            EXPECT_EQ(overlaps(), std::vector<std::string>{});
+        }
+    }
+    // A longer name makes the boxes grow: they push their neighbours aside.
+    ASSERT_TRUE(commands->ChangeText(Entity<QLMState>(second), 0, "WaitingForTheWholeOrder"));
+    states->UpdateAllViews(LPARAM(0));
+    EXPECT_EQ(overlaps(), std::vector<std::string>{}) << "renamed";
+    EXPECT_EQ(LabelFaults(*states, *kernel), std::vector<std::string>{}) << "renamed";
+    ASSERT_TRUE(manager->Undo());
+    states->UpdateAllViews(LPARAM(0));
+    EXPECT_EQ(overlaps(), std::vector<std::string>{}) << "the rename undone";
+    EXPECT_EQ(LabelFaults(*states, *kernel), std::vector<std::string>{}) << "the rename undone";
+}
+
 TEST_F(StateViewTest, ToolsAreCheckedWhileCurrentAndAReadOnlyDiagramTakesNothing)
 {
     for (UINT id : {ID_TOOL_NORMAL_STATE, ID_TOOL_INITIAL_STATE, ID_TOOL_FINAL_STATE, ID_TOOL_HISTORY_STATE,

@@ -75,10 +75,9 @@ bool Overlap(const CRect& a, const CRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether the segment runs through the rectangle's interior, a unit in from its edges.
-bool Crosses(CPoint a, CPoint b, CRect r)
+bool Crosses(CPoint a, CPoint b, CRect r, int margin)
 {
-    r.DeflateRect(1, 1);
+    r.InflateRect(margin, margin);
     if (r.left >= r.right || r.top >= r.bottom)
         return false;
     // Liang-Barsky against the open rectangle.
@@ -131,10 +130,10 @@ std::vector<CPoint> PointsOf(CRelatieGraficaCompusa* line)
     return points;
 }
 
-// The symbols a polyline's segments run under, by index; its own ends (and
-// what holds them) do not count. A symbol under several segments is listed
-// once, marked rather than looked for: a long line in a large diagram runs
-// under hundreds.
+// The symbols a polyline's segments run under or along, by index; its own
+// ends (and what holds them) do not count. A symbol under several segments
+// is listed once, marked rather than looked for: a long line in a large
+// diagram runs under hundreds.
 std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line, const Symbols& symbols,
                               const NearIndex& index, std::vector<int>& seen, int& stamp, std::vector<int>& listed,
                               int& listStamp)
@@ -147,12 +146,13 @@ std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGrafica
     {
         CRect span(points[i], points[i + 1]);
         span.NormalizeRect();
+        span.InflateRect(kClearance, kClearance);
         index.Near(span, seen, ++stamp,
                    [&](int k)
                    {
                        CObiectGrafic* symbol = symbols.objects[std::size_t(k)];
                        if (symbol != source && symbol != target && listed[std::size_t(k)] != listing &&
-                           Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)]))
+                           Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)], kClearance))
                        {
                            listed[std::size_t(k)] = listing;
                            under.push_back(k);
@@ -263,19 +263,34 @@ std::vector<std::vector<CPoint>> CandidateRoutes(const CRect& s, const CRect& t,
         xs.push_back((s.left + t.right) / 2);
     if (t.left > s.right)
         xs.push_back((t.left + s.right) / 2);
+    // Beside each symbol in the way, as near as the clearance lets a line
+    // pass: between two symbols a gap apart, in the middle.
     for (const CRect& o : obstacles)
     {
-        ys.push_back(o.bottom + kGap);
-        ys.push_back(o.top - kGap);
-        xs.push_back(o.right + kGap);
-        xs.push_back(o.left - kGap);
+        ys.push_back(o.bottom + kClearance);
+        ys.push_back(o.top - kClearance);
+        xs.push_back(o.right + kClearance);
+        xs.push_back(o.left - kClearance);
     }
+    // A run that falls within one end's band meets that end on its side
+    // instead, with one corner: a channel beside the symbols in the way
+    // seldom lies on the end's middle.
+    auto withinY = [](int y, const CRect& r) { return y > r.top + 2 && y < r.bottom - 2; };
+    auto withinX = [](int x, const CRect& r) { return x > r.left + 2 && x < r.right - 2; };
     for (int y : ys)
         if (outsideY(y, s) && outsideY(y, t))
             routes.push_back({CPoint(sc.x, exitY(s, y)), CPoint(sc.x, y), CPoint(tc.x, y), CPoint(tc.x, exitY(t, y))});
+        else if (outsideY(y, s) && withinY(y, t) && outsideX(sc.x, t))
+            routes.push_back({CPoint(sc.x, exitY(s, y)), CPoint(sc.x, y), CPoint(exitX(t, sc.x), y)});
+        else if (withinY(y, s) && outsideY(y, t) && outsideX(tc.x, s))
+            routes.push_back({CPoint(exitX(s, tc.x), y), CPoint(tc.x, y), CPoint(tc.x, exitY(t, y))});
     for (int x : xs)
         if (outsideX(x, s) && outsideX(x, t))
             routes.push_back({CPoint(exitX(s, x), sc.y), CPoint(x, sc.y), CPoint(x, tc.y), CPoint(exitX(t, x), tc.y)});
+        else if (outsideX(x, s) && withinX(x, t) && outsideY(sc.y, t))
+            routes.push_back({CPoint(exitX(s, x), sc.y), CPoint(x, sc.y), CPoint(x, exitY(t, sc.y))});
+        else if (withinX(x, s) && outsideX(x, t) && outsideY(tc.y, s))
+            routes.push_back({CPoint(x, exitY(s, tc.y)), CPoint(x, tc.y), CPoint(exitX(t, x), tc.y)});
     auto length = [](const std::vector<CPoint>& route)
     {
         long long sum = 0;
@@ -626,7 +641,14 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
         if (line->GetSource() == line->GetTarget())
             continue;
         for (int k : lookup.Under(points, line))
-            faults.push_back(name + " under " + placing::NameOf(symbols.objects[std::size_t(k)]));
+        {
+            // Through the symbol, a unit in from its edges, or close along its border.
+            bool through = false;
+            for (std::size_t i = 0; i + 1 < points.size() && !through; ++i)
+                through = placing::Crosses(points[i], points[i + 1], symbols.extents[std::size_t(k)], -1);
+            faults.push_back(name + (through ? " under " : " along ") +
+                             placing::NameOf(symbols.objects[std::size_t(k)]));
+        }
     }
     placing::AddLabelFaults(objects, faults);
     return faults;

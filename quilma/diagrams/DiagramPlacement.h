@@ -4,12 +4,14 @@
 // import add): every symbol inside the diagram (x >= 0, y <= 0), the lines
 // and their texts a margin in from its left and upper edges (x >= 10,
 // y <= -10), no symbol over another, and no relation line passing under a
-// symbol it does not join. Only the symbols at the top of the diagram count as symbols here:
-// what a symbol contains (sub-states, a mock-up's controls) lies inside it by
-// design. The texts of the lines follow the rule too: a name label the
-// program placed stands at its own line, and neither such a label nor a role
-// name or multiplicity lies over a symbol or over another of them. Labels
-// the user placed stay where the user put them.
+// symbol it does not join or along its border (within half a gap of it: a
+// line on a symbol's border reads as part of the symbol). Only the symbols
+// at the top of the diagram count as symbols here: what a symbol contains
+// (sub-states, a mock-up's controls) lies inside it by design. The texts of
+// the lines follow the rule too: a name label the program placed stands at
+// its own line, and neither such a label nor a role name or multiplicity
+// lies over a symbol or over another of them. Labels the user placed stay
+// where the user put them.
 
 #include "framework/core/WinTypes.h"
 
@@ -21,29 +23,31 @@ class CObiectGrafic;
 class CRelatieGraficaCompusa;
 
 // What breaks the rule, one text per fault ("CMyDlg over CMyApp", "CMyApp ->
-// CWinApp under CDialog", "CMyApp outside the diagram", "the label owns of
-// A -> B over C", "the multiplicity 0..n of A -> B over the role items of
-// A -> B", "the label owns of A -> B far from its line"); empty when nothing.
+// CWinApp under CDialog", "CMyApp -> CWinApp along CDialog", "CMyApp
+// outside the diagram", "the label owns of A -> B over C", "the
+// multiplicity 0..n of A -> B over the role items of A -> B", "the label
+// owns of A -> B far from its line"); empty when nothing.
 std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& objects);
 
 // Mends what breaks the rule and leaves the rest where it is: a symbol over
 // another moves right or down (whichever is the shorter way) until it has
 // room, symbols placed earlier on screen (higher, then further left) keeping
 // their place, so a box that grew pushes the ones below it; a polyline under
-// a symbol takes the shortest route with one or two corners that passes
-// none; a line too short for the texts at its ends grows (the symbol later
-// on screen moves away); a name label the program placed moves along or
-// beside its line to the nearest free place (next to the line when the line
-// has none); and when something lies outside (a line or its text within
+// or along a symbol takes the shortest route with one or two corners that
+// keeps clear of every symbol; a line too short for the texts at its ends
+// grows (the symbol later on screen moves away); a name label the program
+// placed moves along or beside its line to the nearest free place (next to
+// the line when the line has none); and when something lies outside (a line or its text within
 // the margin), the whole drawing moves in.
 // Answers whether anything moved.
 bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
 
 // Gives a line just drawn, when it runs along another line for a stretch,
-// starts or ends where another line does, or passes under a symbol, the
-// shortest route with one or two corners, its ends moved along the sides of
-// its symbols where needed, that does none of these (a new use line of a
-// module diagram, beside the others); answers whether it moved. A line that
+// starts or ends where another line does, or passes under or along a
+// symbol, the shortest route with one or two corners, its ends moved along
+// the sides of its symbols where needed, that does none of these (a new
+// use line of a module diagram, beside the others); answers whether it
+// moved. A line that
 // finds no such route keeps the one it had.
 bool RouteApart(const std::vector<CObiectGrafic*>& objects, CRelatieGraficaCompusa* line);
 

@@ -21,6 +21,10 @@ constexpr int kGap = 10;
 // are drawn: a line at the very edge hides behind the window's frame. A
 // symbol may touch the edges (one added at the origin has its corner there).
 constexpr int kLineMargin = kGap;
+// How far a line keeps from the symbols it does not join: on a symbol's
+// border it reads as part of the symbol. Half the gap, so that a line still
+// passes between two symbols placed a gap apart.
+constexpr int kClearance = kGap / 2;
 // The side of a cell of the grid that finds the symbols near a rectangle.
 constexpr int kCell = 256;
 
@@ -132,9 +136,12 @@ bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects);
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
 
 // ---- routes (DiagramPlacement.cpp)
-// The symbols a polyline's points run under, by index, each once; its own
-// ends do not count. `listed` holds, per index, the stamp of the last call
-// that listed it.
+// Whether the segment comes into the rectangle grown by `margin` (shrunk
+// when negative); a segment on the grown rectangle's edge does not.
+bool Crosses(CPoint a, CPoint b, CRect r, int margin);
+// The symbols a polyline's points run under or within the clearance of, by
+// index, each once; its own ends do not count. `listed` holds, per index,
+// the stamp of the last call that listed it.
 std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGraficaCompusa* line,
                               const Symbols& symbols, const NearIndex& index, std::vector<int>& seen,
                               int& stamp, std::vector<int>& listed, int& listStamp);

@@ -60,6 +60,10 @@ protected:
     {
         CRect r = label->GetRect();
         r.NormalizeRect();
+        return GapToLine(r, line);
+    }
+    static int GapToLine(const CRect& r, CRelatieGraficaCompusa* line)
+    {
         int best = INT_MAX;
         const std::vector<CPunct*> points(line->GetPoints().begin(), line->GetPoints().end());
         for (std::size_t i = 0; i + 1 < points.size(); ++i)
@@ -165,6 +169,53 @@ TEST_F(PlacementRuleTest, ALineUnderASymbolTakesTheShortestClearRouteAndEverythi
     EXPECT_TRUE(onEdge(line->GetPoints().back(), base->GetRect()));
 }
 
+TEST_F(PlacementRuleTest, ALineAlongASymbolsBorderIsAFaultAndItsRouteKeepsClearOfIt)
+{
+    // A line on a symbol's border reads as part of the symbol: within half
+    // a gap of one it does not join, it breaks the rule as a line through it
+    // does; the repair and the route of a line just drawn keep that far off.
+    struct Row
+    {
+        const char* what;
+        CRect target;               // the line's source is A at (10, -60, 110, -10)
+        std::vector<CPoint> points; // the line from A to it
+        CRect other;
+        std::vector<std::string> faults;
+    } rows[] = {
+        {"down along its left border", CRect(10, -360, 110, -310), {CPoint(60, -60), CPoint(60, -310)},
+         CRect(60, -220, 160, -150), {"A -> B along C"}},
+        {"down along its right border", CRect(10, -360, 110, -310), {CPoint(60, -60), CPoint(60, -310)},
+         CRect(0, -220, 60, -150), {"A -> B along C"}},
+        {"a few units beside it", CRect(10, -360, 110, -310), {CPoint(60, -60), CPoint(60, -310)},
+         CRect(63, -220, 160, -150), {"A -> B along C"}},
+        {"through it", CRect(10, -360, 110, -310), {CPoint(60, -60), CPoint(60, -310)}, CRect(30, -220, 90, -150),
+         {"A -> B under C"}},
+        {"across along its upper edge", CRect(310, -60, 410, -10), {CPoint(110, -35), CPoint(310, -35)},
+         CRect(160, -120, 260, -35), {"A -> B along C"}},
+        {"half a gap beside it", CRect(10, -360, 110, -310), {CPoint(60, -60), CPoint(60, -310)},
+         CRect(65, -220, 160, -150), {}},
+    };
+    for (const Row& row : rows)
+        for (const bool repair : {true, false})
+        {
+            SCOPED_TRACE(std::string(row.what) + (repair ? ", repaired" : ", routed apart"));
+            CUseCaseDiagDoc one;
+            one.CreateGraphicalInfo();
+            into = &one;
+            CNod* a = Node("A", CRect(10, -60, 110, -10));
+            CNod* b = Node("B", row.target);
+            CNod* c = Node("C", row.other);
+            CRelatieGraficaCompusa* line = Join(a, b, row.points);
+            EXPECT_EQ(Faults(), row.faults);
+            const bool moved =
+                repair ? RepairPlacement(one.GetObjectArray()) : RouteApart(one.GetObjectArray(), line);
+            EXPECT_EQ(moved, !row.faults.empty());
+            EXPECT_EQ(Faults(), std::vector<std::string>{});
+            EXPECT_GE(GapToLine(c->GetRect(), line), 5);
+            into = &doc;
+        }
+}
+
 TEST_F(PlacementRuleTest, NothingIsDrawnWithinTheMarginOfTheSheetsEdges)
 {
     // A line at the left edge or along the upper edge hides behind the
@@ -245,7 +296,7 @@ TEST_F(PlacementRuleTest, ALabelTheProgramPlacedStandsAtItsLineClearOfSymbolsAnd
     {
         const char* what;
         CPoint owns;      // where the label of the line at x = 60 is placed
-        bool besideBox;   // a box C stands right of the line, over (70, -185)
+        bool besideBox;   // a box C stands right of the line, over (70, -185), clear of it
         bool secondLabel; // a second line at x = 90 has its label "holds" at (75, -185)
         std::vector<std::string> faults;
     } rows[] = {
@@ -266,7 +317,7 @@ TEST_F(PlacementRuleTest, ALabelTheProgramPlacedStandsAtItsLineClearOfSymbolsAnd
         CRelatieGraficaCompusa* line = Join(a, b, {CPoint(60, -60), CPoint(60, -310)});
         CRelText* owns = Label(line, "owns", row.owns);
         if (row.besideBox)
-            Node("C", CRect(64, -200, 150, -170));
+            Node("C", CRect(66, -200, 150, -170));
         CRelText* holds = nullptr;
         CRelatieGraficaCompusa* second = nullptr;
         if (row.secondLabel)

@@ -100,6 +100,7 @@ CPropertiesObject* RemoveHandlerRow(CObjectWithProperties* object, const char*, 
         return nullptr;
     handler->Detach();
     GarbageCollector::GetInstance()->Free(handler);
+    ProjectChanged();
     UpdateEntityDocuments(cls->GetId());
     Refresh(cls);
     return Controller();
@@ -136,7 +137,10 @@ int EditHandlerBody(CObjectWithProperties* object, const char*, INT_PTR, _QLMPro
         CString text = body != nullptr ? body->GetExpression() : CString();
         if (dialogs != nullptr && dialogs->EditText(handler->IsLibraryEntity(), handler->GetName() + " body", text) &&
             body != nullptr)
+        {
             body->SetExpression(text);
+            ProjectChanged();
+        }
         return 1;
     }
     QLMAppFrameworkClass* cls = handler->GetFrameworkClass();

@@ -42,6 +42,15 @@ private:
     bool m_was;
 };
 
+// A command changed the model: the project holds a change to save. Undo
+// too, even back to what was saved: the question may come once too often,
+// never once too few.
+void ProjectChanged()
+{
+    if (ICommandApplication* application = GetCommandPorts().application)
+        application->SetProjectModified();
+}
+
 } // namespace
 
 CommandManager::CommandManager(int limit) : m_limit(limit)
@@ -95,6 +104,7 @@ int CommandManager::Execute(CmdCommand* command)
         ReportFailure(command);
         return 0;
     }
+    ProjectChanged();
     ClearList(m_redoList);
     if (!IsWhollyUndoable(command))
     {
@@ -188,6 +198,8 @@ int CommandManager::Undo()
     CmdCommand* command = m_undoList.GetAt(position);
     if (command == nullptr)
         return 0;
+    // A failed undo may have changed part of what it undoes.
+    ProjectChanged();
     if (!RunUnexecute(command))
     {
         ClearList(m_undoList);
@@ -212,6 +224,7 @@ int CommandManager::Redo()
     CmdCommand* command = m_redoList.GetAt(position);
     if (command == nullptr)
         return 0;
+    ProjectChanged();
     if (!RunExecute(command))
     {
         ClearList(m_redoList);

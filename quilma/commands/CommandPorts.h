@@ -102,6 +102,8 @@ public:
     }
     // The entity becomes the selected one of the active diagram's document.
     virtual void SelectEntityInActiveDiagram(QLMProjectEntity* entity) = 0;
+    // The open project holds a change to save: closing it asks first.
+    virtual void SetProjectModified() {}
 };
 
 // Modal boxes and the wait cursor.

@@ -89,4 +89,6 @@ public:
     virtual void SetSelectedEntityInActiveView(QLMKERNELID id) = 0;
     // The program's one properties controller, or null where none runs.
     virtual CPropertiesObject* GetPropertiesObject() { return nullptr; }
+    // The open project holds a change to save: closing it asks first.
+    virtual void SetProjectModified() {}
 };

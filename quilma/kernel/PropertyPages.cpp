@@ -53,6 +53,12 @@ void RefreshShown()
         controller->Refresh(shown);
 }
 
+void ProjectChanged()
+{
+    if (IPropertiesApplication* application = CPropertiesObject::GetApplication())
+        application->SetProjectModified();
+}
+
 void UpdateEntityDocuments(QLMKERNELID id)
 {
     if (CPropertiesObject* controller = Controller())

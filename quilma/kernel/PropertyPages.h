@@ -37,6 +37,9 @@ void Refresh(CObjectWithProperties* object);
 void RefreshShown();
 // Marks the diagrams showing the entity modified and redraws them.
 void UpdateEntityDocuments(QLMKERNELID id);
+// After a change a page makes to the model without a command: the project
+// holds a change to save, whether a diagram shows it or not.
+void ProjectChanged();
 // A separator row.
 void AddBlankRow(_QLMPropertiesPage* page);
 // Appends the "View settings" page when an open diagram draws the entity.

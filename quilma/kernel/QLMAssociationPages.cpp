@@ -50,6 +50,7 @@ int Bind(CObjectWithProperties* object, const char*, INT_PTR number, _QLMPropert
     if (argument == nullptr)
         return 0;
     inheritance->SetBinding(argument, static_cast<QLMDummyType*>(EntityOf(number)));
+    ProjectChanged();
     return 1;
 }
 

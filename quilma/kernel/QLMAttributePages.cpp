@@ -47,6 +47,7 @@ int EditBody(CObjectWithProperties* object, const char*, INT_PTR, _QLMProperties
     if (!dialogs->EditText(attribute->IsLibraryEntity(), attribute->GetName() + " body", text))
         return 0;
     body->SetExpression(text);
+    ProjectChanged();
     return 1;
 }
 
@@ -64,6 +65,7 @@ int NewParameter(CObjectWithProperties* object, const char*, INT_PTR, _QLMProper
     QLMParameter* parameter = attribute != nullptr ? MakePageParameter(attribute) : nullptr;
     if (parameter == nullptr)
         return 0;
+    ProjectChanged();
     UpdateEntityDocuments(attribute->GetId());
     Refresh(parameter);
     return 1;

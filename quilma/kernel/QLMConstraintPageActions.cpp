@@ -4,6 +4,7 @@
 #include "quilma/kernel/ConstraintState.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/PropertiesPorts.h"
+#include "quilma/kernel/PropertyPages.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMConcreteState.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -78,6 +79,8 @@ int EditConstraint(QLMProjectEntity* entity, QLMSemanticInfo* record, int kind, 
         before.Restore();
         return 0;
     }
+    // Accepted or refused, the text typed is kept with the constraint.
+    PropertyPages::ProjectChanged();
     CString error, warning;
     const CString analysed = dialog->GetExpressionWithoutComments();
     analyse(analysed, error, warning);

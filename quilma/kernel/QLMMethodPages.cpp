@@ -42,6 +42,7 @@ int NewParameter(CObjectWithProperties* object, const char*, INT_PTR, _QLMProper
         if (messages[i] != nullptr)
             messages[i]->GetArguments().Add(new QLMSemanticInfo);
     }
+    ProjectChanged();
     UpdateEntityDocuments(method->GetId());
     CPropertiesObject::SelectEntityInActiveDiagram(method);
     Refresh(parameter);

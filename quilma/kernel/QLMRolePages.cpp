@@ -88,6 +88,7 @@ int AddQualifier(CObjectWithProperties* object, const char*, INT_PTR, _QLMProper
     // Registered and counted as the qualifiers read from a file are.
     project->RegisterEntity(qualifier);
     qualifier->AttachTypeUses(association);
+    ProjectChanged();
     UpdateEntityDocuments(association->GetId());
     Refresh(role);
     return 1;
@@ -117,6 +118,7 @@ CPropertiesObject* RemoveQualifier(CObjectWithProperties* object, const char*, I
         project->UnregisterEntity(qualifier->GetId());
     if (qualifiers.GetSize() == 0)
         role->SetQualified(0);
+    ProjectChanged();
     UpdateEntityDocuments(association->GetId());
     return Controller();
 }

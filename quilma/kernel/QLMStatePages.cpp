@@ -44,6 +44,7 @@ int NewVariable(CObjectWithProperties* object, const char*, INT_PTR, _QLMPropert
     variable->SetType(state->GetUndefinedType());
     state->AddVariable(variable);
     project->RegisterEntity(variable);
+    ProjectChanged();
     UpdateEntityDocuments(state->GetId());
     Refresh(state);
     return 0;
@@ -60,6 +61,7 @@ CPropertiesObject* DeleteVariable(CObjectWithProperties* object, const char*, IN
     // The reclaimer keeps it until the project closes.
     project->UnregisterEntity(variable->GetId());
     MoveCursorAfterRemoval(int(state->GetVariables().GetSize()));
+    ProjectChanged();
     UpdateEntityDocuments(state->GetId());
     return Controller();
 }
@@ -79,6 +81,7 @@ int Allow(CObjectWithProperties* object, const char*, INT_PTR number, _QLMProper
     message->SetOperation(method);
     state->AddAllowedMessage(message);
     project->RegisterEntity(message);
+    ProjectChanged();
     UpdateEntityDocuments(state->GetId());
     Refresh(state);
     return 1;
@@ -96,6 +99,7 @@ CPropertiesObject* DisallowMessage(CObjectWithProperties* object, const char*, I
     // Detached from its method; the reclaimer keeps it until the project closes.
     message->Detach();
     MoveCursorAfterRemoval(int(state->GetAllowedMessages().GetSize()));
+    ProjectChanged();
     UpdateEntityDocuments(state->GetId());
     return Controller();
 }
@@ -144,6 +148,7 @@ int ChangeTransitionMethod(CObjectWithProperties* object, const char*, INT_PTR n
     auto* method = dynamic_cast<QLMMethod*>(EntityOf(number));
     transition->SetOperation(method);
     transition->SetName(method != nullptr ? method->GetName() : CString("Undefined"));
+    ProjectChanged();
     Refresh(transition);
     UpdateEntityDocuments(transition->GetId());
     return 1;

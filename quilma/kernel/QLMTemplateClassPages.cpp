@@ -50,6 +50,7 @@ int NewFormal(CObjectWithProperties* object, const char* text, INT_PTR, _QLMProp
     {
         if (QLMProject* project = generic->GetProject(); project != nullptr && project->FindRegistered(argument) == 0)
             project->RegisterEntity(argument);
+        ProjectChanged();
     }
     UpdateEntityDocuments(generic->GetId());
     generic->PropagateFormalArguments();
@@ -71,6 +72,7 @@ CPropertiesObject* RemoveFormal(CObjectWithProperties* object, const char*, INT_
     {
         generic->ForgetFormalArgument(index);
         generic->RemoveFormalArgumentAt(index);
+        ProjectChanged();
         UpdateEntityDocuments(generic->GetId());
         generic->PropagateFormalArguments();
         UpdateTreeItem(generic);
@@ -81,6 +83,7 @@ CPropertiesObject* RemoveFormal(CObjectWithProperties* object, const char*, INT_
 // After a change of the argument: redraw its template, show it again.
 void AfterFormalChange(QLMDummyType* argument, QLMTemplateClass* generic)
 {
+    ProjectChanged();
     UpdateEntityDocuments(generic->GetId());
     Refresh(argument);
 }
@@ -151,6 +154,7 @@ int ChangeActualArgument(CObjectWithProperties* object, const char* text, INT_PT
     }
     else
         instantiation->SetActualArgument(index, static_cast<QLMType*>(EntityOf(number)));
+    ProjectChanged();
     UpdateEntityDocuments(instantiation->GetId());
     UpdateTreeItem(instantiation);
     return 1;

@@ -176,3 +176,8 @@ void ShellCommandPorts::BeginWaitCursor()
 void ShellCommandPorts::EndWaitCursor()
 {
 }
+
+void ShellCommandPorts::SetProjectModified()
+{
+    m_app.SetProjectModified();
+}

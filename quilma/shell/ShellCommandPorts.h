@@ -43,6 +43,7 @@ public:
     void UpdateEntityDocuments(QLMKERNELID id) override;
     void UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& ids) override;
     void SelectEntityInActiveDiagram(QLMProjectEntity* entity) override;
+    void SetProjectModified() override;
     // ---- dialogs
     int MessageBox(const CString& text, UINT type) override;
     void BeginWaitCursor() override;

@@ -52,3 +52,8 @@ CPropertiesObject* ShellPropertiesApplication::GetPropertiesObject()
 {
     return &m_app.GetPropertiesObject();
 }
+
+void ShellPropertiesApplication::SetProjectModified()
+{
+    m_app.SetProjectModified();
+}

@@ -22,6 +22,7 @@ public:
     // The active child's diagram (when its view shows one) records the entity.
     void SetSelectedEntityInActiveView(QLMKERNELID id) override;
     CPropertiesObject* GetPropertiesObject() override;
+    void SetProjectModified() override;
 
 private:
     class Document;

@@ -125,6 +125,22 @@ protected:
 
 } // namespace
 
+// A constraint typed in the editor is kept with the project, refused or not,
+// though no diagram draws it: closing the project asks to save it.
+TEST_F(ConstraintRoad, AnInvariantTypedInTheEditorMakesClosingAsk)
+{
+    QLMClass* cls = DrawAndSelectClass();
+    ASSERT_NE(cls, nullptr);
+    for (const char* typed : {"1 >", "1 > 0"})
+    {
+        SCOPED_TRACE(typed);
+        Show(cls);
+        MarkSaved();
+        EditThroughRow("Invariants", typed);
+        EXPECT_TRUE(ClosingAsks());
+    }
+}
+
 TEST_F(ConstraintRoad, AnInvariantTypedInTheEditorIsRejectedThenCorrected)
 {
     QLMClass* cls = DrawAndSelectClass();

@@ -384,6 +384,82 @@ TEST_F(PropertyGridRoad, ARoleOfAnAssociationIsNamedAndMadeZeroToManyThroughTheG
     EXPECT_EQ(Undos(), undos);
 }
 
+// Every change made in the grid leaves the project changed, whether a
+// diagram draws it or not, and so do its undo and its redo: closing the
+// project asks to save it.
+TEST_F(PropertyGridRoad, EveryChangeInTheGridAndItsUndoAndRedoMakeClosingAsk)
+{
+    // A click on the class's name: its members fill the middle of the box.
+    auto showClass = [&]
+    {
+        CRect box;
+        for (COMTClass* symbol : Symbols<COMTClass>(document))
+            if (symbol->GetEntityId() == classes[0]->GetId())
+                box = symbol->GetRect();
+        box.NormalizeRect();
+        ClickAt(view, ClientOf(view, CPoint(box.CenterPoint().x, box.top + 6)));
+        Refresh();
+        ASSERT_EQ(Window().GetObject(), classes[0]);
+    };
+    auto showNew = [&](const char* page, const char* row)
+    {
+        showClass();
+        Click(Row<QPushButton>(page, row));
+        Refresh();
+    };
+    auto showAssociation = [&]
+    {
+        ClickAt(view, ClientOf(view, line->GetMidPoint()));
+        Refresh();
+        ASSERT_EQ(Window().GetObject(), association);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> show;
+        std::function<void()> change;
+        bool undoable;
+    };
+    const Case cases[] = {
+        {"a class's description", showClass,
+         [&] { Type(Row<QLineEdit>("Class properties", "Description"), "Buys"); }, true},
+        {"an attribute's description", [&] { showNew("Attributes", "<New attribute>"); },
+         [&] { Type(Row<QLineEdit>("Attribute properties", "Description"), "Kept"); }, true},
+        {"a method's description", [&] { showNew("Methods", "<New method>"); },
+         [&] { Type(Row<QLineEdit>("Method properties", "Description"), "Runs"); }, true},
+        {"a parameter added (not undoable)", [] {},
+         [&] { Click(Row<QPushButton>("Parameters", "<New parameter>")); }, false},
+        {"an association's description", showAssociation,
+         [&] { Type(Row<QLineEdit>("Association properties", "Description"), "Orders"); }, true},
+        {"a role's description",
+         [&]
+         {
+             showAssociation();
+             Click(Row<QPushButton>("Association properties", "Server role"));
+             Refresh();
+         },
+         [&] { Type(Row<QLineEdit>("Server role properties", "Description"), "Sold"); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.show();
+        MarkSaved();
+        const int undos = Undos();
+        c.change();
+        EXPECT_EQ(Undos(), c.undoable ? undos + 1 : undos);
+        EXPECT_TRUE(ClosingAsks()) << "after the change";
+        if (!c.undoable)
+            continue;
+        MarkSaved();
+        Choose("&Edit", "&Undo");
+        EXPECT_TRUE(ClosingAsks()) << "after its undo";
+        MarkSaved();
+        Choose("&Edit", "&Redo");
+        EXPECT_TRUE(ClosingAsks()) << "after its redo";
+    }
+}
+
 namespace
 {
 

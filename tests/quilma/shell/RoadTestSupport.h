@@ -250,6 +250,27 @@ protected:
             ADD_FAILURE() << popup << " " << submenu << " " << item << " not in the menu";
     }
 
+    // ---- saving
+    // The project as a save leaves it: no document holds a change.
+    void MarkSaved()
+    {
+        for (CDocument* open : app->GetOpenDocuments())
+            open->SetModifiedFlag(FALSE);
+    }
+    // Whether closing the project asks to save it: File > New Project, the
+    // question (when it comes) cancelled, so the project stays.
+    bool ClosingAsks()
+    {
+        const std::size_t shown = hook.messageBoxes.size();
+        answers = {IDCANCEL};
+        Choose("&File", "&New Project");
+        answers.clear();
+        for (std::size_t i = shown; i < hook.messageBoxes.size(); ++i)
+            if (hook.messageBoxes[i].text.rfind("Do you want to save the changes", 0) == 0)
+                return true;
+        return false;
+    }
+
     // The lines of the output bar's list.
     std::vector<std::string> OutputLines()
     {

@@ -4,6 +4,8 @@
 #include "framework/core/PathUtil.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -101,6 +103,29 @@ CString AfxReplacedFilePath(LPCTSTR lpszPath, CString* pWhy)
         const std::size_t slash = path.rfind('/');
         path = next.front() == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
     }
+}
+
+// ---- files of a save's own -----------------------------------------------------------------------
+
+CString AfxSideFilePath(LPCTSTR lpszPath, LPCTSTR lpszSuffix)
+{
+    const std::string path = lpszPath != nullptr ? lpszPath : "";
+    const std::string suffix = lpszSuffix != nullptr ? lpszSuffix : "";
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    const long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = std::size_t(max > 0 ? max : NAME_MAX);
+    // A name too long itself keeps the suffix: the file fails with the system's reason.
+    if (name.size() + suffix.size() <= limit || name.size() > limit)
+        return CString((path + suffix).c_str());
+    // FNV-1a of the name: short, and the same for the same file.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ULL;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return CString((folder + "." + digits + suffix).c_str());
 }
 
 // ---- what a window read ---------------------------------------------------------------------------
@@ -213,7 +238,7 @@ BOOL CFileReplacement::Create(CString& rWhy)
     {
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt)
         {
-            m_temporary = m_target + CString(FreshSuffix());
+            m_temporary = AfxSideFilePath(m_target, FreshSuffix().c_str());
             m_fd = ::open(m_temporary.GetString(), flags, 0666);
             if (m_fd < 0 && errno != EEXIST)
                 break;
@@ -221,7 +246,7 @@ BOOL CFileReplacement::Create(CString& rWhy)
     }
     else
     {
-        m_temporary = m_target + m_suffix;
+        m_temporary = AfxSideFilePath(m_target, m_suffix);
         // What a save cut short left under this name is in the way; a link
         // or a folder there is not ours and makes the open fail.
         struct stat st{};

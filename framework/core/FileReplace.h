@@ -32,6 +32,13 @@ void AfxKeepFileAttributes(int fd, LPCTSTR lpszReplacedPath);
 // when the links run in a loop or too deep, with the system's words in *pWhy.
 CString AfxReplacedFilePath(LPCTSTR lpszPath, CString* pWhy = nullptr);
 
+// A file of a save's own beside the file at the path, named for it: the
+// file's name followed by the suffix or, when that is longer than a name in
+// its folder may be and the file's own name is not, "." and 16 hex digits
+// made from the file's name, then the suffix. So the name fits whenever the
+// file's and the suffix each do, and the same file always gets the same name.
+CString AfxSideFilePath(LPCTSTR lpszPath, LPCTSTR lpszSuffix);
+
 // What a window knows of the file it read or last wrote, to tell whether
 // another program or window replaced or changed it since: the file's identity
 // (device and inode: a save that renames makes a new one), size and time of
@@ -57,9 +64,9 @@ BOOL AfxChangedOnDisk(LPCTSTR lpszPath, const CFileStamp& known);
 class CFileReplacement
 {
 public:
-    // The temporary is named as the replaced file followed by the suffix; a
-    // null suffix gives it a fresh name of its own (the file's name, "." and
-    // six letters).
+    // The temporary is the replaced file's side file of the suffix
+    // (AfxSideFilePath); a null suffix gives it a fresh name of its own (the
+    // side file of "." and six letters).
     explicit CFileReplacement(LPCTSTR lpszPath, LPCTSTR lpszSuffix = nullptr);
     ~CFileReplacement();
     CFileReplacement(const CFileReplacement&) = delete;

@@ -32,6 +32,19 @@ fs::path ReplacedFile(const fs::path& path)
     return replaced.IsEmpty() ? path : fs::path(replaced.GetString());
 }
 
+// The save's own file of the suffix beside the file in the folder: a long
+// name gets a short one (AfxSideFilePath).
+fs::path SideFile(const CString& folder, const CString& name, const char* suffix)
+{
+    return fs::path(AfxSideFilePath(AfxPathJoin(folder, name), suffix).GetString());
+}
+
+// The new content of a file the journal moves into place.
+fs::path TemporaryOf(const fs::path& replaced)
+{
+    return fs::path(AfxSideFilePath(replaced.c_str(), kTemporarySuffix).GetString());
+}
+
 bool Exists(const CString& path)
 {
     std::error_code ec;
@@ -141,7 +154,7 @@ BOOL ProjectFileSaver::WriteTemporary(const CString& target, const std::function
         m_failure.Format("%s could not be written.", AfxShortenPathForMessage(target).GetString());
         return FALSE;
     }
-    // Beside the file the target leads to, under its name and ".~new", with
+    // Beside the file the target leads to, as its side file of ".~new", with
     // what the user set on it; the journal's rename puts it in place.
     CFileReplacement replacement(target, kTemporarySuffix);
     CString why;
@@ -198,8 +211,8 @@ std::function<bool()>& ProjectFileSaver::StopSeam()
 }
 
 // The journal names every file the committed save still has to move into
-// place ("+" and the target name, its new content being the target plus
-// ".~new") and every file it removes after that ("-" and the name); entries
+// place ("+" and the target name, its new content being the target's side
+// file of ".~new") and every file it removes after that ("-" and the name); entries
 // end in NUL, which no file name holds.
 BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::vector<CString>& moves,
                                     const std::vector<CString>& removals)
@@ -209,7 +222,7 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
         text += "+" + std::string(name.GetString()) + '\0';
     for (const CString& name : removals)
         text += "-" + std::string(name.GetString()) + '\0';
-    const CString journal = AfxPathJoin(m_folder, projectFileName + kJournalSuffix);
+    const CString journal = SideFile(m_folder, projectFileName, kJournalSuffix).c_str();
     CString temporary;
     if (!WriteTemporary(
             journal, [&text](CArchive& ar) { ar.Write(text.data(), UINT(text.size())); }, temporary))
@@ -223,8 +236,7 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
     }
     // The save is committed once the whole journal carries its own name.
     std::error_code ec;
-    const std::string written = temporary.GetString();
-    fs::rename(fs::path(written), fs::path(written.substr(0, written.size() - (sizeof(kTemporarySuffix) - 1))), ec);
+    fs::rename(fs::path(temporary.GetString()), fs::path(journal.GetString()), ec);
     if (ec)
     {
         m_failure.Format("%s could not be written (%s).", AfxShortenPathForMessage(journal).GetString(),
@@ -238,7 +250,7 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
 
 BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& projectFileName)
 {
-    const fs::path journal = fs::path(AfxPathJoin(folder, projectFileName + kJournalSuffix).GetString());
+    const fs::path journal = SideFile(folder, projectFileName, kJournalSuffix);
     if (!IsRegularNotLink(journal))
         return FALSE;
     std::string text;
@@ -286,7 +298,7 @@ BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& pro
         {
             // The new file waits beside the file the name leads to, which it replaces.
             const fs::path replaced = ReplacedFile(target);
-            const fs::path temporary = fs::path(replaced.string() + kTemporarySuffix);
+            const fs::path temporary = TemporaryOf(replaced);
             if (IsRegularNotLink(temporary))
                 fs::rename(temporary, replaced, ec);
             complete = complete && !ec;
@@ -307,25 +319,25 @@ BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& pro
     return TRUE;
 }
 
-bool ProjectFileSaver::IsOwnTemporary(const std::string& name, const CString& projectFileName,
+bool ProjectFileSaver::IsOwnTemporary(const CString& folder, const std::string& name, const CString& projectFileName,
                                       const std::vector<CString>& diagramFiles)
 {
     if (!EndsWith(name, kTemporarySuffix))
         return false;
-    const std::string target = name.substr(0, name.size() - (sizeof(kTemporarySuffix) - 1));
-    const std::string project = projectFileName.GetString();
-    if (target == project || target == project + kJournalSuffix)
+    auto isTemporaryOf = [&](const CString& target)
+    { return TemporaryOf(fs::path(AfxPathJoin(folder, target).GetString())).filename() == name; };
+    const CString journal = SideFile(folder, projectFileName, kJournalSuffix).filename().c_str();
+    if (isTemporaryOf(projectFileName) || isTemporaryOf(journal))
         return true;
     // Only this project's diagram files: another project saved into the
     // same folder keeps its own.
-    return std::any_of(diagramFiles.begin(), diagramFiles.end(),
-                       [&target](const CString& file) { return target == file.GetString(); });
+    return std::any_of(diagramFiles.begin(), diagramFiles.end(), isTemporaryOf);
 }
 
 void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName,
                                        const std::vector<CString>& diagramFiles)
 {
-    const fs::path journal = fs::path(AfxPathJoin(folder, projectFileName + kJournalSuffix).GetString());
+    const fs::path journal = SideFile(folder, projectFileName, kJournalSuffix);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(journal, ec)))
         return;
@@ -342,7 +354,7 @@ const char kWritingSuffix[] = ".~writing";
 
 fs::path WritingList(const CString& folder, const CString& projectFileName)
 {
-    return fs::path(AfxPathJoin(folder, projectFileName + kWritingSuffix).GetString());
+    return SideFile(folder, projectFileName, kWritingSuffix);
 }
 
 // Its names, NUL after each; only plain names count.
@@ -406,7 +418,7 @@ void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& p
         own.push_back(name);
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(folder.GetString()), ec), end; !ec && it != end; it.increment(ec))
-        if (IsOwnTemporary(it->path().filename().string(), projectFileName, own) &&
+        if (IsOwnTemporary(folder, it->path().filename().string(), projectFileName, own) &&
             IsRegularNotLink(it->path()))
         {
             std::error_code removeError;
@@ -419,7 +431,7 @@ void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& p
         const fs::path file = fs::path(AfxPathJoin(folder, name).GetString());
         if (!CDiskFile::IsPlainFileName(name) || !fs::is_symlink(fs::symlink_status(file, ec)))
             continue;
-        const fs::path temporary = fs::path(ReplacedFile(file).string() + kTemporarySuffix);
+        const fs::path temporary = TemporaryOf(ReplacedFile(file));
         if (IsRegularNotLink(temporary))
             fs::remove(temporary, ec);
     }

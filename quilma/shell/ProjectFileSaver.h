@@ -78,10 +78,10 @@ private:
                       const std::vector<CString>& removals);
     // Removes the temporaries that an interrupted save left in the folder:
     // only the project file's, its journal's and those of the named diagram
-    // files (each name followed by ".~new"), never another file that ends so.
+    // files (each file's side file of ".~new"), never another file that ends so.
     static void RemoveTemporaries(const CString& folder, const CString& projectFileName,
                                   const std::vector<CString>& diagramFiles);
-    static bool IsOwnTemporary(const std::string& name, const CString& projectFileName,
+    static bool IsOwnTemporary(const CString& folder, const std::string& name, const CString& projectFileName,
                                const std::vector<CString>& diagramFiles);
     bool IsTaken(const CString& name, const std::vector<CString>& chosen) const;
     BOOL WriteTemporary(const CString& target, const std::function<void(CArchive&)>& write, CString& temporary);

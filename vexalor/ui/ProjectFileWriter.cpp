@@ -62,7 +62,10 @@ bool IsOldTemporaryName(const std::string& name, const std::string& target)
 
 void SetProjectWriteSeam(std::function<void(const char*)> seam) { Seam() = std::move(seam); }
 
-std::string ProjectSaveTemporary(const char* path) { return ReplacedFile(path) + kTemporarySuffix; }
+std::string ProjectSaveTemporary(const char* path)
+{
+    return AfxSideFilePath(ReplacedFile(path).c_str(), kTemporarySuffix).GetString();
+}
 
 void RemoveProjectSaveLeftovers(const char* path)
 {
@@ -70,11 +73,12 @@ void RemoveProjectSaveLeftovers(const char* path)
     // A save writes its temporary beside the file the path leads to.
     const fs::path target(ReplacedFile(path));
     const std::string name = target.filename().string();
+    const std::string temporary = fs::path(ProjectSaveTemporary(path)).filename().string();
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string other = it->path().filename().string();
-        if ((other == name + kTemporarySuffix || IsOldTemporaryName(other, name)) && IsPartialProject(it->path())) {
+        if ((other == temporary || IsOldTemporaryName(other, name)) && IsPartialProject(it->path())) {
             std::error_code removeError;
             fs::remove(it->path(), removeError);
         }

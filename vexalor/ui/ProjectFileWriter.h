@@ -1,6 +1,6 @@
 #pragma once
 // Writing a project file safely: the tree goes to a temporary file beside the
-// target (the target's name and ".~new"), which then replaces the target in
+// target (its side file of ".~new", AfxSideFilePath), which then replaces the target in
 // one rename and takes over its mode, group and extended attributes. A path
 // ending in symbolic links has the file they lead to as its target. A
 // failure leaves the old file as it was and no temporary behind; what a save

@@ -202,6 +202,35 @@ TEST_F(ProjectSaveTargets, CtrlSAsksBeforeOverwritingAnotherWindowsSave)
     }
 }
 
+// Save Project As with the longest name whose project file fits (250
+// characters: the file's name has 254): the project and its diagram are
+// saved, nothing of the save stays beside them, Ctrl+S saves again and the
+// project opens again from there.
+TEST_F(ProjectSaveTargets, SaveAsWithTheLongestNameThatFitsSavesAndOpensAgain)
+{
+    const std::string name(250, 'n');
+    const fs::path longFolder = dir / name;
+    Change("Changed");
+    hook.messageBoxes.clear();
+    chosenPaths = {longFolder.string()};
+    Menu(ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(longFolder / (name + ".prj")));
+    EXPECT_EQ(Contents(longFolder).count("A.der"), 1u);
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    EXPECT_FALSE(AnyModified());
+
+    Change("Again");
+    PressCtrl(Qt::Key_S);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    EXPECT_FALSE(AnyModified());
+
+    Reopen(longFolder / (name + ".prj"));
+    EXPECT_TRUE(HasModule("Again"));
+    EXPECT_STREQ(Kernel().GetProjectName().GetString(), name.c_str());
+}
+
 // Save Project As with a name the system refuses (252 characters, in a
 // folder whose path has 200): the box says why, naming the paths by their
 // start and end; the folder it made goes again, the project stays where it

@@ -120,6 +120,8 @@ public:
     // change that no open diagram shows.
     void SetProjectModified();
     BOOL OpenProjectFile(LPCTSTR lpszPath);
+    // Whether the project file opens for reading; FALSE after a box saying why.
+    BOOL CheckProjectReadable(LPCTSTR lpszPath);
     BOOL SaveProjectFile();
     // FALSE, after a box naming the element at fault, when the model holds
     // something the project's read would refuse or leave out: nothing is

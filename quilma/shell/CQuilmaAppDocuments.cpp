@@ -137,6 +137,10 @@ CDocument* CQuilmaApp::OpenDocumentFile(LPCTSTR lpszFileName)
     if (EndsWithPrjIgnoringCase(lpszFileName))
     {
         const CString path = lpszFileName; // the caller's text may go with the project
+        // Read before the open project closes: a file that cannot be read
+        // leaves it as it was, and no document (a recent entry goes).
+        if (!CheckProjectReadable(path))
+            return nullptr;
         if (CloseProject())
             OpenProjectFile(path);
         return HandledWithoutDocument();

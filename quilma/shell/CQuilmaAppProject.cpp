@@ -69,6 +69,15 @@ bool IsRegularFile(const CString& path)
     return fs::is_regular_file(fs::path(path.GetString()), ec);
 }
 
+// The box of a project file that cannot be opened: the standing words, then
+// the file, shortened in the middle, and the system's reason.
+void ShowCannotRead(const CFileException& error, const CString& path)
+{
+    CFileException named(error);
+    named.m_strFileName = AfxShortenPathForMessage(path);
+    AfxMessageBox(LoadText(IDS_CANNOT_READ_PROJECT) + "\n\n" + named.GetErrorMessage(), MB_ICONERROR);
+}
+
 } // namespace
 
 BOOL CQuilmaApp::IsProjectClosing()
@@ -223,6 +232,19 @@ private:
 };
 } // namespace
 
+BOOL CQuilmaApp::CheckProjectReadable(LPCTSTR lpszPath)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite, &error))
+    {
+        ShowCannotRead(error, lpszPath);
+        return FALSE;
+    }
+    file.Close();
+    return TRUE;
+}
+
 BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
 {
     const CString path = AfxNormalizePath(lpszPath);
@@ -243,10 +265,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError))
     {
         busy.reset();
-        // The Part's words, then the file and why it cannot be read.
-        CString text = LoadText(IDS_CANNOT_READ_PROJECT);
-        text += "\n\n" + openError.GetErrorMessage();
-        AfxMessageBox(text, MB_ICONERROR);
+        ShowCannotRead(openError, path);
         return FALSE;
     }
     const CFileStamp stamp = AfxGetFileStamp(file.m_hFile);
@@ -387,6 +406,8 @@ BOOL CQuilmaApp::SaveProjectAs()
         UpdateMainTitle(TRUE);
         return FALSE;
     }
+    // Only a project that is there is offered again.
+    AddToRecentFileList(AfxPathJoin(m_kernel->GetProjectDir(), m_kernel->GetProjectName() + ".prj"));
     UpdateMainTitle(TRUE);
     return TRUE;
 }
@@ -433,7 +454,6 @@ BOOL CQuilmaApp::AskProjectLocation()
         m_kernel->GetTreeLink().Update(project->GetId(), FALSE);
     }
     fs::create_directory(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
-    AddToRecentFileList(AfxPathJoin(folder, name + ".prj"));
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 
 #include "AppTestSupport.h"
 
+#include "quilma/resources/QuilmaCommands.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +50,20 @@ protected:
             }
         ADD_FAILURE() << "no item " << text;
     }
+    // A change the user makes: a new module, the project's diagram modified.
+    void ChangeProject()
+    {
+        const QLMKERNELID id = Kernel().AddTopModule(0);
+        EXPECT_TRUE(Kernel().GetEntity(id)->Rename("Changed"));
+        app->SetProjectModified();
+    }
+    bool ProjectChanged()
+    {
+        for (CDocument* document : app->GetOpenDocuments())
+            if (document->IsModified())
+                return true;
+        return false;
+    }
     void SaveNewProject(const char* name)
     {
         app->OnNewProject();
@@ -69,6 +85,54 @@ TEST_F(RecentAndHelpMenus, SavedProjectsAreListedNewestFirstAndAChoiceOpensOne)
     Choose("&File", "&2 /.../P/P.prj");
     EXPECT_STREQ(Kernel().GetProjectName().GetString(), "P");
     EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1 /.../P/P.prj", "&2 /.../Q/Q.prj"}));
+}
+
+// A Save As that fails (a project file name of 256 characters) lists
+// nothing: the recent projects are those saved.
+TEST_F(RecentAndHelpMenus, AFailedSaveAsListsNothing)
+{
+    ASSERT_TRUE(Start());
+    MainFrame()->ShowWindow(SW_SHOW);
+    SaveNewProject("P");
+    ChangeProject();
+    hook.messageBoxes.clear();
+    chosenPaths = {(dir / std::string(252, 'n')).string()};
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS, 0);
+    AfxPumpMessages();
+    ASSERT_EQ(Messages().size(), 1u) << "the save failed";
+    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"&1 /.../P/P.prj"});
+}
+
+// A recent project whose file is gone: the box says so with the system's
+// reason, naming the file shortened in the middle; the project open stays
+// open with its changes, asked nothing, and the entry leaves the list.
+TEST_F(RecentAndHelpMenus, ARecentProjectThatCannotBeReadSaysWhyAndLeavesTheOpenOne)
+{
+    ASSERT_TRUE(Start());
+    MainFrame()->ShowWindow(SW_SHOW);
+    const fs::path parent = dir / std::string(120, 'd');
+    fs::create_directories(parent);
+    app->OnNewProject();
+    chosenPaths = {(parent / "Gone").string()};
+    ASSERT_TRUE(app->OnSaveProject());
+    const fs::path gone = parent / "Gone" / "Gone.prj";
+    SaveNewProject("P");
+    ChangeProject();
+    fs::remove(gone);
+    const std::vector<std::string> entries = RecentEntries();
+    ASSERT_EQ(entries.size(), 2u);
+
+    hook.messageBoxes.clear();
+    Choose("&File", entries[1]);
+    const CString shown = AfxShortenPathForMessage(gone.c_str());
+    ASSERT_NE(shown, CString(gone.c_str())) << "a path long enough to be shortened";
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open project file for reading.\nPlease make sure the file "
+                                                   "exists and\nyou have the required rights.\n\n" +
+                                                   std::string(shown.GetString()) +
+                                                   " was not found. (No such file or directory)"});
+    EXPECT_STREQ(Kernel().GetProjectName().GetString(), "P");
+    EXPECT_TRUE(ProjectChanged());
+    EXPECT_EQ(RecentEntries(), std::vector<std::string>{entries[0]});
 }
 
 TEST_F(RecentAndHelpMenus, HelpContentsAndF1SayThatHelpCannotLaunch)

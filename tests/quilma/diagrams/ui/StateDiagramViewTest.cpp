@@ -52,6 +52,21 @@ public:
     }
 };
 
+// The middle of a state box's name bar (y grows upward on the sheet).
+CPoint NameBarOf(COMTState* box)
+{
+    CRect r = box->GetRect();
+    r.NormalizeRect();
+    return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
+}
+
+// A row of the tables that act on one state box.
+struct BoxRow
+{
+    const char* what;
+    COMTState* box;
+};
+
 class StateViewTest : public ViewTest
 {
 protected:
@@ -410,33 +425,22 @@ TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
         Place(ID_TOOL_NORMAL_STATE, CPoint(composite.right + 100, composite.CenterPoint().y)));
     ASSERT_NE(sibling, nullptr);
     ASSERT_EQ(sibling->GetOwner(), top->GetRegions()[0]);
-    auto nameOf = [](COMTState* box)
-    {
-        CRect r = box->GetRect();
-        r.NormalizeRect();
-        return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
-    };
-    struct Row
-    {
-        const char* what;
-        COMTState* box;
-    };
-    for (const Row& row : {Row{"the nested state's name", inner}, Row{"the composite's name", outer},
-                           Row{"the top state's name", top}})
+    for (const BoxRow& row : {BoxRow{"the nested state's name", inner}, BoxRow{"the composite's name", outer},
+                           BoxRow{"the top state's name", top}})
     {
         states->DeselectAll(nullptr, nullptr);
-        Click(nameOf(row.box));
+        Click(NameBarOf(row.box));
         EXPECT_EQ(states->GetSelection(), std::vector<CObiectGrafic*>{row.box}) << row.what;
     }
 
     // The nested state, selected, has no handle (a box sizes itself): a
     // drag of it from its name takes the nested state alone, in one step.
     states->DeselectAll(nullptr, nullptr);
-    Click(nameOf(inner));
+    Click(NameBarOf(inner));
     CRect box = inner->GetRect();
     box.NormalizeRect();
     EXPECT_EQ(inner->HitTestHandle(box.right + 2, box.bottom + 2), 0);
-    const CPoint handle = nameOf(inner);
+    const CPoint handle = NameBarOf(inner);
     const CRect outerBefore = outer->GetRect();
     const CPoint innerBefore = inner->GetCenter();
     const CPoint siblingBefore = sibling->GetCenter();
@@ -454,7 +458,7 @@ TEST_F(StateViewTest, ClicksAndDragsTakeTheInnermostStateAndADragIsOneStep)
     ASSERT_TRUE(manager->Redo());
     EXPECT_EQ(inner->GetCenter(), innerBefore + CPoint(-10, -30));
     // A click that moves nothing is no step.
-    Click(nameOf(inner));
+    Click(NameBarOf(inner));
     EXPECT_EQ(manager->GetUndoCount(), undo + 1);
 }
 
@@ -869,22 +873,11 @@ TEST_F(StateViewTest, AStateDroppedOnANameKeepsTheChartInsideTheSheet)
     auto* composite = static_cast<COMTState*>(Place(ID_TOOL_NORMAL_STATE, CPoint(150, -60)));
     ASSERT_NE(composite, nullptr);
     ASSERT_NE(Place(ID_TOOL_NORMAL_STATE, composite->GetRegions()[0]->GetRect().CenterPoint()), nullptr);
-    auto nameOf = [](COMTState* box)
-    {
-        CRect r = box->GetRect();
-        r.NormalizeRect();
-        return CPoint(r.CenterPoint().x, r.bottom - box->GetNameHeight() / 2);
-    };
-    struct Row
-    {
-        const char* what;
-        COMTState* box;
-    };
-    for (const Row& row : {Row{"a composite's name", composite}, Row{"the top box's name", top}})
+    for (const BoxRow& row : {BoxRow{"a composite's name", composite}, BoxRow{"the top box's name", top}})
     {
         SCOPED_TRACE(row.what);
         const std::size_t held = row.box->GetRegions()[0]->GetChildren().size();
-        ExpectOneStep([&] { Place(ID_TOOL_NORMAL_STATE, nameOf(row.box)); }, row.what);
+        ExpectOneStep([&] { Place(ID_TOOL_NORMAL_STATE, NameBarOf(row.box)); }, row.what);
         ASSERT_EQ(row.box->GetRegions()[0]->GetChildren().size(), held + 1);
         EXPECT_EQ(OverlapsIn(row.box->GetRegions()[0]), std::vector<std::string>{});
         for (CObiectGrafic* object : states->GetObjectArray())

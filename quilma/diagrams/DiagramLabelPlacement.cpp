@@ -9,6 +9,7 @@
 #include "quilma/graphics/COMTAssociation.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/LabelPlaces.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,11 +21,6 @@ namespace placing
 {
 // How far a label may stand from its line.
 constexpr int kNearLine = 20;
-// The step of the places tried for a label along its line.
-constexpr int kLabelStep = 8;
-// How many rings of places around its line's middle a label tries when none
-// along the line is free.
-constexpr int kLabelRings = 40;
 
 // A text drawn for a line: its name label, or a role name or multiplicity
 // at one of its ends.
@@ -261,81 +257,6 @@ bool GrowShortLines(const std::vector<CObiectGrafic*>& objects)
     return !moved.empty();
 }
 
-// The places tried for a label of the size along or beside its route,
-// nearest to the route's label anchor first.
-std::vector<CPoint> PlacesAlong(const std::vector<CPoint>& route, CPoint anchor, CSize size)
-{
-    struct Place
-    {
-        CPoint centre;
-        long long cost;
-    };
-    std::vector<Place> places;
-    const int besideX = size.cx / 2 + 3, besideY = size.cy / 2 + 3;
-    for (std::size_t i = 0; i + 1 < route.size(); ++i)
-    {
-        const CPoint a = route[i], b = route[i + 1];
-        const int length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-        const bool horizontal = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
-        for (int d = 0; d <= length; d += kLabelStep)
-        {
-            const CPoint q(a.x + (length == 0 ? 0 : (b.x - a.x) * d / length),
-                           a.y + (length == 0 ? 0 : (b.y - a.y) * d / length));
-            const long long away = std::llabs(q.x - anchor.x) + std::llabs(q.y - anchor.y);
-            // Beside the line first (above, or to the right), then on it.
-            const CPoint sides[3] = {horizontal ? CPoint(q.x, q.y + besideY) : CPoint(q.x + besideX, q.y),
-                                     horizontal ? CPoint(q.x, q.y - besideY) : CPoint(q.x - besideX, q.y), q};
-            for (int s = 0; s < 3; ++s)
-                places.push_back({sides[s], away * 4 + s});
-        }
-    }
-    std::stable_sort(places.begin(), places.end(),
-                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
-    std::vector<CPoint> centres;
-    centres.reserve(places.size());
-    for (const Place& place : places)
-        centres.push_back(place.centre);
-    return centres;
-}
-
-// The places on square rings around the anchor, those level with it (across
-// the anchor's segment) first, then the nearer: next to the line rather than
-// beyond one of its ends.
-std::vector<CPoint> PlacesAround(CPoint anchor, bool vertical, CSize size)
-{
-    std::vector<CPoint> centres;
-    const int step = std::max(kLabelStep, int(size.cy) / 2);
-    for (int ring = 1; ring <= kLabelRings; ++ring)
-    {
-        const int d = ring * step;
-        for (int t = -d; t <= d; t += step)
-        {
-            centres.emplace_back(anchor.x + t, anchor.y + d);
-            centres.emplace_back(anchor.x + t, anchor.y - d);
-            if (t != -d && t != d)
-            {
-                centres.emplace_back(anchor.x + d, anchor.y + t);
-                centres.emplace_back(anchor.x - d, anchor.y + t);
-            }
-        }
-    }
-    auto cost = [&](const CPoint& c)
-    {
-        const long long along = vertical ? std::llabs(c.y - anchor.y) : std::llabs(c.x - anchor.x);
-        const long long across = vertical ? std::llabs(c.x - anchor.x) : std::llabs(c.y - anchor.y);
-        return along * 4 + across;
-    };
-    std::stable_sort(centres.begin(), centres.end(),
-                     [&](const CPoint& a, const CPoint& b) { return cost(a) < cost(b); });
-    return centres;
-}
-
-CRect CentredAt(CPoint centre, CSize size)
-{
-    const int left = centre.x - int(size.cx) / 2, top = centre.y - int(size.cy) / 2;
-    return CRect(left, top, left + size.cx, top + size.cy);
-}
-
 // Each name label the program placed that is far from its line, over a
 // symbol or over a text placed before it moves to the nearest free place
 // along or beside its line, else the nearest free place around it.
@@ -363,7 +284,7 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
             {
                 for (const CPoint& centre : centres)
                 {
-                    const CRect r = CentredAt(centre, size);
+                    const CRect r = LabelBoxAt(centre, size);
                     if (!isFree(r))
                         continue;
                     label->MoveBy(r.left - text.rect.left, r.top - text.rect.top);
@@ -373,8 +294,8 @@ bool PlaceLabels(const std::vector<CObiectGrafic*>& objects)
                 }
                 return false;
             };
-            if (tryPlaces(PlacesAlong(route, anchor, size)) ||
-                tryPlaces(PlacesAround(anchor, vertical, size)))
+            if (tryPlaces(LabelPlacesAlong(route, anchor, size)) ||
+                tryPlaces(LabelPlacesAround(anchor, vertical, size)))
                 moved = true;
         }
         texts.Add(std::move(text));

@@ -6,6 +6,7 @@
 #include "quilma/graphics/COrtogonal.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/graphics/LabelPlaces.h"
 #include "quilma/graphics/SymbolWalk.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ namespace
 // How far a label keeps from a box, and from another label.
 constexpr int kLabelToBox = 4;
 constexpr int kLabelToLabel = 2;
-// The step of the places tried for a label, and how many rings of places
-// around its line's middle it tries when none beside the line is free.
-constexpr int kLabelStep = 8;
-constexpr int kLabelRings = 40;
 // Lines and their texts stand this far in from the sheet's left and upper edges.
 constexpr int kSheetMargin = 10;
 
@@ -121,71 +118,6 @@ std::vector<CPoint> RouteOf(CRelatieGraficaCompusa* line)
     return points;
 }
 
-CRect CentredAt(CPoint centre, CSize size)
-{
-    const int left = centre.x - int(size.cx) / 2, top = centre.y - int(size.cy) / 2;
-    return CRect(left, top, left + size.cx, top + size.cy);
-}
-
-// The centres tried for a label of the size: beside its route (above or to
-// the right first), then on it, nearest to the anchor first; then on square
-// rings around the anchor, those level with it across the line first.
-std::vector<CPoint> Places(const std::vector<CPoint>& route, CPoint anchor, bool vertical, CSize size)
-{
-    struct Place
-    {
-        CPoint centre;
-        long long cost;
-    };
-    std::vector<Place> along;
-    const int besideX = int(size.cx) / 2 + 3, besideY = int(size.cy) / 2 + 3;
-    for (std::size_t i = 0; i + 1 < route.size(); ++i)
-    {
-        const CPoint a = route[i], b = route[i + 1];
-        const int length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-        const bool horizontal = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
-        for (int d = 0; d <= length; d += kLabelStep)
-        {
-            const CPoint q(a.x + (length == 0 ? 0 : (b.x - a.x) * d / length),
-                           a.y + (length == 0 ? 0 : (b.y - a.y) * d / length));
-            const long long away = std::llabs(q.x - anchor.x) + std::llabs(q.y - anchor.y);
-            const CPoint sides[3] = {horizontal ? CPoint(q.x, q.y + besideY) : CPoint(q.x + besideX, q.y),
-                                     horizontal ? CPoint(q.x, q.y - besideY) : CPoint(q.x - besideX, q.y), q};
-            for (int s = 0; s < 3; ++s)
-                along.push_back({sides[s], away * 4 + s});
-        }
-    }
-    std::stable_sort(along.begin(), along.end(),
-                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
-    std::vector<CPoint> centres;
-    for (const Place& place : along)
-        centres.push_back(place.centre);
-    std::vector<Place> rings;
-    const int step = std::max(kLabelStep, int(size.cy) / 2);
-    for (int ring = 1; ring <= kLabelRings; ++ring)
-    {
-        const int d = ring * step;
-        for (int t = -d; t <= d; t += step)
-        {
-            const CPoint points[4] = {CPoint(anchor.x + t, anchor.y + d), CPoint(anchor.x + t, anchor.y - d),
-                                      CPoint(anchor.x + d, anchor.y + t), CPoint(anchor.x - d, anchor.y + t)};
-            for (int k = 0; k < ((t != -d && t != d) ? 4 : 2); ++k)
-            {
-                const CPoint c = points[k];
-                const long long alongLine =
-                    vertical ? std::llabs(c.y - anchor.y) : std::llabs(c.x - anchor.x);
-                const long long across = vertical ? std::llabs(c.x - anchor.x) : std::llabs(c.y - anchor.y);
-                rings.push_back({c, alongLine * 4 + across});
-            }
-        }
-    }
-    std::stable_sort(rings.begin(), rings.end(),
-                     [](const Place& x, const Place& y) { return x.cost < y.cost; });
-    for (const Place& place : rings)
-        centres.push_back(place.centre);
-    return centres;
-}
-
 // Moves the symbols of the region that the pusher lies over out of its way,
 // and those they meet in turn; the symbol that grew keeps its place.
 bool Separate(COrtogonal* region, CObiectGrafic* grown)
@@ -253,9 +185,12 @@ bool MoveLabelClear(COMTTransition* line)
     CPoint anchor;
     const bool vertical = line->GetLabelAnchor(anchor) != FALSE;
     const CSize size(now.Width(), now.Height());
-    for (const CPoint& centre : Places(RouteOf(line), anchor, vertical, size))
+    std::vector<CPoint> places = LabelPlacesAlong(RouteOf(line), anchor, size);
+    const std::vector<CPoint> around = LabelPlacesAround(anchor, vertical, size);
+    places.insert(places.end(), around.begin(), around.end());
+    for (const CPoint& centre : places)
     {
-        const CRect r = CentredAt(centre, size);
+        const CRect r = LabelBoxAt(centre, size);
         if (!obstacles.Free(r))
             continue;
         label->MoveBy(r.left - now.left, r.top - now.top);

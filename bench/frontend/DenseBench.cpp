@@ -14,11 +14,7 @@ constexpr int BLOCKS = 600;
 
 int main(int, char** argv)
 {
-    // As the program does, before any thread starts.
-    StartWithHugeHeapPages(argv);
-    ShareOneHeap();
-    RegisterAnalyserNodes();
-    CAnalysisThread::SetLowerPriority(false);
+    StartAsTheAnalyser(argv);
     return WorkerAgainstClang("frontend_dense", (std::to_string(BLOCKS) + " member-dense blocks").c_str(),
                               size_t(BLOCKS) * densebench::CLASSES_PER_BLOCK,
                               [](std::ostream& out) { densebench::WriteDenseHeader(out, BLOCKS); });

@@ -54,12 +54,7 @@ std::string Quote(const std::string& s)
 
 int main(int, char** argv)
 {
-    // As the program does, before any thread starts.
-    StartWithHugeHeapPages(argv);
-    ShareOneHeap();
-    RegisterAnalyserNodes();
-    // Below normal priority the worker would measure the machine's load, not the analysis.
-    CAnalysisThread::SetLowerPriority(false);
+    StartAsTheAnalyser(argv);
     const std::vector<std::string> modules = {"/usr/include/gtest/gtest.h", "/usr/include/gmock/gmock.h"};
     size_t files = 0, lines = 0;
     for (const char* folder : {"/usr/include/gtest", "/usr/include/gmock"}) {

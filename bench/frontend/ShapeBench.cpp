@@ -34,11 +34,7 @@ std::string Block(int i)
 
 int main(int, char** argv)
 {
-    // As the program does, before any thread starts.
-    StartWithHugeHeapPages(argv);
-    ShareOneHeap();
-    RegisterAnalyserNodes();
-    CAnalysisThread::SetLowerPriority(false);
+    StartAsTheAnalyser(argv);
     return WorkerAgainstClang("frontend_shape", (std::to_string(BLOCKS) + " blocks").c_str(), size_t(BLOCKS) * 4,
                               [](std::ostream& out) {
                                   for (int i = 0; i < BLOCKS; ++i) out << Block(i);

@@ -6,6 +6,7 @@
 #include "vexalor/engine/AnalysisResult.h"
 #include "vexalor/engine/AnalysisThread.h"
 #include "vexalor/engine/CompilerFolders.h"
+#include "vexalor/engine/VxlVcProject.h"
 #include "bench/AnalysisEnded.h"
 
 #include <cstdio>
@@ -46,6 +47,18 @@ public:
     std::vector<std::string> GetIncludeDirectories() override { return GetCompilerFolders(); }
     void OnAnalysisEnded(CAnalysisThread*) override {}
 };
+
+// Starts the benchmark as the program starts, before any thread: its heap
+// asking for huge pages and shared by the worker, the analyser's records
+// known, and the worker at normal priority (below it the worker would
+// measure the machine's load, not the analysis).
+inline void StartAsTheAnalyser(char** argv)
+{
+    StartWithHugeHeapPages(argv);
+    ShareOneHeap();
+    RegisterAnalyserNodes();
+    CAnalysisThread::SetLowerPriority(false);
+}
 
 // One analysis of the source as the one module of the project, to its end;
 // false (and why, on the error stream) unless it ended cleanly.

@@ -1,11 +1,11 @@
 #include "framework/core/FileReplace.h"
 
 #include "framework/core/CException.h"
+#include "framework/core/Fnv1a.h"
 #include "framework/core/PathUtil.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -119,13 +119,8 @@ CString AfxSideFilePath(LPCTSTR lpszPath, LPCTSTR lpszSuffix)
     // A name too long itself keeps the suffix: the file fails with the system's reason.
     if (name.size() + suffix.size() <= limit || name.size() > limit)
         return CString((path + suffix).c_str());
-    // FNV-1a of the name: short, and the same for the same file.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const unsigned char c : name)
-        hash = (hash ^ c) * 1099511628211ULL;
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return CString((folder + "." + digits + suffix).c_str());
+    // A hash of the name: short, and the same for the same file.
+    return CString((folder + "." + Fnv1aHex(name) + suffix).c_str());
 }
 
 // ---- what a window read ---------------------------------------------------------------------------

@@ -1,12 +1,11 @@
 #include "quilma/codegen/GeneratedFiles.h"
 
+#include "framework/core/Fnv1a.h"
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenPorts.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -96,16 +95,8 @@ GeneratedFiles* GeneratedFiles::GetCurrentRun()
 
 std::string GeneratedFiles::Checksum(const std::string& bytes)
 {
-    // FNV-1a, 64 bits: enough to tell a file the user edited from the one written.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes)
-    {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    // 64 bits: enough to tell a file the user edited from the one written.
+    return Fnv1aHex(bytes);
 }
 
 void GeneratedFiles::Note(const CString& path, const std::string& bytes)

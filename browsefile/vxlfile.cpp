@@ -8,9 +8,9 @@
 #include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 const unsigned char VxlFileHeader[VXL_HEADER_SIZE] = {
     'V', 'e', 'x', 'a', 'l', 'o', 'r', ' ', 'R', 'e', 'v', 'e', 'r', 's', 'e', ' ',
@@ -88,7 +88,7 @@ bool ReadTextInto(std::istream& in, bool packed, std::string& text)
         if (!in || length == 0)
             return false;
         text.resize(length);
-        return bool(in.read(text.data(), length));
+        return GetBytes(in, text.data(), length);
     }
     // Plain form: bytes up to a NUL.
     char c = 0;
@@ -159,10 +159,10 @@ void VxlNode::WriteString(std::ostream& out, const char* text)
     if (m_flags & VXL_F_PACKED) {
         // A longer string makes the record exceed its limit; WriteRecord refuses it whole.
         WriteU16(out, static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length));
-        out.write(text ? text : "", static_cast<std::streamsize>(length));
+        PutBytes(out, text ? text : "", length);
     } else {
-        out.write(text ? text : "", static_cast<std::streamsize>(length));
-        out.put(0);
+        // The text and the NUL that ends it.
+        PutBytes(out, text ? text : "", length + 1);
     }
 }
 
@@ -408,16 +408,64 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlRecordReader& rea
 
 namespace {
 
-// The bytes of one record while it is made. A result has hundreds of
-// thousands of records: one stream kept for the thread's writes costs far
-// less than one made for each. A record is out before its children are made.
-std::ostringstream& EmptyRecordScratch()
+// The bytes of one record while it is made, in a buffer that grows to the
+// longest record and is kept for the thread's writes: a result has hundreds
+// of thousands of records, each of a dozen small fields.
+class RecordScratch final : public std::streambuf {
+public:
+    RecordScratch() { Reserve(256); }
+
+    // Empty again, keeping its room.
+    void Clear() { setp(m_bytes.data(), m_bytes.data() + m_bytes.size()); }
+    std::string_view View() const { return std::string_view(pbase(), size_t(pptr() - pbase())); }
+    char* Data() { return pbase(); }
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize size) override
+    {
+        if (epptr() - pptr() < size)
+            Reserve(size_t(pptr() - pbase()) + size_t(size));
+        std::memcpy(pptr(), data, size_t(size));
+        pbump(int(size));
+        return size;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        xsputn(&byte, 1);
+        return c;
+    }
+
+private:
+    // Room for at least `needed` bytes, the bytes made so far kept.
+    void Reserve(size_t needed)
+    {
+        const size_t used = m_bytes.empty() ? 0 : size_t(pptr() - pbase());
+        size_t room = m_bytes.empty() ? needed : m_bytes.size();
+        while (room < needed)
+            room *= 2;
+        m_bytes.resize(room);
+        setp(m_bytes.data(), m_bytes.data() + room);
+        pbump(int(used));
+    }
+
+    std::vector<char> m_bytes;
+};
+
+struct RecordStream {
+    RecordScratch bytes;
+    std::ostream out{&bytes};
+};
+
+std::ostream& EmptyRecordScratch(RecordScratch*& bytes)
 {
-    static const std::string empty;
-    thread_local std::ostringstream scratch;
-    scratch.str(empty);   // keeps the room the longest record needed
-    scratch.clear();
-    return scratch;
+    thread_local RecordStream scratch;
+    scratch.bytes.Clear();
+    scratch.out.clear();
+    bytes = &scratch.bytes;
+    return scratch.out;
 }
 
 } // namespace
@@ -425,29 +473,27 @@ std::ostringstream& EmptyRecordScratch()
 void VxlNode::WriteRecord(std::ostream& out)
 {
     VxlCheckAllocation();
-    std::ostringstream& buffer = EmptyRecordScratch();
-    buffer.write(m_tag, 3);
-    buffer.put(0);
+    RecordScratch* bytes = nullptr;
+    std::ostream& buffer = EmptyRecordScratch(bytes);
+    const char tag[4] = {m_tag[0], m_tag[1], m_tag[2], 0};
+    PutBytes(buffer, tag, 4);
     Write(buffer);
-    const std::string_view record = buffer.view();
-    const size_t size = record.size();
+    const size_t size = bytes->View().size();
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
-    const size_t length = size - 4;
-    // The tag, the flags and the length the base payload left open.
+    // The tag, the flags and the length the base payload left open, filled
+    // in; the checksum runs from the flags on and follows the record, which
+    // then goes out in one piece.
     constexpr size_t HEAD = 10;
-    char head[HEAD] = {};
-    const size_t headSize = size < HEAD ? size : HEAD;
-    record.copy(head, headSize);
-    if (headSize == HEAD) {
-        head[8] = char(length & 0xFF);
-        head[9] = char(length >> 8 & 0xFF);
+    const size_t length = size - 4;
+    char* record = bytes->Data();
+    if (size >= HEAD) {
+        record[8] = char(length & 0xFF);
+        record[9] = char(length >> 8 & 0xFF);
     }
-    uint32_t crc = VxlCrc32Update(0, head + 4, headSize - 4);
-    crc = VxlCrc32Update(crc, record.data() + headSize, size - headSize);
-    out.write(head, static_cast<std::streamsize>(headSize));
-    out.write(record.data() + headSize, static_cast<std::streamsize>(size - headSize));
-    WriteU32(out, crc);
+    WriteU32(buffer, VxlCrc32Update(0, record + 4, size - 4));
+    const std::string_view whole = bytes->View();
+    PutBytes(out, whole.data(), whole.size());
     if (!out)
         throw VXL_E_WRITE;
     if (m_flags & VXL_F_CHILDREN) {

@@ -10,11 +10,32 @@
 
 namespace vxl {
 
+// The fields go straight to and from the stream's buffer: a record is made
+// of many small fields, and the stream's own read and write cost a guard
+// object each, which a result of a million records feels. As with those, a
+// stream that has failed reads and writes nothing more.
+inline bool GetBytes(std::istream& in, char* data, size_t size)
+{
+    if (!in)
+        return false;
+    if (in.rdbuf()->sgetn(data, std::streamsize(size)) != std::streamsize(size)) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+inline void PutBytes(std::ostream& out, const char* data, size_t size)
+{
+    if (out && out.rdbuf()->sputn(data, std::streamsize(size)) != std::streamsize(size))
+        out.setstate(std::ios::badbit);
+}
+
 // A short read leaves the stream failed and gives 0.
 inline uint32_t ReadU32(std::istream& in)
 {
     unsigned char b[4] = {0, 0, 0, 0};
-    if (!in.read(reinterpret_cast<char*>(b), 4))
+    if (!GetBytes(in, reinterpret_cast<char*>(b), 4))
         return 0;
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
@@ -22,7 +43,7 @@ inline uint32_t ReadU32(std::istream& in)
 inline uint16_t ReadU16(std::istream& in)
 {
     unsigned char b[2] = {0, 0};
-    if (!in.read(reinterpret_cast<char*>(b), 2))
+    if (!GetBytes(in, reinterpret_cast<char*>(b), 2))
         return 0;
     return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
@@ -30,7 +51,7 @@ inline uint16_t ReadU16(std::istream& in)
 inline uint8_t ReadU8(std::istream& in)
 {
     char c = 0;
-    if (!in.get(c))
+    if (!GetBytes(in, &c, 1))
         return 0;
     return static_cast<uint8_t>(c);
 }
@@ -38,18 +59,19 @@ inline uint8_t ReadU8(std::istream& in)
 inline void WriteU32(std::ostream& out, uint32_t v)
 {
     const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
-    out.write(b, 4);
+    PutBytes(out, b, 4);
 }
 
 inline void WriteU16(std::ostream& out, uint16_t v)
 {
     const char b[2] = {char(v & 0xFF), char(v >> 8 & 0xFF)};
-    out.write(b, 2);
+    PutBytes(out, b, 2);
 }
 
 inline void WriteU8(std::ostream& out, uint8_t v)
 {
-    out.put(static_cast<char>(v));
+    const char c = static_cast<char>(v);
+    PutBytes(out, &c, 1);
 }
 
 // File paths read from browse files are kept once for the whole process, as

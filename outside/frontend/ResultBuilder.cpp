@@ -492,6 +492,13 @@ TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
             TokenList t = m_tokens.Slice(last.file, first.offset, last.offset + 1);
             const unsigned length = !t.empty() && t.back()->offset == last.offset ? t.back()->length : 0;
             const unsigned end = last.offset + length;
+            if (more == 0) {
+                // The token right behind the last one, when nothing lies between.
+                if (length > 0)
+                    if (const Token* behind = m_tokens.StartingAt(last.file, end))
+                        t.push_back(behind);
+                return t;
+            }
             const unsigned through = end + std::min(more, ~0u - end - 1);
             if (through > last.offset) {
                 TokenList after = m_tokens.Slice(last.file, last.offset + 1, through + 1);

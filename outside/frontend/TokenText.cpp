@@ -130,9 +130,8 @@ size_t FirstAtOrAfter(const std::vector<Token>& tokens, size_t from, size_t to, 
 
 } // namespace
 
-TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigned end)
+template <class Each> void TokenText::ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each)
 {
-    TokenList out;
     FileText& text = File(file);
     m_lastFile = file;
     m_lastText = &text;
@@ -166,12 +165,34 @@ TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigne
             text.lastPiece = p;
             text.lastToken = first;
         }
-        // Sized once: a declaration's few dozen tokens would otherwise grow the list five times.
-        out.reserve(out.size() + (last - first));
         for (size_t i = first; i < last; ++i)
-            out.push_back(&tokens[i]);
+            if (!each(tokens[i]))
+                return;
     }
+}
+
+TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigned end)
+{
+    TokenList out;
+    // Room at once for a declaration's usual tokens and the token behind them
+    // that callers often add: grown token by token, the list cost as much as
+    // finding its tokens.
+    out.reserve(32);
+    ForEach(file, begin, end, [&out](const Token& token) {
+        out.push_back(&token);
+        return true;
+    });
     return out;
+}
+
+const Token* TokenText::StartingAt(const clang::FileEntry* file, unsigned offset)
+{
+    const Token* found = nullptr;
+    ForEach(file, offset, offset + 1, [&found](const Token& token) {
+        found = &token;
+        return false;
+    });
+    return found;
 }
 
 namespace {

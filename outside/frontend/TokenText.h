@@ -39,6 +39,8 @@ public:
 
     // The tokens whose start lies in [begin, end) of the file's bytes.
     TokenList Slice(const clang::FileEntry* file, unsigned begin, unsigned end);
+    // The token that starts right at `offset`, or null.
+    const Token* StartingAt(const clang::FileEntry* file, unsigned offset);
 
     // Whether a word is a name rather than a keyword of the unit's language.
     bool IsIdentifier(const Token& token);
@@ -76,6 +78,8 @@ private:
     };
 
     FileText& File(const clang::FileEntry* file);
+    // Calls `each` with the tokens whose start lies in [begin, end), in order.
+    template <class Each> void ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each);
     void Lex(const FileText& text, Piece& piece);
 
     clang::SourceManager& m_sources;

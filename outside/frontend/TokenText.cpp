@@ -174,10 +174,6 @@ template <class Each> void TokenText::ForEach(const clang::FileEntry* file, unsi
 TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigned end)
 {
     TokenList out;
-    // Room at once for a declaration's usual tokens and the token behind them
-    // that callers often add: grown token by token, the list cost as much as
-    // finding its tokens.
-    out.reserve(32);
     ForEach(file, begin, end, [&out](const Token& token) {
         out.push_back(&token);
         return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <clang/Basic/SourceLocation.h>
+#include <llvm/ADT/SmallVector.h>
 
 #include <deque>
 #include <string>
@@ -31,7 +32,9 @@ struct Token {
     std::string_view text;
 };
 
-typedef std::vector<const Token*> TokenList;
+// A declaration's tokens are most often a few dozen: held in place, their
+// lists cost no allocation (the front end makes several for each entity).
+typedef llvm::SmallVector<const Token*, 32> TokenList;
 
 class TokenText {
 public:

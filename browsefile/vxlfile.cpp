@@ -3,6 +3,7 @@
 #include "browsefile/vxlseams.h"
 #include "browsefile/vxlstream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,16 @@ private:
 class PayloadBuf : public std::streambuf {
 public:
     void Show(char* begin, size_t size) { setg(begin, begin, begin + size); }
+
+protected:
+    // Its fields are read a few bytes at a time: one copy each.
+    std::streamsize xsgetn(char* data, std::streamsize size) override
+    {
+        const std::streamsize got = std::min<std::streamsize>(size, egptr() - gptr());
+        std::memcpy(data, gptr(), size_t(got));
+        gbump(int(got));
+        return got;
+    }
 };
 
 // Reads one string in the form `packed` gives into `text`; false when it is

@@ -604,6 +604,10 @@ char* NormalizePath(char* path)
 {
     if (path == nullptr)
         return nullptr;
+    // Nearly every path read is already in this form: it is left as it is
+    // after a look the library makes fast.
+    if (std::strchr(path, '\\') == nullptr && (path[0] == 0 || std::strstr(path + 1, "//") == nullptr))
+        return path;
     size_t kept = 0;
     for (size_t i = 0; path[i] != 0; ++i) {
         char c = path[i] == '\\' ? '/' : path[i];

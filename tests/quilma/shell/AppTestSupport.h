@@ -39,14 +39,24 @@
 
 namespace fs = std::filesystem;
 
+// The running test's name as one folder name: a parameterised test's name
+// holds a "/", which would make a folder inside one that nothing removes.
+inline std::string FolderNameOfThisTest()
+{
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '-';
+    return name;
+}
+
 class AppTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("quilma-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("quilma-app-" + std::to_string(::getpid()) + "-" + FolderNameOfThisTest());
         fs::remove_all(dir);
         fs::create_directories(dir);
         CComRegistry::SetPathForTests((dir / "components.ini").string());

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTest>
 
 #include <fstream>
@@ -53,6 +54,11 @@ protected:
         ::setenv("HOME", (m_dir / "home").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
         std::filesystem::permissions(m_dir / "run", std::filesystem::perms::owner_all);
+        // Qt keeps the settings folder it found first for the whole process:
+        // a file dialog's settings would otherwise land in the home of the
+        // first test that showed one, after that test removed it.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, (m_dir / "home" / ".config").c_str());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, (m_dir / "home" / ".config").c_str());
         static char name[] = "Vexalor";
         static char* argv[] = {name, nullptr};
         AfxSetCommandLine(1, argv);

@@ -6,6 +6,7 @@
 #include <clang/AST/DeclCXX.h>
 #include <clang/AST/DeclTemplate.h>
 #include <clang/AST/PrettyPrinter.h>
+#include <clang/Basic/OperatorKinds.h>
 #include <clang/Basic/SourceManager.h>
 #include <clang/Lex/Lexer.h>
 
@@ -134,6 +135,17 @@ std::string Spelling(const Decl* decl)
             return std::string();
         if (!id->isMangledOpenMPVariantName())
             return id->getName().str();
+    }
+    // An operator as the compiler prints it ("operator+", "operator new"),
+    // without the language description printing sets up for each name.
+    if (named->getDeclName().getNameKind() == DeclarationName::CXXOperatorName) {
+        const char* op = getOperatorSpelling(named->getDeclName().getCXXOverloadedOperator());
+        if (op != nullptr && op[0] != 0) {
+            std::string out = "operator";
+            if (op[0] >= 'a' && op[0] <= 'z')
+                out += ' ';
+            return out + op;
+        }
     }
     std::string out;
     llvm::raw_string_ostream os(out);

@@ -267,6 +267,36 @@ private:
     EXPECT_EQ(dump.find("CView"), std::string::npos);
 }
 
+// Operators a macro declares have no name token of their own in the file:
+// their names and texts are the compiler's, each kind as it spells it.
+TEST_F(FrontEnd, OperatorsAMacroDeclaresAreNamedAsTheCompilerSpellsThem)
+{
+    const char* source = R"(
+#define OPS(N) struct N { \
+    N &operator+=(const N &o); bool operator==(const N &o) const; bool operator!() const; \
+    void *operator new(unsigned long n); void operator delete[](void *p); \
+    int operator()(int a); int &operator[](int i); N *operator->(); N &operator<<(int s); \
+    operator bool() const; };
+OPS(Ops)
+)";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("ops.cpp", source), &dump), 0);
+    for (const char* line : {
+             "cls Ops | struct Ops",
+             "  met operator += | Ops & operator +=(const Ops & o) a0",
+             "  met operator == | bool operator ==(const Ops & o) const a0",
+             "  met operator ! | bool operator !() const a0",
+             "  met operator new | static void * operator new(unsigned long n) a0",
+             "  met operator delete[] | static void operator delete[](void * p) a0",
+             "  met operator () | int operator ()(int a) a0",
+             "  met operator [] | int & operator [](int i) a0",
+             "  met operator -> | Ops * operator ->() a0",
+             "  met operator << | Ops & operator <<(int s) a0",
+             "  met operator bool | operator bool() const a0",
+         })
+        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+}
+
 // A result type given after the parameters: the functions keep their
 // parameters, whether they have a body or not, and a type clang knows
 // stands in for "auto".

@@ -516,6 +516,25 @@ TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
     return m_tokens.Slice(file, begin, end + 1 + std::min(more, ~0u - end - 1));
 }
 
+TokenList ResultBuilder::HeadTokens(Cursor cursor)
+{
+    // The members' tokens come with each member: a large class's body
+    // listed whole for its head would cost as much as all of them.
+    const clang::TagDecl* tag = clang::dyn_cast<clang::TagDecl>(cursor);
+    if (const auto* temp = clang::dyn_cast<clang::ClassTemplateDecl>(cursor))
+        tag = temp->getTemplatedDecl();
+    const clang::SourceLocation begin = cursor->getSourceRange().getBegin();
+    if (tag == nullptr || tag->getBraceRange().isInvalid() || !begin.isFileID() ||
+        !tag->getBraceRange().getBegin().isFileID())
+        return ExtentTokens(cursor);
+    const Place first = ExpansionPlace(m_sources, begin, false);
+    const Place brace = ExpansionPlace(m_sources, tag->getBraceRange().getBegin(), false);
+    if (!first.valid || !brace.valid || first.file == nullptr || first.file != brace.file ||
+        brace.offset < first.offset)
+        return ExtentTokens(cursor);
+    return m_tokens.Slice(first.file, first.offset, brace.offset + 1);
+}
+
 bool ResultBuilder::MayHaveComment(Cursor cursor, const clang::FileEntry* file)
 {
     if (!m_unitHoldsComments)
@@ -632,9 +651,15 @@ size_t ResultBuilder::MacroNamed(std::string_view name)
     if (!m_macrosListed) {
         m_macrosListed = true;
         for (size_t i = 0; i < notes.definitions.size(); ++i)
-            if (const clang::IdentifierInfo* id = notes.definitions[i].name)
+            if (const clang::IdentifierInfo* id = notes.definitions[i].name) {
                 m_macros[std::string_view(id->getNameStart(), id->getLength())] = i;
+                if (id->getLength() > 0)
+                    m_macroShapes[static_cast<unsigned char>(id->getNameStart()[0])] |= uint64_t(1)
+                                                                                     << (id->getLength() % 64);
+            }
     }
+    if (name.empty() || !(m_macroShapes[static_cast<unsigned char>(name[0])] >> (name.size() % 64) & 1))
+        return NO_MACRO;
     auto found = m_macros.find(name);
     return found != m_macros.end() ? found->second : NO_MACRO;
 }
@@ -743,7 +768,7 @@ void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, 
         if (HasDefinition(c) || !IsFirstDeclaration(c))
             return;
     }
-    TokenList t = ExtentTokens(c);
+    TokenList t = definition ? HeadTokens(c) : ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string name = ClassName(c, t, nameIndex);
 

@@ -5,6 +5,8 @@
 // is analysed whole while the standard headers it includes are not.
 #pragma once
 
+#include <cstdint>
+
 #include "outside/frontend/DeclFacts.h"
 #include "outside/frontend/TokenText.h"
 
@@ -80,6 +82,9 @@ private:
     unsigned NameOffset(Cursor cursor, const clang::FileEntry** file = nullptr);
     // The tokens of a cursor's extent, and of the `more` bytes after it.
     TokenList ExtentTokens(Cursor cursor, unsigned more = 0);
+    // A class definition's tokens up to the brace that opens its body, where
+    // both lie in the file as written; its whole extent otherwise.
+    TokenList HeadTokens(Cursor cursor);
     // Whether clang may find a comment for the declaration: none when no
     // file of the unit holds one, nor for a member variable (declared once)
     // in a file that holds none.
@@ -123,6 +128,10 @@ private:
     } m_placed;
     std::unordered_map<std::string_view, size_t> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
+    // For each first byte, the lengths (modulo 64) of the macros' names that
+    // start with it: most words of a declaration are no macro's name, and
+    // this tells so without hashing them.
+    uint64_t m_macroShapes[256] = {};
 };
 
 } // namespace frontend

@@ -470,13 +470,12 @@ struct RecordStream {
     std::ostream out{&bytes};
 };
 
-std::ostream& EmptyRecordScratch(RecordScratch*& bytes)
+RecordStream& EmptyRecordScratch()
 {
     thread_local RecordStream scratch;
     scratch.bytes.Clear();
     scratch.out.clear();
-    bytes = &scratch.bytes;
-    return scratch.out;
+    return scratch;
 }
 
 } // namespace
@@ -484,12 +483,12 @@ std::ostream& EmptyRecordScratch(RecordScratch*& bytes)
 void VxlNode::WriteRecord(std::ostream& out)
 {
     VxlCheckAllocation();
-    RecordScratch* bytes = nullptr;
-    std::ostream& buffer = EmptyRecordScratch(bytes);
+    RecordStream& scratch = EmptyRecordScratch();
+    std::ostream& buffer = scratch.out;
     const char tag[4] = {m_tag[0], m_tag[1], m_tag[2], 0};
     PutBytes(buffer, tag, 4);
     Write(buffer);
-    const size_t size = bytes->View().size();
+    const size_t size = scratch.bytes.View().size();
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
     // The tag, the flags and the length the base payload left open, filled
@@ -497,13 +496,13 @@ void VxlNode::WriteRecord(std::ostream& out)
     // then goes out in one piece.
     constexpr size_t HEAD = 10;
     const size_t length = size - 4;
-    char* record = bytes->Data();
+    char* record = scratch.bytes.Data();
     if (size >= HEAD) {
         record[8] = char(length & 0xFF);
         record[9] = char(length >> 8 & 0xFF);
     }
     WriteU32(buffer, VxlCrc32Update(0, record + 4, size - 4));
-    const std::string_view whole = bytes->View();
+    const std::string_view whole = scratch.bytes.View();
     PutBytes(out, whole.data(), whole.size());
     if (!out)
         throw VXL_E_WRITE;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -74,6 +75,13 @@ protected:
         root.ReadFile(result.c_str());
         *dump = DumpTree(&root);
         return 0;
+    }
+
+    // Each line is an entity of the dump as written, its place aside.
+    static void ExpectEntities(const std::string& dump, std::initializer_list<const char*> lines)
+    {
+        for (const char* line : lines)
+            EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
     }
 
     fs::path m_dir;
@@ -243,25 +251,24 @@ private:
 )";
     std::string dump;
     ASSERT_EQ(Analyse(Write("texts.cpp", source), &dump), 0);
-    for (const char* line : {
-             "cls CItem | class CItem (declared)",
-             "  met CDoc | CDoc(int n = 3) a0",
-             "  met Attach | void Attach(CDoc *parent = nullptr, const char *name = \"doc\", int flags = 1 | 2) a0",
-             "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
-             "  met operator () | bool operator ()(int a, int b) const a0",
-             "  met operator int | operator int() const a0",
-             "  met Convert | U Convert(const CList<U> &list = CList<U> ()) const a0",
-             "  met Count | virtual unsigned long Count() const a0",
-             "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
-             "  att s_limit | static const int s_limit a2",
-             "  att m_ppItems | CItem **m_ppItems a2",
-             "  att m_pLast | CItem *m_pLast a2",
-             "  att m_flags | int m_flags a2",
-             "  cls Inner | struct Inner",
-             "  att m_inner | struct Inner {...} m_inner a2",
-             "  equ Map | typedef CList<int> Map a1",
-         })
-        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+    ExpectEntities(dump, {
+        "cls CItem | class CItem (declared)",
+        "  met CDoc | CDoc(int n = 3) a0",
+        "  met Attach | void Attach(CDoc *parent = nullptr, const char *name = \"doc\", int flags = 1 | 2) a0",
+        "  met Create | static CDoc *Create(const char *name, void (*callback) (int), ...) a0",
+        "  met operator () | bool operator ()(int a, int b) const a0",
+        "  met operator int | operator int() const a0",
+        "  met Convert | U Convert(const CList<U> &list = CList<U> ()) const a0",
+        "  met Count | virtual unsigned long Count() const a0",
+        "  met Sum | int Sum(const CList<CList<int>> &lists) a0",
+        "  att s_limit | static const int s_limit a2",
+        "  att m_ppItems | CItem **m_ppItems a2",
+        "  att m_pLast | CItem *m_pLast a2",
+        "  att m_flags | int m_flags a2",
+        "  cls Inner | struct Inner",
+        "  att m_inner | struct Inner {...} m_inner a2",
+        "  equ Map | typedef CList<int> Map a1",
+    });
     EXPECT_EQ(dump.find("Kind"), std::string::npos);
     EXPECT_EQ(dump.find("Helper"), std::string::npos);
     EXPECT_EQ(dump.find("CView"), std::string::npos);
@@ -281,20 +288,19 @@ OPS(Ops)
 )";
     std::string dump;
     ASSERT_EQ(Analyse(Write("ops.cpp", source), &dump), 0);
-    for (const char* line : {
-             "cls Ops | struct Ops",
-             "  met operator += | Ops & operator +=(const Ops & o) a0",
-             "  met operator == | bool operator ==(const Ops & o) const a0",
-             "  met operator ! | bool operator !() const a0",
-             "  met operator new | static void * operator new(unsigned long n) a0",
-             "  met operator delete[] | static void operator delete[](void * p) a0",
-             "  met operator () | int operator ()(int a) a0",
-             "  met operator [] | int & operator [](int i) a0",
-             "  met operator -> | Ops * operator ->() a0",
-             "  met operator << | Ops & operator <<(int s) a0",
-             "  met operator bool | operator bool() const a0",
-         })
-        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+    ExpectEntities(dump, {
+        "cls Ops | struct Ops",
+        "  met operator += | Ops & operator +=(const Ops & o) a0",
+        "  met operator == | bool operator ==(const Ops & o) const a0",
+        "  met operator ! | bool operator !() const a0",
+        "  met operator new | static void * operator new(unsigned long n) a0",
+        "  met operator delete[] | static void operator delete[](void * p) a0",
+        "  met operator () | int operator ()(int a) a0",
+        "  met operator [] | int & operator [](int i) a0",
+        "  met operator -> | Ops * operator ->() a0",
+        "  met operator << | Ops & operator <<(int s) a0",
+        "  met operator bool | operator bool() const a0",
+    });
 }
 
 // A result type given after the parameters: the functions keep their
@@ -316,16 +322,15 @@ template <class Ptr> inline auto helper(Ptr &ptr) noexcept -> decltype(ptr.get()
 )";
     std::string dump;
     ASSERT_EQ(Analyse(Write("trailing.cpp", source), &dump), 0);
-    for (const char* line : {
-             "  met test | static auto test(F f) a0",
-             "  met tokenize | auto tokenize(N &&n, F ... f) const a0",
-             "  met plain | int plain(int a) a0",
-             "  met spaced | int spaced(int a, int b) a0",
-             "  met operator + | int operator +(const P &o) const a0",
-             "  met typed | int typed(int a) a0",
-             "met helper | auto helper(Ptr &ptr) a0",
-         })
-        EXPECT_NE(dump.find(std::string(line) + " @"), std::string::npos) << line << "\n" << dump;
+    ExpectEntities(dump, {
+        "  met test | static auto test(F f) a0",
+        "  met tokenize | auto tokenize(N &&n, F ... f) const a0",
+        "  met plain | int plain(int a) a0",
+        "  met spaced | int spaced(int a, int b) a0",
+        "  met operator + | int operator +(const P &o) const a0",
+        "  met typed | int typed(int a) a0",
+        "met helper | auto helper(Ptr &ptr) a0",
+    });
 }
 
 // A stop leaves the parse wherever it is, even waiting for a file that does

@@ -22,6 +22,26 @@ class CListNative : public QlmScrollWidget<QTreeWidget>
 {
 public:
     using QlmScrollWidget<QTreeWidget>::QlmScrollWidget;
+
+    // Lays out the rows and the scroll bars now, not in the coming turns of
+    // the event loop. Showing one scroll bar narrows the view and may call for
+    // the other, which moves the end of the range: a row scrolled to before
+    // that would end up partly hidden again.
+    void LayOutNow()
+    {
+        executeDelayedItemsLayout();
+        // A bar shown or hidden can change the other's need; a few rounds
+        // settle it, and the bound stops a view that would flip forever.
+        for (int round = 0; round < 4; ++round) {
+            const QSize view = viewport()->size();
+            const int rows = verticalScrollBar()->maximum();
+            const int columns = horizontalScrollBar()->maximum();
+            updateGeometries();
+            if (viewport()->size() == view && verticalScrollBar()->maximum() == rows &&
+                horizontalScrollBar()->maximum() == columns)
+                break;
+        }
+    }
 };
 
 } // namespace
@@ -419,6 +439,8 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
 {
     QTreeWidgetItem* item = Item(nItem);
     if (!item) return FALSE;
+    // As on Windows, the row is in view when this returns and stays so.
+    if (auto* native = dynamic_cast<CListNative*>(Tree())) native->LayOutNow();
     Tree()->scrollToItem(item);
     return TRUE;
 }

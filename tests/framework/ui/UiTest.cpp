@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
@@ -745,6 +746,31 @@ TEST_F(UiTest, ListControlInReportView)
     list.DeleteAllItems();
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+}
+
+TEST_F(UiTest, EnsureVisibleRightAfterRowsAreAddedLeavesTheRowInViewOnceTheScrollBarsHaveSettled)
+{
+    CListParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(0, 0, 300, 100), &parent, 5));
+    // The column fills the list until the vertical scroll bar takes its room and
+    // calls for the horizontal one, which takes a row's room in turn.
+    CRect client;
+    list.GetClientRect(&client);
+    list.InsertColumn(0, "Text", LVCFMT_LEFT, client.Width());
+    AfxPumpMessages();
+    for (int i = 0; i < 40; ++i) list.InsertItem(i, ("row " + std::to_string(i)).c_str());
+    ASSERT_TRUE(list.EnsureVisible(39, FALSE));
+    AfxPumpMessages();
+
+    QTreeWidget* tree = static_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_TRUE(tree->horizontalScrollBar()->isVisible()) << "both scroll bars came";
+    QScrollBar* bar = tree->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect last = tree->visualItemRect(tree->topLevelItem(39));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < tree->viewport()->height())
+        << "the whole row shows: " << last.top() << ".." << last.bottom() << " in " << tree->viewport()->height();
 }
 
 TEST_F(UiTest, ImageListCutsStripsAndMasksTheMaskColour)

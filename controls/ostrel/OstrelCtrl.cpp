@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(COstrelCtrl, COleControl)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_INFORMATIONS, OnUpdateHideInformations)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_WARNNINGS, OnUpdateHideWarnnings)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_HIDE_ERRORS, OnUpdateHideErrors)
+    ON_MESSAGE(COstrelCtrl::kFollowEnd, OnFollowEnd)
 END_MESSAGE_MAP()
 
 namespace {
@@ -204,10 +205,23 @@ void COstrelCtrl::Append(LONG kind, LPCTSTR text, LONG nCode, LONG nID)
     e.id = nID;
     int index = m_entries.Add(e);
     if (!IsShown(kind)) return;
-    // The new line comes into view, unless the user has scrolled back from the end.
-    const BOOL follow = IsEndInView();
+    if (!m_list.GetSafeHwnd()) return;
+    // The new lines come into view, unless the user has scrolled back from the
+    // end. Looking at the view lays the whole list out, so it is done once for
+    // all the lines a turn of the message loop adds, not once for each.
+    if (!m_bFollowPosted) {
+        m_bFollow = IsEndInView();
+        m_bFollowPosted = PostMessage(kFollowEnd) != FALSE;
+    }
     InsertRow(index);
-    if (follow && m_list.GetSafeHwnd()) m_list.EnsureVisible(m_list.GetItemCount() - 1, FALSE);
+}
+
+LRESULT COstrelCtrl::OnFollowEnd(WPARAM, LPARAM)
+{
+    m_bFollowPosted = false;
+    if (m_bFollow && m_list.GetSafeHwnd() && m_list.GetItemCount() > 0)
+        m_list.EnsureVisible(m_list.GetItemCount() - 1, FALSE);
+    return 0;
 }
 
 BOOL COstrelCtrl::IsEndInView() const

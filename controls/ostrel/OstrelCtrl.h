@@ -87,9 +87,14 @@ protected:
     void OnUpdateHideInformations(CCmdUI* pCmdUI);
     void OnUpdateHideWarnnings(CCmdUI* pCmdUI);
     void OnUpdateHideErrors(CCmdUI* pCmdUI);
+    LRESULT OnFollowEnd(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Posted by the first line added in a turn of the message loop; brings
+    // the end into view once for all the lines of that turn.
+    static constexpr UINT kFollowEnd = WM_USER + 1;
+
     BOOL IsShown(LONG kind) const;
     void Append(LONG kind, LPCTSTR text, LONG nCode, LONG nID);
     void InsertRow(int entryIndex);
@@ -104,6 +109,10 @@ private:
     BOOL m_bShowInformations = TRUE;
     BOOL m_bShowWarnings = TRUE;
     BOOL m_bShowErrors = TRUE;
+    // Lines were added since the message loop last ran; m_bFollow says
+    // whether the end was in view before the first of them.
+    bool m_bFollowPosted = false;
+    BOOL m_bFollow = FALSE;
     COutputListCtrl m_list;
     CArray<OutputEntry, const OutputEntry&> m_entries;
     CImageList m_images;

@@ -373,6 +373,24 @@ TEST_F(OstrelTest, AppendedRowsComeIntoViewUnlessTheUserScrolledBackAndAreNotSel
     EXPECT_EQ(List()->currentItem(), List()->topLevelItem(39));
 }
 
+TEST_F(OstrelTest, LinesAddedTogetherAreLaidOutAndFollowedOnceNotLineByLine)
+{
+    // Each layout of the list sets its scroll range anew; laying it out for
+    // every line makes a long run of lines cost the square of its length.
+    QScrollBar* bar = List()->verticalScrollBar();
+    int ranges = 0;
+    int moves = 0;
+    QObject::connect(bar, &QScrollBar::rangeChanged, [&ranges] { ++ranges; });
+    QObject::connect(bar, &QScrollBar::valueChanged, [&moves] { ++moves; });
+    for (int i = 0; i < 200; ++i) Add("AddError", ("finding " + std::to_string(i)).c_str(), i, i);
+    QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last line came into view";
+    // The range may still change as the scroll bars come and take their room.
+    EXPECT_LE(ranges, 3) << "the range changed " << ranges << " times for 200 lines";
+    EXPECT_LE(moves, 2) << "the view moved " << moves << " times for 200 lines";
+}
+
 TEST_F(OstrelTest, EnterF1AndDoubleClickFireEventsForTheFocusedRowThroughPostedCommands)
 {
     AddABC();

@@ -12,6 +12,8 @@
 
 #include <llvm/Support/raw_ostream.h>
 
+#include <iterator>
+
 namespace frontend {
 
 using namespace clang;
@@ -112,6 +114,8 @@ std::vector<const Decl*> ChildDecls(const Decl* decl)
     std::vector<const Decl*> out;
     if (context == nullptr)
         return out;
+    // Sized once: a class may hold a few hundred members.
+    out.reserve(size_t(std::distance(context->decls_begin(), context->decls_end())));
     for (const Decl* child : context->decls()) {
         // Those another context holds lexically are met there; those the
         // compiler made itself are met nowhere.

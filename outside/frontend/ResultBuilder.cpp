@@ -280,7 +280,9 @@ const ResultBuilder::FileFacts& ResultBuilder::Facts(const clang::FileEntry* fil
 
 bool ResultBuilder::IsSystemLibrary(clang::SourceLocation location, const clang::FileEntry* file)
 {
-    return file != nullptr && m_sources.isInSystemHeader(location) && !Facts(file).inMainFolder;
+    // The folder first: the system's test looks the location's file up again,
+    // and most declarations lie beside the main file.
+    return file != nullptr && !Facts(file).inMainFolder && m_sources.isInSystemHeader(location);
 }
 
 void ResultBuilder::MarkLibrary(VxlNode* node)

@@ -53,31 +53,43 @@ bool CHidePredicate::NamesAnOperator(const char* fullName)
     return false;
 }
 
+bool CHidePredicate::IsLibraryEntityHere(VxlNode* node) const
+{
+    return m_files != nullptr ? m_files->IsLibraryEntity(node) : IsLibraryEntity(node);
+}
+
 bool CHidePredicate::IsHidden(VxlNode* n) const
 {
+    return HidingOption(n) >= 0;
+}
+
+int CHidePredicate::HidingOption(VxlNode* n) const
+{
+    // In the order of the bits, and no further than the first that hides:
+    // the library test leaves its answer on the nodes it asks.
     const uint32_t kind = n->GetKind();
     const bool member = kind == VXL_K_METHOD || kind == VXL_K_ATTRIBUTE;
     VxlNode* parent = n->GetParent();
     if ((m_hideOptions & HIDE_DECLARATIONS) && kind == VXL_K_CLASS && !n->IsScope())
-        return true;
+        return 0;
     if (m_hideOptions & HIDE_LIBRARY_ENTITIES) {
-        if (IsLibraryEntity(n))
-            return true;
+        if (IsLibraryEntityHere(n))
+            return 1;
         // A class's members go with it. A namespace's functions and variables
         // were judged by their own files above: asking the namespace, which
         // looks through all it holds, for each of them is quadratic.
-        if (member && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntity(parent))
-            return true;
+        if (member && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntityHere(parent))
+            return 1;
     }
     if (m_hideOptions & HIDE_C_ENTITIES) {
         if (member && (IsCAlias(parent) || IsCStructure(parent)))
-            return true;
+            return 2;
         if (IsCAlias(n) || IsCStructure(n))
-            return true;
+            return 2;
     }
     if ((m_hideOptions & HIDE_CPP_OPERATORS) && kind == VXL_K_METHOD && NamesAnOperator(n->GetFullName()))
-        return true;
-    return false;
+        return 3;
+    return -1;
 }
 
 int CHidePredicate::Test(VxlNode* node, int status)
@@ -89,16 +101,16 @@ int CHidePredicate::Test(VxlNode* node, int status)
 
 int CHidePredicate::HidingOption(VxlNode* node, unsigned hideOptions)
 {
-    for (int bit = 0; bit < 4; ++bit)
-        if ((hideOptions & (1u << bit)) && CHidePredicate(1u << bit).IsHidden(node))
-            return bit;
-    return -1;
+    return CHidePredicate(hideOptions).HidingOption(node);
 }
 
 void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::function<void(VxlNode*, int)>& visit)
 {
     if (top == nullptr)
         return;
+    // One predicate for the whole walk, which shares what it learns of the files.
+    VxlLibraryFiles files;
+    const CHidePredicate hide(hideOptions, &files);
     // Depth first with the option of the hidden entity each one is in (-1: none).
     std::vector<std::pair<VxlNode*, int>> stack;
     for (VxlNode* c = top->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
@@ -109,7 +121,7 @@ void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::f
         auto [node, by] = stack.back();
         stack.pop_back();
         if (by < 0)
-            by = HidingOption(node, hideOptions);
+            by = hide.HidingOption(node);
         visit(node, by);
         children.clear();
         for (VxlNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())

@@ -2,6 +2,7 @@
 // export dialog uses it too.
 #pragma once
 
+#include "browsefile/LibraryFiles.h"
 #include "browsefile/vxliterator.h"
 
 #include <array>
@@ -17,10 +18,17 @@ public:
         HIDE_CPP_OPERATORS = 0x8
     };
 
-    explicit CHidePredicate(unsigned hideOptions) : m_hideOptions(hideOptions) {}
+    // `files`, when given, keeps what it learns of the entities' files for
+    // the other predicates of the same walk (see VxlLibraryFiles).
+    explicit CHidePredicate(unsigned hideOptions, VxlLibraryFiles* files = nullptr)
+        : m_hideOptions(hideOptions), m_files(files)
+    {
+    }
     // `status` for a visible node, its inverse for a hidden one.
     int Test(VxlNode* node, int status) override;
     bool IsHidden(VxlNode* node) const;
+    // The lowest of this predicate's option bits (0 to 3) that hides the node; -1 when none does.
+    int HidingOption(VxlNode* node) const;
 
     // A struct or union that is not a template.
     static bool IsCStructure(const VxlNode* node);
@@ -52,5 +60,8 @@ public:
     static EntityCounts CountEntities(VxlNode* top, unsigned hideOptions);
 
 private:
+    bool IsLibraryEntityHere(VxlNode* node) const;
+
     unsigned m_hideOptions;
+    VxlLibraryFiles* m_files;
 };

@@ -183,6 +183,13 @@ struct CBrowserTree::FillRun
     // The selected item's path, the top first: taken at the start and after
     // each slice's events (the user may have chosen another meanwhile).
     std::vector<VxlNode*> selected;
+    // What the hide test learns of the files, for the whole of a slice: the
+    // events between slices may change the project's folders or modules, so
+    // it is forgotten after them, and a fill those events run (opening a
+    // moved source) goes without it.
+    VxlLibraryFiles files;
+    BOOL pumping = FALSE;
+    VxlLibraryFiles* Files() { return pumping ? nullptr : &files; }
 };
 
 void CBrowserTree::FillTree(VxlNode* pNode, HTREEITEM hParent, BOOL bKeepRedraw)
@@ -301,7 +308,10 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
     // A selection the user changes meanwhile is the one kept; one the fill
     // moved (its item deleted) is not.
     const HTREEITEM hSelected = GetSelectedItem();
+    run.pumping = TRUE;
     AfxPumpMessages();
+    run.pumping = FALSE;
+    run.files.Forget();
     run.sliceStart = std::chrono::steady_clock::now();
     // The window may have gone with the events; a stoppable fill ends at Stop.
     // The analysis may have ended with them too: it is looked up anew.
@@ -314,7 +324,7 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
 void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
 {
     CVexalorApp* app = VxlGetApp();
-    CHidePredicate visible(app ? app->GetHideOptions() : 0);
+    CHidePredicate visible(app ? app->GetHideOptions() : 0, m_pFill ? m_pFill->Files() : nullptr);
     if (hParent == nullptr) hParent = TVI_ROOT;
     VxlNode* c = pNode ? pNode->GetFirstChild() : nullptr;
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
@@ -659,7 +669,7 @@ BOOL CBrowserTree::FillDetached(VxlNode* pNode, std::vector<TVPLACE>& made)
     run.stoppable = TRUE;
     m_pFill = &run;
     CVexalorApp* app = VxlGetApp();
-    CHidePredicate visible(app ? app->GetHideOptions() : 0);
+    CHidePredicate visible(app ? app->GetHideOptions() : 0, run.Files());
     for (VxlNode* c = pNode->GetFirstChild(); c && !run.stopped; c = pNode->GetNextChild(c)) {
         if (!visible.Test(c, 1)) continue;
         if (!FillTick(TRUE)) break;

@@ -324,4 +324,35 @@ TEST(HidePredicate, TheProjectsOwnModuleFilesAreNoLibrary)
         EXPECT_EQ(none.Test(r.node, 1), 1) << r.node->GetName();
 }
 
+// The count works out each file's answers once: a module or an include
+// folder added between counts is followed by the next one.
+TEST(HidePredicate, CountsFollowTheProjectsModulesAndFolders)
+{
+    VxlProject project;
+    project.AddDirectory("/usr/include/lib");
+    VxlNode* module = Add(&project, new VxlPrivModule, "/src/a.cpp");
+    VxlNode* other = Add(&project, new VxlPrivModule, "/src/b.cpp");
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        VxlNode* c = Add(module, new VxlPrivClass, name.c_str(), ("class " + name).c_str());
+        c->SetFileName("/usr/include/lib/lib.h");
+        Method(c, "void f()");
+        VxlNode* d = Add(other, new VxlPrivClass, name.c_str(), ("class " + name).c_str());
+        d->SetFileName("/opt/more/more.h");
+    }
+    const unsigned library = CHidePredicate::HIDE_LIBRARY_ENTITIES;
+    CHidePredicate::EntityCounts counts = CHidePredicate::CountEntities(module, library);
+    EXPECT_EQ(counts.found, 20u);
+    EXPECT_EQ(counts.hiddenBy[1], 20u);
+
+    Add(&project, new VxlPrivModule, "/usr/include/lib/lib.h");
+    counts = CHidePredicate::CountEntities(module, library);
+    EXPECT_EQ(counts.shown, 20u);
+
+    project.AddDirectory("/opt/more");
+    counts = CHidePredicate::CountEntities(other, library);
+    EXPECT_EQ(counts.shown, 0u);
+    EXPECT_EQ(counts.hiddenBy[1], 10u);
+}
+
 } // namespace

@@ -4,7 +4,12 @@
 // meanwhile (Close Project, Delete) waits until the refresh is done.
 #include "AppFixture.h"
 
+#include "vexalor/engine/CHidePredicate.h"
+
 #include <QTimer>
+
+#include <filesystem>
+#include <set>
 
 namespace {
 
@@ -136,6 +141,47 @@ TEST_F(HideRefresh, DeleteAndCloseDuringARefreshWaitForIt)
     EXPECT_TRUE(closeWaited);
     ASSERT_TRUE(PumpUntil([&] { return !m_app->IsProjectOpen(); }, 60000));
     EXPECT_EQ(Tree().GetRootItem(), nullptr);
+}
+
+// Library Entities chosen (off, then on) with every other class in a header
+// under an include folder; between the refresh's slices the header becomes a module
+// of the project: the classes judged from then on are the project's own and
+// keep their items.
+TEST_F(HideRefresh, AModuleAddedBetweenSlicesCountsForTheClassesAfter)
+{
+    const std::filesystem::path inc = m_dir / "work" / "inc";
+    std::filesystem::create_directories(inc);
+    const std::string header = (inc / "lib.h").string();
+    VxlNode* module = Tree().GetNodeOfItem(m_module);
+    int i = 0;
+    for (VxlNode* c = module->GetFirstChild(); c; c = c->GetNextSibling(), ++i)
+        if (i % 2 == 0) c->SetFileName(header.c_str());
+    m_app->GetProjectNode()->AddDirectory(inc.c_str());
+    ChooseHideOption("&Library Entities");
+    ASSERT_EQ(m_app->GetHideOptions() & CHidePredicate::HIDE_LIBRARY_ENTITIES, 0u);
+
+    bool added = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (added || !Tree().IsRefreshPending()) return;
+        added = true;
+        m_app->GetProjectNode()->AppendChild(new VxlPrivModule)->Rename(header.c_str());
+    });
+    timer.start();
+    ChooseHideOption("&Library Entities");
+    timer.stop();
+    ASSERT_TRUE(added) << "the window did not answer during the refresh";
+    std::set<VxlNode*> shown;
+    for (HTREEITEM h = Tree().GetChildItem(m_module); h; h = Tree().GetNextSiblingItem(h))
+        shown.insert(Tree().GetNodeOfItem(h));
+    EXPECT_FALSE(shown.count(module->GetFirstChild()));   // hidden before the module came
+    EXPECT_TRUE(shown.count(module->GetLastChild()));   // not in the header
+    VxlNode* lastInHeader = module->GetFirstChild();
+    for (VxlNode* c = module->GetFirstChild(); c; c = c->GetNextSibling())
+        if (c->GetFile() && header == c->GetFile()) lastInHeader = c;
+    EXPECT_TRUE(shown.count(lastInHeader));
+    EXPECT_LT(shown.size(), size_t(kClasses));
 }
 
 } // namespace

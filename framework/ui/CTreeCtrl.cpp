@@ -225,10 +225,10 @@ LRESULT CTreeCtrl::NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, 
     return SendNotify(&nm.hdr);
 }
 
-void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
+const QIcon& CTreeCtrl::SharedIcon(int nImage, int nSelectedImage) const
 {
-    const QImage* normal = m_pImages ? m_pImages->GetImage(item->data(0, kImageRole).toInt()) : nullptr;
-    const QImage* selected = m_pImages ? m_pImages->GetImage(item->data(0, kSelImageRole).toInt()) : nullptr;
+    const QImage* normal = m_pImages ? m_pImages->GetImage(nImage) : nullptr;
+    const QImage* selected = m_pImages ? m_pImages->GetImage(nSelectedImage) : nullptr;
     const std::pair<qint64, qint64> key(normal ? normal->cacheKey() : 0, selected ? selected->cacheKey() : 0);
     auto found = m_pCache->icons.find(key);
     if (found == m_pCache->icons.end()) {
@@ -237,10 +237,16 @@ void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
         if (selected) icon.addPixmap(QPixmap::fromImage(*selected), QIcon::Selected);
         found = m_pCache->icons.emplace(key, icon).first;
     }
+    return found->second;
+}
+
+void CTreeCtrl::ApplyImages(QTreeWidgetItem* item) const
+{
+    const QIcon& icon = SharedIcon(item->data(0, kImageRole).toInt(), item->data(0, kSelImageRole).toInt());
     if (auto* own = dynamic_cast<CTreeItem*>(item))
-        own->SetSharedIcon(found->second);
+        own->SetSharedIcon(icon);
     else
-        item->setIcon(0, found->second);
+        item->setIcon(0, icon);
 }
 
 QTreeWidgetItem* CTreeCtrl::MakeItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, LPARAM lParam) const
@@ -252,11 +258,8 @@ QTreeWidgetItem* CTreeCtrl::MakeItem(LPCTSTR lpszItem, int nImage, int nSelected
         item->setCheckState(0, Qt::Unchecked);
     }
     item->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(qulonglong(lParam)));
-    item->setData(0, kImageRole, nImage);
-    item->setData(0, kSelImageRole, nSelectedImage);
-    item->setData(0, kStateRole, 0u);
-    ApplyImages(item);
+    // A tree of a million items makes a million of these.
+    item->SetNewFields(qulonglong(lParam), nImage, nSelectedImage, SharedIcon(nImage, nSelectedImage));
     return item;
 }
 

@@ -125,6 +125,7 @@ struct TVPLACE
     HTREEITEM hBefore = nullptr;
 };
 
+class QIcon;
 class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -236,6 +237,8 @@ protected:
     void PreSubclassWindow() override;
     QTreeWidget* Tree() const;
     void ApplyImages(QTreeWidgetItem* item) const;
+    // The icon that items showing these images share.
+    const QIcon& SharedIcon(int nImage, int nSelectedImage) const;
     // With the item's index given, its state is read without the view
     // looking for the item in its parent's list.
     void NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index = nullptr);

@@ -61,6 +61,16 @@ public:
         m_icon = icon;
         emitDataChanged();
     }
+    // A new item's fields, set at once: no view shows it yet, so nothing
+    // is told, and no value object is made for each field.
+    void SetNewFields(qulonglong data, int image, int selImage, const QIcon& icon)
+    {
+        m_data = data;
+        m_image = image;
+        m_selImage = selImage;
+        m_state = 0;
+        m_icon = icon;
+    }
 
 private:
     qulonglong m_data = 0;

@@ -144,9 +144,9 @@ HTREEITEM CBrowserTree::InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEI
         HTREEITEM hPrev = GetPrevSiblingItem(hBefore);
         hAfter = hPrev ? hPrev : TVI_FIRST;
     }
-    HTREEITEM hItem = InsertItem(ItemText(pNode), image, image, hParent ? hParent : TVI_ROOT, hAfter);
-    SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pNode));
-    return hItem;
+    // The node goes with the item as it is made.
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, ItemText(pNode), image, image, 0, 0,
+                      reinterpret_cast<LPARAM>(pNode), hParent ? hParent : TVI_ROOT, hAfter);
 }
 
 HTREEITEM CBrowserTree::CreateNodeItem(VxlNode* pNode)

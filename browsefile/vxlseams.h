@@ -10,3 +10,8 @@
 void VxlFailAllocationAfter(long count);
 // Throws std::bad_alloc when the seam says this allocation fails.
 void VxlCheckAllocation();
+
+// Whether the CRC-32 may fold with the processor's carry-less multiply (it
+// may unless a test says otherwise, to check the tables alone); answers
+// whether it now does. Both ways give the same CRC, so the switch is global.
+bool VxlCrc32Folding(bool allowed);

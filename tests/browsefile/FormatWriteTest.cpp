@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,41 @@ TEST_F(FormatWrite, CrcAgreesWithTheBitwiseOneAtEveryLengthAndSplit)
                 ASSERT_EQ(VxlCrc32Update(VxlCrc32(part.data(), split), part.data() + split, length - split), expected)
                     << length << " split at " << split;
     }
+}
+
+// Sixteen bytes at a step folded by carry-less multiplies (where the
+// processor has them), four blocks side by side for long data, and the tables
+// alone: every length a record usually has at every alignment, continued from
+// every kind of split, and a few lengths long enough for the side-by-side fold.
+TEST_F(FormatWrite, CrcFoldedAndTabledAgreeWithTheBitwiseOne)
+{
+    Bytes data;
+    uint32_t seed = 777;
+    for (int i = 0; i < 1200 + 16; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data += char(seed >> 16);
+    }
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= 300; ++length)
+        lengths.push_back(length);
+    for (size_t length = 301; length <= 1200; length += 29)
+        lengths.push_back(length);
+    for (bool folding : {true, false}) {
+        const bool folds = VxlCrc32Folding(folding);
+        EXPECT_TRUE(folding || !folds);
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (size_t length : lengths) {
+                const char* part = data.data() + offset;
+                const uint32_t expected = Crc32(Bytes(part, length));
+                ASSERT_EQ(VxlCrc32(part, length), expected) << folding << " " << offset << " " << length;
+                for (size_t split : {size_t(3), size_t(16), size_t(17), size_t(40), length / 3, length - 5})
+                    if (split <= length)
+                        ASSERT_EQ(VxlCrc32Update(VxlCrc32(part, split), part + split, length - split), expected)
+                            << folding << " " << offset << " " << length << " split at " << split;
+            }
+        }
+    }
+    VxlCrc32Folding(true);
 }
 
 TEST_F(FormatWrite, EveryKindWithItsPayload)

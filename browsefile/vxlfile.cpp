@@ -73,22 +73,6 @@ private:
     KnownFile* m_outer;
 };
 
-// A record's payload read in place.
-class PayloadBuf : public std::streambuf {
-public:
-    void Show(char* begin, size_t size) { setg(begin, begin, begin + size); }
-
-protected:
-    // Its fields are read a few bytes at a time: one copy each.
-    std::streamsize xsgetn(char* data, std::streamsize size) override
-    {
-        const std::streamsize got = std::min<std::streamsize>(size, egptr() - gptr());
-        std::memcpy(data, gptr(), size_t(got));
-        gbump(int(got));
-        return got;
-    }
-};
-
 // Reads one string in the form `packed` gives into `text`; false when it is
 // absent (an empty packed string) or the stream ended inside it.
 bool ReadTextInto(std::istream& in, bool packed, std::string& text)
@@ -114,6 +98,29 @@ bool ReadTextInto(std::istream& in, bool packed, std::string& text)
 // The text a string is read into before it is copied into its field or
 // shared: kept for the thread's reads.
 thread_local std::string t_readText;
+
+// Reads one packed string of the payload `in` reads in place, as
+// ReadTextInto does, leaving its bytes where they are.
+bool ReadPackedInPlace(std::istream& in, PayloadBuf& payload, std::string_view& text)
+{
+    const uint16_t length = ReadU16(in);
+    if (!in || length == 0)
+        return false;
+    if (payload.Left() < length) {
+        payload.Skip(payload.Left());
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+    }
+    text = std::string_view(payload.Next(), length);
+    payload.Skip(length);
+    return true;
+}
+
+// Whether NormalizePath would leave the path as it is.
+bool InPathForm(std::string_view path)
+{
+    return path.find('\\') == std::string_view::npos && (path.empty() || path.find("//", 1) == std::string_view::npos);
+}
 
 } // namespace
 
@@ -156,6 +163,17 @@ private:
 void VxlNode::ReadString(std::istream& in, char*& field)
 {
     Drop(field);
+    PayloadBuf* payload = (m_flags & VXL_F_PACKED) ? InPlace(in) : nullptr;
+    if (payload != nullptr) {
+        std::string_view text;
+        if (!ReadPackedInPlace(in, *payload, text))
+            return;
+        VxlCheckAllocation();
+        field = new char[text.size() + 1];
+        std::memcpy(field, text.data(), text.size());
+        field[text.size()] = 0;
+        return;
+    }
     // An empty packed string reads back as absent.
     if (!ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText))
         return;
@@ -196,7 +214,21 @@ void VxlNode::ReadBase(std::istream& in)
         m_line = ReadU32(in);
         // Nearly every record names a file already shared: no copy is made for it.
         Drop(m_file);
-        if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText)) {
+        PayloadBuf* payload = (m_flags & VXL_F_PACKED) ? InPlace(in) : nullptr;
+        std::string_view path;
+        if (payload != nullptr) {
+            // The path ends at its first NUL, as a C string does.
+            if (ReadPackedInPlace(in, *payload, path)) {
+                path = path.substr(0, std::min(path.size(), path.find('\0')));
+                if (InPathForm(path)) {
+                    m_file = SharePathText(path.data(), path.size());
+                } else {
+                    t_readText.assign(path);
+                    NormalizePath(t_readText.data());
+                    m_file = SharePathText(t_readText.data(), std::strlen(t_readText.c_str()));
+                }
+            }
+        } else if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText)) {
             NormalizePath(t_readText.data());
             m_file = SharePathText(t_readText.data(), std::strlen(t_readText.c_str()));
         }

@@ -4,20 +4,57 @@
 
 #include "browsefile/vxlpriv.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
+#include <typeinfo>
 
 namespace vxl {
 
-// The fields go straight to and from the stream's buffer: a record is made
-// of many small fields, and the stream's own read and write cost a guard
-// object each, which a result of a million records feels. As with those, a
-// stream that has failed reads and writes nothing more.
+// A record's payload, read in place from the buffer its CRC was checked in.
+// The field readers below take their bytes straight from it: a record is
+// made of many small fields, and a copy through the stream for each cost
+// more than the rest of reading them.
+class PayloadBuf final : public std::streambuf {
+public:
+    void Show(char* begin, size_t size) { setg(begin, begin, begin + size); }
+    const char* Next() const { return gptr(); }
+    size_t Left() const { return size_t(egptr() - gptr()); }
+    void Skip(size_t size) { gbump(int(size)); }
+
+protected:
+    std::streamsize xsgetn(char* data, std::streamsize size) override
+    {
+        const std::streamsize got = std::min<std::streamsize>(size, egptr() - gptr());
+        std::memcpy(data, gptr(), size_t(got));
+        gbump(int(got));
+        return got;
+    }
+};
+
+// The payload `in` reads, when it reads one in place.
+inline PayloadBuf* InPlace(std::istream& in)
+{
+    std::streambuf* buf = in.rdbuf();
+    return buf != nullptr && typeid(*buf) == typeid(PayloadBuf) ? static_cast<PayloadBuf*>(buf) : nullptr;
+}
+
+// Other fields go straight to and from the stream's buffer: the stream's own
+// read and write cost a guard object each, which a result of a million
+// records feels. As with those, a stream that has failed reads and writes
+// nothing more.
 inline bool GetBytes(std::istream& in, char* data, size_t size)
 {
     if (!in)
         return false;
+    PayloadBuf* payload = InPlace(in);
+    if (payload != nullptr && payload->Left() >= size) {
+        std::memcpy(data, payload->Next(), size);
+        payload->Skip(size);
+        return true;
+    }
     if (in.rdbuf()->sgetn(data, std::streamsize(size)) != std::streamsize(size)) {
         in.setstate(std::ios::eofbit | std::ios::failbit);
         return false;

@@ -125,6 +125,36 @@ TEST_F(FormatRead, MalformedRecordsGiveTheirCodes)
         EXPECT_EQ(ReadCode(Header() + row.records), row.code) << row.what;
 }
 
+// A packed record's strings are taken from the checked record where they lie:
+// each still ends at its first NUL, and a file path in another form is still
+// put into the library's form before it is shared.
+TEST_F(FormatRead, PackedStringsKeepTheirFormsWhenTakenFromTheRecord)
+{
+    const Bytes records = Packed("cls", 0x03, S(Bytes("Na\0me", 5)) + S("N::Name") + U32(7) + S("C:\\src\\\\a.h")) +
+                          EndMarker() +
+                          Packed("cls", 0x03, S("B") + S("") + U32(8) + S(Bytes("/src/b.h\0tail", 13))) + EndMarker() +
+                          Packed("cls", 0x03, S("C") + S("") + U32(9) + S("//host/c.h")) + EndMarker() +
+                          Packed("cls", 0x03, S("D") + S("") + U32(10) + S("/src/b.h")) + EndMarker();
+    VxlNode root;
+    ASSERT_EQ(ReadCode(root, Header() + records), 0);
+    const VxlNode* a = root.GetFirstChild();
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->GetName(), "Na");
+    EXPECT_STREQ(a->GetSecondName(), "N::Name");
+    EXPECT_EQ(a->GetLine(), 7u);
+    EXPECT_STREQ(a->GetFile(), "C:/src/a.h");
+    const VxlNode* b = a->GetNextSibling();
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->GetFile(), "/src/b.h");
+    EXPECT_EQ(b->GetSecondName(), nullptr);   // an empty packed string is absent
+    const VxlNode* c = b->GetNextSibling();
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->GetFile(), "//host/c.h");
+    // The path cut at its NUL is the one shared with a record naming it alone.
+    ASSERT_NE(c->GetNextSibling(), nullptr);
+    EXPECT_EQ(c->GetNextSibling()->GetFile(), b->GetFile());
+}
+
 TEST_F(FormatRead, FailedReadKeepsTheRecordsBeforeIt)
 {
     VxlNode root;

@@ -87,11 +87,12 @@ BitmapResource ListTools(UINT id, bool folderFirst)
 }
 
 // The entity images of the browser (16 by 16 on green): 0 text, 4/5 module,
-// 7-10 class (with and without children, template), 11 attribute, 12 method.
+// 7-10 class (with and without children, template), 11 attribute, 12 method,
+// 14 alias, 15 version.
 BitmapResource Entities()
 {
-    Strip s(16, 16, 14, 'A');
-    for (int i = 0; i < 14; ++i) {
+    Strip s(16, 16, 16, 'A');
+    for (int i = 0; i < 16; ++i) {
         switch (i) {
         case 0: s.Fill(i, 3, 2, 12, 13, 'F'); s.Frame(i, 3, 2, 12, 13, '8'); break;
         case 1: case 2: case 3: s.Fill(i, 2, 4, 13, 12, 'B'); s.Frame(i, 2, 4, 13, 12, '3'); break;
@@ -109,6 +110,11 @@ BitmapResource Entities()
             break;
         case 11: s.Fill(i, 5, 5, 10, 10, 'E'); s.Frame(i, 5, 5, 10, 10, '6'); break;
         case 12: s.Fill(i, 4, 4, 11, 11, 'D'); s.Frame(i, 4, 4, 11, 11, '5'); break;
+        case 14:
+            s.Fill(i, 2, 5, 13, 10, 'F');
+            s.Frame(i, 2, 5, 13, 10, '0');
+            s.Fill(i, 5, 7, 10, 8, '4');
+            break;
         default: s.Fill(i, 6, 6, 9, 9, '8'); break;
         }
     }

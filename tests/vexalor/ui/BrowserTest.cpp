@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <strings.h>
@@ -142,6 +143,22 @@ TEST_F(Browser, HideRulesFollowTheOptionsAndRebuildsKeepItems)
     ASSERT_TRUE(gone);
     Tree().GetItemImage(gone, image, selected);
     EXPECT_EQ(image, 5);
+}
+
+// Every kind the browser shows has a picture of its own in the entity images:
+// the alias's index lies past the classes', attributes' and methods'.
+TEST_F(Browser, EveryShownKindHasAPicture)
+{
+    const std::string file = Write("shapes.cpp", "class Shape {};\n");
+    Build(m_app->GetProjectNode(), file);
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    for (const char* name : {"Shape", "m_area", "Area{...}", "CShapePtr", "geo", "shapes.cpp"}) {
+        HTREEITEM item = FindItem(name);
+        ASSERT_TRUE(item) << name;
+        const QIcon icon = reinterpret_cast<QTreeWidgetItem*>(item)->icon(0);
+        EXPECT_FALSE(icon.isNull()) << name;
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name;
+    }
 }
 
 // Project > Hide > Declarations, chosen from the menu bar on a module whose

@@ -158,9 +158,10 @@ size_t IndexAt(const TokenList& t, unsigned offset)
 }
 
 // Splits [from, to) at commas outside brackets.
-std::vector<std::pair<size_t, size_t>> SplitCommas(const TokenList& t, size_t from, size_t to)
+// A declaration has a few parts at most: held in place, they cost no allocation.
+llvm::SmallVector<std::pair<size_t, size_t>, 8> SplitCommas(const TokenList& t, size_t from, size_t to)
 {
-    std::vector<std::pair<size_t, size_t>> parts;
+    llvm::SmallVector<std::pair<size_t, size_t>, 8> parts;
     size_t start = from;
     for (size_t i = from; i < to;) {
         std::string_view s = t[i]->text;
@@ -311,6 +312,15 @@ std::string ResultBuilder::Cut(const std::string& text, size_t limit)
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
     return text.substr(0, n);
+}
+
+void ResultBuilder::SetCut(VxlNode& node, char*& field, const std::string& text)
+{
+    // Most texts are far shorter than the limit: set as they are, without a cut copy.
+    if (text.size() <= MAX_TEXT)
+        node.SetString(field, text.c_str());
+    else
+        node.SetString(field, Cut(text).c_str());
 }
 
 std::string ResultBuilder::StripComment(const std::string& raw)
@@ -466,7 +476,7 @@ void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
         return;
     std::string comment = StripComment(raw->getRawText(m_sources).str());
     if (!comment.empty())
-        node->SetString(node->m_comment, Cut(comment).c_str());
+        SetCut(*node, node->m_comment, comment);
 }
 
 unsigned ResultBuilder::NameOffset(Cursor cursor, const clang::FileEntry** file)
@@ -553,8 +563,8 @@ void ResultBuilder::AddNamespace(Cursor c, VxlNode* into, const std::string& sco
         name = "{anonymous}";
     std::string full = scope.empty() ? name : scope + "::" + name;
     auto node = std::make_unique<VxlNameSpace>();
-    node->SetString(node->m_name, Cut(name).c_str());
-    node->SetFullName(Cut(full).c_str());
+    SetCut(*node, node->m_name, name);
+    SetCut(*node, node->m_secondName, full);
     SetPosition(node.get(), c);
     VxlNode* added = Append(into, std::move(node));
     AddChildren(c, added, full, depth + 1);
@@ -805,8 +815,8 @@ void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, 
     }
 
     auto node = std::make_unique<VxlClass>();
-    node->SetString(node->m_name, Cut(name).c_str());
-    node->SetFullName(Cut(second).c_str());
+    SetCut(*node, node->m_name, name);
+    SetCut(*node, node->m_secondName, second);
     SetPosition(node.get(), c);
     if (!definition)
         node->m_flags &= ~VXL_F_CHILDREN;
@@ -886,8 +896,8 @@ void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
     if (KindOf(c) == DeclKind::Var)
         text = "static " + text;
     auto node = std::make_unique<VxlAttribute>();
-    node->SetString(node->m_name, Cut(Spelling(c)).c_str());
-    node->SetFullName(Cut(text).c_str());
+    SetCut(*node, node->m_name, Spelling(c));
+    SetCut(*node, node->m_secondName, text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
@@ -1008,8 +1018,8 @@ void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
     std::string name;
     std::string text = MethodText(c, &name);
     auto node = std::make_unique<VxlMethod>();
-    node->SetString(node->m_name, Cut(name).c_str());
-    node->SetFullName(Cut(text).c_str());
+    SetCut(*node, node->m_name, name);
+    SetCut(*node, node->m_secondName, text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
@@ -1047,8 +1057,8 @@ void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
         text = "typedef " + TokenText::Join(CleanHead(t, eq + 1, std::min(end, t.size()))) + " " + name;
     }
     auto node = std::make_unique<VxlAlias>();
-    node->SetString(node->m_name, Cut(name).c_str());
-    node->SetFullName(Cut(text).c_str());
+    SetCut(*node, node->m_name, name);
+    SetCut(*node, node->m_secondName, text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     VxlNode* added = Append(into, std::move(node));

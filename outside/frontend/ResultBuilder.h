@@ -47,6 +47,8 @@ public:
 
     // The text cut to `limit` bytes on a UTF-8 character boundary.
     static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
+    // Sets a node's text field to the text, cut as Cut cuts it.
+    static void SetCut(VxlNode& node, char*& field, const std::string& text);
     // A comment without its markers.
     static std::string StripComment(const std::string& raw);
 

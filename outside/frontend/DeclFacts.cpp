@@ -12,8 +12,6 @@
 
 #include <llvm/Support/raw_ostream.h>
 
-#include <iterator>
-
 namespace frontend {
 
 using namespace clang;
@@ -96,8 +94,9 @@ DeclKind TemplatedKind(const Decl* decl)
     return DeclKind::Other;
 }
 
-std::vector<const Decl*> ChildDecls(const Decl* decl)
+void ChildDecls(const Decl* decl, std::vector<const Decl*>& out)
 {
+    out.clear();
     const DeclContext* context = nullptr;
     if (isa<TranslationUnitDecl>(decl) || isa<NamespaceDecl>(decl) || isa<LinkageSpecDecl>(decl)) {
         context = cast<DeclContext>(decl);
@@ -111,18 +110,14 @@ std::vector<const Decl*> ChildDecls(const Decl* decl)
     } else if (const auto* tag = dyn_cast<TagDecl>(decl)) {
         context = tag;
     }
-    std::vector<const Decl*> out;
     if (context == nullptr)
-        return out;
-    // Sized once: a class may hold a few hundred members.
-    out.reserve(size_t(std::distance(context->decls_begin(), context->decls_end())));
+        return;
     for (const Decl* child : context->decls()) {
         // Those another context holds lexically are met there; those the
         // compiler made itself are met nowhere.
         if (child->getLexicalDeclContext() == context && !child->isImplicit())
             out.push_back(child);
     }
-    return out;
 }
 
 std::string Spelling(const Decl* decl)

@@ -53,7 +53,8 @@ DeclKind TemplatedKind(const clang::Decl* decl);
 // The declarations below a declaration, in the order written, as a walk of
 // its children meets them: those of a namespace, a linkage block, a class
 // (a template's, a specialisation written out), none of an instantiation.
-std::vector<const clang::Decl*> ChildDecls(const clang::Decl* decl);
+// They replace what `out` held: a caller that keeps its list reuses its room.
+void ChildDecls(const clang::Decl* decl, std::vector<const clang::Decl*>& out);
 
 // The name as clang prints it ("operator==", "~Box", "Box<T>" for a
 // template's constructor); empty for no name.

@@ -371,7 +371,17 @@ bool ResultBuilder::Build(VxlNode* root, std::function<void(VxlNode*)> written)
 
 void ResultBuilder::AddChildren(Cursor parent, VxlNode* into, const std::string& scope, int depth)
 {
-    const std::vector<Cursor> children = ChildDecls(parent);
+    // A list for each level of nesting, kept from one scope to the next: a
+    // class's few hundred members need no new room each time.
+    if (m_childLists.size() <= m_nesting)
+        m_childLists.emplace_back();
+    std::vector<Cursor>& children = m_childLists[m_nesting];
+    ChildDecls(parent, children);
+    struct Nested {
+        size_t& nesting;
+        explicit Nested(size_t& n) : nesting(++n) {}
+        ~Nested() { --nesting; }
+    } nested(m_nesting);
     for (size_t i = 0; i < children.size() && !m_stopped; ++i) {
         Cursor c = children[i];
         // Asked at every level: a namespace may hold the whole unit.

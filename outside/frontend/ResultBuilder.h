@@ -10,6 +10,7 @@
 #include "outside/frontend/DeclFacts.h"
 #include "outside/frontend/TokenText.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,9 @@ private:
     FrontEndState& m_state;
     TokenText m_tokens;
     bool m_stopped = false;
+    // The children lists of the scopes being walked, one for each level of nesting.
+    std::deque<std::vector<Cursor>> m_childLists;
+    size_t m_nesting = 0;
     std::function<void(VxlNode*)> m_written;
     std::string m_mainFolder;   // with its trailing "/"
     std::unordered_map<const clang::FileEntry*, FileFacts> m_files;

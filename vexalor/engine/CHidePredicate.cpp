@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,11 @@ bool CHidePredicate::NamesAnOperator(const char* fullName)
         return false;
     // The keyword as a word of its own, however the operator after it is
     // spelt ("operator =", "operator>>", "operator()", "operator bool").
-    for (const char* p = std::strstr(fullName, "operator"); p != nullptr; p = std::strstr(p + 1, "operator")) {
+    // Looked for by its first letter: the C library's general search sets up
+    // for every call, and each method of a large result is asked.
+    const std::string_view text(fullName);
+    for (size_t at = text.find("operator"); at != std::string_view::npos; at = text.find("operator", at + 1)) {
+        const char* p = fullName + at;
         const bool wordStart = p == fullName || !IsIdentifierChar(p[-1]);
         if (wordStart && p[8] != 0 && (p[8] == '~' || !IsIdentifierChar(p[8])))
             return true;

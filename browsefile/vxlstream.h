@@ -64,7 +64,21 @@ inline bool GetBytes(std::istream& in, char* data, size_t size)
 
 inline void PutBytes(std::ostream& out, const char* data, size_t size)
 {
-    if (out && out.rdbuf()->sputn(data, std::streamsize(size)) != std::streamsize(size))
+    if (!out)
+        return;
+    std::streambuf* buf = out.rdbuf();
+    // A number's few bytes go in one by one, straight into the buffer's room:
+    // a call through the buffer's own write and a copy for each cost more.
+    if (size <= 8) {
+        for (size_t i = 0; i < size; ++i) {
+            if (std::streambuf::traits_type::eq_int_type(buf->sputc(data[i]), std::streambuf::traits_type::eof())) {
+                out.setstate(std::ios::badbit);
+                return;
+            }
+        }
+        return;
+    }
+    if (buf->sputn(data, std::streamsize(size)) != std::streamsize(size))
         out.setstate(std::ios::badbit);
 }
 

@@ -1,5 +1,6 @@
 #include "browsefile/LibraryEntity.h"
 
+#include "browsefile/LibraryEntityRule.h"
 #include "browsefile/vxlpriv.h"
 
 #include <cstring>
@@ -30,13 +31,5 @@ bool VxlIsInOwnModuleFile(const VxlNode* node)
 
 bool VxlIsLibraryEntity(VxlNode* node)
 {
-    if (node == nullptr || !IsLibraryFile(node))
-        return false;
-    if (node->GetKind() != VXL_K_NAMESPACE)
-        return true;
-    // A namespace that a library header opens first may hold the project's own entities.
-    for (VxlNode* n = node->GetNextInTree(node); n != nullptr; n = node->GetNextInTree(n))
-        if ((n->GetKind() & VXL_KIND_POSITION) && !IsLibraryFile(n))
-            return false;
-    return true;
+    return vxl::IsLibraryEntityBy(node, IsLibraryFile);
 }

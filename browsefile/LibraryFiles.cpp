@@ -1,18 +1,12 @@
 #include "browsefile/LibraryFiles.h"
 
 #include "browsefile/LibraryEntity.h"
+#include "browsefile/LibraryEntityRule.h"
 #include "browsefile/vxlpriv.h"
 
 bool VxlLibraryFiles::IsLibraryEntity(VxlNode* node)
 {
-    if (node == nullptr || !IsLibraryFile(node))
-        return false;
-    if (node->GetKind() != VXL_K_NAMESPACE)
-        return true;
-    for (VxlNode* n = node->GetNextInTree(node); n != nullptr; n = node->GetNextInTree(n))
-        if ((n->GetKind() & VXL_KIND_POSITION) && !IsLibraryFile(n))
-            return false;
-    return true;
+    return vxl::IsLibraryEntityBy(node, [this](VxlNode* n) { return IsLibraryFile(n); });
 }
 
 bool VxlLibraryFiles::IsInOwnModuleFile(const VxlNode* node)

@@ -5,11 +5,10 @@
 // is analysed whole while the standard headers it includes are not.
 #pragma once
 
-#include <cstdint>
-
 #include "outside/frontend/DeclFacts.h"
 #include "outside/frontend/TokenText.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>

@@ -104,11 +104,6 @@ int CHidePredicate::Test(VxlNode* node, int status)
     return IsHidden(node) ? !status : status;
 }
 
-int CHidePredicate::HidingOption(VxlNode* node, unsigned hideOptions)
-{
-    return CHidePredicate(hideOptions).HidingOption(node);
-}
-
 void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::function<void(VxlNode*, int)>& visit)
 {
     if (top == nullptr)

@@ -43,8 +43,6 @@ public:
     // The node's file is the file of a module of its project.
     static bool IsInOwnModuleFile(const VxlNode* node);
 
-    // The lowest option bit (0 to 3) that hides the node; -1 when none does.
-    static int HidingOption(VxlNode* node, unsigned hideOptions);
     // Every entity below `top` in tree order, with the option that keeps it
     // out of sight: its own, or that of the hidden entity it is in (-1 when
     // it is shown).

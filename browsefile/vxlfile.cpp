@@ -122,6 +122,20 @@ bool InPathForm(std::string_view path)
     return path.find('\\') == std::string_view::npos && (path.empty() || path.find("//", 1) == std::string_view::npos);
 }
 
+// The shared copy of a file path read from a record, in the library's form.
+// The path ends at its first NUL, as a C string does; one already in that
+// form is shared without a copy.
+char* ShareReadPath(std::string_view path)
+{
+    path = path.substr(0, std::min(path.size(), path.find('\0')));
+    if (InPathForm(path))
+        return SharePathText(path.data(), path.size());
+    thread_local std::string normal;
+    normal.assign(path);
+    NormalizePath(normal.data());
+    return SharePathText(normal.data(), std::strlen(normal.c_str()));
+}
+
 } // namespace
 
 // What one read reuses from record to record: the buffer a packed record is
@@ -216,22 +230,10 @@ void VxlNode::ReadBase(std::istream& in)
         Drop(m_file);
         PayloadBuf* payload = (m_flags & VXL_F_PACKED) ? InPlace(in) : nullptr;
         std::string_view path;
-        if (payload != nullptr) {
-            // The path ends at its first NUL, as a C string does.
-            if (ReadPackedInPlace(in, *payload, path)) {
-                path = path.substr(0, std::min(path.size(), path.find('\0')));
-                if (InPathForm(path)) {
-                    m_file = SharePathText(path.data(), path.size());
-                } else {
-                    t_readText.assign(path);
-                    NormalizePath(t_readText.data());
-                    m_file = SharePathText(t_readText.data(), std::strlen(t_readText.c_str()));
-                }
-            }
-        } else if (ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText)) {
-            NormalizePath(t_readText.data());
-            m_file = SharePathText(t_readText.data(), std::strlen(t_readText.c_str()));
-        }
+        const bool read = payload != nullptr ? ReadPackedInPlace(in, *payload, path)
+                                             : ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText);
+        if (read)
+            m_file = ShareReadPath(payload != nullptr ? path : std::string_view(t_readText));
         if (m_flags & VXL_F_RELPATH)
             ReadString(in, m_relativePath);
     }

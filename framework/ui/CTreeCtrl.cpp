@@ -45,6 +45,30 @@ void ApplyStateLook(QTreeWidget* t, QTreeWidgetItem* item, bool dropHilite)
                                                : QBrush());
 }
 
+namespace {
+
+// The view's index of an item, which QTreeWidget gives its subclasses only.
+struct TreeIndex : QTreeWidget
+{
+    static QModelIndex Of(const QTreeWidget* view, const QTreeWidgetItem* item, int column)
+    {
+        return (view->*&TreeIndex::indexFromItem)(item, column);
+    }
+};
+
+} // namespace
+
+// As Qt tells of its own items: a text changes the item's cell, any other
+// change all its cells.
+void CTreeItem::TellView(const QList<int>& roles)
+{
+    QTreeWidget* view = treeWidget();
+    if (!view || view->model()->signalsBlocked()) return;
+    const QModelIndex first = TreeIndex::Of(view, this, 0);
+    const QModelIndex last = roles.isEmpty() && columnCount() > 1 ? TreeIndex::Of(view, this, columnCount() - 1) : first;
+    emit view->model()->dataChanged(first, last, roles);
+}
+
 } // namespace treeitems
 
 namespace {
@@ -257,9 +281,9 @@ QTreeWidgetItem* CTreeCtrl::MakeItem(LPCTSTR lpszItem, int nImage, int nSelected
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
-    item->setText(0, QString::fromUtf8(lpszItem ? lpszItem : ""));
     // A tree of a million items makes a million of these.
-    item->SetNewFields(qulonglong(lParam), nImage, nSelectedImage, SharedIcon(nImage, nSelectedImage));
+    item->SetNewFields(QString::fromUtf8(lpszItem ? lpszItem : ""), qulonglong(lParam), nImage, nSelectedImage,
+                       SharedIcon(nImage, nSelectedImage));
     return item;
 }
 

@@ -20,10 +20,10 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelImageRole = Qt::UserRole + 2;
 constexpr int kStateRole = Qt::UserRole + 3;
 
-// An item of the control. Its data, images and kept states are plain fields
-// rather than entries of Qt's list of role values, and its icon is the one
-// its images share with every item that shows them: a large tree keeps a
-// few hundred bytes an item.
+// An item of the control. Its text, data, images and kept states are plain
+// fields rather than entries of Qt's lists of role values, and its icon is
+// the one its images share with every item that shows them: a large tree
+// keeps a few hundred bytes an item, and makes and frees no lists for each.
 class CTreeItem : public QTreeWidgetItem
 {
 public:
@@ -31,6 +31,8 @@ public:
     {
         if (column == 0) {
             switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: return m_text;
             case kDataRole: return QVariant::fromValue<qulonglong>(m_data);
             case kImageRole: return m_image;
             case kSelImageRole: return m_selImage;
@@ -47,6 +49,8 @@ public:
     {
         if (column == 0) {
             switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: SetText(value); return;
             case kDataRole: m_data = value.toULongLong(); return;
             case kImageRole: m_image = value.toInt(); return;
             case kSelImageRole: m_selImage = value.toInt(); return;
@@ -59,12 +63,14 @@ public:
     void SetSharedIcon(const QIcon& icon)
     {
         m_icon = icon;
-        emitDataChanged();
+        TellView({});
     }
     // A new item's fields, set at once: no view shows it yet, so nothing
     // is told, and no value object is made for each field.
-    void SetNewFields(qulonglong data, int image, int selImage, const QIcon& icon)
+    void SetNewFields(QString text, qulonglong data, int image, int selImage, const QIcon& icon)
     {
+        m_text = QVariant(std::move(text));
+        m_hasText = true;
         m_data = data;
         m_image = image;
         m_selImage = selImage;
@@ -73,6 +79,21 @@ public:
     }
 
 private:
+    // As Qt's own items: the first text set is news, the same one again is not.
+    void SetText(const QVariant& value)
+    {
+        if (m_hasText && m_text == value) return;
+        m_text = value;
+        m_hasText = true;
+        TellView({Qt::DisplayRole, Qt::EditRole});
+    }
+    // The view showing the item draws its cells anew. Qt's own notice
+    // (emitDataChanged) counts the cells in its list of role values, which
+    // an item whose fields are all here may not have.
+    void TellView(const QList<int>& roles);
+
+    QVariant m_text;
+    bool m_hasText = false;
     qulonglong m_data = 0;
     int m_image = 0;
     int m_selImage = 0;

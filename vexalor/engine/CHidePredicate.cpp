@@ -68,12 +68,14 @@ bool CHidePredicate::IsHidden(VxlNode* n) const
     return HidingOption(n) >= 0;
 }
 
-int CHidePredicate::HidingOption(VxlNode* n) const
+int CHidePredicate::HidingOption(VxlNode* n, bool parentShown) const
 {
     // In the order of the bits, and no further than the first that hides:
-    // the library test leaves its answer on the nodes it asks.
+    // the library test leaves its answer on the nodes it asks. A member's
+    // class is asked what it was asked of itself: when it was found shown,
+    // the answers are known.
     const uint32_t kind = n->GetKind();
-    const bool member = kind == VXL_K_METHOD || kind == VXL_K_ATTRIBUTE;
+    const bool askClass = !parentShown && (kind == VXL_K_METHOD || kind == VXL_K_ATTRIBUTE);
     VxlNode* parent = n->GetParent();
     if ((m_hideOptions & HIDE_DECLARATIONS) && kind == VXL_K_CLASS && !n->IsScope())
         return 0;
@@ -83,11 +85,11 @@ int CHidePredicate::HidingOption(VxlNode* n) const
         // A class's members go with it. A namespace's functions and variables
         // were judged by their own files above: asking the namespace, which
         // looks through all it holds, for each of them is quadratic.
-        if (member && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntityHere(parent))
+        if (askClass && parent != nullptr && parent->GetKind() != VXL_K_NAMESPACE && IsLibraryEntityHere(parent))
             return 1;
     }
     if (m_hideOptions & HIDE_C_ENTITIES) {
-        if (member && (IsCAlias(parent) || IsCStructure(parent)))
+        if (askClass && (IsCAlias(parent) || IsCStructure(parent)))
             return 2;
         if (IsCAlias(n) || IsCStructure(n))
             return 2;
@@ -120,8 +122,9 @@ void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::f
     while (!stack.empty()) {
         auto [node, by] = stack.back();
         stack.pop_back();
+        // Below the top, a node not inside a hidden one is inside a shown one.
         if (by < 0)
-            by = hide.HidingOption(node);
+            by = node->GetParent() == top ? hide.HidingOption(node) : hide.HidingOptionUnderShown(node);
         visit(node, by);
         children.clear();
         for (VxlNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())

@@ -28,7 +28,12 @@ public:
     int Test(VxlNode* node, int status) override;
     bool IsHidden(VxlNode* node) const;
     // The lowest of this predicate's option bits (0 to 3) that hides the node; -1 when none does.
-    int HidingOption(VxlNode* node) const;
+    int HidingOption(VxlNode* node) const { return HidingOption(node, false); }
+    // As HidingOption, for a child of a node that a predicate of the same
+    // options found shown, nothing having changed since: what would hide a
+    // member with its class does not, so it is not asked again.
+    int HidingOptionUnderShown(VxlNode* node) const { return HidingOption(node, true); }
+    unsigned Options() const { return m_hideOptions; }
 
     // A struct or union that is not a template.
     static bool IsCStructure(const VxlNode* node);
@@ -58,6 +63,7 @@ public:
     static EntityCounts CountEntities(VxlNode* top, unsigned hideOptions);
 
 private:
+    int HidingOption(VxlNode* node, bool parentShown) const;
     bool IsLibraryEntityHere(VxlNode* node) const;
 
     unsigned m_hideOptions;

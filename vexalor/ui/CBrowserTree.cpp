@@ -189,6 +189,8 @@ struct CBrowserTree::FillRun
     // moved source) goes without it.
     VxlLibraryFiles files;
     BOOL pumping = FALSE;
+    // How many times the events ran: a node found shown before may not be now.
+    size_t pumps = 0;
     VxlLibraryFiles* Files() { return pumping ? nullptr : &files; }
 };
 
@@ -309,6 +311,7 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
     // moved (its item deleted) is not.
     const HTREEITEM hSelected = GetSelectedItem();
     run.pumping = TRUE;
+    ++run.pumps;
     AfxPumpMessages();
     run.pumping = FALSE;
     run.files.Forget();
@@ -321,13 +324,34 @@ BOOL CBrowserTree::FillTick(BOOL bShown)
     return !run.stopped;
 }
 
-void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
+void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent) { FillChildren(pNode, hParent, nullptr); }
+
+const CHidePredicate* CBrowserTree::StillShownBy(const CHidePredicate& visible, size_t pumps) const
 {
-    CVexalorApp* app = VxlGetApp();
-    CHidePredicate visible(app ? app->GetHideOptions() : 0, m_pFill ? m_pFill->Files() : nullptr);
+    return EventsRanSince(pumps) ? nullptr : &visible;
+}
+
+size_t CBrowserTree::PumpsSoFar() const { return m_pFill ? m_pFill->pumps : 0; }
+
+BOOL CBrowserTree::EventsRanSince(size_t pumps) const { return m_pFill && m_pFill->pumps != pumps; }
+
+void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent, const CHidePredicate* pShownBy)
+{
     if (hParent == nullptr) hParent = TVI_ROOT;
     VxlNode* c = pNode ? pNode->GetFirstChild() : nullptr;
     HTREEITEM t = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent);
+    // Most nodes of a large result are members: nothing to show, nothing to take away.
+    if (!c && !t) return;
+    CVexalorApp* app = VxlGetApp();
+    CHidePredicate visible(app ? app->GetHideOptions() : 0, m_pFill ? m_pFill->Files() : nullptr);
+    // The node's answers hold for its children under the same options until
+    // the events run.
+    const bool parentShown = pShownBy && pShownBy->Options() == visible.Options();
+    const size_t pumpsAtStart = PumpsSoFar();
+    auto shown = [&](VxlNode* node) {
+        const bool known = parentShown && !EventsRanSince(pumpsAtStart);
+        return (known ? visible.HidingOptionUnderShown(node) : visible.HidingOption(node)) < 0;
+    };
     // Items of entities now hidden go together once the list is walked (or
     // the fill stops), and so do new items between present ones: the present
     // items close up, or make room, in one pass, however many go or come.
@@ -356,7 +380,8 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
     };
     while (c) {
         if (t && GetNodeOfItem(t) != c) dropItemsOfGoneNodes();
-        if (visible.Test(c, 1)) {
+        if (shown(c)) {
+            const size_t pumps = PumpsSoFar();
             if (m_pFill && !FillTick(TRUE)) return closeUp();
             HTREEITEM hItem = t;
             if (t && GetNodeOfItem(t) == c) {
@@ -371,7 +396,7 @@ void CBrowserTree::FillChildren(VxlNode* pNode, HTREEITEM hParent)
                     hItem = InsertNodeItem(c, hParent);
                 }
             }
-            FillChildren(c, hItem);
+            FillChildren(c, hItem, StillShownBy(visible, pumps));
             if (m_pFill && m_pFill->stopped) return closeUp();
             if (t && hItem == t) t = GetNextSiblingItem(t);
         } else if (t && GetNodeOfItem(t) == c) {
@@ -672,11 +697,12 @@ BOOL CBrowserTree::FillDetached(VxlNode* pNode, std::vector<TVPLACE>& made)
     CHidePredicate visible(app ? app->GetHideOptions() : 0, run.Files());
     for (VxlNode* c = pNode->GetFirstChild(); c && !run.stopped; c = pNode->GetNextChild(c)) {
         if (!visible.Test(c, 1)) continue;
+        const size_t pumps = PumpsSoFar();
         if (!FillTick(TRUE)) break;
         const HTREEITEM hItem = CreateNodeItem(c);
         made.push_back({hItem, nullptr});
         // Out of the tree, an item takes its children without the view's notice.
-        FillChildren(c, hItem);
+        FillChildren(c, hItem, StillShownBy(visible, pumps));
     }
     m_pFill = outer;
     if (CVexalorApp* running = VxlGetApp(); running && running->IsAnalysisRunning())

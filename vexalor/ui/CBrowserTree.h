@@ -7,8 +7,10 @@
 #include "framework/ui/COleDropTarget.h"
 #include "framework/ui/CTreeCtrl.h"
 
+#include <cstddef>
 #include <vector>
 
+class CHidePredicate;
 class CMenu;
 class VxlNode;
 
@@ -120,6 +122,16 @@ private:
     BOOL FillDetached(VxlNode* pNode, std::vector<TVPLACE>& made);
     // A hide option chosen while a fill ran: the whole tree follows it now.
     void FollowHideOptionsChosenMeanwhile();
+    // FillChildren, told the predicate that found the node shown when no
+    // events ran since (else null): the children's tests then skip what
+    // the node's own answered.
+    void FillChildren(VxlNode* pNode, HTREEITEM hParent, const CHidePredicate* pShownBy);
+    // The predicate that found a node shown, while no events ran since
+    // PumpsSoFar() gave `pumps`; else null.
+    const CHidePredicate* StillShownBy(const CHidePredicate& visible, size_t pumps) const;
+    // How many times the running fill let the events run.
+    size_t PumpsSoFar() const;
+    BOOL EventsRanSince(size_t pumps) const;
     // Deletes the item's child items; inside a fill, in slices.
     void DeleteChildItems(HTREEITEM hItem);
     // Deletes the item and its following siblings, the last first.

@@ -121,6 +121,16 @@ int CBrowserTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+namespace {
+
+// A method whose body was found shows so after its name.
+bool ShowsBodyMark(VxlNode* pNode)
+{
+    return std::strcmp(pNode->GetTag(), "met") == 0 && static_cast<VxlPrivMethod*>(pNode)->GetBodyEnd() != 0;
+}
+
+} // namespace
+
 CString CBrowserTree::ItemText(VxlNode* pNode)
 {
     if (pNode->GetKind() == VXL_K_MODULE) {
@@ -129,14 +139,21 @@ CString CBrowserTree::ItemText(VxlNode* pNode)
         return CString(path);
     }
     CString text(pNode->GetName() ? pNode->GetName() : "");
-    if (std::strcmp(pNode->GetTag(), "met") == 0 && static_cast<VxlPrivMethod*>(pNode)->GetBodyEnd() != 0)
-        text += "{...}";
+    if (ShowsBodyMark(pNode)) text += "{...}";
     return text;
+}
+
+const char* CBrowserTree::ItemTextOf(VxlNode* pNode, CString& made)
+{
+    if (pNode->GetKind() != VXL_K_MODULE && !ShowsBodyMark(pNode)) return pNode->GetName() ? pNode->GetName() : "";
+    made = ItemText(pNode);
+    return made.GetString();
 }
 
 HTREEITEM CBrowserTree::InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEITEM hBefore)
 {
     const int image = GetNodeImage(pNode);
+    CString made;
     HTREEITEM hAfter = TVI_LAST;
     if (hBefore) {
         hParent = GetParentItem(hBefore);
@@ -145,14 +162,15 @@ HTREEITEM CBrowserTree::InsertNodeItem(VxlNode* pNode, HTREEITEM hParent, HTREEI
         hAfter = hPrev ? hPrev : TVI_FIRST;
     }
     // The node goes with the item as it is made.
-    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, ItemText(pNode), image, image, 0, 0,
-                      reinterpret_cast<LPARAM>(pNode), hParent ? hParent : TVI_ROOT, hAfter);
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, ItemTextOf(pNode, made), image, image,
+                      0, 0, reinterpret_cast<LPARAM>(pNode), hParent ? hParent : TVI_ROOT, hAfter);
 }
 
 HTREEITEM CBrowserTree::CreateNodeItem(VxlNode* pNode)
 {
     const int image = GetNodeImage(pNode);
-    return CreateItem(ItemText(pNode), image, image, reinterpret_cast<LPARAM>(pNode));
+    CString made;
+    return CreateItem(ItemTextOf(pNode, made), image, image, reinterpret_cast<LPARAM>(pNode));
 }
 
 VxlNode* CBrowserTree::GetNodeOfItem(HTREEITEM hItem) const

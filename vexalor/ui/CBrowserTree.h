@@ -76,6 +76,9 @@ public:
     HTREEITEM GetAnalysedItem() const { return m_hAnalysedItem; }
     // The text an item of the node shows.
     static CString ItemText(VxlNode* pNode);
+    // The same, the node's own name when that is all it shows (no copy is
+    // made for each of a large result's entities); else kept in `made`.
+    static const char* ItemTextOf(VxlNode* pNode, CString& made);
     // Whether an item is the analysed item or holds it.
     BOOL HoldsAnalysedItem(HTREEITEM hItem) const;
     // Opens the node's source (a double click on its item).

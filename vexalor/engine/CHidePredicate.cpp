@@ -5,10 +5,8 @@
 
 #include "browsefile/LibraryEntity.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 bool CHidePredicate::IsCStructure(const VxlNode* node)
@@ -113,23 +111,29 @@ void CHidePredicate::VisitBelow(VxlNode* top, unsigned hideOptions, const std::f
     // One predicate for the whole walk, which shares what it learns of the files.
     VxlLibraryFiles files;
     const CHidePredicate hide(hideOptions, &files);
-    // Depth first with the option of the hidden entity each one is in (-1: none).
-    std::vector<std::pair<VxlNode*, int>> stack;
-    for (VxlNode* c = top->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
-        stack.emplace_back(c, -1);
-    std::reverse(stack.begin(), stack.end());
-    std::vector<std::pair<VxlNode*, int>> children;
-    while (!stack.empty()) {
-        auto [node, by] = stack.back();
-        stack.pop_back();
-        // Below the top, a node not inside a hidden one is inside a shown one.
-        if (by < 0)
-            by = node->GetParent() == top ? hide.HidingOption(node) : hide.HidingOptionUnderShown(node);
+    // Depth first along the nodes' own links, with the option of the hidden
+    // entity each level is in (-1: none, so below the top, in a shown one).
+    std::vector<int> outer;   // what the levels above the current one are in
+    int in = -1;
+    VxlNode* node = top->GetFirstChild();
+    while (node != nullptr) {
+        const int by = in >= 0 ? in : outer.empty() ? hide.HidingOption(node) : hide.HidingOptionUnderShown(node);
         visit(node, by);
-        children.clear();
-        for (VxlNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
-            children.emplace_back(c, by);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        if (VxlNode* child = node->GetFirstChild()) {
+            outer.push_back(in);
+            in = by;
+            node = child;
+            continue;
+        }
+        while (node != nullptr && node->GetNextSibling() == nullptr) {
+            node = outer.empty() ? nullptr : node->GetParent();
+            if (node != nullptr) {
+                in = outer.back();
+                outer.pop_back();
+            }
+        }
+        if (node != nullptr)
+            node = node->GetNextSibling();
     }
 }
 

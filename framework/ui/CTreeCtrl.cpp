@@ -329,7 +329,10 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
         if (index >= 0) at = index + 1;
     }
     parent->insertChild(at, item);
-    m_pCache->Remember(parent, item, at);
+    // Where the steps along a shown list are: a list out of the tree is
+    // being built, each of its items under a new parent, and would push
+    // out the places of the lists walked.
+    if (parent->treeWidget()) m_pCache->Remember(parent, item, at);
     if ((nMask & TVIF_STATE) && nStateMask) SetItemState(HandleOf(item), nState, nStateMask);
     return HandleOf(item);
 }

@@ -186,6 +186,44 @@ TEST_F(TreeTest, SiblingStepsFollowEveryChangeOfLongLists)
     }
 }
 
+// Lists built out of the tree, while a shown list is walked, each item
+// placed after a named one: every list is in the order asked for, built or
+// placed, and the shown walk goes on where it was.
+TEST_F(TreeTest, ListsBuiltOutOfTheTreeKeepTheOrderAskedForAndTheWalksGoOn)
+{
+    HTREEITEM shown = tree.InsertItem("shown");
+    for (int i = 0; i < 200; ++i) tree.InsertItem(std::to_string(i).c_str(), shown);
+    HTREEITEM walked = tree.GetChildItem(shown);
+    for (int i = 0; i < 100; ++i) walked = tree.GetNextSiblingItem(walked);
+    std::vector<TVPLACE> made;
+    for (int k = 0; k < 20; ++k) {
+        const HTREEITEM parent = tree.CreateItem(("made" + std::to_string(k)).c_str(), 0, 0);
+        made.push_back({parent, nullptr});
+        HTREEITEM third = nullptr;
+        for (int i = 0; i < 30; ++i) {
+            const std::string text = std::to_string(i);
+            if (i % 3 == 2)
+                tree.InsertItem(TVIF_TEXT, text.c_str(), 0, 0, 0, 0, 0, parent, third);   // after i - 2
+            else if (i % 3 == 0)
+                third = tree.InsertItem(text.c_str(), parent);
+            else
+                tree.InsertItem(text.c_str(), parent);
+        }
+        walked = tree.GetNextSiblingItem(walked);
+        EXPECT_EQ(std::string(tree.GetItemText(walked).GetString()), std::to_string(101 + k));
+    }
+    ASSERT_TRUE(tree.InsertItems(TVI_ROOT, made));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30; i += 3)
+        for (int j : {i, i + 2, i + 1}) expected.push_back(std::to_string(j));
+    for (const TVPLACE& place : made) EXPECT_EQ(Children(place.hItem), expected);
+    std::vector<std::string> rest;
+    for (HTREEITEM h = walked; h; h = tree.GetNextSiblingItem(h)) rest.push_back(tree.GetItemText(h).GetString());
+    ASSERT_EQ(rest.size(), 200u - 120u);
+    EXPECT_EQ(rest.front(), "120");
+    EXPECT_EQ(rest.back(), "199");
+}
+
 // Items that show the same images share one icon; another image, another icon.
 TEST_F(TreeTest, ItemsOfTheSameImagesShareTheirIcon)
 {

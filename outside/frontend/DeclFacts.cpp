@@ -7,8 +7,6 @@
 #include <clang/AST/DeclTemplate.h>
 #include <clang/AST/PrettyPrinter.h>
 #include <clang/Basic/OperatorKinds.h>
-#include <clang/Basic/SourceManager.h>
-#include <clang/Lex/Lexer.h>
 
 #include <llvm/Support/raw_ostream.h>
 
@@ -209,65 +207,6 @@ std::string DisplayName(const Decl* decl, const ASTContext& context)
         return os.str();
     }
     return Spelling(decl);
-}
-
-Place ExpansionPlace(const SourceManager& sources, SourceLocation location, bool withLine)
-{
-    Place place;
-    if (location.isInvalid())
-        return place;
-    const SourceLocation expansion = sources.getExpansionLoc(location);
-    const std::pair<FileID, unsigned> at = sources.getDecomposedLoc(expansion);
-    bool invalid = false;
-    const SrcMgr::SLocEntry& entry = sources.getSLocEntry(at.first, &invalid);
-    if (invalid || !entry.isFile())
-        return place;
-    place.file = sources.getFileEntryForID(at.first);
-    place.offset = at.second;
-    if (withLine)
-        place.line = sources.getLineNumber(at.first, at.second);
-    place.valid = true;
-    return place;
-}
-
-Extent ExtentOf(const ASTContext& context, SourceRange range)
-{
-    Extent extent;
-    if (range.isInvalid())
-        return extent;
-    const SourceManager& sources = context.getSourceManager();
-    // The end is a token's start: it moves past that token, in the file it
-    // expands in when a macro (not one's argument) wrote it.
-    SourceLocation end = range.getEnd();
-    bool tokenRange = true;
-    if (end.isValid() && end.isMacroID() && !sources.isMacroArgExpansion(end)) {
-        const CharSourceRange expansion = sources.getExpansionRange(end);
-        end = expansion.getEnd();
-        tokenRange = expansion.isTokenRange();
-    }
-    if (tokenRange && end.isValid())
-        end = end.getLocWithOffset(
-            int(Lexer::MeasureTokenLength(sources.getSpellingLoc(end), sources, context.getLangOpts())));
-    extent.begin = ExpansionPlace(sources, range.getBegin(), false);
-    extent.end = ExpansionPlace(sources, end, false);
-    return extent;
-}
-
-Place LastTokenPlace(const ASTContext& context, SourceRange range)
-{
-    if (range.isInvalid())
-        return Place();
-    const SourceManager& sources = context.getSourceManager();
-    SourceLocation end = range.getEnd();
-    if (end.isMacroID()) {
-        if (sources.isMacroArgExpansion(end))
-            return Place();
-        const CharSourceRange expansion = sources.getExpansionRange(end);
-        if (!expansion.isTokenRange() || expansion.getEnd().isMacroID())
-            return Place();
-        end = expansion.getEnd();
-    }
-    return ExpansionPlace(sources, end, false);
 }
 
 namespace {

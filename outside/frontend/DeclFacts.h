@@ -62,27 +62,6 @@ std::string Spelling(const clang::Decl* decl);
 // A specialisation's name with its arguments as written; else the spelling.
 std::string DisplayName(const clang::Decl* decl, const clang::ASTContext& context);
 
-// A place in the file it expands in: the file (null for none, as for the
-// compiler's own predefined text), its line and byte offset.
-struct Place {
-    const clang::FileEntry* file = nullptr;
-    unsigned line = 0;
-    unsigned offset = 0;
-    bool valid = false;
-};
-Place ExpansionPlace(const clang::SourceManager& sources, clang::SourceLocation location, bool withLine);
-
-// The declaration's extent: its first token's place and the place just
-// past its last token, both in the files they expand in.
-struct Extent {
-    Place begin, end;
-};
-Extent ExtentOf(const clang::ASTContext& context, clang::SourceRange range);
-// Where the token a range ends with starts, when that token is one of the
-// file's own (ExtentOf's end lies just past it); invalid otherwise, as for
-// an end inside a macro's argument.
-Place LastTokenPlace(const clang::ASTContext& context, clang::SourceRange range);
-
 // Whether the declaration is the definition its kind has (a class's body, a
 // class template's); a declaration with no definition anywhere has none.
 bool IsDefinition(const clang::Decl* decl);

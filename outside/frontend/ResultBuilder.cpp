@@ -245,7 +245,8 @@ bool SameEntity(const clang::Decl* a, const clang::Decl* b)
 
 ResultBuilder::ResultBuilder(ParsedUnit& unit, FrontEndState& state)
     : m_unit(unit), m_context(unit.Context()), m_sources(unit.Sources()), m_state(state),
-      m_tokens(unit.Sources(), unit.Preprocessor())
+      m_tokens(unit.Sources(), unit.Preprocessor()),
+      m_places(unit.Context())
 {
     const std::string main = AbsolutePath(unit.MainFileName());
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
@@ -323,6 +324,15 @@ void ResultBuilder::SetCut(VxlNode& node, char*& field, const std::string& text)
         node.SetString(field, Cut(text).c_str());
 }
 
+const std::string& ResultBuilder::TypeText(clang::QualType type)
+{
+    // Members of a class share a handful of types: each is printed once.
+    auto found = m_typeTexts.find(type.getAsOpaquePtr());
+    if (found == m_typeTexts.end())
+        found = m_typeTexts.emplace(type.getAsOpaquePtr(), TypeSpelling(m_context, type)).first;
+    return found->second;
+}
+
 std::string ResultBuilder::StripComment(const std::string& raw)
 {
     std::string out;
@@ -392,7 +402,7 @@ void ResultBuilder::AddChildren(Cursor parent, VxlNode* into, const std::string&
         if (!MayAdd(KindOf(c)))
             continue;
         const clang::SourceLocation location = c->getLocation();
-        const Place place = ExpansionPlace(m_sources, location, true);
+        const Place place = m_places.Expansion(location, true);
         if (place.file == nullptr)
             continue;
         m_placed = Placed{c, place.file, place.line, place.offset};
@@ -472,7 +482,7 @@ void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
     const clang::FileEntry* file = m_placed.file;
     unsigned line = m_placed.line;
     if (cursor != m_placed.cursor) {
-        const Place place = ExpansionPlace(m_sources, cursor->getLocation(), true);
+        const Place place = m_places.Expansion(cursor->getLocation(), true);
         file = place.file;
         line = place.line;
     }
@@ -492,7 +502,7 @@ void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
 unsigned ResultBuilder::NameOffset(Cursor cursor, const clang::FileEntry** file)
 {
     if (cursor != m_placed.cursor) {
-        const Place place = ExpansionPlace(m_sources, cursor->getLocation(), false);
+        const Place place = m_places.Expansion(cursor->getLocation(), false);
         if (file != nullptr)
             *file = place.file;
         return place.offset;
@@ -505,20 +515,20 @@ unsigned ResultBuilder::NameOffset(Cursor cursor, const clang::FileEntry** file)
 TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
 {
     const clang::SourceRange range = cursor->getSourceRange();
-    const Place last = LastTokenPlace(m_context, range);
+    const Place last = m_places.LastToken(range);
     if (last.valid && last.file != nullptr) {
         // The last token measured by the file's own tokens, as the compiler
         // would measure it there.
-        const Place first = ExpansionPlace(m_sources, range.getBegin(), false);
+        const Place first = m_places.Expansion(range.getBegin(), false);
         if (first.file == last.file && first.offset <= last.offset) {
-            TokenList t = m_tokens.Slice(last.file, first.offset, last.offset + 1);
+            const Token* behind = nullptr;
+            TokenList t = m_tokens.SliceAndBehind(last.file, first.offset, last.offset + 1, &behind);
             const unsigned length = !t.empty() && t.back()->offset == last.offset ? t.back()->length : 0;
             const unsigned end = last.offset + length;
             if (more == 0) {
                 // The token right behind the last one, when nothing lies between.
-                if (length > 0)
-                    if (const Token* behind = m_tokens.StartingAt(last.file, end))
-                        t.push_back(behind);
+                if (length > 0 && behind != nullptr)
+                    t.push_back(behind);
                 return t;
             }
             const unsigned through = end + std::min(more, ~0u - end - 1);
@@ -529,7 +539,7 @@ TokenList ResultBuilder::ExtentTokens(Cursor cursor, unsigned more)
             return t;
         }
     }
-    const Extent extent = ExtentOf(m_context, range);
+    const Extent extent = m_places.ExtentOf(range);
     const clang::FileEntry* file = extent.begin.file;
     const unsigned begin = extent.begin.offset, end = extent.end.offset;
     if (file == nullptr || file != extent.end.file || end < begin)
@@ -549,8 +559,8 @@ TokenList ResultBuilder::HeadTokens(Cursor cursor)
     if (tag == nullptr || tag->getBraceRange().isInvalid() || !begin.isFileID() ||
         !tag->getBraceRange().getBegin().isFileID())
         return ExtentTokens(cursor);
-    const Place first = ExpansionPlace(m_sources, begin, false);
-    const Place brace = ExpansionPlace(m_sources, tag->getBraceRange().getBegin(), false);
+    const Place first = m_places.Expansion(begin, false);
+    const Place brace = m_places.Expansion(tag->getBraceRange().getBegin(), false);
     if (!first.valid || !brace.valid || first.file == nullptr || first.file != brace.file ||
         brace.offset < first.offset)
         return ExtentTokens(cursor);
@@ -660,10 +670,10 @@ std::string ResultBuilder::KnownType(clang::QualType type)
 {
     if (type.isNull())
         return "";
-    std::string spelled = TypeSpelling(m_context, type);
+    std::string spelled = TypeText(type);
     if (!SpellsDeducedType(spelled))
         return spelled;
-    spelled = TypeSpelling(m_context, CanonicalOf(m_context, type));
+    spelled = TypeText(CanonicalOf(m_context, type));
     return SpellsDeducedType(spelled) ? "" : spelled;
 }
 
@@ -710,7 +720,7 @@ bool ResultBuilder::ExpandsToNoType(size_t definition, int depth)
         return false;
     const MacroDefinition& macro = notes.definitions[definition];
     const Extent extent =
-        ExtentOf(m_context, clang::SourceRange(macro.location, macro.info->getDefinitionEndLoc()));
+        m_places.ExtentOf(clang::SourceRange(macro.location, macro.info->getDefinitionEndLoc()));
     const clang::FileEntry* file = extent.begin.file;
     const unsigned begin = extent.begin.offset, end = extent.end.offset;
     if (file == nullptr || file != extent.end.file || end < begin)
@@ -741,7 +751,7 @@ TokenList ResultBuilder::WithoutEmptyMacros(const TokenList& head, Cursor cursor
         // Only a name that some macro carries is looked up where it stands.
         if (token->kind == TokenKind::Word && MacroNamed(token->text) != NO_MACRO && m_tokens.IsIdentifier(*token)) {
             if (!fileKnown) {
-                file = ExtentOf(m_context, cursor->getSourceRange()).begin.file;
+                file = m_places.ExtentOf(cursor->getSourceRange()).begin.file;
                 fileKnown = true;
             }
             if (file == nullptr)
@@ -839,7 +849,7 @@ std::string ResultBuilder::DeclaratorText(Cursor c, const TokenList& t, bool asT
 {
     size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex >= t.size())
-        return TypeSpelling(m_context, TypeOf(c)) + " " + Spelling(c);
+        return TypeText(TypeOf(c)) + " " + Spelling(c);
     // The declarator: from the name to an initialiser, a bit width or the end.
     size_t end = nameIndex + 1;
     while (end < t.size()) {
@@ -901,7 +911,7 @@ void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
     TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     std::string text = nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)
-                           ? TypeSpelling(m_context, TypeOf(c)) + " " + Spelling(c)
+                           ? TypeText(TypeOf(c)) + " " + Spelling(c)
                            : DeclaratorText(c, t, false);
     if (KindOf(c) == DeclKind::Var)
         text = "static " + text;
@@ -925,10 +935,10 @@ std::string ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
     if (IsStaticMethod(c))
         text += "static ";
     if (kind != DeclKind::Constructor && kind != DeclKind::Destructor && kind != DeclKind::Conversion)
-        text += TypeSpelling(m_context, ResultTypeOf(c)) + " ";
+        text += TypeText(ResultTypeOf(c)) + " ";
     std::string params;
     for (Cursor p : ParametersOf(c)) {
-        std::string param = TypeSpelling(m_context, TypeOf(p));
+        std::string param = TypeText(TypeOf(p));
         std::string pname = Spelling(p);
         params += (params.empty() ? "" : ", ") + param + (pname.empty() ? "" : " " + pname);
     }
@@ -938,12 +948,13 @@ std::string ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
     return text;
 }
 
-std::string ResultBuilder::MethodText(Cursor c, std::string* name)
+const std::string& ResultBuilder::MethodText(Cursor c, std::string* name)
 {
+    std::string& text = m_text;
     TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
     if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
-        return MethodTextFromTypes(c, name);
+        return text = MethodTextFromTypes(c, name);
     // clang's extent of a function whose result type is a trailing decltype
     // ends at its name when it has no body (or its body was skipped): the
     // declaration is read on from there to the end of its parameters.
@@ -958,9 +969,10 @@ std::string ResultBuilder::MethodText(Cursor c, std::string* name)
     }
     if (nameIndex >= t.size() || open >= t.size()) {
         *name = Spelling(c);
-        return DisplayName(c, m_context);
+        return text = DisplayName(c, m_context);
     }
-    *name = TokenText::Join(t, nameIndex, open);
+    name->clear();
+    TokenText::JoinTo(*name, t, nameIndex, open);
     size_t close = SkipGroup(t, open);
 
     TokenList head = WithoutEmptyMacros(CleanHead(t, 0, nameIndex), c);
@@ -980,33 +992,40 @@ std::string ResultBuilder::MethodText(Cursor c, std::string* name)
         if (!head.empty())
             head.pop_back();
     }
-    std::string params;
-    for (auto [from, to] : SplitCommas(t, open + 1, close > 0 ? close - 1 : close)) {
-        size_t eq = from;
-        while (eq < to && t[eq]->text != "=") {
-            std::string_view s = t[eq]->text;
-            eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
-        }
-        std::string p = TokenText::Join(WithoutEmptyMacros(CleanHead(t, from, eq), c));
-        // A default value as the source spells it.
-        if (eq < to)
-            p += " = " + TokenText::Join(t, eq + 1, to);
-        params += (params.empty() ? "" : ", ") + p;
-    }
-    std::string text;
+    // Built in one buffer kept from method to method: a large class has
+    // thousands of methods, and each piece made on its own would cost an
+    // allocation.
+    text.clear();
     if (IsVirtualMethod(m_context, c))
         text += "virtual ";
     if (IsStaticMethod(c))
         text += "static ";
     const std::string known = HoldsDeducedType(head, 0, head.size()) ? KnownType(ResultTypeOf(c)) : "";
     if (!known.empty()) {
-        text += TypeAndName(known, TokenText::Join(t, nameIndex, open));
+        text += TypeAndName(known, *name);
     } else {
         for (size_t i = nameIndex; i < open; ++i)
             head.push_back(t[i]);
-        text += TokenText::Join(head);
+        TokenText::JoinTo(text, head);
     }
-    text += "(" + params + ")";
+    text += '(';
+    const size_t noParameters = text.size();
+    for (auto [from, to] : SplitCommas(t, open + 1, close > 0 ? close - 1 : close)) {
+        size_t eq = from;
+        while (eq < to && t[eq]->text != "=") {
+            std::string_view s = t[eq]->text;
+            eq = (s == "(" || s == "[" || s == "{" || s == "<") ? std::min(SkipGroup(t, eq), to) : eq + 1;
+        }
+        if (text.size() != noParameters)
+            text += ", ";
+        TokenText::JoinTo(text, WithoutEmptyMacros(CleanHead(t, from, eq), c));
+        // A default value as the source spells it.
+        if (eq < to) {
+            text += " = ";
+            TokenText::JoinTo(text, t, eq + 1, to);
+        }
+    }
+    text += ')';
     if (IsConstMethod(c))
         text += " const";
     return text;
@@ -1026,7 +1045,7 @@ void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
     if (!member && Spelling(c).rfind("<deduction guide for ", 0) == 0)
         return;
     std::string name;
-    std::string text = MethodText(c, &name);
+    const std::string& text = MethodText(c, &name);
     auto node = std::make_unique<VxlMethod>();
     SetCut(*node, node->m_name, name);
     SetCut(*node, node->m_secondName, text);
@@ -1040,7 +1059,7 @@ bool ResultBuilder::IsBuiltinOfSystemHeader(Cursor typedefCursor)
     if (!IsBasicType(CanonicalOf(m_context, TypedefUnderlying(typedefCursor))))
         return false;
     const clang::SourceLocation location = typedefCursor->getLocation();
-    return IsSystemLibrary(location, ExpansionPlace(m_sources, location, false).file);
+    return IsSystemLibrary(location, m_places.Expansion(location, false).file);
 }
 
 void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
@@ -1052,7 +1071,7 @@ void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
         // A system header spells its basic typedefs through the compiler's
         // own macros (`typedef __SIZE_TYPE__ size_t;`); what the user's code
         // means is the type they stand for.
-        text = "typedef " + TypeSpelling(m_context, TypedefUnderlying(c)) + " " + name;
+        text = "typedef " + TypeText(TypedefUnderlying(c)) + " " + name;
     } else if (KindOf(c) == DeclKind::Typedef) {
         text = DeclaratorText(c, t, true);
         if (text.rfind("typedef", 0) != 0)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "outside/frontend/DeclFacts.h"
+#include "outside/frontend/SourcePlaces.h"
 #include "outside/frontend/TokenText.h"
 
 #include <cstdint>
@@ -49,6 +50,8 @@ public:
     static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
     // Sets a node's text field to the text, cut as Cut cuts it.
     static void SetCut(VxlNode& node, char*& field, const std::string& text);
+    // The type as clang prints it.
+    const std::string& TypeText(clang::QualType type);
     // A comment without its markers.
     static std::string StripComment(const std::string& raw);
 
@@ -93,7 +96,8 @@ private:
     bool MayHaveComment(Cursor cursor, const clang::FileEntry* file);
     bool IsUnnamed(Cursor cursor);
     std::string ClassName(Cursor cursor, const TokenList& tokens, size_t nameIndex);
-    std::string MethodText(Cursor cursor, std::string* name);
+    // The text lies in a buffer the next call reuses.
+    const std::string& MethodText(Cursor cursor, std::string* name);
     // The text of a method that a macro declares, from clang's types.
     std::string MethodTextFromTypes(Cursor cursor, std::string* name);
     std::string DeclaratorText(Cursor cursor, const TokenList& tokens, bool dropTypedef);
@@ -115,6 +119,7 @@ private:
     clang::SourceManager& m_sources;
     FrontEndState& m_state;
     TokenText m_tokens;
+    SourcePlaces m_places;
     bool m_stopped = false;
     // The children lists of the scopes being walked, one for each level of nesting.
     std::deque<std::vector<Cursor>> m_childLists;
@@ -131,6 +136,8 @@ private:
         unsigned line = 0;
         unsigned offset = 0;
     } m_placed;
+    std::string m_text;   // a method's text, built anew for each
+    std::unordered_map<const void*, std::string> m_typeTexts;   // by the type's pointer and qualifiers
     std::unordered_map<std::string_view, size_t> m_macros;   // the last definition of each name
     bool m_macrosListed = false;
     // For each first byte, the lengths (modulo 64) of the macros' names that

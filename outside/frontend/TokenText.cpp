@@ -130,7 +130,8 @@ size_t FirstAtOrAfter(const std::vector<Token>& tokens, size_t from, size_t to, 
 
 } // namespace
 
-template <class Each> void TokenText::ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each)
+template <class Each>
+const Token* TokenText::ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each)
 {
     FileText& text = File(file);
     m_lastFile = file;
@@ -148,7 +149,8 @@ template <class Each> void TokenText::ForEach(const clang::FileEntry* file, unsi
         at = size_t(std::upper_bound(text.pieces.begin(), text.pieces.end(), begin,
                                      [](unsigned o, const Piece& p) { return o < p.next; }) -
                     text.pieces.begin());
-    for (size_t p = at; p < text.pieces.size() && text.pieces[p].start < end; ++p) {
+    size_t p = at;
+    for (; p < text.pieces.size() && text.pieces[p].start < end; ++p) {
         Piece& piece = text.pieces[p];
         if (!piece.lexed)
             Lex(text, piece);
@@ -167,8 +169,15 @@ template <class Each> void TokenText::ForEach(const clang::FileEntry* file, unsi
         }
         for (size_t i = first; i < last; ++i)
             if (!each(tokens[i]))
-                return;
+                return nullptr;
+        if (last < tokens.size())
+            return &tokens[last];
     }
+    // The range ended with a piece: the next token opens the piece after it,
+    // when that one is lexed already.
+    if (p < text.pieces.size() && text.pieces[p].lexed && !text.pieces[p].tokens.empty())
+        return &text.pieces[p].tokens.front();
+    return nullptr;
 }
 
 TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigned end)
@@ -178,6 +187,24 @@ TokenList TokenText::Slice(const clang::FileEntry* file, unsigned begin, unsigne
         out.push_back(&token);
         return true;
     });
+    return out;
+}
+
+TokenList TokenText::SliceAndBehind(const clang::FileEntry* file, unsigned begin, unsigned end, const Token** behind)
+{
+    TokenList out;
+    const Token* next = ForEach(file, begin, end, [&out](const Token& token) {
+        out.push_back(&token);
+        return true;
+    });
+    *behind = nullptr;
+    if (out.empty())
+        return out;
+    const unsigned lastEnd = out.back()->offset + out.back()->length;
+    if (next != nullptr)
+        *behind = next->offset == lastEnd ? next : nullptr;
+    else   // not lexed yet, or the file ends
+        *behind = StartingAt(file, lastEnd);
     return out;
 }
 
@@ -219,13 +246,18 @@ bool NoBlankBetween(std::string_view a, std::string_view b)
 std::string TokenText::Join(const TokenList& tokens, size_t from, size_t to)
 {
     std::string out;
+    JoinTo(out, tokens, from, to);
+    return out;
+}
+
+void TokenText::JoinTo(std::string& out, const TokenList& tokens, size_t from, size_t to)
+{
     to = std::min(to, tokens.size());
     for (size_t i = from; i < to; ++i) {
         if (i > from && !NoBlankBetween(tokens[i - 1]->text, tokens[i]->text))
             out += ' ';
         out += tokens[i]->text;
     }
-    return out;
 }
 
 std::string TokenText::JoinTight(const TokenList& tokens, size_t from, size_t to)

@@ -44,6 +44,10 @@ public:
     TokenList Slice(const clang::FileEntry* file, unsigned begin, unsigned end);
     // The token that starts right at `offset`, or null.
     const Token* StartingAt(const clang::FileEntry* file, unsigned offset);
+    // Slice, and in `behind` the token that starts right where the last of
+    // them ends (null when a blank lies between, or none follows): found in
+    // the same walk.
+    TokenList SliceAndBehind(const clang::FileEntry* file, unsigned begin, unsigned end, const Token** behind);
 
     // Whether a word is a name rather than a keyword of the unit's language.
     bool IsIdentifier(const Token& token);
@@ -51,6 +55,8 @@ public:
     // Joins tokens one blank apart, except around "::", before "," ")" "]" ">"
     // ";", after "(" "[" "<" "~", and never after "*" "&" "&&".
     static std::string Join(const TokenList& tokens, size_t from = 0, size_t to = std::string::npos);
+    // Join, appending to `out`.
+    static void JoinTo(std::string& out, const TokenList& tokens, size_t from = 0, size_t to = std::string::npos);
     // Joins without any blank, except between two words.
     static std::string JoinTight(const TokenList& tokens, size_t from, size_t to);
 
@@ -82,7 +88,9 @@ private:
 
     FileText& File(const clang::FileEntry* file);
     // Calls `each` with the tokens whose start lies in [begin, end), in order.
-    template <class Each> void ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each);
+    // Unless `each` stopped it, returns the first token at or after `end`
+    // when it lies in a piece lexed already, else null.
+    template <class Each> const Token* ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each);
     void Lex(const FileText& text, Piece& piece);
 
     clang::SourceManager& m_sources;

@@ -493,3 +493,45 @@ TEST_F(FrontEnd, LinkageBlocksKeepWhatTheyDeclare)
 }
 
 } // namespace
+
+// Members macros declare, inside other macros and with a macro's argument
+// ending them, interleaved with members the file writes itself, up to a
+// declaration that ends the file: each keeps its place and its text, while
+// the front end moves between the macros' expansions and the file.
+TEST_F(FrontEnd, MembersThroughNestedMacrosKeepTheirPlacesAndTexts)
+{
+    const char* source = "#define FIELD(t, n) t n;\n"
+                         "#define GETTER(t, n) t get##n() const; FIELD(t, m_##n)\n"
+                         "#define CLASS(N, B) class N : public B { public: GETTER(int, Size) virtual ~N(); };\n"
+                         "#define LAST(n) n\n"
+                         "struct Base { virtual ~Base(); };\n"
+                         "CLASS(One, Base)\n"
+                         "CLASS(Two, One)\n"
+                         "struct Plain {\n"
+                         "    int count;\n"
+                         "    FIELD(double, weight)\n"
+                         "    void set(int LAST(v));\n"
+                         "    GETTER(long, Mass)\n"
+                         "};\n"
+                         "struct Last { int tail; };";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("nested.cpp", source), &dump), 0);
+    EXPECT_EQ(dump, "cls Base | struct Base @nested.cpp:5\n"
+                    "  met ~Base | virtual ~Base() a0 @nested.cpp:5\n"
+                    "cls One | class One @nested.cpp:6\n"
+                    "  met getSize | int getSize() const a0 @nested.cpp:6\n"
+                    "  att m_Size | int m_Size a0 @nested.cpp:6\n"
+                    "  met ~One | virtual ~One() a0 @nested.cpp:6\n"
+                    "cls Two | class Two @nested.cpp:7\n"
+                    "  met getSize | int getSize() const a0 @nested.cpp:7\n"
+                    "  att m_Size | int m_Size a0 @nested.cpp:7\n"
+                    "  met ~Two | virtual ~Two() a0 @nested.cpp:7\n"
+                    "cls Plain | struct Plain @nested.cpp:8\n"
+                    "  att count | int count a0 @nested.cpp:9\n"
+                    "  att weight | double weight a0 @nested.cpp:10\n"
+                    "  met set | void set(int LAST (v)) a0 @nested.cpp:11\n"
+                    "  met getMass | long getMass() const a0 @nested.cpp:12\n"
+                    "  att m_Mass | long m_Mass a0 @nested.cpp:12\n"
+                    "cls Last | struct Last @nested.cpp:14\n"
+                    "  att tail | int tail a0 @nested.cpp:14\n");
+}

@@ -162,16 +162,17 @@ const Token* TokenText::ForEach(const clang::FileEntry* file, unsigned begin, un
                  : size_t(std::lower_bound(tokens.begin(), tokens.end(), begin,
                                            [](const Token& t, unsigned o) { return t.offset < o; }) -
                           tokens.begin());
-        const size_t last = FirstAtOrAfter(tokens, first, tokens.size(), end);
         if (p == at) {
             text.lastPiece = p;
             text.lastToken = first;
         }
-        for (size_t i = first; i < last; ++i)
+        // A slice is read whole: its end is found on the way.
+        size_t i = first;
+        for (; i < tokens.size() && tokens[i].offset < end; ++i)
             if (!each(tokens[i]))
                 return nullptr;
-        if (last < tokens.size())
-            return &tokens[last];
+        if (i < tokens.size())
+            return &tokens[i];
     }
     // The range ended with a piece: the next token opens the piece after it,
     // when that one is lexed already.

@@ -40,38 +40,101 @@ TokenText::FileText& TokenText::File(const clang::FileEntry* file)
     return text;
 }
 
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool IsWordStart(char c, bool dollars)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (dollars && c == '$');
+}
+
+bool IsWordChar(char c, bool dollars)
+{
+    return IsWordStart(c, dollars) || (c >= '0' && c <= '9');
+}
+
+// The end of the plain token at `at`: a word of ASCII letters, digits and
+// underscores, or a punctuator no other character can join. `at` when the
+// token is any other, or a word that may go on (a line splice, a universal
+// character name, a letter beyond ASCII) or prefixes a literal.
+size_t PlainTokenEnd(const char* bytes, size_t at, size_t size, bool dollars)
+{
+    const char c = bytes[at];
+    if (IsWordStart(c, dollars)) {
+        size_t end = at + 1;
+        while (end < size && IsWordChar(bytes[end], dollars))
+            ++end;
+        if (end < size) {
+            const char next = bytes[end];
+            if (next == '\\' || next == '\'' || next == '"' || next == '?' || (next & 0x80) != 0)
+                return at;
+        }
+        return end;
+    }
+    switch (c) {
+    case '(': case ')': case ',': case ';': case '{': case '}': case '[': case ']': case '~': return at + 1;
+    default: return at;
+    }
+}
+
+} // namespace
+
 // A piece at a time, and only the pieces in use: the tokens of a whole large
 // file would take a good part of the parse's memory. The lexer runs raw, as
 // over a file of its own: names are not looked up, nor macros expanded.
+// Words and the simplest punctuators, most of a declaration's tokens, are
+// read here; clang's lexer reads every other token where it starts.
 void TokenText::Lex(const FileText& text, Piece& piece)
 {
     const size_t size = text.size;
+    const char* const bytes = text.contents;
     const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
     const clang::SourceLocation fileStart = m_sources.getLocForStartOfFile(text.id);
-    clang::Lexer lexer(fileStart, m_preprocessor.getLangOpts(), text.contents, text.contents + piece.start,
-                       text.contents + size);
+    const clang::LangOptions& language = m_preprocessor.getLangOpts();
+    const bool dollars = language.DollarIdents;
+    clang::Lexer lexer(fileStart, language, bytes, bytes + piece.start, bytes + size);
     piece.next = unsigned(size);
     piece.tokens.reserve(PIECE / 6);
     clang::Token token;
+    size_t at = piece.start;
     while (true) {
-        lexer.LexFromRawLexer(token);
-        if (token.is(clang::tok::eof))
-            break;
-        // Within one file, locations count its bytes.
-        const unsigned offset = token.getLocation().getRawEncoding() - fileStart.getRawEncoding();
-        const unsigned length = token.getLength();
+        size_t start = at;
+        while (start < size && IsBlank(bytes[start]))
+            ++start;
+        unsigned offset = unsigned(start), length = 0;
         TokenKind kind = TokenKind::Punctuation;
-        if (token.is(clang::tok::raw_identifier))
-            kind = TokenKind::Word;
-        else if (token.isLiteral())
-            kind = TokenKind::Literal;
-        std::string_view spelled(text.contents + offset, length);
-        if (token.needsCleaning()) {
-            // A line splice or a trigraph inside: the text as the compiler reads it.
-            spelled = piece.spellings.emplace_back(clang::Lexer::getSpelling(token, m_sources,
-                                                                               m_preprocessor.getLangOpts()));
+        std::string_view spelled;
+        const size_t plainEnd = start < size ? PlainTokenEnd(bytes, start, size, dollars) : start;
+        if (plainEnd > start) {
+            length = unsigned(plainEnd - start);
+            if (IsWordStart(bytes[start], dollars))
+                kind = TokenKind::Word;
+            spelled = std::string_view(bytes + start, length);
+        } else {
+            // Behind where this loop stands: brought up to it (it only moves on).
+            lexer.skipOver(unsigned(start - lexer.getCurrentBufferOffset()));
+            lexer.LexFromRawLexer(token);
+            if (token.is(clang::tok::eof))
+                break;
+            // Within one file, locations count its bytes.
+            offset = token.getLocation().getRawEncoding() - fileStart.getRawEncoding();
+            length = token.getLength();
+            if (token.is(clang::tok::raw_identifier))
+                kind = TokenKind::Word;
+            else if (token.isLiteral())
+                kind = TokenKind::Literal;
+            spelled = std::string_view(bytes + offset, length);
+            if (token.needsCleaning()) {
+                // A line splice or a trigraph inside: the text as the compiler reads it.
+                spelled = piece.spellings.emplace_back(clang::Lexer::getSpelling(token, m_sources, language));
+            }
         }
         piece.tokens.push_back(Token{offset, length, kind, spelled});
+        at = size_t(offset) + length;
         if (offset + length >= end) {
             piece.next = std::max(unsigned(offset + length), end);
             break;

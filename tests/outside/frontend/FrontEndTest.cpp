@@ -535,3 +535,36 @@ TEST_F(FrontEnd, MembersThroughNestedMacrosKeepTheirPlacesAndTexts)
                     "cls Last | struct Last @nested.cpp:14\n"
                     "  att tail | int tail a0 @nested.cpp:14\n");
 }
+
+// Texts keep every kind of token as the compiler reads it: literals with
+// prefixes and separators, digraphs, comments between tokens, a line
+// splice inside a name, names with a dollar sign or letters beyond ASCII.
+TEST_F(FrontEnd, TextsKeepEveryKindOfTokenAsTheCompilerReadsIt)
+{
+    const char* source = "struct Lexing {\n"
+                         "    int $count;\n"
+                         "    void a(const char *s = u8\"x\", wchar_t w = L'c', const char *r = R\"(a)b)\");\n"
+                         "    int b(int x = 1'000, double y = 0x1p-3, int z = 07);\n"
+                         "    int c(int v = 1 ? 2 : 3) const;\n"
+                         "    int &d(int a<:2:>);\n"
+                         "    void e(int /* first */ v, int // second\n"
+                         "           w);\n"
+                         "    int long_na\\\n"
+                         "me(int v);\n"
+                         "    Lexing &operator>>=(int s);\n"
+                         "    int g(int caf\xc3\xa9 = 1, int t=2);\n"
+                         "};\n";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("lexing.cpp", source), &dump), 0);
+    EXPECT_EQ(dump, "cls Lexing | struct Lexing @lexing.cpp:1\n"
+                    "  att $count | int $count a0 @lexing.cpp:2\n"
+                    "  met a | void a(const char *s = u8\"x\", wchar_t w = L'c', const char *r = R\"(a)b)\") a0 "
+                    "@lexing.cpp:3\n"
+                    "  met b | int b(int x = 1'000, double y = 0x1p-3, int z = 07) a0 @lexing.cpp:4\n"
+                    "  met c | int c(int v = 1 ? 2 : 3) const a0 @lexing.cpp:5\n"
+                    "  met d | int &d(int a <: 2 :>) a0 @lexing.cpp:6\n"
+                    "  met e | void e(int v, int w) a0 @lexing.cpp:7\n"
+                    "  met long_name | int long_name(int v) a0 @lexing.cpp:9\n"
+                    "  met operator >>= | Lexing &operator >>=(int s) a0 @lexing.cpp:11\n"
+                    "  met g | int g(int caf\xc3\xa9 = 1, int t = 2) a0 @lexing.cpp:12\n");
+}

@@ -42,41 +42,81 @@ TokenText::FileText& TokenText::File(const clang::FileEntry* file)
 
 namespace {
 
-bool IsBlank(char c)
+// What a character can be in a plain token, by its byte.
+enum : unsigned char { BLANK = 1, WORD_START = 2, WORD = 4, ALONE = 8, DIGIT = 16 };
+
+struct CharClasses {
+    unsigned char of[256] = {};
+};
+
+constexpr CharClasses MakeClasses(bool dollars)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    CharClasses t;
+    for (const char c : {' ', '\t', '\n', '\r', '\f', '\v'})
+        t.of[static_cast<unsigned char>(c)] = BLANK;
+    for (int c = 0; c < 256; ++c)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (dollars && c == '$'))
+            t.of[c] = WORD_START | WORD;
+    for (int c = '0'; c <= '9'; ++c)
+        t.of[c] = WORD | DIGIT;
+    for (const char c : {'(', ')', ',', ';', '{', '}', '[', ']', '~'})
+        t.of[static_cast<unsigned char>(c)] = ALONE;
+    return t;
 }
 
-bool IsWordStart(char c, bool dollars)
+constexpr CharClasses WITH_DOLLARS = MakeClasses(true);
+constexpr CharClasses WITHOUT_DOLLARS = MakeClasses(false);
+
+// Whether a word or a number could go on past its plain characters, or
+// prefixes a literal: a line splice, a universal character name, a letter
+// beyond ASCII, a quote, a digit separator, a number's point or exponent.
+bool MayGoOn(char next)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (dollars && c == '$');
+    return next == '\\' || next == '\'' || next == '"' || next == '?' || next == '.' || next == '$' ||
+           (next & 0x80) != 0;
 }
 
-bool IsWordChar(char c, bool dollars)
+// The end of the plain token at `at`, and its kind: a word of ASCII letters,
+// digits and underscores, a number of decimal digits alone, a punctuator no
+// other character can join, or one of "=", "*", "&", ":", "<", ">" when
+// the character after it joins it to no longer one (and "::" where the
+// language has it). `at` for any other token; clang's lexer reads those.
+size_t PlainTokenEnd(const char* bytes, size_t at, size_t size, const CharClasses& classes, bool colonColon,
+                     TokenKind* kind)
 {
-    return IsWordStart(c, dollars) || (c >= '0' && c <= '9');
-}
-
-// The end of the plain token at `at`: a word of ASCII letters, digits and
-// underscores, or a punctuator no other character can join. `at` when the
-// token is any other, or a word that may go on (a line splice, a universal
-// character name, a letter beyond ASCII) or prefixes a literal.
-size_t PlainTokenEnd(const char* bytes, size_t at, size_t size, bool dollars)
-{
-    const char c = bytes[at];
-    if (IsWordStart(c, dollars)) {
+    const unsigned char c = static_cast<unsigned char>(bytes[at]);
+    const unsigned char cls = classes.of[c];
+    const char next = at + 1 < size ? bytes[at + 1] : '\0';
+    if (cls & (WORD_START | DIGIT)) {
         size_t end = at + 1;
-        while (end < size && IsWordChar(bytes[end], dollars))
+        while (end < size && (classes.of[static_cast<unsigned char>(bytes[end])] & WORD))
             ++end;
-        if (end < size) {
-            const char next = bytes[end];
-            if (next == '\\' || next == '\'' || next == '"' || next == '?' || (next & 0x80) != 0)
-                return at;
+        if (end < size && MayGoOn(bytes[end]))
+            return at;
+        if (cls & DIGIT) {
+            // A suffix or a base's letters make it a number clang reads.
+            for (size_t i = at; i < end; ++i)
+                if (!(classes.of[static_cast<unsigned char>(bytes[i])] & DIGIT))
+                    return at;
+            *kind = TokenKind::Literal;
+            return end;
         }
+        *kind = TokenKind::Word;
         return end;
     }
+    *kind = TokenKind::Punctuation;
+    if (cls & ALONE)
+        return at + 1;
     switch (c) {
-    case '(': case ')': case ',': case ';': case '{': case '}': case '[': case ']': case '~': return at + 1;
+    case '=': return next == '=' ? at : at + 1;
+    case '*': return next == '=' ? at : at + 1;
+    case '&': return next == '&' || next == '=' ? at : at + 1;
+    case ':':
+        if (next == ':')
+            return colonColon ? at + 2 : at;
+        return next == '>' ? at : at + 1;
+    case '<': return next == '<' || next == '=' || next == ':' || next == '%' || next == '#' ? at : at + 1;
+    case '>': return next == '>' || next == '=' ? at : at + 1;
     default: return at;
     }
 }
@@ -95,7 +135,8 @@ void TokenText::Lex(const FileText& text, Piece& piece)
     const unsigned end = unsigned(std::min<size_t>(size, size_t(piece.start) + PIECE));
     const clang::SourceLocation fileStart = m_sources.getLocForStartOfFile(text.id);
     const clang::LangOptions& language = m_preprocessor.getLangOpts();
-    const bool dollars = language.DollarIdents;
+    const CharClasses& classes = language.DollarIdents ? WITH_DOLLARS : WITHOUT_DOLLARS;
+    const bool colonColon = language.CPlusPlus || language.DoubleSquareBracketAttributes;
     clang::Lexer lexer(fileStart, language, bytes, bytes + piece.start, bytes + size);
     piece.next = unsigned(size);
     piece.tokens.reserve(PIECE / 6);
@@ -103,18 +144,17 @@ void TokenText::Lex(const FileText& text, Piece& piece)
     size_t at = piece.start;
     while (true) {
         size_t start = at;
-        while (start < size && IsBlank(bytes[start]))
+        while (start < size && (classes.of[static_cast<unsigned char>(bytes[start])] & BLANK))
             ++start;
         unsigned offset = unsigned(start), length = 0;
         TokenKind kind = TokenKind::Punctuation;
         std::string_view spelled;
-        const size_t plainEnd = start < size ? PlainTokenEnd(bytes, start, size, dollars) : start;
+        const size_t plainEnd = start < size ? PlainTokenEnd(bytes, start, size, classes, colonColon, &kind) : start;
         if (plainEnd > start) {
             length = unsigned(plainEnd - start);
-            if (IsWordStart(bytes[start], dollars))
-                kind = TokenKind::Word;
             spelled = std::string_view(bytes + start, length);
         } else {
+            kind = TokenKind::Punctuation;
             // Behind where this loop stands: brought up to it (it only moves on).
             lexer.skipOver(unsigned(start - lexer.getCurrentBufferOffset()));
             lexer.LexFromRawLexer(token);

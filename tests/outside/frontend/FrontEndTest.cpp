@@ -553,6 +553,8 @@ TEST_F(FrontEnd, TextsKeepEveryKindOfTokenAsTheCompilerReadsIt)
                          "me(int v);\n"
                          "    Lexing &operator>>=(int s);\n"
                          "    int g(int caf\xc3\xa9 = 1, int t=2);\n"
+                         "    template <class T> struct Box {};\n"
+                         "    ::Lexing::Box<::Lexing::Box<int>> h(int &&a, int*p=0, bool q = 1==2, int r=4<<1);\n"
                          "};\n";
     std::string dump;
     ASSERT_EQ(Analyse(Write("lexing.cpp", source), &dump), 0);
@@ -566,5 +568,8 @@ TEST_F(FrontEnd, TextsKeepEveryKindOfTokenAsTheCompilerReadsIt)
                     "  met e | void e(int v, int w) a0 @lexing.cpp:7\n"
                     "  met long_name | int long_name(int v) a0 @lexing.cpp:9\n"
                     "  met operator >>= | Lexing &operator >>=(int s) a0 @lexing.cpp:11\n"
-                    "  met g | int g(int caf\xc3\xa9 = 1, int t = 2) a0 @lexing.cpp:12\n");
+                    "  met g | int g(int caf\xc3\xa9 = 1, int t = 2) a0 @lexing.cpp:12\n"
+                    "  cls Box<T> | struct Box<T> @lexing.cpp:13\n"
+                    "  met h | ::Lexing::Box<::Lexing::Box<int>> h(int &&a, int *p = 0, bool q = 1 == 2, int r = 4 << 1) a0 "
+                    "@lexing.cpp:14\n");
 }

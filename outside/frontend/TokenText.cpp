@@ -331,6 +331,10 @@ bool IsWord(std::string_view t)
 
 bool NoBlankBetween(std::string_view a, std::string_view b)
 {
+    // Every token the rules name has one or two characters: two longer
+    // tokens, most often two names, take a blank at once.
+    if (a.size() > 2 && b.size() > 2)
+        return false;
     if (a == "::" || b == "::")
         return true;
     if (b == "," || b == ")" || b == "]" || b == ">" || b == ">>" || b == ";")

@@ -394,9 +394,10 @@ VxlNode* VxlNode::ReadRecord(std::istream& in)
 
 VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlRecordReader& reader)
 {
+    // The file's own bytes are taken straight from its buffer: the stream's
+    // read costs a guard object each, three or four times a record.
     char tag[4] = {0, 0, 0, 0};
-    in.read(tag, 4);
-    std::streamsize got = in.gcount();
+    const size_t got = TakeBytes(in, tag, 4);
     if (got == 0 || tag[0] == 0)
         return nullptr;
     if (got < 4)
@@ -405,22 +406,20 @@ VxlNode* VxlNode::ReadRecordAt(std::istream& in, int depth, VxlRecordReader& rea
         throw VXL_E_RECORD;
 
     std::unique_ptr<VxlNode> node(CreateNodeForTag(tag));
-    node->m_flags = ReadU32(in);
-    if (!in)
+    char* record = reader.Record();
+    if (TakeBytes(in, record, 4) != 4)
         throw VXL_E_RECORD;
+    const auto* head = reinterpret_cast<const unsigned char*>(record);
+    node->m_flags = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
 
     if (node->m_flags & VXL_F_PACKED) {
-        uint16_t length = ReadU16(in);
-        // The payload holds at least the name's 2-byte length.
-        if (!in || length < 8)
+        if (TakeBytes(in, &record[4], 2) != 2)
             throw VXL_E_RECORD;
-        char* record = reader.Record();
-        const uint32_t flags = node->m_flags;
-        for (int i = 0; i < 4; ++i)
-            record[i] = char(flags >> (8 * i) & 0xFF);
-        record[4] = char(length & 0xFF);
-        record[5] = char(length >> 8);
-        if (!in.read(&record[6], length - 2))
+        const uint16_t length = uint16_t(head[4] | head[5] << 8);
+        // The payload holds at least the name's 2-byte length.
+        if (length < 8)
+            throw VXL_E_RECORD;
+        if (TakeBytes(in, &record[6], length - 2) != size_t(length) - 2)
             throw VXL_E_RECORD;
         const auto* bytes = reinterpret_cast<const unsigned char*>(record);
         uint32_t stored = uint32_t(bytes[length]) | uint32_t(bytes[length + 1]) << 8 |

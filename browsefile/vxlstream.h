@@ -62,6 +62,21 @@ inline bool GetBytes(std::istream& in, char* data, size_t size)
     return true;
 }
 
+// Up to `size` bytes straight from the stream's buffer, as the stream's own
+// read gives them without its guard object: none from a stream that is not
+// good, and a short read leaves the stream failed. Answers how many came.
+inline size_t TakeBytes(std::istream& in, char* data, size_t size)
+{
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
+        return 0;
+    }
+    const std::streamsize got = in.rdbuf()->sgetn(data, std::streamsize(size));
+    if (got != std::streamsize(size))
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+    return size_t(got);
+}
+
 inline void PutBytes(std::ostream& out, const char* data, size_t size)
 {
     if (!out)

@@ -286,7 +286,20 @@ void VxlNode::Rename(const char* name)
 
 void VxlNode::SetFileName(const char* path)
 {
-    SetString(m_file, path);
+    // A result's nodes name a few files between them: each holds the one
+    // shared copy, as the nodes read from a file do, instead of one each.
+    char* shared = nullptr;
+    try {
+        if (path != nullptr)
+            shared = vxl::SharePathText(path, std::strlen(path));
+    } catch (...) {
+        vxl::Drop(m_file);
+        throw;
+    }
+    vxl::FreeText(m_file);
+    m_file = shared;
+    if (shared != nullptr)
+        m_flags |= VXL_F_CONTENT;
 }
 
 void VxlNode::SetFullName(const char* text)

@@ -638,3 +638,52 @@ TEST_F(FormatRead, RecordsNamingOneFileShareItsPathWhichOutlivesEachNodeAndGives
 }
 
 } // namespace
+
+// A path set on a node is shared as a read one is: each node naming it holds
+// the one copy, spelled as it was given, and a node's going frees nothing the
+// others hold.
+TEST_F(FormatRead, PathsSetOnNodesAreSharedAsGivenAndOutliveEachNode)
+{
+    struct Row {
+        const char* file;
+        const char* kept;
+    };
+    const Row rows[] = {{"/src/one.h", "/src/one.h"},
+                        {"C:\\src\\\\one.h", "C:\\src\\\\one.h"},   // no rewrite into the library's form
+                        {"", ""},
+                        {nullptr, nullptr}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file ? r.file : "null");
+        auto a = std::make_unique<VxlClass>();
+        auto b = std::make_unique<VxlAttribute>();
+        a->SetFileName(r.file);
+        b->SetFileName(r.file);
+        if (r.kept == nullptr) {
+            EXPECT_EQ(a->GetFile(), nullptr);
+            EXPECT_EQ(b->GetFile(), nullptr);
+            continue;
+        }
+        EXPECT_STREQ(a->GetFile(), r.kept);
+        EXPECT_EQ(a->GetFile(), b->GetFile());
+        EXPECT_NE(a->GetFile(), r.file);
+        a.reset();
+        EXPECT_STREQ(b->GetFile(), r.kept);
+        // Setting it again, or to its own text, keeps it.
+        b->SetFileName(b->GetFile());
+        EXPECT_STREQ(b->GetFile(), r.kept);
+        b->SetFileName("/src/other.h");
+        EXPECT_STREQ(b->GetFile(), "/src/other.h");
+    }
+    // A path set is the one a record naming it reads back.
+    VxlNode written;
+    VxlNode* c = written.AppendChild(new VxlClass);
+    c->SetString(c->m_name, "C");
+    c->SetFileName("/src/one.h");
+    VxlOptions = VXL_O_ALLCHILDREN;
+    const std::string path = PathOf("set.vxl");
+    written.WriteMarkedFile(path.c_str());
+    VxlNode read;
+    read.ReadFile(path.c_str());
+    ASSERT_NE(read.GetFirstChild(), nullptr);
+    EXPECT_EQ(read.GetFirstChild()->GetFile(), c->GetFile());
+}

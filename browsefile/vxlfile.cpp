@@ -176,7 +176,7 @@ private:
 
 void VxlNode::ReadString(std::istream& in, char*& field)
 {
-    Drop(field);
+    DropText(field);
     PayloadBuf* payload = (m_flags & VXL_F_PACKED) ? InPlace(in) : nullptr;
     if (payload != nullptr) {
         std::string_view text;
@@ -219,54 +219,98 @@ void VxlNode::BeginRead()
     m_flags |= VXL_F_CONTENT;
 }
 
+namespace {
+
+// Reads one string of the payload in the form `packed` gives: in place when
+// `payload` reads it so, else into `scratch`. False when it is absent.
+bool ReadText(std::istream& in, PayloadBuf* payload, bool packed, std::string& scratch, std::string_view& text)
+{
+    if (payload != nullptr)
+        return ReadPackedInPlace(in, *payload, text);
+    if (!ReadTextInto(in, packed, scratch))
+        return false;
+    text = scratch;
+    return true;
+}
+
+// The base payload's texts, in the order they are read.
+enum BaseText { NAME, SECOND_NAME, RELATIVE_PATH, COMMENT, FIRST_TEXT, SECOND_TEXT, BASE_TEXTS };
+
+} // namespace
+
 void VxlNode::ReadBase(std::istream& in)
 {
-    ReadString(in, m_name);
+    const bool packed = m_flags & VXL_F_PACKED;
+    PayloadBuf* payload = packed ? InPlace(in) : nullptr;
+    // Where the texts lie until they are copied: a plain record's are read
+    // into scratch texts kept for the thread.
+    thread_local std::string scratch[BASE_TEXTS];
+    std::string_view texts[BASE_TEXTS];
+    bool present[BASE_TEXTS] = {};
+    auto read = [&](BaseText which) { present[which] = ReadText(in, payload, packed, scratch[which], texts[which]); };
+
+    read(NAME);
     if (m_kind & VXL_KIND_SECONDNAME)
-        ReadString(in, m_secondName);
+        read(SECOND_NAME);
     if (m_kind & VXL_KIND_POSITION) {
         m_line = ReadU32(in);
         // Nearly every record names a file already shared: no copy is made for it.
         Drop(m_file);
-        PayloadBuf* payload = (m_flags & VXL_F_PACKED) ? InPlace(in) : nullptr;
         std::string_view path;
-        const bool read = payload != nullptr ? ReadPackedInPlace(in, *payload, path)
-                                             : ReadTextInto(in, m_flags & VXL_F_PACKED, t_readText);
-        if (read)
-            m_file = ShareReadPath(payload != nullptr ? path : std::string_view(t_readText));
+        if (ReadText(in, payload, packed, t_readText, path))
+            m_file = ShareReadPath(path);
         if (m_flags & VXL_F_RELPATH)
-            ReadString(in, m_relativePath);
+            read(RELATIVE_PATH);
     }
     if (m_flags & VXL_F_COMMENT)
-        ReadString(in, m_comment);
+        read(COMMENT);
     if (m_kind & VXL_KIND_FIRSTTEXT)
-        ReadString(in, m_firstText);
+        read(FIRST_TEXT);
     if (m_kind & VXL_KIND_SECONDTEXT)
-        ReadString(in, m_secondText);
+        read(SECOND_TEXT);
     if ((m_kind & VXL_KIND_POSITION) && (m_flags & VXL_F_INPROJECT))
         m_inProject = ReadU8(in);
 
-    if (m_kind & VXL_KIND_POSITION) {
-        if (VxlOptions & VXL_O_NOPOSITIONS) {
-            m_line = 0;
-            Drop(m_file);
-            Drop(m_relativePath);
-        } else {
-            NormalizePath(m_relativePath);
-        }
+    if ((m_kind & VXL_KIND_POSITION) && (VxlOptions & VXL_O_NOPOSITIONS)) {
+        m_line = 0;
+        Drop(m_file);
+        present[RELATIVE_PATH] = false;
     }
     if (VxlOptions & VXL_O_NOCOMMENTS)
-        Drop(m_comment);
-    if (VxlOptions & VXL_O_NOTEXTS) {
-        Drop(m_firstText);
-        Drop(m_secondText);
+        present[COMMENT] = false;
+    if (VxlOptions & VXL_O_NOTEXTS)
+        present[FIRST_TEXT] = present[SECOND_TEXT] = false;
+    if ((m_kind & VXL_KIND_POSITION) && !FileExistsWhileReading(m_file)) {
+        present[RELATIVE_PATH] = false;
+        m_flags &= ~VXL_F_RELPATH;
     }
-    if (m_kind & VXL_KIND_POSITION) {
-        if (!FileExistsWhileReading(m_file)) {
-            Drop(m_relativePath);
-            m_flags &= ~VXL_F_RELPATH;
-        }
+
+    // The texts kept, each with its NUL, copied into one block.
+    char** fields[BASE_TEXTS] = {&m_name, &m_secondName, &m_relativePath, &m_comment, &m_firstText, &m_secondText};
+    size_t size = 0;
+    for (int i = 0; i < BASE_TEXTS; ++i) {
+        DropText(*fields[i]);
+        if (present[i])
+            size += texts[i].size() + 1;
     }
+    if (size == 0)
+        return;
+    delete[] m_readTexts;
+    m_readTexts = nullptr;
+    m_readTextsSize = 0;
+    VxlCheckAllocation();
+    m_readTexts = new char[size];
+    m_readTextsSize = size;
+    char* next = m_readTexts;
+    for (int i = 0; i < BASE_TEXTS; ++i) {
+        if (!present[i])
+            continue;
+        std::memcpy(next, texts[i].data(), texts[i].size());
+        next[texts[i].size()] = 0;
+        *fields[i] = next;
+        next += texts[i].size() + 1;
+    }
+    NormalizePath(m_relativePath);
 }
 
 void VxlNode::Read(std::istream& in)
@@ -279,7 +323,7 @@ void VxlNode::WriteBase(std::ostream& out)
 {
     m_flags |= VXL_F_PACKED;
     if (m_comment != nullptr && m_comment[0] == 0)
-        Drop(m_comment);
+        DropText(m_comment);
     if (m_comment != nullptr)
         m_flags |= VXL_F_COMMENT;
     else

@@ -137,9 +137,11 @@ VxlNode::~VxlNode()
     if (m_pParent != nullptr)
         m_pParent->RemoveChild(this);
     for (char** field : {&m_name, &m_secondName, &m_comment, &m_relativePath, &m_firstText, &m_secondText}) {
-        delete[] *field;
+        if (!InReadTexts(*field))
+            delete[] *field;
         *field = nullptr;
     }
+    delete[] m_readTexts;
     vxl::Drop(m_file);
     VxlNode* child = m_pFirstChild;
     m_pFirstChild = m_pLastChild = nullptr;
@@ -267,13 +269,28 @@ void VxlNode::SetString(char*& field, const char* text)
     try {
         copy = CopyText(text);
     } catch (...) {
-        vxl::Drop(field);
+        DropText(field);
         throw;
     }
-    vxl::FreeText(field);
+    DropText(field);
     field = copy;
     if (copy != nullptr)
         m_flags |= VXL_F_CONTENT;
+}
+
+bool VxlNode::InReadTexts(const char* text) const
+{
+    const auto at = reinterpret_cast<uintptr_t>(text);
+    const auto block = reinterpret_cast<uintptr_t>(m_readTexts);
+    return m_readTexts != nullptr && at >= block && at - block < m_readTextsSize;
+}
+
+void VxlNode::DropText(char*& field)
+{
+    if (InReadTexts(field))
+        field = nullptr;
+    else
+        vxl::Drop(field);
 }
 
 void VxlNode::Rename(const char* name)
@@ -445,7 +462,7 @@ void VxlProject::SetProjectFolder(const char* filePath)
     }
     slash[slash == folder ? 1 : 0] = 0;   // the root keeps its '/'
     DropTrailingSlash(folder);
-    delete[] m_secondName;
+    DropText(m_secondName);
     m_secondName = folder;
     m_flags |= VXL_F_CONTENT;
 }

@@ -183,12 +183,23 @@ public:
     char* m_secondText = nullptr;
     int16_t m_inProject = 0;
 
+private:
+    // The texts the base payload was read into, in one block: a result's
+    // records have two or three each, and an allocation for each cost more
+    // than the rest of reading them. A field set anew lets its text go.
+    char* m_readTexts = nullptr;
+    size_t m_readTextsSize = 0;
+
 protected:
     // The base payload, shared by every class's Read and Write.
     void ReadBase(std::istream& in);
     void WriteBase(std::ostream& out);
     // Refuses a node that already holds content, then marks it as read.
     void BeginRead();
+    // Frees a field's text and leaves the field absent; a text of the block
+    // the base payload was read into goes with the block.
+    void DropText(char*& field);
+    bool InReadTexts(const char* text) const;
 
 private:
     // `reader` holds what one read reuses from record to record, and the watch.

@@ -255,7 +255,7 @@ void VxlNode::ReadBase(std::istream& in)
     if (m_kind & VXL_KIND_POSITION) {
         m_line = ReadU32(in);
         // Nearly every record names a file already shared: no copy is made for it.
-        Drop(m_file);
+        DropPath(m_file);
         std::string_view path;
         if (ReadText(in, payload, packed, t_readText, path))
             m_file = ShareReadPath(path);
@@ -273,7 +273,7 @@ void VxlNode::ReadBase(std::istream& in)
 
     if ((m_kind & VXL_KIND_POSITION) && (VxlOptions & VXL_O_NOPOSITIONS)) {
         m_line = 0;
-        Drop(m_file);
+        DropPath(m_file);
         present[RELATIVE_PATH] = false;
     }
     if (VxlOptions & VXL_O_NOCOMMENTS)

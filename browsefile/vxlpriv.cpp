@@ -10,7 +10,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -18,15 +18,25 @@ uint32_t VxlOptions = 0x800C;
 
 namespace {
 
-// The shared paths by their text, each with the number of its holders.
+// The shared paths by their text. The number of a copy's holders lies just
+// before it, so that letting go of one needs no search.
 struct SharedPaths {
     std::mutex lock;
-    std::unordered_map<std::string_view, size_t> holders;
+    std::unordered_set<std::string_view> texts;
 };
 SharedPaths& Paths()
 {
     static SharedPaths* paths = new SharedPaths;   // outlives every node, even static ones
     return *paths;
+}
+
+struct SharedHead {
+    size_t holders;
+};
+
+SharedHead* HeadOf(char* text)
+{
+    return reinterpret_cast<SharedHead*>(text - sizeof(SharedHead));
 }
 
 } // namespace
@@ -35,34 +45,36 @@ char* vxl::SharePathText(const char* text, size_t length)
 {
     SharedPaths& paths = Paths();
     std::lock_guard<std::mutex> lock(paths.lock);
-    auto found = paths.holders.find(std::string_view(text, length));
-    if (found != paths.holders.end()) {
-        ++found->second;
-        return const_cast<char*>(found->first.data());
+    auto found = paths.texts.find(std::string_view(text, length));
+    if (found != paths.texts.end()) {
+        char* shared = const_cast<char*>(found->data());
+        ++HeadOf(shared)->holders;
+        return shared;
     }
     VxlCheckAllocation();
-    std::unique_ptr<char[]> copy(new char[length + 1]);
-    std::memcpy(copy.get(), text, length);
+    std::unique_ptr<char[]> block(new char[sizeof(SharedHead) + length + 1]);
+    char* copy = block.get() + sizeof(SharedHead);
+    new (block.get()) SharedHead{1};
+    std::memcpy(copy, text, length);
     copy[length] = 0;
-    paths.holders.emplace(std::string_view(copy.get(), length), 1);
-    return copy.release();
+    paths.texts.emplace(copy, length);
+    block.release();
+    return copy;
 }
 
-void vxl::FreeText(char* text)
+void vxl::ReleasePathText(char* text)
 {
     if (text == nullptr)
         return;
+    SharedHead* head = HeadOf(text);
     {
         SharedPaths& paths = Paths();
         std::lock_guard<std::mutex> lock(paths.lock);
-        auto it = paths.holders.find(std::string_view(text));
-        if (it != paths.holders.end() && it->first.data() == text) {
-            if (--it->second != 0)
-                return;
-            paths.holders.erase(it);
-        }
+        if (--head->holders != 0)
+            return;
+        paths.texts.erase(std::string_view(text));
     }
-    delete[] text;
+    delete[] reinterpret_cast<char*>(head);
 }
 
 namespace {
@@ -142,7 +154,7 @@ VxlNode::~VxlNode()
         *field = nullptr;
     }
     delete[] m_readTexts;
-    vxl::Drop(m_file);
+    vxl::DropPath(m_file);
     VxlNode* child = m_pFirstChild;
     m_pFirstChild = m_pLastChild = nullptr;
     while (child != nullptr) {
@@ -264,6 +276,11 @@ VxlNode* VxlNode::FindChildByKind(uint32_t mask) const
 
 void VxlNode::SetString(char*& field, const char* text)
 {
+    // The file is always a shared copy.
+    if (&field == &m_file) {
+        SetFileName(text);
+        return;
+    }
     // Copy first: the text may be the field's own string.
     char* copy = nullptr;
     try {
@@ -310,10 +327,10 @@ void VxlNode::SetFileName(const char* path)
         if (path != nullptr)
             shared = vxl::SharePathText(path, std::strlen(path));
     } catch (...) {
-        vxl::Drop(m_file);
+        vxl::DropPath(m_file);
         throw;
     }
-    vxl::FreeText(m_file);
+    vxl::ReleasePathText(m_file);
     m_file = shared;
     if (shared != nullptr)
         m_flags |= VXL_F_CONTENT;

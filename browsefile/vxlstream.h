@@ -140,18 +140,25 @@ inline void WriteU8(std::ostream& out, uint8_t v)
     PutBytes(out, &c, 1);
 }
 
-// File paths read from browse files are kept once for the whole process, as
-// long as a node holds them: a result names the same few files in millions
-// of records. SharePathText answers the shared copy of the first `length`
-// bytes at `text`, made only when no copy is there yet; FreeText lets go of
-// a shared copy (freed with its last holder) or frees any other text.
+// File paths are kept once for the whole process, as long as a node holds
+// them: a result names the same few files in millions of records. A node's
+// file is always such a shared copy; its other texts are its own.
+// SharePathText answers the shared copy of the first `length` bytes at
+// `text`, made only when no copy is there yet; ReleasePathText lets go of a
+// holder's share, the copy freed with its last holder.
 char* SharePathText(const char* text, size_t length);
-void FreeText(char* text);
+void ReleasePathText(char* text);
+
+inline void DropPath(char*& field)
+{
+    ReleasePathText(field);
+    field = nullptr;
+}
 
 // Frees an owned text and leaves the field absent.
 inline void Drop(char*& field)
 {
-    FreeText(field);
+    delete[] field;
     field = nullptr;
 }
 

@@ -673,6 +673,13 @@ TEST_F(FormatRead, PathsSetOnNodesAreSharedAsGivenAndOutliveEachNode)
         EXPECT_STREQ(b->GetFile(), r.kept);
         b->SetFileName("/src/other.h");
         EXPECT_STREQ(b->GetFile(), "/src/other.h");
+        // Set as a string, the file is shared all the same.
+        VxlMethod c;
+        c.SetString(c.m_file, "/src/other.h");
+        EXPECT_EQ(c.GetFile(), b->GetFile());
+        c.SetString(c.m_file, nullptr);
+        EXPECT_EQ(c.GetFile(), nullptr);
+        EXPECT_STREQ(b->GetFile(), "/src/other.h");
     }
     // A path set is the one a record naming it reads back.
     VxlNode written;

@@ -40,6 +40,12 @@ struct KnownFile {
     std::string path;
     bool exists = false;
     bool known = false;
+    // The last record's file as it was read, and the shared copy it gave,
+    // held while the read lasts: the next record naming the same bytes holds
+    // that copy without its search. -1 while its answer is not known.
+    std::string read;
+    char* shared = nullptr;
+    int sharedExists = -1;
 };
 thread_local KnownFile* t_knownFile = nullptr;
 
@@ -50,6 +56,12 @@ bool vxl::FileExistsWhileReading(const char* path)
     KnownFile* known = t_knownFile;
     if (known == nullptr || path == nullptr)
         return VxlNode::FileExists(path);
+    // The shared copy the read holds cannot have changed its text.
+    if (path == known->shared) {
+        if (known->sharedExists < 0)
+            known->sharedExists = VxlNode::FileExists(path) ? 1 : 0;
+        return known->sharedExists == 1;
+    }
     if (!known->known || known->path != path) {
         known->path = path;
         known->exists = VxlNode::FileExists(path);
@@ -64,7 +76,11 @@ namespace {
 class KnownFileScope {
 public:
     KnownFileScope() : m_outer(t_knownFile) { t_knownFile = &m_file; }
-    ~KnownFileScope() { t_knownFile = m_outer; }
+    ~KnownFileScope()
+    {
+        ReleasePathText(m_file.shared);
+        t_knownFile = m_outer;
+    }
     KnownFileScope(const KnownFileScope&) = delete;
     KnownFileScope& operator=(const KnownFileScope&) = delete;
 
@@ -134,6 +150,29 @@ char* ShareReadPath(std::string_view path)
     normal.assign(path);
     NormalizePath(normal.data());
     return SharePathText(normal.data(), std::strlen(normal.c_str()));
+}
+
+// The shared copy of the file path a record holds, as ShareReadPath gives
+// it; while a file is read, bytes equal to the last record's give the copy
+// that record got, without a search.
+char* ShareRecordPath(std::string_view path)
+{
+    KnownFile* known = t_knownFile;
+    if (known == nullptr)
+        return ShareReadPath(path);
+    if (known->shared != nullptr && path == known->read)
+        return AddPathHolder(known->shared);
+    char* shared = ShareReadPath(path);
+    try {
+        known->read.assign(path);
+    } catch (...) {
+        ReleasePathText(shared);
+        throw;
+    }
+    ReleasePathText(known->shared);
+    known->shared = AddPathHolder(shared);
+    known->sharedExists = -1;
+    return shared;
 }
 
 } // namespace
@@ -236,18 +275,25 @@ bool ReadText(std::istream& in, PayloadBuf* payload, bool packed, std::string& s
 // The base payload's texts, in the order they are read.
 enum BaseText { NAME, SECOND_NAME, RELATIVE_PATH, COMMENT, FIRST_TEXT, SECOND_TEXT, BASE_TEXTS };
 
+// Where a text not read in place lies until it is copied, kept for the thread.
+std::string& Scratch(BaseText which)
+{
+    thread_local std::string scratch[BASE_TEXTS];
+    return scratch[which];
+}
+
 } // namespace
 
 void VxlNode::ReadBase(std::istream& in)
 {
     const bool packed = m_flags & VXL_F_PACKED;
     PayloadBuf* payload = packed ? InPlace(in) : nullptr;
-    // Where the texts lie until they are copied: a plain record's are read
-    // into scratch texts kept for the thread.
-    thread_local std::string scratch[BASE_TEXTS];
     std::string_view texts[BASE_TEXTS];
     bool present[BASE_TEXTS] = {};
-    auto read = [&](BaseText which) { present[which] = ReadText(in, payload, packed, scratch[which], texts[which]); };
+    auto read = [&](BaseText which) {
+        present[which] = payload != nullptr ? ReadPackedInPlace(in, *payload, texts[which])
+                                            : ReadText(in, nullptr, packed, Scratch(which), texts[which]);
+    };
 
     read(NAME);
     if (m_kind & VXL_KIND_SECONDNAME)
@@ -258,7 +304,7 @@ void VxlNode::ReadBase(std::istream& in)
         DropPath(m_file);
         std::string_view path;
         if (ReadText(in, payload, packed, t_readText, path))
-            m_file = ShareReadPath(path);
+            m_file = ShareRecordPath(path);
         if (m_flags & VXL_F_RELPATH)
             read(RELATIVE_PATH);
     }
@@ -289,7 +335,8 @@ void VxlNode::ReadBase(std::istream& in)
     char** fields[BASE_TEXTS] = {&m_name, &m_secondName, &m_relativePath, &m_comment, &m_firstText, &m_secondText};
     size_t size = 0;
     for (int i = 0; i < BASE_TEXTS; ++i) {
-        DropText(*fields[i]);
+        if (*fields[i] != nullptr)
+            DropText(*fields[i]);
         if (present[i])
             size += texts[i].size() + 1;
     }

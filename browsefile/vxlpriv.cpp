@@ -3,6 +3,7 @@
 #include "browsefile/vxlseams.h"
 #include "browsefile/vxlstream.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -30,8 +31,10 @@ SharedPaths& Paths()
     return *paths;
 }
 
+// Counted under the lock, except that a holder may add one without it
+// (AddPathHolder): the count cannot reach none meanwhile.
 struct SharedHead {
-    size_t holders;
+    std::atomic<size_t> holders;
 };
 
 SharedHead* HeadOf(char* text)
@@ -48,7 +51,7 @@ char* vxl::SharePathText(const char* text, size_t length)
     auto found = paths.texts.find(std::string_view(text, length));
     if (found != paths.texts.end()) {
         char* shared = const_cast<char*>(found->data());
-        ++HeadOf(shared)->holders;
+        HeadOf(shared)->holders.fetch_add(1, std::memory_order_relaxed);
         return shared;
     }
     VxlCheckAllocation();
@@ -62,6 +65,12 @@ char* vxl::SharePathText(const char* text, size_t length)
     return copy;
 }
 
+char* vxl::AddPathHolder(char* shared)
+{
+    HeadOf(shared)->holders.fetch_add(1, std::memory_order_relaxed);
+    return shared;
+}
+
 void vxl::ReleasePathText(char* text)
 {
     if (text == nullptr)
@@ -70,7 +79,7 @@ void vxl::ReleasePathText(char* text)
     {
         SharedPaths& paths = Paths();
         std::lock_guard<std::mutex> lock(paths.lock);
-        if (--head->holders != 0)
+        if (head->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
         paths.texts.erase(std::string_view(text));
     }

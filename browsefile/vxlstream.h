@@ -148,6 +148,9 @@ inline void WriteU8(std::ostream& out, uint8_t v)
 // holder's share, the copy freed with its last holder.
 char* SharePathText(const char* text, size_t length);
 void ReleasePathText(char* text);
+// One more holder of a shared copy, for a caller that holds one already;
+// answers the copy.
+char* AddPathHolder(char* shared);
 
 inline void DropPath(char*& field)
 {

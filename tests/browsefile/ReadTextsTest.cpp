@@ -158,6 +158,46 @@ TEST_F(ReadTexts, AnEmptyReadCommentIsDroppedOnWriting)
     }
 }
 
+// Records naming the same file one after another, or others between them,
+// each keep the relative path only beside a file that exists, and each holds
+// its file in the library's form.
+TEST_F(ReadTexts, EachRecordsFileAndRelativePathFollowItsOwnBytes)
+{
+    VxlOptions = VXL_O_ALLCHILDREN;
+    const std::string there = ExistingFile("there.h");
+    const std::string gone = PathOf("gone.h");
+    std::string spelled = there;
+    spelled.insert(spelled.rfind('/'), "/");   // the same file, spelled with "//"
+    const std::vector<std::string> files = {there, there, gone, there, spelled, gone, gone, spelled, there};
+    Bytes records;
+    for (const std::string& file : files)
+        records += Packed("att", 0x09, S("x") + S("") + U32(1) + S(file) + S("rel.h") + U8(0));
+    for (int round = 0; round < 2; ++round) {
+        VxlNode root;
+        ReadInto(root, Header() + records);
+        size_t i = 0;
+        for (VxlNode* n = root.GetFirstChild(); n != nullptr; n = n->GetNextSibling(), ++i) {
+            ASSERT_LT(i, files.size());
+            SCOPED_TRACE(i);
+            const bool exists = files[i] != gone;
+            EXPECT_STREQ(n->GetFile(), exists ? there.c_str() : gone.c_str());
+            EXPECT_EQ(n->GetFile(), (exists ? root.GetFirstChild() : root.GetFirstChild()->GetNextSibling()->GetNextSibling())->GetFile());
+            EXPECT_EQ(n->GetRelativePath() != nullptr, exists);
+            EXPECT_EQ((n->GetFlags() & VXL_F_RELPATH) != 0, exists);
+        }
+        EXPECT_EQ(i, files.size());
+        // Without positions no record keeps a file.
+        VxlOptions = VXL_O_ALLCHILDREN | VXL_O_NOPOSITIONS;
+        VxlNode bare;
+        ReadInto(bare, Header() + records);
+        for (VxlNode* n = bare.GetFirstChild(); n != nullptr; n = n->GetNextSibling()) {
+            EXPECT_EQ(n->GetFile(), nullptr);
+            EXPECT_EQ(n->GetRelativePath(), nullptr);
+        }
+        VxlOptions = VXL_O_ALLCHILDREN;
+    }
+}
+
 // Written back, a read node gives the bytes it was read from, its strings
 // whatever their lengths and NULs.
 TEST_F(ReadTexts, ReadNodesWriteBackTheirRecords)

@@ -71,7 +71,20 @@ inline size_t TakeBytes(std::istream& in, char* data, size_t size)
         in.setstate(std::ios::failbit);
         return 0;
     }
-    const std::streamsize got = in.rdbuf()->sgetn(data, std::streamsize(size));
+    std::streambuf* buf = in.rdbuf();
+    std::streamsize got = 0;
+    if (size <= 8) {
+        // A number's few bytes one by one from the buffer's room: the
+        // buffer's own read costs more than the copy.
+        for (; got < std::streamsize(size); ++got) {
+            const std::streambuf::int_type c = buf->sbumpc();
+            if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof()))
+                break;
+            data[got] = std::streambuf::traits_type::to_char_type(c);
+        }
+    } else {
+        got = buf->sgetn(data, std::streamsize(size));
+    }
     if (got != std::streamsize(size))
         in.setstate(std::ios::eofbit | std::ios::failbit);
     return size_t(got);

@@ -31,8 +31,10 @@ SharedPaths& Paths()
     return *paths;
 }
 
-// Counted under the lock, except that a holder may add one without it
-// (AddPathHolder): the count cannot reach none meanwhile.
+// Holders let go without the lock; the one that lets go last takes the
+// lock only to take the copy out of the shared paths, and frees it. A copy
+// no one holds is never held again: a search that finds one before it is
+// taken out leaves it to that last holder and makes a new copy.
 struct SharedHead {
     std::atomic<size_t> holders;
 };
@@ -51,8 +53,13 @@ char* vxl::SharePathText(const char* text, size_t length)
     auto found = paths.texts.find(std::string_view(text, length));
     if (found != paths.texts.end()) {
         char* shared = const_cast<char*>(found->data());
-        HeadOf(shared)->holders.fetch_add(1, std::memory_order_relaxed);
-        return shared;
+        std::atomic<size_t>& holders = HeadOf(shared)->holders;
+        size_t held = holders.load(std::memory_order_relaxed);
+        while (held != 0 && !holders.compare_exchange_weak(held, held + 1, std::memory_order_acq_rel))
+            ;
+        if (held != 0)
+            return shared;
+        paths.texts.erase(found);
     }
     VxlCheckAllocation();
     std::unique_ptr<char[]> block(new char[sizeof(SharedHead) + length + 1]);
@@ -76,12 +83,15 @@ void vxl::ReleasePathText(char* text)
     if (text == nullptr)
         return;
     SharedHead* head = HeadOf(text);
+    if (head->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
     {
         SharedPaths& paths = Paths();
         std::lock_guard<std::mutex> lock(paths.lock);
-        if (head->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
-            return;
-        paths.texts.erase(std::string_view(text));
+        // A new copy of the same text may have taken this one's place.
+        auto found = paths.texts.find(std::string_view(text));
+        if (found != paths.texts.end() && found->data() == text)
+            paths.texts.erase(found);
     }
     delete[] reinterpret_cast<char*>(head);
 }

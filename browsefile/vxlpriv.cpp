@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -308,7 +309,8 @@ void VxlNode::SetString(char*& field, const char* text)
         DropText(field);
         throw;
     }
-    DropText(field);
+    if (field != nullptr)
+        DropText(field);
     field = copy;
     if (copy != nullptr)
         m_flags |= VXL_F_CONTENT;
@@ -337,6 +339,38 @@ void VxlNode::Rename(const char* name)
     SetString(m_name, name);
 }
 
+namespace {
+
+// The last path set on this thread and its shared copy, on which it keeps a
+// hold until the thread ends: the front end sets the same path on entity
+// after entity, and the copy is then held again without a search.
+struct LastSetPath {
+    std::string text;
+    char* shared = nullptr;
+    ~LastSetPath() { vxl::ReleasePathText(shared); }
+};
+thread_local LastSetPath t_lastSetPath;
+
+char* ShareSetPath(const char* path)
+{
+    LastSetPath& last = t_lastSetPath;
+    const std::string_view text(path);
+    if (last.shared != nullptr && text == last.text)
+        return vxl::AddPathHolder(last.shared);
+    char* shared = vxl::SharePathText(text.data(), text.size());
+    try {
+        last.text.assign(text);
+    } catch (...) {
+        vxl::ReleasePathText(shared);
+        throw;
+    }
+    vxl::ReleasePathText(last.shared);
+    last.shared = vxl::AddPathHolder(shared);
+    return shared;
+}
+
+} // namespace
+
 void VxlNode::SetFileName(const char* path)
 {
     // A result's nodes name a few files between them: each holds the one
@@ -344,7 +378,7 @@ void VxlNode::SetFileName(const char* path)
     char* shared = nullptr;
     try {
         if (path != nullptr)
-            shared = vxl::SharePathText(path, std::strlen(path));
+            shared = ShareSetPath(path);
     } catch (...) {
         vxl::DropPath(m_file);
         throw;

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 const unsigned char VxlFileHeader[VXL_HEADER_SIZE] = {
@@ -233,19 +234,6 @@ void VxlNode::ReadString(std::istream& in, char*& field)
     VxlCheckAllocation();
     field = new char[t_readText.size() + 1];
     std::memcpy(field, t_readText.c_str(), t_readText.size() + 1);
-}
-
-void VxlNode::WriteString(std::ostream& out, const char* text)
-{
-    size_t length = text ? std::strlen(text) : 0;
-    if (m_flags & VXL_F_PACKED) {
-        // A longer string makes the record exceed its limit; WriteRecord refuses it whole.
-        WriteU16(out, static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length));
-        PutBytes(out, text ? text : "", length);
-    } else {
-        // The text and the NUL that ends it.
-        PutBytes(out, text ? text : "", length + 1);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -554,6 +542,18 @@ public:
     void Clear() { setp(m_bytes.data(), m_bytes.data() + m_bytes.size()); }
     std::string_view View() const { return std::string_view(pbase(), size_t(pptr() - pbase())); }
     char* Data() { return pbase(); }
+    // A packed string: its 16-bit length, then its bytes, straight into the room.
+    void PutPacked(uint16_t length, const char* text, size_t size)
+    {
+        if (size_t(epptr() - pptr()) < size + 2)
+            Reserve(size_t(pptr() - pbase()) + size + 2);
+        char* at = pptr();
+        at[0] = char(length & 0xFF);
+        at[1] = char(length >> 8);
+        if (size != 0)
+            std::memcpy(at + 2, text, size);
+        pbump(int(size + 2));
+    }
 
 protected:
     std::streamsize xsputn(const char* data, std::streamsize size) override
@@ -603,6 +603,26 @@ RecordStream& EmptyRecordScratch()
 }
 
 } // namespace
+
+void VxlNode::WriteString(std::ostream& out, const char* text)
+{
+    size_t length = text ? std::strlen(text) : 0;
+    if (m_flags & VXL_F_PACKED) {
+        // A longer string makes the record exceed its limit; WriteRecord refuses it whole.
+        const auto stored = static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
+        // Into a record being made, without the stream buffer's calls.
+        std::streambuf* buf = out.rdbuf();
+        if (out && buf != nullptr && typeid(*buf) == typeid(RecordScratch)) {
+            static_cast<RecordScratch*>(buf)->PutPacked(stored, text, length);
+            return;
+        }
+        WriteU16(out, stored);
+        PutBytes(out, text ? text : "", length);
+    } else {
+        // The text and the NUL that ends it.
+        PutBytes(out, text ? text : "", length + 1);
+    }
+}
 
 void VxlNode::WriteRecord(std::ostream& out)
 {

@@ -53,6 +53,49 @@ TEST_F(FormatWrite, OneClassRecordByteForByte)
     EXPECT_EQ(Hex(Written(c)), Hex(Header() + Bytes(reinterpret_cast<const char*>(expected), sizeof expected)));
 }
 
+// A string goes out in the same bytes whether it is written into a record
+// being made or into any other stream, and a failed stream takes none.
+TEST_F(FormatWrite, StringsGiveTheSameBytesInARecordAndInAnyStream)
+{
+    const std::string longest(0xFFFF, 'l');
+    const std::string beyond(0x10000, 'b');
+    struct Row {
+        const char* what;
+        const char* text;
+        Bytes packed;
+    } rows[] = {
+        {"absent", nullptr, U16(0)},
+        {"empty", "", U16(0)},
+        {"short", "ab", U16(2) + "ab"},
+        {"longest", longest.c_str(), U16(0xFFFF) + longest},
+        {"beyond the limit", beyond.c_str(), U16(0xFFFF) + beyond},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        VxlText node;
+        node.m_flags |= VXL_F_PACKED;
+        std::ostringstream plain;
+        node.WriteString(plain, row.text);
+        EXPECT_TRUE(plain.str() == row.packed);
+        std::ostringstream failed;
+        failed.setstate(std::ios::badbit);
+        node.WriteString(failed, row.text);
+        EXPECT_TRUE(failed.str().empty());
+        // In a record: a registered text node's payload ends with the string.
+        if (row.packed.size() > 0x8000)
+            continue;   // such a record is refused whole
+        RegisterNodeTag("txt", [] { return static_cast<VxlNode*>(new VxlText); });
+        VxlText text;
+        text.SetString(text.m_name, "t");
+        if (row.text != nullptr)
+            text.SetString(text.m_text, row.text);
+        const Bytes written = Written(text);
+        // The string, then the record's CRC.
+        ASSERT_GT(written.size(), row.packed.size() + 4);
+        EXPECT_EQ(Hex(written.substr(written.size() - 4 - row.packed.size(), row.packed.size())), Hex(row.packed));
+    }
+}
+
 // Records are made and read in buffers kept from one record to the next: a
 // refused record leaves nothing for the next one, and a short record after a
 // long one keeps only its own bytes.

@@ -2,6 +2,7 @@
 // clipboard, and characters past ASCII as one WM_CHAR per UTF-8 byte.
 #include "framework/ui/CWnd.h"
 #include "framework/ui/Clipboard.h"
+#include "tests/framework/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 #include <cstring>
 
 namespace {
-
-void EnsureTextApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 std::string PutText(const char* text)
 {
@@ -47,7 +39,7 @@ std::string GetText()
 
 TEST(ClipboardLineEnds, CrLfGoesOutAsLfAndALoneLfComesBackAsCrLf)
 {
-    EnsureTextApp();
+    EnsureApp();
     struct Case
     {
         const char* program; // CF_TEXT written
@@ -79,7 +71,7 @@ public:
 
 TEST(CharMessages, ACharacterPastAsciiArrivesAsOneMessagePerUtf8Byte)
 {
-    EnsureTextApp();
+    EnsureApp();
     CCharWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "chars", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     auto send = [&](int key, Qt::KeyboardModifiers mods, const QString& text) {

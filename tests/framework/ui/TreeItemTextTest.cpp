@@ -2,6 +2,7 @@
 // showing the item is told when it changes, however the text was set.
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
+#include "tests/framework/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,12 @@
 
 namespace {
 
-QApplication& TextApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QApplication::instance()) return *static_cast<QApplication*>(QApplication::instance());
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 QTreeWidgetItem* Item(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
 
 class TreeItemTextTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { TextApp(); }
+    static void SetUpTestSuite() { EnsureApp(); }
     void SetUp() override
     {
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));

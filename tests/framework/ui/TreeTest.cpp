@@ -4,6 +4,7 @@
 #include "framework/ui/CImageList.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/ModalHook.h"
+#include "tests/framework/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QApplication& TreeApp()
-{
-    static int argc = 1;
-    static char name[] = "test_framework_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QApplication::instance()) return *static_cast<QApplication*>(QApplication::instance());
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class CTreeParent : public CWnd
 {
@@ -71,7 +61,7 @@ END_MESSAGE_MAP()
 class TreeTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { TreeApp(); }
+    static void SetUpTestSuite() { EnsureApp(); }
     void SetUp() override
     {
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
@@ -493,7 +483,7 @@ public:
 
 TEST(TreeLabels, ReflectedNotificationsDecideWhatARenameDoes)
 {
-    TreeApp();
+    EnsureApp();
     CNoteParent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
     CRenameTree tree;

@@ -43,9 +43,9 @@ struct KnownFile {
     bool known = false;
     // The last record's file as it was read, and the shared copy it gave,
     // held while the read lasts: the next record naming the same bytes holds
-    // that copy without its search. -1 while its answer is not known.
-    std::string read;
-    char* shared = nullptr;
+    // that copy without its search.
+    LastSharedPath read;
+    // Whether the file of that copy exists; -1 while not known.
     int sharedExists = -1;
 };
 thread_local KnownFile* t_knownFile = nullptr;
@@ -58,7 +58,7 @@ bool vxl::FileExistsWhileReading(const char* path)
     if (known == nullptr || path == nullptr)
         return VxlNode::FileExists(path);
     // The shared copy the read holds cannot have changed its text.
-    if (path == known->shared) {
+    if (path == known->read.shared) {
         if (known->sharedExists < 0)
             known->sharedExists = VxlNode::FileExists(path) ? 1 : 0;
         return known->sharedExists == 1;
@@ -77,11 +77,7 @@ namespace {
 class KnownFileScope {
 public:
     KnownFileScope() : m_outer(t_knownFile) { t_knownFile = &m_file; }
-    ~KnownFileScope()
-    {
-        ReleasePathText(m_file.shared);
-        t_knownFile = m_outer;
-    }
+    ~KnownFileScope() { t_knownFile = m_outer; }
     KnownFileScope(const KnownFileScope&) = delete;
     KnownFileScope& operator=(const KnownFileScope&) = delete;
 
@@ -161,18 +157,10 @@ char* ShareRecordPath(std::string_view path)
     KnownFile* known = t_knownFile;
     if (known == nullptr)
         return ShareReadPath(path);
-    if (known->shared != nullptr && path == known->read)
-        return AddPathHolder(known->shared);
-    char* shared = ShareReadPath(path);
-    try {
-        known->read.assign(path);
-    } catch (...) {
-        ReleasePathText(shared);
-        throw;
-    }
-    ReleasePathText(known->shared);
-    known->shared = AddPathHolder(shared);
-    known->sharedExists = -1;
+    char* const before = known->read.shared;
+    char* shared = known->read.Hold(path, ShareReadPath);
+    if (known->read.shared != before)
+        known->sharedExists = -1;
     return shared;
 }
 

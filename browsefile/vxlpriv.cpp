@@ -344,29 +344,11 @@ namespace {
 // The last path set on this thread and its shared copy, on which it keeps a
 // hold until the thread ends: the front end sets the same path on entity
 // after entity, and the copy is then held again without a search.
-struct LastSetPath {
-    std::string text;
-    char* shared = nullptr;
-    ~LastSetPath() { vxl::ReleasePathText(shared); }
-};
-thread_local LastSetPath t_lastSetPath;
+thread_local vxl::LastSharedPath t_lastSetPath;
 
 char* ShareSetPath(const char* path)
 {
-    LastSetPath& last = t_lastSetPath;
-    const std::string_view text(path);
-    if (last.shared != nullptr && text == last.text)
-        return vxl::AddPathHolder(last.shared);
-    char* shared = vxl::SharePathText(text.data(), text.size());
-    try {
-        last.text.assign(text);
-    } catch (...) {
-        vxl::ReleasePathText(shared);
-        throw;
-    }
-    vxl::ReleasePathText(last.shared);
-    last.shared = vxl::AddPathHolder(shared);
-    return shared;
+    return t_lastSetPath.Hold(path, [](std::string_view text) { return vxl::SharePathText(text.data(), text.size()); });
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace vxl {
@@ -170,6 +172,36 @@ inline void DropPath(char*& field)
     ReleasePathText(field);
     field = nullptr;
 }
+
+// The last path shared through it and a hold on the copy that gave: the
+// same bytes again give that copy without a search of the shared paths.
+struct LastSharedPath {
+    std::string text;
+    char* shared = nullptr;
+
+    LastSharedPath() = default;
+    LastSharedPath(const LastSharedPath&) = delete;
+    LastSharedPath& operator=(const LastSharedPath&) = delete;
+    ~LastSharedPath() { ReleasePathText(shared); }
+
+    // The caller's own holder of the copy for `path`; `share` makes one for
+    // other bytes than the last (SharePathText's or a variant's).
+    template <class Share> char* Hold(std::string_view path, Share&& share)
+    {
+        if (shared != nullptr && path == text)
+            return AddPathHolder(shared);
+        char* made = share(path);
+        try {
+            text.assign(path);
+        } catch (...) {
+            ReleasePathText(made);
+            throw;
+        }
+        ReleasePathText(shared);
+        shared = AddPathHolder(made);
+        return made;
+    }
+};
 
 // Frees an owned text and leaves the field absent.
 inline void Drop(char*& field)

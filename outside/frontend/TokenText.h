@@ -42,8 +42,6 @@ public:
 
     // The tokens whose start lies in [begin, end) of the file's bytes.
     TokenList Slice(const clang::FileEntry* file, unsigned begin, unsigned end);
-    // The token that starts right at `offset`, or null.
-    const Token* StartingAt(const clang::FileEntry* file, unsigned offset);
     // Slice, and in `behind` the token that starts right where the last of
     // them ends (null when a blank lies between, or none follows): found in
     // the same walk.
@@ -87,6 +85,8 @@ private:
     };
 
     FileText& File(const clang::FileEntry* file);
+    // The token that starts right at `offset`, or null.
+    const Token* StartingAt(const clang::FileEntry* file, unsigned offset);
     // Calls `each` with the tokens whose start lies in [begin, end), in order.
     // Unless `each` stopped it, returns the first token at or after `end`
     // when it lies in a piece lexed already, else null.

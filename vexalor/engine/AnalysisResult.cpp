@@ -2,8 +2,8 @@
 #include "vexalor/engine/AnalysisResult.h"
 
 #include "browsefile/vxliterator.h"
-#include "vexalor/engine/CTagPredicate.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,14 +27,6 @@ std::map<std::string, Prepared>& PreparedResults()
     return prepared;
 }
 
-size_t CountBelow(const VxlNode* node)
-{
-    size_t count = 0;
-    for (const VxlNode* n = node->GetFirstChild(); n != nullptr; n = node->GetNextInTree(n))
-        ++count;
-    return count;
-}
-
 // Moves every child of `from` to the end of `to`'s children, in order: the
 // list is linked on whole, each child only taking its new parent (a module's
 // children may be half a million).
@@ -55,14 +47,22 @@ void MoveChildren(VxlNode* from, VxlNode* to)
 
 } // namespace
 
-void MergeNameSpacesBelow(VxlNode* node)
+size_t MergeNameSpacesBelow(VxlNode* node)
 {
     if (node == nullptr)
-        return;
-    CTagPredicate namespaces("nsp");
+        return 0;
+    // One walk merges and counts: a result's entities lie all over the heap,
+    // and each pass over them costs a wait on memory for every one.
     MergeNameSpaces merge;
-    VxlTreeWalker walker(node, new VxlNodeFilter(&namespaces, &merge));
-    walker.Walk();
+    size_t count = 0;
+    for (VxlNode* n = node->GetFirstChild(); n != nullptr; n = node->GetNextInTree(n)) {
+        // Merging into a namespace drops only its later siblings, which the
+        // walk has not met yet; what moves into it is walked with it.
+        if (std::strcmp(n->GetTag(), "nsp") == 0)
+            merge.Visit(n);
+        ++count;
+    }
+    return count;
 }
 
 size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch)
@@ -74,8 +74,7 @@ size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch)
     size_t count = 0;
     try {
         p.records->ReadFile(path, watch);
-        MergeNameSpacesBelow(p.records.get());
-        count = CountBelow(p.records.get());
+        count = MergeNameSpacesBelow(p.records.get());
     } catch (const VxlReadStopped&) {
         // What was read goes here, on the reading thread; nothing is prepared.
         return 0;

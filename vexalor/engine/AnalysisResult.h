@@ -20,8 +20,9 @@ enum AnalysisLoad : int {
 // the worker to delete (DiscardPreparedResult) or to put back
 // (RestoreReplacedChildren).
 AnalysisLoad LoadAnalysisResult(const char* path, VxlNode* module);
-// Merges equally named sibling namespaces throughout the node's subtree.
-void MergeNameSpacesBelow(VxlNode* node);
+// Merges equally named sibling namespaces throughout the node's subtree;
+// returns how many nodes the subtree then holds below the node.
+size_t MergeNameSpacesBelow(VxlNode* node);
 
 // The worker's side: reads the result at the path ahead of its load, off the
 // windows' thread. Returns the number of entities read (0 for a damaged file,

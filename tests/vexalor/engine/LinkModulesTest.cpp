@@ -215,7 +215,9 @@ TEST_F(ResultFile, ReopenedNamespacesMergeAtEveryLevel)
         Add(&root, new VxlPrivClass, ("T" + name).c_str(), ("class T" + name).c_str());
         inner += "    cls I" + name + " | class I" + name + " @:0\n";
     }
-    MergeNameSpacesBelow(&root);
+    // Counted as merged: one "a" with its 50 classes, one "in" with its 50,
+    // and the 50 classes beside "a".
+    EXPECT_EQ(MergeNameSpacesBelow(&root), 152u);
     std::string top;
     for (int i = 0; i < 50; ++i)
         top += "cls TC" + std::to_string(i) + " | class TC" + std::to_string(i) + " @:0\n";

@@ -316,6 +316,30 @@ void VxlNode::SetString(char*& field, const char* text)
         m_flags |= VXL_F_CONTENT;
 }
 
+void VxlNode::SetNames(const char* name, const char* secondName)
+{
+    // A node read from a file keeps the block it was read into.
+    if (m_readTexts != nullptr || name == nullptr || secondName == nullptr) {
+        SetString(m_name, name);
+        SetString(m_secondName, secondName);
+        return;
+    }
+    // Copied first: a text may be the field's own.
+    const size_t nameSize = std::strlen(name) + 1;
+    const size_t secondSize = std::strlen(secondName) + 1;
+    VxlCheckAllocation();
+    char* block = new char[nameSize + secondSize];
+    std::memcpy(block, name, nameSize);
+    std::memcpy(block + nameSize, secondName, secondSize);
+    DropText(m_name);
+    DropText(m_secondName);
+    m_name = block;
+    m_secondName = block + nameSize;
+    m_readTexts = block;
+    m_readTextsSize = nameSize + secondSize;
+    m_flags |= VXL_F_CONTENT;
+}
+
 bool VxlNode::InReadTexts(const char* text) const
 {
     const auto at = reinterpret_cast<uintptr_t>(text);

@@ -133,6 +133,10 @@ public:
 
     // Setters.
     void SetString(char*& field, const char* text);
+    // Sets both names, copied into one block while the node holds no block
+    // of texts yet: a result's builder makes each of hundreds of thousands
+    // of entities with its two names.
+    void SetNames(const char* name, const char* secondName);
     void Rename(const char* name);
     void SetFileName(const char* path);
     void SetFullName(const char* text);
@@ -184,9 +188,10 @@ public:
     int16_t m_inProject = 0;
 
 private:
-    // The texts the base payload was read into, in one block: a result's
-    // records have two or three each, and an allocation for each cost more
-    // than the rest of reading them. A field set anew lets its text go.
+    // The texts the base payload was read into, or the names set together,
+    // in one block: a result's records have two or three each, and an
+    // allocation for each cost more than the rest of reading or making
+    // them. A field set anew lets its text go.
     char* m_readTexts = nullptr;
     size_t m_readTextsSize = 0;
 

@@ -324,6 +324,14 @@ void ResultBuilder::SetCut(VxlNode& node, char*& field, const std::string& text)
         node.SetString(field, Cut(text).c_str());
 }
 
+void ResultBuilder::SetNamesCut(VxlNode& node, const std::string& name, const std::string& secondName)
+{
+    if (name.size() <= MAX_TEXT && secondName.size() <= MAX_TEXT)
+        node.SetNames(name.c_str(), secondName.c_str());
+    else
+        node.SetNames(Cut(name).c_str(), Cut(secondName).c_str());
+}
+
 const std::string& ResultBuilder::TypeText(clang::QualType type)
 {
     // Members of a class share a handful of types: each is printed once.
@@ -583,8 +591,7 @@ void ResultBuilder::AddNamespace(Cursor c, VxlNode* into, const std::string& sco
         name = "{anonymous}";
     std::string full = scope.empty() ? name : scope + "::" + name;
     auto node = std::make_unique<VxlNameSpace>();
-    SetCut(*node, node->m_name, name);
-    SetCut(*node, node->m_secondName, full);
+    SetNamesCut(*node, name, full);
     SetPosition(node.get(), c);
     VxlNode* added = Append(into, std::move(node));
     AddChildren(c, added, full, depth + 1);
@@ -835,8 +842,7 @@ void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, 
     }
 
     auto node = std::make_unique<VxlClass>();
-    SetCut(*node, node->m_name, name);
-    SetCut(*node, node->m_secondName, second);
+    SetNamesCut(*node, name, second);
     SetPosition(node.get(), c);
     if (!definition)
         node->m_flags &= ~VXL_F_CHILDREN;
@@ -916,8 +922,7 @@ void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
     if (KindOf(c) == DeclKind::Var)
         text = "static " + text;
     auto node = std::make_unique<VxlAttribute>();
-    SetCut(*node, node->m_name, Spelling(c));
-    SetCut(*node, node->m_secondName, text);
+    SetNamesCut(*node, Spelling(c), text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
@@ -1047,8 +1052,7 @@ void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
     std::string name;
     const std::string& text = MethodText(c, &name);
     auto node = std::make_unique<VxlMethod>();
-    SetCut(*node, node->m_name, name);
-    SetCut(*node, node->m_secondName, text);
+    SetNamesCut(*node, name, text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     Append(into, std::move(node));
@@ -1086,8 +1090,7 @@ void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
         text = "typedef " + TokenText::Join(CleanHead(t, eq + 1, std::min(end, t.size()))) + " " + name;
     }
     auto node = std::make_unique<VxlAlias>();
-    SetCut(*node, node->m_name, name);
-    SetCut(*node, node->m_secondName, text);
+    SetNamesCut(*node, name, text);
     node->m_attribute = AccessOf(c);
     SetPosition(node.get(), c);
     VxlNode* added = Append(into, std::move(node));

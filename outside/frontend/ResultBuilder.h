@@ -50,6 +50,8 @@ public:
     static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
     // Sets a node's text field to the text, cut as Cut cuts it.
     static void SetCut(VxlNode& node, char*& field, const std::string& text);
+    // Sets a node's name and second name, each cut as Cut cuts it.
+    static void SetNamesCut(VxlNode& node, const std::string& name, const std::string& secondName);
     // The type as clang prints it.
     const std::string& TypeText(clang::QualType type);
     // A comment without its markers.

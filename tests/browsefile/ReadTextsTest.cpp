@@ -75,6 +75,51 @@ TEST_F(ReadTexts, EachFieldOfAReadNodeCanBeSetAgainOrDroppedLeavingTheOthers)
     }
 }
 
+// Names set together share one block, as read texts do: the node writes what
+// it writes with the names set one by one, each name can still be set again
+// or dropped on its own, and a node that holds a block already (a read one,
+// or one whose names were set together before) takes them, its own texts
+// too, as well.
+TEST_F(ReadTexts, NamesSetTogetherActAsNamesSetOneByOne)
+{
+    VxlOptions = VXL_O_ALLCHILDREN;
+    auto written = [](VxlNode& node) {
+        std::ostringstream out;
+        node.WriteRecord(out);
+        return out.str();
+    };
+    VxlMethod apart, together;
+    apart.SetString(apart.m_name, "put");
+    apart.SetString(apart.m_secondName, "int put(short a)");
+    together.SetNames("put", "int put(short a)");
+    EXPECT_EQ(written(together), written(apart));
+
+    for (size_t which : {0, 1}) {
+        const Field& f = kFields[which];
+        for (const char* next : {"changed", "", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(std::string(f.what) + " set to " + (next ? next : "null"));
+            VxlMethod node;
+            node.SetNames("put", "int put(short a)");
+            std::vector<std::string> expected = Texts(node);
+            node.SetString(node.*f.field, next);
+            expected[which] = next ? next : "<null>";
+            EXPECT_EQ(Texts(node), expected);
+        }
+    }
+
+    const std::string file = ExistingFile("a.h");
+    std::unique_ptr<VxlNode> read =
+        ReadOne(Packed("cls", 0x0F, S("C") + S("ns::C") + U32(3) + S(file) + S("rel\\a.h") + S("note")) + EndMarker());
+    ASSERT_NE(read, nullptr);
+    for (VxlNode* node : {static_cast<VxlNode*>(&together), read.get()}) {
+        const std::string name = node->GetName(), second = node->GetSecondName();
+        node->SetNames(node->GetSecondName(), node->GetName());
+        EXPECT_EQ(node->GetName(), second);
+        EXPECT_EQ(node->GetSecondName(), name);
+    }
+    EXPECT_EQ(Texts(*read), (std::vector<std::string>{"ns::C", "C", "rel/a.h", "note", "<null>", "<null>"}));
+}
+
 TEST_F(ReadTexts, ReadFieldsKeepTheirTextsWhateverTheFormAndTheOptions)
 {
     const std::string file = ExistingFile("a.h");

@@ -928,29 +928,39 @@ void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
     Append(into, std::move(node));
 }
 
-std::string ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
+void ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
 {
     *name = OperatorName(Spelling(c));
     DeclKind kind = KindOf(c);
     if (kind == DeclKind::FunctionTemplate)
         kind = TemplatedKind(c);
-    std::string text;
+    std::string& text = m_text;
+    text.clear();
     if (IsVirtualMethod(m_context, c))
         text += "virtual ";
     if (IsStaticMethod(c))
         text += "static ";
-    if (kind != DeclKind::Constructor && kind != DeclKind::Destructor && kind != DeclKind::Conversion)
-        text += TypeText(ResultTypeOf(c)) + " ";
-    std::string params;
-    for (Cursor p : ParametersOf(c)) {
-        std::string param = TypeText(TypeOf(p));
-        std::string pname = Spelling(p);
-        params += (params.empty() ? "" : ", ") + param + (pname.empty() ? "" : " " + pname);
+    if (kind != DeclKind::Constructor && kind != DeclKind::Destructor && kind != DeclKind::Conversion) {
+        text += TypeText(ResultTypeOf(c));
+        text += ' ';
     }
-    text += *name + "(" + params + ")";
+    text += *name;
+    text += '(';
+    const size_t noParameters = text.size();
+    for (Cursor p : ParametersOf(c)) {
+        const std::string& type = TypeText(TypeOf(p));
+        const std::string parameter = Spelling(p);
+        if (text.size() != noParameters)
+            text += ", ";
+        text += type;
+        if (!parameter.empty()) {
+            text += ' ';
+            text += parameter;
+        }
+    }
+    text += ')';
     if (IsConstMethod(c))
         text += " const";
-    return text;
 }
 
 const std::string& ResultBuilder::MethodText(Cursor c, std::string* name)
@@ -958,8 +968,10 @@ const std::string& ResultBuilder::MethodText(Cursor c, std::string* name)
     std::string& text = m_text;
     TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
-    if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex))
-        return text = MethodTextFromTypes(c, name);
+    if (nameIndex < t.size() && !NameTokenMatches(c, t, nameIndex)) {
+        MethodTextFromTypes(c, name);
+        return text;
+    }
     // clang's extent of a function whose result type is a trailing decltype
     // ends at its name when it has no body (or its body was skipped): the
     // declaration is read on from there to the end of its parameters.

@@ -100,8 +100,9 @@ private:
     std::string ClassName(Cursor cursor, const TokenList& tokens, size_t nameIndex);
     // The text lies in a buffer the next call reuses.
     const std::string& MethodText(Cursor cursor, std::string* name);
-    // The text of a method that a macro declares, from clang's types.
-    std::string MethodTextFromTypes(Cursor cursor, std::string* name);
+    // The text of a method that a macro declares, from clang's types, built
+    // in the buffer MethodText uses.
+    void MethodTextFromTypes(Cursor cursor, std::string* name);
     std::string DeclaratorText(Cursor cursor, const TokenList& tokens, bool dropTypedef);
     // The head without the macros that expand to no type (export and inline
     // markers, attributes), with their argument lists.

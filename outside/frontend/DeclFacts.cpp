@@ -118,21 +118,34 @@ void ChildDecls(const Decl* decl, std::vector<const Decl*>& out)
     }
 }
 
-std::string Spelling(const Decl* decl)
+bool IdentifierSpelling(const Decl* decl, std::string_view* spelling)
 {
+    *spelling = std::string_view();
     const auto* named = dyn_cast_or_null<NamedDecl>(decl);
     if (named == nullptr || isa<UsingDirectiveDecl>(decl))
-        return std::string();
+        return true;
     // A plain name is its identifier; printing it would set up a whole
     // language description for each.
     if (named->getDeclName().isIdentifier() && !isa<DecompositionDecl>(named) && !isa<MSGuidDecl>(named) &&
         !isa<TemplateParamObjectDecl>(named)) {
         const IdentifierInfo* id = named->getIdentifier();
         if (id == nullptr)
-            return std::string();
-        if (!id->isMangledOpenMPVariantName())
-            return id->getName().str();
+            return true;
+        if (!id->isMangledOpenMPVariantName()) {
+            const llvm::StringRef name = id->getName();
+            *spelling = std::string_view(name.data(), name.size());
+            return true;
+        }
     }
+    return false;
+}
+
+std::string Spelling(const Decl* decl)
+{
+    std::string_view plain;
+    if (IdentifierSpelling(decl, &plain))
+        return std::string(plain);
+    const auto* named = cast<NamedDecl>(decl);
     // An operator as the compiler prints it ("operator+", "operator new"),
     // without the language description printing sets up for each name.
     if (named->getDeclName().getNameKind() == DeclarationName::CXXOperatorName) {

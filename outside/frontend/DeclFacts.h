@@ -8,6 +8,7 @@
 #include <clang/Basic/SourceLocation.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace clang {
@@ -59,6 +60,9 @@ void ChildDecls(const clang::Decl* decl, std::vector<const clang::Decl*>& out);
 // The name as clang prints it ("operator==", "~Box", "Box<T>" for a
 // template's constructor); empty for no name.
 std::string Spelling(const clang::Decl* decl);
+// Spelling without a copy, where the name is a plain identifier (or none):
+// false for every other name, which Spelling prints.
+bool IdentifierSpelling(const clang::Decl* decl, std::string_view* spelling);
 // A specialisation's name with its arguments as written; else the spelling.
 std::string DisplayName(const clang::Decl* decl, const clang::ASTContext& context);
 

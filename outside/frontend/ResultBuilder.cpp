@@ -618,14 +618,21 @@ bool NameTokenMatches(const clang::Decl* c, const TokenList& t, size_t nameIndex
 {
     if (nameIndex >= t.size())
         return false;
-    const std::string spelling = Spelling(c);
+    // Most names are plain identifiers, compared without a copy.
+    std::string printed;
+    std::string_view spelling;
+    if (!IdentifierSpelling(c, &spelling)) {
+        printed = Spelling(c);
+        spelling = printed;
+    }
     const std::string_view token = t[nameIndex]->text;
     if (token == spelling)
         return true;
     if (token == "operator")
         return spelling.rfind("operator", 0) == 0;
     if (token == "~")
-        return spelling.size() > 1 && spelling[0] == '~' && Is(t, nameIndex + 1, spelling.c_str() + 1);
+        return spelling.size() > 1 && spelling[0] == '~' &&
+               Is(t, nameIndex + 1, std::string(spelling.substr(1)).c_str());
     return false;
 }
 

@@ -128,7 +128,7 @@ size_t PlainTokenEnd(const char* bytes, size_t at, size_t size, const CharClasse
 // over a file of its own: names are not looked up, nor macros expanded.
 // Words and the simplest punctuators, most of a declaration's tokens, are
 // read here; clang's lexer reads every other token where it starts.
-void TokenText::Lex(const FileText& text, Piece& piece)
+void TokenText::Lex(FileText& text, Piece& piece)
 {
     const size_t size = text.size;
     const char* const bytes = text.contents;
@@ -139,7 +139,7 @@ void TokenText::Lex(const FileText& text, Piece& piece)
     const bool colonColon = language.CPlusPlus || language.DoubleSquareBracketAttributes;
     clang::Lexer lexer(fileStart, language, bytes, bytes + piece.start, bytes + size);
     piece.next = unsigned(size);
-    piece.tokens.reserve(PIECE / 6);
+    piece.tokens.reserve(text.tokensPerPiece);
     clang::Token token;
     size_t at = piece.start;
     while (true) {
@@ -182,6 +182,7 @@ void TokenText::Lex(const FileText& text, Piece& piece)
     }
     piece.lexed = true;
     m_kept += piece.tokens.size();
+    text.tokensPerPiece = std::max<size_t>(PIECE / 6, piece.tokens.size() + piece.tokens.size() / 8);
 }
 
 bool TokenText::IsIdentifier(const Token& token)

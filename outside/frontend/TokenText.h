@@ -82,6 +82,10 @@ private:
         std::deque<Piece> pieces;   // from the file's start up to the furthest asked for
         // Where the last slice began: a hint, checked before it is used.
         size_t lastPiece = 0, lastToken = 0;
+        // The room a piece's tokens are given: as many as the last piece
+        // lexed held, and a little more. A file's pieces hold like numbers,
+        // and a list that outgrows its room copies itself.
+        size_t tokensPerPiece = PIECE / 6;
     };
 
     FileText& File(const clang::FileEntry* file);
@@ -91,7 +95,7 @@ private:
     // Unless `each` stopped it, returns the first token at or after `end`
     // when it lies in a piece lexed already, else null.
     template <class Each> const Token* ForEach(const clang::FileEntry* file, unsigned begin, unsigned end, Each&& each);
-    void Lex(const FileText& text, Piece& piece);
+    void Lex(FileText& text, Piece& piece);
 
     clang::SourceManager& m_sources;
     clang::Preprocessor& m_preprocessor;

@@ -5,6 +5,9 @@
 #include <clang/Basic/SourceManager.h>
 #include <clang/Lex/Lexer.h>
 
+#include <cstring>
+#include <limits>
+
 namespace frontend {
 
 using namespace clang;
@@ -86,9 +89,45 @@ Place SourcePlaces::Expansion(SourceLocation location, bool withLine)
     place.file = m_sources.getFileEntryForID(at.id);
     place.offset = OffsetOf(expansion) - at.begin;
     if (withLine)
-        place.line = m_sources.getLineNumber(at.id, place.offset);
+        place.line = LineOf(at.id, place.offset);
     place.valid = true;
     return place;
+}
+
+unsigned SourcePlaces::LineOf(FileID id, unsigned offset)
+{
+    if (m_lastCursor == nullptr || id != m_lastLines) {
+        auto [found, added] = m_lines.try_emplace(unsigned(id.getHashValue()));
+        LineCursor& c = found->second;
+        if (added) {
+            bool invalid = false;
+            const llvm::StringRef bytes = m_sources.getBufferData(id, &invalid);
+            // A carriage return ends a line too, alone or before a line
+            // feed: such a file is left to the source manager's count.
+            if (!invalid && bytes.size() < std::numeric_limits<unsigned>::max() &&
+                std::memchr(bytes.data(), '\r', bytes.size()) == nullptr) {
+                c.bytes = bytes.data();
+                c.size = unsigned(bytes.size());
+            }
+        }
+        m_lastLines = id;
+        m_lastCursor = &c;
+    }
+    LineCursor& c = *m_lastCursor;
+    if (c.bytes == nullptr || offset > c.size)
+        return m_sources.getLineNumber(id, offset);
+    if (offset < c.offset) {
+        // Back before the last place: the source manager's table answers,
+        // and the count goes on from there.
+        c.line = m_sources.getLineNumber(id, offset);
+        c.offset = offset;
+        return c.line;
+    }
+    for (const char *at = c.bytes + c.offset, *end = c.bytes + offset;
+         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))) != nullptr; ++at)
+        ++c.line;
+    c.offset = offset;
+    return c.line;
 }
 
 Extent SourcePlaces::ExtentOf(SourceRange range)

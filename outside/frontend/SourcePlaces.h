@@ -4,6 +4,7 @@
 #include <clang/Basic/SourceLocation.h>
 
 #include <array>
+#include <unordered_map>
 
 namespace clang {
 class ASTContext;
@@ -55,11 +56,25 @@ private:
     // The end of the location's expansion range, resolved to a file, and
     // whether that end is a token's start (rather than a character's).
     clang::SourceLocation ExpansionEnd(clang::SourceLocation location, bool* tokenRange);
+    // The line of an offset in a file, as the source manager counts it.
+    unsigned LineOf(clang::FileID id, unsigned offset);
+
+    // Declarations are met in the order of their files' lines: the lines of
+    // a file that ends them with line feeds alone are counted on from the
+    // last place asked for, without the table of every line's start that
+    // the source manager would build for the whole file.
+    struct LineCursor {
+        const char* bytes = nullptr;   // null: the source manager counts
+        unsigned size = 0, offset = 0, line = 1;
+    };
 
     const clang::ASTContext& m_context;
     const clang::SourceManager& m_sources;
     std::array<Entry, 8> m_recent;
     unsigned m_replace = 0;
+    std::unordered_map<unsigned, LineCursor> m_lines;   // by the file's id
+    clang::FileID m_lastLines;
+    LineCursor* m_lastCursor = nullptr;   // m_lastLines's (a map's values stay put)
 };
 
 } // namespace frontend

@@ -536,6 +536,38 @@ TEST_F(FrontEnd, MembersThroughNestedMacrosKeepTheirPlacesAndTexts)
                     "  att tail | int tail a0 @nested.cpp:14\n");
 }
 
+// Lines count as the compiler counts them, whatever ends them: a first
+// entity far down its file, a header met between two parts of the file,
+// and files whose lines end in carriage returns, alone or with line feeds.
+TEST_F(FrontEnd, EntitiesKeepTheirLinesWhateverEndsTheLines)
+{
+    const std::string expected = "nsp n | n @main.cpp:3001\n"
+                                 "  cls A | struct A @main.cpp:3002\n"
+                                 "    att a | int a a0 @main.cpp:3003\n"
+                                 "nsp n | n @other.h:1\n"
+                                 "  cls B | struct B @other.h:3\n"
+                                 "    met f | void f() a0 @other.h:4\n"
+                                 "nsp n | n @main.cpp:3007\n"
+                                 "  cls C | struct C @main.cpp:3008\n"
+                                 "    met g | int g(int x) a0 @main.cpp:3010\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(std::string(end) == "\n" ? "line feeds" : std::string(end) == "\r" ? "returns" : "both");
+        std::string main;
+        for (int i = 0; i < 3000; ++i)
+            main += end;
+        const std::vector<std::string> lines = {"namespace n {", "struct A {", "    int a;", "};", "}",
+                                                "#include \"other.h\"", "namespace n {", "struct C", "{",
+                                                "    int g(int x);", "};", "}"};
+        for (const std::string& line : lines)
+            main += line + end;
+        Write("other.h", std::string("namespace n {") + end + end + "struct B {" + end + "  void f();" + end + "};" +
+                             end + "}" + end);
+        std::string dump;
+        ASSERT_EQ(Analyse(Write("main.cpp", main), &dump), 0);
+        EXPECT_EQ(dump, expected);
+    }
+}
+
 // Texts keep every kind of token as the compiler reads it: literals with
 // prefixes and separators, digraphs, comments between tokens, a line
 // splice inside a name, names with a dollar sign or letters beyond ASCII.

@@ -308,31 +308,10 @@ void VxlNode::ReadBase(std::istream& in)
     }
 
     // The texts kept, each with its NUL, copied into one block.
-    char** fields[BASE_TEXTS] = {&m_name, &m_secondName, &m_relativePath, &m_comment, &m_firstText, &m_secondText};
-    size_t size = 0;
-    for (int i = 0; i < BASE_TEXTS; ++i) {
-        if (*fields[i] != nullptr)
-            DropText(*fields[i]);
-        if (present[i])
-            size += texts[i].size() + 1;
-    }
-    if (size == 0)
-        return;
-    delete[] m_readTexts;
-    m_readTexts = nullptr;
-    m_readTextsSize = 0;
-    VxlCheckAllocation();
-    m_readTexts = new char[size];
-    m_readTextsSize = size;
-    char* next = m_readTexts;
-    for (int i = 0; i < BASE_TEXTS; ++i) {
-        if (!present[i])
-            continue;
-        std::memcpy(next, texts[i].data(), texts[i].size());
-        next[texts[i].size()] = 0;
-        *fields[i] = next;
-        next += texts[i].size() + 1;
-    }
+    char** const fields[BASE_TEXTS] = {&m_name,    &m_secondName, &m_relativePath,
+                                       &m_comment, &m_firstText,  &m_secondText};
+    static_assert(BASE_TEXTS <= MAX_BLOCK_TEXTS);
+    PutTextsInOneBlock(fields, texts, present, BASE_TEXTS);
     NormalizePath(m_relativePath);
 }
 

@@ -324,20 +324,42 @@ void VxlNode::SetNames(const char* name, const char* secondName)
         SetString(m_secondName, secondName);
         return;
     }
-    // Copied first: a text may be the field's own.
-    const size_t nameSize = std::strlen(name) + 1;
-    const size_t secondSize = std::strlen(secondName) + 1;
-    VxlCheckAllocation();
-    char* block = new char[nameSize + secondSize];
-    std::memcpy(block, name, nameSize);
-    std::memcpy(block + nameSize, secondName, secondSize);
-    DropText(m_name);
-    DropText(m_secondName);
-    m_name = block;
-    m_secondName = block + nameSize;
-    m_readTexts = block;
-    m_readTextsSize = nameSize + secondSize;
+    char** const fields[] = {&m_name, &m_secondName};
+    const std::string_view texts[] = {name, secondName};
+    const bool present[] = {true, true};
+    PutTextsInOneBlock(fields, texts, present, 2);
     m_flags |= VXL_F_CONTENT;
+}
+
+void VxlNode::PutTextsInOneBlock(char** const fields[], const std::string_view texts[], const bool present[], int count)
+{
+    size_t size = 0;
+    for (int i = 0; i < count; ++i)
+        if (present[i])
+            size += texts[i].size() + 1;
+    // Copied before the fields let go of their texts: a text may be a field's own.
+    char* block = nullptr;
+    char* placed[MAX_BLOCK_TEXTS] = {};
+    if (size != 0) {
+        VxlCheckAllocation();
+        block = new char[size];
+        char* next = block;
+        for (int i = 0; i < count; ++i) {
+            if (!present[i])
+                continue;
+            std::memcpy(next, texts[i].data(), texts[i].size());
+            next[texts[i].size()] = 0;
+            placed[i] = next;
+            next += texts[i].size() + 1;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        DropText(*fields[i]);
+    delete[] m_readTexts;
+    m_readTexts = block;
+    m_readTextsSize = size;
+    for (int i = 0; i < count; ++i)
+        *fields[i] = placed[i];
 }
 
 bool VxlNode::InReadTexts(const char* text) const

@@ -315,21 +315,30 @@ std::string ResultBuilder::Cut(const std::string& text, size_t limit)
     return text.substr(0, n);
 }
 
+namespace {
+
+// The text as a node takes it, cut as Cut cuts it. Most texts are far
+// shorter than the limit: they are taken as they are, without a cut copy.
+const char* WithinLimit(const std::string& text, std::string& cut)
+{
+    if (text.size() <= ResultBuilder::MAX_TEXT)
+        return text.c_str();
+    cut = ResultBuilder::Cut(text);
+    return cut.c_str();
+}
+
+} // namespace
+
 void ResultBuilder::SetCut(VxlNode& node, char*& field, const std::string& text)
 {
-    // Most texts are far shorter than the limit: set as they are, without a cut copy.
-    if (text.size() <= MAX_TEXT)
-        node.SetString(field, text.c_str());
-    else
-        node.SetString(field, Cut(text).c_str());
+    std::string cut;
+    node.SetString(field, WithinLimit(text, cut));
 }
 
 void ResultBuilder::SetNamesCut(VxlNode& node, const std::string& name, const std::string& secondName)
 {
-    if (name.size() <= MAX_TEXT && secondName.size() <= MAX_TEXT)
-        node.SetNames(name.c_str(), secondName.c_str());
-    else
-        node.SetNames(Cut(name).c_str(), Cut(secondName).c_str());
+    std::string nameCut, secondCut;
+    node.SetNames(WithinLimit(name, nameCut), WithinLimit(secondName, secondCut));
 }
 
 const std::string& ResultBuilder::TypeText(clang::QualType type)

@@ -2,8 +2,8 @@
 #include "vexalor/engine/AnalysisResult.h"
 
 #include "browsefile/vxliterator.h"
+#include "vexalor/engine/CTagPredicate.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,12 +53,13 @@ size_t MergeNameSpacesBelow(VxlNode* node)
         return 0;
     // One walk merges and counts: a result's entities lie all over the heap,
     // and each pass over them costs a wait on memory for every one.
+    CTagPredicate namespaces("nsp");
     MergeNameSpaces merge;
     size_t count = 0;
     for (VxlNode* n = node->GetFirstChild(); n != nullptr; n = node->GetNextInTree(n)) {
         // Merging into a namespace drops only its later siblings, which the
         // walk has not met yet; what moves into it is walked with it.
-        if (std::strcmp(n->GetTag(), "nsp") == 0)
+        if (namespaces.Test(n, 1))
             merge.Visit(n);
         ++count;
     }

@@ -260,6 +260,42 @@ std::string& Scratch(BaseText which)
 
 } // namespace
 
+template <int N>
+void VxlNode::PutTextsInOneBlock(char** const (&fields)[N], const std::string_view (&texts)[N], const bool (&present)[N])
+{
+    size_t size = 0;
+    for (int i = 0; i < N; ++i)
+        if (present[i])
+            size += texts[i].size() + 1;
+    // Copied before the fields let go of their texts: a text may be a field's own.
+    char* block = nullptr;
+    char* placed[N] = {};
+    if (size != 0) {
+        VxlCheckAllocation();
+        block = new char[size];
+        char* next = block;
+        for (int i = 0; i < N; ++i) {
+            if (!present[i])
+                continue;
+            std::memcpy(next, texts[i].data(), texts[i].size());
+            next[texts[i].size()] = 0;
+            placed[i] = next;
+            next += texts[i].size() + 1;
+        }
+    }
+    for (int i = 0; i < N; ++i)
+        if (*fields[i] != nullptr)
+            DropText(*fields[i]);
+    delete[] m_readTexts;
+    m_readTexts = block;
+    m_readTextsSize = size;
+    for (int i = 0; i < N; ++i)
+        *fields[i] = placed[i];
+}
+
+// Set by SetNames; the read's own count is made where ReadBase calls it.
+template void VxlNode::PutTextsInOneBlock<2>(char** const (&)[2], const std::string_view (&)[2], const bool (&)[2]);
+
 void VxlNode::ReadBase(std::istream& in)
 {
     const bool packed = m_flags & VXL_F_PACKED;
@@ -310,8 +346,7 @@ void VxlNode::ReadBase(std::istream& in)
     // The texts kept, each with its NUL, copied into one block.
     char** const fields[BASE_TEXTS] = {&m_name,    &m_secondName, &m_relativePath,
                                        &m_comment, &m_firstText,  &m_secondText};
-    static_assert(BASE_TEXTS <= MAX_BLOCK_TEXTS);
-    PutTextsInOneBlock(fields, texts, present, BASE_TEXTS);
+    PutTextsInOneBlock(fields, texts, present);
     NormalizePath(m_relativePath);
 }
 

@@ -327,39 +327,8 @@ void VxlNode::SetNames(const char* name, const char* secondName)
     char** const fields[] = {&m_name, &m_secondName};
     const std::string_view texts[] = {name, secondName};
     const bool present[] = {true, true};
-    PutTextsInOneBlock(fields, texts, present, 2);
+    PutTextsInOneBlock(fields, texts, present);
     m_flags |= VXL_F_CONTENT;
-}
-
-void VxlNode::PutTextsInOneBlock(char** const fields[], const std::string_view texts[], const bool present[], int count)
-{
-    size_t size = 0;
-    for (int i = 0; i < count; ++i)
-        if (present[i])
-            size += texts[i].size() + 1;
-    // Copied before the fields let go of their texts: a text may be a field's own.
-    char* block = nullptr;
-    char* placed[MAX_BLOCK_TEXTS] = {};
-    if (size != 0) {
-        VxlCheckAllocation();
-        block = new char[size];
-        char* next = block;
-        for (int i = 0; i < count; ++i) {
-            if (!present[i])
-                continue;
-            std::memcpy(next, texts[i].data(), texts[i].size());
-            next[texts[i].size()] = 0;
-            placed[i] = next;
-            next += texts[i].size() + 1;
-        }
-    }
-    for (int i = 0; i < count; ++i)
-        DropText(*fields[i]);
-    delete[] m_readTexts;
-    m_readTexts = block;
-    m_readTextsSize = size;
-    for (int i = 0; i < count; ++i)
-        *fields[i] = placed[i];
 }
 
 bool VxlNode::InReadTexts(const char* text) const

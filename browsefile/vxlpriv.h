@@ -206,12 +206,14 @@ protected:
     // the base payload was read into goes with the block.
     void DropText(char*& field);
     bool InReadTexts(const char* text) const;
-    // Sets each of `count` fields (at most MAX_BLOCK_TEXTS) to a copy of its
-    // text, all copies in one new block that becomes the node's block of
-    // texts; a field whose text is not present is left absent. Every field
-    // that holds a text of the node's earlier block must be among them.
-    static constexpr int MAX_BLOCK_TEXTS = 6;
-    void PutTextsInOneBlock(char** const fields[], const std::string_view texts[], const bool present[], int count);
+    // Sets each of the N fields to a copy of its text, all copies in one new
+    // block that becomes the node's block of texts; a field whose text is
+    // not present is left absent. Every field that holds a text of the
+    // node's earlier block must be among them. Made for the two counts that
+    // call it, a read's base texts and the two names set together: each runs
+    // once for every entity of a result, read or built.
+    template <int N>
+    void PutTextsInOneBlock(char** const (&fields)[N], const std::string_view (&texts)[N], const bool (&present)[N]);
 
 private:
     // `reader` holds what one read reuses from record to record, and the watch.

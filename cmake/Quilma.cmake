@@ -48,6 +48,13 @@ elseif(QLM_SANITIZE)
     endif()
 endif()
 
+# Every object is position-independent, since the static libraries also go
+# into loaded modules. No call relies on reaching another copy of a function
+# than its own file's: a module keeps its copies of the libraries to itself
+# and the host shares its state through named, exported symbols only. So a
+# call within a file may go straight to that file's function, and inline it.
+add_compile_options(-fno-semantic-interposition)
+
 # The release tree keeps its debug information compressed to a third of its
 # size; the sanitizer and fuzz trees exist to run tests, where compressing
 # every test program costs more link time than the disk it saves.

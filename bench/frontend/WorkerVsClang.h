@@ -156,7 +156,7 @@ inline int WorkerAgainstClang(const char* name, const char* what, size_t expecte
             // The child's own child: its figures reach this process's parent through wait4 of it.
             const pid_t pid = fork();
             if (pid == 0) {
-                if (hugePages) setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+                if (hugePages) setenv("GLIBC_TUNABLES", HeapTunables().c_str(), 1);
                 execvp(argv[0], argv.data());
                 _exit(127);
             }
@@ -191,9 +191,9 @@ inline int WorkerAgainstClang(const char* name, const char* what, size_t expecte
                 hugePages ? "bound" : "target, not bound, the heap here getting no huge pages on request:", TIME_BOUND,
                 RUNS, bestOurs.peakKb / 1024, bestClang.peakKb / 1024, bestOurs.keptKb / 1024, allowedKb / 1024);
     if (hugePages)
-        std::printf("%s: like for like, clang++-14 with its heap asking for huge pages too: %.3f s, "
+        std::printf("%s: like for like, clang++-14 with its heap tuned as the worker's (%s): %.3f s, "
                     "the worker %.2f times that\n",
-                    name, bestClangHuge.seconds, bestOurs.seconds / bestClangHuge.seconds);
+                    name, HeapTunables().c_str(), bestClangHuge.seconds, bestOurs.seconds / bestClangHuge.seconds);
     bool missed = false;
     if (hugePages && ratio > TIME_BOUND) {
         std::printf("%s: time bound missed\n", name);

@@ -22,6 +22,14 @@ bool g_hugePages = false;
 
 const char* const TUNABLES = "GLIBC_TUNABLES";
 const char* const HUGE_PAGES_TUNABLE = "glibc.malloc.hugetlb";
+// How many freed blocks of each small size (up to about a kilobyte) a thread
+// keeps at hand, where the C library keeps seven. An analysis builds, writes
+// and frees its entities by the hundred thousand, then reads them back: each
+// block that misses this cache takes the heap's slower paths. On a
+// member-dense header this saves about a twentieth of the analysis thread's
+// own work for under 2 MB more at the peak (4096 cost 30 MB).
+const char* const THREAD_CACHE_TUNABLE = "glibc.malloc.tcache_count";
+const char* const THREAD_CACHE_BLOCKS = "1024";
 // Set for the program started again: the value the tunables had before,
 // after a "+" (or "-" when they were not set).
 const char* const STARTED_AGAIN = "VEXALOR_HEAP_TUNABLES_WERE";
@@ -105,11 +113,8 @@ void StartAgainAskingForHugePages(char** argv)
 {
     const char* tunables = std::getenv(TUNABLES);
     const std::string before = tunables != nullptr ? std::string("+") + tunables : std::string("-");
-    std::string asked = std::string(HUGE_PAGES_TUNABLE) + "=1";
-    if (tunables != nullptr && tunables[0] != '\0')
-        asked = std::string(tunables) + ":" + asked;
     setenv(STARTED_AGAIN, before.c_str(), 1);
-    setenv(TUNABLES, asked.c_str(), 1);
+    setenv(TUNABLES, HeapTunablesOver(tunables).c_str(), 1);
     // Started by its own file's path: the system names a process after the
     // file it started, and "/proc/self/exe" would make it "exe" in every
     // process list.
@@ -119,6 +124,22 @@ void StartAgainAskingForHugePages(char** argv)
     execv("/proc/self/exe", argv);
     // Not started again: this program goes on as it is.
     PutBackTunables(before.c_str());
+}
+
+std::string HeapTunablesOver(const char* tunables)
+{
+    std::string asked = std::string(HUGE_PAGES_TUNABLE) + "=1";
+    // The user's own choice of the cache stands.
+    if (tunables == nullptr || std::strstr(tunables, THREAD_CACHE_TUNABLE) == nullptr)
+        asked += std::string(":") + THREAD_CACHE_TUNABLE + "=" + THREAD_CACHE_BLOCKS;
+    if (tunables != nullptr && tunables[0] != '\0')
+        asked = std::string(tunables) + ":" + asked;
+    return asked;
+}
+
+std::string HeapTunables()
+{
+    return HeapTunablesOver(nullptr);
 }
 
 bool HeapAsksForHugePages()

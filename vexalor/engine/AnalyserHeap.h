@@ -5,12 +5,15 @@
 // the system only once the analysis is done with it.
 #pragma once
 
+#include <string>
+
 // Called first in the program, before anything else: when the system hands
 // huge pages (2 MB) to the programs that ask for them, starts the program
 // again with the same arguments and the C library told to ask for them for
 // its heap, which it reads only from its environment as a program starts.
 // A parse's fresh memory then costs a fault per 2 MB instead of per 4 KB:
-// about a third of a parse's time on a large header. Returns when that is
+// about a third of a parse's time on a large header. The heap is also told
+// to keep more freed small blocks at hand for each thread (HeapTunables). Returns when that is
 // not needed or not possible, and in the program started again, with the
 // environment as it was (programs started from here do not inherit it).
 void StartWithHugeHeapPages(char** argv);
@@ -19,6 +22,12 @@ void StartWithHugeHeapPages(char** argv);
 // the same arguments and the C library told to ask for huge pages; returns
 // only when it could not be started again.
 void StartAgainAskingForHugePages(char** argv);
+// The C library's tunables the program is started again with, over the
+// user's own (null for none): theirs first, and a setting of theirs stands.
+std::string HeapTunablesOver(const char* tunables);
+// The same where the user set none: for a comparison with another program on
+// like terms.
+std::string HeapTunables();
 // Whether this process's heap asks for huge pages (started again for them,
 // or the user's own setting).
 bool HeapAsksForHugePages();

@@ -43,3 +43,23 @@ TEST(AnalyserHeap, TheProgramStartedAgainKeepsItsName)
     EXPECT_EQ(FirstLine("env -u GLIBC_TUNABLES '" + link.string() + "' restart"), "vexalor|-|1");
     std::filesystem::remove_all(folder);
 }
+
+// The program is started again with huge heap pages and a larger cache of
+// freed blocks for each thread, after the user's own tunables; a size of that
+// cache the user chose stands.
+TEST(AnalyserHeap, TheHeapIsTunedAfterTheUsersOwnTunables)
+{
+    const std::string ours = "glibc.malloc.hugetlb=1:glibc.malloc.tcache_count=1024";
+    const struct {
+        const char* user;
+        std::string asked;
+    } cases[] = {
+        {nullptr, ours},
+        {"", ours},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:" + ours},
+        {"glibc.malloc.tcache_count=16", "glibc.malloc.tcache_count=16:glibc.malloc.hugetlb=1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeapTunablesOver(c.user), c.asked) << (c.user ? c.user : "(none)");
+    EXPECT_EQ(HeapTunables(), ours);
+}

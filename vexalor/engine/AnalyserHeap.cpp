@@ -26,8 +26,8 @@ const char* const HUGE_PAGES_TUNABLE = "glibc.malloc.hugetlb";
 // keeps at hand, where the C library keeps seven. An analysis builds, writes
 // and frees its entities by the hundred thousand, then reads them back: each
 // block that misses this cache takes the heap's slower paths. On a
-// member-dense header this saves about a twentieth of the analysis thread's
-// own work for under 2 MB more at the peak (4096 cost 30 MB).
+// member-dense header this saves about 4% of the analysis thread's own work
+// for under 2 MB more at the peak (4096 saved a little more for 30 MB).
 const char* const THREAD_CACHE_TUNABLE = "glibc.malloc.tcache_count";
 const char* const THREAD_CACHE_BLOCKS = "1024";
 // Set for the program started again: the value the tunables had before,

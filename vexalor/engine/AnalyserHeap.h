@@ -13,17 +13,18 @@
 // its heap, which it reads only from its environment as a program starts.
 // A parse's fresh memory then costs a fault per 2 MB instead of per 4 KB:
 // about a third of a parse's time on a large header. The heap is also told
-// to keep more freed small blocks at hand for each thread (HeapTunables). Returns when that is
-// not needed or not possible, and in the program started again, with the
-// environment as it was (programs started from here do not inherit it).
+// to keep more freed small blocks at hand for each thread (HeapTunablesOver).
+// Returns when that is not needed or not possible, and in the program started
+// again, with the environment as it was (programs started from here do not
+// inherit it).
 void StartWithHugeHeapPages(char** argv);
 // The restart itself, whatever the system's setting: the program started
 // again by its own file's path (so the system lists it under its name), with
 // the same arguments and the C library told to ask for huge pages; returns
 // only when it could not be started again.
 void StartAgainAskingForHugePages(char** argv);
-// The C library's tunables the program is started again with, over the
-// user's own (null for none): theirs first, and a setting of theirs stands.
+// The C library's tunables the program is started again with, after the
+// user's own (null for none); the user's own size of the cache stands.
 std::string HeapTunablesOver(const char* tunables);
 // The same where the user set none: for a comparison with another program on
 // like terms.

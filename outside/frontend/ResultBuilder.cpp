@@ -25,7 +25,7 @@ namespace {
 
 const Token kBraces{0, 0, TokenKind::Punctuation, "{...}"};
 
-bool Is(const TokenList& t, size_t i, const char* text)
+bool Is(const TokenList& t, size_t i, std::string_view text)
 {
     return i < t.size() && t[i]->text == text;
 }
@@ -640,8 +640,7 @@ bool NameTokenMatches(const clang::Decl* c, const TokenList& t, size_t nameIndex
     if (token == "operator")
         return spelling.rfind("operator", 0) == 0;
     if (token == "~")
-        return spelling.size() > 1 && spelling[0] == '~' &&
-               Is(t, nameIndex + 1, std::string(spelling.substr(1)).c_str());
+        return spelling.size() > 1 && spelling[0] == '~' && Is(t, nameIndex + 1, spelling.substr(1));
     return false;
 }
 

@@ -16,6 +16,9 @@ namespace {
 constexpr int LARGEST_HEAP_BLOCK = 32 << 20;
 // The C library's own limit for giving back the top of the heap.
 constexpr int USUAL_TRIM_LIMIT = 128 << 10;
+// Free memory the heap keeps after an analysis: at most this share of the
+// machine's memory.
+constexpr size_t FREED_MEMORY_KEPT_SHARE = 4;
 
 std::atomic<int> g_keeping{0};
 bool g_hugePages = false;
@@ -164,5 +167,19 @@ void GiveBackFreedMemory()
 {
     if (g_keeping.fetch_sub(1) == 1)
         mallopt(M_TRIM_THRESHOLD, USUAL_TRIM_LIMIT);
-    malloc_trim(0);
+    // The heap's top goes back with the next free at its end, at the usual
+    // limit. What is free below it stays for the next analysis unless there
+    // is too much of it: handing it back splits the huge pages it shares with
+    // the entities kept, and the next parse that reuses it then runs on small
+    // pages and faults each one.
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const size_t memory = pages > 0 && pageSize > 0 ? size_t(pages) * size_t(pageSize) : 0;
+    if (!KeepsFreedMemory(mallinfo2().fordblks, memory))
+        malloc_trim(0);
+}
+
+bool KeepsFreedMemory(size_t freeInHeap, size_t machineMemory)
+{
+    return machineMemory != 0 && freeInHeap <= machineMemory / FREED_MEMORY_KEPT_SHARE;
 }

@@ -1,10 +1,11 @@
 // How the analyser's process uses its heap. A parse allocates hundreds of
 // megabytes and frees them all at once; the result read right after it needs
-// a good part of that again. Fresh pages cost the system a fault and a
-// zeroing each, so the freed memory is kept for that read and given back to
-// the system only once the analysis is done with it.
+// a good part of that again, and the next analysis all of it. Fresh pages
+// cost the system a fault and a zeroing each, so the freed memory is kept for
+// that read and for the next analysis, within a limit.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Called first in the program, before anything else: when the system hands
@@ -43,6 +44,12 @@ void ShareOneHeap();
 // being handed back as soon as the heap's top grows past the usual limit.
 // Calls nest; the last GiveBackFreedMemory restores the usual limit.
 void KeepFreedMemory();
-// Gives everything the heap holds free back to the system, and ends one
-// KeepFreedMemory.
+// Ends one KeepFreedMemory. The memory freed then stays with the heap for
+// the next analysis while it is no more than a quarter of the machine's
+// memory (KeepsFreedMemory); beyond that, everything free goes back to the
+// system. Free memory handed back splits the huge pages it shares with what
+// the program holds, and a parse on those pages takes about a third longer.
 void GiveBackFreedMemory();
+// Whether the heap keeps `freeInHeap` bytes free after an analysis on a
+// machine of `machineMemory` bytes (0: not known, nothing kept).
+bool KeepsFreedMemory(size_t freeInHeap, size_t machineMemory);

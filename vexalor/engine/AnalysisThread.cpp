@@ -232,8 +232,8 @@ void CAnalysisThread::Refresh()
 int CAnalysisThread::Run()
 {
     // A parse of a large source frees gigabytes at once: kept until its
-    // result is read, that memory serves the read; then it goes back to the
-    // system, and the program keeps in proportion to what it holds.
+    // result is read, that memory serves the read, then the next analysis
+    // (GiveBackFreedMemory).
     KeepFreedMemory();
     bool ok = false;
     try {

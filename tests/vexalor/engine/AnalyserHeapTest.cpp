@@ -63,3 +63,24 @@ TEST(AnalyserHeap, TheHeapIsTunedAfterTheUsersOwnTunables)
         EXPECT_EQ(HeapTunablesOver(c.user), c.asked) << (c.user ? c.user : "(none)");
     EXPECT_EQ(HeapTunables(), ours);
 }
+
+// After an analysis the heap keeps what it holds free for the next one, up to
+// a quarter of the machine's memory; beyond that, or where the machine's
+// memory is not known, it gives it all back.
+TEST(AnalyserHeap, FreedMemoryIsKeptUpToAQuarterOfTheMachine)
+{
+    constexpr size_t MB = size_t(1) << 20;
+    const struct {
+        size_t freeInHeap, machine;
+        bool kept;
+    } cases[] = {
+        {150 * MB, 24576 * MB, true},    // a dense header's parse on a large machine
+        {0, 2048 * MB, true},
+        {512 * MB, 2048 * MB, true},     // exactly a quarter
+        {512 * MB + 1, 2048 * MB, false},
+        {1536 * MB, 4096 * MB, false},   // a huge header on a small machine
+        {1 * MB, 0, false},              // the machine's memory unknown
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepsFreedMemory(c.freeInHeap, c.machine), c.kept) << c.freeInHeap << " of " << c.machine;
+}

@@ -69,8 +69,8 @@ void CMainFrame::OnAutomaticCodeGeneration()
         AfxMessageBox("You must save project before code generation.");
         return;
     }
-    // Opened on the options of the last generation (assertion, test build and
-    // no MFC before the first), so that OK alone generates as it did.
+    // Opened on the options of the project's last generation (assertion, test
+    // build and no MFC before the first), so that OK alone generates as it did.
     const int mode = kernel->GetInvariantMode();
     DLGCodeGeneration dialog(WORD(mode == 0 || mode == 2 ? mode : 1), WORD(kernel->GetBuildKind() != 0 ? 1 : 0),
                              kernel->IsMfcProject() != 0 ? TRUE : FALSE, this);
@@ -80,10 +80,10 @@ void CMainFrame::OnAutomaticCodeGeneration()
             output->AddText("Code generation aborted at user request", 0, 0);
         return;
     }
-    kernel->SetMfcProject(dialog.IsMfcProject() ? 1 : 0);
+    // The project keeps them: it opens with them again, for every user.
     const WORD invariant = dialog.GetInvariantForm();
-    kernel->SetInvariantMode(invariant == 1 ? 1 : invariant == 2 ? 2 : 0);
-    kernel->SetBuildKind(dialog.GetVersion() != 0 ? 1 : 0);
+    app->SetCodeGenOptions(invariant == 1 ? 1 : invariant == 2 ? 2 : 0, dialog.IsMfcProject() ? 1 : 0,
+                           dialog.GetVersion() != 0 ? 1 : 0);
     // The files tree lists what the generation writes, then all code files.
     GetProjectBar()->GetFilesTree().RemoveAllFiles();
     CString log;

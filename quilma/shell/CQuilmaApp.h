@@ -19,6 +19,7 @@
 #include "quilma/kernel/CPropertiesObject.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -108,6 +109,8 @@ public:
     // save's result.
     BOOL OnSaveProject();
     void OnSaveProjectCmd() { OnSaveProject(); }
+    // Save Project and Save Project As are offered only while a project is open.
+    void OnUpdateSaveProject(CCmdUI* pCmdUI);
     void OnSaveProjectAs();
     // Asks for a location and saves there; a save that fails leaves the
     // project's folder, name and title as they were.
@@ -131,6 +134,10 @@ public:
     BOOL LoadPredefinedTypes();
     void CreatePredefinedStereotypes();
     void AddTemporaryFile(const CString& fileName) { m_temporaryFiles.Add(fileName); }
+    // The code-generation options chosen for the open project: the facade
+    // takes them, and they are kept in the project's folder (CodeGenOptionsFile)
+    // now and by every later save, so that the project opens with them again.
+    void SetCodeGenOptions(int invariantMode, int mfcProject, int buildKind);
     // Set while CloseProject runs (the views ignore updates then).
     static BOOL IsProjectClosing();
 
@@ -241,6 +248,15 @@ private:
     void ReadDiskFiles(CArchive& ar);
     void FreeDiskFiles();
     void DeleteTemporaryFiles();
+    // Opens every listed diagram file of the folder; a file that does not
+    // open is named in the output window with why, and kept (m_unreadDiskFiles).
+    void OpenDiagramFiles(const CString& folder);
+    // The facade takes the options kept in the folder, or the defaults (a
+    // file that cannot be read is named in the output window).
+    void ReadCodeGenOptions(const CString& folder);
+    // Keeps the facade's options in the folder; a failure is named in the
+    // output window.
+    void WriteCodeGenOptions(const CString& folder);
 
     // Before a save over the project's files in the folder: when another
     // program or window changed one since this window read or wrote it, asks
@@ -251,6 +267,12 @@ private:
     CObList m_diskFiles{10};
     // The folder the diagram-file list was read from or last saved into.
     CString m_diskFilesFolder;
+    // The entries of the list whose file the open could not read: a save
+    // keeps them listed (while their element exists) and never removes or
+    // overwrites their files, so the next open shows them once they read.
+    std::vector<std::pair<QLMKERNELID, CString>> m_unreadDiskFiles;
+    // Whether the open project's code-generation options are kept in its folder.
+    BOOL m_codeGenOptionsKept = FALSE;
     // The project file as this window read or last wrote it.
     CString m_projectStampPath;
     CFileStamp m_projectStamp;

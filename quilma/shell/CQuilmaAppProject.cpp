@@ -19,6 +19,7 @@
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/ShellFolders.h"
 #include "framework/system/RecentFileList.h"
+#include "quilma/codegen/CodeGenOptionsFile.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DesignPatternsManager.h"
 #include "quilma/graphics/CObiectGrafic.h"
@@ -78,6 +79,66 @@ void ShowCannotRead(const CFileException& error, const CString& path)
     AfxMessageBox(LoadText(IDS_CANNOT_READ_PROJECT) + "\n\n" + named.GetErrorMessage(), MB_ICONERROR);
 }
 
+// Whether the file opens and gives its first byte (an empty file does).
+bool CanRead(const CString& path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
+        return false;
+    try
+    {
+        char byte = 0;
+        file.Read(&byte, 1);
+    }
+    catch (CException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+// What an open did about a save that was interrupted before it: nothing to
+// do, finished a committed one, could not finish it, undid one that was not.
+enum class InterruptedSave
+{
+    None,
+    Finished,
+    NotFinished,
+    Undone,
+};
+
+// The output window's line about it, naming the project file.
+void NoteInterruptedSave(CWnd* mainWnd, InterruptedSave what, const CString& path)
+{
+    if (what == InterruptedSave::None)
+        return;
+    const CString shown = AfxShortenPathForMessage(path);
+    CString text;
+    switch (what)
+    {
+    case InterruptedSave::Finished:
+        text.Format("The last save of project %s was interrupted after all of it was written: the open finished it, "
+                    "and the project is as that save wrote it.",
+                    shown.GetString());
+        QlmAddOutputInformation(mainWnd, text, 0, 0);
+        break;
+    case InterruptedSave::NotFinished:
+        text.Format("The last save of project %s was interrupted after all of it was written, and the open could "
+                    "not finish it: some of its files could not be put in place. The next open or save tries again.",
+                    shown.GetString());
+        QlmAddOutputError(mainWnd, text, 0, 0);
+        break;
+    default:
+        text.Format("The last save of project %s was interrupted before all of it was written: the open undid it, "
+                    "and the project is as it was saved before, without the changes of that save.",
+                    shown.GetString());
+        QlmAddOutputError(mainWnd, text, 0, 0);
+        break;
+    }
+    QlmShowOutput(mainWnd);
+}
+
 } // namespace
 
 BOOL CQuilmaApp::IsProjectClosing()
@@ -101,6 +162,11 @@ void CQuilmaApp::OnNewProject()
     arguments.Add("new");
     arguments.Add(m_projectManager.GetDefaultName());
     m_kernel->NewProject(arguments);
+    // A new project generates with the defaults until options are chosen for it.
+    const CodeGenOptions defaults;
+    m_kernel->SetInvariantMode(defaults.invariantMode);
+    m_kernel->SetMfcProject(defaults.mfcProject);
+    m_kernel->SetBuildKind(defaults.buildKind);
     CGraficDoc* moduleDiagram = NewModuleDiagram();
     if (moduleDiagram != nullptr)
     {
@@ -256,7 +322,10 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
 
     // A save that a crash interrupted after committing it is finished first,
     // so the project reads as that save wrote it.
-    ProjectFileSaver::FinishCommitted(folder, fileName);
+    InterruptedSave interrupted = InterruptedSave::None;
+    if (ProjectFileSaver::HasCommitted(folder, fileName))
+        interrupted = ProjectFileSaver::FinishCommitted(folder, fileName) ? InterruptedSave::Finished
+                                                                          : InterruptedSave::NotFinished;
     // A large project takes seconds: the busy cursor and the progress show,
     // the window painted where the dialog was; the boxes come after it.
     std::optional<BusyWork> busy(std::in_place);
@@ -305,6 +374,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
         // linked has been reported by the linking already.
         if (!failure.IsEmpty())
             AfxMessageBox(failure, MB_ICONERROR);
+        NoteInterruptedSave(m_pMainWnd, interrupted, path);
         return FALSE;
     }
     m_diskFilesFolder = folder;
@@ -314,7 +384,10 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     std::vector<CString> diagramFiles;
     for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
         diagramFiles.push_back(static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName());
-    ProjectFileSaver::RemoveLeftovers(folder, fileName, diagramFiles);
+    if (ProjectFileSaver::RemoveLeftovers(folder, fileName, diagramFiles) && interrupted == InterruptedSave::None)
+        interrupted = InterruptedSave::Undone;
+    NoteInterruptedSave(m_pMainWnd, interrupted, path);
+    ReadCodeGenOptions(folder);
     DesignPatternsManager::LoadDesignPatterns();
 
     // A project library keeps only its file's name in the project file: each
@@ -329,18 +402,7 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
                 library->Reload();
     }
 
-    // Each listed diagram opens once; a file that cannot be opened is skipped.
-    std::vector<CString> paths;
-    for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
-        paths.push_back(AfxPathJoin(folder, static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetFileName()));
-    {
-        BusyWork::Part opening(kReadingPart, 100);
-        for (std::size_t i = 0; i < paths.size(); ++i)
-        {
-            OpenDocumentFile(paths[i]);
-            BusyWork::SetProgress(int((i + 1) * 100 / paths.size()));
-        }
-    }
+    OpenDiagramFiles(folder);
     // Nothing may be drawn into the libraries module: its diagrams come back read-only.
     {
         Project opened(CString{});
@@ -364,10 +426,101 @@ BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
     return TRUE;
 }
 
+void CQuilmaApp::OpenDiagramFiles(const CString& folder)
+{
+    // Each listed diagram opens once. A file that does not is named with
+    // why, and kept: it stays listed and on disk, whatever is saved, and
+    // shows again at the next open that can read it.
+    m_unreadDiskFiles.clear();
+    std::vector<std::pair<QLMKERNELID, CString>> listed;
+    for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
+    {
+        auto* entry = static_cast<CDiskFile*>(m_diskFiles.GetNext(pos));
+        listed.emplace_back(entry->GetKey(), entry->GetFileName());
+    }
+    BusyWork::Part opening(kReadingPart, 100);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+    {
+        const auto& [key, fileName] = listed[i];
+        const CString path = AfxPathJoin(folder, fileName);
+        const char* reason = nullptr;
+        struct stat status{};
+        if (::stat(path.GetString(), &status) != 0)
+            reason = errno == ENOENT || errno == ENOTDIR ? "missing" : "unreadable";
+        else if (CDocument* document = OpenDocumentFile(path);
+                 document == nullptr || IsHandledWithoutDocument(document))
+            reason = CanRead(path) ? "damaged" : "unreadable";
+        if (reason != nullptr)
+        {
+            m_unreadDiskFiles.emplace_back(key, fileName);
+            CString text;
+            text.Format("The diagram file %s is %s: its diagram is not shown. The file stays in the project as it "
+                        "is, and no save changes or removes it.",
+                        AfxShortenPathForMessage(path).GetString(), reason);
+            QlmAddOutputError(m_pMainWnd, text, 0, int(key));
+            QlmShowOutput(m_pMainWnd);
+        }
+        BusyWork::SetProgress(int((i + 1) * 100 / listed.size()));
+    }
+}
+
+// ---- code-generation options ---------------------------------------------------------------------
+
+void CQuilmaApp::SetCodeGenOptions(int invariantMode, int mfcProject, int buildKind)
+{
+    m_kernel->SetInvariantMode(invariantMode);
+    m_kernel->SetMfcProject(mfcProject);
+    m_kernel->SetBuildKind(buildKind);
+    m_codeGenOptionsKept = TRUE;
+    if (!m_kernel->GetProjectDir().IsEmpty())
+        WriteCodeGenOptions(m_kernel->GetProjectDir());
+}
+
+void CQuilmaApp::ReadCodeGenOptions(const CString& folder)
+{
+    CodeGenOptions options;
+    CString why;
+    const CodeGenOptionsFile::Outcome outcome = CodeGenOptionsFile::Read(folder, options, why);
+    m_kernel->SetInvariantMode(options.invariantMode);
+    m_kernel->SetMfcProject(options.mfcProject);
+    m_kernel->SetBuildKind(options.buildKind);
+    m_codeGenOptionsKept = outcome == CodeGenOptionsFile::Outcome::Read ? TRUE : FALSE;
+    if (outcome == CodeGenOptionsFile::Outcome::Unreadable)
+    {
+        CString text;
+        text.Format("The code generation options in %s could not be read (%s): the defaults are used until "
+                    "options are chosen again.",
+                    AfxShortenPathForMessage(CodeGenOptionsFile::PathIn(folder)).GetString(), why.GetString());
+        QlmAddOutputError(m_pMainWnd, text, 0, 0);
+        QlmShowOutput(m_pMainWnd);
+    }
+}
+
+void CQuilmaApp::WriteCodeGenOptions(const CString& folder)
+{
+    const CodeGenOptions options{m_kernel->GetInvariantMode(), m_kernel->IsMfcProject(), m_kernel->GetBuildKind()};
+    CString why;
+    if (CodeGenOptionsFile::Write(folder, options, why))
+        return;
+    CString text;
+    text.Format("The code generation options could not be kept in %s (%s).",
+                AfxShortenPathForMessage(CodeGenOptionsFile::PathIn(folder)).GetString(), why.GetString());
+    QlmAddOutputError(m_pMainWnd, text, 0, 0);
+    QlmShowOutput(m_pMainWnd);
+}
+
 // ---- save ----------------------------------------------------------------------------------------
+
+void CQuilmaApp::OnUpdateSaveProject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_kernel->GetProject() != nullptr);
+}
 
 BOOL CQuilmaApp::OnSaveProject()
 {
+    // Without a project there is nothing to save (and nothing the read would take).
+    if (m_kernel->GetProject() == nullptr)
+        return FALSE;
     if (m_kernel->GetProjectDir().IsEmpty() || m_kernel->GetProjectName().IsEmpty())
         return SaveProjectAs();
     const BOOL saved = SaveProjectFile();
@@ -382,6 +535,8 @@ void CQuilmaApp::OnSaveProjectAs()
 
 BOOL CQuilmaApp::SaveProjectAs()
 {
+    if (m_kernel->GetProject() == nullptr)
+        return FALSE;
     const CString formerFolder = m_kernel->GetProjectDir();
     const CString formerName = m_kernel->GetProjectName();
     QLMProject* project = m_kernel->GetProject();
@@ -459,7 +614,7 @@ BOOL CQuilmaApp::AskProjectLocation()
 
 BOOL CQuilmaApp::SaveProjectFile()
 {
-    if (!CheckProjectBeforeSave())
+    if (m_kernel->GetProject() == nullptr || !CheckProjectBeforeSave())
         return FALSE;
     const CString folder = m_kernel->GetProjectDir();
     const CString projectFile = m_kernel->GetProjectName() + ".prj";
@@ -497,7 +652,21 @@ BOOL CQuilmaApp::SaveProjectFile()
             diagrams.push_back(row);
         }
     }
+    // The files the open could not read stay listed while their element is
+    // there and no diagram of it is written now; none is ever removed.
+    std::vector<std::pair<QLMKERNELID, CString>> unread;
+    std::vector<CString> unreadNames;
+    if (folder == m_diskFilesFolder)
+        for (const auto& [key, fileName] : m_unreadDiskFiles)
+        {
+            unreadNames.push_back(fileName);
+            const bool written = std::any_of(diagrams.begin(), diagrams.end(),
+                                             [key = key](const ProjectFileSaver::Diagram& d) { return d.key == key; });
+            if (!written && key != 0 && m_kernel->GetEntity(key) != nullptr)
+                unread.emplace_back(key, fileName);
+        }
     ProjectFileSaver saver(folder, previous);
+    saver.Keep(unreadNames);
     saver.ChooseNames(diagrams);
     std::vector<CDocument*> documents;
     for (const auto& diagram : diagrams)
@@ -507,6 +676,8 @@ BOOL CQuilmaApp::SaveProjectFile()
     std::vector<std::unique_ptr<CDiskFile>> records;
     for (const auto& diagram : diagrams)
         records.push_back(std::make_unique<CDiskFile>(diagram.key, diagram.fileName));
+    for (const auto& [key, fileName] : unread)
+        records.push_back(std::make_unique<CDiskFile>(key, fileName));
     QLMKernelInterface* kernel = m_kernel.get();
     const BOOL saved = saver.Save(diagrams, projectFile,
                                   [kernel, &records](CArchive& ar)
@@ -533,9 +704,14 @@ BOOL CQuilmaApp::SaveProjectFile()
         diagram.document->SetPathName(path, FALSE);
         diagram.document->SetFileStamp(path, AfxGetFileStamp(path));
     }
+    for (const auto& [key, fileName] : unread)
+        SetDiskFile(key, fileName);
+    m_unreadDiskFiles = unread;
     m_diskFilesFolder = folder;
     m_projectStampPath = AfxPathJoin(folder, projectFile);
     m_projectStamp = AfxGetFileStamp(m_projectStampPath);
+    if (m_codeGenOptionsKept)
+        WriteCodeGenOptions(folder);
     // Only a save that worked clears the modified flags.
     for (CDocument* document : GetOpenDocuments())
         document->SetModifiedFlag(FALSE);
@@ -632,6 +808,8 @@ BOOL CQuilmaApp::CloseProject()
         m_properties.UpdateNow();
     }
     FreeDiskFiles();
+    m_unreadDiskFiles.clear();
+    m_codeGenOptionsKept = FALSE;
     m_diskFilesFolder.Empty();
     m_projectStampPath.Empty();
     m_projectStamp = CFileStamp();

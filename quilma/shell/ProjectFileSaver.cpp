@@ -107,7 +107,8 @@ bool ProjectFileSaver::IsTaken(const CString& name, const std::vector<CString>& 
 
 void ProjectFileSaver::ChooseNames(std::vector<Diagram>& diagrams)
 {
-    std::vector<CString> chosen;
+    // A file the open could not read keeps its name: no diagram writes over it.
+    std::vector<CString> chosen = m_kept;
     for (Diagram& diagram : diagrams)
     {
         const CString stem = MakePlainName(diagram.elementName);
@@ -248,6 +249,11 @@ BOOL ProjectFileSaver::WriteJournal(const CString& projectFileName, const std::v
     return TRUE;
 }
 
+BOOL ProjectFileSaver::HasCommitted(const CString& folder, const CString& projectFileName)
+{
+    return IsRegularNotLink(SideFile(folder, projectFileName, kJournalSuffix)) ? TRUE : FALSE;
+}
+
 BOOL ProjectFileSaver::FinishCommitted(const CString& folder, const CString& projectFileName)
 {
     const fs::path journal = SideFile(folder, projectFileName, kJournalSuffix);
@@ -334,14 +340,14 @@ bool ProjectFileSaver::IsOwnTemporary(const CString& folder, const std::string& 
     return std::any_of(diagramFiles.begin(), diagramFiles.end(), isTemporaryOf);
 }
 
-void ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName,
+BOOL ProjectFileSaver::RemoveLeftovers(const CString& folder, const CString& projectFileName,
                                        const std::vector<CString>& diagramFiles)
 {
     const fs::path journal = SideFile(folder, projectFileName, kJournalSuffix);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(journal, ec)))
-        return;
-    RemoveTemporaries(folder, projectFileName, diagramFiles);
+        return FALSE;
+    return RemoveTemporaries(folder, projectFileName, diagramFiles);
 }
 
 namespace
@@ -409,9 +415,10 @@ int WriteWritingList(const fs::path& list, const std::vector<CString>& names)
 
 } // namespace
 
-void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
+BOOL ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& projectFileName,
                                          const std::vector<CString>& diagramFiles)
 {
+    BOOL removed = FALSE;
     const fs::path list = WritingList(folder, projectFileName);
     std::vector<CString> own = diagramFiles;
     for (const CString& name : ReadWritingList(list))
@@ -422,7 +429,7 @@ void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& p
             IsRegularNotLink(it->path()))
         {
             std::error_code removeError;
-            fs::remove(it->path(), removeError);
+            removed = fs::remove(it->path(), removeError) || removed;
         }
     // A file that is a link had its temporary beside the file it leads to.
     own.push_back(projectFileName);
@@ -433,10 +440,11 @@ void ProjectFileSaver::RemoveTemporaries(const CString& folder, const CString& p
             continue;
         const fs::path temporary = TemporaryOf(ReplacedFile(file));
         if (IsRegularNotLink(temporary))
-            fs::remove(temporary, ec);
+            removed = fs::remove(temporary, ec) || removed;
     }
     if (IsRegularNotLink(list))
-        fs::remove(list, ec);
+        removed = fs::remove(list, ec) || removed;
+    return removed;
 }
 
 BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& projectFileName,
@@ -536,7 +544,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         const CString& previous = entry.second;
         const bool stillUsed = std::any_of(diagrams.begin(), diagrams.end(),
                                            [&previous](const Diagram& d) { return d.fileName == previous; });
-        if (!stillUsed && previous != projectFileName &&
+        const bool kept = std::find(m_kept.begin(), m_kept.end(), previous) != m_kept.end();
+        if (!stillUsed && !kept && previous != projectFileName &&
             std::find(removals.begin(), removals.end(), previous) == removals.end())
             removals.push_back(previous);
     }

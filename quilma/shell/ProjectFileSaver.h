@@ -44,6 +44,9 @@ public:
     // previous save did not write. A diagram keeps its previous name when
     // that name is still one of its own and free.
     void ChooseNames(std::vector<Diagram>& diagrams);
+    // Files of the folder the open could not read: no diagram gets their
+    // names and no save removes them. Given before ChooseNames.
+    void Keep(std::vector<CString> names) { m_kept = std::move(names); }
     // Writes the diagrams, then the project file (writeProject fills its
     // archive), then renames them all into place and removes the previous
     // save's files that no diagram uses now. FALSE when anything failed
@@ -58,12 +61,15 @@ public:
     const CString& GetFailure() const { return m_failure; }
 
     static BOOL FinishCommitted(const CString& folder, const CString& projectFileName);
+    // Whether a committed save of the project file waits in the folder to be finished.
+    static BOOL HasCommitted(const CString& folder, const CString& projectFileName);
 
     // Removes what an interrupted save of the project file left in the folder
     // (see RemoveTemporaries), unless a committed save still waits there to
     // be finished: its temporaries are the new project then. diagramFiles:
-    // the project's diagram files, as its file lists them.
-    static void RemoveLeftovers(const CString& folder, const CString& projectFileName,
+    // the project's diagram files, as its file lists them. TRUE when it
+    // removed something, so that an interrupted save was undone.
+    static BOOL RemoveLeftovers(const CString& folder, const CString& projectFileName,
                                 const std::vector<CString>& diagramFiles);
 
     // For tests: answers TRUE for a path whose writing must fail.
@@ -78,8 +84,9 @@ private:
                       const std::vector<CString>& removals);
     // Removes the temporaries that an interrupted save left in the folder:
     // only the project file's, its journal's and those of the named diagram
-    // files (each file's side file of ".~new"), never another file that ends so.
-    static void RemoveTemporaries(const CString& folder, const CString& projectFileName,
+    // files (each file's side file of ".~new"), never another file that ends
+    // so. TRUE when it removed something.
+    static BOOL RemoveTemporaries(const CString& folder, const CString& projectFileName,
                                   const std::vector<CString>& diagramFiles);
     static bool IsOwnTemporary(const CString& folder, const std::string& name, const CString& projectFileName,
                                const std::vector<CString>& diagramFiles);
@@ -89,5 +96,6 @@ private:
 
     CString m_folder;
     std::vector<std::pair<QLMKERNELID, CString>> m_previous;
+    std::vector<CString> m_kept;
     CString m_failure;
 };

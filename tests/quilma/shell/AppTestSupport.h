@@ -12,6 +12,7 @@
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/dialogs/CDLGNewProject.h"
+#include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/CFlatToolBar.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/system/RecentFileList.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,7 +135,38 @@ protected:
         AfxSetCommandLine(int(argvStore.size()), argv.data());
         return app->InitInstance();
     }
+    // The program ended as a user ends it (the project closed, its changes
+    // not saved) and started again with the arguments: a new application
+    // object and the process-wide state afresh, the folder and the profile kept.
+    BOOL Restart(std::vector<std::string> arguments = {})
+    {
+        answers = {IDNO};
+        app->CloseProject();
+        answers.clear();
+        if (CWnd* main = app->m_pMainWnd)
+            main->DestroyWindow();
+        app.reset();
+        StereotypeManager::ReleaseInstance();
+        GarbageCollector::Destroy();
+        CommandManager::ResetInstanceCount();
+        app = std::make_unique<CQuilmaApp>();
+        app->SetDataFolder((QlmBinaryDir() + "/data").c_str());
+        app->GetProfile().SetRegistryKey("Morvent");
+        return Start(std::move(arguments));
+    }
     CMDIFrameWnd* MainFrame() { return dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd); }
+    // The lines of the output bar's list.
+    std::vector<std::string> OutputLines()
+    {
+        std::vector<std::string> lines;
+        auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        if (main == nullptr || main->GetOutputBar() == nullptr)
+            return lines;
+        for (QTreeWidget* list : main->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return lines;
+    }
     // Chooses the item of the menu bar's File menu, opened as the user opens
     // it ("&" in the texts ignored).
     void ChooseFileItem(const char* text)

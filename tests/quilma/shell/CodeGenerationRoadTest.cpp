@@ -68,6 +68,74 @@ protected:
     }
     QLMKERNELID fleet = 0;
     QLMKERNELID drive = 0;
+
+    // drive(km) checks km at its start.
+    void RequireKmAtDrive()
+    {
+        auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive));
+        ASSERT_NE(method, nullptr);
+        CString error, code;
+        ASSERT_TRUE(method->SetPreconditionText("km > 0", error, code, 0, nullptr)) << error.GetString();
+    }
+    // Car's source, its creation date and time aside.
+    std::string CarSource()
+    {
+        std::istringstream lines(ReadBytes(dir / "Fleet" / "CodeGen" / "Fleet" / "Car.cpp"));
+        std::string text;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("//Creation ", 0) != 0)
+                text += line + "\n";
+        return text;
+    }
+
+    // The options dialog's choices: the invariant form, the version, MFC.
+    using D = DLGCodeGeneration;
+    struct Options
+    {
+        UINT invariant;
+        UINT version;
+        bool mfc;
+        bool operator==(const Options&) const = default;
+    };
+    static constexpr Options kDefaults{D::kAssertion, D::kTest, false};
+    // What the dialog showed when it opened last, and what the user chooses
+    // in it before OK (nothing: OK as it opens).
+    Options opened{};
+    std::optional<Options> choose;
+    // The options dialog answered as a user does: read, the choice clicked, OK.
+    void AnswerOptionsDialog()
+    {
+        auto others = hook.onDialog;
+        hook.onDialog = [this, others](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<DLGCodeGeneration*>(dialog) == nullptr)
+                return others(dialog);
+            auto checked = [dialog](std::initializer_list<UINT> ids)
+            {
+                UINT found = 0;
+                for (UINT id : ids)
+                    if (dialog->IsDlgButtonChecked(int(id)))
+                        found = found == 0 ? id : UINT(-1);
+                return found;
+            };
+            opened = {checked({D::kComments, D::kAssertion, D::kException}), checked({D::kTest, D::kFinal}),
+                      dialog->IsDlgButtonChecked(D::kMfcProject) != 0};
+            auto click = [dialog](UINT id)
+            {
+                QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(int(id))->GetSafeHwnd()), Qt::LeftButton);
+                AfxPumpMessages();
+            };
+            if (choose)
+            {
+                click(choose->invariant);
+                click(choose->version);
+                if (choose->mfc != opened.mfc)
+                    click(D::kMfcProject);
+            }
+            click(IDOK);
+            return 0;
+        };
+    }
     // The command's exit status and what it printed.
     static std::pair<int, std::string> Run(const std::string& command)
     {
@@ -146,20 +214,8 @@ TEST_F(CodeGenerationRoad, AFileLeftOutSaysWhyAtTheStartOfItsLine)
 
 TEST_F(CodeGenerationRoad, TheOptionsDialogOpensWithTheOptionsOfTheLastGeneration)
 {
-    // drive(km) checks km at its start.
-    auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive));
-    ASSERT_NE(method, nullptr);
-    CString error, code;
-    ASSERT_TRUE(method->SetPreconditionText("km > 0", error, code, 0, nullptr)) << error.GetString();
-
-    struct Options
-    {
-        UINT invariant;
-        UINT version;
-        bool mfc;
-        bool operator==(const Options&) const = default;
-    };
-    using D = DLGCodeGeneration;
+    RequireKmAtDrive();
+    AnswerOptionsDialog();
     struct Case
     {
         const char* what;
@@ -173,51 +229,8 @@ TEST_F(CodeGenerationRoad, TheOptionsDialogOpensWithTheOptionsOfTheLastGeneratio
         {"comments, test", {D::kComments, D::kTest, false}, {"//Precondition"}, {"throw e;", "assert(", "stdafx"}},
         {"assertions, final", {D::kAssertion, D::kFinal, false}, {"assert(bPrecondition);"}, {"throw e;", "stdafx"}},
     };
-    // What the dialog showed when it opened, and what the user then chose.
-    Options opened{};
-    std::optional<Options> choose;
-    auto others = hook.onDialog;
-    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
-    {
-        if (dynamic_cast<DLGCodeGeneration*>(dialog) == nullptr)
-            return others(dialog);
-        auto checked = [dialog](std::initializer_list<UINT> ids)
-        {
-            UINT found = 0;
-            for (UINT id : ids)
-                if (dialog->IsDlgButtonChecked(int(id)))
-                    found = found == 0 ? id : UINT(-1);
-            return found;
-        };
-        opened = {checked({D::kComments, D::kAssertion, D::kException}), checked({D::kTest, D::kFinal}),
-                  dialog->IsDlgButtonChecked(D::kMfcProject) != 0};
-        auto click = [dialog](UINT id)
-        {
-            QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(int(id))->GetSafeHwnd()), Qt::LeftButton);
-            AfxPumpMessages();
-        };
-        if (choose)
-        {
-            click(choose->invariant);
-            click(choose->version);
-            if (choose->mfc != opened.mfc)
-                click(D::kMfcProject);
-        }
-        click(IDOK);
-        return 0;
-    };
-    // Car's source, its creation date and time aside.
-    auto source = [this]
-    {
-        std::istringstream lines(ReadBytes(dir / "Fleet" / "CodeGen" / "Fleet" / "Car.cpp"));
-        std::string text;
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("//Creation ", 0) != 0)
-                text += line + "\n";
-        return text;
-    };
     // Before the first generation: assertions, a test build, no MFC.
-    Options expected{D::kAssertion, D::kTest, false};
+    Options expected = kDefaults;
     chosenPaths = {(dir / "Fleet").string()};
     for (const Case& row : cases)
     {
@@ -225,7 +238,7 @@ TEST_F(CodeGenerationRoad, TheOptionsDialogOpensWithTheOptionsOfTheLastGeneratio
         choose = row.chosen;
         Choose("&Tools", "&Automatic code generation");
         EXPECT_EQ(opened, expected);
-        const std::string generated = source();
+        const std::string generated = CarSource();
         for (const std::string& text : row.holds)
             EXPECT_NE(generated.find(text), std::string::npos) << text << "\n" << generated;
         for (const std::string& text : row.lacks)
@@ -234,10 +247,82 @@ TEST_F(CodeGenerationRoad, TheOptionsDialogOpensWithTheOptionsOfTheLastGeneratio
     }
     // OK alone generates as the last generation did.
     choose.reset();
-    const std::string last = source();
+    const std::string last = CarSource();
     Choose("&Tools", "&Automatic code generation");
     EXPECT_EQ(opened, expected);
-    EXPECT_EQ(source(), last);
+    EXPECT_EQ(CarSource(), last);
+}
+
+// The options go with the project: generated with exceptions, the program
+// ended and started again, the project opened, OK as the dialog opens keeps
+// the checks throws; a file of options that cannot be read is named, and
+// the project opens on the defaults.
+TEST_F(CodeGenerationRoad, TheProjectOpensAfterARestartWithTheOptionsOfItsLastGeneration)
+{
+    RequireKmAtDrive();
+    AnswerOptionsDialog();
+    chosenPaths = {(dir / "Fleet").string()};
+    choose = Options{D::kException, D::kFinal, true};
+    Choose("&Tools", "&Automatic code generation");
+    ASSERT_NE(CarSource().find("throw e;"), std::string::npos);
+    const fs::path project = dir / "Fleet" / "Fleet.prj";
+    const fs::path kept = dir / "Fleet" / ".codegen-options";
+    ASSERT_TRUE(fs::exists(kept)) << "the options are kept beside the project";
+
+    ASSERT_TRUE(Restart());
+    hook.messageBoxes.clear();
+    chosenPaths = {project.string()};
+    Choose("&File", "&Open Project...");
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_STREQ(Kernel().GetProjectName().GetString(), "Fleet");
+    choose.reset();
+    Choose("&Tools", "&Automatic code generation");
+    EXPECT_EQ(opened, (Options{D::kException, D::kFinal, true}));
+    const std::string generated = CarSource();
+    EXPECT_NE(generated.find("throw e;"), std::string::npos) << generated;
+    EXPECT_EQ(generated.find("assert("), std::string::npos) << generated;
+
+    // A new project starts on the defaults.
+    Choose("&File", "&New Project");
+    chosenPaths = {(dir / "Other").string()};
+    Choose("&Tools", "Automatic code generation");
+    EXPECT_EQ(opened, kDefaults);
+
+    // Options that cannot be read: named in the output window, the defaults
+    // offered, and the project open.
+    struct Row
+    {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Row rows[] = {
+        {"not ours", [&] { WriteBytes(kept, "invariant=2\n"); }},
+        {"a value out of range", [&] { WriteBytes(kept, "Quilma code generation options 1\ninvariant 7\nmfc 0\nversion 0\n"); }},
+        {"a folder", [&] { fs::remove(kept); fs::create_directory(kept); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(Restart());
+        fs::remove_all(kept);
+        row.spoil();
+        chosenPaths = {project.string()};
+        Choose("&File", "&Open Project...");
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+        std::vector<std::string> named;
+        for (const std::string& line : OutputLines())
+            if (line.find(kept.string()) != std::string::npos)
+                named.push_back(line);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named.front().rfind("The code generation options in " + kept.string() + " could not be read (", 0),
+                  0u)
+            << named.front();
+        choose.reset();
+        answers = {};
+        Choose("&Tools", "&Automatic code generation");
+        EXPECT_EQ(opened, kDefaults);
+        EXPECT_NE(CarSource().find("assert("), std::string::npos);
+    }
 }
 
 } // namespace

@@ -440,4 +440,199 @@ TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
     EXPECT_GT(leftovers, 0) << "the stopped saves left temporaries to remove";
 }
 
+// ---- diagram files the open cannot read -------------------------------------------------------------------
+
+// A diagram file that does not open is named in the output window with its
+// path and why; a save keeps it on disk as it is and in the project's list,
+// and the open after the file reads again shows the diagram.
+TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnceItReads)
+{
+    const QLMKERNELID a = Change("A");
+    ASSERT_NE(app->OpenClassDiagramOf(a), nullptr);
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const fs::path file = folder / "A.der";
+    const fs::path project = folder / "P.prj";
+    const auto saved = Contents(folder);
+    const std::string sound = saved.at("A.der");
+    struct Row
+    {
+        const char* what;
+        const char* reason;
+        std::function<void()> spoil;
+    };
+    const Row rows[] = {
+        {"moved away", "missing", [&] { fs::remove(file); }},
+        {"a link that leads nowhere", "missing", [&] { fs::remove(file); fs::create_symlink("../Elsewhere/A.der", file); }},
+        {"a folder in its place", "unreadable", [&] { fs::remove(file); fs::create_directory(file); }},
+        // As root no mode stops a read: a file whose read fails stands for it.
+        {"a read that fails", "unreadable", [&] { fs::remove(file); fs::create_symlink("/proc/self/mem", file); }},
+        {"cut in half", "damaged", [&] { WriteBytes(file, sound.substr(0, sound.size() / 2)); }},
+    };
+    // What stands at the file's name: its kind and, for a file, its bytes.
+    auto state = [&file]()
+    {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(file, ec);
+        if (fs::is_symlink(status))
+            return "link to " + fs::read_symlink(file).string();
+        if (fs::is_directory(status))
+            return std::string("folder");
+        return fs::exists(status) ? "file " + ReadBytes(file) : std::string("nothing");
+    };
+    auto open = [&]()
+    {
+        answers = {IDNO};
+        hook.messageBoxes.clear();
+        chosenPaths = {project.string()};
+        PressCtrl(Qt::Key_O);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+    };
+    auto namedLines = [&]()
+    {
+        std::vector<std::string> named;
+        for (const std::string& line : OutputLines())
+            if (line.find(file.string()) != std::string::npos)
+                named.push_back(line);
+        return named;
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : saved)
+            WriteBytes(folder / name, bytes);
+        row.spoil();
+        const std::string spoiled = state();
+        open();
+        EXPECT_EQ(app->FindDiagramView(a), nullptr);
+        EXPECT_EQ(namedLines(), std::vector<std::string>{"The diagram file " + file.string() + " is " + row.reason +
+                                                         ": its diagram is not shown. The file stays in the project "
+                                                         "as it is, and no save changes or removes it."});
+
+        // Saved twice, with a change and a class diagram of another module
+        // named A between: the file is still there, as it was, still listed,
+        // and the other diagram's file has a name of its own.
+        Change("Changed");
+        const QLMKERNELID other = Kernel().AddTopModule(1);
+        ASSERT_TRUE(Kernel().GetEntity(other)->Rename("Other"));
+        const QLMKERNELID namesake = Kernel().AddSubModule(other, 0);
+        ASSERT_TRUE(Kernel().GetEntity(namesake)->Rename("A"));
+        ASSERT_NE(app->OpenClassDiagramOf(namesake), nullptr);
+        PressCtrl(Qt::Key_S);
+        PressCtrl(Qt::Key_S);
+        EXPECT_EQ(state(), spoiled);
+        EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
+        EXPECT_STREQ(app->GetDiskFileName(namesake).GetString(), "A0.der");
+        open();
+        EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
+        EXPECT_EQ(state(), spoiled);
+        EXPECT_EQ(namedLines().size(), 1u);
+
+        // Readable again: the next open shows the diagram.
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        fs::remove_all(file);
+        WriteBytes(file, sound);
+        open();
+        EXPECT_NE(app->FindDiagramView(a), nullptr);
+        EXPECT_TRUE(namedLines().empty());
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+// ---- no save without a project ----------------------------------------------------------------------------
+
+TEST_F(ProjectFailures, WithNoProjectOpenCtrlSAndSaveAsWriteNothing)
+{
+    SaveAs("P");
+    answers = {IDNO};
+    Menu(ID_FILE_CLOSE_PROJECT);
+    ASSERT_EQ(Kernel().GetProject(), nullptr);
+    auto everything = [this]()
+    {
+        std::set<std::string> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            paths.insert(entry.path().string());
+        return paths;
+    };
+    const std::set<std::string> before = everything();
+    hook.messageBoxes.clear();
+    // Were the "Save As" box to come, it would be answered with the name Ghost.
+    chosenPaths = {(dir / "Ghost").string()};
+    PressCtrl(Qt::Key_S);
+    Menu(ID_FILE_SAVE_PROJECT);
+    Menu(ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_EQ(chosenPaths.size(), 1u) << "no Save As box came";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(fs::exists(dir / "Ghost"));
+    EXPECT_EQ(Kernel().GetProject(), nullptr);
+    EXPECT_EQ(MainTitle().Find('{'), -1) << MainTitle().GetString();
+}
+
+// ---- an interrupted save, finished or undone by the open ----------------------------------------------------
+
+TEST_F(ProjectFailures, AnOpenSaysWhetherItFinishedOrUndidAnInterruptedSave)
+{
+    const QLMKERNELID a = Change("A");
+    ASSERT_NE(app->OpenClassDiagramOf(a), nullptr);
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const fs::path project = folder / "P.prj";
+    const auto before = Contents(folder);
+    struct Row
+    {
+        const char* what;
+        int stop; // the save's step at which it stops, as a kill would stop it
+        std::string line; // "%s" stands for the project file
+        const char* name; // A's name as the project opens
+    };
+    const Row rows[] = {
+        {"killed before its commit", 0,
+         "The last save of project %s was interrupted before all of it was written: the open undid it, and the "
+         "project is as it was saved before, without the changes of that save.",
+         "A"},
+        {"killed after its commit", 1,
+         "The last save of project %s was interrupted after all of it was written: the open finished it, and the "
+         "project is as that save wrote it.",
+         "C"},
+        {"not killed", -1, "", "C"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : before)
+            WriteBytes(folder / name, bytes);
+        ASSERT_TRUE(app->OpenProjectFile(project.string().c_str()));
+        ASSERT_TRUE(Kernel().GetEntity(a)->Rename("C"));
+        Change("X");
+        int steps = 0;
+        ProjectFileSaver::StopSeam() = [&]() { return steps++ == row.stop; };
+        PressCtrl(Qt::Key_S);
+        ProjectFileSaver::StopSeam() = nullptr;
+
+        answers = {IDNO};
+        chosenPaths = {project.string()};
+        PressCtrl(Qt::Key_O);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+        EXPECT_STREQ(Kernel().GetEntity(a)->GetName().GetString(), row.name);
+        std::vector<std::string> said;
+        for (const std::string& line : OutputLines())
+            if (line.rfind("The last save of project ", 0) == 0)
+                said.push_back(line);
+        std::string expected = row.line;
+        if (const auto at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, project.string());
+        EXPECT_EQ(said, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+    }
+}
+
 } // namespace

@@ -271,14 +271,16 @@ protected:
         return false;
     }
 
-    // The lines of the output bar's list.
-    std::vector<std::string> OutputLines()
+    // The program ended and started again (AppTest::Restart), its main frame shown.
+    BOOL Restart(std::vector<std::string> arguments = {})
     {
-        std::vector<std::string> lines;
-        for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-        return lines;
+        frame = nullptr;
+        if (!AppTest::Restart(std::move(arguments)))
+            return FALSE;
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        if (frame != nullptr && showFrame)
+            frame->ShowWindow(SW_SHOW);
+        return frame != nullptr;
     }
 
     // ---- the properties window

@@ -4,10 +4,11 @@
 // their targets; a journal naming them is then written and committed by a
 // rename, and the temporaries are renamed over their targets, the project
 // file last; files the previous save wrote and this one no longer needs are
-// removed after that. A failure before the commit removes the temporary files
-// and leaves every old file as it was; a crash after it is finished from the
-// journal by the next open or save, so the folder holds the old project or
-// the new one, never a mix.
+// removed after that, except the files the open could not read (Keep). A
+// failure before the commit removes the temporary files and leaves every old
+// file as it was; a crash after it is finished from the journal by the next
+// open or save, so the folder holds the old project or the new one, never a
+// mix.
 
 #include "framework/core/CString.h"
 #include "framework/core/Collections.h"

@@ -62,6 +62,17 @@ TOOL_EXPORT int preprocess(const char* input, const char* output, const char* er
     return Preprocess(r);
 }
 
+// Where the parse is: the file it reads and the line; 0 and an empty name
+// before it has a place. Each call asks the parse for a fresh place, which
+// it publishes at its next comment, macro, directive, class or file change.
+TOOL_EXPORT unsigned get_lineno(void)
+{
+    FrontEndState::Get().WantPosition();
+    return FrontEndState::Get().GetLine();
+}
+
+TOOL_EXPORT void get_input_filename(char* buffer, int size) { FrontEndState::Get().CopyFileName(buffer, size); }
+
 TOOL_EXPORT void abort_processing(void) { FrontEndState::Get().RequestAbort(); }
 
 // Hands the unit kept for the path over to the front end of this process

@@ -46,6 +46,7 @@ void FrontEndState::Publish(const std::string& file, unsigned line)
     std::lock_guard<std::mutex> lock(m_lock);
     m_file = file;
     m_line.store(line, std::memory_order_relaxed);
+    m_positionWanted.store(false, std::memory_order_relaxed);
 }
 
 void FrontEndState::CopyFileName(char* buffer, int size) const

@@ -21,6 +21,11 @@ public:
 
     // Position of the file being read; read from another thread.
     void Publish(const std::string& file, unsigned line);
+    // A reader of the position asks for a fresh one: a parse takes it at its
+    // next callback (a comment, a macro, a class, a file entered or left)
+    // and publishes it, so that it pays for no position nobody reads.
+    void WantPosition() { m_positionWanted.store(true, std::memory_order_relaxed); }
+    bool PositionWanted() const { return m_positionWanted.load(std::memory_order_relaxed); }
     void PublishLine(unsigned line) { m_line.store(line, std::memory_order_relaxed); }
     unsigned GetLine() const { return m_line.load(std::memory_order_relaxed); }
     // Copies the file name, NUL-terminated and cut to `size` - 1 bytes.
@@ -50,6 +55,7 @@ private:
     mutable std::mutex m_lock;
     std::string m_input, m_output, m_error, m_file;
     std::atomic<unsigned> m_line{0};
+    std::atomic<bool> m_positionWanted{false};
     std::atomic<bool> m_abort{false};
     std::atomic<unsigned> m_files{0};
     std::atomic<unsigned> m_entities{0};

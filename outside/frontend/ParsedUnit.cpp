@@ -1,8 +1,11 @@
 // A parse by clang's own compiler, kept in the process with its notes.
 #include "outside/frontend/ParsedUnit.h"
 
+#include "outside/frontend/FrontEndState.h"
+
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
+#include <clang/AST/Decl.h>
 #include <clang/Basic/Diagnostic.h>
 #include <clang/Basic/DiagnosticIDs.h>
 #include <clang/Basic/DiagnosticOptions.h>
@@ -58,16 +61,69 @@ private:
     std::vector<std::string>& m_lines;
 };
 
+// The position of the parse, for a reader on another thread: clang keeps
+// it to itself, so the parse publishes the place of the callback it is in
+// (a comment, a macro, a directive, a class finished, a file entered or left),
+// and only once a reader has asked for it since the last time. Until then a
+// callback costs one relaxed load.
+class PositionSampler {
+public:
+    explicit PositionSampler(const ParseRequest& request) : m_state(request.position), m_left(request.left) {}
+
+    // From the start of the parse to its end; nothing is published outside it.
+    void Start(clang::SourceManager& sources) { m_sources = &sources; }
+    void Stop() { m_sources = nullptr; }
+
+    void At(clang::SourceLocation location)
+    {
+        if (m_state != nullptr && m_sources != nullptr && m_state->PositionWanted())
+            Publish(location);
+    }
+
+private:
+    void Publish(clang::SourceLocation location)
+    {
+        if (location.isInvalid() || (m_left && m_left->load(std::memory_order_relaxed)))
+            return;
+        const std::pair<clang::FileID, unsigned> at = m_sources->getDecomposedExpansionLoc(location);
+        const clang::FileEntry* file = at.first.isValid() ? m_sources->getFileEntryForID(at.first) : nullptr;
+        if (file == nullptr)
+            return;
+        m_state->Publish(file->getName().str(), m_sources->getLineNumber(at.first, at.second));
+    }
+
+    clang::SourceManager* m_sources = nullptr;
+    FrontEndState* m_state;
+    std::shared_ptr<std::atomic<bool>> m_left;
+};
+
+// Comments come all through a file, also where it declares nothing else.
+class CommentPlaces final : public clang::CommentHandler {
+public:
+    explicit CommentPlaces(PositionSampler& position) : m_position(position) {}
+    bool HandleComment(clang::Preprocessor&, clang::SourceRange comment) override
+    {
+        m_position.At(comment.getBegin());
+        return false;
+    }
+
+private:
+    PositionSampler& m_position;
+};
+
 // What the preprocessor does on the way that the front end reads afterwards.
 class Recorder final : public clang::PPCallbacks {
 public:
-    Recorder(PreprocessorNotes& notes, clang::SourceManager& sources, const ParseRequest& request)
-        : m_notes(notes), m_sources(sources), m_filesRead(request.filesRead), m_left(request.left)
+    Recorder(PreprocessorNotes& notes, clang::SourceManager& sources, const ParseRequest& request,
+             std::shared_ptr<PositionSampler> position)
+        : m_notes(notes), m_sources(sources), m_filesRead(request.filesRead), m_left(request.left),
+          m_position(std::move(position))
     {
     }
 
     void MacroDefined(const clang::Token& name, const clang::MacroDirective* directive) override
     {
+        m_position->At(name.getLocation());
         const clang::MacroInfo* info = directive != nullptr ? directive->getMacroInfo() : nullptr;
         m_notes.definitionOf[info] = m_notes.definitions.size();
         m_notes.definitions.push_back(MacroDefinition{name.getIdentifierInfo(), info, name.getLocation()});
@@ -79,6 +135,7 @@ public:
         // An expansion inside another macro's is not one a file writes.
         if (name.getLocation().isMacroID())
             return;
+        m_position->At(name.getLocation());
         m_notes.expansions[name.getLocation().getRawEncoding()] = definition.getMacroInfo();
     }
 
@@ -99,6 +156,7 @@ public:
     void FileChanged(clang::SourceLocation location, FileChangeReason reason, clang::SrcMgr::CharacteristicKind,
                      clang::FileID) override
     {
+        m_position->At(location);
         if (reason != EnterFile || m_filesRead == nullptr)
             return;
         const clang::FileID id = m_sources.getFileID(location);
@@ -112,6 +170,7 @@ public:
 private:
     void Referenced(const clang::Token& name, const clang::MacroDefinition& definition)
     {
+        m_position->At(name.getLocation());
         if (definition && !name.getLocation().isMacroID())
             m_notes.expansions[name.getLocation().getRawEncoding()] = definition.getMacroInfo();
     }
@@ -120,34 +179,53 @@ private:
     clang::SourceManager& m_sources;
     std::atomic<unsigned>* m_filesRead;
     std::shared_ptr<std::atomic<bool>> m_left;
+    std::shared_ptr<PositionSampler> m_position;
     std::unordered_set<const clang::FileEntry*> m_headers;
 };
 
 // Gives up at the next declaration of the outermost level once the caller
-// has left the parse.
+// has left the parse; the classes finished (inside namespaces too) tell
+// where the parse is.
 class LeavableConsumer final : public clang::ASTConsumer {
 public:
-    explicit LeavableConsumer(std::shared_ptr<std::atomic<bool>> left) : m_left(std::move(left)) {}
-    bool HandleTopLevelDecl(clang::DeclGroupRef) override { return !(m_left && m_left->load()); }
+    LeavableConsumer(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position)
+        : m_left(std::move(left)), m_position(std::move(position))
+    {
+    }
+    bool HandleTopLevelDecl(clang::DeclGroupRef group) override
+    {
+        if (!group.isNull())
+            m_position->At((*group.begin())->getLocation());
+        return !(m_left && m_left->load());
+    }
+    void HandleTagDeclDefinition(clang::TagDecl* tag) override
+    {
+        m_position->At(tag->getLocation());
+    }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_left;
+    std::shared_ptr<PositionSampler> m_position;
 };
 
 // A syntax check whose tree outlives it, for the front end to walk.
 class KeepingAction final : public clang::ASTFrontendAction {
 public:
-    explicit KeepingAction(std::shared_ptr<std::atomic<bool>> left) : m_left(std::move(left)) {}
+    KeepingAction(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position)
+        : m_left(std::move(left)), m_position(std::move(position))
+    {
+    }
 
 protected:
     std::unique_ptr<clang::ASTConsumer> CreateASTConsumer(clang::CompilerInstance&, llvm::StringRef) override
     {
-        return std::make_unique<LeavableConsumer>(m_left);
+        return std::make_unique<LeavableConsumer>(m_left, m_position);
     }
     clang::TranslationUnitKind getTranslationUnitKind() override { return clang::TU_Prefix; }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_left;
+    std::shared_ptr<PositionSampler> m_position;
 };
 
 } // namespace
@@ -216,14 +294,21 @@ ParseOutcome Parse(const ParseRequest& request)
     compiler->createDiagnostics(new ErrorLines(notes->errors), true);
     if (!compiler->createTarget())
         return outcome;
-    auto action = std::make_unique<KeepingAction>(request.left);
+    auto position = std::make_shared<PositionSampler>(request);
+    auto action = std::make_unique<KeepingAction>(request.left, position);
     const clang::FrontendInputFile input = compiler->getFrontendOpts().Inputs.front();
     if (!action->BeginSourceFile(*compiler, input))
         return outcome;
     compiler->getPreprocessor().addPPCallbacks(
-        std::make_unique<Recorder>(*notes, compiler->getSourceManager(), request));
+        std::make_unique<Recorder>(*notes, compiler->getSourceManager(), request, position));
+    CommentPlaces comments(*position);
+    compiler->getPreprocessor().addCommentHandler(&comments);
+    position->Start(compiler->getSourceManager());
     if (llvm::Error error = action->Execute())
         llvm::consumeError(std::move(error));
+    // The unit outlives the sampler: its callbacks publish nothing from here on.
+    position->Stop();
+    compiler->getPreprocessor().removeCommentHandler(&comments);
     outcome.unit = std::make_unique<ParsedUnit>(std::move(compiler), std::move(action), std::move(notes));
     return outcome;
 }

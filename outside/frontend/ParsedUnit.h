@@ -66,10 +66,15 @@ private:
     std::unique_ptr<PreprocessorNotes> m_notes;
 };
 
+class FrontEndState;
+
 struct ParseRequest {
     std::vector<std::string> arguments;   // the first names the program
     // Published as the parse enters files: the main file and each header once.
     std::atomic<unsigned>* filesRead = nullptr;
+    // Where the parse publishes its position (file and line) when a reader
+    // wants one (FrontEndState::WantPosition); none when null.
+    FrontEndState* position = nullptr;
     // Set when the caller has left the parse: it publishes nothing more, and
     // ends at its next declaration of the outermost level.
     std::shared_ptr<std::atomic<bool>> left;

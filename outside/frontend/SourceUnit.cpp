@@ -271,7 +271,8 @@ int Preprocess(const PreprocessRequest& r)
     // that no template is instantiated at its end. A fatal error (a header
     // not found) keeps its consequences out of the error file.
     state.CountFile();   // the source itself
-    LeavableOutcome parsed = ParseSource(args, state.FilesCounter(), [&state] { return state.AbortRequested(); });
+    LeavableOutcome parsed =
+        ParseSource(args, state.FilesCounter(), [&state] { return state.AbortRequested(); }, &state);
     int result = 0;
     if (parsed.left || state.AbortRequested()) {
         WriteFatal(r.error, "analysis stopped");

@@ -71,11 +71,12 @@ void RunParse(const std::shared_ptr<SharedParse>& shared)
 } // namespace
 
 LeavableOutcome ParseSource(const std::vector<std::string>& arguments, std::atomic<unsigned>* filesRead,
-                            const std::function<bool()>& leave)
+                            const std::function<bool()>& leave, FrontEndState* position)
 {
     auto shared = std::make_shared<SharedParse>();
     shared->request.arguments = arguments;
     shared->request.filesRead = filesRead;
+    shared->request.position = position;
     shared->request.left = std::make_shared<std::atomic<bool>>(false);
     try {
         std::thread([shared] { RunParse(shared); }).detach();

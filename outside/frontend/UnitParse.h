@@ -17,11 +17,12 @@ struct LeavableOutcome {
 };
 
 // Parses with `arguments` (the first names the program), publishing the
-// files read to `filesRead`. `leave` is asked every few milliseconds while
+// files read to `filesRead` and, when a reader wants it, the position of the
+// parse to `position`. `leave` is asked every few milliseconds while
 // the parse runs; when it answers true the parse is left and the result is
 // empty.
 LeavableOutcome ParseSource(const std::vector<std::string>& arguments, std::atomic<unsigned>* filesRead,
-                            const std::function<bool()>& leave);
+                            const std::function<bool()>& leave, FrontEndState* position = nullptr);
 
 // Parses left behind that have not ended yet.
 unsigned ParsesLeftRunning();

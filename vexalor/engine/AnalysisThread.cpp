@@ -605,6 +605,16 @@ std::optional<std::string> CAnalysisThread::GetStatusText()
         std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
         if (!lock.owns_lock())
             return text;
+        // The preprocessor library runs clang's parse: once that has a place,
+        // the status is the position of the parse as the front end's is.
+        if (m_preprocessor.handle != nullptr && m_preprocessor.get_input_filename != nullptr &&
+            m_preprocessor.get_lineno != nullptr) {
+            const unsigned line = m_preprocessor.get_lineno();
+            char buffer[231] = {};
+            m_preprocessor.get_input_filename(buffer, 230);
+            if (line != 0 && buffer[0] != 0)
+                text = "File: " + TidyPath(buffer) + "  Line: " + std::to_string(line);
+        }
         unsigned files = 0;
         if (auto progress = reinterpret_cast<ToolProgressFn>(FindToolEntry(m_preprocessor, "get_progress"))) {
             progress(&files, nullptr);

@@ -364,9 +364,12 @@ TEST_F(Worker, PreprocessingCountsTheFilesRead)
         // two reads, and its next status belongs to the next state.
         if (thread.GetState() == CAnalysisThread::PREPROCESSING && status &&
             thread.GetState() == CAnalysisThread::PREPROCESSING) {
-            const std::string prefix = "Preprocessing...  Files read: ";
-            if (status->rfind(prefix, 0) == 0)
-                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(prefix.size()))));
+            // "Preprocessing..." until the parse has a place, then its place.
+            const std::string count = "  Files read: ";
+            const size_t at = status->find(count);
+            if (at != std::string::npos &&
+                (status->rfind("Preprocessing...", 0) == 0 || status->rfind("File: ", 0) == 0))
+                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(at + count.size()))));
             else if (*status != "Preprocessing...")
                 odd.push_back(*status);
         }
@@ -401,14 +404,14 @@ TEST_F(Worker, TheFilesReadRiseWhileTheParseRuns)
     const int writer = OpenPipeWriterOnceRead(pipe);
     ASSERT_GE(writer, 0) << "the parse never read the pipe";
     // While the parse waits, the status counts what it read before.
-    const std::string prefix = "Preprocessing...  Files read: ";
+    const std::string count = "  Files read: ";
     unsigned most = 0;
     std::string last;
     for (int i = 0; i < 60000 && most < 100; ++i) {
         if (std::optional<std::string> status = thread.GetStatusText()) {
             last = *status;
-            if (status->rfind(prefix, 0) == 0)
-                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(prefix.size()))));
+            if (const size_t at = status->find(count); at != std::string::npos)
+                most = std::max<unsigned>(most, unsigned(std::stoul(status->substr(at + count.size()))));
         }
         if (most < 100)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -420,6 +423,86 @@ TEST_F(Worker, TheFilesReadRiseWhileTheParseRuns)
     EXPECT_EQ(state, CAnalysisThread::PREPROCESSING);
     EXPECT_GE(most, 100u) << last;
     EXPECT_LE(most, 302u) << last;
+    EXPECT_NE(DumpTree(m_module).find("cls Piped"), std::string::npos);
+}
+
+// The status follows the worker's states in order: "Preprocessing...", the
+// position of the parse while clang reads the source, the method-body
+// finder's progress, "Linking...", "Ready". Two headers that are pipes hold
+// the parse where the test looks: before its first line, and after three
+// hundred classes.
+TEST_F(Worker, StatusFollowsTheStatesInOrder)
+{
+    const fs::path gate = m_root / "src" / "gate.h";
+    const fs::path pipe = m_root / "src" / "pipe.h";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string text = "#include \"gate.h\"\n";
+    for (int i = 0; i < 300; ++i)
+        text += "// the class S" + std::to_string(i) + "\nclass S" + std::to_string(i) + " { int m; };\n";
+    text += "#include \"pipe.h\"\nclass After { void f(); };\nvoid After::f() {}\n";
+    const fs::path source = m_root / "src" / "staged.cpp";
+    std::ofstream(source) << text;
+    const unsigned includeLine = 2 + 300 * 2;
+    FakeApp app;
+    FakeHost host(m_module);
+    CAnalysisThread* running = nullptr;
+    std::function<std::string()> status = [&] { return running->GetStatusText().value_or("(none)"); };
+    host.statusOf = &status;
+    CAnalysisThread thread(app, host, source.string(), "", "", 1, m_module);
+    running = &thread;
+    ASSERT_TRUE(thread.Start());
+    std::vector<std::string> seen;
+    const int atGate = OpenPipeWriterOnceRead(gate);
+    ASSERT_GE(atGate, 0) << "the parse never read the gate";
+    // Held before its first line, the parse has no place to show yet.
+    seen.push_back(status());
+    ASSERT_EQ(close(atGate), 0);
+    const int atPipe = OpenPipeWriterOnceRead(pipe);
+    ASSERT_GE(atPipe, 0) << "the parse never read the pipe";
+    // Held after the classes, it shows where it is: asked for before it went
+    // on, the place comes from the source after the gate.
+    seen.push_back(status());
+    ASSERT_EQ(write(atPipe, "struct Piped {};\n", 17), 17);
+    close(atPipe);
+    thread.Join();
+    for (const std::string& c : host.Calls()) {
+        if (c.rfind("status ", 0) == 0)
+            seen.push_back(c.substr(7));
+    }
+    EXPECT_EQ(seen[0].substr(0, 16), "Preprocessing...") << seen[0];
+    const std::string place = "File: " + source.string() + "  Line: ";
+    ASSERT_EQ(seen[1].rfind(place, 0), 0u) << seen[1];
+    const unsigned line = unsigned(std::stoul(seen[1].substr(place.size())));
+    EXPECT_GE(line, 1u);
+    EXPECT_LE(line, includeLine);
+    // The states' texts, each a rank that never goes back.
+    auto rank = [&](const std::string& s) {
+        if (s.rfind("Preprocessing...", 0) == 0)
+            return 1;
+        if (s.rfind("File: ", 0) == 0)
+            return 2;
+        if (s.rfind("Entities shown: ", 0) == 0 || s.rfind("Reading the result", 0) == 0)
+            return 3;
+        if (s.rfind("Parsing file: ", 0) == 0 || s.rfind("Preparing to attach", 0) == 0 ||
+            s.rfind("Attaching method bodies", 0) == 0 || s == "(none)")
+            return 4;
+        if (s == "Linking...")
+            return 5;
+        if (s == "Ready")
+            return 6;
+        return 0;
+    };
+    std::vector<int> ranks;
+    for (const std::string& s : seen) {
+        EXPECT_NE(rank(s), 0) << s;
+        ranks.push_back(rank(s));
+    }
+    EXPECT_TRUE(std::is_sorted(ranks.begin(), ranks.end())) << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Linking..."), seen.end()) << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find_if(seen.begin(), seen.end(), [&](const std::string& s) { return rank(s) == 4; }),
+              seen.end())
+        << ::testing::PrintToString(seen);
     EXPECT_NE(DumpTree(m_module).find("cls Piped"), std::string::npos);
 }
 

@@ -295,9 +295,11 @@ TEST_F(AnalyserWalk, StopWhileTheParseWaitsEndsTheAnalysisWithoutIt)
         writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
         return writer >= 0;
     }, 60000));
+    // Held at its first line: no place yet, or that line.
     frame->OnTimer(VXL_STATUS_TIMER);
-    EXPECT_EQ(std::string(frame->GetMessageText().GetString()).rfind("Preprocessing...", 0), 0u)
-        << frame->GetMessageText().GetString();
+    const std::string held = frame->GetMessageText().GetString();
+    EXPECT_TRUE(held.rfind("Preprocessing...", 0) == 0 || held.rfind("File: " + source + "  Line: 1", 0) == 0)
+        << held;
     std::map<UINT, bool> states{{ID_PROJECT_STOP, false}};
     ChooseFromPopup(module, ID_PROJECT_STOP, &states);
     EXPECT_TRUE(states[ID_PROJECT_STOP]);

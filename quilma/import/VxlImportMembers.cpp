@@ -134,13 +134,10 @@ void ImportBody(ImportContext& context, VxlNode* node, QLMMethod* method)
 void ImportParameters(ImportContext& context, const CString& declaration, QLMMethod* method, QLMKERNELID cls,
                       QLMKERNELID module)
 {
-    const char* cursor = declaration.GetString();
-    int length = 0;
     int count = 0;
-    while (NextParameterText(cursor, length))
+    for (const CString& text : ParameterTexts(declaration))
     {
         ++count;
-        const CString text(cursor, length);
         CTemplateText search = text;
         const bool pointer = search.Find('*') >= 0;
         const bool reference = search.Find('&') >= 0;
@@ -359,7 +356,13 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     if (className.Find('<') >= 0)
         className = className.Left(className.Find('<'));
     const CString declaration = CollapseComputedTypes(node->GetFullName());
-    const CString nodeName = node->GetName();
+    // A class template's constructor and destructor may carry its argument
+    // list ("StringSwitch<T, R>"), as clang names them.
+    CString nodeName = node->GetName();
+    if (nodeName.Find('<') > 0 && nodeName.Left(nodeName.Find('<')) == className)
+        nodeName = className;
+    else if (nodeName.Find('<') > 0 && nodeName.Left(nodeName.Find('<')) == "~" + className)
+        nodeName = "~" + className;
 
     if (nodeName == className)
     {
@@ -399,10 +402,11 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     }
 
     const CString name = LowerFirstLetter(node);
-    const int open = declaration.Find('(');
-    const int close = declaration.Find(')');
-    const CString qualifiers =
-        (open >= 0 ? declaration.Left(open) : declaration) + (close >= 0 ? declaration.Mid(close + 1) : CString());
+    // The words before the parameter list and after its own ")".
+    int open = -1;
+    int close = -1;
+    const bool listed = ParameterListBounds(declaration, open, close);
+    const CString qualifiers = listed ? declaration.Left(open) + declaration.Mid(close + 1) : declaration;
     if (declaration.Find("operator") == 0)
         return;
     CString returnText = StripTypePrefix(declaration);

@@ -21,45 +21,6 @@
 
 namespace
 {
-// The arguments of a list split at its commas outside template lists.
-std::vector<CString> SplitTopLevel(const CString& list)
-{
-    std::vector<CString> out;
-    const std::string s(list.GetString(), size_t(list.GetLength()));
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-    {
-        if (i == s.size() || (s[i] == ',' && depth <= 0))
-        {
-            out.emplace_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-        else if (s[i] == '<')
-            ++depth;
-        else if (s[i] == '>')
-            --depth;
-    }
-    return out;
-}
-
-// Split at every comma, as the names of formal arguments are taken.
-std::vector<CString> SplitAll(const CString& list)
-{
-    std::vector<CString> out;
-    const std::string s(list.GetString(), size_t(list.GetLength()));
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-    {
-        if (i == s.size() || s[i] == ',')
-        {
-            out.emplace_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 CString Without(CString text, const char* characters)
 {
     for (const char* c = characters; *c; ++c)
@@ -107,10 +68,12 @@ QLMType* AsType(QLMProjectEntity* entity)
 QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int kind)
 {
     CString word = text;
-    const int blank = word.Find(' ');
+    // A function type stays whole: no class stands for it, and the line
+    // below names it as written.
+    const int blank = IsFunctionTypeText(word) ? -1 : word.Find(' ');
     if (blank >= 0)
         word = word.Left(blank);
-    const TypeWord type = ClassifyTypeWord(word);
+    const TypeWord type = IsFunctionTypeText(word) ? TypeWord{} : ClassifyTypeWord(word);
     if (type.kind == TypeWord::Untypable)
     {
         // No class stands for such a word: the member stays "Undefined".
@@ -127,6 +90,7 @@ QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int ki
     const QLMKERNELID id = ImportModel::AddClass(context.referred, kind, name);
     if (QLMProjectEntity* made = ImportModel::Entity(id))
     {
+        ++context.placeholders;
         context.index.Insert(made);
         NoteReferredName(context, CString(), made->GetName());
     }
@@ -250,7 +214,7 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
         QLMProject* project = GetKernelInterface()->GetProject();
         bool recognised = false;
         CString built;
-        for (const CString& raw : SplitTopLevel(list))
+        for (const CString& raw : SplitTypeList(list))
         {
             CString argument = LastNameComponent(TrimTypeText(raw));
             MapStandardTypeWord(argument);
@@ -265,7 +229,7 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
             CString formalName;
             if (!shaped)
             {
-                formalName = SourceArgumentName(context, name, templateClass, SplitTopLevel(list).size());
+                formalName = SourceArgumentName(context, name, templateClass, SplitTypeList(list).size());
                 if (formalName.IsEmpty())
                     formalName = NewUnknownArgumentName(context);
                 if (ImportModel::AddFormalArgument(templateClass, formalName) == nullptr)
@@ -289,7 +253,7 @@ QLMKERNELID ParseTemplateArguments(ImportContext& context, const CString& text, 
                                " toghether with the classes exported now.";
             if (context.windows != nullptr && context.windows->AskYesNo(question))
             {
-                const std::vector<CString> names = SplitAll(GetTemplateArguments(text));
+                const std::vector<CString> names = SplitTypeList(GetTemplateArguments(text));
                 const int count = ImportModel::GetFormalArgumentCount(templateClass);
                 for (int k = 0; k < count && k < int(names.size()); ++k)
                 {
@@ -318,7 +282,7 @@ QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELI
     CString key = templateClass->GetName() + "[";
     bool generic = true;
     bool first = true;
-    for (const CString& raw : SplitTopLevel(Without(arguments, " *&")))
+    for (const CString& raw : SplitTypeList(Without(arguments, " *&")))
     {
         CString argument = LastNameComponent(raw);
         MapStandardTypeWord(argument);
@@ -354,7 +318,7 @@ QLMKERNELID ResolveClassType(ImportContext& context, QLMKERNELID cls, QLMKERNELI
     if (instantiation == 0)
         return templateId; // nothing to instantiate: the entity itself
     int k = 0;
-    for (const CString& raw : SplitTopLevel(arguments))
+    for (const CString& raw : SplitTypeList(arguments))
     {
         CString argument = raw;
         argument.TrimLeft(' ');

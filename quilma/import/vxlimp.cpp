@@ -43,6 +43,150 @@ std::string ToStd(const CString& text)
 }
 } // namespace
 
+namespace
+{
+// The nesting of a type text read from left to right: template lists,
+// parentheses (function types, pointers to members, defaults), brackets
+// and braces. A ">" closes only a "<" (not "->", not a comparison inside
+// parentheses); a closing parenthesis or bracket also ends the template
+// lists left open inside it.
+class Nesting
+{
+public:
+    // Takes one character; true while it lies inside some list or group
+    // (an opening character counts as inside, its closing one too).
+    bool Take(char c)
+    {
+        switch (c)
+        {
+        case '<':
+        case '(':
+        case '[':
+        case '{':
+            m_open.push_back(c);
+            return true;
+        case '>':
+            if (!m_open.empty() && m_open.back() == '<')
+            {
+                m_open.pop_back();
+                return true;
+            }
+            return !m_open.empty();
+        case ')':
+            return Close('(');
+        case ']':
+            return Close('[');
+        case '}':
+            return Close('{');
+        default:
+            return !m_open.empty();
+        }
+    }
+    bool AtTop() const { return m_open.empty(); }
+    size_t Depth() const { return m_open.size(); }
+
+private:
+    bool Close(char opening)
+    {
+        const size_t at = m_open.rfind(opening);
+        if (at == std::string::npos)
+            return !m_open.empty();
+        m_open.erase(at);
+        return true;
+    }
+    std::string m_open;
+};
+} // namespace
+
+std::vector<CString> SplitTypeList(const CString& list)
+{
+    std::vector<CString> out;
+    const std::string s = ToStd(list);
+    Nesting nesting;
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == ',' && nesting.AtTop())
+        {
+            out.emplace_back(s.substr(start, i - start));
+            start = i + 1;
+            continue;
+        }
+        nesting.Take(s[i]);
+    }
+    out.emplace_back(s.substr(start));
+    return out;
+}
+
+bool IsFunctionTypeText(const CString& text)
+{
+    const std::string s = ToStd(text);
+    Nesting nesting;
+    for (char c : s)
+    {
+        if (c == '(' && nesting.AtTop())
+            return true;
+        nesting.Take(c);
+    }
+    return false;
+}
+
+bool ParameterListBounds(const CString& declaration, int& open, int& close)
+{
+    const std::string s = ToStd(declaration);
+    // The list opens at the first "(" outside template lists.
+    Nesting nesting;
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < s.size() && at == std::string::npos; ++i)
+    {
+        if (s[i] == '(' && nesting.AtTop())
+            at = i;
+        else
+            nesting.Take(s[i]);
+    }
+    if (at == std::string::npos)
+        return false;
+    // It ends at its own ")" (or with the text).
+    Nesting inside;
+    size_t end = s.size();
+    for (size_t i = at + 1; i < s.size(); ++i)
+    {
+        if (s[i] == ')' && inside.AtTop())
+        {
+            end = i;
+            break;
+        }
+        inside.Take(s[i]);
+    }
+    open = int(at);
+    close = int(end);
+    return true;
+}
+
+std::vector<CString> ParameterTexts(const CString& declaration)
+{
+    std::vector<CString> out;
+    int open = 0;
+    int close = 0;
+    if (!ParameterListBounds(declaration, open, close))
+        return out;
+    for (const CString& part : SplitTypeList(declaration.Mid(open + 1, close - open - 1)))
+    {
+        const std::string p = ToStd(part);
+        size_t first = 0;
+        while (first < p.size() && static_cast<unsigned char>(p[first]) < 33)
+            ++first;
+        size_t last = p.size();
+        while (last > first && static_cast<unsigned char>(p[last - 1]) < 33)
+            --last;
+        // No type word: an ellipsis, or nothing.
+        if (first == last || !(IsIdentifierStart(p[first]) || p[first] == ':'))
+            continue;
+        out.emplace_back(p.substr(first, last - first));
+    }
+    return out;
+}
+
 CString StripTypePrefix(const CString& text)
 {
     static const char* const kPrefixes[] = {"static ", "const ", "volatile ", "virtual ",
@@ -78,6 +222,27 @@ CString StripTypePrefix(const CString& text)
 CString GetTemplateArguments(const CString& text)
 {
     const std::string s = ToStd(text);
+    // The first list outside parentheses, up to its own ">".
+    Nesting nesting;
+    bool listed = false;
+    for (size_t i = 0; i < s.size() && !listed; ++i)
+    {
+        const bool top = nesting.AtTop();
+        nesting.Take(s[i]);
+        if (s[i] != '<' || !top)
+            continue;
+        listed = true;
+        for (size_t j = i + 1; j < s.size(); ++j)
+        {
+            nesting.Take(s[j]);
+            if (nesting.AtTop())
+                return CString(s.substr(i + 1, j - i - 1));
+        }
+    }
+    // Lists only inside parentheses (a function type's): none of its own.
+    if (!listed && s.find('<') != std::string::npos)
+        return CString();
+    // Unclosed: as far as the last ">".
     const size_t open = s.find('<');
     const size_t close = s.rfind('>');
     if (close == std::string::npos)
@@ -86,46 +251,6 @@ CString GetTemplateArguments(const CString& text)
     if (close < first)
         return CString();
     return CString(s.substr(first, close - first));
-}
-
-bool NextParameterText(const char*& cursor, int& length)
-{
-    length = 0;
-    if (cursor == nullptr)
-        return false;
-    const char* p = cursor;
-    do
-    {
-        int depth = 0;
-        while (*p != '\0' && !((*p == '(' || *p == ',') && depth <= 0))
-        {
-            if (*p == '<')
-                ++depth;
-            else if (*p == '>')
-                --depth;
-            ++p;
-        }
-        if (*p == '\0')
-            return false;
-        ++p;
-        if (IsBlankOrControl(*p))
-            ++p;
-    } while (!IsIdentifierStart(*p));
-    cursor = p;
-    int depth = 0;
-    const char* end = p;
-    while (*end != '\0' && !((*end == ')' || *end == ',') && depth <= 0))
-    {
-        if (*end == '<')
-            ++depth;
-        else if (*end == '>')
-            --depth;
-        ++end;
-    }
-    length = int(end - p);
-    if (length > 0 && static_cast<unsigned char>(p[length - 1]) < 33)
-        --length;
-    return length > 0;
 }
 
 bool NextBaseClassText(const char*& cursor, int& length)
@@ -263,17 +388,22 @@ CString ExtractParameterName(const CString& text)
             return CString();
         i = j + 1;
     }
-    // The name.
-    while (i < s.size() && !IsIdentifierChar(s[i]))
+    // The name; a class before "::" is that of a pointer to a member ("R (C::*pm)(A)").
+    for (;;)
     {
-        if (s[i] == '=' || s[i] == '[')
-            return CString();
-        ++i;
+        while (i < s.size() && !IsIdentifierChar(s[i]))
+        {
+            if (s[i] == '=' || s[i] == '[')
+                return CString();
+            ++i;
+        }
+        const size_t start = i;
+        while (i < s.size() && IsIdentifierChar(s[i]))
+            ++i;
+        if (i + 1 < s.size() && s[i] == ':' && s[i + 1] == ':')
+            continue;
+        return CString(s.substr(start, i - start));
     }
-    const size_t start = i;
-    while (i < s.size() && IsIdentifierChar(s[i]))
-        ++i;
-    return CString(s.substr(start, i - start));
 }
 
 CString TrimTypeText(const CString& text)

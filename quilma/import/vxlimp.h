@@ -7,17 +7,35 @@
 
 #include "framework/core/CString.h"
 
+#include <vector>
+
 // The text after the leading qualifier words, up to its first blank outside
 // template lists; empty when there is no such blank.
 CString StripTypePrefix(const CString& text);
 
-// The text between the first "<" and the last ">" (from the start without
-// "<"; empty without ">").
+// The first template list outside parentheses, between its "<" and its own
+// ">": "A<B<C>, D>(A<E>)" gives "B<C>, D". Unclosed, the text between the
+// first "<" and the last ">" (from the start without "<"; empty without ">").
 CString GetTemplateArguments(const CString& text);
 
-// The next parameter of a method's declaration text: the cursor starts at the
-// text's start, later at the previous parameter; true with its start and length.
-bool NextParameterText(const char*& cursor, int& length);
+// A list of types (template arguments, parameters) split at its commas
+// outside template lists, parentheses, brackets and braces:
+// "std::map<int, std::vector<A, B>>, void (*)(int, char)" gives two parts.
+// The parts keep their blanks.
+std::vector<CString> SplitTypeList(const CString& list);
+
+// The parameters of a method's declaration text: its list after the first "("
+// outside template lists, up to that list's ")", split as SplitTypeList
+// splits; each without blanks at its ends, those without a type word ("...")
+// left out.
+std::vector<CString> ParameterTexts(const CString& declaration);
+// Where that list lies: the offsets of its "(" and of its own ")" (the
+// text's length when it never closes); false without a list.
+bool ParameterListBounds(const CString& declaration, int& open, int& close);
+
+// A "(" outside template lists: a function type ("void(int, char)",
+// "void (*)(int)", "R (C::*)(A, B)"), which no class of the model stands for.
+bool IsFunctionTypeText(const CString& text);
 
 // The next base of a class's declaration text ("::" separates nothing): the
 // cursor starts at the text's start, later at the previous base.

@@ -54,7 +54,8 @@ protected:
 
     // Analyses the fixture and exports its class Gadget into the module
     // "Gadgets" to the listening Quilma; the path of the file it received.
-    std::string AnalyseAndExport()
+    std::string AnalyseAndExport(const char* file = "gadget.cpp", const char* className = "Gadget",
+                                 const char* moduleName = "Gadgets")
     {
         ResetNodeRegistry();
         RegisterAnalyserNodes();
@@ -64,7 +65,7 @@ protected:
         tree.AppendChild(project);
         auto* module = new VxlPrivModule;
         project->AppendChild(module);
-        const std::string source = (root / "src" / "gadget.cpp").string();
+        const std::string source = (root / "src" / file).string();
         module->SetString(module->m_name, source.c_str());
         FakeApp app;
         FakeHost host(module);
@@ -75,7 +76,7 @@ protected:
         VxlNode* gadget = nullptr;
         for (VxlNode* node = module->FindFirstByKind(VXL_K_CLASS); node != nullptr;
              node = module->FindNextByKind(node, VXL_K_CLASS))
-            if (node->GetName() != nullptr && std::string(node->GetName()) == "Gadget")
+            if (node->GetName() != nullptr && std::string(node->GetName()) == className)
                 gadget = node;
         if (gadget == nullptr)
             return "";
@@ -83,7 +84,7 @@ protected:
         HandOffListener quilma([&](uint32_t, const std::string& path) { received = path; });
         if (!quilma.Listen())
             return "";
-        if (QuilmaExport::Export(&tree, 0, {{"Gadgets", {gadget}}}, &host) != QuilmaExport::SENT)
+        if (QuilmaExport::Export(&tree, 0, {{moduleName, {gadget}}}, &host) != QuilmaExport::SENT)
             return "";
         quilma.Poll(5000);
         return received;
@@ -172,5 +173,51 @@ TEST_F(HandOffFixture, TypesWithoutAClassBehindThemBecomeStandardTypesOrUndefine
                   "Gadget::Shifted: the C++ type auto has no counterpart in the model; Undefined is used instead.",
                   "Gadget::Scaled: the C++ type decltype has no counterpart in the model; Undefined is used instead.",
                   "Gadget::Count: the C++ type nullptr_t has no counterpart in the model; Undefined is used instead."}));
+}
+// The export of a template whose constructors take its own argument list
+// (clang names them "Switch<T, R>"): the constructors come as constructors
+// with their parameters, and no type text is split inside a template list
+// or a function type.
+TEST_F(HandOffFixture, ATemplatesConstructorsComeWithTheirParametersWhole)
+{
+    const std::string path = AnalyseAndExport("switch.cpp", "Switch<T,R>", "Switches");
+    ASSERT_FALSE(path.empty());
+    ResetNodeRegistry();
+    VxlNode* tree = nullptr;
+    ASSERT_EQ(ReadBrowseFile(path.c_str(), tree), 0);
+    ImportBrowseTree(tree);
+    delete tree;
+    fs::remove(path);
+
+    // The listing of the module "Switches": its classes and their members.
+    std::vector<std::string> constructors;
+    bool inModule = false;
+    for (const std::string& line : Listing(Project()))
+    {
+        if (line.rfind("module ", 0) == 0)
+            inModule = line == "module Switches";
+        else if (inModule && line.find(" constructor (") != std::string::npos)
+            constructors.push_back(line);
+    }
+    EXPECT_EQ(constructors, (std::vector<std::string>{"    constructor ():Undefined public",
+                                                      "    constructor (text:Text):Undefined public",
+                                                      "    constructor (other:Switch&):Undefined public",
+                                                      "    constructor (cases:Pairing[T,Pairing[R,Integer]]& const, "
+                                                      "count:Integer):Undefined public"}))
+        << ::testing::PrintToString(Listing(Project()));
+    for (const std::string& line : windows.output)
+    {
+        EXPECT_EQ(line.find("R>("), std::string::npos) << line;
+        EXPECT_EQ(line.find("char)"), std::string::npos) << line;
+    }
+    const std::vector<std::string> listing = Listing(Project());
+    for (const std::string& line : listing)
+        EXPECT_EQ(line.find(">("), std::string::npos) << line;
+    // The pointers and the "const" inside the parameters (of a pointer to a
+    // member function) make no pointer of the result, and no const method.
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        "    method onMatch(call:Void*, length:Integer*):Void public"),
+              listing.end())
+        << ::testing::PrintToString(listing);
 }
 } // namespace

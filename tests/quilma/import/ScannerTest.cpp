@@ -13,10 +13,16 @@ namespace
 std::vector<std::string> Parameters(const char* text)
 {
     std::vector<std::string> out;
-    const char* cursor = text;
-    int length = 0;
-    while (NextParameterText(cursor, length))
-        out.emplace_back(cursor, size_t(length));
+    for (const CString& parameter : ParameterTexts(text))
+        out.emplace_back(parameter.GetString());
+    return out;
+}
+
+std::vector<std::string> Parts(const char* list)
+{
+    std::vector<std::string> out;
+    for (const CString& part : SplitTypeList(list))
+        out.emplace_back(part.GetString());
     return out;
 }
 
@@ -85,6 +91,63 @@ TEST(ScannerTest, ParametersOfMethods)
     EXPECT_EQ(Parameters("void F(A<B<C, int n"), V{"A<B<C, int n"});
     EXPECT_EQ(Parameters(""), V{});
     EXPECT_EQ(Parameters("void F(int n = {unparsed})"), V{"int n = {unparsed}"});
+}
+
+// Type texts come apart at their own commas and angle brackets only: those
+// of nested template lists, function types, pointers to members and
+// defaults stay inside their part.
+TEST(ScannerTest, TypeTextsSplitAtTheirOwnCommasAndAngles)
+{
+    using V = std::vector<std::string>;
+    struct Row
+    {
+        const char* list;
+        V parts;
+    };
+    for (const Row& row : {
+             Row{"T, R", {"T", " R"}},
+             Row{"int, std::vector<A, B>", {"int", " std::vector<A, B>"}},
+             Row{"std::map<int, std::vector<A, B>>, C", {"std::map<int, std::vector<A, B>>", " C"}},
+             Row{"A<B<C<D, E>>>, F", {"A<B<C<D, E>>>", " F"}},
+             Row{"void (*)(int, char), int", {"void (*)(int, char)", " int"}},
+             Row{"R (C::*)(A, B), X", {"R (C::*)(A, B)", " X"}},
+             Row{"std::function<void(int, char)>, Y", {"std::function<void(int, char)>", " Y"}},
+             Row{"int n = {unparsed}, char c = f(1, 2)", {"int n = {unparsed}", " char c = f(1, 2)"}},
+             Row{"A<(1 > 2), int>, B", {"A<(1 > 2), int>", " B"}},
+             Row{"int (&)[3], P<Q>", {"int (&)[3]", " P<Q>"}},
+             Row{"Q<A<B, C", {"Q<A<B, C"}},
+             Row{"", {""}},
+         })
+        EXPECT_EQ(Parts(row.list), row.parts) << row.list;
+
+    struct Arguments
+    {
+        const char* text;
+        const char* arguments;
+    };
+    for (const Arguments& row : {
+             Arguments{"StringSwitch<T, R>(StringSwitch<T, R> &&other)", "T, R"},
+             Arguments{"std::map<int, std::vector<A, B>>", "int, std::vector<A, B>"},
+             Arguments{"X<std::function<R (C::*)(A, B)>> *", "std::function<R (C::*)(A, B)>"},
+             Arguments{"void (*)(A<int>, B)", ""},
+             Arguments{"F<int>(G<char>)", "int"},
+         })
+        EXPECT_STREQ(GetTemplateArguments(row.text).GetString(), row.arguments) << row.text;
+
+    EXPECT_EQ(Parameters("StringSwitch<T, R>(StringSwitch<T, R> &&other)"), V{"StringSwitch<T, R> &&other"});
+    EXPECT_EQ(Parameters("void Set(void (*cb)(int, char), int n)"), (V{"void (*cb)(int, char)", "int n"}));
+    EXPECT_EQ(Parameters("void Call(R (C::*pm)(A, B), C *c)"), (V{"R (C::*pm)(A, B)", "C *c"}));
+    EXPECT_EQ(Parameters("void Put(std::map<int, std::vector<A, B>> m, int (&a)[3])"),
+              (V{"std::map<int, std::vector<A, B>> m", "int (&a)[3]"}));
+    EXPECT_EQ(Parameters("int Printf(const char *format, ...)"), V{"const char *format"});
+    EXPECT_EQ(Parameters("void Use(::ns::T t)"), V{"::ns::T t"});
+    EXPECT_STREQ(ExtractParameterName("R (C::*pm)(A, B)").GetString(), "pm");
+    EXPECT_STREQ(ExtractParameterName("void (*cb)(int, char)").GetString(), "cb");
+
+    for (const char* text : {"void(int, char)", "void (*)(int)", "R (C::*)(A, B)"})
+        EXPECT_TRUE(IsFunctionTypeText(text)) << text;
+    for (const char* text : {"std::function<void(int)>", "std::map<int, std::vector<A, B>>", "int"})
+        EXPECT_FALSE(IsFunctionTypeText(text)) << text;
 }
 
 TEST(ScannerTest, BasesOfClasses)

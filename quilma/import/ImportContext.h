@@ -49,6 +49,9 @@ struct ImportContext
     bool yesToAll = false;
     // The user stopped the import at the report of the classes that exist.
     bool cancelled = false;
+    // The classes made or filled in, and the placeholders made for types.
+    int imported = 0;
+    int placeholders = 0;
     // The member whose types are being resolved ("Class::member"), named by
     // the line that reports a type no class of the model can stand for.
     CString member;

@@ -13,6 +13,7 @@
 #include "quilma/kernel/QLMType.h"
 
 #include "browsefile/LibraryEntity.h"
+#include "browsefile/LibraryFiles.h"
 #include "browsefile/vxliterator.h"
 
 #include <cstring>
@@ -33,35 +34,28 @@ CString CutBeforeAngle(const CString& name)
     return open >= 0 ? name.Left(open) : name;
 }
 
-// The texts of a template's argument list split at every comma, as they stand.
+// The texts of a template's argument list split at its own commas, as they stand.
 std::vector<CString> SplitAtCommas(const CString& list)
 {
-    std::vector<CString> out;
-    int start = 0;
-    for (int i = 0; i <= list.GetLength(); ++i)
-    {
-        if (i == list.GetLength() || list[i] == ',')
-        {
-            out.push_back(list.Mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
+    return SplitTypeList(list);
 }
 
-// The argument count of a template name: one more than the commas between
-// its first "<" and its last ">".
+// The formal argument list of a class node's name: its first template list
+// (to the text's end when it never closes).
+CString FormalList(const CString& nodeName)
+{
+    const int open = nodeName.Find('<');
+    if (open < 0)
+        return CString();
+    return nodeName.Find('>', open) >= 0 ? GetTemplateArguments(nodeName) : nodeName.Mid(open + 1);
+}
+
+// The argument count of a template name: the parts of its first list.
 int ArgumentCount(const CString& name)
 {
-    const int open = name.Find('<');
-    const int close = name.ReverseFind('>');
-    int count = 1;
-    for (int i = open + 1; open >= 0 && i < close; ++i)
-    {
-        if (name[i] == ',')
-            ++count;
-    }
-    return count;
+    if (name.Find('<') < 0)
+        return 1;
+    return int(SplitTypeList(FormalList(name)).size());
 }
 
 // The class as its declaration text names it, without the analyser's
@@ -200,9 +194,7 @@ void CreateClass(ImportContext& context, VxlNode* node, QLMKERNELID module, cons
     else
     {
         cls = ImportModel::AddClass(module, 1, name);
-        const int close = nodeName.Find('>', open);
-        const CString list = close >= 0 ? nodeName.Mid(open + 1, close - open - 1) : nodeName.Mid(open + 1);
-        for (const CString& text : SplitAtCommas(list))
+        for (const CString& text : SplitAtCommas(FormalList(nodeName)))
             ImportModel::AddFormalArgument(ImportModel::Entity(cls), text);
     }
     QLMProjectEntity* made = ImportModel::Entity(cls);
@@ -318,16 +310,13 @@ struct MadeClass
     int formalCount = 0;
 };
 
-// The formal argument count of a class made from the node's name: the texts
-// between its first "<" and first ">".
+// The formal argument count of a class made from the node's name: the parts
+// of its first template list.
 int MadeFormalCount(const CString& nodeName)
 {
-    const int open = nodeName.Find('<');
-    if (open < 0)
+    if (nodeName.Find('<') < 0)
         return 0;
-    const int close = nodeName.Find('>', open);
-    const CString list = close >= 0 ? nodeName.Mid(open + 1, close - open - 1) : nodeName.Mid(open + 1);
-    return int(SplitAtCommas(list).size());
+    return int(SplitAtCommas(FormalList(nodeName)).size());
 }
 
 // Reports the classes that exist and the void classes replaced once: each in
@@ -373,8 +362,89 @@ bool ReportExistingClasses(ImportContext& context, const std::vector<CString>& c
 }
 } // namespace
 
+namespace
+{
+enum class Origin
+{
+    Own,
+    IncludeFolder,
+    Compiler
+};
+
+// The node's file lies under an include folder of a project above it.
+bool UnderIncludeFolder(const VxlNode* node)
+{
+    const char* file = node->GetFile();
+    if (file == nullptr || *file == 0)
+        return false;
+    for (const VxlNode* up = node->GetParent(); up != nullptr; up = up->GetParent())
+    {
+        const auto* project = up->GetKind() == VXL_K_PROJECT ? dynamic_cast<const VxlProject*>(up) : nullptr;
+        for (int i = 0; project != nullptr && i < project->GetDirectoryCount(); ++i)
+        {
+            const char* folder = project->GetDirectory(i);
+            const size_t n = folder != nullptr ? std::strlen(folder) : 0;
+            if (n != 0 && std::strncmp(folder, file, n) == 0 && (file[n] == '/' || folder[n - 1] == '/'))
+                return true;
+        }
+    }
+    return false;
+}
+
+Origin OriginOf(VxlLibraryFiles& files, VxlNode* node)
+{
+    if (!files.IsLibraryEntity(node))
+        return Origin::Own;
+    return UnderIncludeFolder(node) ? Origin::IncludeFolder : Origin::Compiler;
+}
+
+bool Takes(BrowseClasses classes, Origin origin)
+{
+    switch (classes)
+    {
+    case BrowseClasses::Own:
+        return origin == Origin::Own;
+    case BrowseClasses::OwnAndIncludeFolders:
+        return origin != Origin::Compiler;
+    default:
+        return true;
+    }
+}
+
+// A class node an import makes a class of: defined (with members), placed
+// in a file, and named.
+bool IsImportableClass(VxlNode* node)
+{
+    if ((node->GetFlags() & VXL_F_CHILDREN) == 0 || (node->GetKind() & VXL_KIND_POSITION) == 0)
+        return false;
+    const char* name = node->GetName();
+    return name != nullptr && name[0] != 0 && name[0] != '{' && name[0] != '<' && node->GetFirstChild() != nullptr;
+}
+} // namespace
+
+BrowseClassCounts CountBrowseClasses(VxlNode* root)
+{
+    BrowseClassCounts counts;
+    if (root == nullptr)
+        return counts;
+    VxlLibraryFiles files;
+    std::set<CString> seen[3];
+    for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
+         node = root->FindNextByKind(node, VXL_K_CLASS))
+    {
+        if (!IsImportableClass(node))
+            continue;
+        const Origin origin = OriginOf(files, node);
+        if (!seen[int(origin)].insert(CutBeforeAngle(node->GetName())).second)
+            continue;
+        ++(origin == Origin::Own ? counts.own : origin == Origin::IncludeFolder ? counts.includeFolders : counts.compiler);
+    }
+    return counts;
+}
+
 void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses classes)
 {
+    VxlLibraryFiles files;
     std::set<CString> collectedNames;
     std::map<CString, MadeClass> made;
     std::vector<Planned> plan;
@@ -387,7 +457,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         NoteSourceArguments(context, nodeName);
         if ((node->GetFlags() & VXL_F_CHILDREN) == 0 || (node->GetKind() & VXL_KIND_POSITION) == 0)
             continue;
-        if (classes == BrowseClasses::Own && VxlIsLibraryEntity(node))
+        if (classes != BrowseClasses::All && !Takes(classes, OriginOf(files, node)))
             continue;
         if (nodeName.IsEmpty() || nodeName[0] == '{' || node->GetFirstChild() == nullptr)
             continue;
@@ -428,6 +498,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         context.cancelled = true;
         return;
     }
+    context.imported = int(plan.size());
     for (const Planned& planned : plan)
     {
         VxlNode* node = planned.node;
@@ -584,24 +655,25 @@ void EndImport(ImportContext& context)
     context.touched.clear();
 }
 
-void ImportBrowseTree(VxlNode* root, BrowseClasses classes)
+BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes)
 {
     ImportContext context;
     if (root == nullptr || !BeginImport(context))
-        return;
+        return {};
     CollectBrowseClasses(context, root, classes);
     // The model's refusals of one import come together, as its clashes do.
     if (context.windows != nullptr)
         context.windows->CollectModelMessages(true);
     ImportCollectedClasses(context);
     EndImport(context);
+    const BrowseImportResult result{context.cancelled ? 0 : context.imported, context.placeholders};
     if (context.windows == nullptr)
-        return;
+        return result;
     NoteRefusals(context, CString());
     context.windows->CollectModelMessages(false);
     const std::vector<CString>& refused = context.refused;
     if (refused.empty())
-        return;
+        return result;
     for (const CString& line : refused)
         context.windows->AddOutputInformation(line);
     CString text;
@@ -610,4 +682,5 @@ void ImportBrowseTree(VxlNode* root, BrowseClasses classes)
     else
         text.Format("The model refused %d steps of the import, which were left out", int(refused.size()));
     context.windows->ShowMessage(text + " (the output window lists them).");
+    return result;
 }

@@ -23,16 +23,40 @@ int ReadBrowseFile(const char* path, VxlNode*& root);
 // library entities of its include folders and the compiler's headers (a
 // whole analysed project): a library class that the project's classes use
 // as a base or member type then becomes a placeholder as any unknown type.
+// OwnAndIncludeFolders adds the classes of the headers under the project's
+// include folders (a library analysed as the user's project); those of the
+// compiler's and the standard library's headers still stay out.
 enum class BrowseClasses
 {
     All,
-    Own
+    Own,
+    OwnAndIncludeFolders
+};
+
+// The classes an import may take from a browse tree (each name once, by
+// where its definition lies): of the project's own files, of the headers
+// under its include folders, of the compiler's and the standard library's
+// headers (any other library file).
+struct BrowseClassCounts
+{
+    int own = 0;
+    int includeFolders = 0;
+    int compiler = 0;
+};
+BrowseClassCounts CountBrowseClasses(VxlNode* root);
+
+// What an import brought: the classes it made or filled in, and the
+// placeholders it made in "ReferredClasses" for the types they use.
+struct BrowseImportResult
+{
+    int imported = 0;
+    int placeholders = 0;
 };
 
 // Imports the class nodes of the root's subtree into the open project. The
 // tree stays the caller's (member nodes are renamed in place). Nothing
 // happens without an open project.
-void ImportBrowseTree(VxlNode* root, BrowseClasses classes = BrowseClasses::All);
+BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes = BrowseClasses::All);
 
 // ---- the steps, on the running import's state
 // Takes the installed ports, indexes the project and the libraries, lists

@@ -33,6 +33,8 @@ class CQuilmaDocManager;
 class CView;
 class QuilmaPorts;
 enum class BrowseClasses;
+struct BrowseImportResult;
+class VxlNode;
 
 class CQuilmaApp : public CWinApp
 {
@@ -210,10 +212,18 @@ public:
     // undo and redo lists. An unreadable file puts the reason in `failure`
     // when one is given.
     AnalyserImport ImportAnalyserFile(const CString& path, BrowseClasses classes, CString* failure = nullptr);
+    // The two steps of ImportAnalyserFile: the read (null when unreadable,
+    // with the reason), and the import of a tree read, with what it brought
+    // when `result` is given.
+    std::unique_ptr<VxlNode> ReadAnalyserFile(const CString& path, CString* failure);
+    AnalyserImport ImportAnalyserTree(VxlNode* tree, BrowseClasses classes, BrowseImportResult* result);
     // 32844: the hand-off file; an unreadable one gets an output line.
     void OnImportAnalyserFile();
     // 32956 "Open Vexalor Project": a chosen ".vxl" file, imported and the
-    // diagrams arranged; a file that is no browse file says so.
+    // diagrams arranged; a file that is no browse file says so. When the
+    // project's own files define no classes, the user is asked whether to
+    // take those of its include folders; a line in the output window tells
+    // what came and what stayed out, and a box when nothing came.
     void OnOpenAnalyserProject();
 
     // ---- what the application owns

@@ -50,15 +50,30 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, B
                                                            CString* failure)
 {
     BusyWork busy;
+    std::unique_ptr<VxlNode> tree = ReadAnalyserFile(path, failure);
+    if (!tree)
+        return AnalyserImport::Unreadable;
+    return ImportAnalyserTree(tree.get(), classes, nullptr);
+}
+
+std::unique_ptr<VxlNode> CQuilmaApp::ReadAnalyserFile(const CString& path, CString* failure)
+{
+    BusyWork busy;
     VxlNode* read = nullptr;
     const int code = ReadBrowseFile(path, read);
     if (code != 0 || read == nullptr)
     {
         if (failure != nullptr)
             *failure = ReadFailureReason(path, code);
-        return AnalyserImport::Unreadable;
+        return nullptr;
     }
-    const std::unique_ptr<VxlNode> tree(read);
+    return std::unique_ptr<VxlNode>(read);
+}
+
+CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserTree(VxlNode* tree, BrowseClasses classes,
+                                                           BrowseImportResult* result)
+{
+    BusyWork busy;
     // Namespaces alone make no project.
     if (tree->FindFirstByKind(kClassKind) == nullptr)
         return AnalyserImport::NoClasses;
@@ -66,7 +81,9 @@ CQuilmaApp::AnalyserImport CQuilmaApp::ImportAnalyserFile(const CString& path, B
         OnNewProject();
     if (m_kernel->GetProject() == nullptr)
         return AnalyserImport::NoProject;
-    ImportBrowseTree(tree.get(), classes);
+    const BrowseImportResult imported = ImportBrowseTree(tree, classes);
+    if (result != nullptr)
+        *result = imported;
     // The import changed the model under the commands recorded so far (it
     // removes symbols they may hold): as after opening a project, there is
     // nothing left to undo or redo.
@@ -83,16 +100,83 @@ void CQuilmaApp::OnImportAnalyserFile()
         QlmAddOutputError(m_pMainWnd, "Could not read the analyser file " + m_analyserFileName + ". " + failure, 0, 0);
 }
 
+namespace
+{
+CString Classes(int count)
+{
+    CString text;
+    text.Format(count == 1 ? "%d class" : "%d classes", count);
+    return text;
+}
+
+// The closing line of an analyser project's import: what came, what stayed
+// out and why, and the placeholders made for the types used.
+CString CountsLine(const CString& path, const BrowseClassCounts& counts, BrowseClasses classes, bool declined,
+                   const BrowseImportResult& result)
+{
+    CString line = "Open Vexalor Project " + path + ": " + Classes(result.imported) + " imported";
+    if (classes == BrowseClasses::Own && counts.includeFolders != 0)
+        line += "; " + Classes(counts.includeFolders) + " of the libraries under the include folders left out (" +
+                (declined ? CString("answered No") : CString("only the project's own classes are imported")) + ")";
+    if (counts.compiler != 0)
+        line += "; " + Classes(counts.compiler) +
+                " of the compiler's and the standard library's headers left out (never imported)";
+    if (result.placeholders != 0)
+    {
+        CString made;
+        made.Format("; %d placeholder%s made in ReferredClasses for the types the classes use", result.placeholders,
+                    result.placeholders == 1 ? "" : "s");
+        line += made;
+    }
+    return line + ".";
+}
+} // namespace
+
 void CQuilmaApp::OnOpenAnalyserProject()
 {
     CFileDialog dialog(TRUE, "vxl", "*.vxl", OFN_HIDEREADONLY, "Vexalor project files (*.vxl) |*.vxl||", m_pMainWnd);
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
-    // The import itself arranges and lays out the diagrams it made or whose
-    // classes it filled; the other diagrams of the project stay as they are.
-    // A project is what the user analysed: the libraries' classes stay out.
     CString failure;
-    if (ImportAnalyserFile(path, BrowseClasses::Own, &failure) == AnalyserImport::Unreadable)
+    std::unique_ptr<VxlNode> tree = ReadAnalyserFile(path, &failure);
+    if (!tree)
+    {
         AfxMessageBox(path + " is not a Vexalor project file.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A project is what the user analysed: the libraries' classes stay out,
+    // unless the project's own files define none and the user takes those
+    // of its include folders (a library analysed as the project). The
+    // import itself arranges and lays out the diagrams it made or whose
+    // classes it filled; the other diagrams of the project stay as they are.
+    const BrowseClassCounts counts = CountBrowseClasses(tree.get());
+    BrowseClasses classes = BrowseClasses::Own;
+    bool declined = false;
+    if (counts.own == 0 && counts.includeFolders != 0)
+    {
+        const CString question = "The project's own files define no classes; the headers under its include "
+                                 "folders define " + Classes(counts.includeFolders) + ".\nImport these " +
+                                 Classes(counts.includeFolders) + "?";
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            classes = BrowseClasses::OwnAndIncludeFolders;
+        else
+            declined = true;
+    }
+    // Nothing to take makes no project.
+    const int offered = counts.own + (classes == BrowseClasses::OwnAndIncludeFolders ? counts.includeFolders : 0);
+    BrowseImportResult result;
+    if (offered != 0 && ImportAnalyserTree(tree.get(), classes, &result) == AnalyserImport::NoProject)
+        return;
+    QlmAddOutputInformation(m_pMainWnd, CountsLine(path, counts, classes, declined, result), 0, 0);
+    // Nothing came, and no box has said why (a box of the import names the
+    // classes that exist already).
+    if (offered == 0 && !declined)
+    {
+        CString why = "It holds no classes.";
+        if (counts.compiler != 0)
+            why = "The project's own files define no classes; those of the compiler's and the standard library's "
+                  "headers are never imported.";
+        AfxMessageBox(path + ": nothing was imported.\n" + why, MB_OK | MB_ICONINFORMATION);
+    }
 }

@@ -170,7 +170,8 @@ TEST_F(BrowseImportTest, SpecialisationsOfATemplateMadeByTheSameImportAreChecked
     };
     const Row rows[] = {{"Sel<T,U>", false},
                         {"Sel<T*,U>", false},            // two arguments: the same class, skipped silently
-                        {"Sel<T,enable_if<A,B>>", true}, // three commas' worth by the count
+                        {"Sel<T,enable_if<A,B>>", false}, // two: the commas of its own lists do not count
+                        {"Sel<T,U,V>", true},             // three arguments
                         {"Sel", true},                   // not a template
                         {"Sel<T>", true}};
     for (const Row& row : rows)
@@ -457,6 +458,37 @@ TEST_F(LibraryEntitiesTest, AProjectBringsItsOwnClassesAndPlaceholdersForTheLibr
     EXPECT_NE(list->FindFormalArgumentByName("T"), nullptr);
     EXPECT_EQ(windows.output, Lines{}) << "no clash, no refusal";
     EXPECT_EQ(Calls("box"), Lines{});
+}
+
+// Each class counted once by where it is defined: Catalog, Entry and Tag
+// (a module of the project lies under the include folder) are the
+// project's own, the four of Qt's header the include folder's, the two
+// marked by the front end the compiler's.
+TEST_F(LibraryEntitiesTest, ClassesAreCountedByWhereTheyAreDefined)
+{
+    const BrowseClassCounts counts = CountBrowseClasses(&root);
+    EXPECT_EQ(counts.own, 3);
+    EXPECT_EQ(counts.includeFolders, 4);
+    EXPECT_EQ(counts.compiler, 2);
+    windows.answers = {3};
+    const BrowseImportResult result = ImportBrowseTree(&root, BrowseClasses::Own);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.placeholders, 3) << "QObject, QDomDocument and QList";
+}
+
+// A library analysed as the project: its include folders' classes come on
+// request, the compiler's still stay out.
+TEST_F(LibraryEntitiesTest, TheIncludeFoldersClassesComeWithoutTheCompilers)
+{
+    windows.answers = {3};
+    const BrowseImportResult result = ImportBrowseTree(&root, BrowseClasses::OwnAndIncludeFolders);
+    EXPECT_EQ(result.imported, 7);
+    const Lines classes = ClassesByModule();
+    for (const char* name : {"Module1 QObject", "Module1 QDomDocument", "Module1 QDomNode", "Module1 QList",
+                             "Module1 Catalog", "Module1 Entry", "Module1 Tag"})
+        EXPECT_NE(std::find(classes.begin(), classes.end(), name), classes.end()) << name;
+    for (const char* name : {"basic_string", "_Variant_storage_alias"})
+        EXPECT_EQ(Project()->FindRegisteredType(name), nullptr) << name;
 }
 
 TEST_F(LibraryEntitiesTest, WhatTheAnalyserHandsOverComesWhole)

@@ -278,6 +278,7 @@ TEST_F(ImportRoad, OpeningAnAnalysedProjectAgainNamesEachClashingClassWithoutKey
         "ClassShape already exists in the project!",
         "ClassCircle : public Shape already exists in the project!",
         "ClassCell already exists in the project!",
+        "Open Vexalor Project " + browse.string() + ": 0 classes imported.",
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - long(expected.size()), lines.end()), expected);
@@ -286,8 +287,8 @@ TEST_F(ImportRoad, OpeningAnAnalysedProjectAgainNamesEachClashingClassWithoutKey
 TEST_F(ImportRoad, ALibraryWithHundredsOfSpecialisationsOpensWithOneBox)
 {
     // What the analyser makes of a template library: each template defined
-    // once, then specialisations of it whose argument lists its own test
-    // takes for another class (more commas than the template has arguments).
+    // once, then specialisations of it with more arguments than it has
+    // (commas inside their own lists do not count).
     std::vector<std::string> texts;
     std::vector<ClassSpec> classes;
     for (int t = 0; t < 20; ++t)
@@ -295,7 +296,7 @@ TEST_F(ImportRoad, ALibraryWithHundredsOfSpecialisationsOpensWithOneBox)
         texts.push_back("Selector" + std::to_string(t) + "<T,U>");
         for (int k = 0; k < 15; ++k)
             texts.push_back("Selector" + std::to_string(t) + "<T,typename enable_if<is_same<T,int" +
-                            std::to_string(k) + ">::value,U>::type>");
+                            std::to_string(k) + ">::value,U>::type,void>");
     }
     std::vector<std::string> declarations;
     for (const std::string& text : texts)
@@ -313,8 +314,8 @@ TEST_F(ImportRoad, ALibraryWithHundredsOfSpecialisationsOpensWithOneBox)
     EXPECT_NE(Kernel().GetProject()->FindRegisteredType("Selector19"), nullptr) << "the templates came";
     const std::vector<std::string> lines = OutputLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "ClassSelector7<T,typename enable_if<is_same<T,int3>::value,U>::type> already exists in the "
-                        "project!"),
+                        "ClassSelector7<T,typename enable_if<is_same<T,int3>::value,U>::type,void> already exists in "
+                        "the project!"),
               lines.end());
 }
 
@@ -770,4 +771,140 @@ TEST_F(ImportRoad, AStereotypeExportWithNothingToExportSaysSo)
     EXPECT_EQ(Messages(), std::vector<std::string>{"No stereotypes were chosen: nothing was exported."});
 }
 
+// ---- what the user analysed ------------------------------------------------------------------------
+
+// An analysed project as Vexalor saves it: its modules (source files), one
+// include folder, and the classes each module's analysis found, with the
+// files that define them; `compiler` ones as the front end marks the
+// compiler's and the standard library's headers.
+struct AnalysedClass
+{
+    const char* name;
+    const char* declaration;
+    const char* file;
+    bool compiler = false;
+};
+void WriteAnalysedProject(const fs::path& path, const char* includeFolder, const char* module,
+                          const std::vector<AnalysedClass>& classes)
+{
+    VxlProject project;
+    project.SetString(project.m_name, "Analysed");
+    project.AddDirectory(includeFolder);
+    auto* source = new VxlPrivModule;
+    source->SetString(source->m_name, module);
+    project.AppendChild(source);
+    for (const AnalysedClass& spec : classes)
+    {
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, spec.name);
+        node->SetFullName(spec.declaration);
+        node->SetFileName(spec.file);
+        if (spec.compiler)
+        {
+            node->m_flags |= VXL_F_INPROJECT;
+            node->m_inProject = 1;
+        }
+        source->AppendChild(node);
+        auto* attribute = new VxlAttribute;
+        attribute->SetString(attribute->m_name, "m_size");
+        attribute->SetFullName("int m_size");
+        node->AppendChild(attribute);
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
+}
+
+// Modules of the user's own that include a library's headers through an
+// include folder, and define no class themselves: the user is asked, and
+// takes the library's classes; the compiler's stay out; a line counts them.
+TEST_F(ImportRoad, AProjectWhoseClassesAllLieUnderAnIncludeFolderAsksThenBringsThem)
+{
+    const fs::path browse = dir / "llvmadt.vxl";
+    const char* adt = "/opt/llvm-14/include/llvm/ADT/";
+    const std::string vector = std::string(adt) + "SmallVector.h";
+    const std::string ref = std::string(adt) + "StringRef.h";
+    WriteAnalysedProject(browse, "/opt/llvm-14/include", "/work/adt_numbers.cpp",
+                         {{"SmallVector<T,N>", "class SmallVector<T,N>", vector.c_str()},
+                          {"StringRef", "class StringRef", ref.c_str()},
+                          {"APInt", "class APInt", (std::string(adt) + "APInt.h").c_str()},
+                          {"_Vector_base<_Tp,_Alloc>", "struct _Vector_base<_Tp,_Alloc>",
+                           "/usr/include/c++/12/bits/stl_vector.h", true}});
+    // Answered No: nothing comes, and the line says why.
+    hook.messageBoxes.clear();
+    answers = {IDNO};
+    OpenVexalorProject(browse);
+    const std::string question = "The project's own files define no classes; the headers under its include folders "
+                                 "define 3 classes.\nImport these 3 classes?";
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
+    EXPECT_EQ(Module("Module1"), nullptr) << "nothing imported";
+    std::vector<std::string> lines = OutputLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Open Vexalor Project " + browse.string() +
+                                ": 0 classes imported; 3 classes of the libraries under the include folders left out "
+                                "(answered No); 1 class of the compiler's and the standard library's headers left "
+                                "out (never imported).");
+
+    // Answered Yes: the library's classes come, the compiler's do not.
+    hook.messageBoxes.clear();
+    answers = {IDYES};
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    for (const char* name : {"SmallVector", "StringRef", "APInt"})
+        EXPECT_NE(Kernel().GetProject()->FindRegisteredType(name), nullptr) << name;
+    EXPECT_EQ(Kernel().GetProject()->FindRegisteredType("_Vector_base"), nullptr);
+    lines = OutputLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Open Vexalor Project " + browse.string() +
+                                ": 3 classes imported; 1 class of the compiler's and the standard library's headers "
+                                "left out (never imported).");
+}
+
+// A project of its own classes over a library's headers: no question, only
+// its own classes come, the library's it uses as placeholders, and the line
+// counts what stayed out.
+TEST_F(ImportRoad, AProjectOfItsOwnClassesOverQtsHeadersBringsOnlyItsOwn)
+{
+    const fs::path browse = dir / "catalog.vxl";
+    const char* qt = "/usr/include/x86_64-linux-gnu/qt6";
+    WriteAnalysedProject(browse, qt, "/work/catalog.cpp",
+                         {{"QObject", "class QObject", "/usr/include/x86_64-linux-gnu/qt6/QtCore/qobject.h"},
+                          {"QString", "class QString", "/usr/include/x86_64-linux-gnu/qt6/QtCore/qstring.h"},
+                          {"Catalog", "class Catalog : public QObject", "/work/catalog.h"},
+                          {"Entry", "class Entry", "/work/catalog.cpp"}});
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    EXPECT_NE(Module("Module1"), nullptr);
+    QLMBasicModule* referred = Module("ReferredClasses");
+    ASSERT_NE(referred, nullptr);
+    ASSERT_EQ(referred->GetClasses().GetSize(), 1);
+    EXPECT_EQ(referred->GetClasses()[0]->GetName(), "QObject") << "a placeholder for the base";
+    EXPECT_EQ(Kernel().GetProject()->FindRegisteredType("QString"), nullptr);
+    const std::vector<std::string> lines = OutputLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Open Vexalor Project " + browse.string() +
+                                ": 2 classes imported; 2 classes of the libraries under the include folders left "
+                                "out (only the project's own classes are imported); 1 placeholder made in "
+                                "ReferredClasses for the types the classes use.");
+}
+
+// A project whose classes are all the compiler's: nothing comes, and a box says so.
+TEST_F(ImportRoad, AnAnalysedProjectThatBringsNothingSaysSoInABox)
+{
+    const fs::path browse = dir / "bare.vxl";
+    WriteAnalysedProject(browse, "/opt/include", "/work/bare.cpp",
+                         {{"_Vector_base<_Tp,_Alloc>", "struct _Vector_base<_Tp,_Alloc>",
+                           "/usr/include/c++/12/bits/stl_vector.h", true}});
+    hook.messageBoxes.clear();
+    OpenVexalorProject(browse);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              browse.string() + ": nothing was imported.\nThe project's own files define no classes; "
+                                                "those of the compiler's and the standard library's headers are "
+                                                "never imported."});
+    EXPECT_EQ(Module("Module1"), nullptr);
+}
 } // namespace

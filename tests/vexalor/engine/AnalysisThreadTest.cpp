@@ -443,7 +443,6 @@ TEST_F(Worker, StatusFollowsTheStatesInOrder)
     text += "#include \"pipe.h\"\nclass After { void f(); };\nvoid After::f() {}\n";
     const fs::path source = m_root / "src" / "staged.cpp";
     std::ofstream(source) << text;
-    const unsigned includeLine = 2 + 300 * 2;
     FakeApp app;
     FakeHost host(m_module);
     CAnalysisThread* running = nullptr;
@@ -460,8 +459,9 @@ TEST_F(Worker, StatusFollowsTheStatesInOrder)
     ASSERT_EQ(close(atGate), 0);
     const int atPipe = OpenPipeWriterOnceRead(pipe);
     ASSERT_GE(atPipe, 0) << "the parse never read the pipe";
-    // Held after the classes, it shows where it is: asked for before it went
-    // on, the place comes from the source after the gate.
+    // Held after the classes, it shows where it was: asked for before it went
+    // on, the place is the first it came to after the question, the gate
+    // entered at its first line.
     seen.push_back(status());
     ASSERT_EQ(write(atPipe, "struct Piped {};\n", 17), 17);
     close(atPipe);
@@ -471,11 +471,7 @@ TEST_F(Worker, StatusFollowsTheStatesInOrder)
             seen.push_back(c.substr(7));
     }
     EXPECT_EQ(seen[0].substr(0, 16), "Preprocessing...") << seen[0];
-    const std::string place = "File: " + source.string() + "  Line: ";
-    ASSERT_EQ(seen[1].rfind(place, 0), 0u) << seen[1];
-    const unsigned line = unsigned(std::stoul(seen[1].substr(place.size())));
-    EXPECT_GE(line, 1u);
-    EXPECT_LE(line, includeLine);
+    EXPECT_EQ(seen[1].rfind("File: " + gate.string() + "  Line: 1", 0), 0u) << seen[1];
     // The states' texts, each a rank that never goes back.
     auto rank = [&](const std::string& s) {
         if (s.rfind("Preprocessing...", 0) == 0)

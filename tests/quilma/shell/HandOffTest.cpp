@@ -19,6 +19,8 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CProjectBar.h"
@@ -276,6 +278,72 @@ TEST_F(HandOff, AFrameImportsItsFileIntoTheOpenProjectAndRemovesIt)
         EXPECT_EQ(diagram->GetClassGraphicalInfo()->GetPublicAttributes(), 0) << name;
     }
     EXPECT_EQ(main->GetProgressCtrl(), nullptr) << "the progress went at 100";
+}
+
+// The analyser's export of a template whose constructors carry its argument
+// list, as clang names them ("StringSwitch<T, R>"), and take template and
+// function types: handed over, they are constructors with their parameters,
+// and no line speaks of a type cut out of a list.
+TEST_F(HandOff, ATemplatesConstructorsArriveAsConstructorsWithTheirParameters)
+{
+    app->OnNewProject();
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    VxlNameSpace tree;
+    tree.SetString(tree.m_name, "llvm");
+    auto* node = new VxlPrivClass;
+    node->SetString(node->m_name, "StringSwitch<T,R>");
+    node->SetFullName("class StringSwitch<T,R>");
+    node->SetFileName("/src/StringSwitch.h");
+    node->SetExportModule("Switches");
+    tree.AppendChild(node);
+    const struct
+    {
+        const char* name;
+        const char* declaration;
+    } members[] = {
+        {"StringSwitch<T, R>", "explicit StringSwitch<T, R>(StringRef S)"},
+        {"StringSwitch<T, R>", "StringSwitch<T, R>(StringSwitch<T, R> &&other)"},
+        {"StringSwitch<T, R>", "StringSwitch<T, R>(std::map<int, std::vector<T, R>> cases, void (*onMiss)(int, char))"},
+        {"~StringSwitch<T, R>", "~StringSwitch<T, R>()"},
+        {"Case", "StringSwitch<T, R> &Case(StringLiteral S, T Value)"},
+    };
+    for (const auto& member : members)
+    {
+        auto* method = new VxlPrivMethod;
+        method->SetString(method->m_name, member.name);
+        method->SetFullName(member.declaration);
+        node->AppendChild(method);
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    tree.WriteFile(FileOf(9).c_str());
+    VxlOptions = options;
+    ::chmod(FileOf(9).c_str(), 0600);
+    hook.messageBoxes.clear();
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 9);
+    EXPECT_FALSE(fs::exists(FileOf(9)));
+
+    const std::vector<std::string> classes = ClassesOf(Module("Switches"));
+    ASSERT_EQ(classes, std::vector<std::string>{"StringSwitch"});
+    auto* cls = dynamic_cast<QLMClass*>(Module("Switches")->GetClasses()[0]);
+    ASSERT_NE(cls, nullptr);
+    std::vector<std::string> constructors;
+    for (int i = 0; i < cls->GetConstructors().GetSize(); ++i)
+    {
+        std::string text;
+        const auto& parameters = cls->GetConstructors()[i]->GetParameters();
+        for (int k = 0; k < parameters.GetSize(); ++k)
+            text += std::string(k == 0 ? "" : ", ") + parameters[k]->GetName().GetString() + ":" +
+                    (parameters[k]->GetType() != nullptr ? parameters[k]->GetType()->GetName().GetString() : "?");
+        constructors.push_back(text);
+    }
+    EXPECT_EQ(constructors, (std::vector<std::string>{"", "S:StringRef", "other:StringSwitch",
+                                                      "cases:map[Integer,vector[T,R]], onMiss:Void"}));
+    ASSERT_EQ(cls->GetMethods().GetSize(), 1) << "Case: no constructor taken for a method";
+    EXPECT_EQ(cls->GetMethods()[0]->GetName(), "case");
+    for (const std::string& line : OutputErrors())
+        EXPECT_EQ(line.find("R>("), std::string::npos) << line;
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 TEST_F(HandOff, WithoutAProjectANewOneIsMadeAndNamespacesAloneMakeNone)

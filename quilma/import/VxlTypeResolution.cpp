@@ -16,6 +16,7 @@
 #include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,34 @@ QLMType* AsType(QLMProjectEntity* entity)
 }
 } // namespace
 
+namespace
+{
+// The text without the qualifier and keyword words before its type's name:
+// "const FunctionType" names a FunctionType.
+CString WithoutLeadingQualifiers(const CString& text)
+{
+    static const char* const kWords[] = {"const ", "volatile ", "typename ", "struct ", "class ", "union ", "enum "};
+    std::string s(text.GetString(), size_t(text.GetLength()));
+    for (bool again = true; again;)
+    {
+        again = false;
+        for (const char* word : kWords)
+        {
+            const size_t n = std::strlen(word);
+            if (s.size() > n && s.compare(0, n, word) == 0)
+            {
+                s.erase(0, n);
+                again = true;
+            }
+        }
+    }
+    return CString(s);
+}
+} // namespace
+
 QLMKERNELID FindOrCreateType(ImportContext& context, const CString& text, int kind)
 {
-    CString word = text;
+    CString word = WithoutLeadingQualifiers(text);
     // A function type stays whole: no class stands for it, and the line
     // below names it as written.
     const int blank = IsFunctionTypeText(word) ? -1 : word.Find(' ');

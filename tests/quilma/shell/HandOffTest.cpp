@@ -306,6 +306,7 @@ TEST_F(HandOff, ATemplatesConstructorsArriveAsConstructorsWithTheirParameters)
         {"StringSwitch<T, R>", "StringSwitch<T, R>(std::map<int, std::vector<T, R>> cases, void (*onMiss)(int, char))"},
         {"~StringSwitch<T, R>", "~StringSwitch<T, R>()"},
         {"Case", "StringSwitch<T, R> &Case(StringLiteral S, T Value)"},
+        {"Index", "void Index(std::map<const StringRef *, int> byName)"},
     };
     for (const auto& member : members)
     {
@@ -339,10 +340,17 @@ TEST_F(HandOff, ATemplatesConstructorsArriveAsConstructorsWithTheirParameters)
     }
     EXPECT_EQ(constructors, (std::vector<std::string>{"", "S:StringRef", "other:StringSwitch",
                                                       "cases:map[Integer,vector[T,R]], onMiss:Void"}));
-    ASSERT_EQ(cls->GetMethods().GetSize(), 1) << "Case: no constructor taken for a method";
+    ASSERT_EQ(cls->GetMethods().GetSize(), 2) << "Case: no constructor taken for a method";
     EXPECT_EQ(cls->GetMethods()[0]->GetName(), "case");
+    const auto& byName = cls->GetMethods()[1]->GetParameters();
+    ASSERT_EQ(byName.GetSize(), 1);
+    ASSERT_NE(byName[0]->GetType(), nullptr);
+    EXPECT_EQ(byName[0]->GetType()->GetName(), "map[StringRef,Integer]") << "a const argument names its type";
     for (const std::string& line : OutputErrors())
+    {
         EXPECT_EQ(line.find("R>("), std::string::npos) << line;
+        EXPECT_EQ(line.find("C++ type const"), std::string::npos) << line;
+    }
     EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 

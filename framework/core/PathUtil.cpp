@@ -7,14 +7,12 @@
 namespace
 {
 
+// A local path as the helpers take it: only "/" separates ("\" is a
+// character of a name like any other), and trailing separators go, except
+// for the root.
 std::string Normal(LPCTSTR path)
 {
     std::string p = path ? path : "";
-    for (char& c : p)
-    {
-        if (c == '\\')
-            c = '/';
-    }
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     return p;
@@ -51,7 +49,13 @@ UINT CopyOut(const CString& text, LPTSTR buffer, UINT nMax)
 
 CString AfxNormalizePath(LPCTSTR path)
 {
-    return CString(Normal(path));
+    std::string p = path ? path : "";
+    for (char& c : p)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    return CString(Normal(p.c_str()));
 }
 
 BOOL AfxIsAbsolutePath(LPCTSTR path)

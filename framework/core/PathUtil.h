@@ -1,8 +1,8 @@
 #pragma once
-// Paths on this platform: "/" separates, absolute paths start with "/".
-// Path texts that come from files or other programs may carry "\" separators:
-// AfxNormalizePath turns them into "/" where they enter. A drive prefix such
-// as "C:" is kept as it is (such a path simply does not exist here). A folder
+// Paths on this platform: "/" separates, absolute paths start with "/"; "\"
+// is a character of a name like any other (typed, chosen or on disk). Texts
+// from Windows-made files get "/" where they enter, through AfxNormalizePath
+// only. A drive prefix such as "C:" is kept (it does not exist here). A folder
 // has no trailing "/" except the root "/". Names compare exactly (Linux names
 // are case-sensitive).
 
@@ -11,7 +11,7 @@
 
 #include <vector>
 
-// "\" becomes "/"; trailing separators go, except for the root.
+// Where a Windows-made text enters: "\" becomes "/"; no trailing separators.
 CString AfxNormalizePath(LPCTSTR path);
 BOOL AfxIsAbsolutePath(LPCTSTR path);
 // The folder joined with the name (std::filesystem rules: an absolute name

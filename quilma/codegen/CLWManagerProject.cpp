@@ -49,10 +49,10 @@ void Log(const CString& text)
         kernel->ShowOutput(text);
 }
 
-// A folder as the engine keeps it: "/" separators, no closing "/".
+// A folder as the engine keeps it: no closing "/". The user chose it on
+// this file system, so a "\" in it belongs to a folder's name.
 CString NormalFolder(CString folder)
 {
-    folder.Replace("\\", "/");
     while (folder.GetLength() > 1 && folder.Right(1) == "/")
         folder = folder.Left(folder.GetLength() - 1);
     return folder;

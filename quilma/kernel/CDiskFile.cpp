@@ -22,5 +22,6 @@ bool CDiskFile::IsPlainFileName(const CString& fileName)
 {
     if (fileName.IsEmpty() || fileName == "." || fileName.Find("..") >= 0)
         return false;
-    return fileName.Find('/') < 0 && fileName.Find('\\') < 0;
+    // "\" is a character of a name here, like any other but "/".
+    return fileName.Find('/') < 0;
 }

@@ -22,7 +22,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // A name that stays inside the project folder: not empty, not absolute,
-    // no "/", "\" or "..".
+    // no "/" or "..". A "\" is a character of the name.
     static bool IsPlainFileName(const CString& fileName);
 
 private:

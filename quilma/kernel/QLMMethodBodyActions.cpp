@@ -111,7 +111,7 @@ int TemporaryFileRoad(QLMMethod* method, IKernelApplication* application, QLMKer
 int ChangeFolder(QLMMethod* method, IKernelApplication* application)
 {
     const std::string source = method->GetBodyFile().GetString();
-    const std::size_t cut = source.find_last_of("\\/");
+    const std::size_t cut = source.rfind('/');
     const CString fileName = cut == std::string::npos ? CString(source) : CString(source.substr(cut + 1));
     const CString preset = cut == std::string::npos ? CString(source) : CString(source.substr(0, cut));
     CString chosen = preset;

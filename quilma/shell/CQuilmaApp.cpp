@@ -157,7 +157,7 @@ BOOL CQuilmaApp::InitInstance()
     }
     // 8: the start folder, kept as a value (the current folder never changes).
     std::error_code ec;
-    m_startFolder = AfxNormalizePath(std::filesystem::current_path(ec).string().c_str());
+    m_startFolder = CString(std::filesystem::current_path(ec).string().c_str());
     // 9: the document templates.
     RegisterDocTemplates();
     // 10-11: the application's class object in the process's running table

@@ -313,7 +313,8 @@ BOOL CQuilmaApp::CheckProjectReadable(LPCTSTR lpszPath)
 
 BOOL CQuilmaApp::OpenProjectFile(LPCTSTR lpszPath)
 {
-    const CString path = AfxNormalizePath(lpszPath);
+    // A path of this file system: a "\" in it is part of a name.
+    const CString path(lpszPath);
     const CString folder = AfxGetFolder(path);
     const CString fileName = AfxGetFileName(path);
     const CString name = fileName.GetLength() >= 4 ? fileName.Left(fileName.GetLength() - 4) : CString();
@@ -582,8 +583,12 @@ BOOL CQuilmaApp::AskProjectLocation()
     // The name becomes a folder and a file name: it must stay a plain name.
     if (!CDiskFile::IsPlainFileName(name))
     {
+        // The usual words, then the real reason: the disk is not to blame.
+        const CString shown = AfxShortenPathForMessage(folder);
         CString text;
-        text.Format(IDS_CANNOT_CREATE_DIRECTORY, AfxShortenPathForMessage(folder).GetString());
+        text.Format(IDS_CANNOT_CREATE_DIRECTORY, shown.GetString());
+        text += "\n\n" + shown + ": a project's name becomes the name of its folder and may not be empty, \".\" " +
+                "or hold \"/\" or \"..\".";
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }

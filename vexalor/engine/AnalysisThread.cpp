@@ -583,10 +583,11 @@ std::string CAnalysisThread::TidyPath(const std::string& path)
 {
     std::string out;
     for (char c : path) {
-        bool separator = c == '/' || c == '\\';
-        if (separator && !out.empty() && out.back() == '/')
+        // The front end names files as this file system has them: only "/"
+        // separates, a "\" belongs to a name.
+        if (c == '/' && !out.empty() && out.back() == '/')
             continue;
-        out += separator ? '/' : c;
+        out += c;
     }
     return out;
 }

@@ -674,7 +674,9 @@ TEST(AnalysisStatus, FinderProgressInTheStatusBarsWords)
 TEST(AnalysisStatus, PathsAreTidiedForTheStatusBar)
 {
     EXPECT_EQ(CAnalysisThread::TidyPath("C:/src//a.cpp"), "C:/src/a.cpp");
-    EXPECT_EQ(CAnalysisThread::TidyPath("/home//me\\\\src/a.cpp"), "/home/me/src/a.cpp");
+    EXPECT_EQ(CAnalysisThread::TidyPath("/home//me/src/a.cpp"), "/home/me/src/a.cpp");
+    // A backslash belongs to a folder's name here: it stays, and is no separator.
+    EXPECT_EQ(CAnalysisThread::TidyPath("/home/bk\\dir//a\\\\b.cpp"), "/home/bk\\dir/a\\\\b.cpp");
     EXPECT_EQ(CAnalysisThread::TidyPath(""), "");
 }
 

@@ -91,6 +91,8 @@ void CmdChgMessage::RestoreArguments()
 
 void CmdChgMessage::Show()
 {
+    // The message's line (its label names the method) and its link.
+    RedrawDiagramsOf(m_message);
     RedrawDiagramsOf(m_message->GetOwner());
     RefreshWindow(m_message);
 }

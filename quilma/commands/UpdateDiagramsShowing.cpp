@@ -14,7 +14,11 @@ void UpdateDiagramsShowing(QLMKERNELID id)
         for (CDocument* document : application->GetDocuments(t))
         {
             auto* diagram = dynamic_cast<IGraficDoc*>(document);
-            if (diagram == nullptr || diagram->FindSymbolOf(id) == nullptr)
+            if (diagram == nullptr)
+                continue;
+            // A renamed method shows in the labels of the messages that call it.
+            const BOOL relabelled = diagram->RefreshTextsOf(id);
+            if (!relabelled && diagram->FindSymbolOf(id) == nullptr)
                 continue;
             diagram->SetModifiedFlag(TRUE);
             diagram->UpdateAllViews(1);

@@ -14,6 +14,8 @@
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMKernelInterface.h"
+#include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/resources/QuilmaCommands.h"
 
 #include <algorithm>
@@ -431,6 +433,51 @@ std::vector<CRelatieGrafica*> CObjectDiagDoc::LinesBetween(CObiectGrafic* first,
     return lines;
 }
 
+BOOL CObjectDiagDoc::RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || kernel->GetProject() == nullptr)
+        return FALSE;
+    BOOL changed = FALSE;
+    for (CObiectGrafic* object : m_interaction ? m_objects : m_otherSymbols)
+    {
+        auto* line = dynamic_cast<CInteractionMessage*>(object);
+        const QLMKERNELID id = line != nullptr ? line->GetEntityId() : 0;
+        if (id == 0 || line->GetLabel() == nullptr || (messages != nullptr && messages->count(id) == 0) ||
+            kernel->GetEntity(id) == nullptr)
+            continue;
+        if (line->GetLabel()->GetText() == kernel->GetDisplayText(id))
+            continue;
+        line->CreateDecorations();
+        changed = TRUE;
+    }
+    return changed;
+}
+
+BOOL CObjectDiagDoc::RefreshTextsOf(QLMKERNELID id)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    QLMProjectEntity* entity =
+        id != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
+    std::unordered_set<QLMKERNELID> messages;
+    if (auto* method = dynamic_cast<QLMMethod*>(entity))
+    {
+        QLMMessageArray& calls = method->GetMessages();
+        for (int i = 0; i < int(calls.GetSize()); ++i)
+            if (calls[i] != nullptr)
+                messages.insert(calls[i]->GetId());
+    }
+    else if (dynamic_cast<QLMMessage*>(entity) != nullptr)
+        messages.insert(id);
+    // Most entities are called by no message: nothing to look at then.
+    if (messages.empty())
+        return FALSE;
+    if (!RefreshMessageLabels(&messages))
+        return FALSE;
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
 void CObjectDiagDoc::UpdateLinkMessages(CObiectGrafic* object)
 {
     auto* link = dynamic_cast<COMTLink*>(object);
@@ -575,6 +622,9 @@ BOOL CObjectDiagDoc::GetObjectDiagramLook(BOOL interaction, ObjectDiagramLook& l
 
 void CObjectDiagDoc::StoreKindPart(CArchive& ar)
 {
+    // The file holds the labels as the model reads now, whatever changed the
+    // model without reaching this diagram.
+    RefreshMessageLabels(nullptr);
     CObjectDiagGraphicalInfo* s = GetKindGraphicalInfo();
     ar.WriteCount(m_otherSymbols.size());
     for (CObiectGrafic* object : m_otherSymbols)

@@ -8,6 +8,8 @@
 
 #include "quilma/diagrams/CGraficDoc.h"
 
+#include <unordered_set>
+
 class CObjectDiagGraphicalInfo;
 class CInteractionMessage;
 class COMTInteractionObject;
@@ -104,6 +106,9 @@ public:
     // messages (object representation only): lines for new messages, lines
     // of messages gone dropped through the reclaimer.
     void UpdateLinkMessages(CObiectGrafic* link) override;
+    // The labels of the message lines of the method's messages (or of the
+    // message) that no longer read as the model does are laid out again.
+    BOOL RefreshTextsOf(QLMKERNELID id) override;
 
     // ---- overridden document work
     void RelayoutAll() override;
@@ -140,6 +145,9 @@ protected:
 private:
     // The message lines between two lifelines, either way, among the objects.
     static std::vector<CRelatieGrafica*> LinesBetween(CObiectGrafic* first, CObiectGrafic* second);
+    // Lays out again the labels of the message lines (all, or those of the
+    // listed messages) whose text is not the model's; TRUE when one changed.
+    BOOL RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages);
     void UpdateViewsWithoutSender();
 
     std::vector<CObiectGrafic*> m_otherSymbols;

@@ -253,6 +253,14 @@ public:
     virtual int GetLifelineHalfLength() { return -1; }
     // Brings a link's message lines in step with the link's messages.
     virtual void UpdateLinkMessages(CObiectGrafic* link) { (void)link; }
+    // Texts of the document that show the entity without being its symbol
+    // (the labels of the message lines that call a method, or of a message)
+    // take the model's current text; TRUE when one changed.
+    virtual BOOL RefreshTextsOf(QLMKERNELID id)
+    {
+        (void)id;
+        return FALSE;
+    }
     // The symbols of the representation not on show (object diagrams) and
     // what a diagram deletion does with them: the twins of deleted symbols
     // and the lines between their lifelines join it; undo puts them back.

@@ -27,7 +27,9 @@
 #include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/CPunct.h"
 #include "quilma/graphics/CRelText.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/QLMInstanceLink.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMObjectScenario.h"
@@ -406,6 +408,121 @@ TEST_F(ObjectDiagramRoad, InsertDialogsReadsAResourceScriptIntoMockups)
     AfxPumpMessages();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Could not open resource file"});
     EXPECT_EQ(Symbols<CDialogObject>(doc->GetObjectArray()).size(), 2u);
+}
+
+// A message's label reads as its method is named now: a rename on the
+// method's page reaches the interaction diagram's label at once (no click on
+// the message), and so do Edit > Undo and Edit > Redo; a save holds the name
+// of that moment, which the reopened project shows.
+TEST_F(ObjectDiagramRoad, AMessageLabelFollowsItsMethodsRenameAndItsUndoAndIsSavedSo)
+{
+    // Order (getWeight) and Item; Object1 of Order and Object2 of Item,
+    // linked; on the link's page a message towards Object1 calls getWeight.
+    const QLMKERNELID rootId = Kernel().GetRootModule();
+    const QLMKERNELID shopId = Kernel().AddTopModule(0);
+    const QLMKERNELID orderId = Kernel().AddClass(shopId, 0, "Order");
+    const QLMKERNELID itemId = Kernel().AddClass(shopId, 0, "Item");
+    const QLMKERNELID methodId = Kernel().AddMethod("getWeight", 0, orderId);
+    Kernel().AddAttributeTyped("owner", "Order", itemId);
+    auto* rootView = dynamic_cast<CModuleDiagView*>(app->FindDiagramView(rootId));
+    ASSERT_NE(rootView, nullptr);
+    ChooseAt(rootView, EmptyClientPoint(rootView), ID_ADD_OBJECT_DIAGRAM);
+    auto* view = dynamic_cast<CObjectDiagView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    CObjectDiagDoc* doc = view->GetObjectDiagDoc();
+    const QLMKERNELID scenarioId = doc->GetElementId();
+    for (int i = 0; i < 2; ++i)
+    {
+        ClickTool(ID_TOOL_OBJECT);
+        ClickAt(view, CPoint(120 + 200 * i, 120));
+    }
+    std::vector<COMTObject*> boxes = Symbols<COMTObject>(doc->GetObjectArray());
+    ASSERT_EQ(boxes.size(), 2u);
+    dynamic_cast<QLMObject*>(Kernel().GetEntity(boxes[0]->GetEntityId()))
+        ->SetClass(dynamic_cast<QLMSimpleClass*>(Kernel().GetEntity(orderId)));
+    dynamic_cast<QLMObject*>(Kernel().GetEntity(boxes[1]->GetEntityId()))
+        ->SetClass(dynamic_cast<QLMSimpleClass*>(Kernel().GetEntity(itemId)));
+    ClickTool(ID_TOOL_LINK);
+    DragBetween(view, ClientOf(view, boxes[0]->GetCenter()), ClientOf(view, boxes[1]->GetCenter()));
+    ASSERT_EQ(Symbols<COMTLink>(doc->GetObjectArray()).size(), 1u);
+    const CPoint onLine((boxes[0]->GetRect().right + boxes[1]->GetRect().left) / 2, boxes[0]->GetCenter().y);
+    ChooseAt(view, ClientOf(view, onLine), ID_SYMBOL_PROPERTIES);
+    RefreshProperties();
+    Type(Row<QLineEdit>("Link properties", "To Object1"), "owner");
+    RefreshProperties();
+    Pick(ComboRow("Messages towards Object1", "<New message>"), "getWeight");
+    ChooseAt(view, EmptyClientPoint(view), ID_GO_TO_OTHER_OBJECT_VIEW);
+    ASSERT_TRUE(doc->IsInteractionDiagram());
+    // The label of the diagram's one message line, as drawn and as held.
+    auto label = [&](CObjectDiagDoc* document) -> std::string {
+        std::vector<CInteractionMessage*> lines = Symbols<CInteractionMessage>(document->GetObjectArray());
+        for (CInteractionMessage* line : Symbols<CInteractionMessage>(document->GetOtherSymbols()))
+            lines.push_back(line);
+        if (lines.size() != 1u || lines[0]->GetLabel() == nullptr)
+            return "no one label";
+        return std::string(lines[0]->GetLabel()->GetText());
+    };
+    auto drawn = [&] {
+        std::vector<CInteractionMessage*> lines = Symbols<CInteractionMessage>(doc->GetObjectArray());
+        return lines.size() == 1u && lines[0]->GetLabel() != nullptr ? Drawn(view, lines[0]->GetLabel())
+                                                                     : std::string("no one label");
+    };
+    ASSERT_EQ(label(doc), "1. Object1: getWeight()");
+
+    // Renamed on the method's page (the page the browser's item shows).
+    auto rename = [&](const char* name) {
+        CPropertiesObject::GetPropertiesWnd()->RefreshLater(Kernel().GetEntity(methodId));
+        RefreshProperties();
+        Type(Row<QLineEdit>("Method properties", "Name"), name);
+        ASSERT_EQ(Kernel().GetEntity(methodId)->GetName(), CString(name));
+    };
+    doc->SetModifiedFlag(FALSE);
+    rename("getMass");
+    EXPECT_EQ(label(doc), "1. Object1: getMass()");
+    EXPECT_EQ(drawn(), "1. Object1: getMass()|");
+    EXPECT_TRUE(doc->IsModified()) << "the diagram's label changed";
+    auto key = [&](int letter) {
+        QTest::keyClick(view->GetWidget(), Qt::Key(letter), Qt::ControlModifier);
+        AfxPumpMessages();
+    };
+    key(Qt::Key_Z);
+    EXPECT_EQ(label(doc), "1. Object1: getWeight()");
+    EXPECT_EQ(drawn(), "1. Object1: getWeight()|");
+    key(Qt::Key_Y);
+    EXPECT_EQ(label(doc), "1. Object1: getMass()");
+
+    // Saved now, without a click on the message: reopened, it reads so.
+    chosenPaths = {(dir / "Weights").string()};
+    Choose("&File", "Save Project &As...");
+    const fs::path projectFile = dir / "Weights" / "Weights.prj";
+    ASSERT_TRUE(fs::exists(projectFile));
+    auto reopen = [&]() -> CObjectDiagDoc* {
+        answers = {IDNO};
+        EXPECT_TRUE(app->CloseProject());
+        answers.clear();
+        EXPECT_TRUE(app->OpenProjectFile(projectFile.string().c_str()));
+        for (CGraficDoc* open : app->GetOpenDiagrams())
+            if (open->GetElementId() == scenarioId)
+                return dynamic_cast<CObjectDiagDoc*>(open);
+        return nullptr;
+    };
+    doc = reopen();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(label(doc), "1. Object1: getMass()");
+
+    // Renamed again and undone: the save holds the name the undo gave back.
+    view = dynamic_cast<CObjectDiagView*>(app->FindDiagramView(scenarioId));
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    AfxPumpMessages();
+    rename("getLoad");
+    EXPECT_EQ(label(doc), "1. Object1: getLoad()");
+    key(Qt::Key_Z);
+    EXPECT_EQ(label(doc), "1. Object1: getMass()");
+    Choose("&File", "&Save Project");
+    doc = reopen();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(label(doc), "1. Object1: getMass()");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // that drifts below its users lets the model delete a use that is still needed.
 
 #include "ChangeTestSupport.h"
+#include "../kernel/UseCountCheck.h"
 
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewInheritance.h"
@@ -14,6 +15,8 @@
 #include "quilma/graphics/GraphicsOptions.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMModuleUse.h"
+
+#include "framework/core/Assert.h"
 
 #include <functional>
 
@@ -104,6 +107,71 @@ protected:
         DWORD count = 0;
         Get<QLMModule>(moduleId)->GetReferenceCounts().Lookup(serverId, count);
         return count;
+    }
+
+    // Store gets three classes, each deriving from Order (Store uses Shop),
+    // the first with an attribute typed by Item; Item is associated with the
+    // second (Shop uses Store) and Order's "pay" takes the third. Then every
+    // symbol of one module's diagram is selected and deleted, and the
+    // deletion is undone and redone round after round: after each step every
+    // module counts exactly the uses the model gives it, and no internal
+    // check fails.
+    void DeleteAWholeDiagramRoundAfterRound(bool emptyStore)
+    {
+        std::vector<std::string> reports;
+        AfxSetAssertHandler([&reports](const AssertReport& report)
+                            { reports.push_back(report.file + ":" + std::to_string(report.line)); });
+        auto reference = [](CClassDiagDoc& diagram, QLMKERNELID id, int x, int y, BOOL own)
+        {
+            auto* box = new COMTClass(x, y);
+            box->SetEntityId(id);
+            box->SetOwn(own);
+            diagram.AddObject(box);
+            return box;
+        };
+        COMTClass* orderInStore = reference(storeDiagram, orderId, 100, -500, FALSE);
+        COMTClass* itemInStore = reference(storeDiagram, itemId, 400, -500, FALSE);
+        reference(shopDiagram, orderId, 100, -100, TRUE);
+        reference(shopDiagram, itemId, 400, -100, TRUE);
+        reference(storeDiagram, depotId, 700, -100, TRUE);
+        std::vector<QLMClass*> made;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* creation = new CmdNewSimpleClass(&storeDiagram, 100 + 300 * i, -300, 1);
+            ASSERT_TRUE(manager->Execute(creation));
+            made.push_back(static_cast<QLMClass*>(creation->GetEntity()));
+            auto* box = static_cast<CNod*>(storeDiagram.FindSymbolOf(made.back()->GetId()));
+            ASSERT_TRUE(manager->Execute(new CmdNewInheritance(&storeDiagram, box, orderInStore, nullptr, nullptr, 1)));
+        }
+        auto* field = Get<QLMAttribute>(kernel->AddAttributeTyped("item", "Item", made[0]->GetId()));
+        ASSERT_NE(field, nullptr);
+        field->AttachTypeUses(made[0]);
+        ASSERT_TRUE(manager->Execute(new CmdNewAssociation(
+            &storeDiagram, itemInStore, static_cast<CNod*>(storeDiagram.FindSymbolOf(made[1]->GetId())), nullptr,
+            nullptr, 1)));
+        ASSERT_NE(kernel->AddParameterTyped("box", made[2]->GetName(), payId), 0u);
+        made[2]->RegisterUse(Order()); // the new parameter's use, as the page counts it
+        ASSERT_GT(CountOf(storeId, shopId), 0u);
+        ASSERT_GT(CountOf(shopId, storeId), 0u);
+        ASSERT_EQ(UseCountCheck::Faults(Project()), "");
+        manager->Clear();
+
+        CClassDiagDoc& emptied = emptyStore ? storeDiagram : shopDiagram;
+        emptied.SelectAll(nullptr, nullptr);
+        ASSERT_TRUE(manager->Execute(DeletionCommands::MakeDeleteSelection(&emptied, &view, 0, *manager)));
+        ASSERT_TRUE(emptied.GetObjectArray().empty());
+        EXPECT_EQ(UseCountCheck::Faults(Project()), "") << "after the deletion";
+        for (int round = 0; round < 3; ++round)
+        {
+            ASSERT_TRUE(manager->Undo());
+            EXPECT_EQ(UseCountCheck::Faults(Project()), "") << "after undo " << round;
+            ASSERT_TRUE(manager->Redo());
+            EXPECT_EQ(UseCountCheck::Faults(Project()), "") << "after redo " << round;
+        }
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(UseCountCheck::Faults(Project()), "") << "after the last undo";
+        EXPECT_TRUE(reports.empty()) << reports.size() << " internal checks failed, the first at " << reports.front();
+        AfxResetDiagnostics();
     }
 
     CClassDiagDoc shopDiagram;
@@ -372,4 +440,14 @@ TEST_F(UseCountTest, AMemberTypedByAClassMovedToStoreCountsStoreInsteadOfShop)
         EXPECT_EQ(CountOf(storeId, shopId), storeStart + (c.inStore ? 1 : 0));
         EXPECT_EQ(CountOf(shopId, storeId), shopStart);
     }
+}
+
+TEST_F(UseCountTest, EmptyingTheUsingModulesDiagramKeepsEveryCountThroughUndoAndRedo)
+{
+    DeleteAWholeDiagramRoundAfterRound(true);
+}
+
+TEST_F(UseCountTest, EmptyingTheUsedModulesDiagramKeepsEveryCountThroughUndoAndRedo)
+{
+    DeleteAWholeDiagramRoundAfterRound(false);
 }

@@ -6,6 +6,7 @@
 // answer (its timers run) when it lasts.
 
 #include "RoadTestSupport.h"
+#include "../kernel/UseCountCheck.h"
 
 #include "quilma/commands/CmdNewAssociation.h"
 #include "quilma/commands/CmdNewInheritance.h"
@@ -13,6 +14,10 @@
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/kernel/CPropertiesObject.h"
+#include "quilma/kernel/QLMAttribute.h"
+#include "quilma/kernel/QLMClass.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/shell/CProjectList.h"
 
 #include <QElapsedTimer>
@@ -147,7 +152,9 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
 // A Petal file of ten categories: in each, the first class is the base of
 // the others, every class has members and is associated with the next one
 // (the last of a category with the first of the next).
-std::string CategoriesFile(int perCategory)
+// With visible, each category also declares the use of the next and the
+// previous one.
+std::string CategoriesFile(int perCategory, bool visible = false)
 {
     const int classes = 10 * perCategory;
     auto qualified = [perCategory](int i)
@@ -171,7 +178,16 @@ std::string CategoriesFile(int perCategory)
                     "(object Role \"from\" supplier " + qualified(i) + ")\n"
                     "(object Role \"to\" supplier " + qualified((i + 1) % classes) + ")))\n";
         }
-        text += "))\n";
+        text += ")";
+        if (visible)
+        {
+            const int category = first / perCategory;
+            text += "\n visible_categories (list visibility_relationship_list";
+            for (int other : {(category + 1) % 10, (category + 9) % 10})
+                text += "\n(object Visibility_Relationship supplier \"Logical View::P" + std::to_string(other) + "\")";
+            text += ")";
+        }
+        text += ")\n";
     }
     return text + ")))\n";
 }
@@ -218,6 +234,82 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAnImportedCategoryGivesItBackInEveryDiag
     for (CGraficDoc* diagram : app->GetOpenDiagrams())
         allAfter += diagram->GetObjectArray().size();
     EXPECT_EQ(allAfter, allSymbols);
+}
+
+// The user's session on an imported model: Select all and Delete in one
+// category's diagram (its classes use and are used by the next and the
+// previous category), Undo, Redo, Undo, Redo, Undo; then the rename of a
+// class that others use, on its page, and Edit > Undo of the rename. After
+// every step each module counts exactly the uses the model gives it, and no
+// internal check fails.
+TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
+{
+    const fs::path file = dir / "categories.ptl";
+    WriteBytes(file, CategoriesFile(ClassesPerModule(), true));
+    chosenPaths = {file.string()};
+    hook.messageBoxes.clear();
+    Choose("&File", "Import From Petal File");
+    QLMProject* project = Kernel().GetProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(UseCountCheck::Faults(project), "");
+    // Every class also has an attribute typed by the first class of the next
+    // category and one typed by the first class of the previous (made through
+    // the facade, each use counted as a new attribute's page counts it).
+    const int perCategory = ClassesPerModule();
+    const int classes = 10 * perCategory;
+    for (int i = 0; i < classes; ++i)
+    {
+        auto* cls = dynamic_cast<QLMClass*>(project->FindType(CString(("C" + std::to_string(i)).c_str())));
+        ASSERT_NE(cls, nullptr);
+        const int first = i - i % perCategory;
+        for (int other : {(first + perCategory) % classes, (first + classes - perCategory) % classes})
+        {
+            const CString typeName(("C" + std::to_string(other)).c_str());
+            auto* attribute = dynamic_cast<QLMAttribute*>(
+                Kernel().GetEntity(Kernel().AddAttributeTyped("to" + typeName, typeName, cls->GetId())));
+            ASSERT_NE(attribute, nullptr);
+            ASSERT_EQ(attribute->GetType()->GetName(), typeName);
+            attribute->AttachTypeUses(cls);
+        }
+    }
+    ASSERT_EQ(UseCountCheck::Faults(project), "");
+    reports.clear();
+    CClassDiagDoc* category = nullptr;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        if (Kernel().GetName(diagram->GetElementId()) == "P0")
+            category = dynamic_cast<CClassDiagDoc*>(diagram);
+    ASSERT_NE(category, nullptr);
+    const std::size_t drawn = category->GetObjectArray().size();
+    CGraficView* view = dynamic_cast<CGraficView*>(app->FindDiagramView(category->GetElementId()));
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    AfxPumpMessages();
+    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
+    Choose("&Edit", "Select &all");
+    Choose("&Edit", "&Delete");
+    ASSERT_TRUE(category->GetObjectArray().empty());
+    EXPECT_EQ(UseCountCheck::Faults(project), "") << "after the deletion";
+    const char* steps[] = {"&Undo", "&Redo", "&Undo", "&Redo", "&Undo"};
+    for (const char* step : steps)
+    {
+        Choose("&Edit", step);
+        EXPECT_EQ(UseCountCheck::Faults(project), "") << "after " << step;
+    }
+    EXPECT_EQ(category->GetObjectArray().size(), drawn);
+
+    // C0, the base of its category and the target of the previous category's
+    // association, renamed on its page, then the rename undone.
+    QLMProjectEntity* used = project->FindType("C0");
+    ASSERT_NE(used, nullptr);
+    CPropertiesObject::GetPropertiesWnd()->RefreshLater(used);
+    RefreshProperties();
+    Type(Row<QLineEdit>("Class properties", "Name"), "Base0");
+    ASSERT_EQ(used->GetName(), CString("Base0"));
+    EXPECT_EQ(UseCountCheck::Faults(project), "") << "after the rename";
+    Choose("&Edit", "&Undo");
+    EXPECT_EQ(used->GetName(), CString("C0"));
+    EXPECT_EQ(UseCountCheck::Faults(project), "") << "after the rename's undo";
+    EXPECT_TRUE(reports.empty()) << reports.size() << " internal checks failed, the first " << reports.front();
 }
 
 } // namespace

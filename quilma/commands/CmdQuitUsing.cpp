@@ -22,6 +22,15 @@ int CmdQuitUsing::TakeBack()
     return int(count);
 }
 
+void CmdQuitUsing::SetCount(int count)
+{
+    auto* client = static_cast<QLMModule*>(GetEntity());
+    if (count > 0)
+        client->GetReferenceCounts().SetAt(m_key, DWORD(count));
+    else
+        client->GetReferenceCounts().RemoveKey(m_key);
+}
+
 int CmdQuitUsing::Execute()
 {
     if (m_firstRun)
@@ -29,16 +38,17 @@ int CmdQuitUsing::Execute()
         m_firstRun = 0;
         return SetExecuted();
     }
-    TakeBack();
+    // A redo leaves the count its first run left. Lowering the count found
+    // instead would lower it twice when another part of the same deletion
+    // has already put back the whole state that first run ended in.
+    if (m_savedCount > 0)
+        SetCount(m_savedCount - 1);
     return SetExecuted();
 }
 
 int CmdQuitUsing::Unexecute()
 {
     if (m_savedCount > 0)
-    {
-        auto* client = static_cast<QLMModule*>(GetEntity());
-        client->GetReferenceCounts().SetAt(m_key, DWORD(m_savedCount));
-    }
+        SetCount(m_savedCount);
     return ClearExecuted();
 }

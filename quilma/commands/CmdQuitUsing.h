@@ -2,7 +2,7 @@
 // Takes back one counted use of a server module by a client module. The
 // construction already takes the use back (the model goes on from the
 // lowered count at once); the first Execute only confirms it, a later one
-// (redo) takes it back again. Undo gives the count back.
+// (redo) sets the count that first run left. Undo gives the count back.
 
 #include "quilma/commands/CmdCommand.h"
 #include "quilma/kernel/QLMKernelId.h"
@@ -24,6 +24,8 @@ private:
     // error, 0) and lowers it: a count of 1 removes the key. The count
     // before, or 0.
     int TakeBack();
+    // The client's count of the server becomes the count (0: no entry).
+    void SetCount(int count);
 
     int m_firstRun = 1;
     QLMKERNELID m_key = 0;

@@ -9,7 +9,9 @@
 #include "quilma/commands/CmdNewInheritance.h"
 #include "quilma/commands/CmdNewSimpleClass.h"
 #include "quilma/commands/CmdNewTemplateClass.h"
+#include "quilma/commands/CmdMacro.h"
 #include "quilma/commands/CmdSetPrincipal.h"
+#include "quilma/commands/ModuleUseState.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/GraphicsOptions.h"
@@ -450,4 +452,65 @@ TEST_F(UseCountTest, EmptyingTheUsingModulesDiagramKeepsEveryCountThroughUndoAnd
 TEST_F(UseCountTest, EmptyingTheUsedModulesDiagramKeepsEveryCountThroughUndoAndRedo)
 {
     DeleteAWholeDiagramRoundAfterRound(false);
+}
+
+namespace
+{
+// What the deletion of a released use's line does inside a deletion: its
+// first run takes the project's module-use state as it finds it, and every
+// redo puts that state back whole.
+class PutBackState : public CmdCommand
+{
+public:
+    int Execute() override
+    {
+        if (!m_taken)
+            m_state = ModuleUseState::Capture();
+        else
+            m_state.Restore();
+        m_taken = true;
+        return SetExecuted();
+    }
+    int Unexecute() override { return ClearExecuted(); }
+
+private:
+    ModuleUseState m_state;
+    bool m_taken = false;
+};
+} // namespace
+
+// A deletion gives back three of Store's five uses of Shop one by one, and in the
+// middle a part of it puts back the whole state it found on its first run
+// (when every release had already lowered its count): each redo of a release
+// leaves the count where its first run left it, never lower, and no release
+// finds a count that is no longer there.
+TEST_F(UseCountTest, ARedoneReleaseLeavesTheCountItsFirstRunLeftWhateverRanBetween)
+{
+    std::vector<std::string> reports;
+    AfxSetAssertHandler([&reports](const AssertReport& report)
+                        { reports.push_back(report.file + ":" + std::to_string(report.line)); });
+    auto* store = Get<QLMModule>(storeId);
+    for (int i = 0; i < 5; ++i)
+        store->AddReference(shopId);
+    const DWORD start = CountOf(storeId, shopId);
+    ASSERT_GE(start, 5u);
+    manager->BeginMacro();
+    store->ReleaseReference(shopId);
+    manager->Execute(new PutBackState);
+    store->ReleaseReference(shopId);
+    store->ReleaseReference(shopId);
+    CmdMacro* deletion = manager->EndMacro();
+    ASSERT_NE(deletion, nullptr);
+    ASSERT_EQ(CountOf(storeId, shopId), start - 3) << "the releases count down as they are made";
+    ASSERT_TRUE(manager->Execute(deletion));
+    EXPECT_EQ(CountOf(storeId, shopId), start - 3);
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(manager->Undo());
+        EXPECT_EQ(CountOf(storeId, shopId), start) << "undo " << round;
+        ASSERT_TRUE(manager->Redo());
+        EXPECT_EQ(CountOf(storeId, shopId), start - 3) << "redo " << round;
+    }
+    EXPECT_TRUE(reports.empty()) << reports.size() << " internal checks failed, the first at " << reports.front();
+    AfxResetDiagnostics();
 }

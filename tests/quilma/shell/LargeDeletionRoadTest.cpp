@@ -14,6 +14,7 @@
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/DLGClients.h"
 #include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTUse.h"
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
@@ -252,12 +253,13 @@ TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
     QLMProject* project = Kernel().GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(UseCountCheck::Faults(project), "");
-    // Every class also has an attribute typed by the first class of the next
-    // category and one typed by the first class of the previous (made through
-    // the facade, each use counted as a new attribute's page counts it).
+    // Every class but the first category's also has an attribute typed by the
+    // first class of the next category and one typed by the first class of
+    // the previous (made through the facade, each use counted as a new
+    // attribute's page counts it).
     const int perCategory = ClassesPerModule();
     const int classes = 10 * perCategory;
-    for (int i = 0; i < classes; ++i)
+    for (int i = perCategory; i < classes; ++i)
     {
         auto* cls = dynamic_cast<QLMClass*>(project->FindType(CString(("C" + std::to_string(i)).c_str())));
         ASSERT_NE(cls, nullptr);
@@ -272,7 +274,29 @@ TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
             attribute->AttachTypeUses(cls);
         }
     }
+    // The first category's classes are also associated with the next
+    // category's first class: many relations behind one use.
+    const CString nextFirst(("C" + std::to_string(perCategory)).c_str());
+    for (int i = 0; i + 1 < perCategory; ++i)
+    {
+        const QLMKERNELID client = project->FindType(CString(("C" + std::to_string(i)).c_str()))->GetId();
+        ASSERT_NE(Kernel().AddAssociation(client, project->FindType(nextFirst)->GetId()).first, 0u);
+    }
+    // The first category's newest class is also the one client of a class
+    // of the sixth category: a use with one relation behind it.
+    {
+        const QLMKERNELID client =
+            project->FindType(CString(("C" + std::to_string(perCategory - 1)).c_str()))->GetId();
+        const CString sixth(("C" + std::to_string(5 * perCategory)).c_str());
+        ASSERT_NE(Kernel().AddAssociation(client, project->FindType(sixth)->GetId()).first, 0u);
+    }
     ASSERT_EQ(UseCountCheck::Faults(project), "");
+    // The diagram of the categories' owner is open and shows their uses, so a
+    // use that goes with the deletion takes its line with it.
+    std::size_t useLines = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+        useLines += Symbols<COMTUse>(diagram).size();
+    EXPECT_GE(useLines, 10u);
     reports.clear();
     CClassDiagDoc* category = nullptr;
     for (CGraficDoc* diagram : app->GetOpenDiagrams())

@@ -9,6 +9,7 @@
 #include "quilma/ocl/OclMark.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 class EAExpression;
 class QLMType;
@@ -47,6 +48,14 @@ public:
     // Drops the marks added after the first nCount.
     void TruncateMarks(int nCount);
     std::unordered_map<CString, QLMType*>& GetNames() { return m_names; }
+    // The let names whose C++ variable holds a pointer to an object (its
+    // uses are followed by "->").
+    void AddPointerName(const CString& name) { m_pointerNames.insert(name); }
+    // The intervals that stand as items of a literal collection, which
+    // writes them as loops; an interval anywhere else has no C++ value.
+    void AllowInterval(const EAExpression* pInterval) { m_listedIntervals.insert(pInterval); }
+    bool IsIntervalAllowed(const EAExpression* pInterval) const { return m_listedIntervals.count(pInterval) != 0; }
+    bool IsPointerName(const CString& name) const { return m_pointerNames.count(name) != 0; }
 
     // Appends the error with the string id, formatted with the arguments,
     // and marks it at the node's position (no mark without a node). Always
@@ -72,5 +81,7 @@ private:
     EAExpression* m_pOwner = nullptr;
     OclMarkList* m_pMarks = nullptr;
     std::unordered_map<CString, QLMType*> m_names;
+    std::unordered_set<CString> m_pointerNames;
+    std::unordered_set<const EAExpression*> m_listedIntervals;
     bool m_bQuiet = false;
 };

@@ -34,6 +34,18 @@ EAFunctionCall::~EAFunctionCall()
 
 namespace
 {
+// The support library's name of a collection operation: "union" is a word
+// of C++, and its "append" fills a collection in place, while OCL's makes a
+// new Sequence, as "including" does at a Sequence's end.
+CString CollectionOperationName(const CString& name)
+{
+    if (name == "union")
+        return "reunion";
+    if (name == "append")
+        return "including";
+    return name;
+}
+
 bool EndsWith(const CString& text, const char* tail)
 {
     const int n = int(std::strlen(tail));
@@ -221,6 +233,9 @@ BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember
     CppTranslation& t = *context.GetTranslation();
     const CString prefix = GetPrefix();
     SetType(pMember->GetType());
+    // Only oclAsType (a cast) is written without the members of a test build.
+    if (GetText() != "oclAsType" && OclTypes::GeneratesFinalBuild())
+        return t.Error(this, OclErrorId(54), GetText().GetString());
     if (GetText() == "oclIsNew")
     {
         QLMMethod* method = context.GetMethod();
@@ -312,6 +327,13 @@ void EAFunctionCall::TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& 
         receiver = "(*" + prefix.Left(prefix.GetLength() - 2) + ")";
     QLMProjectEntity* owner = pMember->GetOwner();
     const CString ownerName = owner != nullptr ? owner->GetName() : CString();
+    // An operation of a type named in the constraint reads the type's OCL
+    // members (Invoice.name() is Invoice::oclType_name()).
+    if (ownerName == "OclType" && !prefix.IsEmpty() && !EndsWith(prefix, ".") && !EndsWith(prefix, "->"))
+    {
+        SetCode(prefix + "::oclType_" + pMember->GetName() + "()");
+        return;
+    }
     if (ownerName != "Real" && ownerName != "Integer" && ownerName != "String")
         return;
     CString name = pMember->GetName();
@@ -430,7 +452,11 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         else if (!TranslateOclAnyOperation(pType, candidate, context, done))
             return FALSE;
         if (OclTypes::IsPredefinedClass(pType) && GetText() != "OclType")
+        {
+            if (pType == OclTypes::OclType(pType) && OclTypes::GeneratesFinalBuild())
+                return t.Error(this, OclErrorId(54), GetText().GetString());
             TranslatePredefinedTypeOperation(candidate, done);
+        }
         if (!ApplyCollectionResultType(pType, pExpected, candidate, context))
             return FALSE;
         if (collectOverElements)
@@ -466,16 +492,23 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         SetSplit(1);
         return TRUE;
     }
+    // An object that the call answers is reached through a pointer when the
+    // method returns one, and always from a collection (its elements are
+    // pointers).
+    const bool collection = OclTypes::IsCollectionType(pType) != 0;
+    t.SetPointerFlag(OclTypes::IsObjectType(GetType()) && (collection || chosen->IsPointer()) ? 1 : 0);
+    const CString name = collection ? CollectionOperationName(GetText()) : GetText();
     if (!m_pArguments->IsSplit())
     {
-        SetCode(GetPrefix() + GetText() + "( " + m_pArguments->GetCode() + ")");
+        SetCode(GetPrefix() + name + "( " + m_pArguments->GetCode() + ")");
         return TRUE;
     }
     CString variable;
     variable.Format("_vAux_%d", NextAuxNumber());
     SetSplit(1);
-    SetCode(m_pArguments->GetCode() + "\r\n" + OclTypes::CppTypeName(GetType()) + " " + variable + " = " +
-            GetPrefix() + GetText() + "( " + m_pArguments->GetValue() + ");\r\n");
+    SetCode(m_pArguments->GetCode() + "\r\n" + OclTypes::CppTypeName(GetType()) +
+            (t.GetPointerFlag() != 0 ? "* " : " ") + variable + " = " + GetPrefix() + name + "( " +
+            m_pArguments->GetValue() + ");\r\n");
     SetValue(variable);
     return TRUE;
 }

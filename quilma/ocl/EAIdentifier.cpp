@@ -239,6 +239,8 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     if (association->GetSource() != nullptr && association->GetSource() == OclTypes::OclAny(pType) &&
         association->GetTarget() == OclTypes::OclType(pType))
     {
+        if (OclTypes::GeneratesFinalBuild())
+            return t.Error(this, OclErrorId(54), name.GetString());
         AppendCode(OclTypes::CppTypeName(pType) + "::oclType_name()");
         SetEnvironmentType(pType);
         SetType(OclTypes::OclType(pType));
@@ -300,9 +302,7 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
         t.SetNavigationFlag(1);
         switch (pRole->GetOrdering())
         {
-        case 0:
-            AfxAssertFailedLine("EAIdentifier", __LINE__, "a multi-valued role with an ordering");
-            return TRUE;
+        case 0: // no ordering given: generated code holds the links as a Set
         case 1:
             return collectionOf(OclCollections::Set);
         case 2:
@@ -416,6 +416,7 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     {
         AppendCode(GetText());
         SetType(let->second);
+        t.SetPointerFlag(t.IsPointerName(GetText()) ? 1 : 0);
         return TRUE;
     }
     if (GetText() == "self")

@@ -8,6 +8,8 @@
 
 BOOL EAIntervalExpression::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
 {
+    if (!context.GetTranslation()->IsIntervalAllowed(this))
+        return context.GetTranslation()->Error(this, OclErrorId(53));
     EAExpression* lower = GetLeftOperand();
     EAExpression* upper = GetRightOperand();
     if (!context.Check(lower, pType, pExpected))

@@ -37,8 +37,13 @@ BOOL EALetExpression::Translate(QLMType* pType, TranslationContext& context)
             return t.Error(this, OclErrorId(27), m_strName.GetString(),
                            OclTypes::TypeName(probe.GetType()).GetString());
     }
+    // The value's own translation says whether it reaches its object
+    // through a pointer (a role, self, a pointer parameter).
+    t.SetPointerFlag(0);
     if (!context.Check(m_pValue, pType))
         return FALSE;
+    const bool pointer = t.GetPointerFlag() != 0 && OclTypes::IsObjectType(m_pValue->GetType());
+    t.SetPointerFlag(0);
     QLMType* registered = m_pValue->GetType();
     if (m_pDeclaredType != nullptr)
     {
@@ -48,7 +53,12 @@ BOOL EALetExpression::Translate(QLMType* pType, TranslationContext& context)
         QLMType* valueType = m_pValue->GetType();
         if (OclCollections::IsSameTemplate(declared, valueType) &&
             OclCollections::ElementType(valueType) == OclTypes::Undefined(pType))
+        {
             m_pValue->SetType(declared);
+            // An empty literal collection is declared with that type too.
+            if (m_pValue->IsKind("EALiteralCollection") && m_pValue->IsSplit())
+                m_pValue->SetCode(OclTypes::CppTypeName(declared) + " " + m_pValue->GetValue() + ";\r\n");
+        }
         if (m_pValue->GetType() == nullptr || declared == nullptr || !m_pValue->GetType()->ConformsTo(declared))
             return t.Error(this, OclErrorId(10), m_strName.GetString(), OclTypes::TypeName(declared).GetString(),
                            OclTypes::TypeName(m_pValue->GetType()).GetString());
@@ -60,7 +70,15 @@ BOOL EALetExpression::Translate(QLMType* pType, TranslationContext& context)
     if (found != names.end())
         return t.Error(this, OclErrorId(27), m_strName.GetString(), OclTypes::TypeName(found->second).GetString());
     names.emplace(m_strName, registered);
-    const CString head = OclTypes::CppTypeName(m_pValue->GetType()) + " " + m_strName + " = ";
+    // The variable has the type the value's translation gives: an object
+    // reached through a pointer (a role reads as one) is held by its pointer.
+    CString cppType = OclTypes::CppTypeName(m_pValue->GetType());
+    if (pointer)
+    {
+        cppType += "*";
+        t.AddPointerName(m_strName);
+    }
+    const CString head = cppType + " " + m_strName + " = ";
     if (m_pValue->IsSplit())
     {
         SetSplit(1);

@@ -3,6 +3,7 @@
 #include "quilma/ocl/EACollection.h"
 #include "quilma/ocl/EAExpressionList.h"
 #include "quilma/ocl/EAFeatureCall.h"
+#include "quilma/ocl/EAIntervalExpression.h"
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/CppTranslation.h"
@@ -10,6 +11,26 @@
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
+
+namespace
+{
+// The numbers of an interval, each appended to the collection in turn.
+CString IntervalItems(EAIntervalExpression* interval, const CString& variable)
+{
+    EAExpression* lower = interval->GetLeftOperand();
+    EAExpression* upper = interval->GetRightOperand();
+    CString counter;
+    counter.Format("_vAux_%d", EAFeatureCall::NextAuxNumber());
+    CString code;
+    for (EAExpression* bound : {lower, upper})
+        if (bound->IsSplit())
+            code += bound->GetCode();
+    code += "for ( " + OclTypes::CppTypeName(interval->GetType()) + " " + counter + " = " +
+            lower->GetResultText() + "; " + counter + " <= " + upper->GetResultText() + "; ++" + counter + ")\r\n\t" +
+            variable + ".append( " + counter + ");\r\n";
+    return code;
+}
+} // namespace
 
 EALiteralCollection::~EALiteralCollection()
 {
@@ -29,6 +50,9 @@ BOOL EALiteralCollection::Translate(QLMType* pType, TranslationContext& context)
     QLMType* element = nullptr;
     if (m_pItems != nullptr && m_pItems->GetCount() > 0)
     {
+        for (EAExpression* item : m_pItems->GetElements())
+            if (item->IsKind("EAIntervalExpression"))
+                t.AllowInterval(item);
         if (!context.Check(m_pItems, pType))
             return FALSE;
         element = m_pItems->GetElements().front()->GetType();
@@ -36,6 +60,11 @@ BOOL EALiteralCollection::Translate(QLMType* pType, TranslationContext& context)
         {
             if (item->GetType() != element)
                 return t.Error(this, OclErrorId(28));
+            if (item->IsKind("EAIntervalExpression"))
+            {
+                appends += IntervalItems(static_cast<EAIntervalExpression*>(item), variable);
+                continue;
+            }
             if (item->IsSplit())
                 AppendCode(item->GetCode());
             appends += variable + ".append( " + item->GetResultText() + ");\r\n";

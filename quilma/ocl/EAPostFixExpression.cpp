@@ -21,11 +21,17 @@ BOOL EAPostFixExpression::TranslatePre(QLMType* pType, TranslationContext& conte
         return t.Error(this, OclErrorId(31));
     CString snapshot;
     snapshot.Format("_pre%d", int(method->GetSnapshotDeclarations().GetSize()));
+    t.SetPointerFlag(0);
     if (!context.Check(m_pLeft, pType))
         return FALSE;
     SetType(m_pLeft->GetType());
     const CString old = m_pLeft->GetCode();
-    CString block = OclTypes::CppTypeName(GetType()) + " " + snapshot + ";\r\n{\r\n";
+    // An object reached through a pointer is saved as its pointer; the
+    // pointer flag stays for the access that follows.
+    CString cppType = OclTypes::CppTypeName(GetType());
+    if (t.GetPointerFlag() != 0 && OclTypes::IsObjectType(GetType()))
+        cppType += "*";
+    CString block = cppType + " " + snapshot + ";\r\n{\r\n";
     if (m_pLeft->IsSplit())
         block += old + snapshot + " = " + m_pLeft->GetValue() + ";";
     else

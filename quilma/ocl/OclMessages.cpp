@@ -60,12 +60,19 @@ const StringResource kOclMessages[] = {
     {33042, "OCL 52 - No member with a matching signature ('%s') found in class '%s'.\r\n"},
     {33043, "OCL 1 - An automatic conversion from '%s' to '%s' will be performed.\r\n"},
     {33044, "OCL 2 - The accumulator '%s' should be properly initialised. Quilma will provide a default value.\r\n"},
+    {33045, "OCL 53 - An interval can only be an item of a literal collection, as in Sequence{1..5}.\r\n"},
+    {33046, "OCL 54 - '%s' needs the OCL members that only test builds generate; the code generation options ask for a "
+            "final build.\r\n"},
 };
 
 } // namespace
 
 UINT OclErrorId(int nNumber)
 {
+    if (nNumber == 53)
+        return IDS_OCL_INTERVAL_OUTSIDE_LITERAL;
+    if (nNumber == 54)
+        return IDS_OCL_NEEDS_TEST_BUILD;
     if (nNumber < 1 || nNumber > 52 || nNumber == 37)
         return 0;
     return IDS_OCL_FIRST_ERROR + static_cast<UINT>(nNumber < 37 ? nNumber - 1 : nNumber - 2);

@@ -15,7 +15,13 @@ constexpr UINT IDS_OCL_LAST_ERROR = 33042;
 constexpr UINT IDS_OCL_WARNING_CONVERSION = 33043;
 constexpr UINT IDS_OCL_WARNING_ACCUMULATOR = 33044;
 
-// The string id of error OCL n (1 to 52, without 37); 0 for any other n.
+// Two errors after the warnings: OCL 53, an interval outside a literal
+// collection (it has no C++ value of its own), and OCL 54, an operation whose
+// code needs the OCL members that only test builds generate.
+constexpr UINT IDS_OCL_INTERVAL_OUTSIDE_LITERAL = 33045;
+constexpr UINT IDS_OCL_NEEDS_TEST_BUILD = 33046;
+
+// The string id of error OCL n (1 to 54, without 37); 0 for any other n.
 UINT OclErrorId(int nNumber);
 
 // Adds the OCL messages to the process's string table (once at start-up,

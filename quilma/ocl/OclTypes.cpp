@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMInheritableType.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/NamedMembers.h"
 #include "quilma/kernel/QLMProject.h"
@@ -402,4 +403,24 @@ BOOL OclTypes::IsHeldByValue(QLMType* pType)
 {
     QLMProject* project = ProjectOf(pType);
     return project != nullptr && pType->GetOwner() == project->GetPredefinedTypesModule();
+}
+
+BOOL OclTypes::IsObjectType(QLMType* pType)
+{
+    if (pType == nullptr || !pType->IsKindOf(RUNTIME_CLASS(QLMInheritableType)))
+        return FALSE;
+    if (IsHeldByValue(pType) || IsPredefinedClass(pType) || IsCollectionType(pType))
+        return FALSE;
+    // The library modules of the basic and collection types hold no model classes.
+    QLMProjectEntity* owner = pType->GetOwner();
+    QLMProject* project = ProjectOf(pType);
+    QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
+    return !(root != nullptr && owner != nullptr && owner->GetOwner() == root &&
+             (owner->GetName() == "BasicTypes" || owner->GetName() == "CollectionTypes"));
+}
+
+BOOL OclTypes::GeneratesFinalBuild()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr && kernel->GetBuildKind() != 0;
 }

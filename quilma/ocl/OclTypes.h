@@ -77,4 +77,10 @@ public:
     static BOOL IsOclAnyMember(QLMMember* pMember);
     // Held by value in generated code: a type of the predefined-types module.
     static BOOL IsHeldByValue(QLMType* pType);
+    // A class of the model, whose objects generated code reaches through
+    // pointers: no standard type, enumeration, predefined class or collection.
+    static BOOL IsObjectType(QLMType* pType);
+    // The code generation options ask for final builds, whose classes carry
+    // none of the OCL support members (instances, oclIsKindOf, oclType_...).
+    static BOOL GeneratesFinalBuild();
 };

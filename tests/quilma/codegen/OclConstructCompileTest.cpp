@@ -1,0 +1,414 @@
+// Every form of OCL constraint that the editor accepts gives generated code
+// that compiles: a table of constraints, one construct each (navigation
+// through roles of every multiplicity, a composition's part, collection
+// operations and iterators, let definitions and conditionals, "@pre",
+// implies, enumerations, the operations of the standard types), put into one
+// "Clinic" model as preconditions, postconditions and class invariants,
+// generated in each build kind with each invariant option and compiled as the
+// README says (syntax only). A compiler error names the constraint whose code
+// it is in. Forms that cannot be translated are refused by the check with a
+// message that says why.
+
+#include "CodeGenTestSupport.h"
+
+#include "quilma/codegen/CodegenRegistration.h"
+#include "quilma/kernel/PredefinedTypesBuilder.h"
+#include "quilma/kernel/QLMAssociation.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
+#include "quilma/kernel/QLMParameter.h"
+#include "quilma/kernel/QLMRole.h"
+#include "quilma/ocl/OclMessages.h"
+
+#include <regex>
+#include <set>
+
+namespace
+{
+
+enum class Kind
+{
+    Pre,
+    Post,
+    Inv
+};
+
+struct Construct
+{
+    Kind kind;
+    // The method's parameters, "name:Type" (a "*" after the type: a pointer).
+    std::vector<const char*> parameters;
+    const char* text;
+    // Needs the OCL members of a test build: a final build generates it as a comment.
+    bool testBuildOnly = false;
+};
+
+// The constructs, each checked in the context of an Invoice: its own method
+// (pre- and postconditions) or a class derived from Invoice (invariants).
+const Construct kConstructs[] = {
+    // Navigation through each multiplicity and kind of role.
+    {Kind::Pre, {}, "self.appointment.fee > 0"},
+    {Kind::Pre, {}, "self.appointment.invoice->forAll(i | i.paid)"},
+    {Kind::Pre, {}, "self.payer.name <> ''"},
+    {Kind::Pre, {}, "self.payer.appointments->size() >= 0"},
+    {Kind::Pre, {}, "self.lines->forAll(l | l.qty > 0)"},
+    {Kind::Pre, {}, "self.visits->exists(v | v.done)"},
+    {Kind::Pre, {}, "self.stamp.code > 0"},
+    {Kind::Pre, {}, "self.stamp.invoice.paid"},
+    {Kind::Pre, {}, "self.lines->first().price >= 0"},
+    {Kind::Pre, {}, "self.appointment.isDue()"},
+    {Kind::Pre, {}, "self.appointment.cost(2) > 1.5"},
+    {Kind::Pre, {"a:Appointment"}, "a.fee > 0"},
+    {Kind::Pre, {"p:Appointment*"}, "p.fee > 0 and p.invoice->isEmpty()"},
+    // Collection operations and iterators.
+    {Kind::Pre, {}, "self.lines->select(l | l.qty > 1)->size() < 10"},
+    {Kind::Pre, {}, "self.lines->reject(l | l.qty > 1)->isEmpty()"},
+    {Kind::Pre, {}, "self.lines->iterate(l; total : Real = 0.0 | total + l.price) > 0"},
+    {Kind::Pre, {}, "self.visits->includes(self.appointment)"},
+    {Kind::Pre, {}, "self.visits->excludes(self.appointment)"},
+    {Kind::Pre, {}, "self.visits->count(self.appointment) <= 1"},
+    {Kind::Pre, {}, "self.visits->includesAll(self.payer.appointments)"},
+    {Kind::Pre, {}, "self.visits->excludesAll(self.payer.appointments)"},
+    {Kind::Pre, {}, "self.visits->asSet()->size() >= self.visits->asSequence()->size()"},
+    {Kind::Pre, {}, "self.lines->asBag()->notEmpty()"},
+    {Kind::Pre, {}, "self.lines->including(self.lines->first())->size() > 0"},
+    {Kind::Pre, {}, "self.lines->excluding(self.lines->last())->size() >= 0"},
+    {Kind::Pre, {}, "self.payer.appointments->union(self.visits->asSet())->size() > 0"},
+    {Kind::Pre, {}, "self.payer.appointments->intersection(self.visits->asSet())->isEmpty()"},
+    {Kind::Pre, {}, "self.lines->append(self.lines->at(1))->prepend(self.lines->last())->size() > 2"},
+    {Kind::Pre, {}, "self.lines->subSequence(1, 1)->size() = 1"},
+    {Kind::Pre, {"n:Integer"}, "Set{1, 2, 3}->includes(n)"},
+    {Kind::Pre, {}, "Sequence{1..5}->size() = 5"},
+    {Kind::Pre, {}, "Bag{'a', 'b'}->count('a') = 1"},
+    // let definitions, of every kind of value, with and without a declared type.
+    {Kind::Pre, {"x:Real"}, "let a : Appointment = self.appointment, a.done = true and (not self.paid implies x >= self.amount)"},
+    {Kind::Pre, {}, "let a = self.appointment, a.fee > 0"},
+    {Kind::Pre, {}, "let p : Patient = self.payer, p.age > 0 and p.appointments->notEmpty()"},
+    {Kind::Pre, {}, "let p = self.payer, p.name <> ''"},
+    {Kind::Pre, {}, "let s : Set(Appointment) = self.payer.appointments, s->size() > 0"},
+    {Kind::Pre, {}, "let s = self.payer.appointments, s->forAll(v | v.fee > 0)"},
+    {Kind::Pre, {}, "let q : Sequence(InvoiceLine) = self.lines, q->first().qty > 0"},
+    {Kind::Pre, {}, "let b = self.visits, b->notEmpty()"},
+    {Kind::Pre, {}, "let i = self.appointment.invoice, i->isEmpty()"},
+    {Kind::Pre, {}, "let i : Integer = self.number, i > 0"},
+    {Kind::Pre, {}, "let r : Real = self.amount, r > 0.5"},
+    {Kind::Pre, {}, "let f = self.paid, f or self.amount = 0.0"},
+    {Kind::Pre, {}, "let t : String = self.title, t.size() > 0"},
+    {Kind::Pre, {}, "let g = self.appointment.grade, g = \"a\""},
+    {Kind::Pre, {}, "let k = self.appointment.kind, k = #visit"},
+    {Kind::Pre, {}, "let e : Set(Integer) = Set{}, e->isEmpty()"},
+    {Kind::Pre, {}, "let st = self.stamp, st.code > 0"},
+    {Kind::Pre, {}, "let st : Stamp = self.stamp, st.invoice.paid"},
+    {Kind::Pre, {"n:Integer"}, "let i = n, let j = i + 1, j > i"},
+    {Kind::Pre, {}, "let c = self.lines->select(l | l.qty > 0), c->size() >= 0"},
+    {Kind::Pre, {"a:Appointment"}, "let v = a, v.fee > 0"},
+    {Kind::Pre, {"p:Appointment*"}, "let v = p, v.fee > 0"},
+    {Kind::Post, {}, "let a = self.appointment, a.done"},
+    {Kind::Inv, {}, "let a : Appointment = self.appointment, a.fee >= 0"},
+    {Kind::Inv, {}, "let s = self.payer.appointments, s->isEmpty() or self.paid"},
+    // Conditionals.
+    {Kind::Pre, {}, "(if self.paid then self.amount else 0.0 endif) >= 0"},
+    {Kind::Pre, {}, "if self.paid then self.appointment.done else false endif"},
+    {Kind::Pre, {}, "(if self.paid then self.lines->size() else 0 endif) >= 0"},
+    {Kind::Pre, {}, "(if self.paid then self.appointment else self.appointment endif).fee > 0"},
+    {Kind::Inv, {}, "if self.paid then self.amount > 0 else true endif"},
+    // "@pre" and result in postconditions.
+    {Kind::Post, {"x:Real"}, "self.amount = self.amount@pre + x"},
+    {Kind::Post, {}, "self.lines->size() >= self.lines@pre->size()"},
+    {Kind::Post, {}, "self.number@pre <= self.number"},
+    {Kind::Post, {}, "result = true implies self.paid"},
+    {Kind::Post, {}, "self.appointment.fee >= 0"},
+    // Logical operators.
+    {Kind::Pre, {}, "self.paid implies self.amount > 0"},
+    {Kind::Pre, {}, "self.paid xor self.amount > 0"},
+    {Kind::Pre, {}, "not self.paid or self.amount > 0 and self.number <> 0"},
+    {Kind::Inv, {}, "self.paid implies self.amount >= 0"},
+    // Enumerations.
+    {Kind::Pre, {}, "self.appointment.kind = #visit"},
+    {Kind::Pre, {}, "self.appointment.kind <> #surgery"},
+    // The standard types' operations and arithmetic.
+    {Kind::Pre, {"n:Integer"}, "n.abs() >= 0 and n.div(2) >= 0 and n.mod(2) = 0"},
+    {Kind::Pre, {"n:Integer"}, "n.max(1) >= 1 and n.min(1) <= 1"},
+    {Kind::Pre, {"x:Real"}, "x.abs() >= 0 and x.floor() >= 0 and x.round() >= 0"},
+    {Kind::Pre, {"x:Real"}, "x.max(1.5) >= 1.5 and x.min(1.5) <= 1.5"},
+    {Kind::Pre, {}, "self.title.size() > 0 and self.title.concat('x') <> ''"},
+    {Kind::Pre, {}, "self.title.toUpper() = self.title.toLower().toUpper()"},
+    {Kind::Pre, {}, "self.title.substring(1, 1) = 'a'"},
+    {Kind::Pre, {"x:Real", "n:Integer"}, "x * 2 + n / 3 - 1 > -x and -n < 0"},
+    {Kind::Pre, {"x:Real", "n:Integer"}, "n < x and x <> n"},
+    {Kind::Pre, {}, "self.title <> 'a*/b'"},
+    {Kind::Pre, {}, "self.appointment.grade = \"a\""},
+    // OclAny and OclType.
+    {Kind::Pre, {}, "self.appointment.oclIsKindOf(Appointment)", true},
+    {Kind::Pre, {}, "self.payer.oclIsTypeOf(Patient)", true},
+    {Kind::Pre, {}, "Invoice.name() = 'Invoice'", true},
+    {Kind::Post, {}, "self.oclIsNew() = false", true},
+};
+
+class OclConstructCompileTest : public CodeGenTest
+{
+protected:
+    void SetUp() override
+    {
+        CodeGenTest::SetUp();
+        RegisterOclMessages();
+        QLMSetComponentDataFolder((QlmSourceDir() + "/data").c_str());
+        NewProject("Clinic");
+        PredefinedTypesBuilder(*kernel).AddTypes();
+        const QLMKERNELID garbage = kernel->AddTopModule(0);
+        Get<QLMModule>(garbage)->SetName("Garbage");
+        Get<QLMModule>(garbage)->SetLibraryFlag(TRUE);
+        BuildClinic();
+    }
+    void TearDown() override
+    {
+        QLMSetComponentDataFolder(CString());
+        CodeGenTest::TearDown();
+    }
+
+    QLMKERNELID Module(const char* name)
+    {
+        const QLMKERNELID id = kernel->AddTopModule(0);
+        EXPECT_TRUE(Get<QLMModule>(id)->Rename(name));
+        return id;
+    }
+    QLMKERNELID Attribute(QLMKERNELID cls, const char* name, const char* type)
+    {
+        const QLMKERNELID id = kernel->AddAttributeTyped(name, type, cls);
+        Get<QLMAttribute>(id)->SetVisibility(0);
+        return id;
+    }
+    QLMRole* Role(QLMAssociation* association, bool server, const char* name, const char* multiplicity, int ordering)
+    {
+        QLMRole* role = server ? association->GetServerRole() : association->GetClientRole();
+        CString message;
+        EXPECT_TRUE(role->Rename(name));
+        role->SetNavigable(1);
+        EXPECT_NE(role->SetMultiplicity(multiplicity, message), 0) << message.GetString();
+        if (ordering != 0)
+            role->SetOrdering(ordering);
+        return role;
+    }
+    QLMAssociation* Associate(QLMKERNELID from, QLMKERNELID to)
+    {
+        auto* association = Get<QLMAssociation>(kernel->AddAssociation(from, to).first);
+        EXPECT_NE(association, nullptr);
+        return association;
+    }
+
+    // Patients (Person; Patient derived from it, with its appointments as a
+    // Set), Scheduling (Appointment, the enumeration AppointmentKind) and
+    // Billing (Invoice with its appointment 0..1, its payer 1, its lines as
+    // a Sequence, its visits as a Bag and its Stamp, a part held by value).
+    void BuildClinic()
+    {
+        const QLMKERNELID patients = Module("Patients");
+        const QLMKERNELID scheduling = Module("Scheduling");
+        billing = Module("Billing");
+        for (QLMKERNELID client : {patients, billing})
+            ASSERT_NE(kernel->AddModuleUse(client, scheduling), 0u);
+        ASSERT_NE(kernel->AddModuleUse(billing, patients), 0u);
+
+        auto* kind = Get<QLMEnumeratedType>(kernel->AddEnumeratedType(scheduling));
+        kind->SetName("AppointmentKind");
+        kind->GetLabels().Add("visit");
+        kind->GetLabels().Add("surgery");
+        const QLMKERNELID appointment = kernel->AddClass(scheduling, 0, "Appointment");
+        Attribute(appointment, "fee", "Integer");
+        Attribute(appointment, "done", "Boolean");
+        Attribute(appointment, "grade", "Char");
+        Attribute(appointment, "kind", "AppointmentKind");
+        auto* isDue = Method(kernel->AddMethodTyped("isDue", "Boolean", appointment));
+        isDue->SetTypeModifiers(FALSE, FALSE, TRUE);
+        auto* cost = Method(kernel->AddMethodTyped("cost", "Real", appointment));
+        cost->SetTypeModifiers(FALSE, FALSE, TRUE);
+        kernel->AddParameterTyped("times", "Integer", cost->GetId());
+
+        const QLMKERNELID person = kernel->AddClass(patients, 0, "Person");
+        Attribute(person, "name", "String");
+        Attribute(person, "age", "Integer");
+        const QLMKERNELID patient = kernel->AddClass(patients, 0, "Patient");
+        ASSERT_NE(kernel->AddInheritance(patient, person).first, 0u);
+        QLMAssociation* books = Associate(patient, appointment);
+        Role(books, true, "appointments", "0..n", 1);
+        Role(books, false, "patient", "1", 0);
+
+        invoice = kernel->AddClass(billing, 0, "Invoice");
+        Attribute(invoice, "paid", "Boolean");
+        Attribute(invoice, "amount", "Real");
+        Attribute(invoice, "number", "Integer");
+        Attribute(invoice, "title", "String");
+        const QLMKERNELID line = kernel->AddClass(billing, 0, "InvoiceLine");
+        Attribute(line, "price", "Real");
+        Attribute(line, "qty", "Integer");
+        const QLMKERNELID stamp = kernel->AddClass(billing, 0, "Stamp");
+        Attribute(stamp, "code", "Integer");
+
+        QLMAssociation* billed = Associate(invoice, appointment);
+        Role(billed, true, "appointment", "1", 0);
+        Role(billed, false, "invoice", "0..1", 0);
+        QLMAssociation* pays = Associate(invoice, patient);
+        Role(pays, true, "payer", "1", 0);
+        pays->GetClientRole()->SetNavigable(0);
+        QLMAssociation* lines = Associate(invoice, line);
+        Role(lines, true, "lines", "0..n", 3);
+        Role(lines, false, "invoice", "1", 0);
+        QLMAssociation* visits = Associate(invoice, appointment);
+        Role(visits, true, "visits", "0..n", 2);
+        visits->GetClientRole()->SetNavigable(0);
+        QLMAssociation* stamped = Associate(invoice, stamp);
+        Role(stamped, true, "stamp", "1", 0)->SetAggregation(2);
+        Role(stamped, false, "invoice", "1", 0);
+    }
+
+    // Each construct in its place: a method of Invoice of its own, or a
+    // class of its own derived from Invoice; what the check refused.
+    std::vector<std::string> PlaceConstructs()
+    {
+        std::vector<std::string> refused;
+        int row = 0;
+        for (const Construct& construct : kConstructs)
+        {
+            ++row;
+            const CString number = CString(std::to_string(row).c_str());
+            CString message;
+            if (construct.kind == Kind::Inv)
+            {
+                const QLMKERNELID derived = kernel->AddClass(billing, 0, "Check" + number);
+                EXPECT_NE(kernel->AddInheritance(derived, invoice).first, 0u);
+                kernel->AddMethodTyped("touch", "Void", derived);
+                CString declarations;
+                if (Class(derived)->TranslateInvariant(construct.text, message, declarations, 0, nullptr) != 1)
+                    refused.push_back(std::string(construct.text) + "\n" + message.GetString());
+                continue;
+            }
+            QLMMethod* method = Method(kernel->AddMethodTyped("check" + number, "Boolean", invoice));
+            for (const char* parameter : construct.parameters)
+            {
+                std::string text = parameter;
+                const std::size_t colon = text.find(':');
+                const bool pointer = text.back() == '*';
+                const std::string type = text.substr(colon + 1, text.size() - colon - 1 - (pointer ? 1 : 0));
+                auto* made = Get<QLMParameter>(
+                    kernel->AddParameterTyped(text.substr(0, colon).c_str(), type.c_str(), method->GetId()));
+                if (pointer)
+                    made->SetTypeModifiers(TRUE, FALSE, FALSE);
+            }
+            CString code;
+            const BOOL accepted = construct.kind == Kind::Pre
+                                      ? method->SetPreconditionText(construct.text, message, code, 0, nullptr)
+                                      : method->SetPostconditionText(construct.text, message, code, 0, nullptr);
+            if (!accepted)
+                refused.push_back(std::string(construct.text) + "\n" + message.GetString());
+        }
+        return refused;
+    }
+
+    // The construct whose code holds that line of a generated source: the
+    // method or derived class it was placed in.
+    int ConstructAt(const std::string& run, const std::string& path, int line)
+    {
+        static const std::regex method(R"(::(?:_internal)?check([0-9]+)\()");
+        static const std::regex derived(R"(Check([0-9]+)\.cpp$)");
+        std::smatch found;
+        if (std::regex_search(path, found, derived))
+            return std::stoi(found[1]);
+        std::istringstream lines(Read(run + "/" + path));
+        int number = 0;
+        int at = 0;
+        for (std::string text; std::getline(lines, text) && ++at <= line;)
+            if (std::regex_search(text, found, method))
+                number = std::stoi(found[1]);
+        return number;
+    }
+
+    std::vector<int> Rows() const
+    {
+        std::vector<int> rows;
+        for (int i = 1; i <= int(std::size(kConstructs)); ++i)
+            rows.push_back(i);
+        return rows;
+    }
+
+    QLMKERNELID billing = 0;
+    QLMKERNELID invoice = 0;
+};
+
+} // namespace
+
+TEST_F(OclConstructCompileTest, EveryAcceptedConstructCompilesInEveryBuildKindAndInvariantForm)
+{
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to run the README's command with";
+    // Accepted in a test build.
+    kernel->SetBuildKind(0);
+    const std::vector<std::string> refused = PlaceConstructs();
+    EXPECT_EQ(refused, std::vector<std::string>{});
+
+    // Each build kind with each invariant option, generated into a folder of its own.
+    struct Run
+    {
+        int build;
+        int mode;
+        std::string folder;
+    };
+    std::vector<Run> runs;
+    for (int build : {0, 1})
+        for (int mode : {0, 1, 2})
+        {
+            const std::string name = "build" + std::to_string(build) + "-mode" + std::to_string(mode);
+            std::filesystem::create_directories(folder + "/" + name);
+            kernel->SetProjectDir((folder + "/" + name).c_str());
+            kernel->SetBuildKind(build);
+            kernel->SetInvariantMode(short(mode));
+            ASSERT_EQ(Generate(), 1) << name << "\n" << log.GetString();
+            runs.push_back({build, mode, name});
+            // What only a test build can check is a comment in a final build, and the log says so.
+            std::set<std::string> commented;
+            static const std::regex rejected(R"(of method check([0-9]+) in class Invoice is not a valid OCL expression)");
+            const std::string text = log.GetString();
+            for (std::sregex_iterator it(text.begin(), text.end(), rejected), end; it != end; ++it)
+                commented.insert(kConstructs[std::stoi((*it)[1]) - 1].text);
+            std::set<std::string> expected;
+            for (const Construct& construct : kConstructs)
+                if (build == 1 && construct.testBuildOnly)
+                    expected.insert(construct.text);
+            EXPECT_EQ(commented, expected) << name;
+        }
+    kernel->SetProjectDir(folder.c_str());
+
+    // The README's command in each folder, syntax only, two at a time.
+    std::string list;
+    for (const Run& run : runs)
+        list += run.folder + "\n";
+    std::ofstream(folder + "/runs.txt") << list;
+    const CommandResult compiled = RunCommand(
+        "cd '" + folder + "' && xargs -P 2 -I{} sh -c \"cd {} && g++ -fsyntax-only -std=c++17 -I CodeGen/include "
+        "-c \\$(find CodeGen -name '*.cpp') > diagnostics.txt 2>&1; echo \\$? > status.txt\" < runs.txt");
+    ASSERT_EQ(compiled.status, 0) << compiled.output;
+
+    static const std::regex error(R"(^(CodeGen/[^:]+\.cpp):([0-9]+):[0-9]+: error: (.*)$)");
+    std::map<int, std::string> failed;
+    for (const Run& run : runs)
+    {
+        SCOPED_TRACE(run.folder);
+        const std::string diagnostics = Read(run.folder + "/diagnostics.txt");
+        EXPECT_EQ(Read(run.folder + "/status.txt"), "0\n") << diagnostics.substr(0, 4000);
+        std::istringstream lines(diagnostics);
+        for (std::string text; std::getline(lines, text);)
+        {
+            std::smatch found;
+            if (!std::regex_match(text, found, error))
+                continue;
+            const int row = ConstructAt(run.folder, found[1], std::stoi(found[2]));
+            if (failed.count(row) == 0)
+                failed[row] = run.folder + ": " + text;
+        }
+    }
+    std::vector<std::string> failures;
+    for (auto& [row, first] : failed)
+        failures.push_back((row >= 1 && row <= int(std::size(kConstructs)) ? kConstructs[row - 1].text
+                                                                          : "(no construct)") +
+                           std::string("\n  ") + first);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    std::printf("[ constructs ] %d compiled in %d runs\n", int(std::size(kConstructs)), int(runs.size()));
+}

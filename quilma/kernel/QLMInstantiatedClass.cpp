@@ -11,6 +11,7 @@
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMDummyType.h"
 #include "quilma/kernel/QLMGenericDerivation.h"
+#include "quilma/kernel/QLMStandardType.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -140,7 +141,9 @@ CString QLMInstantiatedClass::GetCppLabel()
         if (argument == nullptr)
             continue;
         label += argument->GetCppLabel();
-        if (collection && !predefined(argument->GetOwner()))
+        // A collection holds objects of classes by their pointers, values
+        // (enumerations, standard types) as they are.
+        if (collection && !predefined(argument->GetOwner()) && !argument->IsKindOf(RUNTIME_CLASS(QLMStandardType)))
             label += "*";
     }
     return label + " >";

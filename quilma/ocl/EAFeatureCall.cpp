@@ -107,7 +107,7 @@ CString EAFeatureCall::BuildCollectLoop(QLMType* pCollection, const CString& fea
     code += "for ( " + OclTypes::CppTypeName(pCollection) + "::iterator " + begin + " = " + collection +
             ".begin(), " + end + " = " + collection + ".end(); " + begin + " != " + end + "; ++" + begin + ")";
     code += "\r\n{\r\n\t" + OclTypes::CppTypeName(element) +
-            (element != nullptr && OclTypes::IsHeldByValue(element) ? " " : " *") + item + " = (*" + begin +
+            (OclTypes::IsObjectType(element) ? " *" : " ") + item + " = (*" + begin +
             "); //The current collection element\r\n";
     code += "\t" + variable + ".add( " + item + "->" + feature + ");" +
             " //Collect the value of the expression on this element.\r\n}\r\n";

@@ -565,14 +565,16 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
                 else
                     initialiser = " = " + value->GetCode();
             }
-            AppendCode(OclTypes::CppTypeName(accumulator->GetType()) + " " + result + initialiser +
+            // An object accumulator holds its pointer, as the iterator's variable does.
+            AppendCode(OclTypes::CppTypeName(accumulator->GetType()) +
+                       (OclTypes::IsObjectType(accumulator->GetType()) ? "* " : " ") + result + initialiser +
                        "; //Operation: iterate\r\n" + header);
         }
     }
     else
         element = "_pCollElement_" + number;
     AppendCode({"\t", View(OclTypes::CppTypeName(elementType)),
-                elementType != nullptr && OclTypes::IsHeldByValue(elementType) ? " " : " *", View(element),
+                OclTypes::IsObjectType(elementType) ? " *" : " ", View(element),
                 " = (*", b, "); //The current collection element\r\n"});
 }
 

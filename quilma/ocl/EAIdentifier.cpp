@@ -76,19 +76,9 @@ BOOL EAIdentifier::FindDeclaredName(TranslationContext& context)
         SetType(type);
         CppTranslation& t = *context.GetTranslation();
         t.SetPointerFlag(0);
-        if (type != nullptr && OclCollections::ElementType(type) == nullptr)
-        {
-            QLMProject* project = OclTypes::ProjectOf(type);
-            QLMProjectEntity* owner = type->GetOwner();
-            QLMComposedModule* root = project != nullptr ? project->GetRootModule() : nullptr;
-            const bool predefined =
-                project != nullptr &&
-                (owner == project->GetPredefinedTypesModule() ||
-                 (root != nullptr && owner != nullptr && owner->GetOwner() == root &&
-                  (owner->GetName() == "BasicTypes" || owner->GetName() == "CollectionTypes")));
-            if (!predefined)
-                t.SetPointerFlag(1);
-        }
+        // The elements of a collection are pointers to objects.
+        if (OclTypes::IsObjectType(type))
+            t.SetPointerFlag(1);
         return TRUE;
     }
     return FALSE;

@@ -82,5 +82,7 @@ BOOL EALiteralCollection::Translate(QLMType* pType, TranslationContext& context)
         return AfxAssertFailedLine("EALiteralCollection", __LINE__, "no collection template");
     SetType(result);
     AppendCode(OclTypes::CppTypeName(result) + " " + variable + ";\r\n" + appends);
+    // The collection is a variable of its own, whatever its items were reached through.
+    t.SetPointerFlag(0);
     return TRUE;
 }

@@ -76,6 +76,22 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.payer.appointments->intersection(self.visits->asSet())->isEmpty()"},
     {Kind::Pre, {}, "self.lines->append(self.lines->at(1))->prepend(self.lines->last())->size() > 2"},
     {Kind::Pre, {}, "self.lines->subSequence(1, 1)->size() = 1"},
+    {Kind::Pre, {}, "self.payer.appointments->collect(v | v.kind)->includes(#visit)"},
+    {Kind::Pre, {}, "self.payer.appointments->collect(v | v.kind)->forAll(k | k <> #surgery)"},
+    {Kind::Pre, {}, "self.payer.appointments->exists(v | v.kind = #surgery)"},
+    {Kind::Pre, {}, "self.payer.appointments->select(v | v.done)->forAll(v | v.fee > 0)"},
+    {Kind::Pre, {}, "self.lines->forAll(l | self.visits->exists(v | v.fee > l.qty))"},
+    {Kind::Pre, {}, "self.lines->iterate(l; best : InvoiceLine = self.lines->first() | if l.qty > best.qty then l else best endif).qty >= 0"},
+    {Kind::Pre, {}, "self.appointment.invoice->size() <= 1"},
+    {Kind::Pre, {}, "self.payer.appointments->including(self.appointment)->size() > 0"},
+    {Kind::Pre, {}, "Set{self.appointment}->includes(self.appointment)"},
+    {Kind::Pre, {}, "let x = Set{self.appointment}, x->size() = 1"},
+    {Kind::Pre, {}, "self.title.concat(self.payer.name).size() > 0"},
+    {Kind::Pre, {}, "self.payer.age.max(self.number) > 0"},
+    {Kind::Post, {}, "self.appointment@pre.fee >= 0"},
+    {Kind::Post, {}, "self.stamp@pre.code <= self.stamp.code"},
+    {Kind::Post, {}, "let old = self.amount@pre, self.amount >= old"},
+    {Kind::Post, {}, "self.payer@pre.appointments->size() >= 0"},
     {Kind::Pre, {"n:Integer"}, "Set{1, 2, 3}->includes(n)"},
     {Kind::Pre, {}, "Sequence{1..5}->size() = 5"},
     {Kind::Pre, {}, "Bag{'a', 'b'}->count('a') = 1"},
@@ -411,4 +427,38 @@ TEST_F(OclConstructCompileTest, EveryAcceptedConstructCompilesInEveryBuildKindAn
                            std::string("\n  ") + first);
     EXPECT_EQ(failures, std::vector<std::string>{});
     std::printf("[ constructs ] %d compiled in %d runs\n", int(std::size(kConstructs)), int(runs.size()));
+}
+
+TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWithTheirReason)
+{
+    struct Case
+    {
+        const char* text;
+        int build;
+        std::string report;
+    };
+    const std::string testBuild =
+        "needs the OCL members that only test builds generate; the code generation options ask for a final build.";
+    const Case cases[] = {
+        {"self.number = 1..5", 0, "OCL 53 - An interval can only be an item of a literal collection, as in Sequence{1..5}."},
+        {"Set{1, 2}->includes(1..2)", 0,
+         "OCL 53 - An interval can only be an item of a literal collection, as in Sequence{1..5}."},
+        {"self.appointment.oclIsKindOf(Appointment)", 1, "OCL 54 - 'oclIsKindOf' " + testBuild},
+        {"Invoice.name() = 'Invoice'", 1, "OCL 54 - 'name' " + testBuild},
+        {"self.appointment.oclType.name() <> ''", 1, "OCL 54 - 'oclType' " + testBuild},
+        // A role of at most one object is read as a Set, as its generated member is.
+        {"self.appointment.invoice.paid", 0, "OCL 32 - Incorrect call for 'paid'. Please use '->' instead of '.'."},
+    };
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        kernel->SetBuildKind(c.build);
+        QLMMethod* method =
+            Method(kernel->AddMethodTyped(CString("refused") + std::to_string(++row).c_str(), "Boolean", invoice));
+        CString message;
+        CString code;
+        EXPECT_FALSE(method->SetPreconditionText(c.text, message, code, 0, nullptr)) << code.GetString();
+        EXPECT_NE(message.Find(c.report.c_str()), -1) << message.GetString();
+    }
 }

@@ -134,6 +134,10 @@ const ShapeCase kShapes[] = {
     {"let x = a and b, x", "[[let x = (a and b)] , x]"},
     {"let x = a = b, x", "[[let x = (a = b)] , x]"},
     {"let x : Boolean = a implies b, x", "[[let x : Boolean = (a implies b)] , x]"},
+    // The let of an object as a precondition states it: the definition, its ",", then the condition.
+    {"let a : Appointment = self.appointment, a.done = true and (not self.paid implies x >= self.amount)",
+     "[[let a : Appointment = (self . appointment)] , (((a . done) = true) and ((not (self . paid)) implies (x >= "
+     "(self . amount))))]"},
     {"c->iterate(e; s : Integer = a < b or d | s)", "(c -> [iterate ( [e ; [s : Integer = ((a < b) or d)]] | s )])"},
     {"if a then b + c else d endif", "[if a then (b + c) else d endif]"},
     {"Set{1, 2, 3}", "[Set { [[1 , 2] , 3] }]"},
